@@ -1,0 +1,62 @@
+# Helpers that every folder uses to declare its libraries and tests.
+#
+# A unit is either portable (no Windows header: it also builds natively under the sanitizers and
+# fuzzers) or Windows-only. ravlen_library and ravlen_test take both lists and drop the Windows
+# sources from native builds, so a folder's CMakeLists.txt is the same for all three builds.
+
+set(RAVLEN_WARNINGS
+    -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override
+    -Wimplicit-fallthrough -Werror=return-type)
+
+function(ravlen_target_defaults target)
+    target_compile_options(${target} PRIVATE ${RAVLEN_WARNINGS})
+    if(RAVLEN_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(WIN32)
+        target_compile_definitions(${target} PUBLIC UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00
+                                                    NTDDI_VERSION=0x0A000000 WIN32_LEAN_AND_MEAN NOMINMAX)
+    endif()
+endfunction()
+
+# ravlen_library(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...] [WINDOWS_DEPS lib...])
+function(ravlen_library name)
+    cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS;WINDOWS_DEPS" ${ARGN})
+    set(sources ${ARG_PORTABLE})
+    if(WIN32)
+        list(APPEND sources ${ARG_WINDOWS})
+    endif()
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    ravlen_target_defaults(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(WIN32)
+        target_link_libraries(${name} PUBLIC ${ARG_WINDOWS_DEPS})
+    endif()
+endfunction()
+
+# ravlen_test(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
+#
+# One test executable a folder. Tests whose suite or name contains "Gui" create windows: they get the
+# label "gui" (and run under the Xvfb display of the test command).
+function(ravlen_test name)
+    cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS" ${ARGN})
+    set(sources ${ARG_PORTABLE})
+    if(WIN32)
+        list(APPEND sources ${ARG_WINDOWS})
+    endif()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    ravlen_target_defaults(${name})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} ravlen_gtest_main)
+    target_compile_definitions(${name} PRIVATE RAVLEN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
+    gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*")
+    gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*" PROPERTIES LABELS gui)
+endfunction()

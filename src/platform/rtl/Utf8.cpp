@@ -1,0 +1,107 @@
+#include "platform/rtl/Utf8.h"
+
+namespace rtl
+{
+
+size_t Utf8CodePointLength(unsigned char lead) noexcept
+{
+    if (lead < 0xC2)
+        return 1;
+    if (lead < 0xE0)
+        return 2;
+    if (lead < 0xF0)
+        return 3;
+    if (lead < 0xF5)
+        return 4;
+    return 1;
+}
+
+DecodedCodePoint DecodeUtf8(std::string_view text) noexcept
+{
+    if (text.empty())
+        return {kReplacementCharacter, 0, false};
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return {lead, 1, true};
+
+    const size_t length = Utf8CodePointLength(lead);
+    if (length == 1)
+        return {kReplacementCharacter, 1, false};
+
+    // The second byte's allowed range depends on the lead: this is where overlong forms,
+    // surrogates and values above U+10FFFF are excluded.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+
+    char32_t codePoint = lead & (0xFF >> (length + 1));
+    for (size_t i = 1; i < length; ++i)
+    {
+        if (i >= text.size())
+            return {kReplacementCharacter, i, false};
+        const unsigned char next = byte(i);
+        const unsigned char min = i == 1 ? low : 0x80;
+        const unsigned char max = i == 1 ? high : 0xBF;
+        if (next < min || next > max)
+            return {kReplacementCharacter, i, false};
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return {codePoint, length, true};
+}
+
+bool IsValidUtf8(std::string_view text) noexcept
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        // ASCII runs are the common case: skip them without decoding.
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        const DecodedCodePoint decoded = DecodeUtf8(text.substr(i));
+        if (!decoded.valid)
+            return false;
+        i += decoded.length;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        codePoint = kReplacementCharacter;
+    if (codePoint < 0x80)
+    {
+        out += static_cast<char>(codePoint);
+    }
+    else if (codePoint < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    else if (codePoint < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+} // namespace rtl

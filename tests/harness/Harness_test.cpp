@@ -1,0 +1,131 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::wstring ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::wstring TempFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    return std::wstring(buffer, length);
+}
+
+TEST(HarnessTest, NonAsciiFileNameRoundTrip)
+{
+    const std::wstring path = TempFolder() + L"ravlen-\u00e9\u00df\u0416\u6587\U0001F600.txt";
+    const std::string content = "gr\xC3\xBC\xC3\x9F dich";
+
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << ::GetLastError();
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr));
+    ::CloseHandle(file);
+
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    ::FindClose(search);
+    EXPECT_EQ(std::wstring(found.cFileName), path.substr(path.find_last_of(L'\\') + 1));
+
+    file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::string back(64, '\0');
+    DWORD read = 0;
+    ASSERT_TRUE(::ReadFile(file, back.data(), static_cast<DWORD>(back.size()), &read, nullptr));
+    ::CloseHandle(file);
+    back.resize(read);
+    EXPECT_EQ(back, content);
+    EXPECT_TRUE(::DeleteFileW(path.c_str()));
+}
+
+LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE || message == WM_NCDESTROY)
+    {
+        auto* counter = message == WM_NCCREATE
+                            ? static_cast<int*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)
+                            : reinterpret_cast<int*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        ++*counter;
+        if (message == WM_NCCREATE)
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(counter));
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(HarnessGuiTest, CreatesAndDestroysWindow)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = CountingWindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RavlenHarnessWindow";
+    ASSERT_NE(::RegisterClassExW(&windowClass), 0);
+
+    int lifecycleMessages = 0;
+    HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"Harness", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                    nullptr, nullptr, windowClass.hInstance, &lifecycleMessages);
+    ASSERT_NE(window, nullptr);
+    ::ShowWindow(window, SW_SHOW);
+    wchar_t title[16];
+    EXPECT_EQ(::GetWindowTextW(window, title, 16), 7);
+    EXPECT_TRUE(::DestroyWindow(window));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(lifecycleMessages, 2);
+    EXPECT_TRUE(::UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance));
+}
+
+struct RuntimeLibrary
+{
+    const wchar_t* file;
+    const char* exportName;
+};
+
+class HarnessLibraryTest : public testing::TestWithParam<RuntimeLibrary>
+{
+};
+
+TEST_P(HarnessLibraryTest, LoadsFromProgramFolder)
+{
+    const std::wstring path = ProgramFolder() + GetParam().file;
+    HMODULE module =
+        ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_NE(module, nullptr) << "error " << ::GetLastError();
+    EXPECT_NE(reinterpret_cast<void*>(::GetProcAddress(module, GetParam().exportName)), nullptr);
+    ::FreeLibrary(module);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuntimeDlls, HarnessLibraryTest,
+                         testing::Values(RuntimeLibrary{L"libpcre2-8.dll", "pcre2_compile_8"},
+                                         RuntimeLibrary{L"lua5.1.dll", "lua_pcall"}));
+
+TEST(HarnessTest, ZlibIsLinkedStatically)
+{
+    const std::string text(10000, 'r');
+    uLongf packedSize = compressBound(static_cast<uLong>(text.size()));
+    std::vector<Bytef> packed(packedSize);
+    ASSERT_EQ(compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()),
+                       static_cast<uLong>(text.size())),
+              Z_OK);
+    EXPECT_LT(packedSize, 100u);
+    std::string unpacked(text.size(), '\0');
+    uLongf unpackedSize = static_cast<uLongf>(unpacked.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &unpackedSize, packed.data(), packedSize), Z_OK);
+    EXPECT_EQ(unpacked, text);
+}
+
+} // namespace

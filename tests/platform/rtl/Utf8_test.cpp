@@ -1,0 +1,79 @@
+#include "platform/rtl/Utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct DecodeCase
+{
+    const char* name;
+    std::string bytes;
+    uint32_t codePoint;
+    size_t length;
+    bool valid;
+};
+
+class Utf8DecodeTest : public testing::TestWithParam<DecodeCase>
+{
+};
+
+TEST_P(Utf8DecodeTest, DecodesFirstCharacter)
+{
+    const DecodeCase& c = GetParam();
+    const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(c.bytes);
+    EXPECT_EQ(static_cast<uint32_t>(decoded.codePoint), c.codePoint);
+    EXPECT_EQ(decoded.length, c.length);
+    EXPECT_EQ(decoded.valid, c.valid);
+}
+
+const DecodeCase kDecodeCases[] = {
+    {"Ascii", "A", U'A', 1, true},
+    {"TwoBytes", "\xC3\xA9", 0xE9, 2, true},
+    {"ThreeBytes", "\xE2\x82\xAC", 0x20AC, 3, true},
+    {"FourBytes", "\xF0\x9F\x98\x80", 0x1F600, 4, true},
+    {"LastScalar", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
+    {"OverlongTwo", "\xC0\xAF", 0xFFFD, 1, false},
+    {"OverlongThree", "\xE0\x80\xAF", 0xFFFD, 1, false},
+    {"OverlongFour", "\xF0\x80\x80\xAF", 0xFFFD, 1, false},
+    {"EncodedSurrogate", "\xED\xA0\x80", 0xFFFD, 1, false},
+    {"AboveMaximum", "\xF4\x90\x80\x80", 0xFFFD, 1, false},
+    {"LoneContinuation", "\x80", 0xFFFD, 1, false},
+    {"TruncatedKeepsPrefix", "\xE2\x82", 0xFFFD, 2, false},
+    {"BrokenByAscii", "\xE2\x82\x41", 0xFFFD, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf8DecodeTest, testing::ValuesIn(kDecodeCases),
+                         [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+
+TEST(Utf8Test, ValidityOfWholeStrings)
+{
+    EXPECT_TRUE(rtl::IsValidUtf8(""));
+    EXPECT_TRUE(rtl::IsValidUtf8("Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(rtl::IsValidUtf8("ok\xC3"));
+    EXPECT_FALSE(rtl::IsValidUtf8("\xED\xBF\xBF"));
+}
+
+TEST(Utf8Test, EncodeRoundTripsEveryScalarValue)
+{
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp)
+    {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue;
+        std::string encoded;
+        rtl::AppendUtf8(encoded, cp);
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(encoded);
+        ASSERT_TRUE(decoded.valid) << std::hex << static_cast<uint32_t>(cp);
+        ASSERT_EQ(static_cast<uint32_t>(decoded.codePoint), static_cast<uint32_t>(cp));
+        ASSERT_EQ(decoded.length, encoded.size());
+    }
+}
+
+TEST(Utf8Test, SurrogatesEncodeAsReplacement)
+{
+    std::string encoded;
+    rtl::AppendUtf8(encoded, 0xD800);
+    EXPECT_EQ(encoded, "\xEF\xBF\xBD");
+}
+
+} // namespace

@@ -60,3 +60,22 @@ function(ravlen_test name)
     gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*")
     gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*" PROPERTIES LABELS gui)
 endfunction()
+
+# ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
+#
+# A benchmark is a plain program in bin/ that prints its measurements; it is built with everything
+# else but never run by ctest (timings belong in benchmarks, not in tests).
+function(ravlen_bench name)
+    cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS" ${ARGN})
+    set(sources ${ARG_PORTABLE})
+    if(WIN32)
+        list(APPEND sources ${ARG_WINDOWS})
+    endif()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    ravlen_target_defaults(${name})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()

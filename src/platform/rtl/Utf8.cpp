@@ -105,3 +105,114 @@ void AppendUtf8(std::string& out, char32_t codePoint)
 }
 
 } // namespace rtl
+
+namespace rtl
+{
+
+namespace
+{
+
+// Length of the character at the start of `text`, as the decoder counts it (at least 1).
+size_t CharLength(std::string_view text) noexcept
+{
+    if (static_cast<unsigned char>(text[0]) < 0x80)
+        return 1;
+    return DecodeUtf8(text).length;
+}
+
+} // namespace
+
+size_t Utf8Length(std::string_view text) noexcept
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); i += CharLength(text.substr(i)))
+        ++count;
+    return count;
+}
+
+size_t Utf8CharStart(std::string_view text, size_t position) noexcept
+{
+    size_t offset = 0;
+    for (size_t index = 1; index < position && offset < text.size(); ++index)
+        offset += CharLength(text.substr(offset));
+    return offset;
+}
+
+std::string Utf8Copy(std::string_view text, size_t start, size_t count)
+{
+    const size_t first = Utf8CharStart(text, start == 0 ? 1 : start);
+    size_t last = first;
+    for (size_t taken = 0; taken < count && last < text.size(); ++taken)
+        last += CharLength(text.substr(last));
+    return std::string(text.substr(first, last - first));
+}
+
+size_t Utf8Pos(std::string_view needle, std::string_view text, size_t start) noexcept
+{
+    if (needle.empty())
+        return 0;
+    const size_t from = Utf8CharStart(text, start == 0 ? 1 : start);
+    const size_t found = text.find(needle, from);
+    if (found == std::string_view::npos)
+        return 0;
+    // A match that begins inside a character (possible only with an invalid needle) is still
+    // reported at the character that holds it.
+    size_t position = start == 0 ? 1 : start;
+    for (size_t offset = from; offset < found;)
+    {
+        offset += CharLength(text.substr(offset));
+        if (offset <= found)
+            ++position;
+    }
+    return position;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+        {
+            result += static_cast<char16_t>(lead);
+            ++i;
+            continue;
+        }
+        const DecodedCodePoint decoded = DecodeUtf8(text.substr(i));
+        i += decoded.length;
+        const char32_t codePoint = decoded.codePoint;
+        if (codePoint >= 0x10000)
+        {
+            result += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+            result += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            result += static_cast<char16_t>(codePoint);
+        }
+    }
+    return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        char32_t unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+        {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        // AppendUtf8 turns a lone surrogate into U+FFFD.
+        AppendUtf8(result, unit);
+    }
+    return result;
+}
+
+} // namespace rtl

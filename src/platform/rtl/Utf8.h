@@ -33,4 +33,25 @@ bool IsValidUtf8(std::string_view text) noexcept;
 // Appends the UTF-8 form of `codePoint`; surrogates and values above U+10FFFF become U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Character counts and positions, in the style the rest of the program expects: positions count
+// characters from 1, and a character is one decoded sequence (an invalid byte counts as one).
+
+// Number of characters in `text`.
+size_t Utf8Length(std::string_view text) noexcept;
+
+// Byte offset of the character at 1-based position `position`; the text's size when it has fewer.
+size_t Utf8CharStart(std::string_view text, size_t position) noexcept;
+
+// Up to `count` characters from 1-based position `start`; a start of 0 counts as 1.
+std::string Utf8Copy(std::string_view text, size_t start, size_t count);
+
+// The 1-based character position of the first `needle` in `text` at or after character `start`,
+// 0 when there is none (or when the needle is empty).
+size_t Utf8Pos(std::string_view needle, std::string_view text, size_t start = 1) noexcept;
+
+// Conversions at the system boundary. Invalid sequences and unpaired surrogates become U+FFFD, so a
+// conversion never fails.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
 } // namespace rtl

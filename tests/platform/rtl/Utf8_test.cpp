@@ -77,3 +77,47 @@ TEST(Utf8Test, SurrogatesEncodeAsReplacement)
 }
 
 } // namespace
+
+namespace
+{
+
+// "aé€😀b": characters of 1, 2, 3, 4 and 1 bytes.
+const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+                           "b";
+
+TEST(Utf8PositionTest, CountsAndCopiesByCharacters)
+{
+    EXPECT_EQ(rtl::Utf8Length(kMixed), 5u);
+    EXPECT_EQ(rtl::Utf8Length(""), 0u);
+    // An invalid byte counts as one character, so a scan always ends.
+    EXPECT_EQ(rtl::Utf8Length("a\xFF\xC3"), 3u);
+    EXPECT_EQ(rtl::Utf8CharStart(kMixed, 3), 3u);
+    EXPECT_EQ(rtl::Utf8CharStart(kMixed, 9), kMixed.size());
+    EXPECT_EQ(rtl::Utf8Copy(kMixed, 2, 2), "\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(rtl::Utf8Copy(kMixed, 0, 1), "a");
+    EXPECT_EQ(rtl::Utf8Copy(kMixed, 4, 100), "\xF0\x9F\x98\x80"
+                                             "b");
+    EXPECT_EQ(rtl::Utf8Copy(kMixed, 7, 1), "");
+}
+
+TEST(Utf8PositionTest, PosCountsCharactersFromOne)
+{
+    EXPECT_EQ(rtl::Utf8Pos("b", kMixed), 5u);
+    EXPECT_EQ(rtl::Utf8Pos("\xE2\x82\xAC", kMixed), 3u);
+    EXPECT_EQ(rtl::Utf8Pos("a", kMixed, 2), 0u);
+    EXPECT_EQ(rtl::Utf8Pos("x", kMixed), 0u);
+    EXPECT_EQ(rtl::Utf8Pos("", kMixed), 0u);
+    EXPECT_EQ(rtl::Utf8Pos("ab", "abab", 2), 3u);
+}
+
+TEST(Utf8ConversionTest, RoundTripsAndReplacesBrokenInput)
+{
+    const std::u16string wide = rtl::Utf8ToUtf16(kMixed);
+    EXPECT_EQ(wide, u"a\u00E9\u20AC\U0001F600b");
+    EXPECT_EQ(rtl::Utf16ToUtf8(wide), kMixed);
+    EXPECT_EQ(rtl::Utf8ToUtf16("a\xFF"), u"a\uFFFD");
+    const char16_t loneSurrogate[] = {u'x', 0xD800, u'y', 0};
+    EXPECT_EQ(rtl::Utf16ToUtf8(loneSurrogate), "x\xEF\xBF\xBDy");
+}
+
+} // namespace

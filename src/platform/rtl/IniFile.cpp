@@ -1,0 +1,341 @@
+#include "platform/rtl/IniFile.h"
+
+#include "platform/rtl/Convert.h"
+
+#include <algorithm>
+
+namespace rtl
+{
+
+namespace
+{
+
+std::string_view Trim(std::string_view text) noexcept
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsComment(std::string_view trimmed) noexcept
+{
+    return !trimmed.empty() && (trimmed[0] == ';' || trimmed[0] == '#');
+}
+
+bool HasLineBreak(std::string_view text) noexcept
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+TMemIniFile::TMemIniFile(TIniFileOptions options)
+    : m_options(options)
+{
+}
+
+TMemIniFile::TMemIniFile(std::string fileName, TIniFileOptions options)
+    : m_options(options)
+{
+    Rename(std::move(fileName), true);
+}
+
+void TMemIniFile::Rename(std::string fileName, bool reload)
+{
+    m_fileName = std::move(fileName);
+    if (!reload)
+        return;
+    Clear();
+    std::unique_ptr<TStream> stream;
+    try
+    {
+        stream = OpenFileStream(m_fileName, fmOpenRead | fmShareDenyNone);
+    }
+    catch (const EFOpenError&)
+    {
+        // A missing file is an empty INI; the first UpdateFile creates it.
+        return;
+    }
+    LoadFromStream(*stream);
+    m_modified = false;
+}
+
+int TMemIniFile::Compare(std::string_view a, std::string_view b) const
+{
+    return m_options.caseSensitive ? CompareStr(a, b) : CompareText(a, b);
+}
+
+const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const
+{
+    for (const Section& section : m_sections)
+    {
+        if (Compare(section.name, name) == 0)
+            return &section;
+    }
+    return nullptr;
+}
+
+TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name)
+{
+    return const_cast<Section*>(static_cast<const TMemIniFile*>(this)->FindSection(name));
+}
+
+const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section, std::string_view key) const
+{
+    const Section* found = FindSection(section);
+    if (!found)
+        return nullptr;
+    for (const Entry& entry : found->entries)
+    {
+        if (entry.comment.empty() && Compare(entry.key, key) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void TMemIniFile::Changed()
+{
+    m_modified = true;
+    if (!m_cacheUpdates)
+        UpdateFile();
+}
+
+void TMemIniFile::GetStrings(TStringList& lines) const
+{
+    lines.Clear();
+    for (const std::string& line : m_preamble)
+        lines.Add(line);
+    for (size_t i = 0; i < m_sections.size(); ++i)
+    {
+        const Section& section = m_sections[i];
+        lines.Add("[" + section.name + "]");
+        for (const Entry& entry : section.entries)
+            lines.Add(entry.comment.empty() ? entry.key + "=" + entry.value : entry.comment);
+        if (i + 1 < m_sections.size())
+            lines.Add(std::string());
+    }
+}
+
+void TMemIniFile::SetStrings(const TStringList& lines)
+{
+    m_preamble.clear();
+    m_sections.clear();
+    Section* current = nullptr;
+    for (int i = 0; i < lines.Count(); ++i)
+    {
+        const std::string_view trimmed = Trim(lines[i]);
+        if (trimmed.empty())
+            continue;
+        if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2)
+        {
+            // A section that comes twice is one section: later keys join the first.
+            const std::string name(Trim(trimmed.substr(1, trimmed.size() - 2)));
+            current = FindSection(name);
+            if (!current)
+                current = &m_sections.emplace_back(Section{name, {}});
+            continue;
+        }
+        if (!current)
+        {
+            m_preamble.emplace_back(trimmed);
+            continue;
+        }
+        const size_t equals = trimmed.find('=');
+        if (IsComment(trimmed) || equals == std::string_view::npos || equals == 0)
+        {
+            // Comments, and lines that are no key (kept so that rewriting loses nothing).
+            current->entries.push_back(Entry{{}, {}, std::string(trimmed)});
+            continue;
+        }
+        current->entries.push_back(
+            Entry{std::string(Trim(trimmed.substr(0, equals))), std::string(Trim(trimmed.substr(equals + 1))), {}});
+    }
+    m_modified = true;
+}
+
+void TMemIniFile::LoadFromStream(TStream& stream)
+{
+    TStringList lines;
+    lines.LoadFromStream(stream);
+    SetStrings(lines);
+}
+
+void TMemIniFile::SaveToStream(TStream& stream) const
+{
+    TStringList lines;
+    GetStrings(lines);
+    lines.SaveToStream(stream);
+}
+
+bool TMemIniFile::SectionExists(std::string_view section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+bool TMemIniFile::ValueExists(std::string_view section, std::string_view key) const
+{
+    return FindEntry(section, key) != nullptr;
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    const Entry* entry = FindEntry(section, key);
+    if (!entry)
+        return std::string(fallback);
+    const std::string& value = entry->value;
+    if (m_options.stripQuotes && value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const
+{
+    return StrToIntDef(ReadString(section, key, {}), fallback);
+}
+
+int64_t TMemIniFile::ReadInt64(std::string_view section, std::string_view key, int64_t fallback) const
+{
+    return StrToInt64Def(ReadString(section, key, {}), fallback);
+}
+
+bool TMemIniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return StrToBoolDef(ReadString(section, key, {}), fallback);
+}
+
+double TMemIniFile::ReadFloat(std::string_view section, std::string_view key, double fallback) const
+{
+    return StrToFloatDef(ReadString(section, key, {}), fallback, InvariantFormatSettings());
+}
+
+void TMemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string_view trimmedKey = Trim(key);
+    const std::string_view trimmedSection = Trim(section);
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || trimmedKey.empty() ||
+        key.find('=') != std::string_view::npos || IsComment(trimmedKey) || trimmedKey.front() == '[' ||
+        trimmedSection.find(']') != std::string_view::npos)
+        throw EConvertError("Invalid INI key \"" + std::string(key) + "\" in section \"" + std::string(section) + "\"");
+    // Values are stored trimmed, as they read back from the file.
+    const std::string stored(Trim(value));
+    Section* found = FindSection(trimmedSection);
+    if (!found)
+        found = &m_sections.emplace_back(Section{std::string(trimmedSection), {}});
+    for (Entry& entry : found->entries)
+    {
+        if (entry.comment.empty() && Compare(entry.key, trimmedKey) == 0)
+        {
+            if (entry.value == stored)
+                return;
+            entry.value = stored;
+            Changed();
+            return;
+        }
+    }
+    found->entries.push_back(Entry{std::string(trimmedKey), stored, {}});
+    Changed();
+}
+
+void TMemIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TMemIniFile::WriteInt64(std::string_view section, std::string_view key, int64_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TMemIniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TMemIniFile::WriteFloat(std::string_view section, std::string_view key, double value)
+{
+    WriteString(section, key, FloatToStr(value, InvariantFormatSettings()));
+}
+
+void TMemIniFile::ReadSections(TStringList& sections) const
+{
+    sections.Clear();
+    for (const Section& section : m_sections)
+        sections.Add(section.name);
+}
+
+void TMemIniFile::ReadSection(std::string_view section, TStringList& keys) const
+{
+    keys.Clear();
+    if (const Section* found = FindSection(section))
+    {
+        for (const Entry& entry : found->entries)
+        {
+            if (entry.comment.empty())
+                keys.Add(entry.key);
+        }
+    }
+}
+
+void TMemIniFile::ReadSectionValues(std::string_view section, TStringList& values) const
+{
+    values.Clear();
+    if (const Section* found = FindSection(section))
+    {
+        for (const Entry& entry : found->entries)
+        {
+            if (entry.comment.empty())
+                values.Add(entry.key + "=" + entry.value);
+        }
+    }
+}
+
+void TMemIniFile::EraseSection(std::string_view section)
+{
+    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
+                                 [&](const Section& s) { return Compare(s.name, section) == 0; });
+    if (it == m_sections.end())
+        return;
+    m_sections.erase(it);
+    Changed();
+}
+
+void TMemIniFile::DeleteKey(std::string_view section, std::string_view key)
+{
+    Section* found = FindSection(section);
+    if (!found)
+        return;
+    const auto it = std::find_if(found->entries.begin(), found->entries.end(),
+                                 [&](const Entry& e) { return e.comment.empty() && Compare(e.key, key) == 0; });
+    if (it == found->entries.end())
+        return;
+    found->entries.erase(it);
+    Changed();
+}
+
+void TMemIniFile::Clear()
+{
+    m_preamble.clear();
+    m_sections.clear();
+    m_modified = true;
+}
+
+void TMemIniFile::SetCacheUpdates(bool cacheUpdates)
+{
+    const bool flush = m_cacheUpdates && !cacheUpdates && m_modified;
+    m_cacheUpdates = cacheUpdates;
+    if (flush)
+        UpdateFile();
+}
+
+void TMemIniFile::UpdateFile()
+{
+    const std::unique_ptr<TStream> stream = OpenFileStream(m_fileName, fmCreate);
+    SaveToStream(*stream);
+    m_modified = false;
+}
+
+} // namespace rtl

@@ -1,0 +1,154 @@
+#include "platform/rtl/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+rtl::TMemIniFile IniOf(const char* text)
+{
+    rtl::TMemIniFile ini;
+    rtl::TStringStream stream(text);
+    ini.LoadFromStream(stream);
+    return ini;
+}
+
+std::string TextOf(const rtl::TMemIniFile& ini)
+{
+    rtl::TStringStream stream;
+    ini.SaveToStream(stream);
+    return stream.DataString();
+}
+
+TEST(IniFileTest, ReadsTypedValuesWithDefaultsOnMalformedOnes)
+{
+    const rtl::TMemIniFile ini = IniOf("[Numbers]\n"
+                                       "Good = 42\n"
+                                       "Hex=$1F\n"
+                                       "Negative=-7\n"
+                                       "Junk=12abc\n"
+                                       "Huge=99999999999\n"
+                                       "Big=9000000000\n"
+                                       "Empty=\n"
+                                       "Flag=true\n"
+                                       "Zero=0\n"
+                                       "BadFlag=maybe\n"
+                                       "Pi=3.25\n"
+                                       "Comma=3,25\n");
+    struct IntCase
+    {
+        const char* key;
+        int32_t expected;
+    };
+    for (const IntCase& c : {IntCase{"Good", 42}, IntCase{"Hex", 31}, IntCase{"Negative", -7}, IntCase{"Junk", 5},
+                             IntCase{"Huge", 5}, IntCase{"Empty", 5}, IntCase{"Missing", 5}})
+        EXPECT_EQ(ini.ReadInteger("numbers", c.key, 5), c.expected) << c.key;
+    EXPECT_EQ(ini.ReadInt64("Numbers", "Big", 1), 9000000000LL);
+    EXPECT_TRUE(ini.ReadBool("Numbers", "Flag", false));
+    EXPECT_FALSE(ini.ReadBool("Numbers", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("Numbers", "BadFlag", true));
+    EXPECT_FALSE(ini.ReadBool("Numbers", "Empty", false));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "Pi", 0), 3.25);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Numbers", "Comma", 1.5), 1.5);
+    // An existing key with an empty value is empty, not the default.
+    EXPECT_EQ(ini.ReadString("Numbers", "Empty", "default"), "");
+    EXPECT_EQ(ini.ReadString("Numbers", "Missing", "default"), "default");
+}
+
+TEST(IniFileTest, RewriteKeepsFileOrderAndComments)
+{
+    rtl::TMemIniFile ini = IniOf("; header comment\r\n"
+                                 "[Zeta]\r\n"
+                                 "b=2\r\n"
+                                 "; about a\r\n"
+                                 "a=1\r\n"
+                                 "\r\n"
+                                 "[alpha]\r\n"
+                                 "key=value\r\n");
+    ini.WriteString("ZETA", "A", "changed"); // replaced in place, the stored spelling of the key kept
+    ini.WriteInteger("Zeta", "c", 3);        // new keys go to the end of their section
+    ini.WriteBool("New", "on", true);        // new sections go to the end
+    EXPECT_EQ(TextOf(ini), "; header comment\r\n"
+                           "[Zeta]\r\n"
+                           "b=2\r\n"
+                           "; about a\r\n"
+                           "a=changed\r\n"
+                           "c=3\r\n"
+                           "\r\n"
+                           "[alpha]\r\n"
+                           "key=value\r\n"
+                           "\r\n"
+                           "[New]\r\n"
+                           "on=1\r\n");
+
+    rtl::TStringList keys;
+    ini.ReadSection("zeta", keys);
+    EXPECT_EQ(keys.Text(), "b\r\na\r\nc\r\n");
+    ini.ReadSections(keys);
+    EXPECT_EQ(keys.Text(), "Zeta\r\nalpha\r\nNew\r\n");
+
+    ini.EraseSection("ALPHA");
+    ini.DeleteKey("Zeta", "b");
+    EXPECT_FALSE(ini.SectionExists("alpha"));
+    EXPECT_FALSE(ini.ValueExists("Zeta", "b"));
+    ini.ReadSectionValues("Zeta", keys);
+    EXPECT_EQ(keys.Text(), "a=changed\r\nc=3\r\n");
+}
+
+TEST(IniFileTest, CaseSensitiveAndQuoteOptions)
+{
+    rtl::TMemIniFile ini(rtl::TIniFileOptions{.caseSensitive = true, .stripQuotes = true});
+    rtl::TStringStream stream("[S]\nKey=\"quoted value\"\nkey='x'\n");
+    ini.LoadFromStream(stream);
+    EXPECT_EQ(ini.ReadString("S", "Key", ""), "quoted value");
+    EXPECT_EQ(ini.ReadString("S", "key", ""), "x");
+    EXPECT_EQ(ini.ReadString("s", "Key", "none"), "none");
+}
+
+TEST(IniFileTest, RefusesWritesThatWouldChangeTheStructure)
+{
+    rtl::TMemIniFile ini;
+    EXPECT_THROW(ini.WriteString("S", "k", "line\r\n[Injected]"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S", "a=b", "v"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S", ";k", "v"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S]", "k", "v"), rtl::EConvertError);
+    EXPECT_THROW(ini.WriteString("S", "", "v"), rtl::EConvertError);
+    EXPECT_FALSE(ini.SectionExists("S"));
+    ini.WriteString("S", "k", "v=with equals");
+    EXPECT_EQ(IniOf(TextOf(ini).c_str()).ReadString("S", "k", ""), "v=with equals");
+}
+
+TEST(IniFileTest, FloatsAndLargeIntegersRoundTrip)
+{
+    rtl::TMemIniFile ini;
+    ini.WriteFloat("F", "third", 1.0 / 3.0);
+    ini.WriteFloat("F", "big", 1e20);
+    ini.WriteInt64("F", "min", INT64_MIN);
+    const rtl::TMemIniFile back = IniOf(TextOf(ini).c_str());
+    EXPECT_NEAR(back.ReadFloat("F", "third", 0), 1.0 / 3.0, 1e-15);
+    EXPECT_DOUBLE_EQ(back.ReadFloat("F", "big", 0), 1e20);
+    EXPECT_EQ(back.ReadInt64("F", "min", 0), INT64_MIN);
+}
+
+TEST(IniFileTest, CacheUpdatesDecidesWhenTheFileIsWritten)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "rtl_ini_test.ini";
+    std::filesystem::remove(path);
+    {
+        rtl::TMemIniFile ini(path.string());
+        ini.WriteString("S", "k", "v");
+        EXPECT_FALSE(std::filesystem::exists(path)); // cached: nothing written yet
+        ini.SetCacheUpdates(false);                  // writes the pending change
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(ini.Modified());
+        ini.WriteString("S", "k2", "v2"); // written at once
+    }
+    const rtl::TMemIniFile reread(path.string());
+    EXPECT_EQ(reread.ReadString("S", "k2", ""), "v2");
+    EXPECT_FALSE(reread.Modified());
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -1,5 +1,8 @@
 #include "platform/rtl/StringList.h"
 
+#include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
+
 #include <algorithm>
 
 namespace rtl
@@ -27,16 +30,33 @@ int CompareStr(std::string_view a, std::string_view b) noexcept
 
 int CompareText(std::string_view a, std::string_view b) noexcept
 {
-    const auto fold = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-    const size_t length = std::min(a.size(), b.size());
-    for (size_t i = 0; i < length; ++i)
+    // A key for one character: its lower-case code point, or the raw byte above the code-point range
+    // when the bytes are not valid UTF-8.
+    const auto next = [](std::string_view& text) -> char32_t
     {
-        const unsigned char x = fold(a[i]);
-        const unsigned char y = fold(b[i]);
+        const unsigned char lead = static_cast<unsigned char>(text.front());
+        if (lead < 0x80)
+        {
+            text.remove_prefix(1);
+            return lead >= 'A' && lead <= 'Z' ? lead - 'A' + 'a' : lead;
+        }
+        const DecodedCodePoint decoded = DecodeUtf8(text);
+        if (!decoded.valid)
+        {
+            text.remove_prefix(1);
+            return 0x110000 + lead;
+        }
+        text.remove_prefix(decoded.length);
+        return ToLower(decoded.codePoint);
+    };
+    while (!a.empty() && !b.empty())
+    {
+        const char32_t x = next(a);
+        const char32_t y = next(b);
         if (x != y)
             return x < y ? -1 : 1;
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return a.empty() ? (b.empty() ? 0 : -1) : 1;
 }
 
 const TStringList::Line& TStringList::Item(int index) const

@@ -29,10 +29,10 @@ enum class Duplicates
     Error // raises EListError
 };
 
-// Byte-wise and ASCII case-insensitive comparisons (negative, zero, positive), the list's defaults.
+// Byte-wise and case-insensitive comparisons (negative, zero, positive), the list's defaults.
 int CompareStr(std::string_view a, std::string_view b) noexcept;
-// Case folding for the list, the INI file and other look-ups: ASCII letters now; the Unicode case
-// mapping replaces this one function's body.
+// Compares code points after Unicode's simple lower-case mapping, so "ÄRGER" equals "ärger"; bytes that
+// are not valid UTF-8 compare as themselves. The list, the INI file and other look-ups use it.
 int CompareText(std::string_view a, std::string_view b) noexcept;
 
 class TStringList

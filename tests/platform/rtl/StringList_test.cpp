@@ -75,6 +75,17 @@ TEST(StringListTest, SortedListFollowsDuplicatesPolicy)
     EXPECT_EQ(list.IndexOf("PEAR"), -1);
 }
 
+TEST(StringListTest, CaseInsensitiveComparisonFoldsUnicode)
+{
+    EXPECT_EQ(rtl::CompareText("\xC3\x84RGER", "\xC3\xA4rger"), 0);                         // ÄRGER, ärger
+    EXPECT_EQ(rtl::CompareText("\xCE\xA3\xCE\x9F\xCE\xA6", "\xCF\x83\xCE\xBF\xCF\x86"), 0); // ΣΟΦ, σοφ
+    EXPECT_LT(rtl::CompareText("abc", "ABCD"), 0);
+    EXPECT_GT(rtl::CompareText("b", "A"), 0);
+    EXPECT_NE(rtl::CompareText("\xC3", "\xC3\xA4"), 0);    // a broken byte is not a letter
+    rtl::TStringList list = ListOf({"\xC3\xA9t\xC3\xA9"}); // été
+    EXPECT_EQ(list.IndexOf("\xC3\x89T\xC3\x89"), 0);       // ÉTÉ
+}
+
 // Numbers in their numeric order: a comparison that descendants bring.
 class NumericList : public rtl::TStringList
 {

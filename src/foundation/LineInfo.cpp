@@ -265,10 +265,10 @@ std::string LineInfoLastError()
 
 std::string LineInfoBackTraceLine(const void* address)
 {
-    return LineInfoBackTraceLine(address, AddressKind::Return);
+    return LineInfoBackTraceLineAt(address, AddressKind::Return);
 }
 
-std::string LineInfoBackTraceLine(const void* address, AddressKind kind)
+std::string LineInfoBackTraceLineAt(const void* address, AddressKind kind)
 {
     std::string text = PlainBackTraceLine(address);
     if (t_inLookup)

@@ -26,7 +26,7 @@ void AddDebugInfoFolder(const std::string& folder);
 // "  $" + 16 hex digits, then " line L, column C of FILE" when found, then " in " + the module's name;
 // at most 255 characters. An instruction address (where a fault happened) names its own row.
 std::string LineInfoBackTraceLine(const void* address);
-std::string LineInfoBackTraceLine(const void* address, AddressKind kind);
+std::string LineInfoBackTraceLineAt(const void* address, AddressKind kind);
 
 // True when the module's line information was found and read, whether or not it covers the address;
 // `line` and `column` are -1 and `source` empty when it does not. The reason of a failure is kept for

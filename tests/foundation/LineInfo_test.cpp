@@ -55,7 +55,7 @@ TEST(LineInfoTest, AddressOutsideAnyModuleKeepsItsAddressAndInPart)
 TEST(LineInfoTest, InstalledFunctionServesEveryBackTrace)
 {
     InstallLineInfoBackTrace();
-    EXPECT_EQ(BackTraceStrFunc(), static_cast<BackTraceLineFunction>(&LineInfoBackTraceLine));
+    EXPECT_EQ(BackTraceStrFunc(), &LineInfoBackTraceLine);
     SetBackTraceStrFunc(nullptr);
     EXPECT_EQ(BackTraceStrFunc(), &PlainBackTraceLine);
     EXPECT_EQ(ZdliFileName("C:\\a.b\\prog.exe"), "C:\\a.b\\prog.zdli");

@@ -1,5 +1,8 @@
 // A small program that the process tests start: it shows them what a child sees (its arguments, its
 // environment, its standard streams) and how it ends. The mode is the first argument.
+#include "foundation/Exceptions.h"
+#include "foundation/LineInfo.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -70,6 +73,20 @@ int wmain(int argc, wchar_t** argv)
         DWORD read = 0;
         while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof(buffer), &read, nullptr) && read > 0)
             Write(STD_OUTPUT_HANDLE, std::string(buffer, read));
+        return 0;
+    }
+    if (mode == L"crash" && argc > 2)
+    {
+        // An access violation that nobody handles, with the user choosing Abort in the dialog.
+        foundation::InstallLineInfoBackTrace();
+        foundation::SetErrorFileName(Utf8(argv[2]));
+        foundation::ExceptionServices services;
+        services.askContinue = [](const std::string&, const std::string&) { return false; };
+        foundation::SetExceptionServices(services);
+        foundation::InstallUnhandledExceptionFilter();
+        volatile int* volatile nowhere = nullptr;
+        Write(STD_OUTPUT_HANDLE, std::to_string(__LINE__ + 1) + "\n");
+        *nowhere = 1;
         return 0;
     }
     if (mode == L"exit" && argc > 2)

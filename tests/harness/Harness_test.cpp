@@ -27,7 +27,9 @@ std::wstring TempFolder()
 
 TEST(HarnessTest, NonAsciiFileNameRoundTrip)
 {
-    const std::wstring path = TempFolder() + L"ravlen-\u00e9\u00df\u0416\u6587\U0001F600.txt";
+    // The process id keeps parallel or interrupted runs from meeting over one file.
+    const std::wstring path = TempFolder() + L"ravlen-\u00e9\u00df\u0416\u6587\U0001F600-" +
+                              std::to_wstring(::GetCurrentProcessId()) + L".txt";
     const std::string content = "gr\xC3\xBC\xC3\x9F dich";
 
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

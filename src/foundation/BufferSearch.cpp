@@ -1,7 +1,8 @@
 #include "foundation/BufferSearch.h"
 
-#include "foundation/TextCase.h"
+#include "foundation/UnicodeUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,30 +75,30 @@ struct LoweredText
     std::vector<int64_t> source;
 };
 
+// Full lower-casing, one character at a time so that every byte keeps its source offset.
 void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
 {
+    std::string cleaned(bytes);
+    MarkInvalidUtf8Bytes(cleaned);
     out.text.clear();
     out.source.clear();
+    const std::string_view text = cleaned;
     size_t i = 0;
-    std::string lowered;
-    while (i < bytes.size())
+    while (i < text.size())
     {
-        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(bytes.substr(i));
-        if (decoded.valid)
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
         {
-            lowered.clear();
-            rtl::AppendUtf8(lowered, LowerCodePoint(decoded.codePoint));
-            out.text += lowered;
-            out.source.insert(out.source.end(), lowered.size(), base + static_cast<int64_t>(i));
+            out.text += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            out.source.push_back(base + static_cast<int64_t>(i));
+            ++i;
+            continue;
         }
-        else
-        {
-            for (size_t k = 0; k < decoded.length; ++k)
-            {
-                out.text += kInvalidByteMark;
-                out.source.push_back(base + static_cast<int64_t>(i + k));
-            }
-        }
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
+        const std::string lowered = decoded.valid ? rtl::Utf8LowerCase(text.substr(i, decoded.length))
+                                                  : std::string(decoded.length, kInvalidByteMark);
+        out.text += lowered;
+        out.source.insert(out.source.end(), lowered.size(), base + static_cast<int64_t>(i));
         i += decoded.length;
     }
 }
@@ -113,7 +114,10 @@ std::u16string ReadUnits(const uint8_t* p, int64_t count, ByteOrder order)
     std::u16string units(static_cast<size_t>(count), u'\0');
     for (int64_t i = 0; i < count; ++i)
         units[static_cast<size_t>(i)] = static_cast<char16_t>(ReadUnit(p + 2 * i, order));
-    Utf16LowerCase(units.data(), units.size());
+    // One unit for one unit, as the system's wide lower-casing does; surrogates stay.
+    for (char16_t& unit : units)
+        if (unit < 0xD800 || unit > 0xDFFF)
+            unit = static_cast<char16_t>(rtl::ToLower(unit));
     return units;
 }
 
@@ -175,7 +179,7 @@ void BuildCaseFoldTable(CaseTable& table, const CodePageConverter& codePage, boo
         if (caseSensitive || !codePage.toUtf8 || !codePage.fromUtf8)
             continue;
         const char byte = static_cast<char>(b);
-        const std::string back = codePage.fromUtf8(Utf8UpperCase(codePage.toUtf8(std::string_view(&byte, 1))));
+        const std::string back = codePage.fromUtf8(rtl::Utf8UpperCase(codePage.toUtf8(std::string_view(&byte, 1))));
         if (!back.empty())
             table[static_cast<size_t>(b)] = static_cast<uint8_t>(back[0]);
     }

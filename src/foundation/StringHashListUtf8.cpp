@@ -1,6 +1,6 @@
 #include "foundation/StringHashListUtf8.h"
 
-#include "foundation/TextCase.h"
+#include "platform/rtl/Utf8Case.h"
 
 namespace foundation
 {
@@ -20,7 +20,7 @@ uint32_t TStringHashListUtf8::HashOf(std::string_view preparedKey) noexcept
 
 std::string TStringHashListUtf8::Prepare(std::string_view key) const
 {
-    return m_caseSensitive ? std::string(key) : Utf8LowerCase(key);
+    return m_caseSensitive ? std::string(key) : rtl::Utf8LowerCase(key);
 }
 
 int TStringHashListUtf8::LowerBound(uint32_t hash) const

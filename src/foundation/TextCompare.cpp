@@ -1,7 +1,7 @@
 #include "foundation/TextCompare.h"
 
-#include "foundation/TextCase.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -63,7 +63,7 @@ int CompareLocale(std::string_view a, std::string_view b, bool ignoreCase, Local
             return Sign(*result);
     if (!ignoreCase)
         return CompareBytes(a, b);
-    return CompareBytes(Utf8LowerCase(a), Utf8LowerCase(b));
+    return CompareBytes(rtl::Utf8LowerCase(a), rtl::Utf8LowerCase(b));
 }
 
 enum class ByteClass

@@ -215,6 +215,17 @@ TEST(BufferSearchTest, Utf8SearchStartsAndEndsWhereAsked)
               -1);
 }
 
+TEST(BufferSearchTest, Utf8PositionsSurviveLowerCasingThatChangesLengths)
+{
+    // The Kelvin sign (3 bytes) lower-cases to 'k', the dotted capital I (2 bytes) to 'i' and a combining dot.
+    const std::string text = "ab\xE2\x84\xAA"
+                             "cd x\xC4\xB0yz";
+    EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), 0, "KC", kForward), 2);
+    EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), 0, "cd", kForward), 5);
+    EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), 0, "yz", kForward), 11);
+    EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), Size(text), "cD", kBackward), 5);
+}
+
 TEST(BufferSearchTest, Utf8InvalidBytesAreMarkedAndSkipped)
 {
     // A lead byte without its continuation stands for itself only (as SUB); the next letter still matches.

@@ -5,9 +5,10 @@
 // Results are offsets from the buffer start, -1 when there is no match.
 #pragma once
 
+#include "foundation/CodePages.h"
+
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,13 +30,6 @@ int64_t FindInBuffer(const uint8_t* buffer, int64_t length, int64_t start, std::
 // The same, with the text and pattern bytes compared through the table when not caseSensitive.
 int64_t FindInBufferWithTable(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                               bool caseSensitive, SearchDirection direction, const CaseTable& table);
-
-// A single-byte code page: one byte to UTF-8, and UTF-8 back (empty when there is no byte for it).
-struct CodePageConverter
-{
-    std::function<std::string(std::string_view bytes)> toUtf8;
-    std::function<std::string(std::string_view utf8)> fromUtf8;
-};
 
 // The identity with caseSensitive; otherwise each byte maps to the first byte of its upper-case form
 // in the code page, or to itself where the round trip gives nothing.

@@ -30,7 +30,7 @@ int TStringHashListUtf8::LowerBound(uint32_t hash) const
     while (low <= high)
     {
         const int mid = low + (high - low) / 2;
-        if (hash > m_items[static_cast<size_t>(mid)].record.hash)
+        if (hash > At(mid).record.hash)
             low = mid + 1;
         else
             high = mid - 1;
@@ -41,7 +41,7 @@ int TStringHashListUtf8::LowerBound(uint32_t hash) const
 int TStringHashListUtf8::FindHash(uint32_t hash) const
 {
     const int index = LowerBound(hash);
-    return index < Count() && m_items[static_cast<size_t>(index)].record.hash == hash ? index : -1;
+    return index < Count() && At(index).record.hash == hash ? index : -1;
 }
 
 int TStringHashListUtf8::Add(std::string_view key, void* data)
@@ -49,7 +49,8 @@ int TStringHashListUtf8::Add(std::string_view key, void* data)
     std::string prepared = Prepare(key);
     const uint32_t hash = HashOf(prepared);
     const int index = LowerBound(hash);
-    m_items.insert(m_items.begin() + index, Item{Record{hash, std::string(key), data}, std::move(prepared)});
+    m_items.insert(m_items.begin() + index,
+                   std::make_unique<Item>(Item{Record{hash, std::string(key), data}, std::move(prepared)}));
     return index;
 }
 
@@ -60,7 +61,7 @@ int TStringHashListUtf8::IndexOf(std::string_view key) const
     // The lower bound is the first record of its hash run, so the run is walked left to right.
     for (int i = FindHash(hash); i >= 0 && i < Count(); ++i)
     {
-        const Item& item = m_items[static_cast<size_t>(i)];
+        const Item& item = At(i);
         if (item.record.hash != hash)
             break;
         if (item.preparedKey == prepared)
@@ -72,7 +73,7 @@ int TStringHashListUtf8::IndexOf(std::string_view key) const
 void* TStringHashListUtf8::DataOf(std::string_view key) const
 {
     const int index = IndexOf(key);
-    return index < 0 ? nullptr : m_items[static_cast<size_t>(index)].record.data;
+    return index < 0 ? nullptr : At(index).record.data;
 }
 
 int TStringHashListUtf8::Remove(std::string_view key)
@@ -91,7 +92,7 @@ void TStringHashListUtf8::Delete(int index)
 
 void TStringHashListUtf8::Clear()
 {
-    std::vector<Item>().swap(m_items);
+    std::vector<std::unique_ptr<Item>>().swap(m_items);
 }
 
 void TStringHashListUtf8::HashRange(int index, int& first, int& last) const
@@ -99,11 +100,11 @@ void TStringHashListUtf8::HashRange(int index, int& first, int& last) const
     first = last = -1;
     if (index < 0 || index >= Count())
         return;
-    const uint32_t hash = m_items[static_cast<size_t>(index)].record.hash;
+    const uint32_t hash = At(index).record.hash;
     first = last = index;
-    while (first > 0 && m_items[static_cast<size_t>(first - 1)].record.hash == hash)
+    while (first > 0 && At(first - 1).record.hash == hash)
         --first;
-    while (last + 1 < Count() && m_items[static_cast<size_t>(last + 1)].record.hash == hash)
+    while (last + 1 < Count() && At(last + 1).record.hash == hash)
         ++last;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     void HashRange(int index, int& first, int& last) const;
 
     int Count() const { return static_cast<int>(m_items.size()); }
-    const Record& Items(int index) const { return m_items.at(static_cast<size_t>(index)).record; }
+    const Record& Items(int index) const { return m_items.at(static_cast<size_t>(index))->record; }
 
     static uint32_t HashOf(std::string_view preparedKey) noexcept;
 
@@ -52,8 +53,11 @@ private:
     int LowerBound(uint32_t hash) const;
     int FindHash(uint32_t hash) const;
 
-    // Grows geometrically (the vector's own policy) and keeps its capacity when records go.
-    std::vector<Item> m_items;
+    const Item& At(int index) const { return *m_items[static_cast<size_t>(index)]; }
+
+    // Pointers, so that an insertion shifts only pointers. Grows geometrically (the vector's own
+    // policy) and keeps its capacity when records go.
+    std::vector<std::unique_ptr<Item>> m_items;
     bool m_caseSensitive;
 };
 

@@ -1,0 +1,49 @@
+// Searching file contents: the first byte gives the pattern length, the rest is pattern and text.
+// Boyer-Moore and the byte scans must agree with a plain search; the windowed text searches must
+// stay inside the buffer and report a match only where the pattern can start.
+#include "foundation/BufferSearch.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace foundation;
+    if (size < 2)
+        return 0;
+    const size_t patternLength = std::min<size_t>(data[0] % 32 + 1, size - 1);
+    const std::string_view pattern(reinterpret_cast<const char*>(data + 1), patternLength);
+    const std::string text(reinterpret_cast<const char*>(data + 1 + patternLength), size - 1 - patternLength);
+    // A copy of its own, so that a read beyond the text is caught.
+    const auto* buffer = reinterpret_cast<const uint8_t*>(text.data());
+    const int64_t length = static_cast<int64_t>(text.size());
+
+    CaseTable identity{};
+    BuildCaseFoldTable(identity, {}, true);
+    const size_t expected = text.find(pattern);
+    const int64_t plain = expected == std::string::npos ? -1 : static_cast<int64_t>(expected);
+    if (BoyerMooreFind(buffer, length, pattern, identity) != plain)
+        std::abort();
+    if (FindInBuffer(buffer, length, 0, pattern, true, SearchDirection::Forward) != plain)
+        std::abort();
+    const size_t last = text.rfind(pattern);
+    if (FindInBuffer(buffer, length, length, pattern, true, SearchDirection::Backward) !=
+        (last == std::string::npos ? -1 : static_cast<int64_t>(last)))
+        std::abort();
+
+    const int64_t start = data[0] < 128 ? 0 : length / 2;
+    for (const auto direction : {SearchDirection::Forward, SearchDirection::Backward})
+    {
+        const int64_t from = direction == SearchDirection::Forward ? start : length - start;
+        const int64_t utf8 = FindInMultiByteText(buffer, length, from, pattern, direction);
+        if (utf8 < -1 || utf8 >= length)
+            std::abort();
+        for (const auto order : {ByteOrder::LittleEndian, ByteOrder::BigEndian})
+        {
+            const int64_t utf16 = FindInUtf16Text(buffer, length, from, pattern, direction, order);
+            if (utf16 < -1 || utf16 >= length || (utf16 >= 0 && utf16 % 2 != 0))
+                std::abort();
+        }
+    }
+    return 0;
+}

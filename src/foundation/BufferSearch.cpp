@@ -1,0 +1,279 @@
+#include "foundation/BufferSearch.h"
+
+#include "foundation/UnicodeUtils.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace foundation
+{
+
+namespace
+{
+
+// The windowed searches convert no more than this at a time (more only for a longer pattern).
+constexpr int64_t kWindowBytes = 4096;
+constexpr char kInvalidByteMark = 0x1A;
+
+uint8_t AsciiUpper(uint8_t c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 0x20) : c;
+}
+
+template <typename Equal>
+int64_t FindBytes(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                  SearchDirection direction, Equal equal)
+{
+    const int64_t patternLength = static_cast<int64_t>(pattern.size());
+    if (patternLength == 0 || length <= 0 || buffer == nullptr)
+        return -1;
+    const int64_t lastCandidate = length - patternLength;
+    int64_t candidate = start;
+    if (direction == SearchDirection::Backward && candidate > lastCandidate)
+        candidate = lastCandidate;
+    if (lastCandidate < 0 || candidate < 0 || candidate > lastCandidate)
+        return -1;
+    const auto* p = reinterpret_cast<const uint8_t*>(pattern.data());
+    const int64_t step = direction == SearchDirection::Forward ? 1 : -1;
+    for (; candidate >= 0 && candidate <= lastCandidate; candidate += step)
+    {
+        int64_t i = 0;
+        while (i < patternLength && equal(buffer[candidate + i], p[i]))
+            ++i;
+        if (i == patternLength)
+            return candidate;
+    }
+    return -1;
+}
+
+// The prefix function of `s` at 1-based positions: result[i] is the length of the longest proper
+// border of s[1..i]; result[0] is unused.
+std::vector<int64_t> PrefixFunction(const std::vector<uint8_t>& s)
+{
+    const int64_t n = static_cast<int64_t>(s.size());
+    std::vector<int64_t> prefix(static_cast<size_t>(n) + 1, 0);
+    int64_t k = 0;
+    for (int64_t i = 2; i <= n; ++i)
+    {
+        while (k > 0 && s[static_cast<size_t>(k)] != s[static_cast<size_t>(i - 1)])
+            k = prefix[static_cast<size_t>(k)];
+        if (s[static_cast<size_t>(k)] == s[static_cast<size_t>(i - 1)])
+            ++k;
+        prefix[static_cast<size_t>(i)] = k;
+    }
+    return prefix;
+}
+
+// A window of UTF-8 text, cleaned and lower-cased, with the buffer offset of each of its bytes
+// (lower-casing may change the byte length of a character).
+struct LoweredText
+{
+    std::string text;
+    std::vector<int64_t> source;
+};
+
+// Full lower-casing, one character at a time so that every byte keeps its source offset.
+void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
+{
+    std::string cleaned(bytes);
+    MarkInvalidUtf8Bytes(cleaned);
+    out.text.clear();
+    out.source.clear();
+    const std::string_view text = cleaned;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80)
+        {
+            out.text += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            out.source.push_back(base + static_cast<int64_t>(i));
+            ++i;
+            continue;
+        }
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
+        const std::string lowered = decoded.valid ? rtl::Utf8LowerCase(text.substr(i, decoded.length))
+                                                  : std::string(decoded.length, kInvalidByteMark);
+        out.text += lowered;
+        out.source.insert(out.source.end(), lowered.size(), base + static_cast<int64_t>(i));
+        i += decoded.length;
+    }
+}
+
+uint16_t ReadUnit(const uint8_t* p, ByteOrder order)
+{
+    return order == ByteOrder::LittleEndian ? static_cast<uint16_t>(p[0] | (p[1] << 8))
+                                            : static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+std::u16string ReadUnits(const uint8_t* p, int64_t count, ByteOrder order)
+{
+    std::u16string units(static_cast<size_t>(count), u'\0');
+    for (int64_t i = 0; i < count; ++i)
+        units[static_cast<size_t>(i)] = static_cast<char16_t>(ReadUnit(p + 2 * i, order));
+    // One unit for one unit, as the system's wide lower-casing does; surrogates stay.
+    for (char16_t& unit : units)
+        if (unit < 0xD800 || unit > 0xDFFF)
+            unit = static_cast<char16_t>(rtl::ToLower(unit));
+    return units;
+}
+
+// Runs the windowed search over elements of `unit` bytes: forwards windows start at `start` and
+// move on by the window less the overlap; backwards they end at `start` and move back the same way.
+// `search`(windowStart, windowLength, backward) answers the buffer offset of a hit or -1.
+template <typename Search>
+int64_t SearchWindows(int64_t length, int64_t start, int64_t window, int64_t overlap, int64_t minimum,
+                      SearchDirection direction, Search search)
+{
+    if (direction == SearchDirection::Forward)
+    {
+        for (int64_t position = std::max<int64_t>(start, 0); length - position >= minimum;)
+        {
+            const int64_t size = std::min(window, length - position);
+            if (const int64_t hit = search(position, size, false); hit >= 0)
+                return hit;
+            if (size < window || position + size == length)
+                break;
+            position += window - overlap;
+        }
+        return -1;
+    }
+    int64_t end = std::min(start, length);
+    while (end > window)
+    {
+        if (const int64_t hit = search(end - window, window, true); hit >= 0)
+            return hit;
+        end -= window - overlap;
+    }
+    return end >= minimum ? search(0, end, true) : -1;
+}
+
+} // namespace
+
+int64_t FindInBuffer(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern, bool caseSensitive,
+                     SearchDirection direction)
+{
+    if (caseSensitive)
+        return FindBytes(buffer, length, start, pattern, direction, [](uint8_t a, uint8_t b) { return a == b; });
+    return FindBytes(buffer, length, start, pattern, direction,
+                     [](uint8_t a, uint8_t b) { return AsciiUpper(a) == AsciiUpper(b); });
+}
+
+int64_t FindInBufferWithTable(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                              bool caseSensitive, SearchDirection direction, const CaseTable& table)
+{
+    if (caseSensitive)
+        return FindBytes(buffer, length, start, pattern, direction, [](uint8_t a, uint8_t b) { return a == b; });
+    return FindBytes(buffer, length, start, pattern, direction,
+                     [&table](uint8_t a, uint8_t b) { return table[a] == table[b]; });
+}
+
+void BuildCaseFoldTable(CaseTable& table, const CodePageConverter& codePage, bool caseSensitive)
+{
+    for (int b = 0; b < 256; ++b)
+    {
+        table[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
+        if (caseSensitive || !codePage.toUtf8 || !codePage.fromUtf8)
+            continue;
+        const char byte = static_cast<char>(b);
+        const std::string back = codePage.fromUtf8(rtl::Utf8UpperCase(codePage.toUtf8(std::string_view(&byte, 1))));
+        if (!back.empty())
+            table[static_cast<size_t>(b)] = static_cast<uint8_t>(back[0]);
+    }
+}
+
+int64_t BoyerMooreFind(const uint8_t* buffer, int64_t length, std::string_view pattern, const CaseTable& table)
+{
+    const int64_t m = static_cast<int64_t>(pattern.size());
+    if (m == 0 || buffer == nullptr || length < m)
+        return -1;
+    std::vector<uint8_t> mapped(static_cast<size_t>(m));
+    for (int64_t i = 0; i < m; ++i)
+        mapped[static_cast<size_t>(i)] = table[static_cast<uint8_t>(pattern[static_cast<size_t>(i)])];
+    const std::vector<uint8_t> reversed(mapped.rbegin(), mapped.rend());
+
+    // 1-based positions; 0 means the byte is not in the pattern before its last position.
+    std::array<int64_t, 256> badCharacter{};
+    for (int64_t p = m - 1; p >= 1; --p)
+        if (badCharacter[mapped[static_cast<size_t>(p - 1)]] == 0)
+            badCharacter[mapped[static_cast<size_t>(p - 1)]] = p;
+
+    const std::vector<int64_t> prefix = PrefixFunction(mapped);
+    const std::vector<int64_t> reversePrefix = PrefixFunction(reversed);
+    std::vector<int64_t> goodSuffix(static_cast<size_t>(m) + 1, m - prefix[static_cast<size_t>(m)]);
+    for (int64_t l = 1; l <= m; ++l)
+    {
+        const int64_t j = m - reversePrefix[static_cast<size_t>(l)];
+        goodSuffix[static_cast<size_t>(j)] =
+            std::min(goodSuffix[static_cast<size_t>(j)], l - reversePrefix[static_cast<size_t>(l)]);
+    }
+
+    for (int64_t s = 0; s <= length - m;)
+    {
+        int64_t position = m; // 1-based position in the pattern
+        while (position >= 1 && table[buffer[s + position - 1]] == mapped[static_cast<size_t>(position - 1)])
+            --position;
+        if (position == 0)
+            return s;
+        if (position == m)
+            s += m - badCharacter[table[buffer[s + m - 1]]];
+        else
+            s += goodSuffix[static_cast<size_t>(position)];
+    }
+    return -1;
+}
+
+int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                            SearchDirection direction)
+{
+    if (pattern.empty() || buffer == nullptr || length <= 0)
+        return -1;
+    LoweredText loweredPattern;
+    LowerUtf8(pattern, 0, loweredPattern);
+    const std::string_view needle = loweredPattern.text;
+    // A match in the text may be up to three times as long as the lower-cased pattern (one byte
+    // letters whose capitals take three), so windows overlap by that much.
+    const int64_t overlap = 3 * static_cast<int64_t>(needle.size());
+    const int64_t window = std::max(kWindowBytes, 2 * overlap);
+    // Lower-casing may shorten the text, so every non-empty rest is searched.
+    constexpr int64_t minimum = 1;
+
+    LoweredText lowered;
+    const auto search = [&](int64_t windowStart, int64_t windowLength, bool backward) -> int64_t
+    {
+        LowerUtf8(
+            std::string_view(reinterpret_cast<const char*>(buffer + windowStart), static_cast<size_t>(windowLength)),
+            windowStart, lowered);
+        const size_t at = backward ? lowered.text.rfind(needle) : lowered.text.find(needle);
+        return at == std::string::npos ? -1 : lowered.source[at];
+    };
+    return SearchWindows(length, start, window, overlap, minimum, direction, search);
+}
+
+int64_t FindInUtf16Text(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                        SearchDirection direction, ByteOrder order)
+{
+    const int64_t patternUnits = static_cast<int64_t>(pattern.size()) / 2;
+    if (patternUnits == 0 || buffer == nullptr || length < 2)
+        return -1;
+    const std::u16string needle = ReadUnits(reinterpret_cast<const uint8_t*>(pattern.data()), patternUnits, order);
+    const int64_t overlap = 2 * patternUnits;
+    const int64_t window = std::max(kWindowBytes, 2 * overlap);
+
+    // Only whole units count: forwards the start rounds up to even, backwards the end down.
+    length &= ~int64_t{1};
+    start = direction == SearchDirection::Forward ? (std::max<int64_t>(start, 0) + 1) & ~int64_t{1}
+                                                  : std::min(start, length) & ~int64_t{1};
+    const auto search = [&](int64_t windowStart, int64_t windowLength, bool backward) -> int64_t
+    {
+        const std::u16string units = ReadUnits(buffer + windowStart, windowLength / 2, order);
+        const size_t at = backward ? units.rfind(needle) : units.find(needle);
+        return at == std::u16string::npos ? -1 : windowStart + 2 * static_cast<int64_t>(at);
+    };
+    return SearchWindows(length, start, window, overlap, overlap, direction, search);
+}
+
+} // namespace foundation

@@ -1,0 +1,31 @@
+#include "foundation/RegExprEncoding.h"
+
+namespace foundation
+{
+
+std::string NormalizeRegExprEncoding(std::string_view encoding)
+{
+    std::string out;
+    out.reserve(encoding.size());
+    for (const char c : encoding)
+    {
+        if (c == '-')
+            continue;
+        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    return out;
+}
+
+RegExprKind RegExprKindFor(std::string_view encoding, std::string_view systemEncoding)
+{
+    std::string name = NormalizeRegExprEncoding(encoding);
+    if (name == "default")
+        name = NormalizeRegExprEncoding(systemEncoding);
+    if (name == "utf16le")
+        return RegExprKind::Wide;
+    if (name == "utf8" || name == "utf8bom")
+        return RegExprKind::Utf8;
+    return RegExprKind::SingleByte;
+}
+
+} // namespace foundation

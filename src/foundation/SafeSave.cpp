@@ -79,10 +79,12 @@ void WriteFileFlushed(const std::string& fileName, std::string_view bytes)
         throw EWriteError(GetSystemErrorText(error));
 }
 
-std::string ReadWholeFile(const std::string& fileName)
+std::string ReadWholeFile(const std::string& fileName, FileSharing sharing)
 {
-    HANDLE file = ::CreateFileW(bridge::ToLongPathUtf16(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD share =
+        sharing == FileSharing::DenyWrite ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = ::CreateFileW(bridge::ToLongPathUtf16(fileName).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw EFOpenError(GetSystemErrorText(::GetLastError()));
     std::string bytes;

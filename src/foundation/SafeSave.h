@@ -40,9 +40,15 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
 // to disk. Raises EFCreateError or EWriteError with the system's error text.
 void WriteFileFlushed(const std::string& fileName, std::string_view bytes);
 
-// The whole file, opened for reading while others may only read it. Raises EFOpenError with the
-// system's error text, or EReadError.
-std::string ReadWholeFile(const std::string& fileName);
+enum class FileSharing
+{
+    // Others may read the file meanwhile, not change it.
+    DenyWrite,
+    DenyNone,
+};
+
+// The whole file. Raises EFOpenError with the system's error text, or EReadError.
+std::string ReadWholeFile(const std::string& fileName, FileSharing sharing = FileSharing::DenyWrite);
 
 // For tests: `fault` is asked before each step and makes it fail as a full disk or a locked target
 // would when it answers true. An empty function removes the fault.

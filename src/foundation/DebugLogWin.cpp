@@ -1,6 +1,7 @@
 // The debug log's file and the process's arguments in the Windows build.
 #include "foundation/DebugLog.h"
-#include "foundation/WinPathBridge.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/SystemText.h"
 
 #include <windows.h>
 
@@ -41,7 +42,7 @@ private:
 
 std::unique_ptr<DebugLogFile> DebugLogFile::Open(const std::string& fileName)
 {
-    HANDLE file = ::CreateFileW(bridge::ToLongPathUtf16(fileName).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+    HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -57,7 +58,7 @@ std::vector<std::string> ProcessArguments()
     if (!list)
         return arguments;
     for (int i = 0; i < count; ++i)
-        arguments.push_back(bridge::Utf16ToUtf8(list[i]));
+        arguments.push_back(detail::Utf8FromWide(list[i]));
     ::LocalFree(list);
     return arguments;
 }

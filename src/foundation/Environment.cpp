@@ -1,7 +1,8 @@
 #include "foundation/Environment.h"
 
+#include "foundation/FilePrimitives.h"
 #include "foundation/StoreErrors.h"
-#include "foundation/WinPathBridge.h"
+#include "foundation/SystemText.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -16,7 +17,7 @@ namespace foundation
 
 std::string GetEnvVar(const std::string& name)
 {
-    const std::wstring wideName = bridge::Utf8ToUtf16(name);
+    const std::wstring wideName = detail::WideFromUtf8(name);
     constexpr DWORD kFirstSize = 1024;
     std::vector<wchar_t> buffer(kFirstSize);
     DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), buffer.data(), kFirstSize);
@@ -26,17 +27,17 @@ std::string GetEnvVar(const std::string& name)
         buffer.resize(length + 1);
         length = ::GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     }
-    return bridge::Utf16ToUtf8(std::wstring_view(buffer.data(), length));
+    return detail::Utf8FromWide(std::wstring_view(buffer.data(), length));
 }
 
 bool SetEnvVar(const std::string& name, const std::string& value)
 {
-    return ::SetEnvironmentVariableW(bridge::Utf8ToUtf16(name).c_str(), bridge::Utf8ToUtf16(value).c_str()) != FALSE;
+    return ::SetEnvironmentVariableW(detail::WideFromUtf8(name).c_str(), detail::WideFromUtf8(value).c_str()) != FALSE;
 }
 
 bool UnsetEnvVar(const std::string& name)
 {
-    return ::SetEnvironmentVariableW(bridge::Utf8ToUtf16(name).c_str(), nullptr) != FALSE;
+    return ::SetEnvironmentVariableW(detail::WideFromUtf8(name).c_str(), nullptr) != FALSE;
 }
 
 std::string GetEnvironmentEntry(int index)
@@ -47,19 +48,19 @@ std::string GetEnvironmentEntry(int index)
     const wchar_t* entry = block;
     for (int i = 1; i < index && *entry; ++i)
         entry += wcslen(entry) + 1;
-    std::string result = *entry ? bridge::Utf16ToUtf8(entry) : std::string();
+    std::string result = *entry ? detail::Utf8FromWide(entry) : std::string();
     ::FreeEnvironmentStringsW(block);
     return result;
 }
 
 std::string ExpandEnvironmentText(const std::string& text)
 {
-    const std::wstring wide = bridge::Utf8ToUtf16(text);
+    const std::wstring wide = detail::WideFromUtf8(text);
     std::vector<wchar_t> buffer(32768);
     const DWORD length = ::ExpandEnvironmentStringsW(wide.c_str(), buffer.data(), 32767);
     if (length == 0 || length >= buffer.size())
         return text;
-    return bridge::Utf16ToUtf8(std::wstring_view(buffer.data(), length - 1));
+    return detail::Utf8FromWide(std::wstring_view(buffer.data(), length - 1));
 }
 
 std::string GetSystemErrorText(uint32_t errorCode)
@@ -75,7 +76,7 @@ std::string GetSystemErrorText(uint32_t errorCode)
         text.pop_back();
     if (text.empty())
         return "System error " + std::to_string(errorCode);
-    return bridge::Utf16ToUtf8(text);
+    return detail::Utf8FromWide(text);
 }
 
 void SetLastOSError(uint32_t errorCode) noexcept
@@ -94,7 +95,7 @@ std::string GetModuleFileOfAddress(const void* address)
     const DWORD length = ::GetModuleFileNameW(static_cast<HMODULE>(information.AllocationBase), name, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return {};
-    return bridge::Utf16ToUtf8(std::wstring_view(name, length));
+    return detail::Utf8FromWide(std::wstring_view(name, length));
 }
 
 namespace
@@ -118,9 +119,9 @@ bool IsBareFileName(std::string_view name) noexcept
 // part is taken relative to the program folder, never to the current one.
 std::wstring LibraryPath(const std::string& name)
 {
-    if (bridge::ClassifyPath(name) == 2)
-        return bridge::ToLongPathUtf16(name);
-    return ProgramFolder() + bridge::ToLongPathUtf16(name);
+    if (ClassifyPath(name) == PathKind::Absolute)
+        return ToLongPathUtf16(name);
+    return ProgramFolder() + ToLongPathUtf16(name);
 }
 
 // Library start-up code may change the x87 control word and the SSE control register; the program's
@@ -153,7 +154,7 @@ ModuleHandle LoadModuleQuietly(const std::string& fileName)
 {
     DWORD previousMode = 0;
     const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);
-    const std::wstring path = IsBareFileName(fileName) ? bridge::Utf8ToUtf16(fileName) : LibraryPath(fileName);
+    const std::wstring path = IsBareFileName(fileName) ? detail::WideFromUtf8(fileName) : LibraryPath(fileName);
     const DWORD flags = IsBareFileName(fileName) ? LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                                                  : LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
 
@@ -187,7 +188,7 @@ ModuleHandle LoadModuleQuietly(const std::string& fileName)
 ModuleHandle LoadLibraryWithSearchDirs(const std::string& name)
 {
     if (IsBareFileName(name))
-        return ::LoadLibraryExW(bridge::Utf8ToUtf16(name).c_str(), nullptr,
+        return ::LoadLibraryExW(detail::WideFromUtf8(name).c_str(), nullptr,
                                 LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     return ::LoadLibraryExW(LibraryPath(name).c_str(), nullptr,
                             LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);

@@ -1,6 +1,7 @@
 #include "foundation/Links.h"
 
-#include "foundation/WinPathBridge.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/SystemText.h"
 
 #include <windows.h>
 
@@ -86,14 +87,6 @@ bool MakeSymbolicLink(const std::wstring& linkName, const std::wstring& target, 
     return ::CreateSymbolicLinkW(linkName.c_str(), target.c_str(), flags) != FALSE;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
-{
-    const std::wstring wa = bridge::Utf8ToUtf16(a);
-    const std::wstring wb = bridge::Utf8ToUtf16(b);
-    return ::CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
-                                  TRUE) == CSTR_EQUAL;
-}
-
 } // namespace
 
 bool HasSymlinkPrivilege() noexcept
@@ -104,8 +97,8 @@ bool HasSymlinkPrivilege() noexcept
 
 bool CreateHardLink(const std::string& existingName, const std::string& linkName)
 {
-    const std::wstring existing = bridge::ToLongPathUtf16(existingName);
-    const std::wstring link = bridge::ToLongPathUtf16(linkName);
+    const std::wstring existing = ToLongPathUtf16(existingName);
+    const std::wstring link = ToLongPathUtf16(linkName);
     const DWORD attributes = ::GetFileAttributesW(existing.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
@@ -124,13 +117,12 @@ bool CreateHardLink(const std::string& existingName, const std::string& linkName
 
 bool CreateSymbolicLink(const std::string& target, const std::string& linkName, int32_t targetAttributes)
 {
-    const std::wstring wideTarget = bridge::Utf8ToUtf16(target);
-    const std::wstring link = bridge::ToLongPathUtf16(linkName);
+    const std::wstring wideTarget = detail::WideFromUtf8(target);
+    const std::wstring link = ToLongPathUtf16(linkName);
     std::wstring fullTarget = wideTarget;
     if (!(wideTarget.size() > 1 && (wideTarget[1] == L':' || wideTarget[1] == L'\\')))
     {
-        const std::wstring joined =
-            WithTrailingDelimiter(bridge::ToLongPathUtf16(bridge::ExtractFileDir(linkName))) + wideTarget;
+        const std::wstring joined = WithTrailingDelimiter(ToLongPathUtf16(ParentFolderOf(linkName))) + wideTarget;
         std::wstring full(32767, L'\0');
         const DWORD length = ::GetFullPathNameW(joined.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length > 0 && length < full.size())
@@ -210,7 +202,7 @@ bool ReadReparseTarget(const std::wstring& path, std::wstring& target)
     std::u16string name = parsed.name;
     if (parsed.tag == kReparseTagWslSymlink)
     {
-        const std::wstring wide = bridge::Utf8ToUtf16(parsed.utf8Name);
+        const std::wstring wide = detail::WideFromUtf8(parsed.utf8Name);
         name.assign(wide.begin(), wide.end());
     }
     const std::u16string stripped = StripNtPrefix(name);
@@ -221,9 +213,9 @@ bool ReadReparseTarget(const std::wstring& path, std::wstring& target)
 std::string ReadLinkTarget(const std::string& linkName)
 {
     std::wstring target;
-    if (!ReadReparseTarget(bridge::ToLongPathUtf16(linkName), target))
+    if (!ReadReparseTarget(ToLongPathUtf16(linkName), target))
         return {};
-    return bridge::Utf16ToUtf8(target);
+    return detail::Utf8FromWide(target);
 }
 
 std::string ResolveLinkChain(const std::string& path)
@@ -237,13 +229,13 @@ std::string ResolveLinkChain(const std::string& path)
         std::string target = ReadLinkTarget(name);
         if (target.empty())
             return {};
-        if (bridge::ClassifyPath(target) != 2)
-            target = bridge::MakeAbsolutePath(bridge::ExtractFileDir(name), target);
+        if (ClassifyPath(target) != PathKind::Absolute)
+            target = MakeAbsolutePath(ParentFolderOf(name), target);
         for (const std::string& seen : visited)
-            if (EqualIgnoringCase(seen, target))
+            if (FileNamesEqual(seen, target))
                 return {};
-        const int32_t attributes = bridge::FileGetAttr(target);
-        if (attributes == -1)
+        const uint32_t attributes = FileGetAttr(target);
+        if (attributes == kInvalidFileAttributes)
             return {};
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
             return target;
@@ -256,7 +248,7 @@ std::string ResolveLinkChain(const std::string& path)
 int32_t LinkTargetAttr(const std::string& path)
 {
     const std::string target = ResolveLinkChain(path);
-    return target.empty() ? -1 : bridge::FileGetAttr(target);
+    return target.empty() ? -1 : static_cast<int32_t>(FileGetAttr(target));
 }
 
 } // namespace foundation

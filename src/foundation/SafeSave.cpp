@@ -1,15 +1,16 @@
 #include "foundation/SafeSave.h"
 
 #include "foundation/Environment.h"
+#include "foundation/FileCopyAttr.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
 #include "foundation/StoreErrors.h"
-#include "foundation/WinPathBridge.h"
+#include "foundation/SystemText.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 namespace foundation
 {
@@ -29,25 +30,6 @@ bool Faulted(SafeSaveStep step)
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-void CopyOwnerAndSecurity(const std::wstring& from, const std::wstring& to)
-{
-    // Owner and group can only be set with rights that a user seldom holds; the permissions are
-    // copied also when that part fails.
-    const SECURITY_INFORMATION kinds[] = {
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, DACL_SECURITY_INFORMATION};
-    for (SECURITY_INFORMATION kind : kinds)
-    {
-        DWORD size = 0;
-        ::GetFileSecurityW(from.c_str(), kind, nullptr, 0, &size);
-        if (size == 0)
-            continue;
-        std::vector<unsigned char> descriptor(size);
-        if (::GetFileSecurityW(from.c_str(), kind, descriptor.data(), size, &size) &&
-            ::SetFileSecurityW(to.c_str(), kind, descriptor.data()))
-            return;
-    }
-}
-
 } // namespace
 
 void SetSafeSaveFault(std::function<bool(SafeSaveStep)> fault)
@@ -58,7 +40,7 @@ void SetSafeSaveFault(std::function<bool(SafeSaveStep)> fault)
 
 void WriteFileFlushed(const std::string& fileName, std::string_view bytes)
 {
-    HANDLE file = ::CreateFileW(bridge::ToLongPathUtf16(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw EFCreateError("Unable to create file \"" + fileName + "\": " + GetSystemErrorText(::GetLastError()));
@@ -83,7 +65,7 @@ std::string ReadWholeFile(const std::string& fileName, FileSharing sharing)
 {
     const DWORD share =
         sharing == FileSharing::DenyWrite ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    HANDLE file = ::CreateFileW(bridge::ToLongPathUtf16(fileName).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+    HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw EFOpenError(GetSystemErrorText(::GetLastError()));
@@ -125,8 +107,8 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
     std::string temporary;
     try
     {
-        const int32_t attributes = bridge::FileGetAttr(fileName);
-        const bool exists = attributes != -1 && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        const uint32_t attributes = FileGetAttr(fileName);
+        const bool exists = attributes != kInvalidFileAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
         // Through a symbolic link the link's final target is replaced and the link stays.
         std::string target = fileName;
         if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
@@ -135,30 +117,31 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
             if (target.empty())
                 return {SafeSaveStatus::BrokenLink, "The link leads to no file"};
         }
-        const int32_t targetAttributes = exists ? bridge::FileGetAttr(target) : -1;
+        const uint32_t targetAttributes = exists ? FileGetAttr(target) : kInvalidFileAttributes;
         // A read-only file is the user's way to keep settings fixed. The system refuses to open it
         // for writing anyway; the explicit test also holds where rights would override the flag.
-        if (targetAttributes != -1 && (targetAttributes & FILE_ATTRIBUTE_READONLY))
+        if (targetAttributes != kInvalidFileAttributes && (targetAttributes & FILE_ATTRIBUTE_READONLY))
             return {SafeSaveStatus::NotWritable, GetSystemErrorText(ERROR_ACCESS_DENIED)};
-        if (exists && !bridge::FileAccessible(target, true))
+        if (exists && !FileAccessible(target, kOpenWrite | kShareRead))
             return {SafeSaveStatus::NotWritable, GetSystemErrorText(::GetLastError())};
 
-        temporary = bridge::MakeTempFileName(target, "tmp");
+        temporary = MakeTempFileName(target, "tmp");
+        if (temporary.empty())
+            return {SafeSaveStatus::WriteFailed, "No free temporary name beside " + target};
         if (Faulted(SafeSaveStep::WriteTemporary))
             throw EWriteError(GetSystemErrorText(ERROR_DISK_FULL));
         WriteFileFlushed(temporary, bytes);
         if (exists)
         {
-            const std::wstring wideTarget = bridge::ToLongPathUtf16(target);
-            const std::wstring wideTemporary = bridge::ToLongPathUtf16(temporary);
-            CopyOwnerAndSecurity(wideTarget, wideTemporary);
-            if (targetAttributes != -1 && (static_cast<DWORD>(targetAttributes) & kKeptAttributes))
-                ::SetFileAttributesW(wideTemporary.c_str(), static_cast<DWORD>(targetAttributes) & kKeptAttributes);
+            // Failures here are ignored: the new file is still better than none.
+            FileCopyAttr(target, temporary, acoOwnerGroup | acoPermissions);
+            if (targetAttributes != kInvalidFileAttributes && (targetAttributes & kKeptAttributes))
+                FileSetAttr(temporary, targetAttributes & kKeptAttributes);
         }
-        if (Faulted(SafeSaveStep::Rename) || !bridge::RenameFile(temporary, target))
+        if (Faulted(SafeSaveStep::Rename) || !RenameFile(temporary, target))
         {
             const std::string message = GetSystemErrorText(::GetLastError());
-            bridge::RemoveFile(temporary);
+            DeleteFile(temporary);
             return {SafeSaveStatus::RenameFailed, message};
         }
         return {SafeSaveStatus::Saved, {}};
@@ -166,13 +149,13 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
     catch (const std::exception& e)
     {
         if (!temporary.empty())
-            bridge::RemoveFile(temporary);
+            DeleteFile(temporary);
         return {SafeSaveStatus::WriteFailed, e.what()};
     }
     catch (...)
     {
         if (!temporary.empty())
-            bridge::RemoveFile(temporary);
+            DeleteFile(temporary);
         return {SafeSaveStatus::WriteFailed, "Unknown error"};
     }
 }

@@ -2,9 +2,10 @@
 #include "foundation/AppName.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Environment.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/SafeSave.h"
 #include "foundation/StoreErrors.h"
-#include "foundation/WinPathBridge.h"
+#include "foundation/SystemText.h"
 #include "foundation/XmlConfig.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlWriter.h"
@@ -53,9 +54,9 @@ bool TXmlConfig::TryLoad()
 
 void TXmlConfig::LoadFromFile(const std::string& fileName)
 {
-    if (!bridge::FileExists(fileName))
+    if (!FileExists(fileName))
         throw EXmlConfigNotFound();
-    if (!bridge::FileAccessible(fileName, false))
+    if (!FileAccessible(fileName, kOpenRead | kShareRead))
         throw EFOpenError(GetSystemErrorText(::GetLastError()));
     const std::string bytes = ReadWholeFile(fileName);
     if (bytes.empty())

@@ -1,8 +1,9 @@
 // The debug log as the program gets it: the process's own command line names the file.
 #include "foundation/DebugLog.h"
 #include "foundation/Environment.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
-#include "foundation/WinPathBridge.h"
 
 #include <windows.h>
 
@@ -34,9 +35,9 @@ TEST(DebugLogProcess, CommandLineNamesTheFile)
 {
     testing_support::TestFolder folder;
     const std::string log = folder / "debug \xC3\xA9.log";
-    std::wstring command = L"\"" + foundation::bridge::Utf8ToUtf16(foundation::GetModuleFileOfAddress(nullptr)) +
+    std::wstring command = L"\"" + foundation::detail::WideFromUtf8(foundation::GetModuleFileOfAddress(nullptr)) +
                            L"\" --gtest_filter=DebugLogProcess.ChildWritesFromThreads \"--debug-log=" +
-                           foundation::bridge::Utf8ToUtf16(log) + L"\"";
+                           foundation::detail::WideFromUtf8(log) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -1,7 +1,8 @@
 #include "foundation/Environment.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/StoreErrors.h"
+#include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
-#include "foundation/WinPathBridge.h"
 
 #include <windows.h>
 
@@ -76,12 +77,12 @@ protected:
     LibraryLoading()
     {
         const std::string libraries =
-            foundation::bridge::ExtractFileDir(foundation::GetModuleFileOfAddress(nullptr)) + "\\testlibs\\";
+            foundation::ParentFolderOf(foundation::GetModuleFileOfAddress(nullptr)) + "testlibs\\";
         for (const char* name : {"ravlen_test_companion.dll", "ravlen_test_plugin.dll"})
-            ::CopyFileW(foundation::bridge::Utf8ToUtf16(libraries + name).c_str(),
-                        foundation::bridge::Utf8ToUtf16(folder / name).c_str(), FALSE);
-        ::CopyFileW(foundation::bridge::Utf8ToUtf16(libraries + "ravlen_test_companion.dll").c_str(),
-                    foundation::bridge::Utf8ToUtf16(folder / "ravlen_cwd_probe.dll").c_str(), FALSE);
+            ::CopyFileW(foundation::detail::WideFromUtf8(libraries + name).c_str(),
+                        foundation::detail::WideFromUtf8(folder / name).c_str(), FALSE);
+        ::CopyFileW(foundation::detail::WideFromUtf8(libraries + "ravlen_test_companion.dll").c_str(),
+                    foundation::detail::WideFromUtf8(folder / "ravlen_cwd_probe.dll").c_str(), FALSE);
         wchar_t current[MAX_PATH];
         ::GetCurrentDirectoryW(MAX_PATH, current);
         m_previousFolder = current;
@@ -112,7 +113,7 @@ TEST_F(LibraryLoading, PluginFindsItsCompanionAndKeepsTheFloatingPointState)
     foundation::UnloadModule(plugin);
 
     // The plug-in does change the state when loaded plainly.
-    HMODULE plain = ::LoadLibraryExW(foundation::bridge::Utf8ToUtf16(folder / "ravlen_test_plugin.dll").c_str(),
+    HMODULE plain = ::LoadLibraryExW(foundation::detail::WideFromUtf8(folder / "ravlen_test_plugin.dll").c_str(),
                                      nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(plain, nullptr);
     EXPECT_NE(_mm_getcsr(), mxcsr);
@@ -126,7 +127,7 @@ TEST_F(LibraryLoading, PluginFindsItsCompanionAndKeepsTheFloatingPointState)
 
 TEST_F(LibraryLoading, BareNamesAreNotSearchedInTheCurrentFolder)
 {
-    ASSERT_TRUE(::SetCurrentDirectoryW(foundation::bridge::Utf8ToUtf16(folder.Path()).c_str()));
+    ASSERT_TRUE(::SetCurrentDirectoryW(foundation::detail::WideFromUtf8(folder.Path()).c_str()));
     // The plain loader would take the library from the current folder.
     HMODULE plain = ::LoadLibraryW(L"ravlen_cwd_probe.dll");
     ASSERT_NE(plain, nullptr) << "the probe library is in place";

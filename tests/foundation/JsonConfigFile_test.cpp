@@ -1,9 +1,10 @@
 #include "TestData.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/JsonConfig.h"
 #include "foundation/LayoutDocument.h"
 #include "foundation/StoreErrors.h"
+#include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
-#include "foundation/WinPathBridge.h"
 
 #include <windows.h>
 
@@ -47,7 +48,7 @@ TEST(JsonConfigFile, LoadFailuresKeepTheRootAndSaveFailuresKeepTheFile)
     EXPECT_THROW(config.LoadFromFile(fileName), json::EJSONParserError);
     EXPECT_EQ(config.Root().Find("Keep")->AsInteger(), 1);
 
-    ASSERT_TRUE(::SetFileAttributesW(foundation::bridge::Utf8ToUtf16(fileName).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(foundation::detail::WideFromUtf8(fileName).c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_THROW(config.SaveToFile(fileName), foundation::EWriteError);
     EXPECT_EQ(ReadFileBytes(fileName), "{ Keep : 2, ");
 }

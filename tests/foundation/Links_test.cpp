@@ -1,6 +1,7 @@
+#include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
+#include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
-#include "foundation/WinPathBridge.h"
 
 #include <windows.h>
 
@@ -14,7 +15,7 @@ using testing_support::WriteFileBytes;
 
 std::wstring Wide(const std::string& name)
 {
-    return foundation::bridge::Utf8ToUtf16(name);
+    return foundation::detail::WideFromUtf8(name);
 }
 
 DWORD LinkCount(const std::string& name)
@@ -77,7 +78,7 @@ TEST(Links, JunctionsReadBackWithoutTheNtPrefixAndChainsResolve)
             << "a failed junction leaves no folder";
         GTEST_SKIP() << "Wine: FSCTL_SET_REPARSE_POINT fails (error " << error << ")";
     }
-    EXPECT_TRUE(foundation::IsFolderLinkAttr(foundation::bridge::FileGetAttr(folder / "first")));
+    EXPECT_TRUE(foundation::IsFolderLinkAttr(static_cast<int32_t>(foundation::FileGetAttr(folder / "first"))));
     EXPECT_EQ(foundation::ReadLinkTarget(folder / "first"), target);
     ASSERT_TRUE(MakeJunction(folder / "first", folder / "second"));
     EXPECT_EQ(foundation::ResolveLinkChain(folder / "second"), target);

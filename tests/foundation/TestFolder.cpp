@@ -1,6 +1,7 @@
 #include "foundation/TestFolder.h"
 
-#include "foundation/WinPathBridge.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/SystemText.h"
 
 #include <windows.h>
 
@@ -45,10 +46,10 @@ TestFolder::TestFolder()
     static std::atomic<int> s_counter{0};
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-    const std::string base = foundation::bridge::Utf16ToUtf8(std::wstring_view(temp, length));
+    const std::string base = foundation::detail::Utf8FromWide(std::wstring_view(temp, length));
     m_path = base + "ravlen-t\xC3\xA9st-" + std::to_string(::GetCurrentProcessId()) + "-" +
              std::to_string(s_counter++) + "\\";
-    const std::wstring wide = foundation::bridge::Utf8ToUtf16(m_path);
+    const std::wstring wide = foundation::detail::WideFromUtf8(m_path);
     RemoveTree(wide);
     if (!::CreateDirectoryW(wide.c_str(), nullptr))
         throw std::runtime_error("cannot create the test folder");
@@ -56,13 +57,13 @@ TestFolder::TestFolder()
 
 TestFolder::~TestFolder()
 {
-    RemoveTree(foundation::bridge::Utf8ToUtf16(m_path));
+    RemoveTree(foundation::detail::WideFromUtf8(m_path));
 }
 
 std::string ReadFileBytes(const std::string& fileName)
 {
     HANDLE file =
-        ::CreateFileW(foundation::bridge::Utf8ToUtf16(fileName).c_str(), GENERIC_READ,
+        ::CreateFileW(foundation::detail::WideFromUtf8(fileName).c_str(), GENERIC_READ,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return "<missing>";
@@ -77,7 +78,7 @@ std::string ReadFileBytes(const std::string& fileName)
 
 void WriteFileBytes(const std::string& fileName, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(foundation::bridge::Utf8ToUtf16(fileName).c_str(), GENERIC_WRITE, 0, nullptr,
+    HANDLE file = ::CreateFileW(foundation::detail::WideFromUtf8(fileName).c_str(), GENERIC_WRITE, 0, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot write " + fileName);
@@ -90,14 +91,14 @@ std::vector<std::string> ListFolder(const std::string& folder)
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((foundation::bridge::Utf8ToUtf16(folder) + L"*").c_str(), &data);
+    HANDLE find = ::FindFirstFileW((foundation::detail::WideFromUtf8(folder) + L"*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
         return names;
     do
     {
         const std::wstring name = data.cFileName;
         if (name != L"." && name != L"..")
-            names.push_back(foundation::bridge::Utf16ToUtf8(name));
+            names.push_back(foundation::detail::Utf8FromWide(name));
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return names;

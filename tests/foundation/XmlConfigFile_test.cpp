@@ -1,9 +1,10 @@
 #include "foundation/DebugLog.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
 #include "foundation/SafeSave.h"
 #include "foundation/StoreErrors.h"
+#include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
-#include "foundation/WinPathBridge.h"
 #include "foundation/XmlConfig.h"
 #include "platform/xml/XmlReader.h"
 
@@ -22,12 +23,12 @@ using testing_support::WriteFileBytes;
 
 DWORD Attributes(const std::string& fileName)
 {
-    return ::GetFileAttributesW(foundation::bridge::Utf8ToUtf16(fileName).c_str());
+    return ::GetFileAttributesW(foundation::detail::WideFromUtf8(fileName).c_str());
 }
 
 void SetAttributes(const std::string& fileName, DWORD attributes)
 {
-    ASSERT_TRUE(::SetFileAttributesW(foundation::bridge::Utf8ToUtf16(fileName).c_str(), attributes));
+    ASSERT_TRUE(::SetFileAttributesW(foundation::detail::WideFromUtf8(fileName).c_str(), attributes));
 }
 
 class XmlConfigFileTest : public testing::Test
@@ -116,7 +117,7 @@ TEST_F(XmlConfigFileTest, TryLoadLogsAndAutoLoadFallsBackToAnEmptyDocument)
     EXPECT_EQ(config.GetRootNode()->Name(), "Velmora");
     EXPECT_NE(Log().find("Error loading configuration file " + fileName + ": "), std::string::npos) << Log();
 
-    ::DeleteFileW(foundation::bridge::Utf8ToUtf16(fileName).c_str());
+    ::DeleteFileW(foundation::detail::WideFromUtf8(fileName).c_str());
     EXPECT_FALSE(config.TryLoad());
     // The not-found error has no message: the line ends after the name.
     EXPECT_NE(Log().find("Error loading configuration file " + fileName + "\r\n"), std::string::npos) << Log();
@@ -138,7 +139,7 @@ TEST_F(XmlConfigFileTest, ReadOnlyFileIsLeftAsItWas)
 TEST_F(XmlConfigFileTest, FileLockedByAnotherWriterIsLeftAsItWas)
 {
     WriteFileBytes(fileName, kGoodFile);
-    HANDLE other = ::CreateFileW(foundation::bridge::Utf8ToUtf16(fileName).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE other = ::CreateFileW(foundation::detail::WideFromUtf8(fileName).c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     TXmlConfig config(fileName, false);

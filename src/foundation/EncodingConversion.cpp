@@ -1,0 +1,149 @@
+#include "foundation/EncodingConversion.h"
+
+#include "foundation/SystemCodePages.h"
+#include "platform/rtl/Utf8.h"
+
+namespace foundation
+{
+namespace
+{
+
+struct StartupState
+{
+    uint32_t ansiCodePage = SystemAnsiCodePage();
+    uint32_t oemCodePage = SystemOemCodePage();
+    std::string languageCode = SystemLanguageCode();
+};
+
+const StartupState& State()
+{
+    static const StartupState state;
+    return state;
+}
+
+std::string CodePageToUtf8(uint32_t codePage, std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const auto wide = SystemCodePageToUtf16(codePage, text, InvalidCharacters::Replace);
+    return wide ? Utf16ToUtf8(*wide) : std::string(text);
+}
+
+std::string Utf8ToCodePage(uint32_t codePage, std::string_view text)
+{
+    if (text.empty())
+        return {};
+    bool usedDefault = false;
+    auto result = SystemUtf16ToCodePage(codePage, Utf8ToUtf16(text), usedDefault);
+    return result ? std::move(*result) : std::string(text);
+}
+
+} // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text)
+{
+    std::u16string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+        {
+            result += static_cast<char16_t>(lead);
+            ++i;
+            continue;
+        }
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
+        i += decoded.length;
+        if (decoded.codePoint < 0x10000)
+        {
+            result += static_cast<char16_t>(decoded.codePoint);
+        }
+        else
+        {
+            const char32_t value = decoded.codePoint - 0x10000;
+            result += static_cast<char16_t>(0xD800 + (value >> 10));
+            result += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+        }
+    }
+    return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text)
+{
+    std::string result;
+    result.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char32_t unit = text[i];
+        if (unit < 0x80)
+        {
+            result += static_cast<char>(unit);
+        }
+        else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                 text[i + 1] <= 0xDFFF)
+        {
+            rtl::AppendUtf8(result, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        }
+        else
+        {
+            rtl::AppendUtf8(result, unit); // a lone surrogate becomes U+FFFD
+        }
+    }
+    return result;
+}
+
+uint16_t AnsiCodePage()
+{
+    return static_cast<uint16_t>(State().ansiCodePage);
+}
+
+const std::string& LanguageCode()
+{
+    return State().languageCode;
+}
+
+std::string AnsiToUtf8(std::string_view text)
+{
+    return CodePageToUtf8(State().ansiCodePage, text);
+}
+
+std::string Utf8ToAnsi(std::string_view text)
+{
+    return Utf8ToCodePage(State().ansiCodePage, text);
+}
+
+std::string SysToUtf8(std::string_view text)
+{
+    return AnsiToUtf8(text);
+}
+
+std::string Utf8ToSys(std::string_view text)
+{
+    return Utf8ToAnsi(text);
+}
+
+std::string OemToUtf8(std::string_view text)
+{
+    const auto wide = SystemCodePageToUtf16(State().oemCodePage, text, InvalidCharacters::Reject);
+    if (!wide || wide->empty())
+        return std::string(text);
+    return Utf16ToUtf8(*wide);
+}
+
+std::string Utf8ToOem(std::string_view text)
+{
+    bool usedDefault = false;
+    const auto result = SystemUtf16ToCodePage(State().oemCodePage, Utf8ToUtf16(text), usedDefault);
+    if (!result || usedDefault)
+        return std::string(text);
+    return *result;
+}
+
+std::string EnsureUtf8(std::string_view text)
+{
+    return rtl::IsValidUtf8(text) ? std::string(text) : SysToUtf8(text);
+}
+
+} // namespace foundation

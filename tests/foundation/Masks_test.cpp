@@ -1,0 +1,149 @@
+#include "foundation/Masks.h"
+#include "foundation/PinyinMatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace foundation;
+
+namespace
+{
+
+struct MaskCase
+{
+    const char* mask;
+    TMaskOptions options;
+    const char* name;
+    bool matches;
+};
+
+const MaskCase kCases[] = {
+    // Plain wildcards.
+    {"*.txt", 0, "a.txt", true},
+    {"*.txt", 0, "a.TXT", true},
+    {"*.txt", moCaseSensitive, "a.TXT", false},
+    {"*.txt", 0, "a.txt.bak", false},
+    {"a**b", 0, "ab", true},
+    {"a**b", 0, "axyzb", true},
+    {"a**b", 0, "axyzbc", false},
+    {"", 0, "", true},
+    {"", 0, "a", false},
+    {"*", 0, "", true},
+    {"*", 0, "anything at all", true},
+    {"??", 0, "a", false},
+    {"??", 0, "ab", true},
+    {"??", 0, "abc", false},
+    {"?*", 0, "", false},
+    {"?*", 0, "a", true},
+    {"a*b*c", 0, "abbbc", true},
+    {"a*b*c", 0, "acb", false},
+    {"*ab", 0, "aab", true},
+    {"*a?c*", 0, "xxabcabd", true},
+    {"Ä*", 0, "äpfel", true},
+    {"Ä*", moCaseSensitive, "äpfel", false},
+    {"ΟΔΟΣ", 0, "οδος", true},
+    // Outside the Basic Multilingual Plane a character is two units: '?' takes one of them.
+    {"?", 0, "\xF0\x9F\x98\x80", false},
+    {"??", 0, "\xF0\x9F\x98\x80", true},
+    // Windows rules.
+    {"*.*", moWindowsRules, "readme", true},
+    {"*.*", 0, "readme", false},
+    {"*.*", 0, "readme.txt", true},
+    {"a*.*", moWindowsRules, "abc", true},
+    {"readme.", moWindowsRules, "readme", true},
+    {"readme.", moWindowsRules, "README", true},
+    {"readme.", moWindowsRules | moCaseSensitive, "README", false},
+    {"readme.", moWindowsRules, "readme.txt", false},
+    {"readme.", 0, "readme", false},
+    {"*.", moWindowsRules, "makefile", true},
+    {"*.", moWindowsRules, "notes.txt", false},
+    {"*.", moWindowsRules, ".profile", true},
+    {"readme.*", moWindowsRules, "readme", true},
+    {"readme.*", moWindowsRules, "readme.md", true},
+    {"readme.*", 0, "readme", false},
+    // Accent folding: mask and name are both folded.
+    {"cafe*", moIgnoreAccents, "Café.txt", true},
+    {"cafe*", 0, "Café.txt", false},
+    {"strasse", moIgnoreAccents, "Straße", true},
+    {"straße", moIgnoreAccents, "STRASSE", true},
+    {"*oe*", moIgnoreAccents, "Cœur", true},
+    {"Î*", moIgnoreAccents | moCaseSensitive, "Ile", false},
+};
+
+TEST(MasksTest, MatchesTheTable)
+{
+    for (const MaskCase& c : kCases)
+    {
+        EXPECT_EQ(TMask(c.mask, c.options).Matches(c.name), c.matches)
+            << "mask '" << c.mask << "' options " << c.options << " name '" << c.name << "'";
+        // A one-mask list with the same options agrees.
+        if (*c.mask != '\0')
+        {
+            EXPECT_EQ(TMaskList(c.mask, ";", c.options).Matches(c.name), c.matches) << c.mask << " " << c.name;
+        }
+    }
+}
+
+TEST(MasksTest, ReplacesTheMaskText)
+{
+    TMask mask("*.txt", moWindowsRules);
+    EXPECT_TRUE(mask.Matches("a.TXT"));
+    mask.SetMaskText("readme.");
+    EXPECT_EQ(mask.MaskText(), "readme.");
+    EXPECT_TRUE(mask.Matches("README"));
+    EXPECT_FALSE(mask.Matches("a.txt"));
+}
+
+TEST(MasksTest, SplitsListsAtTheCallersSeparators)
+{
+    EXPECT_EQ(TMaskList("*.txt;;*.doc", ";", 0).Count(), 2u);
+    EXPECT_EQ(TMaskList("", ";", 0).Count(), 0u);
+    EXPECT_EQ(TMaskList(";;", ";", 0).Count(), 0u);
+
+    const TMaskList list("*.txt;*.doc,*.pdf", ";,", 0);
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list.Items(2).MaskText(), "*.pdf");
+    EXPECT_TRUE(list.Matches("x.PDF"));
+    EXPECT_TRUE(list.Matches("x.doc"));
+    EXPECT_FALSE(list.Matches("x.png"));
+
+    // With ';' alone the comma is part of a mask.
+    const TMaskList semicolons("*.doc,*.pdf", ";", 0);
+    ASSERT_EQ(semicolons.Count(), 1u);
+    EXPECT_TRUE(semicolons.Matches("a.doc,b.pdf"));
+    EXPECT_FALSE(semicolons.Matches("b.pdf"));
+
+    EXPECT_EQ(TParseStringList(",a,,b;c,", ",;"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(MasksTest, OneCallHelpers)
+{
+    EXPECT_FALSE(MaskMatches("", "", 0));
+    EXPECT_FALSE(MaskMatches("a", "", 0));
+    EXPECT_TRUE(MaskMatches("", "*", 0));
+    EXPECT_TRUE(MaskMatches("Report.DOCX", "*.docx", 0));
+    EXPECT_FALSE(MaskListMatches("a.txt", "", ";", 0));
+    EXPECT_TRUE(MaskListMatches("a.txt", "*.doc;*.txt", ";", 0));
+    EXPECT_FALSE(TMaskList("", ";", 0).Matches(""));
+}
+
+// Trying every split at every '*' takes exponential time on these; the linear match answers at once.
+TEST(MasksTest, PathologicalPatternsAnswer)
+{
+    const std::string name(20000, 'a');
+    EXPECT_FALSE(MaskMatches(name, "*a*a*a*a*a*a*a*a*a*a*b", 0));
+    EXPECT_TRUE(MaskMatches(name + "b", "*a*a*a*a*a*a*a*a*a*a*b", 0));
+    EXPECT_FALSE(MaskMatches(name, "*?*?*?*?*?*?*?*?*?*?*b", 0));
+}
+
+TEST(MasksTest, MatchesChineseByPinyin)
+{
+    ASSERT_TRUE(LoadPinyinTable("pinyin.tbl")) << "pinyin.tbl beside the tests";
+    // 中 (zhōng), 文 (wén).
+    EXPECT_TRUE(MaskMatches("中文.txt", "zw.txt", moPinyin));
+    EXPECT_TRUE(MaskMatches("中文.txt", "z*", moPinyin));
+    EXPECT_FALSE(MaskMatches("中文.txt", "zw.txt", 0));
+    EXPECT_FALSE(MaskMatches("中文.txt", "wz.txt", moPinyin));
+    EXPECT_TRUE(MaskMatches("中文.txt", "中w.txt", moPinyin));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "foundation/Environment.h"
 
+#include "foundation/EncodingConversion.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
@@ -206,6 +207,11 @@ void* GetProcAddressChecked(ModuleHandle module, const char* functionName)
     if (!address)
         throw Exception(functionName);
     return reinterpret_cast<void*>(address);
+}
+
+void OemTextToUtf8(std::string& result, const std::string& text)
+{
+    result = OemToUtf8(text);
 }
 
 namespace

@@ -40,6 +40,10 @@ void UnloadModule(ModuleHandle module) noexcept;
 // library has none.
 void* GetProcAddressChecked(ModuleHandle module, const char* functionName);
 
+// The OEM-code-page text in UTF-8 (unchanged when it is not valid in that code page), in the shape of
+// the callback that converts the console output of external archivers.
+void OemTextToUtf8(std::string& result, const std::string& text);
+
 // Whole milliseconds since an arbitrary start, from the performance counter.
 uint64_t GetTickCountFine() noexcept;
 

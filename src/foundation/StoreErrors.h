@@ -1,8 +1,7 @@
 // The error classes that the stores raise.
 //
-// FIXME: Exception, EFilerError, EFOpenError, EFCreateError, EWriteError, EReadError and EInvalidCast
-// belong to the run-time library's exception family; these stand-ins keep their names and bases until
-// it has them.
+// FIXME: everything here but the two store errors belongs to the run-time library's exception family
+// (with the same names and bases); derive from it once this layer builds on it.
 #pragma once
 
 #include <stdexcept>
@@ -23,34 +22,40 @@ public:
     using Exception::Exception;
 };
 
+class EFileStreamError : public EStreamError
+{
+public:
+    using EStreamError::EStreamError;
+};
+
+class EFOpenError : public EFileStreamError
+{
+public:
+    using EFileStreamError::EFileStreamError;
+};
+
+class EFCreateError : public EFileStreamError
+{
+public:
+    using EFileStreamError::EFileStreamError;
+};
+
 class EFilerError : public EStreamError
 {
 public:
     using EStreamError::EStreamError;
 };
 
-class EFOpenError : public EStreamError
+class EReadError : public EFilerError
 {
 public:
-    using EStreamError::EStreamError;
+    using EFilerError::EFilerError;
 };
 
-class EFCreateError : public EStreamError
+class EWriteError : public EFilerError
 {
 public:
-    using EStreamError::EStreamError;
-};
-
-class EWriteError : public EStreamError
-{
-public:
-    using EStreamError::EStreamError;
-};
-
-class EReadError : public EStreamError
-{
-public:
-    using EStreamError::EStreamError;
+    using EFilerError::EFilerError;
 };
 
 class EInvalidCast : public Exception

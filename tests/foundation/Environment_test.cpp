@@ -143,6 +143,15 @@ TEST_F(LibraryLoading, BareNamesAreNotSearchedInTheCurrentFolder)
     foundation::UnloadModule(full);
 }
 
+TEST(Environment, OemTextConvertsForConsoleOutput)
+{
+    if (::GetOEMCP() != 437)
+        GTEST_SKIP() << "needs OEM code page 437, the system has " << ::GetOEMCP();
+    std::string result;
+    foundation::OemTextToUtf8(result, "caf\x82 \xB0");
+    EXPECT_EQ(result, "caf\xC3\xA9 \xE2\x96\x91");
+}
+
 TEST(Environment, FineTickCountFollowsTheSystemClock)
 {
     const uint64_t fineStart = foundation::GetTickCountFine();

@@ -42,7 +42,14 @@ private:
 
 std::unique_ptr<DebugLogFile> DebugLogFile::Open(const std::string& fileName)
 {
-    HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+    // The command line may name the file relative to the current folder.
+    const std::wstring name = detail::WideFromUtf8(fileName);
+    std::wstring full(32768, L'\0');
+    const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return nullptr;
+    full.resize(length);
+    HANDLE file = ::CreateFileW(ToLongPathUtf16(detail::Utf8FromWide(full)).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -120,9 +120,15 @@ bool IsBareFileName(std::string_view name) noexcept
 // part is taken relative to the program folder, never to the current one.
 std::wstring LibraryPath(const std::string& name)
 {
-    if (ClassifyPath(name) == PathKind::Absolute)
-        return ToLongPathUtf16(name);
-    return ProgramFolder() + ToLongPathUtf16(name);
+    std::wstring path = detail::WideFromUtf8(name);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    if (ClassifyPath(name) != PathKind::Absolute)
+        path = ProgramFolder() + path;
+    // The loader takes the plain form; the long form only where the name needs it. The folder part
+    // also becomes the process's current folder, which must not carry the prefix.
+    return path.size() < MAX_PATH ? path : ToLongPathUtf16(detail::Utf8FromWide(path));
 }
 
 // Library start-up code may change the x87 control word and the SSE control register; the program's

@@ -122,7 +122,7 @@ bool CreateSymbolicLink(const std::string& target, const std::string& linkName, 
     std::wstring fullTarget = wideTarget;
     if (!(wideTarget.size() > 1 && (wideTarget[1] == L':' || wideTarget[1] == L'\\')))
     {
-        const std::wstring joined = WithTrailingDelimiter(ToLongPathUtf16(ParentFolderOf(linkName))) + wideTarget;
+        const std::wstring joined = WithTrailingDelimiter(detail::WideFromUtf8(ParentFolderOf(linkName))) + wideTarget;
         std::wstring full(32767, L'\0');
         const DWORD length = ::GetFullPathNameW(joined.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (length > 0 && length < full.size())
@@ -133,14 +133,15 @@ bool CreateSymbolicLink(const std::string& target, const std::string& linkName, 
     }
     DWORD attributes = static_cast<DWORD>(targetAttributes);
     if (targetAttributes == -1)
-        attributes = ::GetFileAttributesW(fullTarget.c_str());
+        attributes = FileGetAttr(detail::Utf8FromWide(fullTarget));
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return MakeSymbolicLink(link, wideTarget, 0);
+    // Junctions cannot lead to network folders ("\\server\share", or "\\" inside the path).
     if (HasSymlinkPrivilege() || fullTarget.find(L"\\\\") != std::wstring::npos)
         return MakeSymbolicLink(link, wideTarget, SYMBOLIC_LINK_FLAG_DIRECTORY);
-    return CreateJunction(fullTarget, link);
+    return CreateJunction(ToLongPathUtf16(detail::Utf8FromWide(fullTarget)), link);
 }
 
 bool CreateJunction(const std::wstring& target, const std::wstring& linkName)

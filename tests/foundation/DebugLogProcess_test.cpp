@@ -64,3 +64,21 @@ TEST(DebugLogProcess, CommandLineNamesTheFile)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(DebugLogProcess, RelativeNameIsTakenFromTheCurrentFolder)
+{
+    testing_support::TestFolder folder;
+    wchar_t previous[MAX_PATH];
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(foundation::detail::WideFromUtf8(folder.Path()).c_str()));
+    foundation::TRVLogger::Instance().Configure({"ravlen.exe", "--debug-log=relative.log"});
+    foundation::LogDebug("line");
+    foundation::TRVLogger::Instance().SetFileName("");
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_EQ(testing_support::ReadFileBytes(folder / "relative.log"), "line\r\n");
+}
+
+} // namespace

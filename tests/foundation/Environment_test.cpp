@@ -138,6 +138,13 @@ TEST_F(LibraryLoading, BareNamesAreNotSearchedInTheCurrentFolder)
     foundation::ModuleHandle system = foundation::LoadLibraryWithSearchDirs("version.dll");
     EXPECT_NE(system, nullptr) << "system libraries load by bare name";
     foundation::UnloadModule(system);
+    // A relative name with a folder part is taken from the program folder, not the current one.
+    foundation::ModuleHandle relative = foundation::LoadModuleQuietly("testlibs\\ravlen_test_plugin.dll");
+    EXPECT_NE(relative, nullptr) << ::GetLastError();
+    EXPECT_EQ(foundation::GetModuleFileOfAddress(foundation::GetProcAddressChecked(relative, "PluginValue")),
+              foundation::ParentFolderOf(foundation::GetModuleFileOfAddress(nullptr)) +
+                  "testlibs\\ravlen_test_plugin.dll");
+    foundation::UnloadModule(relative);
     foundation::ModuleHandle full = foundation::LoadLibraryWithSearchDirs(folder / "ravlen_cwd_probe.dll");
     EXPECT_NE(full, nullptr) << "a full path loads";
     foundation::UnloadModule(full);

@@ -75,7 +75,8 @@ std::vector<uint8_t> BuildJunctionBuffer(std::u16string_view target)
 {
     if (target.starts_with(u"\\\\?\\"))
         target.remove_prefix(4);
-    const std::u16string substitute = u"\\??\\" + std::u16string(target);
+    std::u16string substitute(u"\\??\\");
+    substitute.append(target);
     const size_t n = substitute.size();
     const size_t total = 2 * n + 20;
     if (total > kMaximumReparseSize)
@@ -96,7 +97,11 @@ std::vector<uint8_t> BuildJunctionBuffer(std::u16string_view target)
 std::u16string StripNtPrefix(std::u16string_view name)
 {
     if (name.starts_with(u"\\??\\UNC\\"))
-        return u"\\" + std::u16string(name.substr(7));
+    {
+        std::u16string network(1, u'\\');
+        network.append(name.substr(7));
+        return network;
+    }
     if (name.starts_with(u"\\??\\"))
         return std::u16string(name.substr(4));
     return std::u16string(name);

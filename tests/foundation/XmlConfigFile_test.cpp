@@ -209,6 +209,8 @@ TEST_F(XmlConfigFileTest, SaveThroughASymbolicLinkRewritesTheTarget)
 {
     const std::string target = folder / "real.xml";
     WriteFileBytes(target, kGoodFile);
+    if (!foundation::HasSymlinkPrivilege())
+        GTEST_SKIP() << "Wine: the process token lacks SeCreateSymbolicLinkPrivilege";
     if (!foundation::CreateSymbolicLink(target, fileName) || Attributes(fileName) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "Wine: CreateSymbolicLinkW creates no link (error " << ::GetLastError() << ")";
     TXmlConfig config(fileName, true);

@@ -13,6 +13,10 @@ function(ravlen_target_defaults target)
     if(RAVLEN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # GCC 12 reports overlapping copies inside std::string at -O3 where there are none (its bug 105329).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+    endif()
     if(WIN32)
         target_compile_definitions(${target} PUBLIC UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00
                                                     NTDDI_VERSION=0x0A000000 WIN32_LEAN_AND_MEAN NOMINMAX)

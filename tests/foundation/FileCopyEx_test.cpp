@@ -100,6 +100,7 @@ TEST_F(FileCopyExTest, MissingSourceFails)
 TEST_F(FileCopyExTest, ReachedThroughTheHook)
 {
     ASSERT_EQ(fd::SystemFileCopyHook, &fd::FileCopyEx);
+    EXPECT_EQ(fd::SystemCopyAttrOptions, fd::acoModTimeOnly | fd::acoAttributesArchive);
     EXPECT_TRUE(fd::SystemFileCopyHook(m_source, m_target, 0, nullptr, nullptr));
     EXPECT_TRUE(fd::FileExists(m_target));
 }

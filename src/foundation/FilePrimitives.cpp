@@ -77,7 +77,9 @@ std::string s_currentDirectoryUtf8;
 std::wstring ToLongPathUtf16(std::string_view path)
 {
     const LongPathParts parts = SplitForLongPath(path);
-    std::wstring result(parts.prefix.begin(), parts.prefix.end());
+    std::wstring result;
+    result.reserve(parts.prefix.size() + parts.rest.size() + 1);
+    result.assign(parts.prefix.begin(), parts.prefix.end());
     detail::AppendWideFromUtf8(result, parts.rest);
     FinishLongPath(result, parts.prefix.size());
     return result;

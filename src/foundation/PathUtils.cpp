@@ -56,6 +56,16 @@ bool IsInvalidFileNameByte(char ch, bool backslash) noexcept
            (backslash && ch == '\\');
 }
 
+// Built by hand: GCC 12 warns falsely about overlapping copies in "x" + std::string(...).
+std::string PrependChar(char ch, std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + 1);
+    result += ch;
+    result += text;
+    return result;
+}
+
 } // namespace
 
 #ifndef _WIN32
@@ -248,7 +258,7 @@ std::string EnsureLeadingBackslash(std::string_view path)
 {
     if (!path.empty() && path[0] == '\\')
         return std::string(path);
-    return "\\" + std::string(path);
+    return PrependChar('\\', path);
 }
 
 std::string StripLeadingBackslash(std::string_view path)
@@ -454,7 +464,7 @@ std::string TempFileNameExt(std::string_view ext)
 {
     if (ext.empty() || ext[0] == '.')
         return std::string(ext);
-    return "." + std::string(ext);
+    return PrependChar('.', ext);
 }
 
 } // namespace foundation

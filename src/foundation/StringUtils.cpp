@@ -36,11 +36,22 @@ size_t CharPosFrom(char ch, std::string_view text, size_t start) noexcept
     return found == std::string_view::npos ? 0 : found + 1;
 }
 
+namespace
+{
+
+// Paths are mostly ASCII: step over it without decoding.
+size_t CodePointLengthAt(std::string_view text, size_t offset) noexcept
+{
+    return static_cast<unsigned char>(text[offset]) < 0x80 ? 1 : rtl::DecodeUtf8(text.substr(offset)).length;
+}
+
+} // namespace
+
 size_t CodePointCount(std::string_view text) noexcept
 {
     size_t count = 0;
     for (size_t i = 0; i < text.size(); ++count)
-        i += rtl::DecodeUtf8(text.substr(i)).length;
+        i += CodePointLengthAt(text, i);
     return count;
 }
 
@@ -48,7 +59,7 @@ size_t CodePointOffset(std::string_view text, size_t index) noexcept
 {
     size_t offset = 0;
     for (size_t i = 0; i < index && offset < text.size(); ++i)
-        offset += rtl::DecodeUtf8(text.substr(offset)).length;
+        offset += CodePointLengthAt(text, offset);
     return offset;
 }
 

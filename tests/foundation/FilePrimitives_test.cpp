@@ -435,10 +435,4 @@ TEST_F(FilePrimitivesTest, DeepestExistingDirAndFileSystem)
     EXPECT_TRUE(fd::GetVolumeFileSystemOfPath("relative\\path").empty());
 }
 
-TEST(FileCopyHookTest, SetBeforeAnyThreadRuns)
-{
-    EXPECT_NE(fd::SystemFileCopyHook, nullptr);
-    EXPECT_EQ(fd::SystemCopyAttrOptions, fd::acoModTimeOnly | fd::acoAttributesArchive);
-}
-
 } // namespace

@@ -1,0 +1,536 @@
+#include "filesources/File.h"
+
+#include "platform/rtl/Format.h"
+
+namespace filesources
+{
+
+namespace
+{
+
+std::string WithTrailingSeparator(std::string_view path)
+{
+    std::string result(path);
+    if (!result.empty() && result.back() != '\\' && result.back() != '/')
+        result += '\\';
+    return result;
+}
+
+bool IsFixedType(int type) noexcept
+{
+    return type >= 0 && type <= 12;
+}
+
+bool IsVariantType(int type) noexcept
+{
+    return type >= fpVariant && type <= 255;
+}
+
+} // namespace
+
+// TFile
+
+TFile::TFile(std::string_view path)
+{
+    m_properties[fpName] = TFileNameProperty::CreateWithName({});
+    m_assignedProperties.Include(fpName);
+    SetPath(path);
+}
+
+TFile::TFile(ForCloning) noexcept {}
+
+TFile::~TFile() = default;
+
+std::unique_ptr<TFile> TFile::CreateForCloning()
+{
+    return std::unique_ptr<TFile>(new TFile(ForCloning{}));
+}
+
+std::unique_ptr<TFile> TFile::Clone() const
+{
+    auto copy = CreateForCloning();
+    CloneTo(*copy);
+    return copy;
+}
+
+void TFile::CloneTo(TFile& target) const
+{
+    target.m_extension = m_extension;
+    target.m_nameNoExt = m_nameNoExt;
+    target.m_path = m_path;
+    target.m_assignedProperties = m_assignedProperties;
+    for (size_t i = 0; i < m_properties.size(); ++i)
+        if (m_properties[i])
+            target.m_properties[i] = m_properties[i]->Clone();
+    target.m_variantProperties.clear();
+    target.m_variantProperties.resize(m_variantProperties.size());
+    for (size_t i = 0; i < m_variantProperties.size(); ++i)
+        if (m_variantProperties[i])
+            target.m_variantProperties[i].reset(
+                static_cast<TFileVariantProperty*>(m_variantProperties[i]->Clone().release()));
+}
+
+const std::string& TFile::GetName() const noexcept
+{
+    static const std::string s_empty;
+    const TFileNameProperty* name = GetNameProperty();
+    return name ? name->GetValue() : s_empty;
+}
+
+void TFile::SetName(std::string_view name)
+{
+    if (!m_properties[fpName])
+    {
+        SetNameProperty(TFileNameProperty::CreateWithName(name));
+        return;
+    }
+    GetNameProperty()->SetValue(name);
+    UpdateNameAndExtension(name);
+}
+
+void TFile::SetPath(std::string_view path)
+{
+    m_path = WithTrailingSeparator(path);
+}
+
+std::string TFile::GetFullPath() const
+{
+    return m_path + GetName();
+}
+
+void TFile::SetFullPath(std::string_view fullPath)
+{
+    if (fullPath.empty())
+        return;
+    if (fullPath.back() == '\\')
+    {
+        SetPath(fullPath);
+        SetName({});
+        return;
+    }
+    const size_t separator = fullPath.find_last_of("\\/:");
+    if (separator == std::string_view::npos)
+    {
+        SetPath({});
+        SetName(fullPath);
+        return;
+    }
+    SetPath(fullPath.substr(0, separator + 1));
+    SetName(fullPath.substr(separator + 1));
+}
+
+TFileProperty* TFile::GetProperty(TFilePropertyType type) const noexcept
+{
+    if (IsFixedType(type))
+        return m_properties[type].get();
+    if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
+        return m_variantProperties[type - fpVariant].get();
+    return nullptr;
+}
+
+void TFile::SetProperty(TFilePropertyType type, std::unique_ptr<TFileProperty> property)
+{
+    const bool assigned = property != nullptr;
+    if (IsFixedType(type))
+    {
+        m_properties[type] = std::move(property);
+    }
+    else if (IsVariantType(type))
+    {
+        auto* variant = dynamic_cast<TFileVariantProperty*>(property.get());
+        if (property && !variant)
+            throw EInvalidFileProperty(rtl::Format("Property %d takes a variant property, not \"%s\"",
+                                                   {int(type), property->GetDescription()}));
+        const size_t index = type - fpVariant;
+        if (index >= m_variantProperties.size())
+            m_variantProperties.resize(index + 4);
+        property.release();
+        m_variantProperties[index].reset(variant);
+    }
+    else
+    {
+        throw EInvalidFileProperty(rtl::Format("No file property has the number %d", {int(type)}));
+    }
+    if (assigned)
+        m_assignedProperties.Include(type);
+    else
+        m_assignedProperties.Exclude(type);
+}
+
+std::unique_ptr<TFileProperty> TFile::ReleaseProperty(TFilePropertyType type)
+{
+    std::unique_ptr<TFileProperty> property;
+    if (IsFixedType(type))
+        property = std::move(m_properties[type]);
+    else if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
+        property = std::move(m_variantProperties[type - fpVariant]);
+    else
+        return nullptr;
+    m_assignedProperties.Exclude(type);
+    return property;
+}
+
+void TFile::ClearProperties()
+{
+    ClearVariantProperties();
+    for (int i = 1; i < kFixedFilePropertyCount; ++i)
+    {
+        m_properties[i].reset();
+        m_assignedProperties.Exclude(static_cast<TFilePropertyType>(i));
+    }
+}
+
+void TFile::ClearVariantProperties()
+{
+    for (auto& property : m_variantProperties)
+        property.reset();
+    for (int i = fpVariant; i <= 255; ++i)
+        m_assignedProperties.Exclude(static_cast<TFilePropertyType>(i));
+}
+
+TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
+{
+    if (m_path != other.m_path)
+        return {fpName};
+    TFilePropertiesTypes changed;
+    for (int i = 0; i < kFixedFilePropertyCount; ++i)
+    {
+        const TFileProperty* mine = m_properties[i].get();
+        const TFileProperty* theirs = other.m_properties[i].get();
+        if (mine ? !(theirs && mine->Equals(*theirs)) : theirs != nullptr)
+            changed.Include(static_cast<TFilePropertyType>(i));
+    }
+    if (m_variantProperties.size() != other.m_variantProperties.size())
+    {
+        changed.Include(fpVariant);
+        return changed;
+    }
+    for (size_t i = 0; i < m_variantProperties.size(); ++i)
+    {
+        const TFileProperty* mine = m_variantProperties[i].get();
+        const TFileProperty* theirs = other.m_variantProperties[i].get();
+        if (mine ? !(theirs && mine->Equals(*theirs)) : theirs != nullptr)
+        {
+            changed.Include(fpVariant);
+            break;
+        }
+    }
+    return changed;
+}
+
+template <class T> T* TFile::Slot(TFilePropertyType type) const noexcept
+{
+    // A slot that holds some other class counts as empty rather than being misread.
+    return dynamic_cast<T*>(m_properties[type].get());
+}
+
+template <class T> T& TFile::Required(TFilePropertyType type) const
+{
+    if (!Slot<T>(type))
+        throw EInvalidFileProperty(rtl::Format("The file \"%s\" has no property %d", {GetName(), int(type)}));
+    return *Slot<T>(type);
+}
+
+int64_t TFile::GetSize() const
+{
+    return Required<TFileSizeProperty>(fpSize).GetValue();
+}
+
+void TFile::SetSize(int64_t size)
+{
+    Required<TFileSizeProperty>(fpSize).SetValue(size);
+}
+
+int64_t TFile::GetCompressedSize() const
+{
+    return Required<TFileCompressedSizeProperty>(fpCompressedSize).GetValue();
+}
+
+uint32_t TFile::GetAttributes() const
+{
+    return Required<TFileAttributesProperty>(fpAttributes).GetAttributes();
+}
+
+void TFile::SetAttributes(uint32_t attributes)
+{
+    Required<TFileAttributesProperty>(fpAttributes).SetAttributes(attributes);
+    UpdateNameAndExtension(GetName());
+}
+
+rtl::TDateTime TFile::GetModificationTime() const
+{
+    return Required<TFileDateTimeProperty>(fpModificationTime).GetValue();
+}
+
+void TFile::SetModificationTime(rtl::TDateTime value)
+{
+    Required<TFileDateTimeProperty>(fpModificationTime).SetValue(value);
+}
+
+rtl::TDateTime TFile::GetCreationTime() const
+{
+    return Required<TFileDateTimeProperty>(fpCreationTime).GetValue();
+}
+
+void TFile::SetCreationTime(rtl::TDateTime value)
+{
+    Required<TFileDateTimeProperty>(fpCreationTime).SetValue(value);
+}
+
+rtl::TDateTime TFile::GetLastAccessTime() const
+{
+    return Required<TFileDateTimeProperty>(fpLastAccessTime).GetValue();
+}
+
+void TFile::SetLastAccessTime(rtl::TDateTime value)
+{
+    Required<TFileDateTimeProperty>(fpLastAccessTime).SetValue(value);
+}
+
+rtl::TDateTime TFile::GetChangeTime() const
+{
+    return Required<TFileDateTimeProperty>(fpChangeTime).GetValue();
+}
+
+void TFile::SetChangeTime(rtl::TDateTime value)
+{
+    Required<TFileDateTimeProperty>(fpChangeTime).SetValue(value);
+}
+
+#define RAVLEN_FILE_PROPERTY_ACCESSORS(Kind, Class, Type)                                                              \
+    Class* TFile::Get##Kind##Property() const noexcept                                                                 \
+    {                                                                                                                  \
+        return Slot<Class>(Type);                                                                                      \
+    }                                                                                                                  \
+    void TFile::Set##Kind##Property(std::unique_ptr<Class> property)                                                   \
+    {                                                                                                                  \
+        SetProperty(Type, std::move(property));                                                                        \
+    }
+
+RAVLEN_FILE_PROPERTY_ACCESSORS(Size, TFileSizeProperty, fpSize)
+RAVLEN_FILE_PROPERTY_ACCESSORS(CompressedSize, TFileCompressedSizeProperty, fpCompressedSize)
+RAVLEN_FILE_PROPERTY_ACCESSORS(Owner, TFileOwnerProperty, fpOwner)
+RAVLEN_FILE_PROPERTY_ACCESSORS(ModificationTime, TFileModificationDateTimeProperty, fpModificationTime)
+RAVLEN_FILE_PROPERTY_ACCESSORS(CreationTime, TFileCreationDateTimeProperty, fpCreationTime)
+RAVLEN_FILE_PROPERTY_ACCESSORS(LastAccessTime, TFileLastAccessDateTimeProperty, fpLastAccessTime)
+RAVLEN_FILE_PROPERTY_ACCESSORS(ChangeTime, TFileChangeDateTimeProperty, fpChangeTime)
+RAVLEN_FILE_PROPERTY_ACCESSORS(Link, TFileLinkProperty, fpLink)
+RAVLEN_FILE_PROPERTY_ACCESSORS(Type, TFileTypeProperty, fpType)
+RAVLEN_FILE_PROPERTY_ACCESSORS(Comment, TFileCommentProperty, fpComment)
+
+#undef RAVLEN_FILE_PROPERTY_ACCESSORS
+
+TFileNameProperty* TFile::GetNameProperty() const noexcept
+{
+    return Slot<TFileNameProperty>(fpName);
+}
+
+void TFile::SetNameProperty(std::unique_ptr<TFileNameProperty> property)
+{
+    SetProperty(fpName, std::move(property));
+    UpdateNameAndExtension(GetName());
+}
+
+TFileAttributesProperty* TFile::GetAttributesProperty() const noexcept
+{
+    return Slot<TFileAttributesProperty>(fpAttributes);
+}
+
+void TFile::SetAttributesProperty(std::unique_ptr<TFileAttributesProperty> property)
+{
+    const bool assigned = property != nullptr;
+    SetProperty(fpAttributes, std::move(property));
+    if (assigned)
+        UpdateNameAndExtension(GetName());
+}
+
+bool TFile::IsDirectory() const noexcept
+{
+    const TFileAttributesProperty* attributes = GetAttributesProperty();
+    return attributes && attributes->IsDirectory();
+}
+
+bool TFile::IsSpecial() const noexcept
+{
+    const TFileAttributesProperty* attributes = GetAttributesProperty();
+    return attributes && attributes->IsSpecial();
+}
+
+bool TFile::IsLink() const noexcept
+{
+    const TFileAttributesProperty* attributes = GetAttributesProperty();
+    return attributes && attributes->IsLink();
+}
+
+bool TFile::IsLinkToDirectory() const noexcept
+{
+    const TFileLinkProperty* link = GetLinkProperty();
+    return link && link->IsLinkToDirectory();
+}
+
+bool TFile::IsNameValid() const noexcept
+{
+    return GetName() != "..";
+}
+
+void TFile::SplitFileName(std::string_view name, std::string& nameNoExt, std::string& extension)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+    {
+        nameNoExt = name;
+        extension.clear();
+        return;
+    }
+    nameNoExt = name.substr(0, dot);
+    extension = name.substr(dot + 1);
+}
+
+void TFile::UpdateNameAndExtension(std::string_view name)
+{
+    if (name.empty() || IsDirectory() || IsLinkToDirectory() || IsSpecial())
+    {
+        m_nameNoExt = name;
+        m_extension.clear();
+        return;
+    }
+    SplitFileName(name, m_nameNoExt, m_extension);
+}
+
+// TFiles
+
+TFiles::TFiles(std::string_view path)
+{
+    SetPath(path);
+}
+
+TFiles::~TFiles()
+{
+    Clear();
+}
+
+std::unique_ptr<TFiles> TFiles::Clone() const
+{
+    auto copy = std::make_unique<TFiles>(m_path);
+    CloneTo(*copy);
+    return copy;
+}
+
+void TFiles::CloneTo(TFiles& target) const
+{
+    for (const TFile* file : m_list)
+        target.Add(file->Clone());
+}
+
+int TFiles::Add(std::unique_ptr<TFile> file)
+{
+    return Add(file.release());
+}
+
+int TFiles::Add(TFile* file)
+{
+    m_list.push_back(file);
+    return GetCount() - 1;
+}
+
+void TFiles::Insert(std::unique_ptr<TFile> file, int index)
+{
+    CheckIndex(index, GetCount() + 1);
+    Insert(file.release(), index);
+}
+
+void TFiles::Insert(TFile* file, int index)
+{
+    CheckIndex(index, GetCount() + 1);
+    m_list.insert(m_list.begin() + index, file);
+}
+
+TFile* TFiles::GetItem(int index) const
+{
+    CheckIndex(index, GetCount());
+    return m_list[index];
+}
+
+void TFiles::SetItem(int index, TFile* file)
+{
+    CheckIndex(index, GetCount());
+    m_list[index] = file;
+}
+
+void TFiles::Delete(int index)
+{
+    TFile* file = Extract(index);
+    if (m_ownsObjects)
+        delete file;
+}
+
+TFile* TFiles::Extract(int index)
+{
+    CheckIndex(index, GetCount());
+    TFile* file = m_list[index];
+    m_list.erase(m_list.begin() + index);
+    return file;
+}
+
+void TFiles::Clear()
+{
+    if (m_ownsObjects)
+        for (TFile* file : m_list)
+            delete file;
+    m_list.clear();
+}
+
+void TFiles::SetPath(std::string_view path)
+{
+    m_path = WithTrailingSeparator(path);
+}
+
+void TFiles::CheckIndex(int index, int limit) const
+{
+    if (index < 0 || index >= limit)
+        throw rtl::EListError(rtl::Format("List index (%d) out of bounds", {index}));
+}
+
+// TFileTreeNode
+
+TFileTreeNode::TFileTreeNode(std::unique_ptr<TFile> file) noexcept
+    : m_file(std::move(file))
+{
+}
+
+std::unique_ptr<TFileTreeNode> TFileTreeNode::CreateWithFile(std::unique_ptr<TFile> file)
+{
+    return std::make_unique<TFileTreeNode>(std::move(file));
+}
+
+int TFileTreeNode::AddSubNode(std::unique_ptr<TFile> file)
+{
+    m_subNodes.push_back(CreateWithFile(std::move(file)));
+    return GetSubNodesCount() - 1;
+}
+
+void TFileTreeNode::RemoveSubNode(int index)
+{
+    if (index >= 0 && index < GetSubNodesCount())
+        m_subNodes.erase(m_subNodes.begin() + index);
+}
+
+TFileTreeNode* TFileTreeNode::GetSubNode(int index) const
+{
+    if (index < 0 || index >= GetSubNodesCount())
+        throw rtl::EListError(rtl::Format("List index (%d) out of bounds", {index}));
+    return m_subNodes[index].get();
+}
+
+void TFileTreeNode::SetData(std::unique_ptr<TFileTreeNodeObject> data)
+{
+    if (data && data.get() == m_data.get())
+    {
+        // The node owns it already: keep the one ownership.
+        (void)data.release();
+        return;
+    }
+    m_data = std::move(data);
+}
+
+} // namespace filesources

@@ -169,7 +169,7 @@ size_t CompressChunks(const uint8_t* in, size_t n, const uint32_t key[8], uint64
                       uint8_t* out) noexcept
 {
     BLAKE3_ASSERT(n > 0 && n <= kMaxLanes * kChunkLen);
-    const uint8_t* chunks[kMaxLanes];
+    const uint8_t* chunks[kMaxLanes] = {};
     size_t count = 0;
     size_t pos = 0;
     while (n - pos >= kChunkLen)
@@ -193,7 +193,7 @@ size_t CompressChunks(const uint8_t* in, size_t n, const uint32_t key[8], uint64
 size_t CompressParents(const uint8_t* cvs, size_t count, const uint32_t key[8], uint8_t flags, uint8_t* out) noexcept
 {
     BLAKE3_ASSERT(count >= 2 && count <= 2 * kMaxLanes);
-    const uint8_t* parents[kMaxLanes];
+    const uint8_t* parents[kMaxLanes] = {};
     size_t parentCount = 0;
     while (count - 2 * parentCount >= 2)
     {

@@ -33,7 +33,8 @@ size_t Crc32FoldVpclmul512(uint32_t& crc, const uint8_t* p, size_t n) noexcept
 {
     const size_t total = n & ~size_t{15};
     n = total;
-    __m512i x0 = _mm512_xor_si512(Load(p), _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+    __m512i x0 = _mm512_xor_si512(
+        Load(p), _mm512_inserti32x4(_mm512_setzero_si512(), _mm_cvtsi32_si128(static_cast<int>(crc)), 0));
     __m512i x1 = Load(p + 64);
     __m512i x2 = Load(p + 128);
     __m512i x3 = Load(p + 192);
@@ -60,10 +61,13 @@ size_t Crc32FoldVpclmul512(uint32_t& crc, const uint8_t* p, size_t n) noexcept
         n -= 64;
     }
     const __m128i k128 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
-    __m128i a = _mm512_extracti32x4_epi32(x0, 0);
-    a = _mm_xor_si128(Fold128(a, k128), _mm512_extracti32x4_epi32(x0, 1));
-    a = _mm_xor_si128(Fold128(a, k128), _mm512_extracti32x4_epi32(x0, 2));
-    a = _mm_xor_si128(Fold128(a, k128), _mm512_extracti32x4_epi32(x0, 3));
+    alignas(64) uint8_t lanes[64];
+    _mm512_store_si512(lanes, x0);
+    auto lane = [&](int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16 * i)); };
+    __m128i a = lane(0);
+    a = _mm_xor_si128(Fold128(a, k128), lane(1));
+    a = _mm_xor_si128(Fold128(a, k128), lane(2));
+    a = _mm_xor_si128(Fold128(a, k128), lane(3));
     crc = Crc32Reduce128(a, p, n);
     return total;
 }

@@ -9,7 +9,9 @@
 namespace digests
 {
 
-struct TBlake2sState
+// Cache-line aligned, so that the leaves of a parallel form, each written by its own thread, share no
+// cache line.
+struct alignas(64) TBlake2sState
 {
     uint32_t h[8];
     uint32_t t[2];
@@ -20,7 +22,7 @@ struct TBlake2sState
     uint8_t lastNode;
 };
 
-struct TBlake2bState
+struct alignas(64) TBlake2bState
 {
     uint64_t h[8];
     uint64_t t[2];

@@ -71,6 +71,22 @@ TEST(KeyDerivationTest, Pbkdf2)
     ASSERT_EQ(Pbkdf2Hash(d, "master password", 15, "salt of the value", 17, 1000, prefix, 24), 0);
     EXPECT_EQ(test::Hex(prefix, 24), test::Hex(key, 24));
 
+    // One iteration, one block: U1 = HMAC(password, salt || 00 00 00 01); two: U1 XOR HMAC(password, U1).
+    uint8_t u1[64], u2[64], oneBlock[64], twoIterations[64];
+    THmacContext c;
+    HmacInit(c, d, "pw", 2);
+    HmacUpdate(c, "salt\0\0\0\1", 8);
+    HmacFinal(c, u1);
+    HmacInit(c, d, "pw", 2);
+    HmacUpdate(c, u1, 64);
+    HmacFinal(c, u2);
+    ASSERT_EQ(Pbkdf2Hash(d, "pw", 2, "salt", 4, 1, oneBlock, 64), 0);
+    EXPECT_EQ(test::Hex(oneBlock, 64), test::Hex(u1, 64));
+    ASSERT_EQ(Pbkdf2Hash(d, "pw", 2, "salt", 4, 2, twoIterations, 64), 0);
+    for (int i = 0; i < 64; ++i)
+        u1[i] ^= u2[i];
+    EXPECT_EQ(test::Hex(twoIterations, 64), test::Hex(u1, 64));
+
     EXPECT_EQ(Pbkdf2Hash(nullptr, "p", 1, "s", 1, 1, key, 8), 1);
     THashDescriptor empty = *d;
     empty.DigestLength = 0;

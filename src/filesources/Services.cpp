@@ -1,5 +1,6 @@
 #include "filesources/Services.h"
 
+#include "foundation/SizeFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 
@@ -47,9 +48,7 @@ std::string LoadResString(const TResourceString& text)
 
 std::string FormatFileSizeDefault(int64_t size)
 {
-    // Stands in for the configured size format until the size formatting is merged: the exact byte
-    // count, grouped.
-    return rtl::FormatFloatFixed(static_cast<double>(size), 0, true, rtl::DefaultFormatSettings());
+    return foundation::FormatFileSizeDefault(size);
 }
 
 const std::string& GetDateTimeFormat()

@@ -1,0 +1,189 @@
+// Hashes one 1 GiB file (kept in the page cache) with the hash front end, single-threaded, and with
+// the matching reference tool of the system, and prints both throughputs, their ratio and whether the
+// digests agree.
+//
+//   hash_speed_bench [file]      (default /tmp/ravlen-hash-bench.bin, created when missing)
+#include "digests/Hash.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using digests::THashAlgorithm;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kFileSize = size_t{1} << 30;
+constexpr int kRuns = 3;
+
+struct Case
+{
+    const char* label;
+    THashAlgorithm algorithm;
+    const char* tool; // the reference command; the file name is appended
+};
+
+const Case kCases[] = {
+    {"BLAKE3", THashAlgorithm::HASH_BLAKE3, "b3sum --num-threads 1 --no-names"},
+    {"XXH3-128", THashAlgorithm::HASH_XXH3_128, "xxhsum -H128"},
+    {"SHA-256", THashAlgorithm::HASH_SHA256, "openssl dgst -sha256"},
+    {"SHA-1", THashAlgorithm::HASH_SHA1, "openssl dgst -sha1"},
+    {"MD5", THashAlgorithm::HASH_MD5, "openssl dgst -md5"},
+    {"CRC-32", THashAlgorithm::HASH_CRC32, "rhash --crc32"},
+    {"SHA3-256", THashAlgorithm::HASH_SHA3_256, "openssl dgst -sha3-256"},
+    {"BLAKE2b", THashAlgorithm::HASH_BLAKE2B, "b2sum"},
+};
+
+bool MakeFile(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == kFileSize)
+        return true;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::vector<uint8_t> block(1 << 20);
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (size_t done = 0; done < kFileSize; done += block.size())
+    {
+        for (size_t i = 0; i < block.size(); i += 8)
+        {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            std::memcpy(block.data() + i, &x, 8);
+        }
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size())
+        {
+            std::fclose(f);
+            return false;
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+// The file read into the digest in pieces of 1 MiB, as the copy engine and the checksum operations do.
+std::string HashFileRead(const std::string& path, THashAlgorithm algorithm)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    std::vector<uint8_t> buffer(1 << 20);
+    digests::THashContext context;
+    digests::CreateHashContext(context, algorithm);
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        if (!digests::UpdateHashContext(context, buffer.data(), static_cast<uint32_t>(n)))
+            break;
+    }
+    close(fd);
+    std::string text;
+    digests::FinishHashContext(context, text);
+    return text;
+}
+
+// The mapped file fed in pieces of 1 MiB (no copy out of the page cache, as b3sum does it).
+std::string HashFileMapped(const std::string& path, THashAlgorithm algorithm)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    void* map = mmap(nullptr, kFileSize, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED)
+        return {};
+    const auto* p = static_cast<const uint8_t*>(map);
+    digests::THashContext context;
+    digests::CreateHashContext(context, algorithm);
+    for (size_t pos = 0; pos < kFileSize; pos += 1 << 20)
+        digests::UpdateHashContext(context, p + pos, 1 << 20);
+    munmap(map, kFileSize);
+    std::string text;
+    digests::FinishHashContext(context, text);
+    return text;
+}
+
+std::string RunTool(const std::string& command)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// The first run of hexadecimal digits of the given length in the tool's output, lower-cased.
+std::string FindDigest(const std::string& output, size_t length)
+{
+    std::string run;
+    for (size_t i = 0; i <= output.size(); ++i)
+    {
+        const char c = i < output.size() ? output[i] : ' ';
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+        {
+            run += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (run.size() == length)
+            return run;
+        run.clear();
+    }
+    return {};
+}
+
+template <typename F> double BestSeconds(F&& f)
+{
+    double best = 1e9;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        const auto start = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string path = argc > 1 ? argv[1] : "/tmp/ravlen-hash-bench.bin";
+    if (!MakeFile(path))
+    {
+        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        return 1;
+    }
+    HashFileRead(path, THashAlgorithm::HASH_CRC32); // into the page cache
+    const double gib = static_cast<double>(kFileSize) / (1 << 30);
+    std::printf("1 GiB file %s, single-threaded, best of %d runs, GiB/s\n\n", path.c_str(), kRuns);
+    std::printf("%-10s %8s %8s %8s  %-36s %7s %7s  %s\n", "algorithm", "read", "mapped", "tool", "reference tool",
+                "read/t", "map/t", "digests");
+    for (const Case& c : kCases)
+    {
+        std::string ours, mapped, tool;
+        const double tRead = BestSeconds([&] { ours = HashFileRead(path, c.algorithm); });
+        const double tMapped = BestSeconds([&] { mapped = HashFileMapped(path, c.algorithm); });
+        const std::string command = std::string(c.tool) + " '" + path + "' 2>/dev/null";
+        const double tTool = BestSeconds([&] { tool = RunTool(command); });
+        const std::string reference = FindDigest(tool, ours.size());
+        const bool agree = !ours.empty() && ours == mapped && ours == reference;
+        std::printf("%-10s %8.2f %8.2f %8.2f  %-36s %7.2f %7.2f  %s\n", c.label, gib / tRead, gib / tMapped,
+                    gib / tTool, c.tool, tTool / tRead, tTool / tMapped, agree ? "agree" : "DIFFER");
+    }
+    return 0;
+}

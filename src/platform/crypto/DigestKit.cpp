@@ -1,0 +1,164 @@
+#include "platform/crypto/DigestKit.h"
+
+#include "platform/crypto/OwnDigests.h"
+
+#include <gcrypt.h>
+
+namespace crypto
+{
+namespace
+{
+
+class GcryptDigest final : public KitDigest
+{
+public:
+    GcryptDigest(gcry_md_hd_t handle, size_t size) noexcept
+        : m_handle(handle)
+        , m_size(size)
+    {
+    }
+    ~GcryptDigest() override { gcry_md_close(m_handle); }
+    GcryptDigest(const GcryptDigest&) = delete;
+    GcryptDigest& operator=(const GcryptDigest&) = delete;
+
+    size_t DigestSize() const noexcept override { return m_size; }
+    void Start() noexcept override { gcry_md_reset(m_handle); }
+    void Update(const void* data, size_t length) noexcept override { gcry_md_write(m_handle, data, length); }
+    void Finish(uint8_t* out) noexcept override
+    {
+        const unsigned char* digest = gcry_md_read(m_handle, 0);
+        for (size_t i = 0; i < m_size; ++i)
+            out[i] = digest[i];
+        gcry_md_reset(m_handle);
+    }
+
+private:
+    gcry_md_hd_t m_handle;
+    size_t m_size;
+};
+
+int GcryptAlgorithm(KitAlgorithm algorithm) noexcept
+{
+    switch (algorithm)
+    {
+    case KitAlgorithm::Md4:
+        return GCRY_MD_MD4;
+    case KitAlgorithm::Md5:
+        return GCRY_MD_MD5;
+    case KitAlgorithm::Sha1:
+        return GCRY_MD_SHA1;
+    case KitAlgorithm::Sha224:
+        return GCRY_MD_SHA224;
+    case KitAlgorithm::Sha256:
+        return GCRY_MD_SHA256;
+    case KitAlgorithm::Sha384:
+        return GCRY_MD_SHA384;
+    case KitAlgorithm::Sha512:
+        return GCRY_MD_SHA512;
+    case KitAlgorithm::Ripemd160:
+        return GCRY_MD_RMD160;
+    case KitAlgorithm::Tiger:
+        return GCRY_MD_TIGER1;
+    default:
+        return GCRY_MD_NONE;
+    }
+}
+
+} // namespace
+
+bool InitDigestKit() noexcept
+{
+    static const bool s_ready = []
+    {
+        if (gcry_check_version("1.8.0") == nullptr)
+            return false;
+        gcry_control(GCRYCTL_DISABLE_SECMEM_WARN);
+        gcry_control(GCRYCTL_INITIALIZATION_FINISHED, 0);
+        return true;
+    }();
+    return s_ready;
+}
+
+std::unique_ptr<KitDigest> CreateKitDigest(KitAlgorithm algorithm) noexcept
+{
+    try
+    {
+        switch (algorithm)
+        {
+        case KitAlgorithm::Ripemd128:
+            return std::make_unique<Ripemd128>();
+        case KitAlgorithm::Haval:
+            return std::make_unique<Haval256>();
+        case KitAlgorithm::Checksum32:
+            return std::make_unique<Checksum32>();
+        default:
+            break;
+        }
+        if (!InitDigestKit())
+            return nullptr;
+        const int algo = GcryptAlgorithm(algorithm);
+        gcry_md_hd_t handle = nullptr;
+        if (algo == GCRY_MD_NONE || gcry_md_open(&handle, algo, 0) != 0)
+            return nullptr;
+        auto digest = std::make_unique<GcryptDigest>(handle, gcry_md_get_algo_dlen(algo));
+        return digest;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+Rijndael::~Rijndael()
+{
+    if (m_handle)
+        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
+}
+
+bool Rijndael::SetKey(const void* key, size_t keyLength) noexcept
+{
+    int algo = 0;
+    switch (keyLength)
+    {
+    case 16:
+        algo = GCRY_CIPHER_AES128;
+        break;
+    case 24:
+        algo = GCRY_CIPHER_AES192;
+        break;
+    case 32:
+        algo = GCRY_CIPHER_AES256;
+        break;
+    default:
+        return false;
+    }
+    if (!InitDigestKit())
+        return false;
+    if (m_handle)
+    {
+        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
+        m_handle = nullptr;
+    }
+    gcry_cipher_hd_t handle = nullptr;
+    if (gcry_cipher_open(&handle, algo, GCRY_CIPHER_MODE_ECB, 0) != 0)
+        return false;
+    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
+    {
+        gcry_cipher_close(handle);
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+bool Rijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept
+{
+    return m_handle && gcry_cipher_encrypt(static_cast<gcry_cipher_hd_t>(m_handle), out, 16, in, 16) == 0;
+}
+
+bool Rijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept
+{
+    return m_handle && gcry_cipher_decrypt(static_cast<gcry_cipher_hd_t>(m_handle), out, 16, in, 16) == 0;
+}
+
+} // namespace crypto

@@ -112,7 +112,7 @@ TEST(DirectoryHotlist, MenuFollowsTheSeparatorAndSubmenuRules)
     const TDirectoryHotlist list = LoadFixture();
     const TMenuItemModel menu = list.PopulateMenu(Context("C:\\Temp"));
     EXPECT_EQ(Captions(menu),
-              (std::vector<std::string>{"Data", "Root", "Server", "Copy", "-", "Work>", "--x", "-", "Special>", "-",
+              (std::vector<std::string>{"Data", "Root", "Server", "Copy", "-", "Work>", "-", "Special>", "-",
                                         "Add current dir: C:\\Temp", "Configuration of Directory Hotlist"}));
     const TMenuItemModel& work = menu.items[5];
     EXPECT_EQ(Captions(work), (std::vector<std::string>{"Projects", "Help", "--x"}))

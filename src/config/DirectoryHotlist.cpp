@@ -1,0 +1,347 @@
+#include "config/DirectoryHotlist.h"
+
+#include "config/Crc32.h"
+#include "config/TextHelpers.h"
+#include "foundation/PathUtils.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
+
+#include <stdexcept>
+
+namespace config
+{
+namespace
+{
+
+// No path equals it, so nothing counts as "the selected directory is listed".
+constexpr std::string_view kNoSelectedPath = ":-<#/?*+*?\\#>-:";
+
+std::string WithoutTrailingDelimiter(const std::string& path)
+{
+    return path.find("://") != std::string::npos ? path : foundation::StripTrailingDelimiter(path);
+}
+
+std::string WithTrailingDelimiter(const std::string& path)
+{
+    return !path.empty() && (path.back() == '\\' || path.back() == '/') ? path : path + "\\";
+}
+
+void DropTrailingSeparator(TMenuItemModel& container)
+{
+    if (!container.items.empty() && container.items.back().IsSeparator())
+        container.items.pop_back();
+}
+
+struct MenuBuilder
+{
+    const std::vector<std::unique_ptr<THotDir>>& entries;
+    const HotlistMenuContext& context;
+    std::string activePath;
+    std::string selectedPath;
+    bool anyAdded = false;
+    bool currentListed = false;
+    bool selectedListed = false;
+
+    std::string Normalised(const std::string& path) const
+    {
+        return rtl::Utf8UpperCase(context.expandPath ? context.expandPath(path) : path);
+    }
+
+    TMenuItemModel EntryItem(size_t index, std::string caption) const
+    {
+        TMenuItemModel item;
+        item.caption = std::move(caption);
+        item.tag = context.tagBase + static_cast<int32_t>(index);
+        item.handler = MenuHandler::Entry;
+        return item;
+    }
+
+    // Fills `container` from `index` up to the end of the submenu at `depth`; returns past its end.
+    size_t Fill(TMenuItemModel& container, size_t index, int depth)
+    {
+        while (index < entries.size())
+        {
+            const THotDir& entry = *entries[index];
+            switch (entry.kind)
+            {
+            case hdkChangePath:
+                if (entry.existenceState != 2)
+                {
+                    container.items.push_back(
+                        EntryItem(index, context.showPathInPopup ? entry.name + " (" + entry.path + ")" : entry.name));
+                    anyAdded = true;
+                    const std::string path = Normalised(entry.path);
+                    currentListed = currentListed || path == activePath;
+                    selectedListed = selectedListed || path == selectedPath;
+                }
+                break;
+            case hdkCommand:
+            case hdkNone:
+                if (depth == 0 || context.mode != 2)
+                {
+                    container.items.push_back(EntryItem(index, entry.name));
+                    anyAdded = true;
+                }
+                break;
+            case hdkSeparator:
+                if (!container.items.empty() && !container.items.back().IsSeparator())
+                    container.items.push_back(MenuSeparator());
+                break;
+            case hdkSubmenuStart:
+            {
+                TMenuItemModel submenu;
+                submenu.kind = MenuItemKind::Submenu;
+                submenu.caption = entry.name;
+                submenu.imageIndex = context.iconsInMenus ? 0 : -1;
+                index = Fill(submenu, index + 1, depth + 1);
+                if (!submenu.items.empty())
+                {
+                    container.items.push_back(std::move(submenu));
+                    anyAdded = true;
+                }
+                continue;
+            }
+            case hdkSubmenuEnd:
+                if (depth > 0)
+                {
+                    DropTrailingSeparator(container);
+                    return index + 1;
+                }
+                break;
+            }
+            ++index;
+        }
+        DropTrailingSeparator(container);
+        return index;
+    }
+};
+
+} // namespace
+
+const char* HotlistActionWord(int32_t action) noexcept
+{
+    static const char* const s_words[] = {"add", "addsrconly", "addboth", "config", "show", "addsel", "directconfig"};
+    return action >= 1 && action <= 7 ? s_words[action - 1] : nullptr;
+}
+
+bool HotlistSortParameters(int32_t code, std::string& column, std::string& order)
+{
+    static const char* const s_columns[] = {"name", "name", "ext", "ext", "size", "size", "datetime", "datetime"};
+    static const bool s_ascending[] = {true, false, true, false, false, true, false, true};
+    if (code < 1 || code > 8)
+        return false;
+    column = std::string("column=") + s_columns[code - 1];
+    order = s_ascending[code - 1] ? "order=ascending" : "order=descending";
+    return true;
+}
+
+void TDirectoryHotlist::DeleteHotDir(size_t index)
+{
+    if (index >= m_items.size())
+        throw std::out_of_range("TDirectoryHotlist::DeleteHotDir");
+    m_items.erase(m_items.begin() + static_cast<ptrdiff_t>(index));
+}
+
+void TDirectoryHotlist::CopyTo(TDirectoryHotlist& other) const
+{
+    if (&other == this)
+        return;
+    other.Clear();
+    for (const auto& entry : m_items)
+        other.Add(std::make_unique<THotDir>(*entry));
+}
+
+void TDirectoryHotlist::LoadFromConfig(const foundation::TXmlConfig& config, const xml::Element* parent)
+{
+    Clear();
+    const xml::Element* list = parent != nullptr ? config.LocateNode(parent, "DirectoryHotList", false) : nullptr;
+    if (list == nullptr)
+        return;
+    int openSubmenus = 0;
+    for (const xml::Node* node = list->FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        const xml::Element* element = node->AsElement();
+        if (element == nullptr || element->Name() != "HotDir")
+            continue;
+        const std::string* name = element->FindAttribute("Name");
+        const std::string* path = element->FindAttribute("Path");
+        if (name == nullptr || path == nullptr)
+            continue;
+        auto entry = std::make_unique<THotDir>();
+        if (*name == "-")
+        {
+            entry->kind = hdkSeparator;
+            entry->name = "-";
+        }
+        else if (*name == "--")
+        {
+            if (openSubmenus == 0)
+                continue;
+            --openSubmenus;
+            entry->kind = hdkSubmenuEnd;
+            entry->name = "--";
+        }
+        else if (rtl::Utf8Length(*name) > 1 && (*name)[0] == '-' && (*name)[1] != '-')
+        {
+            entry->kind = hdkSubmenuStart;
+            entry->name = name->substr(1);
+            ++openSubmenus;
+        }
+        else
+        {
+            entry->name = *name;
+            if (StartsWithAscii(*path, "cm_"))
+            {
+                entry->kind = hdkCommand;
+                entry->path = *path;
+            }
+            else
+            {
+                entry->kind = hdkChangePath;
+                entry->path = WithoutTrailingDelimiter(*path);
+                entry->pathSort = config.ReadAttrInteger(element, "PathSort", 0);
+                entry->target = WithoutTrailingDelimiter(config.ReadAttr(element, "Target", ""));
+                entry->targetSort = config.ReadAttrInteger(element, "TargetSort", 0);
+            }
+        }
+        Add(std::move(entry));
+    }
+    for (; openSubmenus > 0; --openSubmenus)
+    {
+        auto end = std::make_unique<THotDir>();
+        end->kind = hdkSubmenuEnd;
+        end->name = "--";
+        Add(std::move(end));
+    }
+}
+
+void TDirectoryHotlist::SaveToConfig(foundation::TXmlConfig& config, xml::Element* parent, bool reset) const
+{
+    xml::Element* list = config.LocateNode(parent, "DirectoryHotList", true);
+    if (reset)
+        config.EmptyNode(list);
+    for (const auto& entry : m_items)
+    {
+        xml::Element* element = config.AppendNode(list, "HotDir");
+        switch (entry->kind)
+        {
+        case hdkNone:
+            config.WriteAttr(element, "Name", "");
+            config.WriteAttr(element, "Path", "");
+            break;
+        case hdkChangePath:
+        case hdkCommand:
+            config.WriteAttr(element, "Name", entry->name);
+            config.WriteAttr(element, "Path", entry->path);
+            if (!entry->target.empty())
+                config.WriteAttr(element, "Target", entry->target);
+            if (entry->kind == hdkChangePath && entry->pathSort != 0)
+                config.WriteAttrInteger(element, "PathSort", entry->pathSort);
+            if (entry->kind == hdkChangePath && entry->targetSort != 0)
+                config.WriteAttrInteger(element, "TargetSort", entry->targetSort);
+            break;
+        case hdkSeparator:
+            config.WriteAttr(element, "Name", "-");
+            config.WriteAttr(element, "Path", "");
+            break;
+        case hdkSubmenuStart:
+            config.WriteAttr(element, "Name", "-" + entry->name);
+            config.WriteAttr(element, "Path", "");
+            break;
+        case hdkSubmenuEnd:
+            config.WriteAttr(element, "Name", "--");
+            config.WriteAttr(element, "Path", "");
+            break;
+        }
+    }
+}
+
+bool TDirectoryHotlist::ImportXmlFile(const IConfigFiles& files, const std::string& fileName)
+{
+    foundation::TXmlConfig config;
+    if (!TryLoadXmlFile(files, config, fileName))
+        return false;
+    LoadFromConfig(config, config.GetRootNode());
+    return true;
+}
+
+bool TDirectoryHotlist::ExportXmlFile(IConfigFiles& files, const std::string& fileName, bool reset) const
+{
+    foundation::TXmlConfig config;
+    if (files.FileExists(fileName) && !TryLoadXmlFile(files, config, fileName))
+        return false;
+    SaveToConfig(config, config.GetRootNode(), reset);
+    return SaveXmlFile(files, config, fileName);
+}
+
+TMenuItemModel TDirectoryHotlist::PopulateMenu(const HotlistMenuContext& context) const
+{
+    MenuBuilder builder{m_items, context, {}, std::string(kNoSelectedPath)};
+    builder.activePath = builder.Normalised(context.activeLocation);
+    if (context.selectedDirectories.size() == 1)
+        builder.selectedPath = builder.Normalised(WithTrailingDelimiter(context.selectedDirectories.front()));
+
+    TMenuItemModel menu;
+    menu.kind = MenuItemKind::Submenu;
+    builder.Fill(menu, 0, 0);
+    if (context.mode != 1)
+        return menu;
+
+    const auto shorten = [&](const std::string& path)
+    { return EscapeMenuCaption(context.shortenPath ? context.shortenPath(path) : path); };
+    const auto extra = [](std::string caption, int32_t tag)
+    {
+        TMenuItemModel item;
+        item.caption = std::move(caption);
+        item.tag = tag;
+        item.handler = MenuHandler::Extra;
+        return item;
+    };
+    if (builder.anyAdded)
+        menu.items.push_back(MenuSeparator());
+    menu.items.push_back(context.specialDirectories);
+    menu.items.push_back(MenuSeparator());
+    const auto& selected = context.selectedDirectories;
+    if (selected.size() == 1)
+        menu.items.push_back(
+            extra((builder.selectedListed ? context.captions[1] : context.captions[0]) + shorten(selected.front()),
+                  kHotlistActionAddSelected));
+    else if (selected.size() > 1)
+    {
+        std::string caption = context.captions[2];
+        const size_t mark = caption.find("%d");
+        if (mark != std::string::npos)
+            caption.replace(mark, 2, std::to_string(selected.size()));
+        menu.items.push_back(extra(caption, kHotlistActionAddSelected));
+    }
+    const std::string activeShown =
+        context.expandPath ? context.expandPath(context.activeLocation) : context.activeLocation;
+    menu.items.push_back(extra(
+        (builder.currentListed ? context.captions[4] : context.captions[3]) + shorten(activeShown), kHotlistActionAdd));
+    TMenuItemModel configure = extra(context.captions[5], kHotlistActionConfig);
+    configure.shortcut = context.configurationShortcut;
+    menu.items.push_back(std::move(configure));
+    return menu;
+}
+
+uint32_t TDirectoryHotlist::ComputeSignature(uint32_t seed) const
+{
+    uint32_t crc = seed;
+    for (const auto& entry : m_items)
+    {
+        crc = UpdateCrc32Byte(crc, static_cast<uint8_t>(entry->kind));
+        if (!entry->name.empty())
+            crc = UpdateCrc32(crc, entry->name);
+        if (!entry->path.empty())
+            crc = UpdateCrc32(crc, entry->path);
+        crc = UpdateCrc32Int32(crc, entry->pathSort);
+        if (!entry->target.empty())
+            crc = UpdateCrc32(crc, entry->target);
+        crc = UpdateCrc32Int32(crc, entry->targetSort);
+        crc = UpdateCrc32Byte(crc, entry->existenceState);
+        crc = UpdateCrc32Int32(crc, entry->groupNumber);
+    }
+    return crc;
+}
+
+} // namespace config

@@ -1,0 +1,98 @@
+// The directory hot list: the user's menu of folders and commands with separators and nested
+// submenus, kept in "localconfig.xml", and the menus built from it.
+#pragma once
+
+#include "config/ConfigFiles.h"
+#include "config/MenuModel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace config
+{
+
+enum THotDirKind : int32_t
+{
+    hdkNone,
+    hdkChangePath,
+    hdkSeparator,
+    hdkSubmenuStart,
+    hdkSubmenuEnd,
+    hdkCommand,
+};
+
+class THotDir
+{
+public:
+    void CopyTo(THotDir& other) const { other = *this; }
+
+    THotDirKind kind = hdkNone;
+    std::string name;
+    std::string path;
+    int32_t pathSort = 0;
+    std::string target;
+    int32_t targetSort = 0;
+    uint8_t existenceState = 0; // 2: the presence check found the path missing; never stored
+    int32_t groupNumber = 0;    // the options page's working value; never stored
+};
+
+// The action words of the hot-list command, by the tags of the extra menu items.
+constexpr int32_t kHotlistActionAdd = 1;
+constexpr int32_t kHotlistActionConfig = 4;
+constexpr int32_t kHotlistActionAddSelected = 6;
+const char* HotlistActionWord(int32_t action) noexcept; // 1 to 7, else null
+
+// The column and order parameters of a sort code (1 to 8); false for no sorting.
+bool HotlistSortParameters(int32_t code, std::string& column, std::string& order);
+
+// What a menu needs of the panels and the main window.
+struct HotlistMenuContext
+{
+    int32_t mode = 1;    // 0 plain, 1 with the extra items, 2 without commands inside submenus
+    int32_t tagBase = 0; // added to the entry indexes
+    bool showPathInPopup = false;
+    bool iconsInMenus = true;
+    std::string activeLocation;                              // the active panel's current location
+    std::vector<std::string> selectedDirectories;            // full paths of the selected (or current) directories
+    std::function<std::string(std::string_view)> expandPath; // %-variables to full paths
+    // Shortens a path to fit the menu (250 pixels of the menu font); unchanged when not given.
+    std::function<std::string(const std::string&)> shortenPath;
+    TMenuItemModel specialDirectories; // the special-directories submenu
+    std::string configurationShortcut;
+    std::vector<std::string> captions = {
+        "Add selected dir: ", "Re-Add selected dir: ", "Add %d selected dirs",
+        "Add current dir: ",  "Re-Add current dir: ",  "Configuration of Directory Hotlist"};
+};
+
+class TDirectoryHotlist
+{
+public:
+    static constexpr std::string_view kFileName = "localconfig.xml";
+
+    size_t Count() const noexcept { return m_items.size(); }
+    THotDir& GetHotDir(size_t index) { return *m_items.at(index); }
+    const THotDir& GetHotDir(size_t index) const { return *m_items.at(index); }
+    void Add(std::unique_ptr<THotDir> entry) { m_items.push_back(std::move(entry)); }
+    void DeleteHotDir(size_t index);
+    void Clear() { m_items.clear(); }
+    void CopyTo(TDirectoryHotlist& other) const;
+
+    // Reads the DirectoryHotList element below `parent`, repairing unbalanced submenus.
+    void LoadFromConfig(const foundation::TXmlConfig& config, const xml::Element* parent);
+    void SaveToConfig(foundation::TXmlConfig& config, xml::Element* parent, bool reset) const;
+    // False when the file cannot be loaded; the list keeps its content then.
+    bool ImportXmlFile(const IConfigFiles& files, const std::string& fileName);
+    // False when an existing file cannot be loaded (it is left alone) or the save fails.
+    bool ExportXmlFile(IConfigFiles& files, const std::string& fileName, bool reset) const;
+
+    TMenuItemModel PopulateMenu(const HotlistMenuContext& context) const;
+
+    uint32_t ComputeSignature(uint32_t seed) const;
+
+private:
+    std::vector<std::unique_ptr<THotDir>> m_items;
+};
+
+} // namespace config

@@ -1,0 +1,64 @@
+// Menus as plain trees of items: the lists build them, the framework's menus show them later and
+// hand a click back with the item's tag to the handler the item names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace config
+{
+
+enum class MenuItemKind
+{
+    Item,
+    Separator,
+    Submenu,
+};
+
+// Which of the owner's click handlers an item calls.
+enum class MenuHandler
+{
+    None,
+    Entry,
+    Extra,
+};
+
+struct TMenuItemModel
+{
+    MenuItemKind kind = MenuItemKind::Item;
+    std::string caption;
+    int32_t tag = 0;
+    MenuHandler handler = MenuHandler::None;
+    int32_t imageIndex = -1;
+    bool checked = false;
+    bool enabled = true;
+    std::string shortcut;
+    // The action whose item this is, for items that stand for one (empty otherwise).
+    std::string action;
+    std::vector<TMenuItemModel> items;
+
+    bool IsSeparator() const noexcept { return kind == MenuItemKind::Separator; }
+};
+
+inline TMenuItemModel MenuSeparator()
+{
+    TMenuItemModel item;
+    item.kind = MenuItemKind::Separator;
+    item.caption = "-";
+    return item;
+}
+
+// Every "&" doubled, so that a name shows as it is written.
+inline std::string EscapeMenuCaption(const std::string& text)
+{
+    std::string result;
+    for (char c : text)
+    {
+        result += c;
+        if (c == '&')
+            result += '&';
+    }
+    return result;
+}
+
+} // namespace config

@@ -1,6 +1,7 @@
 #include "foundation/Exceptions.h"
 
 #include "foundation/LineInfo.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
 
@@ -104,11 +105,24 @@ ExceptionDescription Describe(std::exception_ptr exception)
     return description;
 }
 
-std::vector<std::string> CurrentExceptionTrace()
+// The back trace recorded where the exception was raised; only the run-time library's exceptions
+// carry one.
+std::vector<std::string> ThrowTrace(std::exception_ptr exception)
 {
-    const ExceptionServices services = Services();
-    return BackTraceLines(services.currentExceptionFrames ? services.currentExceptionFrames() : std::vector<void*>{},
-                          false);
+    if (!exception)
+        return {};
+    try
+    {
+        std::rethrow_exception(exception);
+    }
+    catch (const rtl::Exception& e)
+    {
+        return BackTraceLines(e.Frames(), false);
+    }
+    catch (...)
+    {
+    }
+    return {};
 }
 
 void LogDebug(const std::string& text)
@@ -304,7 +318,7 @@ void WriteErrorFileEntry(const std::string& fileName, const std::string& report)
     if (report.empty())
     {
         description = Describe(std::current_exception());
-        trace = CurrentExceptionTrace();
+        trace = ThrowTrace(std::current_exception());
     }
     AppendEntry(fileName,
                 FormatErrorFileEntry(Now(), services.versions, ::GetCurrentProcessId(), report, description, trace));
@@ -350,7 +364,7 @@ void ReportException(std::exception_ptr exception, const void* thread)
 void THandleException::Report(std::exception_ptr exception, const void* /*thread*/)
 {
     const ExceptionDescription description = Describe(exception);
-    const std::string report = BuildExceptionReport(description, CurrentExceptionTrace());
+    const std::string report = BuildExceptionReport(description, ThrowTrace(exception));
     if (rtl::IsMainThread())
     {
         LogDebug(report);
@@ -381,6 +395,13 @@ void THandleException::ReportInMainThread()
 void InstallUnhandledExceptionFilter()
 {
     ::SetUnhandledExceptionFilter(&UnhandledExceptionFilterProc);
+}
+
+void InstallExceptionHandling()
+{
+    rtl::SetStackCaptureHook(&rtl::CaptureStackFrames);
+    InstallLineInfoBackTrace();
+    InstallUnhandledExceptionFilter();
 }
 
 } // namespace foundation

@@ -78,12 +78,11 @@ int wmain(int argc, wchar_t** argv)
     if (mode == L"crash" && argc > 2)
     {
         // An access violation that nobody handles, with the user choosing Abort in the dialog.
-        foundation::InstallLineInfoBackTrace();
         foundation::SetErrorFileName(Utf8(argv[2]));
         foundation::ExceptionServices services;
         services.askContinue = [](const std::string&, const std::string&) { return false; };
         foundation::SetExceptionServices(services);
-        foundation::InstallUnhandledExceptionFilter();
+        foundation::InstallExceptionHandling();
         volatile int* volatile nowhere = nullptr;
         Write(STD_OUTPUT_HANDLE, std::to_string(__LINE__ + 1) + "\n");
         *nowhere = 1;

@@ -1,5 +1,6 @@
 #include "foundation/Exceptions.h"
 
+#include "foundation/EncodingConversion.h"
 #include "foundation/LineInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
@@ -20,36 +21,6 @@ namespace foundation
 
 namespace
 {
-
-std::wstring Utf16(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                          nullptr);
-    return narrow;
-}
-
-std::string SystemToUtf8(const std::string& text)
-{
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return Utf8(wide);
-}
 
 struct ExceptionState
 {
@@ -150,7 +121,7 @@ void AppendEntry(const std::string& fileName, const std::string& entry)
 {
     if (fileName.empty())
         return;
-    const std::wstring name = Utf16(fileName);
+    const std::wstring name = rtl::Utf8ToWide(fileName);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
@@ -192,7 +163,7 @@ void AppendEntry(const std::string& fileName, const std::string& entry)
 
 bool DefaultAskContinue(const std::string& caption, const std::string& text)
 {
-    const int answer = ::MessageBoxW(nullptr, Utf16(text).c_str(), Utf16(caption).c_str(),
+    const int answer = ::MessageBoxW(nullptr, rtl::Utf8ToWide(text).c_str(), rtl::Utf8ToWide(caption).c_str(),
                                      MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_DEFBUTTON3 | MB_TASKMODAL);
     return answer != IDABORT;
 }
@@ -341,7 +312,7 @@ void ShowUnhandledExceptionDialog(const std::string& text)
             shown = current.message;
     }
     if (!rtl::IsValidUtf8(shown))
-        shown = SystemToUtf8(shown);
+        shown = SysToUtf8(shown);
     const ExceptionServices services = Services();
     if (services.canShowDialog && !services.canShowDialog())
         return;

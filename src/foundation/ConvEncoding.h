@@ -4,8 +4,9 @@
 // "iso88591"); "ansi", "oem" and "default" stand for the system's code pages.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
+
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,11 +67,12 @@ bool IsSingleByteEncoding(std::string_view name);
 // The text converted; the text unchanged when the names are equal or the conversion fails.
 std::string ConvertTextEncoding(std::string_view text, std::string_view fromName, std::string_view toName);
 
-class EConvertError : public std::runtime_error
+// The run-time library's conversion error with the offending character.
+class EConvertError : public rtl::EConvertError
 {
 public:
     EConvertError(const std::string& message, char character)
-        : std::runtime_error(message)
+        : rtl::EConvertError(message)
         , m_character(character)
     {
     }

@@ -42,56 +42,12 @@ std::string Utf8ToCodePage(uint32_t codePage, std::string_view text)
 
 std::u16string Utf8ToUtf16(std::string_view text)
 {
-    std::u16string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-    {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80)
-        {
-            result += static_cast<char16_t>(lead);
-            ++i;
-            continue;
-        }
-        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
-        i += decoded.length;
-        if (decoded.codePoint < 0x10000)
-        {
-            result += static_cast<char16_t>(decoded.codePoint);
-        }
-        else
-        {
-            const char32_t value = decoded.codePoint - 0x10000;
-            result += static_cast<char16_t>(0xD800 + (value >> 10));
-            result += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
-        }
-    }
-    return result;
+    return rtl::Utf8ToUtf16(text);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string result;
-    result.reserve(text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char32_t unit = text[i];
-        if (unit < 0x80)
-        {
-            result += static_cast<char>(unit);
-        }
-        else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                 text[i + 1] <= 0xDFFF)
-        {
-            rtl::AppendUtf8(result, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        }
-        else
-        {
-            rtl::AppendUtf8(result, unit); // a lone surrogate becomes U+FFFD
-        }
-    }
-    return result;
+    return rtl::Utf16ToUtf8(text);
 }
 
 uint16_t AnsiCodePage()

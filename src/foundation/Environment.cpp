@@ -2,8 +2,8 @@
 
 #include "foundation/EncodingConversion.h"
 #include "foundation/FilePrimitives.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -211,7 +211,7 @@ void* GetProcAddressChecked(ModuleHandle module, const char* functionName)
 {
     FARPROC address = module ? ::GetProcAddress(static_cast<HMODULE>(module), functionName) : nullptr;
     if (!address)
-        throw Exception(functionName);
+        throw rtl::Exception(functionName);
     return reinterpret_cast<void*>(address);
 }
 

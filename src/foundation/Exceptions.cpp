@@ -1,6 +1,8 @@
 #include "foundation/Exceptions.h"
 
+#include "foundation/EncodingConversion.h"
 #include "foundation/LineInfo.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
 
@@ -19,36 +21,6 @@ namespace foundation
 
 namespace
 {
-
-std::wstring Utf16(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                          nullptr);
-    return narrow;
-}
-
-std::string SystemToUtf8(const std::string& text)
-{
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return Utf8(wide);
-}
 
 struct ExceptionState
 {
@@ -104,11 +76,24 @@ ExceptionDescription Describe(std::exception_ptr exception)
     return description;
 }
 
-std::vector<std::string> CurrentExceptionTrace()
+// The back trace recorded where the exception was raised; only the run-time library's exceptions
+// carry one.
+std::vector<std::string> ThrowTrace(std::exception_ptr exception)
 {
-    const ExceptionServices services = Services();
-    return BackTraceLines(services.currentExceptionFrames ? services.currentExceptionFrames() : std::vector<void*>{},
-                          false);
+    if (!exception)
+        return {};
+    try
+    {
+        std::rethrow_exception(exception);
+    }
+    catch (const rtl::Exception& e)
+    {
+        return BackTraceLines(e.Frames(), false);
+    }
+    catch (...)
+    {
+    }
+    return {};
 }
 
 void LogDebug(const std::string& text)
@@ -136,7 +121,7 @@ void AppendEntry(const std::string& fileName, const std::string& entry)
 {
     if (fileName.empty())
         return;
-    const std::wstring name = Utf16(fileName);
+    const std::wstring name = rtl::Utf8ToWide(fileName);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
@@ -178,7 +163,7 @@ void AppendEntry(const std::string& fileName, const std::string& entry)
 
 bool DefaultAskContinue(const std::string& caption, const std::string& text)
 {
-    const int answer = ::MessageBoxW(nullptr, Utf16(text).c_str(), Utf16(caption).c_str(),
+    const int answer = ::MessageBoxW(nullptr, rtl::Utf8ToWide(text).c_str(), rtl::Utf8ToWide(caption).c_str(),
                                      MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_DEFBUTTON3 | MB_TASKMODAL);
     return answer != IDABORT;
 }
@@ -304,7 +289,7 @@ void WriteErrorFileEntry(const std::string& fileName, const std::string& report)
     if (report.empty())
     {
         description = Describe(std::current_exception());
-        trace = CurrentExceptionTrace();
+        trace = ThrowTrace(std::current_exception());
     }
     AppendEntry(fileName,
                 FormatErrorFileEntry(Now(), services.versions, ::GetCurrentProcessId(), report, description, trace));
@@ -327,7 +312,7 @@ void ShowUnhandledExceptionDialog(const std::string& text)
             shown = current.message;
     }
     if (!rtl::IsValidUtf8(shown))
-        shown = SystemToUtf8(shown);
+        shown = SysToUtf8(shown);
     const ExceptionServices services = Services();
     if (services.canShowDialog && !services.canShowDialog())
         return;
@@ -350,7 +335,7 @@ void ReportException(std::exception_ptr exception, const void* thread)
 void THandleException::Report(std::exception_ptr exception, const void* /*thread*/)
 {
     const ExceptionDescription description = Describe(exception);
-    const std::string report = BuildExceptionReport(description, CurrentExceptionTrace());
+    const std::string report = BuildExceptionReport(description, ThrowTrace(exception));
     if (rtl::IsMainThread())
     {
         LogDebug(report);
@@ -381,6 +366,13 @@ void THandleException::ReportInMainThread()
 void InstallUnhandledExceptionFilter()
 {
     ::SetUnhandledExceptionFilter(&UnhandledExceptionFilterProc);
+}
+
+void InstallExceptionHandling()
+{
+    rtl::SetStackCaptureHook(&rtl::CaptureStackFrames);
+    InstallLineInfoBackTrace();
+    InstallUnhandledExceptionFilter();
 }
 
 } // namespace foundation

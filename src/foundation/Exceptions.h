@@ -28,9 +28,6 @@ struct ExceptionServices
     std::function<bool(const std::string& caption, const std::string& text)> askContinue;
     // Whether a dialog may be shown now (the application initialised and not terminating).
     std::function<bool()> canShowDialog;
-    // The frames recorded where the current exception was raised, innermost first; the exception hook
-    // of the run-time layer records them at the throw.
-    std::function<std::vector<void*>()> currentExceptionFrames;
 };
 void SetExceptionServices(ExceptionServices services);
 
@@ -76,5 +73,10 @@ std::vector<std::string> BackTraceLines(const std::vector<void*>& frames, bool f
 // Makes unhandled system exceptions (access violations and the like) write their entry, with the stack
 // of the fault, and show the dialog; continuing is not possible after one, so the program ends.
 void InstallUnhandledExceptionFilter();
+
+// What start-up calls once, before anything may throw: every rtl::Exception records the stack of its
+// throw (the report's frames), back-trace lines name file and line, and unhandled system exceptions
+// are reported.
+void InstallExceptionHandling();
 
 } // namespace foundation

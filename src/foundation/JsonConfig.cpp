@@ -1,6 +1,6 @@
 #include "foundation/JsonConfig.h"
 
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace foundation
 {
@@ -13,7 +13,7 @@ void TJsonConfig::LoadFromString(std::string_view text)
 {
     json::Value value = json::Parse(text);
     if (!value.IsObject())
-        throw EInvalidCast("Invalid type cast: the top-level JSON value is not an object");
+        throw rtl::EInvalidCast("Invalid type cast: the top-level JSON value is not an object");
     m_root = std::move(value);
 }
 

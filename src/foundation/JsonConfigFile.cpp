@@ -1,7 +1,7 @@
 // The file side of the JSON configuration store.
 #include "foundation/JsonConfig.h"
 #include "foundation/SafeSave.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 namespace foundation
 {
@@ -15,7 +15,7 @@ void TJsonConfig::SaveToFile(const std::string& fileName) const
 {
     const SafeSaveResult result = SafeSaveFile(fileName, SaveToString());
     if (!result.Succeeded())
-        throw EWriteError("Cannot save " + fileName + (result.message.empty() ? "" : ": " + result.message));
+        throw rtl::EWriteError("Cannot save " + fileName + (result.message.empty() ? "" : ": " + result.message));
 }
 
 } // namespace foundation

@@ -1,5 +1,7 @@
 #include "foundation/LineInfo.h"
 
+#include "platform/rtl/Utf8.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -12,26 +14,6 @@ namespace foundation
 
 namespace
 {
-
-std::wstring Utf16(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* text, size_t length)
-{
-    if (length == 0)
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
 
 class FileByteSource final : public ByteSource
 {
@@ -106,7 +88,7 @@ void KeepLastError(const std::string& reason)
 
 bool FileExists(const std::string& name)
 {
-    const DWORD attributes = ::GetFileAttributesW(Utf16(name).c_str());
+    const DWORD attributes = ::GetFileAttributesW(rtl::Utf8ToWide(name).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -157,7 +139,7 @@ void InstallLineInfoBackTrace()
 {
     wchar_t path[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::string folder = Utf8(path, length);
+    std::string folder = rtl::WideToUtf8({path, length});
     folder.resize(folder.find_last_of('\\') + 1);
     {
         std::lock_guard guard(State().lock);
@@ -186,9 +168,9 @@ std::string ZdliFileName(const std::string& moduleName)
 
 std::unique_ptr<ByteSource> OpenFileByteSource(const std::string& fileName)
 {
-    HANDLE file =
-        ::CreateFileW(Utf16(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(rtl::Utf8ToWide(fileName).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return nullptr;
     return std::make_unique<FileByteSource>(file);
@@ -210,7 +192,7 @@ bool FindLineInfo(const void* address, std::string& module, std::string& source,
     }
     wchar_t path[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(static_cast<HMODULE>(region.AllocationBase), path, MAX_PATH);
-    module = AbsoluteModulePath(ProgramFolder(), Utf8(path, length));
+    module = AbsoluteModulePath(ProgramFolder(), rtl::WideToUtf8({path, length}));
     if (module.empty())
     {
         KeepLastError("The module of the address is not known.");

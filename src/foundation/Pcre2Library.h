@@ -3,9 +3,10 @@
 // regular-expression engines use are resolved, once, into typed tables.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace foundation
@@ -67,11 +68,7 @@ template <typename CodeUnit> struct Api
 };
 
 // A library that is present but unusable: the text names the missing entry point or the failed check.
-class ELibraryError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(ELibraryError, rtl::Exception);
 
 // Fills the table from a loaded module (an HMODULE) after checking its Unicode support; raises
 // ELibraryError naming the first check or export that fails.

@@ -1,5 +1,7 @@
 #include "foundation/ProcessUtf8.h"
 
+#include "platform/rtl/Utf8.h"
+
 #include <algorithm>
 
 namespace foundation
@@ -7,16 +9,6 @@ namespace foundation
 
 namespace
 {
-
-std::wstring Utf16(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 
 // A pipe whose child end is inheritable and whose program end is not.
 struct Pipe
@@ -125,16 +117,16 @@ void TProcessUtf8::Execute()
     std::string commandLine;
     if (!ApplicationName.empty())
     {
-        programName = Utf16(ApplicationName);
+        programName = rtl::Utf8ToWide(ApplicationName);
         commandLine = CommandLine;
     }
     else if (!CommandLine.empty())
         commandLine = CommandLine;
     else
         commandLine = BuildProcessCommandLine(Executable, Parameters);
-    std::wstring wideCommandLine = Utf16(commandLine); // CreateProcessW may write into it
-    const std::wstring folder = Utf16(CurrentDirectory);
-    const std::wstring environment = Utf16(BuildEnvironmentBlock(Environment));
+    std::wstring wideCommandLine = rtl::Utf8ToWide(commandLine); // CreateProcessW may write into it
+    const std::wstring folder = rtl::Utf8ToWide(CurrentDirectory);
+    const std::wstring environment = rtl::Utf8ToWide(BuildEnvironmentBlock(Environment));
 
     DWORD creationFlags = ProcessCreationFlags(Options, Priority);
     if (!environment.empty())

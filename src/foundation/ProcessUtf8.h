@@ -4,12 +4,12 @@
 #pragma once
 
 #include "foundation/ProcessCommandLine.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,11 +17,7 @@
 namespace foundation
 {
 
-class EProcess : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EProcess, rtl::Exception);
 
 struct ProcessHandleCloser
 {

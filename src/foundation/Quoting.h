@@ -1,8 +1,9 @@
 // Quoting of texts and the split of a command line into the program and its parameters.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
+
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,7 @@ namespace foundation
 {
 
 // An error in a command line given by the user or a configuration.
-class EInvalidCommandLine : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EInvalidCommandLine, rtl::Exception);
 
 // An opening quote without its closing one.
 class EInvalidQuoting : public EInvalidCommandLine
@@ -22,6 +19,7 @@ class EInvalidQuoting : public EInvalidCommandLine
 public:
     EInvalidQuoting();
     using EInvalidCommandLine::EInvalidCommandLine;
+    const char* ClassName() const noexcept override { return "EInvalidQuoting"; }
 };
 
 // Removes one pair of matching outer quotes (both '"' or both '\''); a lone quote gives "".

@@ -7,11 +7,11 @@
 
 #include "foundation/Pcre2Library.h"
 #include "foundation/RegExprEncoding.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,11 +19,7 @@ namespace foundation
 {
 
 // A compile error (the library's message), a match stopped by a limit, or no engine at all.
-class ERegExpr : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(ERegExpr, rtl::Exception);
 
 // One compiled pattern of one code-unit width, with its match data and limits.
 template <typename CodeUnit> class Pcre2Pattern

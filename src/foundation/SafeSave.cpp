@@ -4,8 +4,8 @@
 #include "foundation/FileCopyAttr.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
 
@@ -43,7 +43,7 @@ void WriteFileFlushed(const std::string& fileName, std::string_view bytes)
     HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw EFCreateError("Unable to create file \"" + fileName + "\": " + GetSystemErrorText(::GetLastError()));
+        throw rtl::EFCreateError("Unable to create file \"" + fileName + "\": " + GetSystemErrorText(::GetLastError()));
     DWORD error = ERROR_SUCCESS;
     while (!bytes.empty() && error == ERROR_SUCCESS)
     {
@@ -58,7 +58,7 @@ void WriteFileFlushed(const std::string& fileName, std::string_view bytes)
     if (!::CloseHandle(file) && error == ERROR_SUCCESS)
         error = ::GetLastError();
     if (error != ERROR_SUCCESS)
-        throw EWriteError(GetSystemErrorText(error));
+        throw rtl::EWriteError(GetSystemErrorText(error));
 }
 
 std::string ReadWholeFile(const std::string& fileName, FileSharing sharing)
@@ -68,7 +68,7 @@ std::string ReadWholeFile(const std::string& fileName, FileSharing sharing)
     HANDLE file = ::CreateFileW(ToLongPathUtf16(fileName).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw EFOpenError(GetSystemErrorText(::GetLastError()));
+        throw rtl::EFOpenError(GetSystemErrorText(::GetLastError()));
     std::string bytes;
     LARGE_INTEGER size{};
     DWORD error = ERROR_SUCCESS;
@@ -96,7 +96,7 @@ std::string ReadWholeFile(const std::string& fileName, FileSharing sharing)
     }
     ::CloseHandle(file);
     if (error != ERROR_SUCCESS)
-        throw EReadError(GetSystemErrorText(error));
+        throw rtl::EReadError(GetSystemErrorText(error));
     return bytes;
 }
 
@@ -129,7 +129,7 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
         if (temporary.empty())
             return {SafeSaveStatus::WriteFailed, "No free temporary name beside " + target};
         if (Faulted(SafeSaveStep::WriteTemporary))
-            throw EWriteError(GetSystemErrorText(ERROR_DISK_FULL));
+            throw rtl::EWriteError(GetSystemErrorText(ERROR_DISK_FULL));
         WriteFileFlushed(temporary, bytes);
         if (exists)
         {

@@ -1,6 +1,7 @@
 // The Windows side of text comparison and GUIDs: CompareStringW under the user's locale, CoCreateGuid.
 #include "foundation/TextCompare.h"
 #include "foundation/TextUtils.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -16,14 +17,8 @@ namespace
 
 bool ToWide(std::string_view text, std::wstring& wide)
 {
-    wide.clear();
-    if (text.empty())
-        return true;
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0)
-        return false;
-    wide.resize(static_cast<size_t>(length));
-    return ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length) == length;
+    wide = rtl::Utf8ToWide(text);
+    return true;
 }
 
 } // namespace

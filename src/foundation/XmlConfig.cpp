@@ -1,7 +1,6 @@
 #include "foundation/XmlConfig.h"
 
 #include "foundation/AppName.h"
-#include "foundation/StoreErrors.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlWriter.h"
 

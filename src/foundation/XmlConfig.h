@@ -3,6 +3,7 @@
 // never leaves a damaged file in place of a good one.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/xml/XmlDom.h"
 
 #include <cstdint>
@@ -12,6 +13,10 @@
 
 namespace foundation
 {
+
+// A configuration file that does not exist: callers tell a first start from a damaged file by it.
+RTL_DECLARE_EXCEPTION(EXmlConfigNotFound, rtl::EFilerError);
+RTL_DECLARE_EXCEPTION(EXmlConfigEmpty, rtl::EFilerError);
 
 struct TRect
 {

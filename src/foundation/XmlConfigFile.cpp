@@ -4,7 +4,6 @@
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/SafeSave.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
 #include "foundation/XmlConfig.h"
 #include "platform/xml/XmlReader.h"
@@ -57,7 +56,7 @@ void TXmlConfig::LoadFromFile(const std::string& fileName)
     if (!FileExists(fileName))
         throw EXmlConfigNotFound();
     if (!FileAccessible(fileName, kOpenRead | kShareRead))
-        throw EFOpenError(GetSystemErrorText(::GetLastError()));
+        throw rtl::EFOpenError(GetSystemErrorText(::GetLastError()));
     const std::string bytes = ReadWholeFile(fileName);
     if (bytes.empty())
         throw EXmlConfigEmpty();

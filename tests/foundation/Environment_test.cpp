@@ -1,8 +1,8 @@
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
 
@@ -65,7 +65,7 @@ TEST(Environment, SystemErrorsAndModules)
         foundation::GetProcAddressChecked(kernel, "RavlenNoSuchExport");
         ADD_FAILURE() << "a missing export gives an address";
     }
-    catch (const foundation::Exception& e)
+    catch (const rtl::Exception& e)
     {
         EXPECT_STREQ(e.what(), "RavlenNoSuchExport");
     }

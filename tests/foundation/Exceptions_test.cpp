@@ -1,6 +1,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/LineInfo.h"
 #include "foundation/ProcessUtf8.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -20,23 +21,15 @@ namespace foundation
 namespace
 {
 
-thread_local std::vector<void*> t_thrownFrames;
-
-class EDiskTrouble : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EDiskTrouble, rtl::Exception);
 
 int g_throwLine = 0;
 
-// Stands in for the run-time layer's hook, which records the stack at every throw.
 [[noreturn]] __attribute__((noinline)) void ThrowOnPurpose()
 {
     // clang-format off
-    g_throwLine = __LINE__; t_thrownFrames = CaptureBackTrace();
+    g_throwLine = __LINE__; throw EDiskTrouble("the disk is on fire");
     // clang-format on
-    throw EDiskTrouble("the disk is on fire");
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -53,6 +46,8 @@ protected:
     void SetUp() override
     {
         rtl::SetMainThread();
+        // What InstallExceptionHandling does, without the process-wide filter for system exceptions.
+        rtl::SetStackCaptureHook(&rtl::CaptureStackFrames);
         InstallLineInfoBackTrace();
         m_errorFile = std::filesystem::temp_directory_path() /
                       ("ravlen-errors-" + std::to_string(::GetCurrentProcessId()) + "-\u00e9.err");
@@ -68,12 +63,12 @@ protected:
             m_dialogs.push_back(text);
             return true;
         };
-        services.currentExceptionFrames = [] { return t_thrownFrames; };
         SetExceptionServices(services);
     }
     void TearDown() override
     {
         SetExceptionServices({});
+        rtl::SetStackCaptureHook(nullptr);
         SetErrorFileName("");
         std::filesystem::remove(m_errorFile);
     }

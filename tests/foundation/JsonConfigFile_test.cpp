@@ -2,9 +2,9 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/JsonConfig.h"
 #include "foundation/LayoutDocument.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
 
@@ -41,15 +41,15 @@ TEST(JsonConfigFile, LoadFailuresKeepTheRootAndSaveFailuresKeepTheFile)
     const std::string fileName = folder / "colors.json";
     TJsonConfig config;
     config.Root().Set("Keep", 1);
-    EXPECT_THROW(config.LoadFromFile(fileName), foundation::EFOpenError);
+    EXPECT_THROW(config.LoadFromFile(fileName), rtl::EFOpenError);
     WriteFileBytes(fileName, "[1]");
-    EXPECT_THROW(config.LoadFromFile(fileName), foundation::EInvalidCast);
+    EXPECT_THROW(config.LoadFromFile(fileName), rtl::EInvalidCast);
     WriteFileBytes(fileName, "{ Keep : 2, ");
     EXPECT_THROW(config.LoadFromFile(fileName), json::EJSONParserError);
     EXPECT_EQ(config.Root().Find("Keep")->AsInteger(), 1);
 
     ASSERT_TRUE(::SetFileAttributesW(foundation::detail::WideFromUtf8(fileName).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_THROW(config.SaveToFile(fileName), foundation::EWriteError);
+    EXPECT_THROW(config.SaveToFile(fileName), rtl::EWriteError);
     EXPECT_EQ(ReadFileBytes(fileName), "{ Keep : 2, ");
 }
 

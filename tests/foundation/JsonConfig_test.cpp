@@ -1,7 +1,7 @@
 #include "TestData.h"
 #include "foundation/JsonConfig.h"
 #include "foundation/LayoutDocument.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(JsonConfig, FailedLoadKeepsTheCurrentRoot)
 {
     TJsonConfig config;
     config.Root().Set("Keep", 1);
-    EXPECT_THROW(config.LoadFromString("[1, 2]"), foundation::EInvalidCast);
+    EXPECT_THROW(config.LoadFromString("[1, 2]"), rtl::EInvalidCast);
     EXPECT_THROW(config.LoadFromString("{ Keep : "), json::EJSONParserError);
     EXPECT_THROW(config.LoadFromString(""), json::EJSONParserError);
     ASSERT_TRUE(config.Root().IsObject());

@@ -2,6 +2,7 @@
 // environment, its standard streams) and how it ends. The mode is the first argument.
 #include "foundation/Exceptions.h"
 #include "foundation/LineInfo.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -10,21 +11,6 @@
 
 namespace
 {
-
-std::string Utf8(const wchar_t* text, size_t length)
-{
-    if (length == 0)
-        return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    return Utf8(text.data(), text.size());
-}
 
 void Write(DWORD stream, const std::string& text)
 {
@@ -41,14 +27,14 @@ int wmain(int argc, wchar_t** argv)
     {
         // Each argument after the mode on a line of its own, as the child's C run-time split them.
         for (int i = 2; i < argc; ++i)
-            Write(STD_OUTPUT_HANDLE, Utf8(argv[i]) + "\n");
+            Write(STD_OUTPUT_HANDLE, rtl::WideToUtf8(argv[i]) + "\n");
         return 0;
     }
     if (mode == L"env")
     {
         wchar_t* block = ::GetEnvironmentStringsW();
         for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1)
-            Write(STD_OUTPUT_HANDLE, Utf8(entry, wcslen(entry)) + "\n");
+            Write(STD_OUTPUT_HANDLE, rtl::WideToUtf8(entry) + "\n");
         ::FreeEnvironmentStringsW(block);
         return 0;
     }
@@ -56,7 +42,7 @@ int wmain(int argc, wchar_t** argv)
     {
         wchar_t folder[MAX_PATH];
         const DWORD length = ::GetCurrentDirectoryW(MAX_PATH, folder);
-        Write(STD_OUTPUT_HANDLE, Utf8(folder, length) + "\n");
+        Write(STD_OUTPUT_HANDLE, rtl::WideToUtf8({folder, length}) + "\n");
         return 0;
     }
     if (mode == L"streams")
@@ -78,12 +64,11 @@ int wmain(int argc, wchar_t** argv)
     if (mode == L"crash" && argc > 2)
     {
         // An access violation that nobody handles, with the user choosing Abort in the dialog.
-        foundation::InstallLineInfoBackTrace();
-        foundation::SetErrorFileName(Utf8(argv[2]));
+        foundation::SetErrorFileName(rtl::WideToUtf8(argv[2]));
         foundation::ExceptionServices services;
         services.askContinue = [](const std::string&, const std::string&) { return false; };
         foundation::SetExceptionServices(services);
-        foundation::InstallUnhandledExceptionFilter();
+        foundation::InstallExceptionHandling();
         volatile int* volatile nowhere = nullptr;
         Write(STD_OUTPUT_HANDLE, std::to_string(__LINE__ + 1) + "\n");
         *nowhere = 1;

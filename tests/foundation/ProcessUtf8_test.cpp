@@ -1,4 +1,5 @@
 #include "foundation/ProcessUtf8.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -14,23 +15,13 @@ namespace foundation
 namespace
 {
 
-std::string Utf8(const std::wstring& text)
-{
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                          nullptr);
-    return narrow;
-}
-
 std::string ChildProgram()
 {
     wchar_t path[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, length);
     folder.resize(folder.find_last_of(L'\\') + 1);
-    return Utf8(folder + L"process_child.exe");
+    return rtl::WideToUtf8(folder + L"process_child.exe");
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -88,7 +79,7 @@ TEST(ProcessUtf8Test, NonAsciiArgumentsAndFolderReachTheChildIntact)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"ravlen-process-\u00e9\u0416\u6587";
     std::filesystem::create_directories(folder);
     TProcessUtf8 inFolder;
-    inFolder.CurrentDirectory = Utf8(folder.wstring());
+    inFolder.CurrentDirectory = rtl::WideToUtf8(folder.wstring());
     const std::vector<std::string> lines = Lines(RunChild(inFolder, {"cwd"}));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(

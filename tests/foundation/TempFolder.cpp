@@ -1,5 +1,7 @@
 #include "TempFolder.h"
 
+#include "platform/rtl/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,19 +12,12 @@ namespace foundation::testing
 
 std::wstring Wide(const std::string& text)
 {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                          wide.data(), static_cast<int>(wide.size()))));
-    return wide;
+    return rtl::Utf8ToWide(text);
 }
 
 std::string Narrow(const std::wstring& text)
 {
-    std::string narrow(text.size() * 3, '\0');
-    narrow.resize(
-        static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                                                  static_cast<int>(narrow.size()), nullptr, nullptr)));
-    return narrow;
+    return rtl::WideToUtf8(text);
 }
 
 bool IsWine()

@@ -2,7 +2,6 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
 #include "foundation/SafeSave.h"
-#include "foundation/StoreErrors.h"
 #include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
 #include "foundation/XmlConfig.h"

@@ -1,4 +1,3 @@
-#include "foundation/StoreErrors.h"
 #include "foundation/XmlConfig.h"
 #include "platform/xml/XmlReader.h"
 

@@ -3,9 +3,10 @@
 // caps the nesting depth and never reads past its input.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,11 +15,7 @@
 namespace json
 {
 
-class EJSONParserError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EJSONParserError, rtl::Exception);
 
 enum class ValueType
 {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rtl
@@ -44,12 +46,21 @@ void SetStackCaptureHook(StackCaptureHook hook) noexcept;
 size_t CaptureStackFrames(void** frames, size_t capacity, size_t skip) noexcept;
 #endif
 
-// Declares an exception class that adds nothing but its name. Other layers use it for their own.
+// Declares an exception class that adds nothing but its name. Other layers use it for their own; the
+// base may be named with its namespace. The constructor is never inlined: inlined, its code would carry
+// the line of this declaration, and the captured stack would lose the line of the throw.
 #define RTL_DECLARE_EXCEPTION(Name, Base)                                                                              \
     class Name : public Base                                                                                           \
     {                                                                                                                  \
+        using BaseException = Base;                                                                                    \
+                                                                                                                       \
     public:                                                                                                            \
-        using Base::Base;                                                                                              \
+        template <typename... Args>                                                                                    \
+        requires std::is_constructible_v<BaseException, Args&&...>                                                     \
+        [[gnu::noinline]] explicit Name(Args&&... args)                                                                \
+            : BaseException(std::forward<Args>(args)...)                                                               \
+        {                                                                                                              \
+        }                                                                                                              \
         const char* ClassName() const noexcept override { return #Name; }                                              \
     }
 
@@ -61,6 +72,8 @@ RTL_DECLARE_EXCEPTION(EConvertError, Exception);
 // An index outside a list, or an operation the list's mode does not allow.
 RTL_DECLARE_EXCEPTION(EListError, Exception);
 RTL_DECLARE_EXCEPTION(EThread, Exception);
+// A value of another type than the one asked for.
+RTL_DECLARE_EXCEPTION(EInvalidCast, Exception);
 
 RTL_DECLARE_EXCEPTION(EStreamError, Exception);
 RTL_DECLARE_EXCEPTION(EFileStreamError, EStreamError);

@@ -215,4 +215,39 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return result;
 }
 
+std::wstring Utf8ToWide(std::string_view text)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t))
+    {
+        const std::u16string wide = Utf8ToUtf16(text);
+        return std::wstring(wide.begin(), wide.end());
+    }
+    else
+    {
+        std::wstring result;
+        result.reserve(text.size());
+        for (size_t i = 0; i < text.size();)
+        {
+            const DecodedCodePoint decoded = DecodeUtf8(text.substr(i));
+            result += static_cast<wchar_t>(decoded.codePoint);
+            i += decoded.length;
+        }
+        return result;
+    }
+}
+
+std::string WideToUtf8(std::wstring_view text)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t))
+        return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+    else
+    {
+        std::string result;
+        result.reserve(text.size());
+        for (const wchar_t unit : text)
+            AppendUtf8(result, static_cast<char32_t>(unit));
+        return result;
+    }
+}
+
 } // namespace rtl

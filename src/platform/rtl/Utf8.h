@@ -53,5 +53,9 @@ size_t Utf8Pos(std::string_view needle, std::string_view text, size_t start = 1)
 // conversion never fails.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same for the system's wide strings (UTF-16 on Windows, UTF-32 elsewhere): what every call of a
+// W function takes and gives.
+std::wstring Utf8ToWide(std::string_view text);
+std::string WideToUtf8(std::wstring_view text);
 
 } // namespace rtl

@@ -4,21 +4,17 @@
 // nesting depth, and it never reads past the input.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/xml/XmlDom.h"
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string_view>
 
 namespace xml
 {
 
-class EXMLReadError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EXMLReadError, rtl::Exception);
 
 struct ReadOptions
 {

@@ -4,19 +4,15 @@
 // element holding text is written on one line so that no indentation joins its text.
 #pragma once
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/xml/XmlDom.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace xml
 {
 
-class EXMLWriteError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+RTL_DECLARE_EXCEPTION(EXMLWriteError, rtl::Exception);
 
 // Raises EXMLWriteError for an element or attribute whose name is no valid XML name, since the file
 // could not be read back.

@@ -1,6 +1,6 @@
 #include "config/ColorThemes.h"
 
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <string>
 
@@ -219,7 +219,7 @@ void TColorThemes::LoadFromJson(const json::Value& root)
     for (const json::Value& style : styles->AsArray())
     {
         if (!style.IsObject())
-            throw foundation::EInvalidCast("colors.json: an element of \"Styles\" is not an object");
+            throw rtl::EInvalidCast("colors.json: an element of \"Styles\" is not an object");
         const json::Value* name = style.Find("Name");
         TColorTheme* theme =
             GetTheme(name != nullptr && name->Type() == json::ValueType::String ? name->AsString() : std::string());

@@ -138,7 +138,7 @@ public:
 
     // The "Styles" array of the colors.json root object.
     void SaveToJson(json::Value& root) const;
-    // Raises foundation::EInvalidCast for an element of "Styles" that is no object; the elements
+    // Raises rtl::EInvalidCast for an element of "Styles" that is no object; the elements
     // before it have been applied. Wrong member types and missing members keep the current values.
     void LoadFromJson(const json::Value& root);
     // Colours of a main configuration of version 13 or older, into the current theme.

@@ -2,7 +2,8 @@
 
 #include "foundation/AppName.h"
 #include "foundation/DebugLog.h"
-#include "foundation/StoreErrors.h"
+#include "foundation/XmlConfig.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/xml/XmlReader.h"
 
 namespace config
@@ -22,7 +23,7 @@ std::string TMemoryConfigFiles::ReadFile(const std::string& name) const
 {
     const auto found = files.find(name);
     if (found == files.end())
-        throw foundation::EFOpenError("Unable to open file \"" + name + "\"");
+        throw rtl::EFOpenError("Unable to open file \"" + name + "\"");
     return found->second;
 }
 

@@ -19,7 +19,7 @@ public:
 
     virtual bool FileExists(const std::string& name) const = 0;
     virtual bool DirectoryExists(const std::string& name) const = 0;
-    // Raises foundation::EFOpenError when the file cannot be read.
+    // Raises rtl::EFOpenError when the file cannot be read.
     virtual std::string ReadFile(const std::string& name) const = 0;
     // Replaces the file whole so that a failure leaves the old one intact; false on failure.
     virtual bool WriteFile(const std::string& name, std::string_view bytes) = 0;

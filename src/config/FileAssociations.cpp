@@ -3,7 +3,7 @@
 #include "config/Crc32.h"
 #include "config/TextHelpers.h"
 #include "foundation/Quoting.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "config/ColorThemes.h"
 #include "foundation/DebugLog.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <stdexcept>
 #include <utility>
@@ -180,7 +180,7 @@ void TColorExt::LoadFromJson(const json::Value& root)
     const auto colorOf = [](const json::Value& value) -> TColor
     {
         if (value.Type() != json::ValueType::Integer)
-            throw foundation::EInvalidCast("colors.json: a colour of \"FileColors\" is not an integer");
+            throw rtl::EInvalidCast("colors.json: a colour of \"FileColors\" is not an integer");
         return static_cast<TColor>(value.AsInteger());
     };
     try
@@ -188,7 +188,7 @@ void TColorExt::LoadFromJson(const json::Value& root)
         for (const json::Value& element : array->AsArray())
         {
             if (!element.IsObject())
-                throw foundation::EInvalidCast("colors.json: an element of \"FileColors\" is not an object");
+                throw rtl::EInvalidCast("colors.json: an element of \"FileColors\" is not an object");
             const json::Value* name = element.Find("Name");
             const json::Value* masks = element.Find("Masks");
             const json::Value* attributes = element.Find("Attributes");
@@ -196,7 +196,7 @@ void TColorExt::LoadFromJson(const json::Value& root)
             if (!isString(name) || !isString(masks) || !isString(attributes) || colors == nullptr || !colors->IsArray())
                 continue;
             if (colors->AsArray().size() < 2)
-                throw foundation::EInvalidCast("colors.json: \"Colors\" of a file colour holds fewer than two colours");
+                throw rtl::EInvalidCast("colors.json: \"Colors\" of a file colour holds fewer than two colours");
             auto rule = std::make_unique<TMaskItem>();
             rule->name = name->AsString();
             rule->colors = {colorOf(colors->AsArray()[0]), colorOf(colors->AsArray()[1])};

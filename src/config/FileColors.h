@@ -91,7 +91,7 @@ public:
     void UpdateStyle();
 
     void SaveToJson(json::Value& root) const;
-    // Appends the rules of "FileColors". Raises foundation::EInvalidCast for an element that is no
+    // Appends the rules of "FileColors". Raises rtl::EInvalidCast for an element that is no
     // object or whose "Colors" holds fewer than two numbers; the rules before it are kept.
     void LoadFromJson(const json::Value& root);
     // The older form inside the main file's Colors element; clears the list first.

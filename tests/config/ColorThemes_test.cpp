@@ -1,7 +1,7 @@
 #include "config/ColorThemes.h"
 #include "config/ConfigFakes.h"
 #include "foundation/JsonConfig.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ TEST(ColorThemes, AStyleThatIsNoObjectFailsAfterTheEarlierOnesApplied)
     document.LoadFromString("{ Styles : [ { Name : \"Dark\", Log : { InfoColor : 5 } }, 7, { Name : \"Light\", "
                             "Log : { InfoColor : 6 } } ] }");
     TColorThemes themes;
-    EXPECT_THROW(themes.LoadFromJson(document.Root()), foundation::EInvalidCast);
+    EXPECT_THROW(themes.LoadFromJson(document.Root()), rtl::EInvalidCast);
     EXPECT_EQ(themes.Theme(1).Log.InfoColor, 5);
     EXPECT_EQ(themes.Theme(0).Log.InfoColor, Rgb(0, 0, 128));
 }

@@ -1,7 +1,7 @@
 #include "config/ConfigFakes.h"
 #include "config/FileColors.h"
 #include "foundation/JsonConfig.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +152,7 @@ TEST(FileColors, MalformedFileColorsKeepTheRulesBeforeTheFault)
         foundation::TJsonConfig document;
         document.LoadFromString(text);
         TColorExt rules;
-        EXPECT_THROW(rules.LoadFromJson(document.Root()), foundation::EInvalidCast) << text;
+        EXPECT_THROW(rules.LoadFromJson(document.Root()), rtl::EInvalidCast) << text;
         ASSERT_EQ(rules.Count(), 1u) << text;
         EXPECT_EQ(rules.GetItem(0)->Masks(), "*.a");
     }

@@ -1,7 +1,7 @@
 #include "config/ConfigFiles.h"
 #include "config/FileAssociations.h"
 #include "foundation/FilePrimitives.h"
-#include "foundation/StoreErrors.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(SystemConfigFiles, ConvertsAnOlderAssociationFileOnDisk)
     IConfigFiles& files = SystemConfigFiles();
     ASSERT_TRUE(files.WriteFile(dir + "ravlen.ext", "[txt]\r\nopen=notepad.exe %p\r\n"));
     EXPECT_TRUE(files.DirectoryExists(folder.string()));
-    EXPECT_THROW(files.ReadFile(dir + "missing.xml"), foundation::EFOpenError);
+    EXPECT_THROW(files.ReadFile(dir + "missing.xml"), rtl::EFOpenError);
 
     TExts exts;
     std::string error;

@@ -220,7 +220,7 @@ public:
     void ActionChanged(Action& action) override;
     void ActionDestroyed(Action& action) override;
     // Moves the windows of this subtree to their laid-out bounds.
-    void ApplyLayout();
+    virtual void ApplyLayout();
 
 protected:
     struct CreateParams

@@ -180,6 +180,15 @@ void Form::ScaleForDpi(int newDpi)
     const Rect scaled = GetBounds();
     SetLayoutBounds(Rect::FromBounds(old.left, old.top, scaled.Width(), scaled.Height()));
     m_dpi = newDpi;
+    if (Handle() && !::IsIconic(Handle()) && !::IsZoomed(Handle()) && m_windowState != WindowState::FullScreen)
+    {
+        // The window takes the scaled size before the layout reads it back.
+        const Size frame = FrameSize();
+        m_inLayout = true;
+        ::SetWindowPos(Handle(), nullptr, 0, 0, scaled.Width() + frame.width, scaled.Height() + frame.height,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_inLayout = false;
+    }
     ApplyFontsTree(*this);
     EnableAlign();
     if (onDpiChanged)

@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace framework
@@ -375,10 +376,25 @@ void Form::FocusChanged(Control* control)
     Control* previous = m_focusedControl;
     m_focusedControl = control;
     m_activeControl = control;
-    if (previous)
-        previous->OnExit();
-    if (control)
-        control->OnEnter();
+    // Containers take part: a frame is left when the focus goes to a control outside it, and is
+    // entered before the control inside it.
+    auto chain = [this](Control* c)
+    {
+        std::vector<Control*> controls;
+        for (; c && c != this; c = c->Parent())
+            controls.push_back(c);
+        return controls;
+    };
+    const std::vector<Control*> left = chain(previous);
+    const std::vector<Control*> entered = chain(control);
+    auto contains = [](const std::vector<Control*>& controls, Control* c)
+    { return std::find(controls.begin(), controls.end(), c) != controls.end(); };
+    for (Control* c : left)
+        if (!contains(entered, c))
+            c->OnExit();
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        if (!contains(left, *it))
+            (*it)->OnEnter();
 }
 
 void Form::ControlDestroyed(Control* control) noexcept

@@ -1,5 +1,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -437,6 +440,212 @@ TEST_F(FormGui, ExceptionsInHandlersReachTheApplicationEvent)
     Application::Instance().ProcessMessages();
     EXPECT_EQ(m_exceptions, 1);
     m_exceptions = 0;
+}
+
+TEST_F(FormGui, DpiChangeScalesTheLayoutWithNothingClippedOrOverlapping)
+{
+    MessageForm form(6);
+    form.Show();
+    const int dpi = form.CurrentDpi();
+    const int labelHeight = form.label->Height();
+    const int clientWidth = form.ClientWidth();
+    RECT window{};
+    ::GetWindowRect(form.Handle(), &window);
+    const int newDpi = dpi * 3 / 2;
+    RECT suggested{window.left, window.top, window.left + (window.right - window.left) * 3 / 2,
+                   window.top + (window.bottom - window.top) * 3 / 2};
+    ::SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(form.CurrentDpi(), newDpi);
+    EXPECT_GE(form.ClientWidth(), ScaleByDpi(250, newDpi, 96));
+    EXPECT_GT(form.ClientWidth(), clientWidth);
+    EXPECT_GT(form.label->Height(), labelHeight);
+    // 12 pixels of spacing became 18.
+    EXPECT_EQ(form.label->Left(), ScaleByDpi(12, newDpi, dpi));
+    const Rect panel = form.buttons->GetBounds();
+    EXPECT_LE(panel.right, form.ClientWidth());
+    EXPECT_LE(panel.bottom, form.ClientHeight());
+    for (size_t i = 0; i < form.answers.size(); ++i)
+    {
+        const Rect a = form.answers[i]->GetBounds();
+        EXPECT_GE(a.Width(), form.answers[i]->MeasureContent(-1).width) << i;
+        EXPECT_LE(a.right, panel.Width()) << i;
+        for (size_t j = i + 1; j < form.answers.size(); ++j)
+            EXPECT_FALSE(a.Intersects(form.answers[j]->GetBounds())) << i << " " << j;
+    }
+    form.Hide();
+}
+
+TEST_F(FormGui, ClicksAreCountedUpToFour)
+{
+    Form form;
+    form.SetClientSize(200, 100);
+    PaintBox& box = form.Add<PaintBox>();
+    box.SetAlign(Align::Client);
+    std::map<std::string, int> counts;
+    box.onClick = [&](Control&) { ++counts["click"]; };
+    box.onDblClick = [&](Control&) { ++counts["double"]; };
+    box.onTripleClick = [&](Control&) { ++counts["triple"]; };
+    box.onQuadClick = [&](Control&) { ++counts["quadruple"]; };
+    box.onMouseDown = [&](Control&, const MouseEvent& event)
+    {
+        if (event.button == MouseButton::X2)
+            ++counts["x2"];
+    };
+    form.Show();
+    const LPARAM point = MAKELPARAM(20, 20);
+    for (int i = 0; i < 4; ++i)
+    {
+        ::PostMessageW(box.Handle(), i == 0 ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        ::PostMessageW(box.Handle(), WM_LBUTTONUP, 0, point);
+    }
+    ::PostMessageW(box.Handle(), WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), point);
+    ASSERT_TRUE(PumpUntil([&] { return counts["x2"] == 1; }));
+    EXPECT_EQ(counts["click"], 1);
+    EXPECT_EQ(counts["double"], 1);
+    EXPECT_EQ(counts["triple"], 1);
+    EXPECT_EQ(counts["quadruple"], 1);
+    form.Hide();
+}
+
+TEST_F(FormGui, FocusEntersAndLeavesContainersAndMnemonicsPressButtons)
+{
+    Form form;
+    form.SetClientSize(300, 200);
+    Frame& frame = form.Add<Frame>();
+    frame.SetBounds(0, 0, 150, 100);
+    Edit& inside = frame.Add<Edit>();
+    Edit& outside = form.Add<Edit>();
+    outside.SetBounds(160, 10, 100, 23);
+    Button& button = form.Add<Button>();
+    button.SetCaption("&Overwrite");
+    button.SetBounds(160, 50, 100, 25);
+    std::vector<std::string> log;
+    auto record = [&](const char* what) { return [&log, what](Control&) { log.push_back(what); }; };
+    frame.onEnter = record("frame enter");
+    frame.onExit = record("frame exit");
+    inside.onEnter = record("inside enter");
+    inside.onExit = record("inside exit");
+    outside.onEnter = record("outside enter");
+    button.onClick = record("overwrite");
+    form.Show();
+    inside.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return inside.Focused(); }));
+    log.clear();
+    outside.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return outside.Focused(); }));
+    EXPECT_EQ(log, (std::vector<std::string>{"inside exit", "frame exit", "outside enter"}));
+
+    log.clear();
+    ::PostMessageW(outside.Handle(), WM_SYSCHAR, 'o', 1 << 29);
+    ASSERT_TRUE(PumpUntil([&] { return !log.empty(); }));
+    EXPECT_EQ(log.back(), "overwrite");
+    form.Hide();
+}
+
+TEST_F(FormGui, ControlsKeepTheirStateWhenTheirWindowsAreMadeAgain)
+{
+    Form form;
+    form.SetClientSize(300, 200);
+    Panel& panel = form.Add<Panel>();
+    panel.SetAlign(Align::Client);
+    Edit& edit = panel.Add<Edit>();
+    ComboBox& combo = panel.Add<ComboBox>();
+    combo.SetStyle(ComboStyle::DropDownList);
+    CheckBox& check = panel.Add<CheckBox>();
+    form.HandleNeeded();
+    edit.SetText("typed");
+    combo.SetItems({"one", "two", "three"});
+    combo.SetItemIndex(2);
+    check.SetChecked(true);
+    panel.SetParent(nullptr);
+    EXPECT_FALSE(edit.HandleAllocated());
+    EXPECT_EQ(edit.Text(), "typed");
+    panel.SetParent(&form);
+    ASSERT_TRUE(edit.HandleAllocated());
+    EXPECT_EQ(edit.Text(), "typed");
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(combo.Text(), "three");
+    EXPECT_TRUE(check.Checked());
+
+    // The history of an input field: the newest first, no duplicates, a limited length.
+    ComboBox history;
+    history.SetItems({"a", "b", "c"});
+    history.AddToHistory("c", 3);
+    history.AddToHistory("d", 3);
+    EXPECT_EQ(history.Items(), (std::vector<std::string>{"d", "c", "a"}));
+    EXPECT_EQ(history.Text(), "d");
+}
+
+TEST_F(FormGui, SpinEditStepsWithinItsRange)
+{
+    Form form;
+    SpinEdit& spin = form.Add<SpinEdit>();
+    spin.SetRange(0, 2);
+    spin.SetIncrement(0.75);
+    spin.SetDecimalPlaces(2);
+    form.HandleNeeded();
+    spin.Step(1);
+    EXPECT_EQ(spin.Field().Text(), "0.75");
+    spin.Step(3);
+    EXPECT_DOUBLE_EQ(spin.Value(), 2.0);
+    spin.Field().SetText("-7");
+    EXPECT_DOUBLE_EQ(spin.Value(), 0.0);
+    spin.SetDecimalPlaces(0);
+    spin.SetValue(1.4);
+    EXPECT_EQ(spin.Field().Text(), "1");
+}
+
+class MemoryStorage : public SessionStorage
+{
+public:
+    bool ReadInteger(const std::string& key, int& value) override
+    {
+        auto it = values.find(key);
+        if (it == values.end())
+            return false;
+        value = it->second;
+        return true;
+    }
+    void WriteInteger(const std::string& key, int value) override { values[key] = value; }
+    std::map<std::string, int> values;
+};
+
+TEST_F(FormGui, SessionStorageKeepsBoundsAndBringsBackAnUnreachableWindow)
+{
+    MemoryStorage storage;
+    {
+        Form form;
+        form.SetBounds(100, 120, 300, 200);
+        form.SetSessionStorage(&storage);
+        form.Show();
+        form.SaveSession();
+        form.Hide();
+    }
+    EXPECT_EQ(storage.values["Left"], 100);
+    EXPECT_EQ(storage.values["Top"], 120);
+    EXPECT_EQ(storage.values["Width"], 300);
+    EXPECT_EQ(storage.values["Height"], 200);
+
+    // Saved on a monitor that is gone, minimised: back on a monitor, in the normal state.
+    storage.values["Left"] = 30000;
+    storage.values["Top"] = 30000;
+    storage.values["WindowState"] = static_cast<int>(WindowState::Minimized);
+    Form restored;
+    restored.SetSessionStorage(&storage);
+    restored.RestoreSession();
+    const Rect work = Screen::Instance().MonitorOfPoint({30000, 30000}).workArea;
+    EXPECT_LE(restored.Left() + restored.Width(), work.right);
+    EXPECT_LE(restored.Top() + restored.Height(), work.bottom);
+    EXPECT_EQ(restored.GetWindowState(), WindowState::Normal);
+    EXPECT_EQ(restored.Width(), 300);
+}
+
+TEST_F(FormGui, ClipboardTextRoundTrips)
+{
+    const std::string text = "Caption\r\n-------\r\n\r\nK\xC3\xB6ln \xE2\x86\x92 \xF0\x9F\x93\x81";
+    ASSERT_TRUE(SetClipboardText(text));
+    EXPECT_TRUE(ClipboardHasText());
+    EXPECT_EQ(ClipboardText(), text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/framework/Form.h"
 #include "platform/framework/Wide.h"
+#include "platform/framework/Win32Error.h"
 #include "platform/rtl/MainThread.h"
 
 #include <commctrl.h>
@@ -260,6 +261,10 @@ void Application::HandleException(std::exception_ptr exception) noexcept
         try
         {
             std::rethrow_exception(exception);
+        }
+        catch (const Win32Error& error)
+        {
+            text = error.Describe();
         }
         catch (const std::exception& error)
         {

@@ -5,6 +5,7 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Wide.h"
+#include "platform/framework/Win32Error.h"
 
 #include <windowsx.h>
 
@@ -230,7 +231,7 @@ void Control::CreateHandle()
             ::CreateWindowExW(params.exStyle, params.className.c_str(), text.c_str(), params.style, bounds.left,
                               bounds.top, bounds.Width(), bounds.Height(), params.parent, menuOrId, instance, this);
         if (!window)
-            throw std::runtime_error("CreateWindowExW failed for a control");
+            throw Win32Error("CreateWindowExW");
         m_handle = window;
     }
     else
@@ -239,7 +240,7 @@ void Control::CreateHandle()
                                         bounds.left, bounds.top, bounds.Width(), WindowHeightFor(bounds.Height()),
                                         params.parent, menuOrId, instance, nullptr);
         if (!window)
-            throw std::runtime_error("CreateWindowExW failed for a system control");
+            throw Win32Error("CreateWindowExW");
         m_handle = window;
         ::SetPropW(window, kControlProperty, this);
         ::SetWindowSubclass(window, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

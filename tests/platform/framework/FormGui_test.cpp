@@ -648,5 +648,69 @@ TEST_F(FormGui, ClipboardTextRoundTrips)
     EXPECT_EQ(ClipboardText(), text);
 }
 
+TEST_F(FormGui, SplitterDragResizesItsNeighbourAndScrollBoxShiftsItsChildren)
+{
+    Form form;
+    form.SetClientSize(400, 300);
+    Panel& left = form.Add<Panel>();
+    left.SetAlign(Align::Left);
+    left.SetWidth(100);
+    Splitter& splitter = form.Add<Splitter>();
+    splitter.SetLeft(100);
+    ScrollBox& box = form.Add<ScrollBox>();
+    box.SetAlign(Align::Client);
+    Panel& tall = box.Add<Panel>();
+    tall.SetBounds(0, 0, 50, 900);
+    int moved = 0;
+    splitter.onMoved = [&](Splitter&) { ++moved; };
+    form.Show();
+    form.RunLayout();
+    ASSERT_EQ(splitter.Left(), 100);
+    ::SendMessageW(splitter.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
+    ::SendMessageW(splitter.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(42, 50));
+    ::SendMessageW(splitter.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(42, 50));
+    EXPECT_EQ(left.Width(), 140);
+    EXPECT_EQ(splitter.Left(), 140);
+    EXPECT_EQ(box.Left(), 145);
+    EXPECT_EQ(moved, 1);
+
+    box.ScrollTo({0, 200});
+    RECT window{};
+    ::GetWindowRect(tall.Handle(), &window);
+    ::MapWindowPoints(HWND_DESKTOP, box.Handle(), reinterpret_cast<POINT*>(&window), 2);
+    EXPECT_EQ(window.top, -200);
+    // Past the end it stops at the last page.
+    box.ScrollTo({0, 5000});
+    ::GetWindowRect(tall.Handle(), &window);
+    ::MapWindowPoints(HWND_DESKTOP, box.Handle(), reinterpret_cast<POINT*>(&window), 2);
+    EXPECT_EQ(window.bottom, box.ClientHeight());
+    form.Hide();
+}
+
+TEST_F(FormGui, PageControlShowsOnlyTheActivePageInsideItsTabs)
+{
+    Form form;
+    form.SetClientSize(300, 200);
+    PageControl& pages = form.Add<PageControl>();
+    pages.SetAlign(Align::Client);
+    TabSheet& first = pages.AddPage("&First");
+    TabSheet& second = pages.AddPage("&Second");
+    int changes = 0;
+    pages.onChange = [&](PageControl&) { ++changes; };
+    form.HandleNeeded();
+    form.RunLayout();
+    EXPECT_EQ(pages.ActivePage(), &first);
+    EXPECT_TRUE(first.Visible());
+    EXPECT_FALSE(second.Visible());
+    const Rect inner = pages.LayoutClientRect();
+    EXPECT_GT(inner.top, 0); // below the tab row
+    EXPECT_EQ(first.GetBounds(), inner);
+    pages.SetActivePageIndex(1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(second.Visible());
+    EXPECT_FALSE(first.Visible());
+    EXPECT_EQ(::SendMessageW(pages.Handle(), TCM_GETCURSEL, 0, 0), 1);
+}
+
 } // namespace
 } // namespace framework

@@ -156,7 +156,7 @@ void Application::Initialize()
 int Application::Run()
 {
     m_terminated = false;
-    if (m_mainForm && !m_mainForm->Visible())
+    if (showMainForm && m_mainForm && !m_mainForm->Visible())
         m_mainForm->Show();
     while (!m_terminated && HandleMessage())
     {

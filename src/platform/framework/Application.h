@@ -64,6 +64,8 @@ public:
     Form* MainForm() const noexcept { return m_mainForm; }
     void SetMainForm(Form* form) noexcept { m_mainForm = form; }
 
+    // Whether Run shows the main form (off when the main form is a hidden placeholder).
+    bool showMainForm = true;
     // Shows the main form and runs the message loop until Terminate (or the main form closes).
     int Run();
     // Runs the messages waiting now, then returns.

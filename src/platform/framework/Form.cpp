@@ -108,7 +108,7 @@ DWORD Form::WindowExStyle() const
 
 void Form::FillCreateParams(CreateParams& params)
 {
-    params.className = L"RavlenForm";
+    params.className = m_windowClassName.empty() ? L"RavlenForm" : m_windowClassName;
     params.ownClass = true;
     params.style = WindowStyle();
     params.exStyle = WindowExStyle();
@@ -155,6 +155,8 @@ void Form::CreateHandle()
     }
     if (m_allowDropFiles)
         ::DragAcceptFiles(Handle(), TRUE);
+    if (!m_windowProperty.empty())
+        ::SetPropW(Handle(), m_windowProperty.c_str(), reinterpret_cast<HANDLE>(1));
     if (!m_created)
     {
         m_created = true;

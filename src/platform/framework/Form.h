@@ -155,6 +155,11 @@ public:
     // A form's width and height are those of its client area; this is what the frame adds.
     Size FrameSize() const;
 
+    // A window class of the form's own (registered on first use) instead of the framework's common one,
+    // and a named window property that marks the window as ours for other programs.
+    void SetWindowClassName(std::wstring name) { m_windowClassName = std::move(name); }
+    void SetWindowProperty(std::wstring name) { m_windowProperty = std::move(name); }
+
     void SetSessionStorage(SessionStorage* storage) { m_session = storage; }
     void SaveSession();
     void RestoreSession();
@@ -217,6 +222,8 @@ private:
     int m_dpi = 96;
     int m_designDpi = 96;
     SessionStorage* m_session = nullptr;
+    std::wstring m_windowClassName;
+    std::wstring m_windowProperty;
 };
 
 // A composite control built like a form and embedded in one.

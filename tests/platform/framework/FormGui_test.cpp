@@ -712,5 +712,36 @@ TEST_F(FormGui, PageControlShowsOnlyTheActivePageInsideItsTabs)
     EXPECT_EQ(::SendMessageW(pages.Handle(), TCM_GETCURSEL, 0, 0), 1);
 }
 
+TEST_F(FormGui, HintsShowAfterThePauseAndTellTheirLongPart)
+{
+    Form form;
+    form.SetClientSize(200, 100);
+    Button& button = form.Add<Button>();
+    button.SetBounds(10, 10, 100, 30);
+    button.SetHint("Copy|Copies the selected files to the other panel");
+    std::vector<std::string> hints;
+    Application& application = Application::Instance();
+    application.onHint = [&](const std::string& hint) { hints.push_back(hint); };
+    application.hintPause = 50;
+    form.Show();
+    const Point centre = button.ClientToScreen({50, 15});
+    ::SetCursorPos(centre.x, centre.y);
+    ::PostMessageW(button.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 15));
+    auto hintWindow = []
+    {
+        HWND window = ::FindWindowW(L"RavlenHint", nullptr);
+        return window && ::IsWindowVisible(window);
+    };
+    const bool shown = PumpUntil(hintWindow);
+    application.onHint = nullptr;
+    application.hintPause = 500;
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.front(), "Copies the selected files to the other panel");
+    EXPECT_TRUE(shown);
+    application.CancelHint();
+    EXPECT_FALSE(hintWindow());
+    form.Hide();
+}
+
 } // namespace
 } // namespace framework

@@ -162,7 +162,8 @@ void Control::SetParent(Control* parent)
 {
     if (parent == m_parent)
         return;
-    if (m_handle && !parent)
+    // A window lives only inside a parent's window.
+    if (m_handle && (!parent || !parent->m_handle))
         DestroyHandle();
     m_parent = parent;
     SetLayoutParent(parent);

@@ -41,6 +41,8 @@ Form::~Form()
             Application::Instance().HandleException(std::current_exception());
         }
     }
+    // A menu still attached would be destroyed with the window, behind its owner's back.
+    SetMenu(nullptr);
     // The controls go while the form is still a form: their last messages may reach it.
     DestroyComponents();
     m_activeControl = m_focusedControl = m_defaultButton = m_cancelButton = nullptr;

@@ -436,6 +436,12 @@ Menu::Menu()
     m_root.m_menu = this;
 }
 
+Menu::~Menu()
+{
+    // The items go after this body: they must not reach back into a menu that is gone.
+    m_root.m_menu = nullptr;
+}
+
 void Menu::SetImages(ImageList* images)
 {
     m_images = images;
@@ -444,7 +450,9 @@ void Menu::SetImages(ImageList* images)
 
 MainMenu::~MainMenu()
 {
-    if (m_form && m_form->Handle() && ::GetMenu(m_form->Handle()) == m_handle.get())
+    if (m_form && m_form->Menu() == this)
+        m_form->SetMenu(nullptr);
+    else if (m_form && m_form->Handle() && ::GetMenu(m_form->Handle()) == m_handle.get())
         ::SetMenu(m_form->Handle(), nullptr);
 }
 

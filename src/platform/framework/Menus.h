@@ -132,6 +132,7 @@ class Menu : public Component
 {
 public:
     Menu();
+    ~Menu() override;
     MenuItem& Items() noexcept { return m_root; }
     MenuItem& Add(std::string caption, std::function<void(MenuItem&)> onClick = {})
     {

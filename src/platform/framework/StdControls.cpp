@@ -1201,8 +1201,6 @@ Size ComboBox::MeasureContent(int) const
 {
     if (Handle() && m_style != ComboStyle::Simple)
     {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof(info);
         RECT window{};
         ::GetWindowRect(Handle(), &window);
         return {Width(), window.bottom - window.top};

@@ -15,60 +15,55 @@
 namespace framework
 {
 
-// The window that shows a hint: a top-level popup that never takes the activation.
-class HintWindow : public Control
+void HintWindow::ActivateHint(const Rect& bounds, std::string text)
 {
-public:
-    void ShowText(const Rect& bounds, std::string text)
-    {
-        m_hintText = std::move(text);
-        HandleNeeded();
-        ::SetWindowPos(Handle(), HWND_TOPMOST, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
-                       SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        Invalidate();
-    }
-    void HideText()
-    {
-        if (Handle())
-            ::ShowWindow(Handle(), SW_HIDE);
-    }
-    Size Measure(const std::string& text, int maxWidth, int dpi)
-    {
-        WindowDc screen(nullptr);
-        Canvas canvas(screen.Get(), dpi);
-        canvas.SetFont(GetFont());
-        const Size size = canvas.MeasureText(text, TextWordBreak | TextNoPrefix, maxWidth);
-        const int pad = ScaleByDpi(4, dpi, 96);
-        return {size.width + 2 * pad, size.height + 2 * pad};
-    }
+    m_hintText = std::move(text);
+    HandleNeeded();
+    ::SetWindowPos(Handle(), HWND_TOPMOST, bounds.left, bounds.top, bounds.Width(), bounds.Height(),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Invalidate();
+}
 
-protected:
-    void FillCreateParams(CreateParams& params) override
-    {
-        params.className = L"RavlenHint";
-        params.style = WS_POPUP | WS_BORDER;
-        params.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_MOUSEACTIVATE)
-            return MA_NOACTIVATE;
-        if (message == WM_NCHITTEST)
-            return HTTRANSPARENT;
-        return Control::WindowProc(message, wParam, lParam);
-    }
-    void Paint(Canvas& canvas) override
-    {
-        const Rect client = ClientRect();
-        canvas.FillRect(client, kColorInfoBk);
-        canvas.SetTextColor(kColorInfoText);
-        const int pad = Scale96(3);
-        canvas.TextRect(client.Inflate(-pad, -pad), m_hintText, TextWordBreak | TextNoPrefix);
-    }
+void HintWindow::HideHint()
+{
+    if (Handle())
+        ::ShowWindow(Handle(), SW_HIDE);
+}
 
-private:
-    std::string m_hintText;
-};
+Size HintWindow::CalcHintRect(int maxWidth, const std::string& text, int dpi) const
+{
+    WindowDc screen(nullptr);
+    Canvas canvas(screen.Get(), dpi);
+    canvas.SetFont(GetFont());
+    const Size size = canvas.MeasureText(text, TextWordBreak | TextNoPrefix, maxWidth);
+    const int pad = ScaleByDpi(4, dpi, 96);
+    return {size.width + 2 * pad, size.height + 2 * pad};
+}
+
+void HintWindow::FillCreateParams(CreateParams& params)
+{
+    params.className = L"RavlenHint";
+    params.style = WS_POPUP | WS_BORDER;
+    params.exStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+}
+
+LRESULT HintWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEACTIVATE)
+        return MA_NOACTIVATE;
+    if (message == WM_NCHITTEST)
+        return HTTRANSPARENT;
+    return Control::WindowProc(message, wParam, lParam);
+}
+
+void HintWindow::Paint(Canvas& canvas)
+{
+    const Rect client = ClientRect();
+    canvas.FillRect(client, GetColor() == kColorDefault ? kColorInfoBk : GetColor());
+    canvas.SetTextColor(kColorInfoText);
+    const int pad = Scale96(3);
+    canvas.TextRect(client.Inflate(-pad, -pad), m_hintText, TextWordBreak | TextNoPrefix);
+}
 
 namespace
 {
@@ -456,7 +451,7 @@ void Application::CancelHint()
     if (m_hintTimer)
         m_hintTimer->SetEnabled(false);
     if (m_hintWindow)
-        m_hintWindow->HideText();
+        m_hintWindow->HideHint();
     m_hintShown = false;
 }
 
@@ -465,7 +460,7 @@ void Application::ActivateHint(Point screenPoint, const std::string& text)
     if (!m_hintWindow)
         m_hintWindow = std::make_unique<HintWindow>();
     const MonitorInfo monitor = Screen::Instance().MonitorOfPoint(screenPoint);
-    const Size size = m_hintWindow->Measure(text, ScaleByDpi(300, monitor.dpi, 96), monitor.dpi);
+    const Size size = m_hintWindow->CalcHintRect(ScaleByDpi(300, monitor.dpi, 96), text, monitor.dpi);
     Rect bounds = Rect::FromBounds(screenPoint.x, screenPoint.y, size.width, size.height);
     const Rect& work = monitor.workArea;
     if (bounds.right > work.right)
@@ -474,7 +469,7 @@ void Application::ActivateHint(Point screenPoint, const std::string& text)
         bounds = bounds.Offset(0, -(size.height + ScaleByDpi(24, monitor.dpi, 96)));
     if (bounds.left < work.left)
         bounds = bounds.Offset(work.left - bounds.left, 0);
-    m_hintWindow->ShowText(bounds, text);
+    m_hintWindow->ActivateHint(bounds, text);
     m_hintShown = true;
 }
 
@@ -495,7 +490,7 @@ void Application::HintMouseMove(Control* control)
     }
     const bool wasShown = m_hintShown;
     if (m_hintWindow)
-        m_hintWindow->HideText();
+        m_hintWindow->HideHint();
     m_hintShown = false;
     if (!m_hintTimer)
         m_hintTimer = std::make_unique<Timer>();
@@ -534,7 +529,7 @@ void Application::ShowHintNow()
     {
         timer.SetEnabled(false);
         if (m_hintWindow)
-            m_hintWindow->HideText();
+            m_hintWindow->HideHint();
     };
     m_hintTimer->SetInterval(hintHidePause);
     m_hintTimer->SetEnabled(true);

@@ -18,7 +18,26 @@ namespace framework
 {
 
 class Form;
-class HintWindow;
+
+// The window that shows a hint: a top-level popup in the hint colours that never takes the activation.
+// The application keeps one for the controls' hints; a control may show one of its own (a splitter's
+// position, say).
+class HintWindow : public Control
+{
+public:
+    // The size `text` needs, wrapped at `maxWidth`.
+    Size CalcHintRect(int maxWidth, const std::string& text, int dpi) const;
+    void ActivateHint(const Rect& screenBounds, std::string text);
+    void HideHint();
+
+protected:
+    void FillCreateParams(CreateParams& params) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(Canvas& canvas) override;
+
+private:
+    std::string m_hintText;
+};
 
 class Timer : public Component
 {

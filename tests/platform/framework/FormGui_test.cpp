@@ -743,5 +743,36 @@ TEST_F(FormGui, HintsShowAfterThePauseAndTellTheirLongPart)
     form.Hide();
 }
 
+TEST_F(FormGui, FullScreenCoversTheMonitorAndComesBack)
+{
+    Form form;
+    form.SetBounds(50, 60, 300, 200);
+    Panel& panel = form.Add<Panel>();
+    panel.SetAlign(Align::Client);
+    int changes = 0;
+    form.onWindowStateChange = [&](Form&) { ++changes; };
+    form.Show();
+    RECT before{};
+    ::GetWindowRect(form.Handle(), &before);
+    form.SetWindowState(WindowState::FullScreen);
+    Application::Instance().ProcessMessages();
+    const MonitorInfo monitor = Screen::Instance().MonitorOfWindow(form.Handle());
+    RECT full{};
+    ::GetWindowRect(form.Handle(), &full);
+    EXPECT_EQ(Rect(full.left, full.top, full.right, full.bottom), monitor.bounds);
+    EXPECT_EQ(form.GetWindowState(), WindowState::FullScreen);
+    // The children follow the new client area.
+    EXPECT_EQ(panel.Width(), monitor.bounds.Width());
+    form.SetWindowState(WindowState::Normal);
+    Application::Instance().ProcessMessages();
+    RECT after{};
+    ::GetWindowRect(form.Handle(), &after);
+    EXPECT_EQ(Rect(after.left, after.top, after.right, after.bottom),
+              Rect(before.left, before.top, before.right, before.bottom));
+    EXPECT_EQ(form.ClientWidth(), 300);
+    EXPECT_GE(changes, 2);
+    form.Hide();
+}
+
 } // namespace
 } // namespace framework

@@ -31,6 +31,8 @@ Font::Font(const Font& other)
     , m_pointSize(other.m_pointSize)
     , m_style(other.m_style)
     , m_color(other.m_color)
+    , m_handle(other.m_handle)
+    , m_handleDpi(other.m_handleDpi)
 {
 }
 
@@ -43,8 +45,10 @@ Font& Font::operator=(const Font& other)
         m_pointSize = other.m_pointSize;
         m_style = other.m_style;
         m_color = other.m_color;
-        if (changed)
-            Changed();
+        m_handle = other.m_handle;
+        m_handleDpi = other.m_handleDpi;
+        if (changed && onChange)
+            onChange();
     }
     return *this;
 }
@@ -119,10 +123,16 @@ HFONT Font::Handle(int dpi) const
     if (!m_handle || m_handleDpi != dpi)
     {
         const LOGFONTW font = MakeLogFont(dpi);
-        m_handle.reset(::CreateFontIndirectW(&font));
+        m_handle.reset(::CreateFontIndirectW(&font), GdiObjectDeleter());
         m_handleDpi = dpi;
     }
     return m_handle.get();
+}
+
+std::shared_ptr<std::remove_pointer_t<HFONT>> Font::SharedHandle(int dpi) const
+{
+    Handle(dpi);
+    return m_handle;
 }
 
 int Font::PixelHeight(int dpi) const

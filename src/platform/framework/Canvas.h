@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     bool operator==(const Font& other) const noexcept;
 
     HFONT Handle(int dpi) const;
+    // The handle with a share of its ownership, for a window that keeps using it.
+    std::shared_ptr<std::remove_pointer_t<HFONT>> SharedHandle(int dpi) const;
     // The height in pixels of the font's cell at `dpi`.
     int PixelHeight(int dpi) const;
 
@@ -60,7 +63,8 @@ private:
     int m_pointSize = 0;
     unsigned m_style = 0;
     Color m_color = kColorDefault;
-    mutable UniqueFont m_handle;
+    // Shared by the copies of an unchanged font, so that a canvas taking a copy makes no new handle.
+    mutable std::shared_ptr<std::remove_pointer_t<HFONT>> m_handle;
     mutable int m_handleDpi = 0;
 };
 

@@ -876,7 +876,11 @@ void Control::FontChanged()
 void Control::ApplyFont()
 {
     if (m_handle && !m_ownClass)
-        ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont().Handle(Dpi())), TRUE);
+    {
+        std::shared_ptr<std::remove_pointer_t<HFONT>> font = GetFont().SharedHandle(Dpi());
+        ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        m_appliedFont = std::move(font);
+    }
 }
 
 void Control::EnabledChanged()

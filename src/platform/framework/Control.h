@@ -318,6 +318,8 @@ private:
     PopupMenu* m_popupMenu = nullptr;
     Action* m_action = nullptr;
     Rect m_appliedBounds;
+    // The font the window was given: it lives as long as the window may draw with it.
+    std::shared_ptr<std::remove_pointer_t<HFONT>> m_appliedFont;
     Bitmap m_backBuffer;
     UniqueBrush m_backgroundBrush;
     COLORREF m_backgroundBrushColor = 0;

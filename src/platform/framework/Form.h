@@ -164,6 +164,7 @@ public:
     void SaveSession();
     void RestoreSession();
 
+    // When the window is first made (at the first Show, ShowModal or HandleNeeded), before it shows.
     std::function<void(Form&)> onCreate;
     std::function<void(Form&)> onShow;
     std::function<void(Form&)> onHide;

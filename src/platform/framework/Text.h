@@ -30,6 +30,28 @@ enum Shift : unsigned
 };
 constexpr unsigned kKeyModifiers = ShiftShift | ShiftAlt | ShiftCtrl | ShiftMeta;
 
+// Turns wheel deltas into whole notches (120 units each, as the system counts). High-resolution wheels
+// send a fraction of a notch at a time: the rest is kept for the next delta, and dropped when the
+// direction turns.
+class WheelAccumulator
+{
+public:
+    static constexpr int kNotch = 120;
+    int Add(int delta) noexcept
+    {
+        if ((delta > 0 && m_rest < 0) || (delta < 0 && m_rest > 0))
+            m_rest = 0;
+        m_rest += delta;
+        const int notches = m_rest / kNotch;
+        m_rest -= notches * kNotch;
+        return notches;
+    }
+    void Reset() noexcept { m_rest = 0; }
+
+private:
+    int m_rest = 0;
+};
+
 // A key with modifiers. Keys are the virtual-key codes of Windows.
 struct ShortCut
 {

@@ -42,5 +42,20 @@ TEST(ShortCuts, TextRoundTrips)
     EXPECT_EQ(ShortCutToText({}), "");
 }
 
+TEST(Wheel, FractionsAddUpToNotchesAndATurnDropsTheRest)
+{
+    WheelAccumulator wheel;
+    EXPECT_EQ(wheel.Add(40), 0);
+    EXPECT_EQ(wheel.Add(40), 0);
+    EXPECT_EQ(wheel.Add(50), 1); // 130: one notch, 10 kept
+    EXPECT_EQ(wheel.Add(230), 2);
+    EXPECT_EQ(wheel.Add(-60), 0); // the turn drops the 0 left and keeps -60
+    EXPECT_EQ(wheel.Add(-60), -1);
+    EXPECT_EQ(wheel.Add(-360), -3);
+    EXPECT_EQ(wheel.Add(119), 0);
+    wheel.Reset();
+    EXPECT_EQ(wheel.Add(1), 0);
+}
+
 } // namespace
 } // namespace framework

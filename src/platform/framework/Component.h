@@ -1,0 +1,54 @@
+// The owner tree: a component frees the components it owns, in reverse order of creation, and drops
+// the calls it queued for the main thread when it goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace framework
+{
+
+class Component
+{
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    Component* Owner() const noexcept { return m_owner; }
+    const std::string& Name() const noexcept { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    std::intptr_t Tag() const noexcept { return m_tag; }
+    void SetTag(std::intptr_t tag) noexcept { m_tag = tag; }
+
+    // Creates a component owned by this one; it lives until this one is freed or it is destroyed
+    // through DestroyComponent.
+    template <class T, class... Args> T& Make(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& result = *component;
+        Adopt(std::move(component));
+        return result;
+    }
+    void Adopt(std::unique_ptr<Component> component);
+    void DestroyComponent(Component& component);
+    std::unique_ptr<Component> ReleaseComponent(Component& component);
+    const std::vector<std::unique_ptr<Component>>& Components() const noexcept { return m_components; }
+    Component* FindComponent(std::string_view name) const;
+
+protected:
+    // Frees the owned components now; a control calls it before its window goes.
+    void DestroyComponents() noexcept;
+
+private:
+    Component* m_owner = nullptr;
+    std::string m_name;
+    std::intptr_t m_tag = 0;
+    std::vector<std::unique_ptr<Component>> m_components;
+};
+
+} // namespace framework

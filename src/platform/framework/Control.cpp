@@ -1,0 +1,1183 @@
+#include "platform/framework/Control.h"
+
+#include "platform/framework/Actions.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/Wide.h"
+#include "platform/framework/Win32Error.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace framework
+{
+
+namespace
+{
+
+constexpr wchar_t kControlProperty[] = L"RavlenControl";
+constexpr wchar_t kControlClass[] = L"RavlenControl";
+constexpr UINT_PTR kSubclassId = 0x52564C;
+
+struct ClickState
+{
+    HWND window = nullptr;
+    MouseButton button = MouseButton::Left;
+    DWORD time = 0;
+    POINT point{};
+    int count = 0;
+};
+ClickState g_lastClick;
+
+int CountClick(HWND window, MouseButton button, POINT screenPoint)
+{
+    const DWORD now = ::GetMessageTime();
+    const int dx = ::GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const int dy = ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    const bool again = g_lastClick.window == window && g_lastClick.button == button &&
+                       now - g_lastClick.time <= ::GetDoubleClickTime() &&
+                       std::abs(screenPoint.x - g_lastClick.point.x) <= dx &&
+                       std::abs(screenPoint.y - g_lastClick.point.y) <= dy;
+    g_lastClick = {window, button, now, screenPoint, again ? std::min(g_lastClick.count + 1, 4) : 1};
+    // After a quadruple click the next one starts again.
+    const int count = g_lastClick.count;
+    if (count == 4)
+        g_lastClick.count = 0;
+    return count;
+}
+
+unsigned MouseShift(WPARAM wParam)
+{
+    unsigned shift = ShiftNone;
+    if (wParam & MK_SHIFT)
+        shift |= ShiftShift;
+    if (wParam & MK_CONTROL)
+        shift |= ShiftCtrl;
+    if (wParam & MK_LBUTTON)
+        shift |= ShiftLeft;
+    if (wParam & MK_RBUTTON)
+        shift |= ShiftRight;
+    if (wParam & MK_MBUTTON)
+        shift |= ShiftMiddle;
+    if (::GetKeyState(VK_MENU) < 0)
+        shift |= ShiftAlt;
+    return shift;
+}
+
+} // namespace
+
+unsigned KeyboardShift()
+{
+    unsigned shift = ShiftNone;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        shift |= ShiftShift;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        shift |= ShiftCtrl;
+    if (::GetKeyState(VK_MENU) < 0)
+        shift |= ShiftAlt;
+    if (::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0)
+        shift |= ShiftMeta;
+    return shift;
+}
+
+Control::Control() = default;
+
+void Control::RegisterOwnClass(const std::wstring& name, bool topLevel)
+{
+    static std::vector<std::wstring> registered;
+    if (std::find(registered.begin(), registered.end(), name) != registered.end())
+        return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS | (topLevel ? 0 : CS_HREDRAW | CS_VREDRAW);
+    windowClass.lpfnWndProc = OwnWindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    if (topLevel)
+    {
+        windowClass.hIcon = ::LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+        windowClass.hIconSm = windowClass.hIcon;
+    }
+    windowClass.lpszClassName = name.c_str();
+    if (::RegisterClassExW(&windowClass))
+        registered.push_back(name);
+}
+
+Control::~Control()
+{
+    DestroyComponents();
+    if (m_action)
+        m_action->DetachClient(this);
+    for (Control* child : Controls())
+    {
+        child->m_parent = nullptr;
+        child->SetLayoutParent(nullptr);
+    }
+    if (m_handle)
+    {
+        m_destroying = true;
+        ::DestroyWindow(m_handle);
+        m_handle = nullptr;
+    }
+    if (m_parent)
+    {
+        if (Form* form = ParentForm())
+            form->ControlDestroyed(this);
+    }
+    Application::Instance().ControlDestroyed(this);
+}
+
+Control* Control::FromHandle(HWND window) noexcept
+{
+    return window ? static_cast<Control*>(::GetPropW(window, kControlProperty)) : nullptr;
+}
+
+Control* Control::FindControl(HWND window) noexcept
+{
+    for (; window; window = ::GetParent(window))
+        if (Control* control = FromHandle(window))
+            return control;
+    return nullptr;
+}
+
+std::vector<Control*> Control::Controls() const
+{
+    std::vector<Control*> controls;
+    for (LayoutItem* child : LayoutChildren())
+        controls.push_back(static_cast<Control*>(child));
+    return controls;
+}
+
+Form* Control::ParentForm() const noexcept
+{
+    const Control* control = this;
+    while (control->m_parent)
+        control = control->m_parent;
+    return dynamic_cast<Form*>(const_cast<Control*>(control));
+}
+
+void Control::SetParent(Control* parent)
+{
+    if (parent == m_parent)
+        return;
+    // A window lives only inside a parent's window.
+    if (m_handle && (!parent || !parent->m_handle))
+        DestroyHandle();
+    m_parent = parent;
+    SetLayoutParent(parent);
+    if (parent && parent->m_handle)
+    {
+        if (m_handle)
+            ::SetParent(m_handle, parent->m_handle);
+        else
+            CreateHandle();
+    }
+    if (m_parentFont)
+        ParentFontChanged();
+    ParentChanged();
+}
+
+HWND Control::HandleNeeded()
+{
+    if (!m_handle)
+    {
+        if (m_parent)
+            m_parent->HandleNeeded();
+        if (!m_handle)
+            CreateHandle();
+    }
+    return m_handle;
+}
+
+void Control::FillCreateParams(CreateParams& params)
+{
+    params.className = kControlClass;
+    params.ownClass = true;
+}
+
+void Control::CreateHandle()
+{
+    CreateParams params;
+    params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (m_parent)
+        params.style |= WS_CHILD;
+    if (m_visible && m_parent)
+        params.style |= WS_VISIBLE;
+    if (!m_enabled)
+        params.style |= WS_DISABLED;
+    if (m_tabStop)
+        params.style |= WS_TABSTOP;
+    params.parent = m_parent ? m_parent->m_handle : nullptr;
+    FillCreateParams(params);
+    m_ownClass = params.ownClass;
+    const Rect bounds = CreationBounds();
+    m_appliedBounds = bounds;
+    const std::wstring text = Widen(Text());
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    // Child windows get identifiers of their own: WM_MEASUREITEM names its control only by one.
+    static UINT_PTR nextId = 100;
+    HMENU menuOrId = nullptr;
+    if (params.style & WS_CHILD)
+    {
+        menuOrId = reinterpret_cast<HMENU>(nextId);
+        nextId = nextId >= 0xEFFF ? 100 : nextId + 1;
+    }
+    if (m_ownClass)
+    {
+        RegisterOwnClass(params.className, params.className != kControlClass);
+        m_handle = nullptr;
+        HWND window =
+            ::CreateWindowExW(params.exStyle, params.className.c_str(), text.c_str(), params.style, bounds.left,
+                              bounds.top, bounds.Width(), bounds.Height(), params.parent, menuOrId, instance, this);
+        if (!window)
+            throw Win32Error("CreateWindowExW");
+        m_handle = window;
+    }
+    else
+    {
+        HWND window = ::CreateWindowExW(params.exStyle, params.className.c_str(), text.c_str(), params.style,
+                                        bounds.left, bounds.top, bounds.Width(), WindowHeightFor(bounds.Height()),
+                                        params.parent, menuOrId, instance, nullptr);
+        if (!window)
+            throw Win32Error("CreateWindowExW");
+        m_handle = window;
+        ::SetPropW(window, kControlProperty, this);
+        ::SetWindowSubclass(window, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    ApplyFont();
+    HandleCreated();
+    CreateChildHandles();
+}
+
+void Control::CreateChildHandles()
+{
+    HWND previous = HWND_TOP;
+    for (Control* child : Controls())
+    {
+        if (!child->m_handle)
+            child->CreateHandle();
+        // Tab order follows the order of the children.
+        if (child->m_handle)
+        {
+            ::SetWindowPos(child->m_handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = child->m_handle;
+        }
+    }
+}
+
+void Control::DestroyHandle()
+{
+    if (!m_handle)
+        return;
+    std::function<void(Control&)> keep = [&](Control& control)
+    {
+        control.HandleDestroying();
+        for (Control* child : control.Controls())
+            if (child->m_handle)
+                keep(*child);
+    };
+    keep(*this);
+    HWND window = m_handle;
+    ::DestroyWindow(window);
+    m_handle = nullptr;
+}
+
+LRESULT CALLBACK Control::OwnWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    Control* self = nullptr;
+    if (message == WM_NCCREATE)
+    {
+        self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        if (self)
+        {
+            self->m_handle = window;
+            ::SetPropW(window, kControlProperty, self);
+        }
+    }
+    else
+    {
+        self = FromHandle(window);
+    }
+    if (!self)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    try
+    {
+        result = self->Dispatch(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        Application::Instance().HandleException(std::current_exception());
+    }
+    if (message == WM_NCDESTROY)
+    {
+        ::RemovePropW(window, kControlProperty);
+        if (self->m_handle == window)
+            self->m_handle = nullptr;
+    }
+    return result;
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) noexcept
+{
+    Control* self = reinterpret_cast<Control*>(data);
+    if (message == WM_NCDESTROY)
+    {
+        ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
+        ::RemovePropW(window, kControlProperty);
+        if (self && self->m_handle == window)
+            self->m_handle = nullptr;
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    if (!self)
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    try
+    {
+        if (window != self->m_handle)
+        {
+            // A window inside the control: only focus and the mouse count for the control.
+            if (message == WM_SETFOCUS && !self->m_destroying)
+                self->NotifyFocus();
+            return ::DefSubclassProc(window, message, wParam, lParam);
+        }
+        return self->Dispatch(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        Application::Instance().HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+void Control::AttachInnerWindow(HWND window)
+{
+    if (window && window != m_handle)
+        ::SetWindowSubclass(window, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT Control::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_destroying)
+        return DefaultProc(message, wParam, lParam);
+    if (windowProc)
+        if (std::optional<LRESULT> answer = windowProc(*this, message, wParam, lParam))
+            return *answer;
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT Control::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_ownClass)
+        return ::DefWindowProcW(m_handle, message, wParam, lParam);
+    return ::DefSubclassProc(m_handle, message, wParam, lParam);
+}
+
+LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_COMMAND:
+        if (lParam)
+        {
+            Control* child = FromHandle(reinterpret_cast<HWND>(lParam));
+            if (child && child != this && child->OnCommand(HIWORD(wParam)))
+                return 0;
+        }
+        else if (HIWORD(wParam) <= 1 && MenuItem::DispatchCommand(LOWORD(wParam)))
+        {
+            return 0;
+        }
+        break;
+    case WM_NOTIFY:
+    {
+        NMHDR& header = *reinterpret_cast<NMHDR*>(lParam);
+        Control* child = FromHandle(header.hwndFrom);
+        LRESULT result = 0;
+        if (child && child != this && child->OnNotify(header, result))
+            return result;
+        break;
+    }
+    case WM_DRAWITEM:
+    {
+        DRAWITEMSTRUCT& item = *reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType == ODT_MENU)
+        {
+            if (MenuItem::DrawMenuItem(item))
+                return TRUE;
+            break;
+        }
+        Control* child = FromHandle(item.hwndItem);
+        if (child && child->OnDrawItem(item))
+            return TRUE;
+        break;
+    }
+    case WM_MEASUREITEM:
+    {
+        MEASUREITEMSTRUCT& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item.CtlType == ODT_MENU)
+        {
+            if (MenuItem::MeasureMenuItem(item, Dpi()))
+                return TRUE;
+            break;
+        }
+        Control* child = FromHandle(::GetDlgItem(m_handle, static_cast<int>(item.CtlID)));
+        if (child && child->OnMeasureItem(item))
+            return TRUE;
+        break;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    {
+        Control* child = FromHandle(reinterpret_cast<HWND>(lParam));
+        if (!child)
+            child = FindControl(reinterpret_cast<HWND>(lParam));
+        if (child && child != this)
+            if (HBRUSH brush = child->OnControlColor(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(brush);
+        break;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam)
+        {
+            if (Control* child = FromHandle(reinterpret_cast<HWND>(lParam)); child && child != this)
+            {
+                child->OnScroll(message, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+                return 0;
+            }
+        }
+        else
+        {
+            OnScroll(message, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        }
+        break;
+    case WM_PAINT:
+        if (m_ownClass)
+        {
+            PaintBuffered();
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        if (m_ownClass)
+        {
+            Canvas canvas(reinterpret_cast<HDC>(wParam), Dpi());
+            canvas.SetFont(GetFont());
+            Paint(canvas);
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        if (m_ownClass)
+            return 1;
+        break;
+    case WM_SIZE:
+        OnSize();
+        break;
+    case WM_SETFOCUS:
+        NotifyFocus();
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+    case WM_XBUTTONUP:
+    {
+        HandleMouseButton(message, wParam, lParam);
+        const LRESULT result = DefaultProc(message, wParam, lParam);
+        return (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK) ? TRUE : result;
+    }
+    case WM_MOUSEMOVE:
+    {
+        if (!m_mouseInside)
+        {
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_handle, 0};
+            ::TrackMouseEvent(&track);
+            m_mouseInside = true;
+            OnMouseEnter();
+        }
+        const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        OnMouseMove(MouseShift(wParam), point);
+        Application::Instance().HintMouseMove(this);
+        break;
+    }
+    case WM_MOUSELEAVE:
+        m_mouseInside = false;
+        OnMouseLeave();
+        Application::Instance().HintMouseLeave(this);
+        break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    {
+        auto& handler = message == WM_MOUSEWHEEL ? onMouseWheel : onMouseWheelHorz;
+        const Point point = ScreenToClient({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (handler && handler(*this, MouseShift(GET_KEYSTATE_WPARAM(wParam)), GET_WHEEL_DELTA_WPARAM(wParam), point))
+            return message == WM_MOUSEHWHEEL ? TRUE : 0;
+        break;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_handle)
+        {
+            int cursor = Screen::Instance().GetCursor();
+            if (cursor == kCursorDefault)
+                cursor = m_cursor;
+            if (cursor != kCursorDefault)
+            {
+                ::SetCursor(Screen::Instance().CursorHandle(cursor));
+                return TRUE;
+            }
+        }
+        break;
+    case WM_CONTEXTMENU:
+    {
+        Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (point.x == -1 && point.y == -1)
+            point = ClientToScreen({0, 0});
+        bool handled = false;
+        if (onContextPopup)
+            onContextPopup(*this, ScreenToClient(point), handled);
+        if (handled)
+            return 0;
+        if (m_popupMenu)
+        {
+            m_popupMenu->Popup(point, this);
+            return 0;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+void Control::HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MouseEvent event;
+    bool down = false;
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        down = true;
+        [[fallthrough]];
+    case WM_LBUTTONUP:
+        event.button = MouseButton::Left;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        down = true;
+        [[fallthrough]];
+    case WM_RBUTTONUP:
+        event.button = MouseButton::Right;
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        down = true;
+        [[fallthrough]];
+    case WM_MBUTTONUP:
+        event.button = MouseButton::Middle;
+        break;
+    default:
+        down = message != WM_XBUTTONUP;
+        event.button = GET_XBUTTON_WPARAM(wParam) == XBUTTON2 ? MouseButton::X2 : MouseButton::X1;
+        break;
+    }
+    event.shift = MouseShift(GET_KEYSTATE_WPARAM(wParam));
+    event.point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    Application::Instance().CancelHint();
+    if (down)
+    {
+        const Point screen = ClientToScreen(event.point);
+        event.clickCount = CountClick(m_handle, event.button, POINT{screen.x, screen.y});
+        if (event.clickCount >= 2)
+            event.shift |= ShiftDouble;
+        if (m_ownClass && event.button == MouseButton::Left)
+        {
+            if (m_tabStop && CanFocus() && !Focused())
+                SetFocus();
+            ::SetCapture(m_handle);
+            m_leftDown = event.clickCount == 1;
+        }
+        OnMouseDown(event);
+        if (event.clickCount == 2 && onDblClick)
+            onDblClick(*this);
+        else if (event.clickCount == 3 && onTripleClick)
+            onTripleClick(*this);
+        else if (event.clickCount == 4 && onQuadClick)
+            onQuadClick(*this);
+        return;
+    }
+    OnMouseUp(event);
+    if (m_ownClass && event.button == MouseButton::Left)
+    {
+        const bool click = m_leftDown && ClientRect().Contains(event.point);
+        m_leftDown = false;
+        if (::GetCapture() == m_handle)
+            ::ReleaseCapture();
+        if (click && ClicksFromMouse())
+            Click();
+    }
+}
+
+void Control::PaintBuffered()
+{
+    PaintDc paint(m_handle);
+    RECT client{};
+    ::GetClientRect(m_handle, &client);
+    if (client.right <= 0 || client.bottom <= 0)
+        return;
+    if (m_backBuffer.Width() != client.right || m_backBuffer.Height() != client.bottom)
+        m_backBuffer.SetSize(client.right, client.bottom);
+    const RECT& dirty = paint.Dirty();
+    {
+        Canvas canvas(m_backBuffer.Dc(), Dpi());
+        canvas.SetFont(GetFont());
+        canvas.IntersectClip({dirty.left, dirty.top, dirty.right, dirty.bottom});
+        Paint(canvas);
+    }
+    ::BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, m_backBuffer.Dc(),
+             dirty.left, dirty.top, SRCCOPY);
+}
+
+void Control::Paint(Canvas& canvas)
+{
+    canvas.FillRect(ClientRect(), EffectiveColor());
+    if (onPaint)
+        onPaint(*this, canvas);
+}
+
+bool Control::OnCommand(WORD)
+{
+    return false;
+}
+
+bool Control::OnNotify(NMHDR&, LRESULT&)
+{
+    return false;
+}
+
+HBRUSH Control::OnControlColor(HDC dc)
+{
+    const bool plain = m_color == kColorDefault && GetFont().GetColor() == kColorDefault &&
+                       (!m_parent || m_parent->EffectiveColor() == kColorBtnFace);
+    if (plain && DefaultColor() == kColorBtnFace)
+        return nullptr;
+    ::SetTextColor(dc, ColorToRgb(GetFont().GetColor(), kColorWindowText));
+    ::SetBkColor(dc, ColorToRgb(EffectiveColor()));
+    return BackgroundBrush();
+}
+
+HBRUSH Control::BackgroundBrush()
+{
+    const COLORREF color = ColorToRgb(EffectiveColor(), kColorBtnFace);
+    if (!m_backgroundBrush || m_backgroundBrushColor != color)
+    {
+        m_backgroundBrush.reset(::CreateSolidBrush(color));
+        m_backgroundBrushColor = color;
+    }
+    return m_backgroundBrush.get();
+}
+
+bool Control::OnDrawItem(DRAWITEMSTRUCT&)
+{
+    return false;
+}
+
+bool Control::OnMeasureItem(MEASUREITEMSTRUCT&)
+{
+    return false;
+}
+
+void Control::OnScroll(UINT, WORD, int) {}
+
+void Control::OnSize()
+{
+    if (onResize)
+        onResize(*this);
+}
+
+bool Control::OnKeyDown(std::uint16_t&, unsigned)
+{
+    return false;
+}
+
+bool Control::OnKeyPress(std::string&)
+{
+    return false;
+}
+
+void Control::OnMouseDown(const MouseEvent& event)
+{
+    if (onMouseDown)
+        onMouseDown(*this, event);
+}
+
+void Control::OnMouseMove(unsigned shift, Point point)
+{
+    if (onMouseMove)
+        onMouseMove(*this, shift, point);
+}
+
+void Control::OnMouseUp(const MouseEvent& event)
+{
+    if (onMouseUp)
+        onMouseUp(*this, event);
+}
+
+void Control::OnMouseEnter()
+{
+    if (onMouseEnter)
+        onMouseEnter(*this);
+}
+
+void Control::OnMouseLeave()
+{
+    if (onMouseLeave)
+        onMouseLeave(*this);
+}
+
+void Control::OnEnter()
+{
+    if (onEnter)
+        onEnter(*this);
+}
+
+void Control::OnExit()
+{
+    if (onExit)
+        onExit(*this);
+}
+
+void Control::NotifyFocus()
+{
+    if (Form* form = ParentForm())
+        form->FocusChanged(this);
+}
+
+bool Control::DoKeyDown(std::uint16_t& key, unsigned shift)
+{
+    if (onKeyDown)
+        onKeyDown(*this, key, shift);
+    if (key == 0)
+        return true;
+    return OnKeyDown(key, shift) || key == 0;
+}
+
+bool Control::DoKeyUp(std::uint16_t& key, unsigned shift)
+{
+    if (onKeyUp)
+        onKeyUp(*this, key, shift);
+    return key == 0;
+}
+
+bool Control::DoKeyPress(std::string& character)
+{
+    if (onKeyPress)
+        onKeyPress(*this, character);
+    if (character.empty())
+        return true;
+    return OnKeyPress(character) || character.empty();
+}
+
+void Control::Click()
+{
+    // The control's own handler runs before its action's.
+    if (onClick)
+        onClick(*this);
+    if (m_action && m_action->IsEnabled())
+        m_action->Execute(this);
+}
+
+void Control::SetAction(Action* action)
+{
+    if (m_action)
+        m_action->DetachClient(this);
+    m_action = action;
+    if (action)
+        action->AttachClient(this);
+}
+
+void Control::ActionChanged(Action& action)
+{
+    if (!action.Caption().empty())
+        SetText(action.Caption());
+    SetHint(action.Hint());
+    SetEnabled(action.Enabled());
+    SetVisible(action.Visible());
+}
+
+void Control::ActionDestroyed(Action& action)
+{
+    if (m_action == &action)
+        m_action = nullptr;
+}
+
+bool Control::WantsKey(std::uint16_t key, unsigned) const
+{
+    if (!m_handle || m_ownClass)
+        return false;
+    MSG message{m_handle, WM_KEYDOWN, key, 0, 0, {}};
+    const LRESULT code = ::SendMessageW(m_handle, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&message));
+    if (code & DLGC_WANTALLKEYS)
+        return true;
+    if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && (code & DLGC_WANTARROWS))
+        return true;
+    if (key == VK_TAB && (code & DLGC_WANTTAB))
+        return true;
+    return false;
+}
+
+bool Control::DoMnemonic()
+{
+    if (!CanFocus())
+        return false;
+    SetFocus();
+    return true;
+}
+
+void Control::SetText(std::string text)
+{
+    if (text == m_text && !(m_handle && !m_ownClass))
+        return;
+    m_text = std::move(text);
+    if (m_handle)
+        ::SetWindowTextW(m_handle, Widen(m_text).c_str());
+    TextChanged();
+}
+
+void Control::TextChanged()
+{
+    if (m_ownClass)
+        Invalidate();
+    if (GetAutoSize() || (m_parent && m_parent->GetAutoSize()))
+        LayoutChanged();
+}
+
+void Control::FontChanged()
+{
+    ApplyFont();
+    Invalidate();
+    LayoutChanged();
+}
+
+void Control::ApplyFont()
+{
+    if (m_handle && !m_ownClass)
+    {
+        std::shared_ptr<std::remove_pointer_t<HFONT>> font = GetFont().SharedHandle(Dpi());
+        ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        m_appliedFont = std::move(font);
+    }
+}
+
+void Control::EnabledChanged()
+{
+    Invalidate();
+}
+
+void Control::SetBounds(int left, int top, int width, int height)
+{
+    SetDesignBounds(Rect::FromBounds(left, top, width, height));
+}
+
+Rect Control::ClientRect() const
+{
+    if (m_handle)
+    {
+        RECT r{};
+        ::GetClientRect(m_handle, &r);
+        return {0, 0, r.right, r.bottom};
+    }
+    const Size nonClient = NonClientSize();
+    return {0, 0, std::max(0, Width() - nonClient.width), std::max(0, Height() - nonClient.height)};
+}
+
+void Control::SetClientSize(int width, int height)
+{
+    const Size nonClient = NonClientSize();
+    SetBounds(Left(), Top(), width + nonClient.width, height + nonClient.height);
+}
+
+Point Control::ClientToScreen(Point point) const
+{
+    POINT p{point.x, point.y};
+    if (m_handle)
+        ::ClientToScreen(m_handle, &p);
+    return {p.x, p.y};
+}
+
+Point Control::ScreenToClient(Point point) const
+{
+    POINT p{point.x, point.y};
+    if (m_handle)
+        ::ScreenToClient(m_handle, &p);
+    return {p.x, p.y};
+}
+
+void Control::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    SetLayoutVisible(visible);
+    if (m_handle && m_parent)
+        ::ShowWindow(m_handle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Control::IsVisible() const noexcept
+{
+    for (const Control* control = this; control; control = control->m_parent)
+        if (!control->m_visible)
+            return false;
+    return true;
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (m_handle)
+        ::EnableWindow(m_handle, enabled);
+    EnabledChanged();
+}
+
+bool Control::IsEnabled() const noexcept
+{
+    for (const Control* control = this; control; control = control->m_parent)
+        if (!control->m_enabled)
+            return false;
+    return true;
+}
+
+void Control::SetColor(Color color)
+{
+    m_color = color;
+    Invalidate();
+    for (Control* child : Controls())
+        child->Invalidate();
+}
+
+Color Control::EffectiveColor() const
+{
+    return m_color == kColorDefault ? DefaultColor() : m_color;
+}
+
+const Font& Control::GetFont() const
+{
+    if (m_parentFont && m_parent)
+        return m_parent->GetFont();
+    return m_font;
+}
+
+void Control::SetFont(const Font& font)
+{
+    m_font = font;
+    m_parentFont = false;
+    FontChanged();
+    for (Control* child : Controls())
+        child->ParentFontChanged();
+}
+
+void Control::SetParentFont(bool parentFont)
+{
+    m_parentFont = parentFont;
+    ParentFontChanged();
+}
+
+void Control::ParentFontChanged()
+{
+    if (!m_parentFont)
+        return;
+    FontChanged();
+    for (Control* child : Controls())
+        child->ParentFontChanged();
+}
+
+bool Control::CanFocus() const
+{
+    return IsVisible() && IsEnabled();
+}
+
+void Control::SetFocus()
+{
+    if (Form* form = ParentForm(); form && form != this)
+        form->SetActiveControl(this);
+    else if (m_handle)
+        ::SetFocus(m_handle);
+}
+
+bool Control::Focused() const
+{
+    HWND focus = ::GetFocus();
+    return m_handle && focus && (focus == m_handle || ::IsChild(m_handle, focus));
+}
+
+void Control::SetTabStop(bool tabStop)
+{
+    m_tabStop = tabStop;
+    if (m_handle)
+    {
+        LONG_PTR style = ::GetWindowLongPtrW(m_handle, GWL_STYLE);
+        style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        ::SetWindowLongPtrW(m_handle, GWL_STYLE, style);
+    }
+}
+
+int Control::TabOrder() const
+{
+    if (!m_parent)
+        return -1;
+    const std::vector<Control*> siblings = m_parent->Controls();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Control::SetTabOrder(int order)
+{
+    if (!m_parent)
+        return;
+    // The children's order is the tab order; aligned children keep stacking by their position.
+    m_parent->MoveLayoutChild(this, static_cast<size_t>(std::max(0, order)));
+    if (m_handle)
+    {
+        HWND previous = HWND_TOP;
+        for (Control* child : m_parent->Controls())
+        {
+            if (!child->m_handle)
+                continue;
+            ::SetWindowPos(child->m_handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = child->m_handle;
+        }
+    }
+}
+
+int Control::Dpi() const
+{
+    if (Form* form = ParentForm())
+        return form->CurrentDpi();
+    return Screen::Instance().PixelsPerInch();
+}
+
+void Control::Invalidate()
+{
+    if (m_handle)
+        ::InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+void Control::Update()
+{
+    if (m_handle)
+        ::UpdateWindow(m_handle);
+}
+
+void Control::Repaint()
+{
+    Invalidate();
+    Update();
+}
+
+LRESULT Control::Perform(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_handle ? ::SendMessageW(m_handle, message, wParam, lParam) : 0;
+}
+
+void Control::Realign()
+{
+    Control* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    if (Form* form = dynamic_cast<Form*>(top))
+        form->RunLayout();
+    else
+    {
+        LayoutEngine::LayoutTree(*top);
+        top->ApplyLayout();
+    }
+}
+
+void Control::LayoutChanged()
+{
+    Control* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    if (Form* form = dynamic_cast<Form*>(top))
+        form->ScheduleLayout();
+}
+
+void Control::ApplyLayout()
+{
+    for (Control* child : Controls())
+    {
+        if (child->m_handle)
+        {
+            const Point offset = ChildOffset();
+            const Rect bounds = child->GetBounds().Offset(-offset.x, -offset.y);
+            if (bounds != child->m_appliedBounds)
+            {
+                child->m_appliedBounds = bounds;
+                ::SetWindowPos(child->m_handle, nullptr, bounds.left, bounds.top, bounds.Width(),
+                               child->WindowHeightFor(bounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        }
+        child->ApplyLayout();
+    }
+}
+
+void Control::BringToFront()
+{
+    if (m_handle)
+        ::SetWindowPos(m_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Control::SendToBack()
+{
+    if (m_handle)
+        ::SetWindowPos(m_handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Control::MouseCapture() const
+{
+    return m_handle && ::GetCapture() == m_handle;
+}
+
+void Control::SetMouseCapture(bool capture)
+{
+    if (capture && m_handle)
+        ::SetCapture(m_handle);
+    else if (!capture && MouseCapture())
+        ::ReleaseCapture();
+}
+
+bool Control::IsDragStart(Point start, Point now)
+{
+    return std::abs(now.x - start.x) >= ::GetSystemMetrics(SM_CXDRAG) ||
+           std::abs(now.y - start.y) >= ::GetSystemMetrics(SM_CYDRAG);
+}
+
+Size Control::MeasureContent(int) const
+{
+    return {};
+}
+
+Size Control::MeasureText(std::string_view text, unsigned format, int width) const
+{
+    WindowDc screen(nullptr);
+    Canvas canvas(screen.Get(), Dpi());
+    canvas.SetFont(GetFont());
+    return canvas.MeasureText(text, format, width);
+}
+
+} // namespace framework

@@ -1,0 +1,148 @@
+#include "platform/framework/ImageList.h"
+
+#include <algorithm>
+
+namespace framework
+{
+
+ImageList::ImageList(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+    Create(width);
+}
+
+ImageList::Resolution& ImageList::Create(int width)
+{
+    const int height = m_width > 0 ? width * m_height / m_width : width;
+    Resolution resolution{width, height, UniqueImageList(::ImageList_Create(width, height, ILC_COLOR32, 4, 4))};
+    m_resolutions.push_back(std::move(resolution));
+    std::sort(m_resolutions.begin(), m_resolutions.end(),
+              [](const Resolution& a, const Resolution& b) { return a.width < b.width; });
+    for (Resolution& r : m_resolutions)
+        if (r.width == width)
+            return r;
+    return m_resolutions.back();
+}
+
+void ImageList::SetSize(int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    m_resolutions.clear();
+    m_count = 0;
+    Create(width);
+    Changed();
+}
+
+void ImageList::RegisterResolution(int width)
+{
+    for (const Resolution& r : m_resolutions)
+        if (r.width == width)
+            return;
+    Resolution& added = Create(width);
+    // Images already in the list are scaled from the largest other resolution.
+    const Resolution* source = nullptr;
+    for (const Resolution& r : m_resolutions)
+        if (&r != &added)
+            source = &r;
+    if (!source)
+        return;
+    for (int i = 0; i < m_count; ++i)
+    {
+        UniqueIcon icon(::ImageList_GetIcon(source->list.get(), i, ILD_NORMAL));
+        Bitmap bitmap = Bitmap::FromIcon(icon.get(), added.width);
+        ::ImageList_Add(added.list.get(), bitmap.Handle(), nullptr);
+    }
+}
+
+std::vector<int> ImageList::Resolutions() const
+{
+    std::vector<int> widths;
+    for (const Resolution& r : m_resolutions)
+        widths.push_back(r.width);
+    return widths;
+}
+
+int ImageList::AddIcon(const Icon& icon)
+{
+    for (Resolution& r : m_resolutions)
+    {
+        HICON handle = icon.Handle(r.width);
+        if (!handle)
+            return -1;
+        // Through a bitmap, so that an icon of another size is scaled with its alpha kept.
+        Bitmap bitmap = Bitmap::FromIcon(handle, r.width);
+        ::ImageList_Add(r.list.get(), bitmap.Handle(), nullptr);
+    }
+    Changed();
+    return m_count++;
+}
+
+int ImageList::AddBitmap(const Bitmap& source)
+{
+    for (Resolution& r : m_resolutions)
+    {
+        Bitmap scaled(r.width, r.height);
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::SetStretchBltMode(scaled.Dc(), HALFTONE);
+        ::GdiAlphaBlend(scaled.Dc(), 0, 0, r.width, r.height, source.Dc(), 0, 0, source.Width(), source.Height(),
+                        blend);
+        ::ImageList_Add(r.list.get(), scaled.Handle(), nullptr);
+    }
+    Changed();
+    return m_count++;
+}
+
+void ImageList::Clear()
+{
+    for (Resolution& r : m_resolutions)
+        ::ImageList_RemoveAll(r.list.get());
+    m_count = 0;
+    Changed();
+}
+
+int ImageList::ResolutionForDpi(int dpi) const
+{
+    const int wanted = ScaleByDpi(m_width, dpi, 96);
+    for (const Resolution& r : m_resolutions)
+        if (r.width >= wanted)
+            return r.width;
+    return m_resolutions.empty() ? m_width : m_resolutions.back().width;
+}
+
+HIMAGELIST ImageList::Handle(int width) const
+{
+    for (const Resolution& r : m_resolutions)
+        if (r.width == width)
+            return r.list.get();
+    return m_resolutions.empty() ? nullptr : m_resolutions.back().list.get();
+}
+
+void ImageList::Draw(Canvas& canvas, int index, int x, int y, bool enabled) const
+{
+    if (index < 0 || index >= m_count)
+        return;
+    const int size = DrawSize(canvas.Dpi());
+    HIMAGELIST list = Handle(ResolutionForDpi(canvas.Dpi()));
+    int listWidth = 0;
+    int listHeight = 0;
+    ::ImageList_GetIconSize(list, &listWidth, &listHeight);
+    if (enabled && listWidth == size)
+    {
+        ::ImageList_Draw(list, index, canvas.Handle(), x, y, ILD_NORMAL | ILD_TRANSPARENT);
+        return;
+    }
+    UniqueIcon icon(::ImageList_GetIcon(list, index, ILD_NORMAL));
+    Icon wrapped;
+    wrapped.AddImage(icon.release(), listWidth);
+    canvas.Draw(x, y, wrapped, size, !enabled);
+}
+
+void ImageList::Changed()
+{
+    if (onChange)
+        onChange();
+}
+
+} // namespace framework

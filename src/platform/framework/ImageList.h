@@ -1,0 +1,62 @@
+// Image lists with several resolutions: one system image list a size, so menus, buttons, trees and
+// headers draw a sharp image at any pixel density.
+#pragma once
+
+#include "platform/framework/Canvas.h"
+#include "platform/framework/Component.h"
+#include "platform/framework/Handles.h"
+
+#include <functional>
+#include <vector>
+
+namespace framework
+{
+
+class ImageList : public Component
+{
+public:
+    // `width` and `height` are the size at 96 pixels per inch; that resolution exists from the start.
+    explicit ImageList(int width = 16, int height = 16);
+
+    int Width() const noexcept { return m_width; }
+    int Height() const noexcept { return m_height; }
+    void SetSize(int width, int height);
+    // Adds a resolution of `width` pixels (the height in proportion); images added later get it too.
+    void RegisterResolution(int width);
+    std::vector<int> Resolutions() const;
+    int Count() const noexcept { return m_count; }
+
+    // Adds the icon at every resolution (each from the icon's nearest image); returns its index.
+    int AddIcon(const Icon& icon);
+    // Adds a bitmap with alpha, scaled to every resolution.
+    int AddBitmap(const Bitmap& bitmap);
+    void Clear();
+
+    // The width of the resolution used at `dpi`: the exact one, else the nearest larger, else the largest.
+    int ResolutionForDpi(int dpi) const;
+    HIMAGELIST Handle(int width) const;
+    HIMAGELIST HandleForDpi(int dpi) const { return Handle(ResolutionForDpi(dpi)); }
+    // Draws image `index` with its top-left corner at (x, y), at the resolution for the canvas.
+    void Draw(Canvas& canvas, int index, int x, int y, bool enabled = true) const;
+    // The drawn size at `dpi`.
+    int DrawSize(int dpi) const { return ScaleByDpi(m_width, dpi, 96); }
+
+    std::function<void()> onChange;
+
+private:
+    struct Resolution
+    {
+        int width;
+        int height;
+        UniqueImageList list;
+    };
+    Resolution& Create(int width);
+    void Changed();
+
+    int m_width;
+    int m_height;
+    int m_count = 0;
+    std::vector<Resolution> m_resolutions;
+};
+
+} // namespace framework

@@ -1,0 +1,8 @@
+#include "filesources/FileSourceSettings.h"
+
+namespace filesources
+{
+
+TFileSourceSettings g_fileSourceSettings;
+
+} // namespace filesources

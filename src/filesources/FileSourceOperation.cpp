@@ -48,7 +48,8 @@ void WaitServing(rtl::TEvent& event)
     while (event.WaitFor(std::chrono::milliseconds(0)) == rtl::TWaitResult::Timeout)
     {
         ProcessMessages();
-        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+        // Short steps: the event is not one of the things that wake CheckSynchronize.
+        rtl::CheckSynchronize(std::chrono::milliseconds(1));
     }
 }
 

@@ -34,7 +34,15 @@ void TOperationsManagerItem::Start()
         TOperationThread* raw = thread.get();
         TOperationsManager* manager = &m_manager;
         thread->onTerminate = [manager, raw] { manager->ThreadTerminatedEvent(raw); };
-        thread->Start();             // raises when the system cannot create the thread
+        try
+        {
+            thread->Start();
+        }
+        catch (...)
+        {
+            m_operation->AssignThread(nullptr); // the object goes with the failure
+            throw;
+        }
         m_thread = thread.release(); // it frees itself from here on
     }
     m_operation->Start();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace operationstest
 {
@@ -337,6 +338,26 @@ TEST_F(FileSourceOperationTest, TimeSpentOnAnAnswerMovesTheStartTime)
     EXPECT_EQ(before, 1000.0);
     EXPECT_DOUBLE_EQ(after, 1000.0 + 40.0 / 86400);
     EXPECT_EQ(operation.statisticsAtStart, 2) << "the kinds copy their statistics at both times";
+}
+
+TEST_F(FileSourceOperationTest, ExecuteInTheMainThreadServesNotificationsQueuedByOtherThreads)
+{
+    TProbeOperation operation;
+    TStateLog log;
+    log.Attach(operation);
+    operation.body = [](TProbeOperation& self)
+    {
+        // A controller on another thread: its notification has to travel through the queue while the
+        // main thread is busy here.
+        std::thread controller([&self] { self.Stop(); });
+        controller.join();
+        self.CheckOperationState();
+    };
+    operation.Execute();
+    EXPECT_EQ(operation.GetResult(), fsorAborted);
+    EXPECT_EQ(log.States(),
+              (std::vector<TFileSourceOperationState>{fsosStarting, fsosRunning, fsosStopping, fsosStopped}))
+        << "the queued Stopping arrives before Execute returns, and Stopped after it";
 }
 
 TEST_F(FileSourceOperationTest, OtherExceptionsPassOnAfterStoppedWithoutFinalizeOrReload)

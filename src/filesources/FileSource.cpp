@@ -1,5 +1,6 @@
 #include "filesources/FileSource.h"
 
+#include "filesources/FileSourceListOperation.h"
 #include "filesources/FileSourceManager.h"
 #include "filesources/FileSourceWatcher.h"
 #include "filesources/Services.h"

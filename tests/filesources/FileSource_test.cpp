@@ -2,6 +2,7 @@
 #include "filesources/FileSource.h"
 #include "filesources/FileSourceManager.h"
 #include "filesources/Services.h"
+#include "platform/rtl/MainThread.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ class FileSourceTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // Operations tell their state listeners at once only in the main thread.
+        rtl::SetMainThread();
         g_logLines.clear();
         DestroyedSources().clear();
         SetDebugLogSink(&CaptureLog);

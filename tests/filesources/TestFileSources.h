@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filesources/FileSource.h"
+#include "filesources/FileSourceListOperation.h"
 
 #include <mutex>
 #include <string>
@@ -92,17 +93,20 @@ public:
     }
 };
 
-// Keeps its listeners and announces the states it is put in.
+// Lists two files and can be put in any state by the test.
 class TTestOperation : public TFileSourceListOperation
 {
 public:
-    explicit TTestOperation(std::string path = {})
-        : m_path(std::move(path))
+    explicit TTestOperation(std::string path = {}, const IFileSourceRef& source = nullptr)
+        : TFileSourceListOperation(source, path)
     {
     }
     const char* ClassName() const noexcept override { return "TTestOperation"; }
-    TFileSourceOperationState GetState() const override { return m_state; }
-    void Execute() override
+    void SetState(TFileSourceOperationState state) { UpdateState(state); }
+    size_t ListenerCount() const noexcept { return StateChangedListenerCount(); }
+
+protected:
+    void MainExecute() override
     {
         m_files = std::make_unique<TFiles>(m_path);
         for (const char* name : {"one", "two"})
@@ -111,53 +115,12 @@ public:
             file->SetName(name);
             m_files->Add(std::move(file));
         }
-        SetState(fsosStopped);
     }
-    std::unique_ptr<TFiles> ReleaseFiles() override { return std::move(m_files); }
-
-    void AddStateChangedListener(TFileSourceOperationStates states,
-                                 TFileSourceOperationStateChangedNotify handler) override
-    {
-        for (auto& [entryStates, entryHandler] : m_listeners)
-            if (entryHandler == handler)
-            {
-                entryStates += states;
-                return;
-            }
-        m_listeners.emplace_back(states, handler);
-    }
-    void RemoveStateChangedListener(TFileSourceOperationStates states,
-                                    TFileSourceOperationStateChangedNotify handler) override
-    {
-        for (size_t i = 0; i < m_listeners.size(); ++i)
-            if (m_listeners[i].second == handler)
-            {
-                m_listeners[i].first -= states;
-                if (m_listeners[i].first.IsEmpty())
-                    m_listeners.erase(m_listeners.begin() + static_cast<ptrdiff_t>(i));
-                return;
-            }
-    }
-    void SetState(TFileSourceOperationState state)
-    {
-        m_state = state;
-        const auto listeners = m_listeners;
-        for (const auto& [states, handler] : listeners)
-            if (states.Contains(state))
-                handler(*this, state);
-    }
-    size_t ListenerCount() const noexcept { return m_listeners.size(); }
-
-private:
-    std::string m_path;
-    TFileSourceOperationState m_state = fsosNotStarted;
-    std::unique_ptr<TFiles> m_files;
-    std::vector<std::pair<TFileSourceOperationStates, TFileSourceOperationStateChangedNotify>> m_listeners;
 };
 
 inline std::unique_ptr<TFileSourceOperation> TTestFileSource::CreateListOperation(std::string_view path)
 {
-    return std::make_unique<TTestOperation>(std::string(path));
+    return std::make_unique<TTestOperation>(std::string(path), IFileSourceRef(this));
 }
 
 } // namespace filesourcestest

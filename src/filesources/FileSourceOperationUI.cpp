@@ -1,0 +1,111 @@
+#include "filesources/FileSourceOperationUI.h"
+
+#include "filesources/Services.h"
+
+#include <array>
+#include <utility>
+
+namespace filesources
+{
+
+namespace
+{
+
+constexpr std::array<TResourceString, kMsgButtonCount> kButtonCaptions{{
+    {"rsdlgbuttonok", "&OK"},
+    {"rsdlgbuttonno", "&No"},
+    {"rsdlgbuttonyes", "&Yes"},
+    {"rsdlgbuttoncancel", "&Cancel"},
+    {"rsdlgbuttonnone", "Non&e"},
+    {"rsdlgbuttonappend", "A&ppend"},
+    {"rsdlgbuttonresume", "&Resume"},
+    {"rsdlgbuttoncopyinto", "&Merge"},
+    {"rsdlgbuttoncopyintoall", "Mer&ge All"},
+    {"rsdlgbuttonoverwrite", "&Overwrite"},
+    {"rsdlgbuttonoverwriteall", "Overwrite &All"},
+    {"rsdlgbuttonoverwriteolder", "Overwrite All Ol&der"},
+    {"rsdlgbuttonoverwritesmaller", "Overwrite All S&maller"},
+    {"rsdlgbuttonoverwritelarger", "Overwrite All &Larger"},
+    {"rsdlgbuttonautorenamesource", "A&uto-rename source files"},
+    {"rsdlgbuttonautorenametarget", "Auto-rename tar&get files"},
+    {"rsdlgbuttonrename", "R&ename"},
+    {"rsdlgbuttonskip", "&Skip"},
+    {"rsdlgbuttonskipall", "S&kip All"},
+    {"rsdlgbuttonignore", "Ig&nore"},
+    {"rsdlgbuttonignoreall", "I&gnore All"},
+    {"rsdlgbuttonall", "A&ll"},
+    {"rsdlgbuttonretry", "Re&try"},
+    {"rsdlgbuttonabort", "Ab&ort"},
+    {"rsdlgbuttonretryadmin", "As Ad&ministrator"},
+    {"rsdlgbuttonunlock", "&Unlock"},
+    {"rsdlgbuttoncompare", "Compare &by content"},
+}};
+
+TDialogServices& Services()
+{
+    static TDialogServices s_services;
+    return s_services;
+}
+
+} // namespace
+
+std::string MsgBoxCaption(TMyMsgButton button)
+{
+    return button < kMsgButtonCount ? LoadResString(kButtonCaptions[button]) : std::string();
+}
+
+void SetDialogServices(TDialogServices services)
+{
+    Services() = std::move(services);
+}
+
+TMyMsgButton MsgBox(const std::string& message, const std::vector<TMyMsgButton>& buttons, TMyMsgButton buttonDefault,
+                    TMyMsgButton buttonEscape, const TMsgBoxActionHandler& actionHandler)
+{
+    if (!Services().msgBox)
+        return msmbNone;
+    return Services().msgBox(message, buttons, buttonDefault, buttonEscape, actionHandler);
+}
+
+TMyMsgButton ResponseToButton(TFileSourceOperationUIResponse response) noexcept
+{
+    // fsourInvalid and fsourOk both show as OK; from fsourNo on every response is the button one lower.
+    if (response <= fsourOk || response >= kFileSourceOperationUIResponseCount)
+        return msmbOK;
+    return static_cast<TMyMsgButton>(response - 1);
+}
+
+TFileSourceOperationUIResponse ButtonToResponse(TMyMsgButton button) noexcept
+{
+    if (button >= msmbCompare)
+        return fsourInvalid;
+    return static_cast<TFileSourceOperationUIResponse>(button + 1);
+}
+
+TFileSourceOperationUIResponse TFileSourceOperationMessageBoxesUI::AskQuestion(
+    const std::string& message, const std::string& question, const TFileSourceOperationUIResponses& possibleResponses,
+    TFileSourceOperationUIResponse defaultOKResponse, TFileSourceOperationUIResponse defaultCancelResponse,
+    const TFileSourceOperationUIActionHandler& actionHandler)
+{
+    m_actionHandler = actionHandler;
+    std::vector<TMyMsgButton> buttons;
+    buttons.reserve(possibleResponses.size());
+    for (TFileSourceOperationUIResponse response : possibleResponses)
+        buttons.push_back(ResponseToButton(response));
+    std::string text = message;
+    if (!message.empty() && !question.empty())
+        text += ' ';
+    text += question;
+    const TMyMsgButton pressed =
+        MsgBox(text, buttons, ResponseToButton(defaultOKResponse), ResponseToButton(defaultCancelResponse),
+               [this](TMyMsgButton button) { MsgBoxActionHandler(button); });
+    return ButtonToResponse(pressed);
+}
+
+void TFileSourceOperationMessageBoxesUI::MsgBoxActionHandler(TMyMsgButton button)
+{
+    if (m_actionHandler && button == msmbCompare)
+        m_actionHandler(fsouaCompare);
+}
+
+} // namespace filesources

@@ -194,7 +194,7 @@ void BuildTerminalCommand(std::string& program, std::string& parameters, bool ke
 }
 
 std::string FormatLaunchLogLine(const RunningProgramsSettings& settings, std::string_view fileName,
-                                std::string_view parameters, std::string_view folder)
+                                std::string_view parameters, std::optional<std::string_view> folder)
 {
     std::string line = settings.launchExternalText;
     line += ": ";
@@ -202,14 +202,17 @@ std::string FormatLaunchLogLine(const RunningProgramsSettings& settings, std::st
     line += fileName;
     line += " / " + settings.parameterWord + "=";
     line += parameters;
-    line += " / " + settings.workDirWord + "=";
-    line += folder;
+    if (folder)
+    {
+        line += " / " + settings.workDirWord + "=";
+        line += *folder;
+    }
     return line;
 }
 
 std::string FormatResultLogLine(const RunningProgramsSettings& settings, intptr_t resultCode,
                                 std::string_view errorText, std::string_view fileName, std::string_view parameters,
-                                std::string_view folder)
+                                std::optional<std::string_view> folder)
 {
     std::string line = settings.resultExternalText;
     line += ": " + settings.resultWord + "=";
@@ -225,8 +228,11 @@ std::string FormatResultLogLine(const RunningProgramsSettings& settings, intptr_
     line += fileName;
     line += " / " + settings.parameterWord + "=";
     line += parameters;
-    line += " / " + settings.workDirWord + "=";
-    line += folder;
+    if (folder)
+    {
+        line += " / " + settings.workDirWord + "=";
+        line += *folder;
+    }
     return line;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,12 +107,13 @@ TerminalCommand MakeTerminalCommand(std::string_view program, std::string_view p
 // program := the terminal, parameters := the terminal's parameters that run the former pair.
 void BuildTerminalCommand(std::string& program, std::string& parameters, bool keepOpen);
 
-// The log lines of a launch and of its result (`resultCode` above 32 is a success; its text otherwise).
+// The log lines of a launch and of its result (`resultCode` above 32 is a success; its text otherwise);
+// the start folder ends them when given.
 std::string FormatLaunchLogLine(const RunningProgramsSettings& settings, std::string_view fileName,
-                                std::string_view parameters, std::string_view folder);
+                                std::string_view parameters, std::optional<std::string_view> folder = std::nullopt);
 std::string FormatResultLogLine(const RunningProgramsSettings& settings, intptr_t resultCode,
                                 std::string_view errorText, std::string_view fileName, std::string_view parameters,
-                                std::string_view folder);
+                                std::optional<std::string_view> folder = std::nullopt);
 
 // Every byte except ASCII letters, digits and ! $ & ' ( ) * + , - . / : ; = _ ~ @ becomes %XX
 // (upper-case hexadecimal); then every "%5C" is turned back into '\'.

@@ -168,8 +168,9 @@ public:
 private:
     bool UseRestoreExtraOptions() const;
     bool AppliesDirHistory(const TFavoriteTabs& entry) const;
-    // The file as a document; an empty one when it is missing or unreadable.
-    void OpenFile(foundation::TXmlConfig& config) const;
+    // The file as a document; an empty one when it is missing or unreadable. False when a damaged
+    // file could not be moved aside, so that saving must not replace it.
+    bool OpenFile(foundation::TXmlConfig& config) const;
     bool SaveFile(const foundation::TXmlConfig& config) const;
     void SaveTabs(foundation::TXmlConfig& config, const TFavoriteTabs& entry);
     int AlphabeticalPlace(const std::string& name) const;

@@ -42,6 +42,16 @@ ConfigKey HistoryBool(std::string_view path, bool H::*member)
     return key;
 }
 
+ConfigKey TypingAction(std::string_view path, TKeyTypingModifier modifier, int32_t value)
+{
+    ConfigKey key{"Keyboard", path, KeyForm::Element, value};
+    key.typingActions = &S::keyTypingActions;
+    key.typingModifier = modifier;
+    key.minimum = 0;
+    key.maximum = 3;
+    return key;
+}
+
 const ConfigKey s_keys[] = {
     Text("Language", "POFileName", "", &S::poFileName),
 
@@ -64,6 +74,10 @@ const ConfigKey s_keys[] = {
     Int("Behaviours", "HeaderDigits", 1, &S::headerDigits),
     Int("Behaviours", "FooterDigits", 1, &S::footerDigits),
 
+    TypingAction("Typing/Actions/NoModifier", ktmNone, 2),
+    TypingAction("Typing/Actions/Alt", ktmAlt, 0),
+    TypingAction("Typing/Actions/CtrlAlt", ktmCtrlAlt, 3),
+
     HistoryBool("SearchReplaceHistory/Save", &H::saveSearchReplaceHistory),
     HistoryBool("DirHistory/Save", &H::saveDirHistory),
     []
@@ -83,6 +97,8 @@ const ConfigKey s_keys[] = {
     HistoryBool("VolumeSizeHistory/Save", &H::saveVolumeSizeHistory),
     HistoryBool("CreateDirectoriesHistory/Save", &H::saveCreateDirectoriesHistory),
 
+    Int("AutoRefresh", "Options", 3, &S::autoRefreshOptions),
+
     Bool("FavoriteTabsOptions", "FavoriteTabsUseRestoreExtraOptions", false, &S::favoriteTabsUseRestoreExtraOptions),
     Int("FavoriteTabsOptions", "WhereToAdd", 1, &S::whereToAdd, 0, 2),
     Bool("FavoriteTabsOptions", "GotoConfigAftReSav", false, &S::gotoConfigAftReSav),
@@ -91,6 +107,22 @@ const ConfigKey s_keys[] = {
     Int("FavoriteTabsOptions", "DfltKeep", 5, &S::defaultKeep, 0, kLastPanelCode),
     Bool("FavoriteTabsOptions", "DfltSaveDirHistory", false, &S::defaultSaveDirHistory),
 };
+
+constexpr FontKey s_fonts[] = {
+    {"Main", rvfMain, "Main &Font", "default", 10, foundation::kFontStyleBold},
+    {"Editor", rvfEditor, "&Editor Font", "Courier New", 14, 0},
+    {"Viewer", rvfViewer, "&Viewer Font", "Courier New", 14, 0},
+    {"ViewerBook", rvfViewerBook, "Viewer&Book Font", "default", 16, foundation::kFontStyleBold},
+    {"Log", rvfLog, "&Log Font", "Courier New", 12, 0},
+    {"Console", rvfConsole, "&Console Font", "Courier New", 12, 0},
+    {"PathEdit", rvfPathEdit, "Path Font", "default", 10, 0},
+    {"FunctionButtons", rvfFunctionButtons, "Function Buttons Font", "default", 10, 0},
+    {"SearchResults", rvfSearchResults, "Search Results Font", "default", 10, 0},
+    {"TreeViewMenu", rvfTreeViewMenu, "Tree View Menu Font", "default", 10, 0},
+    {"StatusBar", rvfStatusBar, "Status Bar Font", "default", 0, 0},
+};
+
+constexpr std::string_view s_tools[] = {"Viewer", "Editor", "Differ"};
 
 constexpr std::string_view s_sections[] = {
     "Language",      "Behaviours",
@@ -115,6 +147,16 @@ constexpr std::string_view s_sections[] = {
 std::span<const ConfigKey> MainConfigKeys()
 {
     return s_keys;
+}
+
+std::span<const FontKey> MainConfigFonts()
+{
+    return s_fonts;
+}
+
+std::span<const std::string_view> MainConfigTools()
+{
+    return s_tools;
 }
 
 std::span<const std::string_view> MainConfigSections()

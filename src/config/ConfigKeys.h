@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/Histories.h"
+#include "config/SettingsUtils.h"
 
 #include <cstdint>
 #include <span>
@@ -39,6 +40,16 @@ struct TMainSettings
     int32_t headerDigits = 0;
     int32_t footerDigits = 0;
 
+    // Tools and Fonts: records read and written whole, by the tables below
+    TExternalToolsOptions externalTools;
+    TRVFontsOptions fonts;
+
+    // Keyboard
+    TKeyTypingActions keyTypingActions = {};
+
+    // AutoRefresh
+    int32_t autoRefreshOptions = 0;
+
     // History (attributes of the History and Configuration sections)
     THistorySettings history;
     int32_t dirHistoryCount = 0;
@@ -73,12 +84,28 @@ struct ConfigKey
     std::string TMainSettings::*text = nullptr;
     bool THistorySettings::*historyBoolean = nullptr;
     int32_t THistorySettings::*historyInteger = nullptr;
+    TKeyTypingActions TMainSettings::*typingActions = nullptr; // with the slot of `typingModifier`
+    TKeyTypingModifier typingModifier = ktmNone;
     // For ordinals that index tables: the valid range a value read is clamped to.
     int32_t minimum = INT32_MIN;
     int32_t maximum = INT32_MAX;
 };
 
 std::span<const ConfigKey> MainConfigKeys();
+
+// The elements of the Fonts section in the order they are written, with each font's defaults.
+struct FontKey
+{
+    std::string_view element;
+    TRVFont font;
+    std::string_view usage;
+    std::string_view defaultName;
+    int32_t defaultSize;
+    int32_t defaultStyle;
+};
+std::span<const FontKey> MainConfigFonts();
+// The elements of the Tools section, by TExternalTool.
+std::span<const std::string_view> MainConfigTools();
 // The sections in the order a save creates and writes them.
 std::span<const std::string_view> MainConfigSections();
 

@@ -12,6 +12,14 @@ xml::Element* Section(const foundation::TXmlConfig& config, std::string_view nam
     return config.LocateNode(config.GetRootNode(), name, create);
 }
 
+// Settings is TMainSettings, const or not.
+template <typename Settings> auto& IntegerOf(const ConfigKey& key, Settings& settings)
+{
+    if (key.typingActions != nullptr)
+        return (settings.*key.typingActions)[static_cast<size_t>(key.typingModifier)];
+    return key.integer != nullptr ? settings.*key.integer : settings.history.*key.historyInteger;
+}
+
 void ReadKey(const foundation::TXmlConfig& config, const xml::Element* section, const ConfigKey& key,
              TMainSettings& settings)
 {
@@ -21,9 +29,9 @@ void ReadKey(const foundation::TXmlConfig& config, const xml::Element* section, 
         bool& value = key.boolean != nullptr ? settings.*key.boolean : settings.history.*key.historyBoolean;
         value = attribute ? config.ReadAttrBool(section, key.path, value) : config.ReadBool(section, key.path, value);
     }
-    else if (key.integer != nullptr || key.historyInteger != nullptr)
+    else if (key.integer != nullptr || key.historyInteger != nullptr || key.typingActions != nullptr)
     {
-        int32_t& value = key.integer != nullptr ? settings.*key.integer : settings.history.*key.historyInteger;
+        int32_t& value = IntegerOf(key, settings);
         value =
             attribute ? config.ReadAttrInteger(section, key.path, value) : config.ReadInteger(section, key.path, value);
         // Ordinals index tables and arrays later: a value outside their codes is clamped here.
@@ -45,9 +53,9 @@ void WriteKey(foundation::TXmlConfig& config, xml::Element* section, const Confi
         const bool value = key.boolean != nullptr ? settings.*key.boolean : settings.history.*key.historyBoolean;
         attribute ? config.WriteAttrBool(section, key.path, value) : config.WriteBool(section, key.path, value);
     }
-    else if (key.integer != nullptr || key.historyInteger != nullptr)
+    else if (key.integer != nullptr || key.historyInteger != nullptr || key.typingActions != nullptr)
     {
-        const int32_t value = key.integer != nullptr ? settings.*key.integer : settings.history.*key.historyInteger;
+        const int32_t value = IntegerOf(key, settings);
         attribute ? config.WriteAttrInteger(section, key.path, value) : config.WriteInteger(section, key.path, value);
     }
     else if (key.text != nullptr)
@@ -87,12 +95,21 @@ void SetDefaultOptions(TMainSettings& settings)
             settings.*key.boolean = std::get<bool>(key.defaultValue);
         else if (key.historyBoolean != nullptr)
             settings.history.*key.historyBoolean = std::get<bool>(key.defaultValue);
-        else if (key.integer != nullptr)
-            settings.*key.integer = std::get<int32_t>(key.defaultValue);
-        else if (key.historyInteger != nullptr)
-            settings.history.*key.historyInteger = std::get<int32_t>(key.defaultValue);
+        else if (key.integer != nullptr || key.historyInteger != nullptr || key.typingActions != nullptr)
+            IntegerOf(key, settings) = std::get<int32_t>(key.defaultValue);
         else if (key.text != nullptr)
             settings.*key.text = std::string(std::get<std::string_view>(key.defaultValue));
+    }
+    for (TExternalToolOptions& tool : settings.externalTools)
+        ResetExternalToolOptions(tool);
+    for (const FontKey& key : MainConfigFonts())
+    {
+        TRVFontOptions& font = settings.fonts[key.font];
+        font = TRVFontOptions();
+        font.usage = key.usage;
+        font.name = key.defaultName;
+        font.size = key.defaultSize;
+        font.style = key.defaultStyle;
     }
 }
 
@@ -147,6 +164,16 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
     }
     ConvertOlderKeys(config, version, settings);
 
+    if (const xml::Element* tools = Section(config, "Tools", false))
+        for (size_t tool = 0; tool < kExternalToolCount; ++tool)
+            LoadExternalToolOptions(config, config.LocateNode(tools, MainConfigTools()[tool], false),
+                                    settings.externalTools[tool]);
+    if (const xml::Element* fonts = Section(config, "Fonts", false))
+        for (const FontKey& key : MainConfigFonts())
+            // Older files kept another font under this name.
+            if (key.font != rvfSearchResults || version >= 11)
+                LoadFontOptions(config, config.LocateNode(fonts, key.element, false), settings.fonts[key.font]);
+
     if (context.colorThemes != nullptr)
         context.colorThemes->LoadLegacyXml(config);
     if (context.fileColors != nullptr)
@@ -168,6 +195,13 @@ void SaveMainConfig(foundation::TXmlConfig& config, const TMainSettings& setting
         for (const ConfigKey& key : MainConfigKeys())
             if (key.section == name)
                 WriteKey(config, section, key, settings);
+        if (name == "Tools")
+            for (size_t tool = 0; tool < kExternalToolCount; ++tool)
+                SaveExternalToolOptions(config, config.LocateNode(section, MainConfigTools()[tool], true),
+                                        settings.externalTools[tool]);
+        if (name == "Fonts")
+            for (const FontKey& key : MainConfigFonts())
+                SaveFontOptions(config, config.LocateNode(section, key.element, true), settings.fonts[key.font]);
         if (name == "Colors" && context.fileColors != nullptr)
             context.fileColors->DeleteLegacyXml(config, section);
     }

@@ -35,11 +35,12 @@ TEST(MainConfig, DefaultsComeFromTheKeyTable)
     for (const ConfigKey& key : MainConfigKeys())
     {
         const int targets = (key.boolean != nullptr) + (key.integer != nullptr) + (key.text != nullptr) +
-                            (key.historyBoolean != nullptr) + (key.historyInteger != nullptr);
+                            (key.historyBoolean != nullptr) + (key.historyInteger != nullptr) +
+                            (key.typingActions != nullptr);
         EXPECT_EQ(targets, 1) << key.path;
         EXPECT_TRUE(seen.insert(std::string(key.section) + "/" + std::string(key.path)).second) << key.path;
         const bool isBool = key.boolean != nullptr || key.historyBoolean != nullptr;
-        const bool isInteger = key.integer != nullptr || key.historyInteger != nullptr;
+        const bool isInteger = key.integer != nullptr || key.historyInteger != nullptr || key.typingActions != nullptr;
         EXPECT_EQ(std::holds_alternative<bool>(key.defaultValue), isBool) << key.path;
         EXPECT_EQ(std::holds_alternative<int32_t>(key.defaultValue), isInteger) << key.path;
         const std::span<const std::string_view> sections = MainConfigSections();

@@ -434,9 +434,10 @@ int ScryptHash(const void* password, uint16_t passwordLength, const void* salt, 
             result = Pbkdf2Hash(d, password, passwordLength, b, static_cast<uint32_t>(bSize), 1, key, keyLength);
         }
     }
-    SecureFreeMem(b, bSize, false);
-    SecureFreeMem(v, vSize, false);
-    SecureFreeMem(xy, xySize, false);
+    // B and V hold the password's derived state: wiped like Argon2's work area.
+    SecureFreeMem(b, bSize, true);
+    SecureFreeMem(v, vSize, true);
+    SecureFreeMem(xy, xySize, true);
     return result;
 }
 

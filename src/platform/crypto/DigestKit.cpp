@@ -161,4 +161,41 @@ bool Rijndael::DecryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept
     return m_handle && gcry_cipher_decrypt(static_cast<gcry_cipher_hd_t>(m_handle), out, 16, in, 16) == 0;
 }
 
+Blowfish::~Blowfish()
+{
+    if (m_handle)
+        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
+}
+
+bool Blowfish::SetKey(const void* key, size_t keyLength) noexcept
+{
+    if (keyLength < 1 || keyLength > 56 || !InitDigestKit())
+        return false;
+    if (m_handle)
+    {
+        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
+        m_handle = nullptr;
+    }
+    gcry_cipher_hd_t handle = nullptr;
+    if (gcry_cipher_open(&handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) != 0)
+        return false;
+    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
+    {
+        gcry_cipher_close(handle);
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+bool Blowfish::EncryptBlock(const uint8_t in[8], uint8_t out[8]) noexcept
+{
+    return m_handle && gcry_cipher_encrypt(static_cast<gcry_cipher_hd_t>(m_handle), out, 8, in, 8) == 0;
+}
+
+bool Blowfish::DecryptBlock(const uint8_t in[8], uint8_t out[8]) noexcept
+{
+    return m_handle && gcry_cipher_decrypt(static_cast<gcry_cipher_hd_t>(m_handle), out, 8, in, 8) == 0;
+}
+
 } // namespace crypto

@@ -1,6 +1,6 @@
 // The digest kit: the message digests and the block cipher that the program takes from outside
 // its own cores, behind one small interface. libgcrypt serves MD4, MD5, SHA-1, SHA-2, RIPEMD-160,
-// Tiger and AES; RIPEMD-128, HAVAL and the 32-bit byte sum are computed here.
+// Tiger, AES and Blowfish; RIPEMD-128, HAVAL and the 32-bit byte sum are computed here.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +58,24 @@ public:
     bool SetKey(const void* key, size_t keyLength) noexcept;
     bool EncryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept;
     bool DecryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept;
+
+private:
+    void* m_handle = nullptr;
+};
+
+// Blowfish on single 8-byte blocks, keys of 1 to 56 bytes. Blocks are in the cipher's published byte
+// order: each 32-bit half most significant byte first, the left half first.
+class Blowfish
+{
+public:
+    Blowfish() noexcept = default;
+    ~Blowfish();
+    Blowfish(const Blowfish&) = delete;
+    Blowfish& operator=(const Blowfish&) = delete;
+
+    bool SetKey(const void* key, size_t keyLength) noexcept;
+    bool EncryptBlock(const uint8_t in[8], uint8_t out[8]) noexcept;
+    bool DecryptBlock(const uint8_t in[8], uint8_t out[8]) noexcept;
 
 private:
     void* m_handle = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace crypto
@@ -170,6 +171,55 @@ TEST(DigestKitTest, RijndaelFips197)
     EXPECT_FALSE(aes.SetKey(key, 20));
     uint8_t out[16];
     EXPECT_FALSE(aes.EncryptBlock(plain, out)) << "no key set";
+}
+
+std::vector<uint8_t> Unhex(std::string_view text)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+// Eric Young's published vectors: fixed-length keys, then one key cut to several lengths.
+TEST(DigestKitTest, BlowfishPublishedVectors)
+{
+    struct
+    {
+        const char* key;
+        const char* plain;
+        const char* cipher;
+    } const cases[] = {
+        {"0000000000000000", "0000000000000000", "4ef997456198dd78"},
+        {"ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a"},
+        {"3000000000000000", "1000000000000001", "7d856f9a613063f2"},
+        {"0123456789abcdef", "1111111111111111", "61f9c3802281b096"},
+        {"f0", "fedcba9876543210", "f9ad597c49db005e"},
+        {"f0e1d2c3b4a5968778695a4b3c2d1e0f", "fedcba9876543210", "93142887ee3be15c"},
+        {"f0e1d2c3b4a5968778695a4b3c2d1e0f0011223344556677", "fedcba9876543210", "05044b62fa52d080"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<uint8_t> key = Unhex(c.key), plain = Unhex(c.plain);
+        Blowfish bf;
+        ASSERT_TRUE(bf.SetKey(key.data(), key.size())) << c.key;
+        uint8_t out[8], back[8];
+        ASSERT_TRUE(bf.EncryptBlock(plain.data(), out));
+        EXPECT_EQ(Hex(out, 8), c.cipher) << c.key;
+        ASSERT_TRUE(bf.DecryptBlock(out, back));
+        EXPECT_EQ(Hex(back, 8), c.plain);
+    }
+}
+
+TEST(DigestKitTest, BlowfishTakesKeysUpTo56Bytes)
+{
+    uint8_t key[57] = {};
+    EXPECT_TRUE(Blowfish().SetKey(key, 56));
+    Blowfish bf;
+    EXPECT_FALSE(bf.SetKey(key, 57));
+    EXPECT_FALSE(bf.SetKey(key, 0));
+    uint8_t block[8] = {}, out[8];
+    EXPECT_FALSE(bf.EncryptBlock(block, out)) << "no key set";
 }
 
 } // namespace

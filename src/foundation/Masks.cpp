@@ -3,6 +3,7 @@
 #include "foundation/AccentUtilities.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/PinyinMatch.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
 #include <climits>
@@ -19,32 +20,66 @@ bool EndsWith(std::string_view text, std::string_view end) noexcept
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// Folds, lower-cases and converts a name to UTF-16 as the masks of `options` expect. All-ASCII
-// names, by far the most common, take a short way without intermediate strings.
-void PrepareName(std::string_view name, TMaskOptions options, std::u16string& out)
+bool IsAscii(std::string_view text) noexcept
 {
-    out.clear();
-    bool ascii = true;
-    for (const char c : name)
+    for (const char c : text)
     {
         if (static_cast<unsigned char>(c) >= 0x80)
-        {
-            ascii = false;
-            break;
-        }
+            return false;
     }
-    if (ascii)
+    return true;
+}
+
+void AppendUtf16(std::u16string& out, char32_t codePoint)
+{
+    if (codePoint < 0x10000)
     {
-        const bool lower = (options & moCaseSensitive) == 0;
-        out.reserve(name.size());
-        for (const char c : name)
-            out += static_cast<char16_t>(lower && c >= 'A' && c <= 'Z' ? c + 32 : c);
+        out += static_cast<char16_t>(codePoint);
         return;
     }
-    std::string prepared((options & moIgnoreAccents) != 0 ? FoldAccents(name) : std::string(name));
-    if ((options & moCaseSensitive) == 0)
-        prepared = rtl::Utf8LowerCase(prepared);
-    out = Utf8ToUtf16(prepared);
+    codePoint -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// Converts to UTF-16, lower-casing one code point at a time when `lower` is set. False, with `out`
+// undefined, when the text needs the full string mapping: the capital dotted I (two code points) and
+// the capital sigma (final form by context).
+bool ConvertSimply(std::string_view text, bool lower, std::u16string& out)
+{
+    out.clear();
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80)
+        {
+            out += static_cast<char16_t>(lower && lead >= 'A' && lead <= 'Z' ? lead + 32 : lead);
+            ++i;
+            continue;
+        }
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
+        if (lower && (decoded.codePoint == 0x130 || decoded.codePoint == 0x3A3))
+            return false;
+        AppendUtf16(out, lower && decoded.valid ? rtl::ToLower(decoded.codePoint) : decoded.codePoint);
+        i += decoded.length;
+    }
+    return true;
+}
+
+// Folds, lower-cases and converts a name to UTF-16 as the masks of `options` expect, without
+// intermediate strings where it can: names are matched by the million.
+void PrepareName(std::string_view name, TMaskOptions options, std::u16string& out)
+{
+    std::string folded;
+    if ((options & moIgnoreAccents) != 0 && !IsAscii(name))
+    {
+        folded = FoldAccents(name);
+        name = folded;
+    }
+    const bool lower = (options & moCaseSensitive) == 0;
+    if (!ConvertSimply(name, lower, out))
+        out = Utf8ToUtf16(rtl::Utf8LowerCase(name));
 }
 
 TMaskOptions OptionsOf(bool caseSensitive, bool ignoreAccents)

@@ -1,0 +1,77 @@
+// Matches mask lists against 1,000,000 file names and prints names per second, for the options that
+// panels and filters use; then shows that a pathological mask costs time linear in the name length.
+#include "foundation/Masks.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace foundation;
+
+namespace
+{
+
+// A fixed mix of names like those of a real disk: mostly ASCII with common extensions, some
+// upper-case, accented, Cyrillic and Chinese ones.
+std::vector<std::string> MakeNames(size_t count)
+{
+    static const char* const kStems[] = {"report",   "IMG_",  "Straße", "café-menu", "Документ",
+                                         "中文资料", "setup", "README", "a",         "node_modules.cache"};
+    static const char* const kExtensions[] = {".txt", ".DOC", ".cpp", ".h", ".jpg", ".tar.gz", "", ".pdf", ".Md"};
+    std::vector<std::string> names;
+    names.reserve(count);
+    uint32_t state = 12345;
+    const auto next = [&state]
+    {
+        state = state * 1103515245 + 12345;
+        return state >> 8;
+    };
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::string name = kStems[next() % std::size(kStems)];
+        name += std::to_string(next() % 100000);
+        name += kExtensions[next() % std::size(kExtensions)];
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+void Measure(const std::vector<std::string>& names, const char* masks, TMaskOptions options, const char* label)
+{
+    const TMaskList list(masks, ";", options);
+    const auto start = std::chrono::steady_clock::now();
+    size_t matched = 0;
+    for (const std::string& name : names)
+        matched += list.Matches(name) ? 1 : 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-34s %-36s %8zu matched  %7.3f s  %12.0f names/s\n", label, masks, matched, seconds,
+                static_cast<double>(names.size()) / seconds);
+}
+
+} // namespace
+
+int main()
+{
+    const std::vector<std::string> names = MakeNames(1000000);
+    const char* const list = "*.txt;*.doc;*.cpp;*.h;readme*;img_*.jpg";
+    std::printf("%zu names\n", names.size());
+    Measure(names, list, 0, "case-insensitive");
+    Measure(names, list, moCaseSensitive, "case-sensitive");
+    Measure(names, list, moWindowsRules, "case-insensitive, Windows rules");
+    Measure(names, list, moIgnoreAccents | moPinyin, "accents folded, pinyin");
+    Measure(names, "*a*e*o*x", 0, "four stars");
+
+    std::printf("\npathological mask *a*a*a*a*a*a*a*a*a*a*b against a...a:\n");
+    const TMask mask("*a*a*a*a*a*a*a*a*a*a*b", 0);
+    for (const size_t length : {1000u, 10000u, 100000u, 1000000u})
+    {
+        const std::string name(length, 'a');
+        const auto start = std::chrono::steady_clock::now();
+        const bool matches = mask.Matches(name);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("  %8zu characters: %s in %.6f s\n", length, matches ? "match" : "no match", seconds);
+    }
+    return 0;
+}

@@ -110,6 +110,19 @@ void SetPathVariableList(PathVariableList* list)
     state.lastDateRefresh = 0;
 }
 
+void UnregisterPathVariableList(const PathVariableList* list)
+{
+    VariableState& state = State();
+    const std::lock_guard guard(state.lock);
+    if (state.list == list)
+        state.list = nullptr;
+}
+
+void PathVariablesRefilled(const std::unique_lock<std::mutex>&)
+{
+    State().lastDateRefresh = 0;
+}
+
 void SetPathVariableFolders(std::string_view programFolder, std::string_view configFolder)
 {
     VariableState& state = State();

@@ -32,8 +32,12 @@ public:
 // ExpandVariables may run on any thread; whoever changes the registered list holds this lock while
 // doing so.
 std::unique_lock<std::mutex> LockPathVariables();
-// Null unregisters. Call with the lock not held.
+// Call with the lock not held. Unregistering clears only a list that is still the registered one.
 void SetPathVariableList(PathVariableList* list);
+void UnregisterPathVariableList(const PathVariableList* list);
+// The owner of the registered list has filled it anew (the date variable back at its placeholder):
+// the next expansion renews the date. Call with the lock held.
+void PathVariablesRefilled(const std::unique_lock<std::mutex>& lock);
 // The program folder and the configuration folder (with or without their trailing '\').
 void SetPathVariableFolders(std::string_view programFolder, std::string_view configFolder);
 

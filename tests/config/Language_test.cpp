@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace
 {
 
@@ -127,6 +129,21 @@ TEST_F(LanguageTest, NativeLanguageName)
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "ravlen.de.po"), "Deutsch");
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "ravlen.ar.po"), "Unknown");
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "missing.po"), "Unknown");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SystemLanguage, CodesHaveTheGettextShape)
+{
+    const config::SystemLanguageCodes codes = config::GetSystemLanguageCodes();
+    ASSERT_EQ(codes.language.size(), 2u);
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(codes.language[0])));
+    ASSERT_EQ(codes.languageAndCountry.size(), 5u);
+    EXPECT_EQ(codes.languageAndCountry.substr(0, 3), codes.language + "_");
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(codes.languageAndCountry[3])));
 }
 
 } // namespace

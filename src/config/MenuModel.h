@@ -2,6 +2,8 @@
 // hand a click back with the item's tag to the handler the item names.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ enum class MenuHandler
     Extra,
 };
 
+struct TMenuItemModel;
+using MenuClickHandler = std::function<void(const TMenuItemModel& item)>;
+
 struct TMenuItemModel
 {
     MenuItemKind kind = MenuItemKind::Item;
@@ -35,8 +40,20 @@ struct TMenuItemModel
     std::string shortcut;
     // The action whose item this is, for items that stand for one (empty otherwise).
     std::string action;
+    // Called with the item when it is clicked, for menus whose items carry their own action.
+    MenuClickHandler onClick;
     std::vector<TMenuItemModel> items;
 
+    // Appends an item ("-" makes a separator) and returns it, so that submenus can be filled in place.
+    TMenuItemModel& Add(std::string itemCaption, int32_t itemTag = 0, MenuClickHandler handler = {})
+    {
+        TMenuItemModel& item = items.emplace_back();
+        item.kind = itemCaption == "-" ? MenuItemKind::Separator : MenuItemKind::Item;
+        item.caption = std::move(itemCaption);
+        item.tag = itemTag;
+        item.onClick = std::move(handler);
+        return item;
+    }
     bool IsSeparator() const noexcept { return kind == MenuItemKind::Separator; }
 };
 

@@ -159,12 +159,6 @@ DetectedCharset GuessCharset(std::string_view text)
     return {kNumbers[static_cast<int>(guess)], std::string(CyrillicName(guess))};
 }
 
-std::string SystemEncodingName()
-{
-    const uint16_t codePage = AnsiCodePage();
-    return codePage == 65001 ? "utf8" : "cp" + std::to_string(codePage);
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
 {
     if (a.size() != b.size())
@@ -325,6 +319,12 @@ std::string NormalizeEncodingName(std::string_view name)
             result += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
     return result;
+}
+
+std::string SystemEncodingName()
+{
+    const uint16_t codePage = AnsiCodePage();
+    return codePage == 65001 ? "utf8" : "cp" + std::to_string(codePage);
 }
 
 const std::vector<std::string>& ListTextEncodings()

@@ -1,6 +1,7 @@
 #include "foundation/RegExpr.h"
 
 #include "foundation/CodePageConverter.h"
+#include "foundation/ConvEncoding.h"
 #include "foundation/UnicodeUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"

@@ -182,9 +182,25 @@ void TXmlConfig::LoadFromString(std::string_view text)
     ReplaceDocument(xml::ReadXml(text));
 }
 
+void TXmlConfig::LoadFromStream(rtl::TStream& stream)
+{
+    if (stream.GetSize() == 0)
+        throw EXmlConfigEmpty();
+    ReplaceDocument(xml::ReadXml(stream.ReadRest()));
+}
+
 std::string TXmlConfig::SaveToString() const
 {
     return xml::WriteXml(*m_document);
+}
+
+void TXmlConfig::SaveToStream(rtl::TStream& stream) const
+{
+    const std::string text = SaveToString();
+    const int64_t position = stream.GetPosition();
+    stream.SetSize(position + static_cast<int64_t>(text.size()));
+    stream.SetPosition(position);
+    stream.WriteString(text);
 }
 
 xml::Element* TXmlConfig::LocateNode(const xml::Element* start, std::string_view path, bool create) const

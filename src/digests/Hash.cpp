@@ -1,6 +1,8 @@
 #include "digests/Hash.h"
 
 #include "digests/Crc32.h"
+#include "platform/rtl/AsciiCase.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <vector>
 
@@ -11,65 +13,6 @@ namespace
 
 // Each update goes to the digest in pieces no larger than this, whatever the caller passes.
 constexpr uint32_t kFeedPiece = 16u << 20;
-
-char AsciiLower(char c) noexcept
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
-
-char32_t LowerCodePoint(char32_t c) noexcept
-{
-    if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    if (c >= 0x100 && c <= 0x17F)
-    {
-        if (c == 0x130)
-            return 'i';
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
-            return (c & 1) ? c + 1 : c;
-        if (c == 0x178)
-            return 0xFF;
-        if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F)
-            return c;
-        return (c & 1) ? c : c + 1;
-    }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2)
-        return c + 0x20;
-    if (c >= 0x410 && c <= 0x42F)
-        return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 0x50;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80)
-        out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 } // namespace
 
@@ -210,7 +153,7 @@ std::string HashBufferText(THashAlgorithm algorithm, const void* buffer, size_t 
 bool IsChecksumFileExt(std::string_view ext) noexcept
 {
     for (std::string_view e : ChecksumFileExtensions)
-        if (EqualsIgnoringAsciiCase(e, ext))
+        if (rtl::EqualsIgnoringAsciiCase(e, ext))
             return true;
     return false;
 }
@@ -218,7 +161,7 @@ bool IsChecksumFileExt(std::string_view ext) noexcept
 THashAlgorithm ChecksumFileExtToHashAlgorithm(std::string_view ext) noexcept
 {
     for (size_t i = 0; i < ChecksumFileExtensions.size(); ++i)
-        if (EqualsIgnoringAsciiCase(ChecksumFileExtensions[i], ext))
+        if (rtl::EqualsIgnoringAsciiCase(ChecksumFileExtensions[i], ext))
             return static_cast<THashAlgorithm>(i);
     return THashAlgorithm::HASH_BEST;
 }
@@ -236,7 +179,7 @@ uint32_t HashLine(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace)
     else
         text.assign(line);
     if (ignoreCase)
-        text = Utf8LowerCase(text);
+        text = rtl::Utf8LowerCase(text);
     return Crc32UpdateLong(text.data(), text.size(), 0);
 }
 
@@ -246,35 +189,6 @@ std::string ExtractHexDigits(std::string_view text)
     for (char c : text)
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
             out += c;
-    return out;
-}
-
-std::string Utf8LowerCase(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        if (b0 < 0x80)
-        {
-            out += AsciiLower(text[i]);
-            ++i;
-            continue;
-        }
-        // Only two-byte sequences hold letters that change here; the rest are copied as they are.
-        if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && i + 1 < text.size() &&
-            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
-        {
-            const char32_t c = (char32_t{b0 & 0x1Fu} << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            AppendUtf8(out, LowerCodePoint(c));
-            i += 2;
-            continue;
-        }
-        out += text[i];
-        ++i;
-    }
     return out;
 }
 

@@ -79,14 +79,11 @@ bool IsChecksumFileExt(std::string_view ext) noexcept;
 THashAlgorithm ChecksumFileExtToHashAlgorithm(std::string_view ext) noexcept;
 
 // A 32-bit hash of one line for the file comparer: with ignoreWhiteSpace blanks and tabs are removed,
-// with ignoreCase the text is lower-cased; then the CRC-32 of the bytes, as zlib computes it from 0.
+// with ignoreCase the text is lower-cased (full Unicode mappings); then the CRC-32 of the bytes, as zlib computes it
+// from 0.
 uint32_t HashLine(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace);
 
 // The characters 0-9, A-F and a-f of `text`, in order, case unchanged.
 std::string ExtractHexDigits(std::string_view text);
-
-// The lower-case form of UTF-8 text: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters;
-// everything else, invalid sequences included, is copied unchanged.
-std::string Utf8LowerCase(std::string_view text);
 
 } // namespace digests

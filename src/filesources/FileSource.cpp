@@ -174,26 +174,6 @@ TFileSource::~TFileSource()
         LogDebug("Error: Cannot remove file source - manager already destroyed!");
 }
 
-void TFileSource::AddRef() const noexcept
-{
-    m_refCount.fetch_add(1, std::memory_order_relaxed);
-}
-
-void TFileSource::Release() const noexcept
-{
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete this;
-}
-
-bool TFileSource::TryAddRef() const noexcept
-{
-    long count = m_refCount.load(std::memory_order_relaxed);
-    while (count > 0)
-        if (m_refCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel, std::memory_order_relaxed))
-            return true;
-    return false;
-}
-
 TFileSourceWatcher* TFileSource::GetWatcher() const
 {
     return &DefaultFileSourceWatcher();

@@ -327,17 +327,13 @@ private:
     std::vector<IFileSourceRef> m_list;
 };
 
-class TFileSource : public virtual IFileSource
+// The manager takes a reference to a listed source only with TryAddRef: a source whose last
+// reference is gone is being destroyed, and must not be handed out again.
+class TFileSource
+    : public virtual IFileSource
+    , public rtl::TInterfacedObject
 {
 public:
-    // rtl::IInterface. The count is our own (not TInterfacedObject's) because the manager needs to
-    // take a reference only while the count is above zero: a source whose last reference is gone
-    // is being destroyed, and must not be handed out again.
-    void AddRef() const noexcept override;
-    void Release() const noexcept override;
-    // Adds a reference unless the count is already 0.
-    bool TryAddRef() const noexcept;
-
     TFileSourceWatcher* GetWatcher() const override;
     TFileSourceProcessor* GetProcessor() const override;
     TFileSourceViewEventHandler* GetViewEventHandler() override { return nullptr; }
@@ -346,7 +342,7 @@ public:
     TFileSource* GetObject() const noexcept override { return const_cast<TFileSource*>(this); }
     const TURI& GetURI() const noexcept override { return m_uri; }
     const std::string& GetClassName() const noexcept override { return m_className; }
-    long GetRefCount() const noexcept override { return m_refCount.load(std::memory_order_relaxed); }
+    long GetRefCount() const noexcept override { return RefCount(); }
     std::string GetFileSystem() const override { return {}; }
     std::string GetCurrentAddress() const override { return m_currentAddress; }
     std::string GetCurrentWorkingDirectory() const override { return {}; }
@@ -483,7 +479,6 @@ protected:
 private:
     void OnConnectionOperationStateChanged(TFileSourceOperation& operation, TFileSourceOperationState state);
 
-    mutable std::atomic<long> m_refCount{0};
     std::string m_className;
     std::vector<TFileSourceEventListener> m_eventListeners;
     IFileSourceRef m_parentFileSource;

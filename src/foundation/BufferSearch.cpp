@@ -1,6 +1,7 @@
 #include "foundation/BufferSearch.h"
 
 #include "foundation/UnicodeUtils.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -17,11 +18,6 @@ namespace
 // The windowed searches convert no more than this at a time (more only for a longer pattern).
 constexpr int64_t kWindowBytes = 4096;
 constexpr char kInvalidByteMark = 0x1A;
-
-uint8_t AsciiUpper(uint8_t c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 0x20) : c;
-}
 
 template <typename Equal>
 int64_t FindBytes(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
@@ -89,7 +85,7 @@ void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x80)
         {
-            out.text += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+            out.text += rtl::AsciiLowerCase(text[i]);
             out.source.push_back(base + static_cast<int64_t>(i));
             ++i;
             continue;
@@ -159,7 +155,9 @@ int64_t FindInBuffer(const uint8_t* buffer, int64_t length, int64_t start, std::
     if (caseSensitive)
         return FindBytes(buffer, length, start, pattern, direction, [](uint8_t a, uint8_t b) { return a == b; });
     return FindBytes(buffer, length, start, pattern, direction,
-                     [](uint8_t a, uint8_t b) { return AsciiUpper(a) == AsciiUpper(b); });
+                     [](uint8_t a, uint8_t b) {
+                         return rtl::AsciiLowerCase(static_cast<char>(a)) == rtl::AsciiLowerCase(static_cast<char>(b));
+                     });
 }
 
 int64_t FindInBufferWithTable(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,

@@ -1,6 +1,5 @@
-// Single-byte code pages as the units of this folder see them: one byte to UTF-8 and back. The
-// converter for a named encoding and the name of the system's encoding come from the system here;
-// the encodings table takes over behind these same functions.
+// Single-byte code pages as the units of this folder see them: one byte to UTF-8 and back, for the
+// encodings of the encoding list.
 #pragma once
 
 #include <functional>
@@ -18,11 +17,10 @@ struct CodePageConverter
     std::function<std::string(std::string_view utf8)> fromUtf8;
 };
 
-// Windows only: "cp1251", "windows-1251", "iso-8859-5", "koi8-r", "ansi", "oem" and the like; an
-// empty converter for names it does not know.
+// Names as the encoding list gives them, in any case and with or without '-' ("cp1251", "ISO-8859-5",
+// "KOI8-R", "ansi", "oem", "default"): the system converts where it has the code page, our own tables
+// where it doesn't (everywhere in the native build). An empty converter for the UTF encodings and
+// names it does not know.
 CodePageConverter CodePageConverterFor(std::string_view encoding);
-
-// Windows only: the ANSI code page as an encoding name, such as "cp1252".
-std::string SystemEncodingName();
 
 } // namespace foundation

@@ -4,6 +4,7 @@
 #include "foundation/EncodingConversion.h"
 #include "foundation/SystemCodePages.h"
 #include "foundation/UnicodeUtils.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 
 #include <array>
@@ -159,31 +160,11 @@ DetectedCharset GuessCharset(std::string_view text)
     return {kNumbers[static_cast<int>(guess)], std::string(CyrillicName(guess))};
 }
 
-std::string SystemEncodingName()
-{
-    const uint16_t codePage = AnsiCodePage();
-    return codePage == 65001 ? "utf8" : "cp" + std::to_string(codePage);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y))
-            return false;
-    }
-    return true;
-}
-
 bool InEncodingList(std::string_view name)
 {
     for (const char* shown : kEncodingList)
     {
-        if (EqualsIgnoringAsciiCase(shown, name))
+        if (rtl::EqualsIgnoringAsciiCase(shown, name))
             return true;
     }
     return false;
@@ -322,9 +303,15 @@ std::string NormalizeEncodingName(std::string_view name)
     for (const char c : name)
     {
         if (c != '-')
-            result += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            result += rtl::AsciiLowerCase(c);
     }
     return result;
+}
+
+std::string SystemEncodingName()
+{
+    const uint16_t codePage = AnsiCodePage();
+    return codePage == 65001 ? "utf8" : "cp" + std::to_string(codePage);
 }
 
 const std::vector<std::string>& ListTextEncodings()
@@ -389,7 +376,7 @@ std::string DetectTextEncoding(std::string_view text, std::string_view defaultTe
         break;
     }
     constexpr std::string_view kMarker = "{%encoding ";
-    if (text.size() >= kMarker.size() && EqualsIgnoringAsciiCase(text.substr(0, kMarker.size()), kMarker))
+    if (text.size() >= kMarker.size() && rtl::EqualsIgnoringAsciiCase(text.substr(0, kMarker.size()), kMarker))
     {
         size_t start = kMarker.size();
         while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))

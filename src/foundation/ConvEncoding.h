@@ -38,6 +38,10 @@ enum class TMyCodePages
 
 std::string NormalizeEncodingName(std::string_view name);
 
+// The system's ANSI code page as a normalized encoding name: "cp1252", or "utf8" where the system
+// runs on UTF-8.
+std::string SystemEncodingName();
+
 // The shown names, in the order of the list ("UTF-8", "UTF-8BOM", "ANSI", "OEM", "cp1250", ...).
 const std::vector<std::string>& ListTextEncodings();
 void ListTextEncodings(std::vector<std::string>& list);

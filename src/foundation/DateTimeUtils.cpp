@@ -1,5 +1,7 @@
 #include "foundation/DateTimeUtils.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,11 +42,6 @@ const int64_t kDateTimeEpochDays = DaysFromCivil(1899, 12, 30);
 bool IsLeapYear(int year) noexcept
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-char LowerAscii(char c) noexcept
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 } // namespace
@@ -148,8 +145,7 @@ int ParseMonthName(std::string_view name, int defaultMonth) noexcept
         return defaultMonth;
     for (int i = 0; i < 12; ++i)
     {
-        const std::string_view month = kMonths[i];
-        if (LowerAscii(name[0]) == month[0] && LowerAscii(name[1]) == month[1] && LowerAscii(name[2]) == month[2])
+        if (rtl::EqualsIgnoringAsciiCase(name, kMonths[i]))
             return i + 1;
     }
     return defaultMonth;
@@ -166,7 +162,7 @@ int AdjustHourByAmPm(int hour, std::string_view marker) noexcept
 {
     if (marker.empty())
         return hour;
-    const char first = LowerAscii(marker[0]);
+    const char first = rtl::AsciiLowerCase(marker[0]);
     if (first == 'a' && hour == 12)
         return 0;
     if (first == 'p' && hour < 12)

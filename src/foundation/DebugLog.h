@@ -3,6 +3,8 @@
 // before it formats anything, so that a disabled log costs one atomic load.
 #pragma once
 
+#include "platform/rtl/Format.h"
+
 #include <atomic>
 #include <charconv>
 #include <concepts>
@@ -107,6 +109,15 @@ template <typename... Parts> void LogDebug(const Parts&... parts)
     std::string line;
     (detail::AppendLogText(line, parts), ...);
     logger.WriteLine(line);
+}
+
+// Writes rtl::Format(format, args...) as one line.
+template <typename... Args> void LogDebugFmt(std::string_view format, const Args&... args)
+{
+    TRVLogger& logger = TRVLogger::Instance();
+    if (!logger.IsOn())
+        return;
+    logger.WriteLine(rtl::Format(format, {rtl::FormatArg(args)...}));
 }
 
 } // namespace foundation

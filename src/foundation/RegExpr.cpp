@@ -1,6 +1,7 @@
 #include "foundation/RegExpr.h"
 
 #include "foundation/CodePageConverter.h"
+#include "foundation/ConvEncoding.h"
 #include "foundation/UnicodeUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
@@ -80,6 +81,22 @@ std::basic_string_view<uint8_t> Bytes(std::string_view text)
 const uint8_t* Bytes(const char* text)
 {
     return reinterpret_cast<const uint8_t*>(text);
+}
+
+// A group of the last match in code units: a 1-based position, and 0 for a group that took no part.
+struct GroupSpan
+{
+    int64_t position = 0;
+    int64_t length = 0;
+};
+
+template <typename CodeUnit> GroupSpan GroupOf(const Pcre2Pattern<CodeUnit>& pattern, int index)
+{
+    size_t offset = 0;
+    size_t length = 0;
+    if (!pattern.Group(index, offset, length))
+        return {};
+    return {static_cast<int64_t>(offset) + 1, static_cast<int64_t>(length)};
 }
 
 } // namespace
@@ -241,16 +258,12 @@ bool TRegExprU::Exec(int64_t position)
 
 int64_t TRegExprU::MatchPos(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(offset) + 1 : 0;
+    return GroupOf(m_pattern, index).position;
 }
 
 int64_t TRegExprU::MatchLen(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(length) : 0;
+    return GroupOf(m_pattern, index).length;
 }
 
 bool TRegExprU::Substitute(std::string_view replacement, std::string& result)
@@ -300,16 +313,12 @@ bool TRegExprW::Exec(int64_t position)
 
 int64_t TRegExprW::MatchPos(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(offset) + 1 : 0;
+    return GroupOf(m_pattern, index).position;
 }
 
 int64_t TRegExprW::MatchLen(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(length) : 0;
+    return GroupOf(m_pattern, index).length;
 }
 
 // ---- TRegExpr
@@ -384,16 +393,12 @@ bool TRegExpr::Exec(int64_t position)
 
 int64_t TRegExpr::MatchPos(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(offset) + 1 : 0;
+    return GroupOf(m_pattern, index).position;
 }
 
 int64_t TRegExpr::MatchLen(int index) const
 {
-    size_t offset = 0;
-    size_t length = 0;
-    return m_pattern.Group(index, offset, length) ? static_cast<int64_t>(length) : 0;
+    return GroupOf(m_pattern, index).length;
 }
 
 bool TRegExpr::Replace(std::string_view expression, std::string_view input, std::string_view replacement,

@@ -1,19 +1,13 @@
 #include "foundation/RegExprEncoding.h"
 
+#include "foundation/ConvEncoding.h"
+
 namespace foundation
 {
 
 std::string NormalizeRegExprEncoding(std::string_view encoding)
 {
-    std::string out;
-    out.reserve(encoding.size());
-    for (const char c : encoding)
-    {
-        if (c == '-')
-            continue;
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-    }
-    return out;
+    return NormalizeEncodingName(encoding);
 }
 
 RegExprKind RegExprKindFor(std::string_view encoding, std::string_view systemEncoding)

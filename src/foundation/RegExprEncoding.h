@@ -16,7 +16,8 @@ enum class RegExprKind : int
     Utf8 = 2,       // PCRE2 on UTF-8
 };
 
-// Lower case with every '-' removed: "UTF-16LE" and "utf16le" are one encoding.
+// The encodings' own normalized name (lower case, every '-' removed): "UTF-16LE" and "utf16le" are
+// one encoding.
 std::string NormalizeRegExprEncoding(std::string_view encoding);
 
 // "default" stands for the system's encoding, given already normalised or not.

@@ -6,33 +6,20 @@
 namespace foundation
 {
 
-std::string_view LineBreakText(TextLineBreakStyle style) noexcept
+rtl::TextLineBreakStyle DetectLineBreakStyle(std::string_view text) noexcept
 {
-    switch (style)
-    {
-    case TextLineBreakStyle::Lf:
-        return "\n";
-    case TextLineBreakStyle::Cr:
-        return "\r";
-    case TextLineBreakStyle::CrLf:
-        break;
-    }
-    return "\r\n";
-}
-
-TextLineBreakStyle DetectLineBreakStyle(std::string_view text) noexcept
-{
+    using rtl::TextLineBreakStyle;
     const size_t at = text.find_first_of("\r\n");
     if (at == std::string_view::npos)
-        return TextLineBreakStyle::CrLf;
+        return TextLineBreakStyle::CRLF;
     if (text[at] == '\n')
-        return TextLineBreakStyle::Lf;
-    return at + 1 < text.size() && text[at + 1] == '\n' ? TextLineBreakStyle::CrLf : TextLineBreakStyle::Cr;
+        return TextLineBreakStyle::LF;
+    return at + 1 < text.size() && text[at + 1] == '\n' ? TextLineBreakStyle::CRLF : TextLineBreakStyle::CR;
 }
 
-std::string GetTextRange(std::span<const std::string> lines, int first, int last, TextLineBreakStyle style)
+std::string GetTextRange(std::span<const std::string> lines, int first, int last, rtl::TextLineBreakStyle style)
 {
-    const std::string_view lineBreak = LineBreakText(style);
+    const std::string_view lineBreak = rtl::LineBreakText(style);
     std::string out;
     const int count = static_cast<int>(lines.size());
     for (int i = std::max(first, 0); i <= last && i < count; ++i)

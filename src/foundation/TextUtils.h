@@ -1,6 +1,8 @@
 // Small text services: which line break a text uses, a range of lines as one text, and new GUIDs.
 #pragma once
 
+#include "platform/rtl/StringList.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,20 +11,11 @@
 namespace foundation
 {
 
-enum class TextLineBreakStyle : int
-{
-    Lf = 0,
-    CrLf = 1,
-    Cr = 2,
-};
-
-std::string_view LineBreakText(TextLineBreakStyle style) noexcept;
-
 // The kind of the first line break; CR LF when the text has none.
-TextLineBreakStyle DetectLineBreakStyle(std::string_view text) noexcept;
+rtl::TextLineBreakStyle DetectLineBreakStyle(std::string_view text) noexcept;
 
 // Lines first..last (clamped to the list), each followed by the line break.
-std::string GetTextRange(std::span<const std::string> lines, int first, int last, TextLineBreakStyle style);
+std::string GetTextRange(std::span<const std::string> lines, int first, int last, rtl::TextLineBreakStyle style);
 
 struct Guid
 {

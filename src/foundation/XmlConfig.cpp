@@ -1,6 +1,7 @@
 #include "foundation/XmlConfig.h"
 
 #include "foundation/AppName.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlWriter.h"
 
@@ -15,19 +16,6 @@ namespace foundation
 {
 namespace
 {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 template <typename T> bool TryParseSigned(std::string_view text, T& value) noexcept
 {
@@ -122,9 +110,9 @@ std::unique_ptr<xml::Document> NewDocument()
 
 bool TryParseBool(std::string_view text, bool& value) noexcept
 {
-    if (EqualsIgnoringAsciiCase(text, "TRUE"))
+    if (rtl::EqualsIgnoringAsciiCase(text, "TRUE"))
         value = true;
-    else if (EqualsIgnoringAsciiCase(text, "FALSE"))
+    else if (rtl::EqualsIgnoringAsciiCase(text, "FALSE"))
         value = false;
     else
         return false;
@@ -194,9 +182,25 @@ void TXmlConfig::LoadFromString(std::string_view text)
     ReplaceDocument(xml::ReadXml(text));
 }
 
+void TXmlConfig::LoadFromStream(rtl::TStream& stream)
+{
+    if (stream.GetSize() == 0)
+        throw EXmlConfigEmpty();
+    ReplaceDocument(xml::ReadXml(stream.ReadRest()));
+}
+
 std::string TXmlConfig::SaveToString() const
 {
     return xml::WriteXml(*m_document);
+}
+
+void TXmlConfig::SaveToStream(rtl::TStream& stream) const
+{
+    const std::string text = SaveToString();
+    const int64_t position = stream.GetPosition();
+    stream.SetSize(position + static_cast<int64_t>(text.size()));
+    stream.SetPosition(position);
+    stream.WriteString(text);
 }
 
 xml::Element* TXmlConfig::LocateNode(const xml::Element* start, std::string_view path, bool create) const

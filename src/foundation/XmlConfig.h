@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "platform/xml/XmlDom.h"
 
 #include <cstdint>
@@ -76,12 +77,17 @@ public:
     void LoadFromFile(const std::string& fileName);
     // Parses `text` into a new document that replaces the current one; no root-name test.
     void LoadFromString(std::string_view text);
+    // The same for the rest of `stream` from its position; EXmlConfigEmpty for a stream of size 0.
+    void LoadFromStream(rtl::TStream& stream);
 
     // Safe save to FileName; false (never an exception) when anything fails, the old file intact.
     bool Save();
     // Creates or truncates the file, writes the document, flushes it to disk. Raises on failure.
     void WriteToFile(const std::string& fileName) const;
     std::string SaveToString() const;
+    // Writes the document at the stream's position, and the stream ends where the document does, so
+    // that nothing of a longer old content stays behind it.
+    void SaveToStream(rtl::TStream& stream) const;
 
     // Element values.
     std::string ReadString(const xml::Element* node, std::string_view path, std::string_view defaultValue) const;

@@ -3,7 +3,7 @@
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathVariables.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 #include "foundation/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
 
 // A program "installed" in a folder of its own, with the configuration globals put back afterwards.
 class ConfigPathsTest : public ::testing::Test
@@ -22,7 +22,7 @@ protected:
         m_savedCurrentDir = foundation::GetCurrentDir();
         ASSERT_TRUE(foundation::CreateDirectory(m_temp.Path() + "bin"));
         m_exe = m_temp.Path() + "bin\\ravlen.exe";
-        TempFolder::WriteFile(m_exe, "MZ");
+        testing_support::WriteFileBytes(m_exe, "MZ");
         config::InitProgramPaths(m_exe);
         config::CmdLineConfigDir.clear();
         config::gSplashForm = true;
@@ -38,7 +38,7 @@ protected:
 
     std::string Bin() const { return m_temp.Path() + "bin\\"; }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
     std::string m_exe;
     std::string m_savedCurrentDir;
 };
@@ -96,7 +96,7 @@ TEST_F(ConfigPathsTest, ConfigDirNamingTheSettingsFolderStillUsesThePerUserCache
 TEST_F(ConfigPathsTest, PortableMarkerSelectsTheSettingsFolder)
 {
     ASSERT_TRUE(foundation::CreateDirectory(config::GlobalConfigDir));
-    TempFolder::WriteFile(config::GlobalConfigDir + "ravlen.inf", "");
+    testing_support::WriteFileBytes(config::GlobalConfigDir + "ravlen.inf", "");
     config::UpdateConfigPaths();
     EXPECT_EQ(config::ConfigDir, config::GlobalConfigDir);
     EXPECT_EQ(config::CacheDir, Bin() + "cache");
@@ -118,21 +118,21 @@ TEST_F(ConfigPathsTest, OldPortableLayoutMovesIntoTheSettingsFolderOnce)
 {
     for (const char* name : {"ravlen.inf", "ravlen.xml", "history.xml", "session.ini", "ravlen.err", "notes.txt",
                              "rvupdater.ini", "ravlen.visualelementsmanifest.xml", "readme.doc"})
-        TempFolder::WriteFile(Bin() + name, name);
+        testing_support::WriteFileBytes(Bin() + name, name);
     ASSERT_TRUE(foundation::CreateDirectory(Bin() + "sub"));
-    TempFolder::WriteFile(Bin() + "sub\\inner.xml", "inner");
+    testing_support::WriteFileBytes(Bin() + "sub\\inner.xml", "inner");
 
     config::MoveConfigToGlobalFolder();
     for (const char* name : {"ravlen.inf", "ravlen.xml", "history.xml", "session.ini", "ravlen.err", "notes.txt"})
     {
         EXPECT_FALSE(foundation::FileExists(Bin() + name)) << name;
-        EXPECT_EQ(TempFolder::ReadFile(config::GlobalConfigDir + name), name);
+        EXPECT_EQ(testing_support::ReadFileBytes(config::GlobalConfigDir + name), name);
     }
     for (const char* name : {"rvupdater.ini", "ravlen.visualelementsmanifest.xml", "readme.doc", "sub\\inner.xml"})
         EXPECT_TRUE(foundation::FileExists(Bin() + name)) << name;
 
     // The marker went with the rest: a second start moves nothing, even a newly written file.
-    TempFolder::WriteFile(Bin() + "later.xml", "later");
+    testing_support::WriteFileBytes(Bin() + "later.xml", "later");
     config::MoveConfigToGlobalFolder();
     EXPECT_TRUE(foundation::FileExists(Bin() + "later.xml"));
     EXPECT_FALSE(foundation::FileExists(config::GlobalConfigDir + "later.xml"));
@@ -149,9 +149,9 @@ TEST_F(ConfigPathsTest, EarlySettingsFileFollowsTheLayout)
 
     // The portable marker alone leaves the file in the per-user folder; Velmora.inf moves it.
     ASSERT_TRUE(foundation::CreateDirectory(config::GlobalConfigDir));
-    TempFolder::WriteFile(config::GlobalConfigDir + "ravlen.inf", "");
+    testing_support::WriteFileBytes(config::GlobalConfigDir + "ravlen.inf", "");
     EXPECT_EQ(config::GetEarlyConfigFileName({program}), foundation::GetRoamingAppDataDir() + "\\Velmora.cfg");
-    TempFolder::WriteFile(config::GlobalConfigDir + "Velmora.inf", "");
+    testing_support::WriteFileBytes(config::GlobalConfigDir + "Velmora.inf", "");
     EXPECT_EQ(config::GetEarlyConfigFileName({program}), config::GlobalConfigDir + "Velmora.cfg");
 }
 
@@ -162,11 +162,11 @@ TEST_F(ConfigPathsTest, EarlySettingsReadAndWritten)
     ASSERT_TRUE(foundation::CreateDirectory(m_temp.Path() + "early"));
     const std::string file = m_temp.Path() + "early\\Velmora.cfg";
 
-    TempFolder::WriteFile(file, "Other=1\r\nSplashForm=yes\r\n");
+    testing_support::WriteFileBytes(file, "Other=1\r\nSplashForm=yes\r\n");
     config::LoadEarlyConfig(arguments);
     EXPECT_EQ(config::EarlyConfigFileName, file);
     EXPECT_TRUE(config::gSplashForm);
-    TempFolder::WriteFile(file, "SplashForm=0\r\n");
+    testing_support::WriteFileBytes(file, "SplashForm=0\r\n");
     config::LoadEarlyConfig(arguments);
     EXPECT_FALSE(config::gSplashForm);
 
@@ -176,7 +176,7 @@ TEST_F(ConfigPathsTest, EarlySettingsReadAndWritten)
     ASSERT_TRUE(foundation::SetCurrentDir(m_temp.Path() + "bin"));
     config::gSplashForm = true;
     config::SaveEarlyConfig();
-    EXPECT_EQ(TempFolder::ReadFile(m_temp.Path() + "new\\early\\Velmora.cfg"), "SplashForm=-1\r\n");
+    EXPECT_EQ(testing_support::ReadFileBytes(m_temp.Path() + "new\\early\\Velmora.cfg"), "SplashForm=-1\r\n");
     config::gSplashForm = false;
     config::LoadEarlyConfig(arguments);
     EXPECT_TRUE(config::gSplashForm);

@@ -3,7 +3,7 @@
 #include "config/Language.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/ResourceStrings.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 #include "platform/rtl/Format.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
 
 const foundation::ResourceString rsTestGreeting{"test.rsgreeting", "Hello"};
 const foundation::ResourceString rsTestGoodbye{"test.rsgoodbye", "Goodbye"};
@@ -57,11 +57,11 @@ protected:
 
     void Install(const std::string& relative)
     {
-        ASSERT_TRUE(::CopyFileW(foundation::testing::Wide(FixtureFile(relative)).c_str(),
-                                foundation::testing::Wide(m_temp.Path() + relative).c_str(), FALSE));
+        ASSERT_TRUE(::CopyFileW(testing_support::Wide(FixtureFile(relative)).c_str(),
+                                testing_support::Wide(m_temp.Path() + relative).c_str(), FALSE));
     }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
     std::string m_savedLanguageDir;
 };
 

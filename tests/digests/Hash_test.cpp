@@ -273,6 +273,9 @@ TEST(HashFrontEndTest, HashLineSwitches)
     EXPECT_NE(HashLine("AB", false, true), HashLine("ab", false, false));
     // UTF-8 letters fold too: "ÄÖ Ж" and "äöж".
     EXPECT_EQ(HashLine("\xC3\x84\xC3\x96 \xD0\x96", true, true), HashLine("\xC3\xA4\xC3\xB6\xD0\xB6", false, false));
+    // Beyond Latin, Greek and Cyrillic as well: Armenian "Ա", Georgian "Ა", full-width "Ａ".
+    EXPECT_EQ(HashLine("\xD4\xB1\xE1\xB2\x90\xEF\xBC\xA1", true, false),
+              HashLine("\xD5\xA1\xE1\x83\x90\xEF\xBD\x81", false, false));
 }
 
 TEST(HashFrontEndTest, ExtractHexDigits)

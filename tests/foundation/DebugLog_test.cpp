@@ -11,6 +11,7 @@ namespace
 {
 
 using foundation::LogDebug;
+using foundation::LogDebugFmt;
 using foundation::TRVLogger;
 
 class DebugLogTest : public testing::Test
@@ -59,6 +60,17 @@ TEST_F(DebugLogTest, CommandLineOptionNamesTheFile)
     EXPECT_FALSE(logger.IsOn());
     LogDebug("not written");
     EXPECT_EQ(Contents(), "Starting Ravlen\r\ntext 12 -3 True 2.5\r\n");
+}
+
+TEST_F(DebugLogTest, FormattedLines)
+{
+    TRVLogger& logger = TRVLogger::Instance();
+    ASSERT_TRUE(logger.SetFileName(fileName));
+    LogDebugFmt("%s: %d of %u, %.2f", "copy", -3, 7u, 2.5);
+    LogDebugFmt("no arguments, 100%%");
+    logger.SetFileName("");
+    LogDebugFmt("not written %d", 1);
+    EXPECT_EQ(Contents(), "copy: -3 of 7, 2.50\r\nno arguments, 100%\r\n");
 }
 
 TEST_F(DebugLogTest, LinesFromSeveralThreadsNeverInterleave)

@@ -1,6 +1,6 @@
-#include "TempFolder.h"
 #include "foundation/DirectoryEnumeration.h"
 #include "foundation/FilePrimitives.h"
+#include "foundation/TestFolder.h"
 
 #include <windows.h>
 
@@ -12,7 +12,8 @@
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
+using testing_support::WriteFileBytes;
 namespace fd = foundation;
 
 class DirectoryEnumerationTest : public ::testing::Test
@@ -35,7 +36,7 @@ protected:
         return entries;
     }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
 };
 
 TEST_F(DirectoryEnumerationTest, ListsTenThousandEntriesWithUtf8NamesAndSizes)
@@ -69,7 +70,7 @@ TEST_F(DirectoryEnumerationTest, ListsTenThousandEntriesWithUtf8NamesAndSizes)
 TEST_F(DirectoryEnumerationTest, EntryFields)
 {
     ASSERT_TRUE(fd::CreateDirectory(m_temp.Path() + "sub"));
-    TempFolder::WriteFile(m_temp.Path() + "file.txt", "12345");
+    WriteFileBytes(m_temp.Path() + "file.txt", "12345");
     ASSERT_TRUE(fd::FileSetAttr(m_temp.Path() + "file.txt", fd::kAttrHidden | fd::kAttrArchive));
     constexpr uint64_t kWritten = 132'000'000'000'000'000; // 2019
     ASSERT_TRUE(fd::FileSetTime(m_temp.Path() + "file.txt", kWritten, 0, 0));
@@ -99,7 +100,7 @@ TEST_F(DirectoryEnumerationTest, EntryFields)
 TEST_F(DirectoryEnumerationTest, TimesBefore1970AreZeroAsUnixTime)
 {
     const std::string name = m_temp.Path() + "old";
-    TempFolder::WriteFile(name, "");
+    WriteFileBytes(name, "");
     constexpr uint64_t k1969 = fd::kUnixEpochAsFileTime - 86400ull * 10'000'000 * 100;
     ASSERT_TRUE(fd::FileSetTime(name, k1969, 0, 0));
     fd::TSearchRecEx rec;
@@ -122,7 +123,7 @@ TEST_F(DirectoryEnumerationTest, FailuresAreSystemErrors)
 
 TEST_F(DirectoryEnumerationTest, SecondCloseIsHarmless)
 {
-    TempFolder::WriteFile(m_temp.Path() + "a", "");
+    WriteFileBytes(m_temp.Path() + "a", "");
     fd::TSearchRecEx rec;
     ASSERT_EQ(fd::FindFirst(m_temp.Path() + "*", 0, rec), 0u);
     ASSERT_NE(rec.FindHandle, INVALID_HANDLE_VALUE);

@@ -1,6 +1,6 @@
-#include "TempFolder.h"
 #include "foundation/FileCopyAttr.h"
 #include "foundation/FilePrimitives.h"
+#include "foundation/TestFolder.h"
 
 #include <windows.h>
 
@@ -11,9 +11,10 @@
 namespace
 {
 
-using foundation::testing::IsWine;
-using foundation::testing::TempFolder;
-using foundation::testing::Wide;
+using testing_support::IsWine;
+using testing_support::TestFolder;
+using testing_support::Wide;
+using testing_support::WriteFileBytes;
 namespace fd = foundation;
 
 std::wstring DaclText(const std::string& path)
@@ -76,15 +77,15 @@ protected:
     {
         m_source = m_temp.Path() + "source \xC3\xA9.txt";
         m_target = m_temp.Path() + "target \xC3\xA9.txt";
-        TempFolder::WriteFile(m_source, "source");
-        TempFolder::WriteFile(m_target, "target");
+        WriteFileBytes(m_source, "source");
+        WriteFileBytes(m_target, "target");
         ASSERT_TRUE(fd::FileSetTime(m_source, kWritten, kCreated, kAccessed));
         ASSERT_TRUE(fd::FileSetTime(m_target, kOtherTime, kOtherTime, kOtherTime));
     }
 
     static constexpr uint64_t kWritten = 130'000'000'000'000'000, kCreated = 129'000'000'000'000'000,
                               kAccessed = 131'000'000'000'000'000, kOtherTime = 132'000'000'000'000'000;
-    TempFolder m_temp;
+    TestFolder m_temp;
     std::string m_source, m_target;
 };
 

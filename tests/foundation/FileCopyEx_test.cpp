@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "foundation/FileCopyEx.h"
+#include "foundation/TestFolder.h"
 
 #include <windows.h>
 
@@ -8,7 +8,8 @@
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
+using testing_support::WriteFileBytes;
 namespace fd = foundation;
 
 struct Progress
@@ -38,16 +39,16 @@ protected:
         m_content.assign(3 << 20, '\0');
         for (size_t i = 0; i < m_content.size(); ++i)
             m_content[i] = static_cast<char>(i * 7 + i / 4096);
-        TempFolder::WriteFile(m_source, m_content);
+        WriteFileBytes(m_source, m_content);
     }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
     std::string m_source, m_target, m_content;
 };
 
 TEST_F(FileCopyExTest, CopiesOverAnExistingTarget)
 {
-    TempFolder::WriteFile(m_target, "old and shorter");
+    WriteFileBytes(m_target, "old and shorter");
     ASSERT_TRUE(fd::FileCopyEx(m_source, m_target, 0, nullptr, nullptr)) << ::GetLastError();
     EXPECT_EQ(fd::GetFileSizeByName(m_target), static_cast<int64_t>(m_content.size()));
     const HANDLE file = fd::FileOpen(m_target, fd::kOpenRead);

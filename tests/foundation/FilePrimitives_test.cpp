@@ -1,5 +1,5 @@
-#include "TempFolder.h"
 #include "foundation/FilePrimitives.h"
+#include "foundation/TestFolder.h"
 
 #include <windows.h>
 
@@ -12,10 +12,12 @@
 namespace
 {
 
-using foundation::testing::IsWine;
-using foundation::testing::Narrow;
-using foundation::testing::TempFolder;
-using foundation::testing::Wide;
+using testing_support::IsWine;
+using testing_support::Narrow;
+using testing_support::ReadFileBytes;
+using testing_support::TestFolder;
+using testing_support::Wide;
+using testing_support::WriteFileBytes;
 namespace fd = foundation;
 
 // "Grüße €😀": two-, three- and four-byte characters, so every width of UTF-8 reaches the system.
@@ -47,7 +49,7 @@ protected:
         return folder;
     }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
 };
 
 TEST(LongPathTest, ConvertsToPrefixedUtf16)
@@ -113,10 +115,10 @@ TEST_F(FilePrimitivesTest, LifecycleOfNonAsciiFileAtLongPath)
     const std::string renamed = folder + "renamed " + kNonAscii + ".txt";
     ASSERT_TRUE(fd::RenameFile(name, renamed)) << ::GetLastError();
     EXPECT_FALSE(fd::FileOrDirExists(name));
-    EXPECT_EQ(TempFolder::ReadFile(renamed), "hello");
+    EXPECT_EQ(ReadFileBytes(renamed), "hello");
     const std::string upper = folder + "RENAMED " + kNonAscii + ".txt";
     ASSERT_TRUE(fd::RenameFile(renamed, upper)) << ::GetLastError();
-    EXPECT_EQ(TempFolder::ReadFile(upper), "hello");
+    EXPECT_EQ(ReadFileBytes(upper), "hello");
     if (!IsWine())
     {
         // Wine answers success to a change of case only and keeps the old spelling.
@@ -141,7 +143,7 @@ TEST_F(FilePrimitivesTest, CaseOnlyRenameChangesTheListedName)
     if (IsWine())
         GTEST_SKIP() << "Wine: MoveFileExW to a name that differs in case only succeeds and keeps the old spelling";
     const std::string name = m_temp.Path() + "lower " + kNonAscii + ".txt";
-    TempFolder::WriteFile(name, "x");
+    WriteFileBytes(name, "x");
     ASSERT_TRUE(fd::RenameFile(name, m_temp.Path() + "LOWER " + kNonAscii + ".txt"));
     EXPECT_EQ(ListedName(m_temp.Path(), "lower*"), "LOWER " + kNonAscii + ".txt");
 }
@@ -151,7 +153,7 @@ TEST_F(FilePrimitivesTest, CreationTimeIsSet)
     if (IsWine())
         GTEST_SKIP() << "Wine: SetFileTime ignores the creation time, which reads back as the modification time";
     const std::string name = m_temp.Path() + kNonAscii;
-    TempFolder::WriteFile(name, "x");
+    WriteFileBytes(name, "x");
     constexpr uint64_t kCreated = 125'000'000'000'000'000;
     ASSERT_TRUE(fd::FileSetTime(name, 0, kCreated, 0));
     uint64_t modified = 0, created = 0, accessed = 0;
@@ -217,7 +219,7 @@ TEST_F(FilePrimitivesTest, MissingPathsLeaveTheirError)
 TEST_F(FilePrimitivesTest, ModesOutsideTheDomainNeverReachTheSystem)
 {
     const std::string name = m_temp.Path() + "f";
-    TempFolder::WriteFile(name, "x");
+    WriteFileBytes(name, "x");
     for (const uint32_t mode : {3u, 0x50u, 0x72u})
     {
         ::SetLastError(0);
@@ -232,7 +234,7 @@ TEST_F(FilePrimitivesTest, ModesOutsideTheDomainNeverReachTheSystem)
 TEST_F(FilePrimitivesTest, CreateTruncatesAndHandlesReportSizes)
 {
     const std::string name = m_temp.Path() + "data.bin";
-    TempFolder::WriteFile(name, "0123456789");
+    WriteFileBytes(name, "0123456789");
     const HANDLE handle = fd::FileCreate(name, fd::kOpenReadWrite | fd::kShareAll);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     EXPECT_EQ(fd::GetFileSizeByHandle(handle), 0);
@@ -275,7 +277,7 @@ TEST_F(FilePrimitivesTest, SizesBeyondFourGigabytes)
 TEST_F(FilePrimitivesTest, AccessibleFollowsSharing)
 {
     const std::string name = m_temp.Path() + "locked.txt";
-    TempFolder::WriteFile(name, "x");
+    WriteFileBytes(name, "x");
     EXPECT_TRUE(fd::FileAccessible(name, 0));
     EXPECT_TRUE(fd::FileAccessible(m_temp.Path(), 0)) << "folders open too";
     const HANDLE exclusive = fd::FileOpen(name, fd::kOpenRead | fd::kShareNone);
@@ -290,7 +292,7 @@ TEST_F(FilePrimitivesTest, AccessibleFollowsSharing)
 TEST_F(FilePrimitivesTest, KeepAccessTimeOpensForReading)
 {
     const std::string name = m_temp.Path() + "read.txt";
-    TempFolder::WriteFile(name, "content");
+    WriteFileBytes(name, "content");
     const HANDLE handle = fd::FileOpen(name, fd::kOpenRead | fd::kShareRead | fd::kOpenKeepAccessTime);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     char buffer[16] = {};
@@ -303,7 +305,7 @@ TEST_F(FilePrimitivesTest, KeepAccessTimeOpensForReading)
 TEST_F(FilePrimitivesTest, KeepAccessTimeFallsBackWithoutAttributeRights)
 {
     const std::string name = m_temp.Path() + "readonly-rights.txt";
-    TempFolder::WriteFile(name, "content");
+    WriteFileBytes(name, "content");
     // Only reading is granted to everyone, with no inherited entries.
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FR;;;WD)", SDDL_REVISION_1, &descriptor,
@@ -342,8 +344,8 @@ TEST_F(FilePrimitivesTest, NamesEqualIgnoringCase)
 TEST_F(FilePrimitivesTest, SameFileAndSameVolume)
 {
     const std::string a = m_temp.Path() + "a.txt", b = m_temp.Path() + "b.txt", link = m_temp.Path() + "link.txt";
-    TempFolder::WriteFile(a, "a");
-    TempFolder::WriteFile(b, "b");
+    WriteFileBytes(a, "a");
+    WriteFileBytes(b, "b");
     ASSERT_TRUE(::CreateHardLinkW(Wide(link).c_str(), Wide(a).c_str(), nullptr));
     EXPECT_TRUE(fd::IsSameFile(a, link));
     EXPECT_FALSE(fd::IsSameFile(a, b));
@@ -385,7 +387,7 @@ TEST_F(FilePrimitivesTest, TempFileNames)
 TEST_F(FilePrimitivesTest, ReadOnlyMapping)
 {
     const std::string name = m_temp.Path() + kNonAscii + ".bin";
-    TempFolder::WriteFile(name, "mapped bytes");
+    WriteFileBytes(name, "mapped bytes");
     fd::TFileMappingRec mapping;
     ASSERT_TRUE(fd::MapFileReadOnly(name, mapping)) << ::GetLastError();
     EXPECT_EQ(mapping.fileSize, 12);
@@ -396,7 +398,7 @@ TEST_F(FilePrimitivesTest, ReadOnlyMapping)
     EXPECT_TRUE(fd::DeleteFile(name)) << "the mapping let go of the file";
 
     const std::string empty = m_temp.Path() + "empty.bin";
-    TempFolder::WriteFile(empty, "");
+    WriteFileBytes(empty, "");
     ::SetLastError(0);
     EXPECT_FALSE(fd::MapFileReadOnly(empty, mapping));
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_FILE_INVALID)) << "the cleanup kept the error";
@@ -417,7 +419,7 @@ TEST_F(FilePrimitivesTest, CurrentDirectoryIsTheProgramsOwn)
     EXPECT_EQ(fd::GetCurrentDir(), empty);
     EXPECT_FALSE(fd::SetCurrentDir(m_temp.Path() + "missing"));
     EXPECT_EQ(fd::GetCurrentDir(), empty);
-    TempFolder::WriteFile(m_temp.Path() + "f", "");
+    WriteFileBytes(m_temp.Path() + "f", "");
     ASSERT_TRUE(fd::SetCurrentDir(m_temp.Path()));
     EXPECT_EQ(fd::GetCurrentDir(), m_temp.Path());
     EXPECT_TRUE(fd::SetCurrentDir("\\\\server\\share")) << "network paths are not checked";

@@ -2,14 +2,14 @@
 #include "foundation/FileProcedures.h"
 #include "foundation/FoundationSettings.h"
 #include "foundation/Links.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
 
 std::vector<std::string> s_errors;
 void RecordError(const std::string& text)
@@ -36,7 +36,7 @@ protected:
 
     std::string File(const std::string& name) const { return m_temp.Path() + name; }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
 };
 
 TEST_F(FileProceduresTest, CopyFileStreamedCopiesAndAppends)
@@ -44,13 +44,13 @@ TEST_F(FileProceduresTest, CopyFileStreamedCopiesAndAppends)
     std::string source(20000, '\0');
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<char>(i * 7);
-    TempFolder::WriteFile(File("source.bin"), source);
-    TempFolder::WriteFile(File("target.bin"), "0123456789");
+    testing_support::WriteFileBytes(File("source.bin"), source);
+    testing_support::WriteFileBytes(File("target.bin"), "0123456789");
 
     EXPECT_TRUE(foundation::CopyFileStreamed(File("source.bin"), File("target.bin"), true));
-    EXPECT_EQ(TempFolder::ReadFile(File("target.bin")), "0123456789" + source);
+    EXPECT_EQ(testing_support::ReadFileBytes(File("target.bin")), "0123456789" + source);
     EXPECT_TRUE(foundation::CopyFileStreamed(File("source.bin"), File("target.bin"), false));
-    EXPECT_EQ(TempFolder::ReadFile(File("target.bin")), source);
+    EXPECT_EQ(testing_support::ReadFileBytes(File("target.bin")), source);
     EXPECT_EQ(foundation::FileGetModTime(File("target.bin")), foundation::FileGetModTime(File("source.bin")));
 
     // Read-only travels unless copies are to drop it.
@@ -70,7 +70,7 @@ TEST_F(FileProceduresTest, CopyFileStreamedFailures)
     EXPECT_FALSE(foundation::CopyFileStreamed(File("missing.txt"), File("t.txt"), false));
     EXPECT_TRUE(s_errors.empty()); // a missing source is no error to show
 
-    TempFolder::WriteFile(File("s.txt"), "text");
+    testing_support::WriteFileBytes(File("s.txt"), "text");
     EXPECT_FALSE(foundation::CopyFileStreamed(File("s.txt"), File("no\\such\\t.txt"), false));
     EXPECT_EQ(s_errors,
               std::vector<std::string>{"Cannot copy file " + File("s.txt") + " to " + File("no\\such\\t.txt")});
@@ -83,7 +83,7 @@ TEST_F(FileProceduresTest, ForceDirectoriesAndWriteLine)
     EXPECT_TRUE(foundation::ForceDirectories(File("a\\b\\c")));
     EXPECT_TRUE(foundation::DirectoryExists(File("a\\b\\c")));
     EXPECT_TRUE(foundation::ForceDirectories(File("a\\b\\c\\")));
-    TempFolder::WriteFile(File("plain"), "");
+    testing_support::WriteFileBytes(File("plain"), "");
     EXPECT_FALSE(foundation::ForceDirectories(File("plain\\sub")));
 
     const HANDLE handle = foundation::FileCreate(File("lines.txt"), 0);
@@ -91,7 +91,7 @@ TEST_F(FileProceduresTest, ForceDirectoriesAndWriteLine)
     EXPECT_TRUE(foundation::FileWriteLine(handle, "first"));
     EXPECT_TRUE(foundation::FileWriteLine(handle, ""));
     ::CloseHandle(handle);
-    EXPECT_EQ(TempFolder::ReadFile(File("lines.txt")), "first\r\n\r\n");
+    EXPECT_EQ(testing_support::ReadFileBytes(File("lines.txt")), "first\r\n\r\n");
 }
 
 TEST_F(FileProceduresTest, ForceDirectoriesCreatesNothingOfTheShare)
@@ -107,15 +107,15 @@ TEST_F(FileProceduresTest, ForceDirectoriesCreatesNothingOfTheShare)
 
 TEST_F(FileProceduresTest, CopyNamesByStyle)
 {
-    TempFolder::WriteFile(File("report.txt"), "");
+    testing_support::WriteFileBytes(File("report.txt"), "");
     const std::string name = File("report.txt");
     EXPECT_EQ(foundation::MakeCopyName(name, false), File("Copy (1) report.txt"));
-    TempFolder::WriteFile(File("Copy (1) report.txt"), "");
+    testing_support::WriteFileBytes(File("Copy (1) report.txt"), "");
     EXPECT_EQ(foundation::MakeCopyName(name, false), File("Copy (2) report.txt"));
 
     foundation::g_fileOperationSettings.typeOfDuplicatedRename = 1;
     EXPECT_EQ(foundation::MakeCopyName(name, false), File("report (2).txt"));
-    TempFolder::WriteFile(File("report (2).txt"), "");
+    testing_support::WriteFileBytes(File("report (2).txt"), "");
     EXPECT_EQ(foundation::MakeCopyName(name, false), File("report (3).txt"));
     EXPECT_EQ(foundation::MakeCopyName(File("fresh.txt"), false), File("fresh.txt"));
 
@@ -145,7 +145,7 @@ TEST_F(FileProceduresTest, TextGuessAndWholeFiles)
     };
     for (const Case& c : cases)
     {
-        TempFolder::WriteFile(File(c.name), c.content);
+        testing_support::WriteFileBytes(File(c.name), c.content);
         EXPECT_EQ(foundation::LooksLikeTextFile(File(c.name)), c.text) << c.name;
         EXPECT_EQ(foundation::ReadFileToString(File(c.name)), c.content) << c.name;
     }
@@ -156,21 +156,21 @@ TEST_F(FileProceduresTest, TextGuessAndWholeFiles)
 TEST_F(FileProceduresTest, DeleteTreeRemovesEverythingButFollowsNoLink)
 {
     ASSERT_TRUE(foundation::ForceDirectories(File("tree\\sub\\deeper")));
-    TempFolder::WriteFile(File("tree\\a.txt"), "a");
-    TempFolder::WriteFile(File("tree\\sub\\deeper\\b.txt"), "b");
-    TempFolder::WriteFile(File("tree\\sub\\protected.txt"), "p");
+    testing_support::WriteFileBytes(File("tree\\a.txt"), "a");
+    testing_support::WriteFileBytes(File("tree\\sub\\deeper\\b.txt"), "b");
+    testing_support::WriteFileBytes(File("tree\\sub\\protected.txt"), "p");
     ASSERT_TRUE(foundation::FileSetAttr(File("tree\\sub\\protected.txt"),
                                         foundation::kAttrReadOnly | foundation::kAttrHidden | foundation::kAttrSystem));
 
     ASSERT_TRUE(foundation::ForceDirectories(File("outside")));
-    TempFolder::WriteFile(File("outside\\keep.txt"), "keep");
-    const bool junction = foundation::CreateJunction(foundation::testing::Wide(File("outside")),
-                                                     foundation::testing::Wide(File("tree\\link")));
+    testing_support::WriteFileBytes(File("outside\\keep.txt"), "keep");
+    const bool junction =
+        foundation::CreateJunction(testing_support::Wide(File("outside")), testing_support::Wide(File("tree\\link")));
 
     foundation::DeleteFileOrFolderTree(File("tree"));
     EXPECT_FALSE(foundation::FileOrDirExists(File("tree")));
     EXPECT_TRUE(foundation::FileExists(File("outside\\keep.txt")));
-    TempFolder::WriteFile(File("single.txt"), "x");
+    testing_support::WriteFileBytes(File("single.txt"), "x");
     foundation::DeleteFileOrFolderTree(File("single.txt"));
     EXPECT_FALSE(foundation::FileExists(File("single.txt")));
     if (!junction)
@@ -183,7 +183,7 @@ TEST_F(FileProceduresTest, DeleteGoesThroughTheFileSourcesWhenPluggedIn)
     foundation::FileProcedureServices services;
     services.deleteTree = [](const std::string& path) { deleted = path; };
     foundation::SetFileProcedureServices(services);
-    TempFolder::WriteFile(File("x.txt"), "x");
+    testing_support::WriteFileBytes(File("x.txt"), "x");
     foundation::DeleteFileOrFolderTree(File("x.txt"));
     EXPECT_EQ(deleted, File("x.txt"));
     EXPECT_TRUE(foundation::FileExists(File("x.txt")));

@@ -3,7 +3,7 @@
 #include "foundation/LocalClock.h"
 #include "foundation/OperationLog.h"
 #include "foundation/PathVariables.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Thread.h"
@@ -15,7 +15,7 @@
 namespace
 {
 
-using foundation::testing::TempFolder;
+using testing_support::TestFolder;
 
 rtl::TDateTime s_now = 0;
 rtl::TDateTime FakeNow()
@@ -73,9 +73,9 @@ protected:
         }
     }
 
-    void WriteOldLog(const std::string& name) { TempFolder::WriteFile(m_temp.Path() + name, "old\r\n"); }
+    void WriteOldLog(const std::string& name) { testing_support::WriteFileBytes(m_temp.Path() + name, "old\r\n"); }
 
-    TempFolder m_temp;
+    TestFolder m_temp;
 };
 
 TEST_F(OperationLogTest, OneFileADayKeepingTheConfiguredNumber)
@@ -91,7 +91,7 @@ TEST_F(OperationLogTest, OneFileADayKeepingTheConfiguredNumber)
     foundation::LogWrite("Done: copy a.txt");
     foundation::LogWrite("Error: cannot copy b.txt", foundation::lmtError);
 
-    EXPECT_EQ(TempFolder::ReadFile(m_temp.Path() + "ravlen_2026-12-20.log"),
+    EXPECT_EQ(testing_support::ReadFileBytes(m_temp.Path() + "ravlen_2026-12-20.log"),
               rtl::FormatDateTime("c", s_now) + " Done: copy a.txt\r\n" + rtl::FormatDateTime("c", s_now) +
                   " Error: cannot copy b.txt\r\n");
     EXPECT_FALSE(foundation::FileExists(m_temp.Path() + "ravlen_2026-12-16.log"));
@@ -125,7 +125,8 @@ TEST_F(OperationLogTest, KeepCountZeroKeepsEverythingAndToFileCanBeCleared)
     foundation::g_logSettings.fileWithDateInName = false;
     foundation::g_logSettings.fileName = "%RV_CONFIG_PATH%\\single.txt";
     foundation::LogWrite("one");
-    EXPECT_EQ(TempFolder::ReadFile(m_temp.Path() + "single.txt"), rtl::FormatDateTime("c", s_now) + " one\r\n");
+    EXPECT_EQ(testing_support::ReadFileBytes(m_temp.Path() + "single.txt"),
+              rtl::FormatDateTime("c", s_now) + " one\r\n");
 
     // A log that cannot be created costs only its line.
     foundation::g_logSettings.fileName = m_temp.Path() + "missing\\folder\\x.log";

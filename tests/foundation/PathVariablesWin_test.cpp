@@ -1,7 +1,7 @@
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathVariables.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 TEST(ExpandFullPath, UrlsDrivesRelativePathsAndVariables)
 {
     const std::string saved = foundation::GetCurrentDir();
-    const foundation::testing::TempFolder temp;
+    const testing_support::TestFolder temp;
     ASSERT_TRUE(foundation::SetCurrentDir(temp.Path()));
     ASSERT_TRUE(foundation::SetEnvVar("RAVLEN_FULL_PATH_TEST", "C:\\Env\\Folder"));
 

@@ -1,10 +1,11 @@
 // The thin system queries of the running-programs, system-information and drive units, under Wine
 // where it answers as Windows does.
 #include "foundation/Drives.h"
+#include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
 #include "foundation/ProcessUtf8.h"
 #include "foundation/RunningPrograms.h"
-#include "foundation/TempFolder.h"
+#include "foundation/TestFolder.h"
 #include "foundation/WindowsInfo.h"
 
 #include <windows.h>
@@ -15,9 +16,9 @@
 #include <sstream>
 
 using namespace foundation;
-using foundation::testing::IsWine;
-using foundation::testing::TempFolder;
-using foundation::testing::Wide;
+using testing_support::IsWine;
+using testing_support::TestFolder;
+using testing_support::Wide;
 
 namespace
 {
@@ -28,7 +29,7 @@ std::string ProgramFolder()
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring folder(path, length);
     folder.resize(folder.find_last_of(L'\\') + 1);
-    return foundation::testing::Narrow(folder);
+    return testing_support::Narrow(folder);
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -86,7 +87,7 @@ TEST(SystemInfoWin, ArgumentsSplitByTheSystemRules)
     RebuildUtf8Arguments();
     wchar_t module[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, module, MAX_PATH);
-    EXPECT_EQ(ParamStrUtf8(0), foundation::testing::Narrow({module, length}));
+    EXPECT_EQ(ParamStrUtf8(0), testing_support::Narrow({module, length}));
     EXPECT_GE(ParamCountUtf8(), 1);
     EXPECT_EQ(ParamStrUtf8(ParamCountUtf8()), "");
 }
@@ -146,9 +147,9 @@ TEST(SystemInfoWin, PathRefreshedFromTheRegistry)
 TEST(SystemInfoWin, ShortcutGetsItsExtension)
 {
     ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    TempFolder folder;
+    TestFolder folder;
     const std::string target = folder.Path() + "target.txt";
-    TempFolder::WriteFile(target, "x");
+    testing_support::WriteFileBytes(target, "x");
     CreateShortcut(target, folder.Path() + "plain");
     CreateShortcut(target, folder.Path() + "upper.LNK");
     EXPECT_NE(::GetFileAttributesW(Wide(folder.Path() + "plain.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -185,9 +186,9 @@ TEST(SystemInfoWin, DriveQueries)
 
 TEST(SystemInfoWin, FileInformation)
 {
-    TempFolder folder;
+    TestFolder folder;
     const std::string file = folder.Path() + "a file.txt";
-    TempFolder::WriteFile(file, std::string(1000, 'x'));
+    testing_support::WriteFileBytes(file, std::string(1000, 'x'));
     uint64_t changeTime = 0;
     EXPECT_TRUE(GetFileChangeTime(file, changeTime));
     EXPECT_NE(changeTime, 0u);
@@ -198,7 +199,8 @@ TEST(SystemInfoWin, FileInformation)
     EXPECT_FALSE(shortName.empty());
     EXPECT_FALSE(GetShortFileName(folder.Path() + "missing", shortName));
     EXPECT_EQ(ExpandToUncPath(file), file); // a local path stays as it is
-    EXPECT_EQ(FileNameToAnsi(file), file);  // plain ASCII
+    // The test folder's name has an "é", which the ANSI code page holds.
+    EXPECT_EQ(FileNameToAnsi(file), foundation::Utf8ToAnsi(file));
     std::string owner = "x", group = "x";
     EXPECT_FALSE(GetFileOwner("", owner, group));
     EXPECT_EQ(owner, "");
@@ -211,9 +213,9 @@ TEST(SystemInfoWin, TemporaryFolders)
     ASSERT_FALSE(session.empty());
     EXPECT_EQ(program.substr(program.size() - 4), "_rv\\");
     EXPECT_EQ(session.substr(session.size() - 7), "_rv~~~\\");
-    TempFolder::WriteFile(session + "left.txt", "x");
+    testing_support::WriteFileBytes(session + "left.txt", "x");
     ::CreateDirectoryW(Wide(session + "sub").c_str(), nullptr);
-    TempFolder::WriteFile(session + "sub\\inner.txt", "x");
+    testing_support::WriteFileBytes(session + "sub\\inner.txt", "x");
     DeleteSessionTempDir();
     EXPECT_EQ(::GetFileAttributesW(Wide(session).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(Wide(program).c_str()), INVALID_FILE_ATTRIBUTES);

@@ -279,6 +279,29 @@ TEST_F(XmlConfigTest, LoadFromStringReplacesTheDocumentOnlyWhenItParses)
     EXPECT_EQ(Root()->Name(), "Other");
 }
 
+TEST_F(XmlConfigTest, StreamsHoldTheDocumentFromTheirPosition)
+{
+    config.WriteString(Root(), "Value", "1");
+    const std::string text = config.SaveToString();
+    // What is before the position stays; an old longer content is cut where the document ends.
+    rtl::TStringStream stream("head:" + std::string(2 * text.size(), 'x'));
+    stream.SetPosition(5);
+    config.SaveToStream(stream);
+    EXPECT_EQ(stream.DataString(), "head:" + text);
+    EXPECT_EQ(stream.GetPosition(), stream.GetSize());
+
+    TXmlConfig loaded;
+    stream.SetPosition(5);
+    loaded.LoadFromStream(stream);
+    EXPECT_EQ(loaded.ReadString(loaded.GetRootNode(), "Value", ""), "1");
+
+    rtl::TStringStream empty;
+    EXPECT_THROW(loaded.LoadFromStream(empty), foundation::EXmlConfigEmpty);
+    rtl::TStringStream broken("<Velmora><Broken></Velmora>");
+    EXPECT_THROW(loaded.LoadFromStream(broken), xml::EXMLReadError);
+    EXPECT_EQ(loaded.ReadString(loaded.GetRootNode(), "Value", ""), "1");
+}
+
 TEST_F(XmlConfigTest, SecondSaveIsByteStable)
 {
     config.WriteString(Root(), "Paths/Item", "C:\\Program Files\\x & y <z>");

@@ -1,5 +1,6 @@
 #include "platform/rtl/Convert.h"
 
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Format.h"
 
 #include <charconv>
@@ -24,19 +25,6 @@ std::string_view Trim(std::string_view text) noexcept
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-bool EqualsNoCase(std::string_view text, std::string_view word) noexcept
-{
-    if (text.size() != word.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != word[i])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -115,12 +103,12 @@ int32_t StrToIntDef(std::string_view text, int32_t fallback) noexcept
 bool TryStrToBool(std::string_view text, bool& value) noexcept
 {
     text = Trim(text);
-    if (EqualsNoCase(text, "true"))
+    if (EqualsIgnoringAsciiCase(text, "true"))
     {
         value = true;
         return true;
     }
-    if (EqualsNoCase(text, "false"))
+    if (EqualsIgnoringAsciiCase(text, "false"))
     {
         value = false;
         return true;

@@ -32,6 +32,20 @@ public:
         if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
             delete this;
     }
+    // Adds a reference unless the count is 0: an object whose last reference is gone is being
+    // destroyed, and a registry that lists it (and that its destructor leaves) must not hand it out
+    // again.
+    bool TryAddRef() const noexcept
+    {
+        long count = m_refCount.load(std::memory_order_relaxed);
+        while (count > 0)
+        {
+            if (m_refCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
+                                                 std::memory_order_relaxed))
+                return true;
+        }
+        return false;
+    }
     long RefCount() const noexcept { return m_refCount.load(std::memory_order_relaxed); }
 
 protected:

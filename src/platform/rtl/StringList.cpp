@@ -38,7 +38,7 @@ int CompareText(std::string_view a, std::string_view b) noexcept
         if (lead < 0x80)
         {
             text.remove_prefix(1);
-            return lead >= 'A' && lead <= 'Z' ? lead - 'A' + 'a' : lead;
+            return ToLower(lead);
         }
         const DecodedCodePoint decoded = DecodeUtf8(text);
         if (!decoded.valid)

@@ -1,5 +1,6 @@
 #include "platform/rtl/Utf8Case.h"
 
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
@@ -129,10 +130,7 @@ std::string ConvertCase(std::string_view text, Direction direction)
         const auto lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80)
         {
-            if (direction == Direction::Upper)
-                result += static_cast<char>(lead >= 'a' && lead <= 'z' ? lead - 32 : lead);
-            else
-                result += static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + 32 : lead);
+            result += direction == Direction::Upper ? AsciiUpperCase(text[i]) : AsciiLowerCase(text[i]);
             ++i;
             continue;
         }
@@ -172,14 +170,14 @@ std::string ConvertCase(std::string_view text, Direction direction)
 char32_t ToUpper(char32_t codePoint) noexcept
 {
     if (codePoint < 0x80)
-        return codePoint >= 'a' && codePoint <= 'z' ? codePoint - 32 : codePoint;
+        return static_cast<unsigned char>(AsciiUpperCase(static_cast<char>(codePoint)));
     return MapByRuns(kUpperRuns, codePoint);
 }
 
 char32_t ToLower(char32_t codePoint) noexcept
 {
     if (codePoint < 0x80)
-        return codePoint >= 'A' && codePoint <= 'Z' ? codePoint + 32 : codePoint;
+        return static_cast<unsigned char>(AsciiLowerCase(static_cast<char>(codePoint)));
     return MapByRuns(kLowerRuns, codePoint);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/xml/XmlReader.h"
 
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
@@ -28,18 +29,6 @@ bool IsNameByte(unsigned char c) noexcept
 bool IsWhitespaceOnly(const std::string& text) noexcept
 {
     return std::all_of(text.begin(), text.end(), IsSpace);
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y)
-                      {
-                          auto lower = [](char c)
-                          { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                          return lower(x) == lower(y);
-                      });
 }
 
 class Parser
@@ -253,8 +242,8 @@ private:
             Expect('=');
             SkipSpaces();
             const std::string value = ParseAttributeValue();
-            if (name == "encoding" && !EqualsIgnoringAsciiCase(value, "UTF-8") &&
-                !EqualsIgnoringAsciiCase(value, "US-ASCII"))
+            if (name == "encoding" && !rtl::EqualsIgnoringAsciiCase(value, "UTF-8") &&
+                !rtl::EqualsIgnoringAsciiCase(value, "US-ASCII"))
                 Fail("Unsupported encoding \"" + value + "\"");
         }
     }

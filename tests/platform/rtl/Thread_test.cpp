@@ -289,4 +289,33 @@ TEST(InterfacedTest, LastReleaseFreesAcrossThreads)
     EXPECT_EQ(destroyed, 1);
 }
 
+// What a registry sees of an object it lists: its destructor asks once more, as a finder on another
+// thread would, and is refused.
+class Listed : public rtl::TInterfacedObject
+{
+public:
+    explicit Listed(bool& refusedWhileDying)
+        : m_refusedWhileDying(refusedWhileDying)
+    {
+    }
+    ~Listed() override { m_refusedWhileDying = !TryAddRef(); }
+
+private:
+    bool& m_refusedWhileDying;
+};
+
+TEST(InterfacedTest, TryAddRefOnlyWhileReferenced)
+{
+    bool refusedWhileDying = false;
+    auto* object = new Listed(refusedWhileDying);
+    EXPECT_FALSE(object->TryAddRef()) << "not held yet";
+    EXPECT_EQ(object->RefCount(), 0);
+    rtl::RefPtr<Listed> held(object);
+    ASSERT_TRUE(object->TryAddRef());
+    EXPECT_EQ(object->RefCount(), 2);
+    object->Release();
+    held.Reset();
+    EXPECT_TRUE(refusedWhileDying);
+}
+
 } // namespace

@@ -120,4 +120,17 @@ TEST(Utf8ConversionTest, RoundTripsAndReplacesBrokenInput)
     EXPECT_EQ(rtl::Utf16ToUtf8(loneSurrogate), "x\xEF\xBF\xBDy");
 }
 
+// The system's wide strings: what every file name and message passes through on its way to the system.
+TEST(Utf8ConversionTest, WideStringsReplaceBrokenInputToo)
+{
+    EXPECT_EQ(rtl::Utf8ToWide(kMixed), L"a\u00E9\u20AC\U0001F600b");
+    EXPECT_EQ(rtl::WideToUtf8(rtl::Utf8ToWide(kMixed)), kMixed);
+    EXPECT_EQ(rtl::Utf8ToWide("a\xE2\x82"
+                              "b\xC0\xAF\xED\xA0\x80"),
+              L"a\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(rtl::Utf8ToWide(""), L"");
+    const wchar_t loneSurrogates[] = {static_cast<wchar_t>(0xDC00), L'x', static_cast<wchar_t>(0xD800), 0};
+    EXPECT_EQ(rtl::WideToUtf8(loneSurrogates), "\xEF\xBF\xBDx\xEF\xBF\xBD");
+}
+
 } // namespace

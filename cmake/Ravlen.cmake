@@ -50,7 +50,7 @@ endfunction()
 # ravlen_test(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
 #
 # One test executable a folder. Tests whose suite or name contains "Gui" create windows: they get the
-# label "gui" (and run under the Xvfb display of the test command).
+# label "gui", run under the Xvfb display of the test command, and one at a time.
 function(ravlen_test name)
     cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS" ${ARGN})
     ravlen_sources(sources)
@@ -64,7 +64,9 @@ function(ravlen_test name)
     target_compile_definitions(${name} PRIVATE RAVLEN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
     gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*")
-    gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*" PROPERTIES LABELS gui)
+    # Windows of tests in parallel processes would overlap on the one display and take each other's focus
+    # and cursor: tests that show windows take turns.
+    gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*" PROPERTIES LABELS gui RESOURCE_LOCK display)
 endfunction()
 
 # ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])

@@ -115,6 +115,32 @@ Rijndael::~Rijndael()
         gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
 }
 
+namespace
+{
+
+// Closes the cipher a block class holds and opens one in ECB mode with the new key; the class holds no
+// cipher when that fails.
+bool ReopenEcbCipher(void*& held, int algorithm, const void* key, size_t keyLength) noexcept
+{
+    if (held)
+    {
+        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(held));
+        held = nullptr;
+    }
+    gcry_cipher_hd_t handle = nullptr;
+    if (gcry_cipher_open(&handle, algorithm, GCRY_CIPHER_MODE_ECB, 0) != 0)
+        return false;
+    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
+    {
+        gcry_cipher_close(handle);
+        return false;
+    }
+    held = handle;
+    return true;
+}
+
+} // namespace
+
 bool Rijndael::SetKey(const void* key, size_t keyLength) noexcept
 {
     int algo = 0;
@@ -134,21 +160,7 @@ bool Rijndael::SetKey(const void* key, size_t keyLength) noexcept
     }
     if (!InitDigestKit())
         return false;
-    if (m_handle)
-    {
-        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
-        m_handle = nullptr;
-    }
-    gcry_cipher_hd_t handle = nullptr;
-    if (gcry_cipher_open(&handle, algo, GCRY_CIPHER_MODE_ECB, 0) != 0)
-        return false;
-    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
-    {
-        gcry_cipher_close(handle);
-        return false;
-    }
-    m_handle = handle;
-    return true;
+    return ReopenEcbCipher(m_handle, algo, key, keyLength);
 }
 
 bool Rijndael::EncryptBlock(const uint8_t in[16], uint8_t out[16]) noexcept
@@ -171,21 +183,7 @@ bool Blowfish::SetKey(const void* key, size_t keyLength) noexcept
 {
     if (keyLength < 1 || keyLength > 56 || !InitDigestKit())
         return false;
-    if (m_handle)
-    {
-        gcry_cipher_close(static_cast<gcry_cipher_hd_t>(m_handle));
-        m_handle = nullptr;
-    }
-    gcry_cipher_hd_t handle = nullptr;
-    if (gcry_cipher_open(&handle, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) != 0)
-        return false;
-    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
-    {
-        gcry_cipher_close(handle);
-        return false;
-    }
-    m_handle = handle;
-    return true;
+    return ReopenEcbCipher(m_handle, GCRY_CIPHER_BLOWFISH, key, keyLength);
 }
 
 bool Blowfish::EncryptBlock(const uint8_t in[8], uint8_t out[8]) noexcept

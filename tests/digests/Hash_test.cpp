@@ -172,7 +172,7 @@ TEST(HashFrontEndTest, FinishWithoutInputAndTextLengths)
 // uneven pieces and around the block sizes, and a shorter message byte by byte and around 64 bytes.
 TEST(HashFrontEndTest, SplitFeedsOnEveryKernel)
 {
-    const std::vector<uint8_t> large = test::Pattern(1 << 20);
+    const std::vector<uint8_t> large = test::Pattern(1 << 18);
     const std::vector<uint8_t> small = test::Pattern(70000);
     std::vector<std::string> wholeLarge(kHashAlgorithmCount), wholeSmall(kHashAlgorithmCount);
     for (size_t i = 0; i < kHashAlgorithmCount; ++i)

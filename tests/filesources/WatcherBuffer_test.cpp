@@ -35,38 +35,37 @@ TEST_P(ChangeBufferTest, Changes)
     EXPECT_EQ(oldName, c.oldNameAfter) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, ChangeBufferTest,
-    testing::Values(
-        BufferCase{
-            "create, change, delete in order",
-            {Record(kActionAdded, u"a.txt"), Record(kActionModified, u"a.txt"), Record(kActionRemoved, u"a.txt")},
-            {},
-            {{fweCreated, "a.txt", {}}, {fweChanged, "a.txt", {}}, {fweDeleted, "a.txt", {}}},
-            {}},
-        BufferCase{"a rename pair is one event",
-                   {Record(kActionRenamedOldName, u"old"), Record(kActionRenamedNewName, u"n\u00e9w")},
-                   {},
-                   {{fweRenamed, "old", "n\xC3\xA9w"}},
-                   "old"},
-        BufferCase{
-            "an old name alone delivers nothing and waits", {Record(kActionRenamedOldName, u"old")}, {}, {}, "old"},
-        BufferCase{"the new name completes a pair from the last read",
-                   {Record(kActionRenamedNewName, u"new")},
-                   "old",
-                   {{fweRenamed, "old", "new"}},
-                   "old"},
-        BufferCase{"an unknown action",
-                   {Record(9, u"x"), Record(kActionAdded, u"y")},
-                   {},
-                   {{fweUnknownChange, {}, {}}, {fweCreated, "y", {}}},
-                   {}},
-        BufferCase{"an overflow (no bytes)", {}, {}, {{fweUnknownChange, {}, {}}}, {}},
-        BufferCase{"names below folders and an unpaired surrogate",
-                   {Record(kActionAdded, u"dir\\sub\\f"), Record(kActionAdded, u"\xD800z")},
-                   {},
-                   {{fweCreated, "dir\\sub\\f", {}}, {fweCreated, "\xEF\xBF\xBDz", {}}},
-                   {}}));
+// A plain array: GCC takes most of a minute over the same cases passed as arguments of testing::Values.
+const BufferCase kBufferCases[] = {
+    BufferCase{"create, change, delete in order",
+               {Record(kActionAdded, u"a.txt"), Record(kActionModified, u"a.txt"), Record(kActionRemoved, u"a.txt")},
+               {},
+               {{fweCreated, "a.txt", {}}, {fweChanged, "a.txt", {}}, {fweDeleted, "a.txt", {}}},
+               {}},
+    BufferCase{"a rename pair is one event",
+               {Record(kActionRenamedOldName, u"old"), Record(kActionRenamedNewName, u"n\u00e9w")},
+               {},
+               {{fweRenamed, "old", "n\xC3\xA9w"}},
+               "old"},
+    BufferCase{"an old name alone delivers nothing and waits", {Record(kActionRenamedOldName, u"old")}, {}, {}, "old"},
+    BufferCase{"the new name completes a pair from the last read",
+               {Record(kActionRenamedNewName, u"new")},
+               "old",
+               {{fweRenamed, "old", "new"}},
+               "old"},
+    BufferCase{"an unknown action",
+               {Record(9, u"x"), Record(kActionAdded, u"y")},
+               {},
+               {{fweUnknownChange, {}, {}}, {fweCreated, "y", {}}},
+               {}},
+    BufferCase{"an overflow (no bytes)", {}, {}, {{fweUnknownChange, {}, {}}}, {}},
+    BufferCase{"names below folders and an unpaired surrogate",
+               {Record(kActionAdded, u"dir\\sub\\f"), Record(kActionAdded, u"\xD800z")},
+               {},
+               {{fweCreated, "dir\\sub\\f", {}}, {fweCreated, "\xEF\xBF\xBDz", {}}},
+               {}}};
+
+INSTANTIATE_TEST_SUITE_P(Records, ChangeBufferTest, testing::ValuesIn(kBufferCases));
 
 TEST(ChangeBufferDamageTest, RecordsThatDoNotFitEndWithAnUnknownChange)
 {

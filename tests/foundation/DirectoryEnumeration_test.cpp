@@ -39,15 +39,15 @@ protected:
     TestFolder m_temp;
 };
 
-TEST_F(DirectoryEnumerationTest, ListsTenThousandEntriesWithUtf8NamesAndSizes)
+TEST_F(DirectoryEnumerationTest, ListsThousandsOfEntriesWithUtf8NamesAndSizes)
 {
-    constexpr int kCount = 10000;
+    // Enough for several fetch buffers; Wine scans the folder for each new name, so more costs quadratic time.
+    constexpr int kCount = 2500;
     std::map<std::string, int64_t> expected;
     for (int i = 0; i < kCount; ++i)
     {
         // "файл ü📁" + number: Cyrillic, Latin-1 and a four-byte character.
         const std::string name = "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xC3\xBC\xF0\x9F\x93\x81 " + std::to_string(i);
-        // Wine scans the folder for each new name, so this loop takes it tens of seconds.
         const HANDLE file = fd::FileCreate(m_temp.Path() + name, fd::kOpenWrite);
         ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
         ASSERT_TRUE(fd::FileTruncate(file, i % 1000));

@@ -1,0 +1,275 @@
+// The hot-key file: an XML store with one "Form" element a form holder and one "Hotkey" element a
+// binding, read in every older form; the oldest files are INI files, converted once.
+#include "foundation/AppName.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Keyboard.h"
+#include "foundation/XmlConfig.h"
+#include "main/hotkeys/HotkeyManager.h"
+#include "platform/rtl/AsciiCase.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/StringList.h"
+#include "platform/xml/XmlReader.h"
+
+#include <algorithm>
+
+namespace hotkeys
+{
+namespace
+{
+
+constexpr std::string_view kFilesPanel = "Files Panel";
+constexpr std::string_view kObsoleteSuffix = ".ini.obsolete";
+
+std::string StripFrm(std::string name)
+{
+    if (name.size() >= 3 && rtl::EqualsIgnoringAsciiCase(std::string_view(name).substr(0, 3), "Frm"))
+        name.erase(0, 3);
+    return name;
+}
+
+struct ReadHotkey
+{
+    std::string command;
+    TStringArray shortcuts;
+    TStringArray params;
+    TStringArray controls;
+};
+
+ReadHotkey ReadHotkeyElement(const foundation::TXmlConfig& config, const xml::Element* element, int32_t version)
+{
+    ReadHotkey hotkey;
+    std::string key;
+    if (version <= 1)
+    {
+        hotkey.command = config.ReadAttr(element, "Command", "");
+        const std::string params = config.ReadAttr(element, "Params", "");
+        if (!params.empty())
+            hotkey.params.push_back(params);
+    }
+    else
+    {
+        hotkey.command = config.ReadString(element, "Command", "");
+        if (version <= 8)
+        {
+            const std::string params = config.ReadString(element, "Params", "");
+            if (!params.empty())
+                hotkey.params.push_back(params);
+        }
+    }
+    if (version <= 9)
+    {
+        key = config.ReadAttr(element, "Key", "");
+        if (!key.empty())
+            hotkey.shortcuts.push_back(foundation::NormalizeShortcutText(key));
+    }
+    for (const xml::Node* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        const xml::Element* child = node->AsElement();
+        if (child == nullptr)
+            continue;
+        if (child->Name() == "Shortcut")
+            hotkey.shortcuts.push_back(foundation::NormalizeShortcutText(config.ReadNodeText(child)));
+        else if (child->Name() == "Control")
+            hotkey.controls.push_back(config.ReadNodeText(child));
+        else if (child->Name() == "Param")
+            hotkey.params.push_back(config.ReadNodeText(child));
+    }
+    return hotkey;
+}
+
+xml::Element* AppendHotkey(foundation::TXmlConfig& config, xml::Element* form, const THotkey& hotkey)
+{
+    xml::Element* element = config.AppendNode(form, "Hotkey");
+    for (const std::string& shortcut : hotkey.Shortcuts)
+        config.AppendValue(element, "Shortcut", shortcut);
+    config.AppendValue(element, "Command", hotkey.Command);
+    for (const std::string& param : hotkey.Params)
+        config.AppendValue(element, "Param", param);
+    return element;
+}
+
+} // namespace
+
+void THotKeyManager::Load(const std::string& fileName)
+{
+    if (!m_files.FileExists(fileName))
+        throw foundation::EXmlConfigNotFound();
+    const std::string bytes = m_files.ReadFile(fileName);
+    if (bytes.empty())
+        throw foundation::EXmlConfigEmpty();
+    bool isXml = true;
+    try
+    {
+        xml::ReadXml(bytes);
+    }
+    catch (const xml::EXMLReadError&)
+    {
+        isXml = false;
+    }
+    if (isXml)
+    {
+        LoadFromXml(bytes);
+        return;
+    }
+    ImportLegacyIni(bytes);
+    // The old file stays beside the new one; without it nothing is written over the user's file.
+    if (m_files.RenameFile(fileName, fileName + std::string(kObsoleteSuffix)))
+        Save(fileName);
+}
+
+void THotKeyManager::LoadFromXml(const std::string& bytes)
+{
+    foundation::TXmlConfig config;
+    config.LoadFromString(bytes);
+    xml::Element* root = config.GetRootNode();
+    if (root->Name() != foundation::GetAppName())
+        throw xml::EXMLReadError("Root element is not <" + std::string(foundation::GetAppName()) + ">.");
+
+    ClearAll();
+    const xml::Element* list = config.LocateNode(root, "Hotkeys", false);
+    if (list == nullptr)
+        return;
+    m_version = config.ReadAttrInteger(list, "Version", kHotkeyFileVersion);
+    for (const xml::Node* node = list->FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        const xml::Element* formElement = node->AsElement();
+        if (formElement == nullptr || formElement->Name() != "Form")
+            continue;
+        const std::string formName = config.ReadAttr(formElement, "Name", "");
+        if (formName.empty())
+            continue;
+        THMForm& form = m_forms.FindOrCreate(formName);
+        for (const xml::Node* item = formElement->FirstChild(); item != nullptr; item = item->NextSibling())
+        {
+            const xml::Element* element = item->AsElement();
+            if (element == nullptr || element->Name() != "Hotkey")
+                continue;
+            ReadHotkey hotkey = ReadHotkeyElement(config, element, m_version);
+            if (hotkey.command.empty())
+                continue;
+            if (formName == "Main" && m_version <= 14)
+            {
+                if (hotkey.command == "cm_RemoveTab")
+                    hotkey.command = "cm_CloseTab";
+                else if (hotkey.command == "cm_RemoveAllTabs")
+                    hotkey.command = "cm_CloseAllTabs";
+            }
+            if (hotkey.shortcuts.empty())
+                continue;
+            if (!hotkey.controls.empty())
+            {
+                for (const std::string& control : hotkey.controls)
+                    form.Controls.FindOrCreate(control).Hotkeys.Add(hotkey.shortcuts, hotkey.params, hotkey.command);
+            }
+            else if (m_version <= 3 && foundation::IsEditingShortcut(hotkey.shortcuts.front()))
+            {
+                // These keys were the file panels' before edit fields took them.
+                form.Controls.FindOrCreate(kFilesPanel)
+                    .Hotkeys.AddIfNotExists(hotkey.shortcuts, hotkey.params, hotkey.command);
+            }
+            else
+                form.Hotkeys.Add(hotkey.shortcuts, hotkey.params, hotkey.command);
+        }
+    }
+}
+
+void THotKeyManager::ImportLegacyIni(const std::string& bytes)
+{
+    rtl::TMemIniFile ini;
+    rtl::TStringStream stream(bytes);
+    ini.LoadFromStream(stream);
+    ClearAll();
+    rtl::TStringList sections;
+    ini.ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i)
+    {
+        const std::string& section = sections[i];
+        const std::string shortcut = foundation::NormalizeShortcutText(section);
+        if (shortcut.empty())
+            continue;
+        for (int j = 0; ini.ValueExists(section, "Command" + std::to_string(j)); ++j)
+        {
+            const std::string number = std::to_string(j);
+            const std::string command = ini.ReadString(section, "Command" + number, "");
+            const std::string param = ini.ReadString(section, "Param" + number, "");
+            const std::string formName = StripFrm(ini.ReadString(section, "Form" + number, ""));
+            std::string objectName = StripFrm(ini.ReadString(section, "Object" + number, ""));
+            if (formName.empty())
+                continue;
+            THMForm& form = m_forms.FindOrCreate(formName);
+            if (foundation::IsEditingShortcut(shortcut))
+                objectName = kFilesPanel;
+            THotkeys& target = rtl::EqualsIgnoringAsciiCase(formName, objectName)
+                                   ? form.Hotkeys
+                                   : form.Controls.FindOrCreate(objectName).Hotkeys;
+            target.Add({shortcut}, param.empty() ? TStringArray{} : TStringArray{param}, command);
+        }
+    }
+}
+
+bool THotKeyManager::Save(const std::string& fileName)
+{
+    try
+    {
+        foundation::TXmlConfig config;
+        // Whatever else the file holds stays; a file that cannot be read as ours is replaced.
+        if (m_files.FileExists(fileName))
+        {
+            try
+            {
+                const std::string bytes = m_files.ReadFile(fileName);
+                if (xml::ReadXml(bytes)->Root()->Name() == foundation::GetAppName())
+                    config.LoadFromString(bytes);
+            }
+            catch (const std::exception&)
+            {
+                config.Clear();
+            }
+        }
+        xml::Element* root = config.GetRootNode();
+        config.WriteAttr(root, "RVVersion", m_versionText);
+        xml::Element* list = config.LocateNode(root, "Hotkeys", true);
+        config.EmptyNode(list);
+        config.WriteAttrInteger(list, "Version", kHotkeyFileVersion);
+
+        for (size_t i = 0; i < m_forms.Count(); ++i)
+        {
+            const THMForm& form = m_forms[i];
+            xml::Element* formElement = config.AppendNode(list, "Form");
+            config.WriteAttr(formElement, "Name", form.Name);
+            // A form's own hot key is always written without controls: were an identical control hot
+            // key folded into it, it would load back as that control's only.
+            for (size_t j = 0; j < form.Hotkeys.Count(); ++j)
+                AppendHotkey(config, formElement, form.Hotkeys[j]);
+            // Identical hot keys of several controls become one element naming them all.
+            std::vector<const THotkey*> written;
+            for (size_t c = 0; c < form.Controls.Count(); ++c)
+            {
+                const THotkeys& hotkeys = form.Controls[c].Hotkeys;
+                for (size_t j = 0; j < hotkeys.Count(); ++j)
+                {
+                    const THotkey& hotkey = hotkeys[j];
+                    if (std::any_of(written.begin(), written.end(),
+                                    [&hotkey](const THotkey* other) { return other->SameAs(hotkey); }))
+                        continue;
+                    xml::Element* element = AppendHotkey(config, formElement, hotkey);
+                    config.AppendValue(element, "Control", form.Controls[c].Name);
+                    for (size_t later = c + 1; later < form.Controls.Count(); ++later)
+                        if (form.Controls[later].Hotkeys.FindByContents(hotkey) != nullptr)
+                            config.AppendValue(element, "Control", form.Controls[later].Name);
+                    written.push_back(&hotkey);
+                }
+            }
+        }
+        if (m_files.WriteFile(fileName, config.SaveToString()))
+            return true;
+        foundation::LogDebug("Cannot save hot-key file ", fileName);
+    }
+    catch (const std::exception& e)
+    {
+        foundation::LogDebug("Cannot save hot-key file ", fileName, ": ", e.what());
+    }
+    return false;
+}
+
+} // namespace hotkeys

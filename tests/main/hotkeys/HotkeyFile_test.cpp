@@ -1,0 +1,155 @@
+#include "TestData.h"
+#include "foundation/XmlConfig.h"
+#include "main/hotkeys/HotkeyManager.h"
+#include "main/hotkeys/MemoryHotkeyFiles.h"
+#include "platform/xml/XmlReader.h"
+
+#include <gtest/gtest.h>
+
+namespace hotkeys
+{
+namespace
+{
+
+constexpr const char* kFile = "C:\\cfg\\shortcuts.scf";
+
+class HotkeyFileTest : public ::testing::Test
+{
+protected:
+    void LoadFixture(const std::string& name)
+    {
+        files.files[kFile] = testing_support::ReadTestData("main/hotkeys/" + name);
+        manager.Load(kFile);
+    }
+
+    const THotkeys& FormKeys(std::string_view form) const { return manager.Forms().Find(form)->Hotkeys; }
+    const THotkeys& ControlKeys(std::string_view form, std::string_view control) const
+    {
+        return manager.Forms().Find(form)->Controls.Find(control)->Hotkeys;
+    }
+
+    test::MemoryHotkeyFiles files;
+    THotKeyManager manager{files, "1.2.3"};
+};
+
+TEST_F(HotkeyFileTest, CurrentFileLoadsInCanonicalFormAndSavesStably)
+{
+    LoadFixture("shortcuts-v71.scf");
+    EXPECT_EQ(manager.Version(), 71);
+    ASSERT_EQ(manager.Forms().Count(), 2u); // a form without a name is dropped
+    const THotkeys& main = FormKeys("Main");
+    ASSERT_EQ(main.Count(), 3u); // no keys, no command: dropped
+    EXPECT_TRUE(main[0].SameShortcuts({"Ctrl+Shift+F5"}));
+    EXPECT_TRUE(main[0].SameParams({"confirmation=0", "queueid=1"}));
+    EXPECT_TRUE(main[1].SameShortcuts({"Ctrl+K", "Ctrl+C"}));
+    EXPECT_EQ(ControlKeys("Main", "Files Panel").Count(), 2u);
+    EXPECT_EQ(ControlKeys("Main", "Quick Search").Count(), 1u);
+    EXPECT_TRUE(FormKeys("Viewer")[0].SameShortcuts({"`"}));
+
+    ASSERT_TRUE(manager.Save(kFile));
+    const std::string saved = files.files[kFile];
+    foundation::TXmlConfig config;
+    config.LoadFromString(saved);
+    EXPECT_EQ(config.ReadAttr(config.GetRootNode(), "RVVersion", ""), "1.2.3");
+    EXPECT_EQ(config.ReadString(config.GetRootNode(), "Other", ""), "kept");
+    // The control key shared by two controls is one element; the form's own Ctrl+Z stays the form's.
+    const xml::Element* form = config.LocateNode(config.GetRootNode(), "Hotkeys/Form", false);
+    std::vector<std::string> controls;
+    for (const xml::Node* node = form->FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        std::string names;
+        for (const xml::Node* child = node->AsElement()->FirstChild(); child != nullptr; child = child->NextSibling())
+            if (child->AsElement() != nullptr && child->AsElement()->Name() == "Control")
+                names += child->TextContent() + ";";
+        controls.push_back(names);
+    }
+    EXPECT_EQ(controls, (std::vector<std::string>{"", "", "", "Files Panel;Quick Search;", "Files Panel;"}));
+
+    THotKeyManager again(files, "1.2.3");
+    again.Load(kFile);
+    EXPECT_EQ(again.Forms().Find("Main")->Hotkeys.Count(), 3u);
+    ASSERT_TRUE(again.Save(kFile));
+    EXPECT_EQ(files.files[kFile], saved);
+}
+
+TEST_F(HotkeyFileTest, OlderVersionsAreRead)
+{
+    LoadFixture("shortcuts-v1.scf");
+    EXPECT_EQ(manager.Version(), 1);
+    const THotkeys& v1 = FormKeys("Main");
+    ASSERT_EQ(v1.Count(), 2u);
+    EXPECT_EQ(v1[0].Command, "cm_View");
+    EXPECT_TRUE(v1[0].SameShortcuts({"Shift+F3"}));
+    EXPECT_TRUE(v1[0].SameParams({"cursor=1"}));
+    EXPECT_TRUE(v1[1].SameShortcuts({"F4", "F4"})); // the attribute first, then the children
+    EXPECT_TRUE(v1[1].SameParams({"mode=1"}));
+
+    // Up to version 3 the editing keys belonged to the panels; up to 14 the tab commands had old names.
+    LoadFixture("shortcuts-v3.scf");
+    const THotkeys& panel = ControlKeys("Main", "Files Panel");
+    ASSERT_EQ(panel.Count(), 2u); // the second Del conflicts there
+    EXPECT_EQ(panel[0].Command, "cm_CopyToClipboard");
+    EXPECT_TRUE(panel[0].SameParams({"mode=files"}));
+    EXPECT_EQ(panel[1].Command, "cm_Delete");
+    ASSERT_EQ(FormKeys("Main").Count(), 2u);
+    EXPECT_EQ(FormKeys("Main")[1].Command, "cm_CloseTab");
+
+    LoadFixture("shortcuts-v12.scf");
+    EXPECT_EQ(FormKeys("Main")[0].Command, "cm_CloseTab");
+    EXPECT_EQ(FormKeys("Main")[1].Command, "cm_CloseAllTabs");
+    EXPECT_EQ(FormKeys("Viewer")[0].Command, "cm_RemoveTab");
+    // Loading replaces: nothing of the earlier file is left.
+    EXPECT_EQ(ControlKeys("Main", "Files Panel").Count(), 0u);
+}
+
+TEST_F(HotkeyFileTest, LegacyIniIsConvertedOnceAndKeptAside)
+{
+    const std::string legacy = testing_support::ReadTestData("main/hotkeys/shortcuts-legacy.scf");
+    LoadFixture("shortcuts-legacy.scf");
+    const std::string obsolete = std::string(kFile) + ".ini.obsolete";
+    ASSERT_TRUE(files.files.contains(obsolete));
+    EXPECT_EQ(files.files[obsolete], legacy);
+    ASSERT_TRUE(files.files.contains(kFile));
+
+    THotKeyManager converted(files, "1.2.3");
+    converted.Load(kFile);
+    EXPECT_EQ(converted.Version(), 71);
+    const THMForm* main = converted.Forms().Find("Main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->Hotkeys.Count(), 1u);
+    EXPECT_TRUE(main->Hotkeys[0].SameShortcuts({"Ctrl+Shift+F5"}));
+    EXPECT_TRUE(main->Hotkeys[0].SameParams({"confirmation=0"}));
+    EXPECT_EQ(main->Controls.Find("Files Panel")->Hotkeys[0].Command, "cm_CopyToClipboard");
+    const THotkeys& commandLine = main->Controls.Find("Command Line")->Hotkeys;
+    ASSERT_EQ(commandLine.Count(), 1u); // numbering stops at the first gap
+    EXPECT_TRUE(commandLine[0].Params.empty());
+    EXPECT_EQ(converted.Forms().Find("Viewer")->Hotkeys[0].Command, "cm_View");
+}
+
+TEST_F(HotkeyFileTest, FailuresLeaveFilesAndHotkeysAlone)
+{
+    manager.Forms().FindOrCreate("Main").Hotkeys.Add({"F1"}, {}, "cm_HelpIndex");
+    EXPECT_THROW(manager.Load(kFile), foundation::EXmlConfigNotFound);
+    files.files[kFile] = "<?xml version=\"1.0\"?>\r\n<Other><Hotkeys/></Other>\r\n";
+    EXPECT_THROW(manager.Load(kFile), xml::EXMLReadError);
+    EXPECT_FALSE(files.files.contains(std::string(kFile) + ".ini.obsolete"));
+    EXPECT_EQ(manager.Forms().Find("Main")->Hotkeys.Count(), 1u);
+
+    // An INI file that cannot be moved aside is imported, but nothing is written over it.
+    const std::string legacy = testing_support::ReadTestData("main/hotkeys/shortcuts-legacy.scf");
+    files.files[kFile] = legacy;
+    files.files[std::string(kFile) + ".ini.obsolete"] = "older";
+    manager.Load(kFile);
+    EXPECT_EQ(files.files[kFile], legacy);
+    EXPECT_EQ(manager.Forms().Find("Main")->Hotkeys.Count(), 1u);
+    EXPECT_EQ(manager.Forms().Find("Main")->Hotkeys[0].Command, "cm_Copy");
+
+    files.failWrites = true;
+    EXPECT_FALSE(manager.Save(kFile));
+    files.failWrites = false;
+    files.unreadable = true;
+    EXPECT_THROW(manager.Load(kFile), rtl::EFOpenError);
+}
+
+} // namespace
+} // namespace hotkeys

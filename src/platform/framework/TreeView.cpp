@@ -222,6 +222,9 @@ void TreeView::Paint(Canvas& canvas)
         TreeNodePaint paint = PaintInfo(rows[i]);
         if (!paint.rowRect.Intersects(clip))
             continue;
+        // Each node starts from the tree's own font and colours, whatever an owner drew before.
+        canvas.SetFont(GetFont());
+        canvas.SetBrushStyle(BrushStyle::Solid);
         if (onDrawNode)
             onDrawNode(*this, canvas, paint);
         const int state = canvas.SaveState();

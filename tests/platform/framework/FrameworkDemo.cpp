@@ -412,25 +412,38 @@ public:
         TreeNode* first = items.Filter([&](const TreeNode& node) { return Contains(node.Text(), text); }, {});
         items.FullExpand();
         tree.SetSelected(first);
+        SetActiveControl(&tree);
+        // The text is the owner's: in pieces, the found part bold and underlined on a highlight.
+        tree.onDrawNode = [](TreeView&, Canvas&, TreeNodePaint& paint) { paint.drawText = false; };
         tree.onAfterDrawNode = [text](TreeView& view, Canvas& canvas, const TreeNodePaint& paint)
         {
             const std::string& caption = paint.node.Text();
-            const size_t at = Find(caption, text);
-            if (at == std::string::npos)
-                return;
-            // The found part, boxed in the owner's colour where the default painting put the text.
-            const int x = paint.textRect.left + view.Scale96(3) + canvas.TextWidth(caption.substr(0, at));
-            const int width = canvas.TextWidth(caption.substr(at, text.size()));
-            const Rect box{x - 1, paint.textRect.top + view.Scale96(2), x + width + 1,
-                           paint.textRect.bottom - view.Scale96(2)};
-            canvas.FillRect(box, Rgb(0xFF, 0xD5, 0x4F));
-            canvas.SetBrushStyle(BrushStyle::Clear);
-            canvas.SetTextColor(kColorBlack);
-            Font bold = canvas.GetFont();
-            bold.SetStyle(FontBold | FontUnderline);
-            canvas.SetFont(bold);
-            canvas.TextOut(x, paint.textRect.top + (paint.textRect.Height() - canvas.TextHeight("Ag")) / 2,
-                           caption.substr(at, text.size()));
+            const size_t at = std::min(Find(caption, text), caption.size());
+            const size_t end = std::min(caption.size(), at + text.size());
+            const bool selected = paint.selected && paint.focused;
+            int x = paint.textRect.left + view.Scale96(3);
+            const Font normal = canvas.GetFont();
+            Font found = normal;
+            found.SetStyle(FontBold | FontUnderline);
+            const auto piece = [&](std::string_view part, bool match)
+            {
+                if (part.empty())
+                    return;
+                canvas.SetFont(match ? found : normal);
+                const int width = canvas.TextWidth(part);
+                if (match)
+                    canvas.FillRect(
+                        {x, paint.textRect.top + view.Scale96(2), x + width, paint.textRect.bottom - view.Scale96(2)},
+                        Rgb(0xFF, 0xD5, 0x4F));
+                canvas.SetBrushStyle(BrushStyle::Clear);
+                canvas.SetTextColor(match ? kColorBlack : selected ? kColorHighlightText : kColorWindowText);
+                canvas.TextOut(x, paint.textRect.top + (paint.textRect.Height() - canvas.TextHeight("Ag")) / 2, part);
+                x += width;
+            };
+            const std::string_view all = caption;
+            piece(all.substr(0, at), false);
+            piece(all.substr(at, end - at), true);
+            piece(all.substr(end), false);
         };
     }
 

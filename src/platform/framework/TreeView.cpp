@@ -20,6 +20,9 @@ TreeView::TreeView()
             m_selected = nullptr;
         if (m_hot == &node)
             m_hot = nullptr;
+        if (m_anchor == &node)
+            m_anchor = nullptr;
+        std::erase(m_extraSelected, &node);
         if (onDeletion)
             onDeletion(*this, node);
     };
@@ -310,8 +313,74 @@ TreeNode* TreeView::TopItem() const
     return row >= 0 ? m_model.Rows()[static_cast<size_t>(row)].node : nullptr;
 }
 
+void TreeView::SetMultiSelect(bool multiSelect)
+{
+    m_multiSelect = multiSelect;
+    if (!multiSelect && !m_extraSelected.empty())
+    {
+        m_extraSelected.clear();
+        Invalidate();
+    }
+}
+
+bool TreeView::IsSelected(const TreeNode& node) const
+{
+    return &node == m_selected ||
+           std::find(m_extraSelected.begin(), m_extraSelected.end(), &node) != m_extraSelected.end();
+}
+
+std::vector<TreeNode*> TreeView::Selections() const
+{
+    std::vector<TreeNode*> nodes = m_extraSelected;
+    if (m_selected && std::find(nodes.begin(), nodes.end(), m_selected) == nodes.end())
+        nodes.push_back(m_selected);
+    std::sort(nodes.begin(), nodes.end(),
+              [](const TreeNode* a, const TreeNode* b) { return a->AbsoluteIndex() < b->AbsoluteIndex(); });
+    return nodes;
+}
+
+void TreeView::ClickSelect(TreeNode& node, unsigned shift)
+{
+    if (m_multiSelect && (shift & ShiftCtrl))
+    {
+        // Ctrl+click drops a selected node, the current one included, and adds any other.
+        const bool wasSelected = IsSelected(node);
+        std::vector<TreeNode*> extra = Selections();
+        std::erase(extra, &node);
+        if (!wasSelected)
+            extra.push_back(&node);
+        TreeNode* current = wasSelected ? (extra.empty() ? nullptr : extra.back()) : &node;
+        std::erase(extra, current);
+        m_anchor = &node;
+        SetSelected(current);
+        m_extraSelected = std::move(extra);
+        Invalidate();
+        return;
+    }
+    if (m_multiSelect && (shift & ShiftShift) && m_anchor && m_anchor->IsShown())
+    {
+        std::vector<TreeNode*> range;
+        const int from = m_model.RowOf(*m_anchor);
+        const int to = m_model.RowOf(node);
+        for (int row = std::min(from, to); row <= std::max(from, to); ++row)
+            range.push_back(m_model.Rows()[static_cast<size_t>(row)].node);
+        std::erase(range, &node);
+        SetSelected(&node);
+        m_extraSelected = std::move(range);
+        Invalidate();
+        return;
+    }
+    m_anchor = &node;
+    SetSelected(&node);
+}
+
 void TreeView::SetSelected(TreeNode* node)
 {
+    if (!m_extraSelected.empty())
+    {
+        m_extraSelected.clear();
+        Invalidate();
+    }
     if (node == m_selected)
     {
         if (node)
@@ -390,7 +459,8 @@ void TreeView::SelectRow(int row)
     if (rows.empty())
         return;
     row = std::clamp(row, 0, static_cast<int>(rows.size()) - 1);
-    SetSelected(rows[static_cast<size_t>(row)].node);
+    m_anchor = rows[static_cast<size_t>(row)].node;
+    SetSelected(m_anchor);
 }
 
 bool TreeView::WantsKey(std::uint16_t key, unsigned shift) const
@@ -481,7 +551,7 @@ void TreeView::OnMouseDown(const MouseEvent& event)
         }
         else
         {
-            SetSelected(node);
+            ClickSelect(*node, event.shift);
             if (event.clickCount == 2 && m_expandOnDblClick && node == m_selected)
             {
                 if (node->Expanded())

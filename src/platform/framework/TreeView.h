@@ -37,9 +37,17 @@ public:
     TreeModel& Items() noexcept { return m_model; }
     const TreeModel& Items() const noexcept { return m_model; }
 
+    // The current node (the one keys move from). Selects a node (null: none), alone, and scrolls
+    // it into view; raises onChange when it differs.
     TreeNode* Selected() const noexcept { return m_selected; }
-    // Selects a node (null: none) and scrolls it into view; raises onChange when it differs.
     void SetSelected(TreeNode* node);
+    // With multi-selection Ctrl+click adds or drops a node and Shift+click takes the rows from the
+    // last plain click on; the current node is always among the selected.
+    bool MultiSelect() const noexcept { return m_multiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    bool IsSelected(const TreeNode& node) const;
+    // The selected nodes in tree order.
+    std::vector<TreeNode*> Selections() const;
     // Expands the node's ancestors and scrolls so that its row shows.
     void MakeVisible(TreeNode& node);
     void FullExpand() { m_model.FullExpand(); }
@@ -128,10 +136,15 @@ private:
     void ModelChanged();
     void UpdateScrollBar();
     void SelectRow(int row);
+    void ClickSelect(TreeNode& node, unsigned shift);
 
     TreeModel m_model;
     TreeNode* m_selected = nullptr;
     TreeNode* m_hot = nullptr;
+    // The further selected nodes of a multi-selection, and where a Shift+click range starts.
+    std::vector<TreeNode*> m_extraSelected;
+    TreeNode* m_anchor = nullptr;
+    bool m_multiSelect = false;
     ImageList* m_images = nullptr;
     int m_indent = 19;
     int m_itemHeight = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,30 @@ protected:
         Application::Instance().onException = nullptr;
         EXPECT_EQ(m_exceptions, 0);
     }
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            Application::Instance().ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return true;
+    }
     int m_exceptions = 0;
 };
+
+// A shown hint window; the application keeps a hidden one of its own.
+HWND VisibleHint()
+{
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, L"RavlenHint", nullptr); window;
+         window = ::FindWindowExW(nullptr, window, L"RavlenHint", nullptr))
+        if (::IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
 
 Point Centre(const Rect& rect)
 {
@@ -215,6 +239,35 @@ TEST_F(NotebookGui, DraggedTabsMoveWithinTheirNotebookAndOverToTheOther)
         ::SendMessageW(from.Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(endInFrom));
         ::SendMessageW(from.Handle(), WM_LBUTTONUP, 0, At(endInFrom));
     };
+    // The hint tells the tab under the mouse and stays where it first appeared on that tab.
+    Application& application = Application::Instance();
+    application.hintPause = 20;
+    std::vector<int> asked;
+    left.onTabHint = [&](Notebook&, int index, std::string& hint)
+    {
+        asked.push_back(index);
+        hint = "C:\\Tab" + std::to_string(index);
+    };
+    const Point onTab = Centre(left.TabRect(1));
+    const Point onTabScreen = left.ClientToScreen(onTab);
+    ::SetCursorPos(onTabScreen.x, onTabScreen.y);
+    ::SendMessageW(left.Handle(), WM_MOUSEMOVE, 0, At(onTab));
+    const bool shown = PumpUntil([&] { return !asked.empty() && VisibleHint() != nullptr; });
+    application.hintPause = 500;
+    EXPECT_TRUE(shown);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 1);
+    RECT before{};
+    ::GetWindowRect(VisibleHint(), &before);
+    ::SetCursorPos(onTabScreen.x + 3, onTabScreen.y + 2);
+    ::SendMessageW(left.Handle(), WM_MOUSEMOVE, 0, At({onTab.x + 3, onTab.y + 2}));
+    RECT after{};
+    ::GetWindowRect(VisibleHint(), &after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    ::SendMessageW(left.Handle(), WM_MOUSEMOVE, 0, At(Centre(left.LayoutClientRect())));
+    EXPECT_FALSE(VisibleHint() != nullptr);
+
     NotebookPage* a = left.Page(0);
     drag(left, Centre(left.TabRect(0)), left, Centre(left.TabRect(2)));
     EXPECT_EQ(Captions(left), "b,c,a");

@@ -95,6 +95,45 @@ TEST_F(TreeViewGui, HiddenNodesAndOwnHeightsShapeTheRowsThatClicksAndKeysReach)
     EXPECT_EQ(tree.Selected(), nullptr);
 }
 
+TEST_F(TreeViewGui, CtrlAndShiftClicksSelectSeveralNodes)
+{
+    Form form;
+    form.SetClientSize(200, 200);
+    TreeView& tree = form.Add<TreeView>();
+    tree.SetAlign(Align::Client);
+    tree.SetMultiSelect(true);
+    std::vector<TreeNode*> nodes;
+    for (const char* text : {"a", "b", "c", "d"})
+        nodes.push_back(&tree.Items().Add(nullptr, text));
+    form.HandleNeeded();
+    auto click = [&](TreeNode& node, WPARAM keys)
+    {
+        const LPARAM point = At(Centre(tree.TextRect(node)));
+        ::SendMessageW(tree.Handle(), WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
+        ::SendMessageW(tree.Handle(), WM_LBUTTONUP, keys, point);
+    };
+    auto selected = [&]
+    {
+        std::string text;
+        for (TreeNode* node : tree.Selections())
+            text += node->Text();
+        return text;
+    };
+    click(*nodes[1], 0);
+    click(*nodes[3], MK_SHIFT);
+    EXPECT_EQ(selected(), "bcd");
+    EXPECT_EQ(tree.Selected(), nodes[3]);
+    click(*nodes[2], MK_CONTROL);
+    EXPECT_EQ(selected(), "bd");
+    click(*nodes[0], MK_CONTROL);
+    EXPECT_EQ(selected(), "abd");
+    EXPECT_EQ(tree.Selected(), nodes[0]);
+    tree.Items().Delete(*nodes[3]);
+    EXPECT_EQ(selected(), "ab");
+    click(*nodes[2], 0);
+    EXPECT_EQ(selected(), "c");
+}
+
 TEST_F(TreeViewGui, OwnersDrawAfterTheDefaultPaintingOrInsteadOfParts)
 {
     Form form;

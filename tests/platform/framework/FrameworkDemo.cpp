@@ -1,7 +1,7 @@
 // A demonstration of the framework, not part of the program: builds one form of each kind for the
 // screenshots (scripts/framework-screenshots).
 //
-//   framework_demo.exe message|main|options [--close-after=<ms>]
+//   framework_demo.exe message|main|options|notebook|tree [--close-after=<ms>]
 
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
@@ -9,10 +9,13 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/ImageList.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Notebook.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/TreeView.h"
 
 #include <windows.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -339,6 +342,125 @@ public:
     }
 };
 
+// Two panels of folder tabs: the left one wraps its tabs into rows and has close buttons, the right
+// one keeps a single row at the bottom.
+class NotebookForm : public Form
+{
+public:
+    NotebookForm()
+    {
+        SetCaption("Notebooks");
+        SetPosition(FormPosition::ScreenCenter);
+        SetClientSize(640, 300);
+        Notebook& left = Add<Notebook>();
+        left.SetAlign(Align::Left);
+        left.SetWidth(330);
+        left.SetMultiLine(true);
+        left.SetCloseButtons(true);
+        for (const char* caption :
+             {"Documents", "R&&D", "*Projects", "Downloads", "c:Windows", "Music", "Pictures", "src", "Reports 2026"})
+            FillPage(left.AddPage(caption));
+        left.SetActivePageIndex(2);
+        Splitter& splitter = Add<Splitter>();
+        splitter.SetLeft(330);
+        Notebook& right = Add<Notebook>();
+        right.SetAlign(Align::Client);
+        right.SetTabPosition(TabPosition::Bottom);
+        for (const char* caption : {"Home", "Backups", "Temp"})
+            FillPage(right.AddPage(caption));
+    }
+
+private:
+    static void FillPage(NotebookPage& page)
+    {
+        ListBox& list = page.Add<ListBox>();
+        list.SetAlign(Align::Client);
+        list.SetItems({"..", "archive.zip", "notes & plans.txt", "readme.md", "setup.exe"});
+    }
+};
+
+// A tree filtered by a search text: nodes that don't match are hidden, and the matches are drawn
+// over the default painting in a highlight of the owner's.
+class TreeForm : public Form
+{
+public:
+    TreeForm()
+    {
+        SetCaption("Tree");
+        SetPosition(FormPosition::ScreenCenter);
+        SetClientSize(320, 300);
+        Edit& search = Add<Edit>();
+        search.SetAlign(Align::Top);
+        search.SetText("ar");
+        search.GetBorderSpacing().around = 6;
+        TreeView& tree = Add<TreeView>();
+        tree.SetAlign(Align::Client);
+        tree.SetImages(&MakeImages(*this));
+        TreeModel& items = tree.Items();
+        const char* folders[][5] = {{"Program Files", "Ravlen", "Archivers", "Common Files", nullptr},
+                                    {"Users", "Martin", "Carla", "Public", nullptr},
+                                    {"Windows", "System32", "Fonts", nullptr, nullptr},
+                                    {"Data", "Charts", "Reports", "Arctic photos", nullptr}};
+        for (const auto& folder : folders)
+        {
+            TreeNode& branch = items.Add(nullptr, folder[0]);
+            branch.SetImageIndex(3);
+            for (int i = 1; i < 5 && folder[i]; ++i)
+                items.Add(&branch, folder[i]).SetImageIndex(i % 3 == 0 ? 1 : 0);
+        }
+        const std::string text = search.Text();
+        TreeNode* first = items.Filter([&](const TreeNode& node) { return Contains(node.Text(), text); }, {});
+        items.FullExpand();
+        tree.SetSelected(first);
+        SetActiveControl(&tree);
+        // The text is the owner's: in pieces, the found part bold and underlined on a highlight.
+        tree.onDrawNode = [](TreeView&, Canvas&, TreeNodePaint& paint) { paint.drawText = false; };
+        tree.onAfterDrawNode = [text](TreeView& view, Canvas& canvas, const TreeNodePaint& paint)
+        {
+            const std::string& caption = paint.node.Text();
+            const size_t at = std::min(Find(caption, text), caption.size());
+            const size_t end = std::min(caption.size(), at + text.size());
+            const bool selected = paint.selected && paint.focused;
+            int x = paint.textRect.left + view.Scale96(3);
+            const Font normal = canvas.GetFont();
+            Font found = normal;
+            found.SetStyle(FontBold | FontUnderline);
+            const auto piece = [&](std::string_view part, bool match)
+            {
+                if (part.empty())
+                    return;
+                canvas.SetFont(match ? found : normal);
+                const int width = canvas.TextWidth(part);
+                if (match)
+                    canvas.FillRect(
+                        {x, paint.textRect.top + view.Scale96(2), x + width, paint.textRect.bottom - view.Scale96(2)},
+                        Rgb(0xFF, 0xD5, 0x4F));
+                canvas.SetBrushStyle(BrushStyle::Clear);
+                canvas.SetTextColor(match ? kColorBlack : selected ? kColorHighlightText : kColorWindowText);
+                canvas.TextOut(x, paint.textRect.top + (paint.textRect.Height() - canvas.TextHeight("Ag")) / 2, part);
+                x += width;
+            };
+            const std::string_view all = caption;
+            piece(all.substr(0, at), false);
+            piece(all.substr(at, end - at), true);
+            piece(all.substr(end), false);
+        };
+    }
+
+private:
+    static size_t Find(const std::string& text, const std::string& part)
+    {
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower.find(part);
+    }
+    static bool Contains(const std::string& text, const std::string& part)
+    {
+        return Find(text, part) != std::string::npos;
+    }
+};
+
 int Option(int argc, wchar_t** argv, const wchar_t* name, int fallback)
 {
     const std::wstring prefix = std::wstring(L"--") + name + L"=";
@@ -381,6 +503,18 @@ int wmain(int argc, wchar_t** argv)
             form.ShowPopup();
         };
         popup.SetEnabled(true);
+        return application.Run();
+    }
+    if (which == L"notebook")
+    {
+        NotebookForm& form = application.CreateForm<NotebookForm>();
+        form.Show();
+        return application.Run();
+    }
+    if (which == L"tree")
+    {
+        TreeForm& form = application.CreateForm<TreeForm>();
+        form.Show();
         return application.Run();
     }
     if (which == L"options")

@@ -75,7 +75,16 @@ void DragManager::BeginDragAt(Control& source, DragStart start, Point screenStar
 
 void DragManager::Start(Point screenPoint)
 {
-    std::unique_ptr<DragObject> object = m_source->DoStartDrag();
+    std::unique_ptr<DragObject> object;
+    try
+    {
+        object = m_source->DoStartDrag();
+    }
+    catch (...)
+    {
+        Finish();
+        throw;
+    }
     if (!m_source) // the handler freed the source
         return;
     if (!object)

@@ -349,6 +349,14 @@ void SimpleIpcServer::Serve() noexcept
 
 void SimpleIpcServer::Deliver()
 {
+    // WaitForMessage may have read it already.
+    if (!m_shared)
+        return;
+    {
+        std::lock_guard guard(m_shared->lock);
+        if (m_shared->queue.empty())
+            return;
+    }
     if (onMessageQueued)
         onMessageQueued(*this);
     else

@@ -1,5 +1,6 @@
 #include "platform/framework/Application.h"
 
+#include "platform/framework/DragManager.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Wide.h"
 #include "platform/framework/Win32Error.h"
@@ -279,6 +280,8 @@ void Application::HandleException(std::exception_ptr exception) noexcept
 
 bool Application::PreTranslateMessage(MSG& message)
 {
+    if (DragManager::Instance().PreTranslateMessage(message))
+        return true;
     switch (message.message)
     {
     case WM_KEYDOWN:

@@ -2,6 +2,7 @@
 
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/DragManager.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/Wide.h"
@@ -127,6 +128,7 @@ Control::~Control()
             form->ControlDestroyed(this);
     }
     Application::Instance().ControlDestroyed(this);
+    DragManager::Instance().ControlDestroyed(this);
 }
 
 Control* Control::FromHandle(HWND window) noexcept

@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,21 @@ namespace framework
 class Form;
 class PopupMenu;
 class Action;
+class DragObject;
+
+// Dragging inside the program (DragManager.h): whether a drag starts at once or once the mouse moved
+// past the threshold, and what a target is told as the cursor comes, moves over it and goes.
+enum class DragStart
+{
+    Immediate,
+    AfterThreshold,
+};
+enum class DragState
+{
+    Enter,
+    Move,
+    Leave,
+};
 
 enum class MouseButton
 {
@@ -195,6 +211,26 @@ public:
     std::function<void(Control&, std::string& character)> onKeyPress;
     std::function<void(Control&, Canvas&)> onPaint;
     std::function<void(Control&, Point point, bool& handled)> onContextPopup;
+    // Dragging inside the program (DragManager.h). Points are in the control's client coordinates.
+    // A source starts with BeginDrag (threshold -1: the drag manager's); onStartDrag may supply the
+    // drag object. A target accepts in onDragOver and receives onDragDrop; the source hears onEndDrag
+    // with the target, or null when the drag was cancelled or nothing took the drop.
+    void BeginDrag(DragStart start, int threshold = -1);
+    bool Dragging() const;
+    int DragCursor() const noexcept { return m_dragCursor; }
+    void SetDragCursor(int cursor) { m_dragCursor = cursor; }
+    std::function<void(Control&, std::unique_ptr<DragObject>& object)> onStartDrag;
+    std::function<void(Control&, DragObject& source, Point point, DragState state, bool& accept)> onDragOver;
+    std::function<void(Control&, DragObject& source, Point point)> onDragDrop;
+    std::function<void(Control&, Control* target, Point point)> onEndDrag;
+    // The drag handling of a class; the defaults raise the events above (a control with onDragOver
+    // takes drags and accepts unless the handler says otherwise).
+    virtual bool TakesDrags() const;
+    virtual std::unique_ptr<DragObject> DoStartDrag();
+    virtual void DragOver(DragObject& source, Point point, DragState state, bool& accept);
+    virtual void DragDrop(DragObject& source, Point point);
+    virtual void DoEndDrag(Control* target, Point point);
+
     // A replaceable window procedure: answers the messages it returns a value for, before the control.
     std::function<std::optional<LRESULT>(Control&, UINT, WPARAM, LPARAM)> windowProc;
 
@@ -286,6 +322,7 @@ protected:
 
     friend class Form;
     friend class Application;
+    friend class DragManager;
 
 private:
     static void RegisterOwnClass(const std::wstring& name, bool topLevel);
@@ -314,6 +351,7 @@ private:
     Color m_color = kColorDefault;
     Font m_font;
     int m_cursor = kCursorDefault;
+    int m_dragCursor = kCursorDrag;
     std::string m_hint;
     PopupMenu* m_popupMenu = nullptr;
     Action* m_action = nullptr;

@@ -55,11 +55,13 @@ bool WaitWhileDisplayNameUnchanged(std::string_view noted, const std::function<s
 // that windows stay responsive and no input is lost; a WM_QUIT is posted again for the message loop and
 // ends the taking of messages. False when `cancel` asked to stop (polled every 100 ms) or the wait failed.
 bool WaitForObjectDispatching(void* handle, const std::function<bool()>& cancel);
+// Lets the time pass while dispatching messages by the same rules.
+void PauseDispatching(std::chrono::milliseconds pause);
 
 bool IsDriveReady(const std::string& root);
 std::string GetVolumeLabel(const std::string& root, bool fromVolumeInformation);
 bool SetVolumeLabel(const std::string& root, const std::string& label);
-// Only when the volume has a label; bounded by `limits`.
+// Only when the volume has a label; bounded by `limits`, dispatching messages between the polls.
 void WaitForVolumeLabelChange(const std::string& root, const std::string& notedName,
                               const LabelWaitLimits& limits = {});
 void CloseDriveTray(const std::string& path);

@@ -14,6 +14,7 @@
 #include <winioctl.h>
 #include <winnetwk.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace foundation
@@ -48,6 +49,24 @@ std::string AccountOfSid(const wchar_t* server, PSID sid)
     return AccountText(Utf8FromWide(domain), Utf8FromWide(name));
 }
 
+// Dispatches every message waiting. A WM_QUIT goes back for the message loop that ends the program and
+// stops the taking: false then, and the caller takes no more messages.
+bool DispatchWaitingMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (message.message == WM_QUIT)
+        {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return true;
+}
+
 } // namespace
 
 bool WaitForObjectDispatching(void* object, const std::function<bool()>& cancel)
@@ -64,22 +83,22 @@ bool WaitForObjectDispatching(void* object, const std::function<bool()>& cancel)
             return false;
         if (cancel && cancel())
             return false;
+        if (!quitSeen)
+            quitSeen = !DispatchWaitingMessages();
+    }
+}
+
+void PauseDispatching(std::chrono::milliseconds pause)
+{
+    const ULONGLONG end = ::GetTickCount64() + static_cast<ULONGLONG>(std::max<int64_t>(pause.count(), 0));
+    bool quitSeen = false;
+    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64())
+    {
+        const DWORD remaining = static_cast<DWORD>(end - now);
         if (quitSeen)
-            continue;
-        // Every message taken is dispatched; WM_QUIT goes back for the message loop that ends the program,
-        // and from then on the wait no longer takes messages.
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (message.message == WM_QUIT)
-            {
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                quitSeen = true;
-                break;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
+            ::Sleep(remaining);
+        else if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, remaining, QS_ALLINPUT) == WAIT_OBJECT_0)
+            quitSeen = !DispatchWaitingMessages();
     }
 }
 
@@ -117,7 +136,7 @@ void WaitForVolumeLabelChange(const std::string& root, const std::string& notedN
     WaitWhileDisplayNameUnchanged(
         notedName, [&root] { return GetVolumeLabel(root, false); },
         [] { return std::chrono::milliseconds(GetTickCountFine()); },
-        [](std::chrono::milliseconds pause) { ::Sleep(static_cast<DWORD>(pause.count())); }, limits);
+        [](std::chrono::milliseconds pause) { PauseDispatching(pause); }, limits);
 }
 
 void CloseDriveTray(const std::string& path)

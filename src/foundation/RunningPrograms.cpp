@@ -298,6 +298,27 @@ bool IsFat32NtfsNamePair(std::string_view a, std::string_view b)
            (EqualsAsciiNoCase(a, "NTFS") && EqualsAsciiNoCase(b, "FAT32"));
 }
 
+bool MakeDriveReady(const TDrive& drive, bool interactive, const DriveReadySteps& steps)
+{
+    const std::string localName = GetRootOfPath(drive.Path);
+    const std::string root = localName + '\\';
+    if (interactive)
+    {
+        if (drive.DriveType == dtOptical && !steps.isDriveReady(root))
+        {
+            const std::string noted = steps.displayName(root);
+            steps.closeTray(root);
+            if (steps.isDriveReady(root))
+                steps.waitForLabelChange(root, noted);
+        }
+        else if (drive.DriveType == dtNetwork && !steps.isDriveReady(root))
+            steps.connectNetwork(localName, drive.VolumeLabel);
+        else
+            steps.unlockEncryptedVolume(drive.Path);
+    }
+    return steps.isDriveReady(root);
+}
+
 namespace
 {
 

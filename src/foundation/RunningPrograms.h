@@ -5,6 +5,7 @@
 // system calls.
 #pragma once
 
+#include "foundation/DriveRecord.h"
 #include "foundation/Quoting.h"
 #include "foundation/WindowsInfo.h"
 
@@ -57,6 +58,10 @@ struct RunningProgramsServices
     std::function<bool(const std::string& linkFile, std::string& target)> resolveShellLink;
     // Opens a document with its default app through the Windows Runtime launcher; true when started.
     std::function<bool(const std::string& path)> launchFileWithDefaultApp;
+    // Restores a network connection ("X:" and the remote name), showing a waiting window meanwhile;
+    // the system's error code. Main thread only.
+    std::function<uint32_t(const std::string& localName, const std::string& remoteName, uint32_t resourceType)>
+        connectNetworkResource;
 };
 
 extern RunningProgramsServices g_runningProgramsServices;
@@ -144,6 +149,22 @@ inline constexpr uint64_t kNoFileSizeLimit = 0x7FFFFFFFFFFFFFFFull;
 uint64_t MaxFileSizeForFileSystem(std::string_view fileSystemName);
 bool IsFat32NtfsNamePair(std::string_view a, std::string_view b);
 
+// What making a drive ready does to the system, so that the order of the steps can be seen apart from it.
+struct DriveReadySteps
+{
+    std::function<bool(const std::string& root)> isDriveReady;
+    std::function<std::string(const std::string& root)> displayName;
+    std::function<void(const std::string& root)> closeTray;
+    std::function<void(const std::string& root, const std::string& notedName)> waitForLabelChange;
+    std::function<void(const std::string& localName, const std::string& remoteName)> connectNetwork;
+    std::function<void(const std::string& path)> unlockEncryptedVolume;
+};
+
+// Interactive only: an optical drive that isn't ready gets its tray closed (and the shell is given time
+// to show the new medium), a network drive that isn't ready is connected again, any other drive is
+// unlocked when drive encryption keeps it locked. Then whether the drive's root is ready.
+bool MakeDriveReady(const TDrive& drive, bool interactive, const DriveReadySteps& steps);
+
 // --- System services --------------------------------------------------------------------------------
 
 // ShellExecute of the command with its parameters in the folder (empty: the current folder), in the
@@ -190,6 +211,13 @@ inline std::string ParamTextToUtf8(const std::string& text)
 {
     return text;
 }
+
+// MakeDriveReady with the system's steps; its waits keep the windows of the main thread answering.
+bool EnsureDriveReady(const TDrive& drive, bool interactive);
+
+// Clears the small and then the big icon of the window's class, so that the window shows the icon it
+// sets itself.
+void ResetWindowClassIcons(void* window);
 
 std::string QueryUserName();
 std::string QueryComputerName();

@@ -11,6 +11,7 @@
 
 #include <shellapi.h>
 #include <shlwapi.h>
+#include <winnetwk.h>
 
 namespace foundation
 {
@@ -259,6 +260,30 @@ std::string FileNameToAnsi(const std::string& name)
     if (GetShortFileName(name, shortName))
         return Utf8ToAnsi(shortName);
     return ansi;
+}
+
+bool EnsureDriveReady(const TDrive& drive, bool interactive)
+{
+    DriveReadySteps steps;
+    steps.isDriveReady = [](const std::string& root) { return IsDriveReady(root); };
+    steps.displayName = [](const std::string& root) { return GetVolumeLabel(root, false); };
+    steps.closeTray = [](const std::string& root) { CloseDriveTray(root); };
+    steps.waitForLabelChange = [](const std::string& root, const std::string& noted)
+    { WaitForVolumeLabelChange(root, noted); };
+    steps.connectNetwork = [](const std::string& localName, const std::string& remoteName)
+    {
+        if (g_runningProgramsServices.connectNetworkResource)
+            g_runningProgramsServices.connectNetworkResource(localName, remoteName, RESOURCETYPE_DISK);
+    };
+    steps.unlockEncryptedVolume = [](const std::string& path) { UnlockEncryptedVolume(path); };
+    return MakeDriveReady(drive, interactive, steps);
+}
+
+void ResetWindowClassIcons(void* window)
+{
+    HWND handle = static_cast<HWND>(window);
+    ::SetClassLongPtrW(handle, GCLP_HICONSM, 0);
+    ::SetClassLongPtrW(handle, GCLP_HICON, 0);
 }
 
 std::string QueryUserName()

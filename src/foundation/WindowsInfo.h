@@ -100,6 +100,20 @@ void RebuildUtf8Arguments();
 // Raises rtl::Exception with the system's text of a failing COM call.
 void CreateShortcut(const std::string& target, const std::string& linkName);
 
+// The first visible top-level window of the process that has no owner; null when there is none.
+void* FindMainWindow(uint32_t processId);
+// Shows the window as its placement says it was (restored from minimised, maximised, or normal) and
+// brings it to the foreground.
+void RestoreAndActivateWindow(void* window);
+// The item's type bits (MFT_*); 0 when the item can't be read.
+uint32_t GetMenuItemType(void* menu, uint32_t item, bool byPosition);
+inline constexpr uint32_t kMenuItemText = 0;
+inline constexpr uint32_t kMenuItemSeparator = 0x800; // MFT_SEPARATOR
+// Inserts a text item (with its submenu and bitmap when given) or a separator before the position.
+// Another type is a text item of that type.
+bool InsertMenuItemEx(void* menu, void* subMenu, const std::wstring& caption, uint32_t position, uint32_t commandId,
+                      uint32_t type, void* bitmap = nullptr);
+
 bool RegReadString(void* rootKey, const std::wstring& keyPath, const std::wstring& valueName, std::wstring& text);
 // The service's current state (1 stopped to 7 paused); 0 when it can't be queried.
 uint32_t GetServiceState(const std::string& serviceName);

@@ -328,6 +328,77 @@ void CreateShortcut(const std::string& target, const std::string& linkName)
     check(file->Save(WideFromUtf8(ShortcutLinkName(linkName)).c_str(), FALSE));
 }
 
+void* FindMainWindow(uint32_t processId)
+{
+    struct Search
+    {
+        DWORD processId;
+        HWND found;
+    } search{processId, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL
+        {
+            auto* wanted = reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != wanted->processId || ::GetWindow(window, GW_OWNER) || !::IsWindowVisible(window))
+                return TRUE;
+            wanted->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void RestoreAndActivateWindow(void* window)
+{
+    HWND handle = static_cast<HWND>(window);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!::GetWindowPlacement(handle, &placement))
+        return;
+    ::ShowWindow(handle, RestoreShowCommand(static_cast<int>(placement.showCmd)));
+    ::SetForegroundWindow(handle);
+}
+
+uint32_t GetMenuItemType(void* menu, uint32_t item, bool byPosition)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE;
+    if (!::GetMenuItemInfoW(static_cast<HMENU>(menu), item, byPosition, &info))
+        return 0;
+    return info.fType;
+}
+
+bool InsertMenuItemEx(void* menu, void* subMenu, const std::wstring& caption, uint32_t position, uint32_t commandId,
+                      uint32_t type, void* bitmap)
+{
+    std::wstring text = caption;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.wID = commandId;
+    if (type == kMenuItemSeparator)
+    {
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE;
+        info.fType = MFT_SEPARATOR;
+    }
+    else
+    {
+        info.fMask = MIIM_BITMAP | MIIM_STRING | MIIM_SUBMENU | MIIM_ID;
+        if (type != kMenuItemText)
+        {
+            info.fMask |= MIIM_FTYPE;
+            info.fType = type;
+        }
+        info.dwTypeData = text.data();
+        info.cch = static_cast<UINT>(text.size());
+        info.hSubMenu = static_cast<HMENU>(subMenu);
+        info.hbmpItem = static_cast<HBITMAP>(bitmap);
+    }
+    return ::InsertMenuItemW(static_cast<HMENU>(menu), position, TRUE, &info) != FALSE;
+}
+
 bool RegReadString(void* rootKey, const std::wstring& keyPath, const std::wstring& valueName, std::wstring& text)
 {
     const UniqueRegistryKey key = OpenKey(static_cast<HKEY>(rootKey), keyPath.c_str());

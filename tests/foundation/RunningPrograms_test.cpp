@@ -303,3 +303,72 @@ TEST(RunningPrograms, ArgumentTable)
     EXPECT_EQ(ParamStrUtf8(3), "");
     SetUtf8Arguments({});
 }
+
+// The steps taken to make a drive ready, recorded against a drive whose readiness after a step that acts
+// on it is `readyAfterStep`.
+TEST(RunningPrograms, MakeDriveReadySteps)
+{
+    struct Case
+    {
+        TDriveType type;
+        bool interactive;
+        bool readyBefore;
+        bool readyAfterStep;
+        std::vector<std::string> steps;
+        bool result;
+    };
+    const Case cases[] = {
+        {dtOptical, true, false, true, {"ready E:\\", "name E:\\", "close E:\\", "ready E:\\", "wait E:\\ Old"}, true},
+        {dtOptical, true, false, false, {"ready E:\\", "name E:\\", "close E:\\", "ready E:\\"}, false},
+        {dtOptical, true, true, true, {"ready E:\\", "unlock E:\\data"}, true},
+        {dtNetwork, true, false, true, {"ready E:\\", "connect E: \\\\server\\share"}, true},
+        {dtNetwork, true, true, true, {"ready E:\\", "unlock E:\\data"}, true},
+        {dtHardDisk, true, false, false, {"unlock E:\\data"}, false},
+        {dtOptical, false, false, false, {}, false},
+        {dtNetwork, false, true, true, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        TDrive drive;
+        drive.DriveType = c.type;
+        drive.Path = "E:\\data";
+        drive.VolumeLabel = "\\\\server\\share";
+        std::vector<std::string> steps;
+        bool ready = c.readyBefore;
+        DriveReadySteps actions;
+        actions.isDriveReady = [&](const std::string& root)
+        {
+            steps.push_back("ready " + root);
+            return ready;
+        };
+        actions.displayName = [&](const std::string& root)
+        {
+            steps.push_back("name " + root);
+            return std::string("Old");
+        };
+        const auto becomeReady = [&] { ready = c.readyAfterStep; };
+        actions.closeTray = [&](const std::string& root)
+        {
+            steps.push_back("close " + root);
+            becomeReady();
+        };
+        actions.waitForLabelChange = [&](const std::string& root, const std::string& noted)
+        { steps.push_back("wait " + root + " " + noted); };
+        actions.connectNetwork = [&](const std::string& local, const std::string& remote)
+        {
+            steps.push_back("connect " + local + " " + remote);
+            becomeReady();
+        };
+        actions.unlockEncryptedVolume = [&](const std::string& path)
+        {
+            steps.push_back("unlock " + path);
+            becomeReady();
+        };
+        EXPECT_EQ(MakeDriveReady(drive, c.interactive, actions), c.result) << c.type << c.interactive;
+        // The final readiness question is the last step of every case.
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), "ready E:\\");
+        steps.pop_back();
+        EXPECT_EQ(steps, c.steps) << c.type << c.interactive;
+    }
+}

@@ -296,3 +296,116 @@ TEST(SystemInfoWinGui, WaitDispatchesMessagesAndKeepsQuit)
     ::CloseHandle(done);
     ::DestroyWindow(window);
 }
+
+TEST(SystemInfoWinGui, PauseDispatchesMessagesAndKeepsQuit)
+{
+    static int s_received = 0;
+    WNDCLASSW windowClass{};
+    windowClass.lpszClassName = L"RavlenPauseTest";
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT
+    {
+        if (message == WM_APP)
+            ++s_received;
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    };
+    ::RegisterClassW(&windowClass);
+    HWND window =
+        ::CreateWindowW(L"RavlenPauseTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    ::PostMessageW(window, WM_APP, 0, 0);
+    ::PostQuitMessage(3);
+    PauseDispatching(std::chrono::milliseconds(50));
+    EXPECT_EQ(s_received, 1);
+    MSG message{};
+    ASSERT_TRUE(::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 3u);
+    ::DestroyWindow(window);
+}
+
+namespace
+{
+
+HWND MakeTopLevelWindow(HWND owner, bool visible)
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpszClassName = L"RavlenMainWindowTest";
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    ::RegisterClassW(&windowClass);
+    return ::CreateWindowExW(0, L"RavlenMainWindowTest", L"", WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 10, 10,
+                             300, 200, owner, nullptr, windowClass.hInstance, nullptr);
+}
+
+} // namespace
+
+TEST(SystemInfoWinGui, MainWindowFoundAndRestored)
+{
+    EXPECT_EQ(FindMainWindow(::GetCurrentProcessId()), nullptr);
+    HWND hidden = MakeTopLevelWindow(nullptr, false);
+    HWND main = MakeTopLevelWindow(nullptr, true);
+    HWND owned = MakeTopLevelWindow(main, true);
+    ASSERT_TRUE(hidden && main && owned);
+    ::SetWindowPos(owned, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); // first in the z-order
+    EXPECT_EQ(FindMainWindow(::GetCurrentProcessId()), main);
+
+    ::ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(main));
+    RestoreAndActivateWindow(main);
+    EXPECT_FALSE(::IsIconic(main));
+    EXPECT_FALSE(::IsZoomed(main));
+    ::ShowWindow(main, SW_MAXIMIZE);
+    RestoreAndActivateWindow(main);
+    EXPECT_TRUE(::IsZoomed(main));
+    // A maximised window that was minimised comes back maximised.
+    ::ShowWindow(main, SW_MINIMIZE);
+    RestoreAndActivateWindow(main);
+    EXPECT_TRUE(::IsZoomed(main));
+
+    EXPECT_NE(::GetClassLongPtrW(main, GCLP_HICON), 0);
+    ResetWindowClassIcons(main);
+    EXPECT_EQ(::GetClassLongPtrW(main, GCLP_HICON), 0);
+    EXPECT_EQ(::GetClassLongPtrW(main, GCLP_HICONSM), 0);
+    // Without a window manager Wine waits two seconds for each shown window to go: the shown ones go
+    // with the test's process.
+    ::DestroyWindow(hidden);
+}
+
+TEST(SystemInfoWin, MenuItemsInsertedAndTyped)
+{
+    HMENU menu = ::CreatePopupMenu();
+    HMENU sub = ::CreatePopupMenu();
+    HBITMAP bitmap = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_TRUE(menu && sub && bitmap);
+    EXPECT_TRUE(InsertMenuItemEx(menu, nullptr, L"&Open \u00e9", 0, 101, kMenuItemText, bitmap));
+    EXPECT_TRUE(InsertMenuItemEx(menu, nullptr, L"", 1, 102, kMenuItemSeparator));
+    EXPECT_TRUE(InsertMenuItemEx(menu, sub, L"More", 1, 103, kMenuItemText)); // before the separator
+    EXPECT_TRUE(InsertMenuItemEx(menu, nullptr, L"Right", 3, 104, MFT_RIGHTJUSTIFY));
+    ASSERT_EQ(::GetMenuItemCount(menu), 4);
+
+    EXPECT_EQ(GetMenuItemType(menu, 0, true), static_cast<uint32_t>(MFT_STRING));
+    EXPECT_EQ(GetMenuItemType(menu, 2, true), static_cast<uint32_t>(MFT_SEPARATOR));
+    EXPECT_EQ(GetMenuItemType(menu, 102, false), static_cast<uint32_t>(MFT_SEPARATOR));
+    EXPECT_EQ(GetMenuItemType(menu, 104, false), static_cast<uint32_t>(MFT_RIGHTJUSTIFY));
+    EXPECT_EQ(GetMenuItemType(menu, 9, true), 0u);
+    EXPECT_EQ(GetMenuItemType(nullptr, 0, true), 0u);
+
+    wchar_t text[32] = {};
+    ::GetMenuStringW(menu, 0, text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&Open \u00e9");
+    EXPECT_EQ(::GetMenuItemID(menu, 0), 101u);
+    EXPECT_EQ(::GetMenuItemID(menu, 2), 102u);
+    EXPECT_EQ(::GetSubMenu(menu, 1), sub);
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP | MIIM_STATE | MIIM_DATA;
+    ASSERT_TRUE(::GetMenuItemInfoW(menu, 0, TRUE, &info));
+    EXPECT_EQ(info.hbmpItem, bitmap);
+    EXPECT_EQ(info.fState, 0u);
+    EXPECT_EQ(info.dwItemData, 0u);
+    EXPECT_FALSE(InsertMenuItemEx(nullptr, nullptr, L"x", 0, 1, kMenuItemText));
+    ::DestroyMenu(menu); // with its submenu
+    ::DeleteObject(bitmap);
+}

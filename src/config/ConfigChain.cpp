@@ -5,6 +5,7 @@
 #include "foundation/PathVariables.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/xml/XmlReader.h"
 
 #include <cmath>
@@ -78,10 +79,18 @@ bool TConfigChain::InitConfiguration()
     std::string errors;
     if (!OpenMainConfig(errors) && !ShowConfigErrors(errors))
         return false;
+    InitErrorLogOptions();
     if (!LoadConfiguration())
         return false;
     // What reading the main file itself met is shown after the companion files.
     return ShowConfigErrors(errors);
+}
+
+void TConfigChain::InitErrorLogOptions()
+{
+    gSystemDefaults.dateTimeFormat = rtl::DefaultFormatSettings().shortDateFormat + " hh:nn:ss";
+    if (m_hooks.initErrorLogOptions)
+        m_hooks.initErrorLogOptions(m_location);
 }
 
 bool TConfigChain::OpenMainConfig(std::string& errors)

@@ -74,6 +74,8 @@ struct ConfigChainHooks
     std::function<void(ConfigLocation&)> updateConfigPaths;
     std::function<void(const ConfigLocation&)> setConfigEnvironment;
     std::function<void()> saveEarlyConfig;
+    // Once the configuration folder is final: the crash-report file and the system's defaults.
+    std::function<void(const ConfigLocation&)> initErrorLogOptions;
     std::function<void(const std::string& fileName)> loadHotkeys;
     std::function<void(const std::string& fileName)> saveHotkeys;
     // Filled after the main file and the language are read.
@@ -96,6 +98,10 @@ struct TConfigObjects
     foundation::TJsonConfig colorsConfig;
 };
 
+// The paths module's folders, and the hooks that keep its variables in step with the chain (Windows).
+ConfigLocation SystemConfigLocation();
+ConfigChainHooks SystemConfigChainHooks();
+
 class TConfigChain
 {
 public:
@@ -108,6 +114,8 @@ public:
     bool InitConfiguration();
     // False when the main file exists but cannot be read; the reason is added to `errors`.
     bool OpenMainConfig(std::string& errors);
+    // The date-time defaults from the user's locale, then the neighbours' part.
+    void InitErrorLogOptions();
     bool LoadConfiguration();
     bool ReloadMainConfigFile();
     // Never raises. Failures are written to the debug log and told to the user once.

@@ -427,7 +427,6 @@ const DocumentedDefault kDocumentedDefaults[] = {
     {"QZSection/QZExecutableFilename", false, ""},
     {"QZSection/QZConfigFilename", false, ""},
     {"QZSection/QZToolbarPath", false, ""},
-    {"Behaviours/DateTimeFormat", false, "dd.mm.yyyy hh:nn:ss"},
 };
 
 std::string ReadStored(const foundation::TXmlConfig& config, const DocumentedDefault& key)
@@ -450,6 +449,9 @@ TEST(ConfigKeys, EveryDefaultIsTheDocumentedOne)
         documented.insert(key.path);
         EXPECT_EQ(ReadStored(config, key), key.text) << key.path;
     }
+    // The system's short date with the time.
+    documented.insert("Behaviours/DateTimeFormat");
+    EXPECT_EQ(config.ReadString(config.GetRootNode(), "Behaviours/DateTimeFormat", ""), gSystemDefaults.dateTimeFormat);
     // A fresh identifier in registry form.
     documented.insert("FavoriteTabsOptions/FavTabsLastUniqueID");
     foundation::Guid guid{};

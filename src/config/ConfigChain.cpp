@@ -1,5 +1,6 @@
 #include "config/ConfigChain.h"
 
+#include "config/GlobalSettings.h"
 #include "config/MainConfig.h"
 #include "foundation/DebugLog.h"
 #include "foundation/PathVariables.h"
@@ -210,11 +211,18 @@ bool TConfigChain::LoadConfiguration()
                               &objects.colorThemes,
                               &objects.fileColors,
                               &objects.hotlist,
-                              &objects.favoriteTabs};
+                              &objects.favoriteTabs,
+                              &m_hooks.owners};
     LoadMainConfig(*m_mainConfig, settings, context);
+
+    // The settings that the early units read as process-wide variables.
+    gShowOnlyValidEnv = settings.miscellaneousShowOnlyValidEnv;
+    gShowPathInPopup = settings.miscellaneousShowPathInPopup;
 
     objects.favoriteTabs.SetContext({&m_files, dir, &settings, nullptr});
     objects.favoriteTabs.LoadFromFile();
+    if (settings.pluginsVersion != kPluginsVersion && m_hooks.registerDefaultPlugins)
+        m_hooks.registerDefaultPlugins();
 
     // Sizes were stored at the density of the screen that saved them.
     const int32_t stored = settings.iconsPixelsPerInch;
@@ -304,6 +312,16 @@ void TConfigChain::LoadCompanionFiles(std::string& errors)
                 return true;
             },
             colors, errors);
+
+    const std::string multiArc = dir + "multiarc.ini";
+    if (m_files.FileExists(multiArc) && m_hooks.loadMultiArc)
+        RunConfigLoadStep(
+            [&](std::string&)
+            {
+                m_hooks.loadMultiArc(multiArc);
+                return true;
+            },
+            multiArc, errors);
 
     const std::string history = dir + kHistoryFile;
     if (m_files.FileExists(history))
@@ -512,7 +530,8 @@ void TConfigChain::SaveConfiguration()
                                       &objects.colorThemes,
                                       &objects.fileColors,
                                       &objects.hotlist,
-                                      &objects.favoriteTabs};
+                                      &objects.favoriteTabs,
+                                      &m_hooks.owners};
             SaveMainConfig(*m_mainConfig, settings, context);
             WriteFileOrRaise(m_mainConfig->FileName(), m_mainConfig->SaveToString());
         },

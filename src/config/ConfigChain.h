@@ -11,6 +11,7 @@
 #include "config/FileAssociations.h"
 #include "config/FileColors.h"
 #include "config/Histories.h"
+#include "config/MainConfig.h"
 #include "foundation/JsonConfig.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/XmlConfig.h"
@@ -78,6 +79,12 @@ struct ConfigChainHooks
     std::function<void(const ConfigLocation&)> initErrorLogOptions;
     std::function<void(const std::string& fileName)> loadHotkeys;
     std::function<void(const std::string& fileName)> saveHotkeys;
+    // The owners of sections inside the main document.
+    MainConfigOwners owners;
+    // Unless the file's plug-in lists are of the current layout.
+    std::function<void()> registerDefaultPlugins;
+    // "multiarc.ini", when it exists; raises the file's errors.
+    std::function<void(const std::string& fileName)> loadMultiArc;
     // Filled after the main file and the language are read.
     std::function<void()> afterMainConfigLoaded;
     int32_t screenPixelsPerInch = 96;

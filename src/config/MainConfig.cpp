@@ -386,6 +386,10 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
             config.RemoveNode(old);
     }
 
+    const MainConfigOwners owners = context.owners != nullptr ? *context.owners : MainConfigOwners();
+    if (owners.loadLanguage)
+        owners.loadLanguage(config.ReadString(root, "Language/POFileName", settings.poFileName));
+
     const std::string decimalSeparator = settings.miscellaneousDecimalSeparator;
     ConvertBeforeKeys(config, version, settings);
     std::string_view currentSection;
@@ -430,11 +434,23 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
         if (TryStringToGuid(settings.favoriteTabsOptionsFavTabsLastUniqueID, guid))
             context.favoriteTabs->SetLastLoadedUniqueId(guid);
     }
+    if (const xml::Element* toolTips = Section(config, "ToolTips", false); toolTips != nullptr && owners.toolTips.load)
+        owners.toolTips.load(config, toolTips);
+    if (owners.searchTemplates.load)
+        owners.searchTemplates.load(config, root);
     if (context.colorThemes != nullptr)
         context.colorThemes->LoadLegacyXml(config);
     if (context.fileColors != nullptr)
         if (const xml::Element* colors = Section(config, "Colors", false))
             context.fileColors->LoadLegacyXml(config, colors);
+    if (owners.columnsSets.load)
+        owners.columnsSets.load(config, root);
+    if (const xml::Element* plugins = Section(config, "Plugins", false))
+        for (const SectionOwner& owner : owners.plugins)
+            if (owner.load)
+                owner.load(config, plugins);
+    if (owners.afterLoad)
+        owners.afterLoad();
 }
 
 void SaveMainConfig(foundation::TXmlConfig& config, const TMainSettings& settings, const MainConfigContext& context)
@@ -452,6 +468,7 @@ void SaveMainConfig(foundation::TXmlConfig& config, const TMainSettings& setting
     if (context.favoriteTabs != nullptr)
         written.favoriteTabsOptionsFavTabsLastUniqueID = GuidToString(context.favoriteTabs->LastLoadedUniqueId());
 
+    const MainConfigOwners owners = context.owners != nullptr ? *context.owners : MainConfigOwners();
     for (const std::string_view name : MainConfigSections())
     {
         xml::Element* section = Section(config, name, true);
@@ -459,7 +476,13 @@ void SaveMainConfig(foundation::TXmlConfig& config, const TMainSettings& setting
         if (name == "Behaviours" || name == "Layout")
             config.EmptyNode(section);
         if (name == "Plugins")
+        {
+            // The plug-in lists come first, then the section's own keys.
             config.WriteAttrInteger(section, "Version", kPluginsVersion);
+            for (const SectionOwner& owner : owners.plugins)
+                if (owner.save)
+                    owner.save(config, section);
+        }
         for (const ConfigKey& key : MainConfigKeys())
             if (key.section == name && !key.readOnly)
                 WriteKey(config, section, key, written);
@@ -477,6 +500,12 @@ void SaveMainConfig(foundation::TXmlConfig& config, const TMainSettings& setting
             context.fileColors->DeleteLegacyXml(config, section);
         if (name == "TreeViewMenu")
             WriteTreeViewMenuContexts(config, section, settings);
+        if (name == "ToolTips" && owners.toolTips.save)
+            owners.toolTips.save(config, section);
+        if (name == "QZSection")
+            for (const SectionOwner* owner : {&owners.searchTemplates, &owners.columnsSets})
+                if (owner->save)
+                    owner->save(config, root);
         if (name == "Plugins")
             for (size_t kind = 0; kind < kPluginKindCount; ++kind)
             {

@@ -8,6 +8,8 @@
 #include "config/DirectoryHotlist.h"
 #include "config/FileColors.h"
 
+#include <functional>
+
 namespace config
 {
 
@@ -30,6 +32,28 @@ struct TSystemDefaults
 };
 inline TSystemDefaults gSystemDefaults;
 
+// An owner of a section of its own inside the main document (file tool tips, search templates,
+// column sets, plug-in lists): it reads and writes below the element it is given.
+struct SectionOwner
+{
+    std::function<void(const foundation::TXmlConfig&, const xml::Element*)> load;
+    std::function<void(foundation::TXmlConfig&, xml::Element*)> save;
+};
+
+struct MainConfigOwners
+{
+    SectionOwner toolTips;        // given the ToolTips element
+    SectionOwner searchTemplates; // given the root
+    SectionOwner columnsSets;     // given the root
+    // Search, packer, content, file-system and lister plug-ins, given the Plugins element.
+    std::array<SectionOwner, kPluginKindCount> plugins;
+    // Given "Language/POFileName" before any other key is read, so that the texts the reader prepares
+    // are already translated.
+    std::function<void(const std::string& poFileName)> loadLanguage;
+    // Last of every load (the built-in content module, the templates' content plug-ins).
+    std::function<void()> afterLoad;
+};
+
 // The owners of the shared sections and what the reader needs around it; any may be null.
 struct MainConfigContext
 {
@@ -40,6 +64,7 @@ struct MainConfigContext
     TColorExt* fileColors = nullptr;
     TDirectoryHotlist* hotlist = nullptr;
     TFavoriteTabsList* favoriteTabs = nullptr;
+    const MainConfigOwners* owners = nullptr;
 };
 
 // "Context00" to "Context06", the elements of the tree-view-menu contexts.

@@ -225,3 +225,45 @@ TEST_F(ConfigChain, FailedSaveStepsAreToldWithTheFileAndTheReason)
 
 } // namespace
 } // namespace config
+
+namespace config
+{
+namespace
+{
+
+TEST_F(ConfigChain, SectionOwnersReadAndWriteTheirElements)
+{
+    files.files[kUser + "ravlen.xml"] = "<Velmora><Language><POFileName>ravlen.de.po</POFileName></"
+                                        "Language><ToolTips><CustomFields><CustomField/></CustomFields></ToolTips>"
+                                        "<Plugins><WcxPlugins><WcxPlugin/></WcxPlugins></Plugins></Velmora>";
+    std::vector<std::string> calls;
+    ConfigChainHooks hooks = Hooks();
+    hooks.owners.toolTips = {[&](const foundation::TXmlConfig& config, const xml::Element* element)
+                             {
+                                 calls.push_back("tool tips " + std::string(element->Name()));
+                                 EXPECT_NE(config.LocateNode(element, "CustomFields", false), nullptr);
+                             },
+                             [&](foundation::TXmlConfig& config, xml::Element* element)
+                             { config.WriteString(element, "CustomFields/CustomField/Name", "saved"); }};
+    hooks.owners.plugins[1].load = [&](const foundation::TXmlConfig&, const xml::Element* element)
+    { calls.push_back("packers " + std::string(element->Name())); };
+    hooks.owners.afterLoad = [&] { calls.push_back("after"); };
+    hooks.owners.loadLanguage = [&](const std::string& name) { calls.push_back("language " + name); };
+    int registered = 0;
+    hooks.registerDefaultPlugins = [&] { ++registered; };
+    TConfigChain chain(files, location, hooks);
+    ASSERT_TRUE(chain.InitConfiguration());
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"language ravlen.de.po", "tool tips ToolTips", "packers Plugins", "after"}));
+    EXPECT_EQ(registered, 1) << "a file without the plug-in layout version gets the built-in plug-ins";
+
+    chain.SaveConfiguration();
+    foundation::TXmlConfig saved;
+    LoadXmlFile(files, saved, kUser + "ravlen.xml");
+    EXPECT_EQ(saved.ReadString(saved.GetRootNode(), "ToolTips/CustomFields/CustomField/Name", ""), "saved");
+    EXPECT_EQ(saved.ReadAttrInteger(saved.GetRootNode(), "Plugins/Version", 0), 3);
+    EXPECT_NE(saved.LocateNode(saved.GetRootNode(), "Plugins/WcxPlugins", false), nullptr) << "kept for its owner";
+}
+
+} // namespace
+} // namespace config

@@ -409,6 +409,10 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
     }
     ConvertAfterKeys(config, version, settings);
     NormalizeTexts(config, decimalSeparator, settings);
+    // What was read is also what the next start gets, until the options choose otherwise.
+    for (const ConfigKey& key : MainConfigKeys())
+        if (key.savedInteger != nullptr)
+            settings.*key.savedInteger = IntegerOf(key, settings);
     ReadTreeViewMenuContexts(config, settings);
     ReadPluginSizes(config, settings);
     if (Section(config, "Plugins", false) == nullptr)

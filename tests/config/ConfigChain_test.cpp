@@ -267,3 +267,26 @@ TEST_F(ConfigChain, SectionOwnersReadAndWriteTheirElements)
 
 } // namespace
 } // namespace config
+
+namespace config
+{
+namespace
+{
+
+TEST_F(ConfigChain, AUserFileWinsOverTheProgramFoldersOneAndTheCommandLineFixesTheLayout)
+{
+    files.files[kGlobal + "ravlen.xml"] = "<Velmora><Behaviours>"; // malformed, but not the one in use
+    files.files[kUser + "ravlen.xml"] = "<Velmora><Behaviours><LynxLike>False</LynxLike></Behaviours></Velmora>";
+    auto chain = Start();
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(chain->settings.lynxLike);
+
+    location.cmdLineConfigDir = kUser;
+    chain->useConfigInProgramDirNew = true;
+    chain->SaveConfiguration();
+    EXPECT_FALSE(files.FileExists(kGlobal + "ravlen.inf")) << "a folder named on the command line stays";
+    EXPECT_EQ(chain->Location().configDir, kUser);
+}
+
+} // namespace
+} // namespace config

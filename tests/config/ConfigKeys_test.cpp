@@ -587,6 +587,7 @@ TEST(ConfigKeys, OlderFilesLoadToTheirSettings)
              EXPECT_EQ(s.viewerPrintMargins, (foundation::TRect{1, 200, 3, 4}));
              EXPECT_EQ(s.viewerPaintColor, int64_t{4294967296});
              EXPECT_EQ(s.pluginsVersion, 3);
+             EXPECT_EQ(s.iconsShowModeNext, 1) << "what was read is saved again";
          }},
     };
     for (const Fixture& fixture : fixtures)

@@ -22,32 +22,90 @@ bool TMemoryConfigFiles::DirectoryExists(const std::string& name) const
 std::string TMemoryConfigFiles::ReadFile(const std::string& name) const
 {
     const auto found = files.find(name);
-    if (found == files.end())
+    if (found == files.end() || unreadable.contains(name))
         throw rtl::EFOpenError("Unable to open file \"" + name + "\"");
     return found->second;
 }
 
+bool TMemoryConfigFiles::Refused(const std::string& name)
+{
+    const bool refused = failWrites || !CanWrite(name);
+    m_lastError = refused ? "Access denied." : "";
+    return refused;
+}
+
 bool TMemoryConfigFiles::WriteFile(const std::string& name, std::string_view bytes)
 {
-    if (failWrites)
+    if (Refused(name))
         return false;
     files[name] = std::string(bytes);
+    changes.push_back("write " + name);
     return true;
 }
 
 bool TMemoryConfigFiles::RenameFile(const std::string& from, const std::string& to)
 {
     const auto found = files.find(from);
-    if (found == files.end() || files.contains(to))
+    if (found == files.end() || files.contains(to) || Refused(from) || Refused(to))
         return false;
     files[to] = std::move(found->second);
     files.erase(from);
+    changes.push_back("rename " + from);
     return true;
 }
 
 bool TMemoryConfigFiles::DeleteFile(const std::string& name)
 {
-    return files.erase(name) != 0;
+    if (Refused(name) || files.erase(name) == 0)
+        return false;
+    changes.push_back("delete " + name);
+    return true;
+}
+
+bool TMemoryConfigFiles::CanRead(const std::string& name) const
+{
+    return files.contains(name) && !unreadable.contains(name);
+}
+
+bool TMemoryConfigFiles::CanWrite(const std::string& name) const
+{
+    for (const std::string& folder : readOnlyFolders)
+        if (name.starts_with(folder) || name + "\\" == folder)
+            return false;
+    return true;
+}
+
+bool TMemoryConfigFiles::ForceDirectories(const std::string& name)
+{
+    std::string folder = name;
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    if (directories.contains(folder))
+        return true;
+    if (Refused(folder))
+        return false;
+    directories[folder] = true;
+    return true;
+}
+
+bool TMemoryConfigFiles::CopyFileReplacing(const std::string& from, const std::string& to)
+{
+    const auto found = files.find(from);
+    if (found == files.end())
+    {
+        m_lastError = "The system cannot find the file specified.";
+        return false;
+    }
+    return WriteFile(to, std::string(found->second));
+}
+
+std::vector<std::string> TMemoryConfigFiles::ListFiles(const std::string& folder) const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files)
+        if (name.starts_with(folder))
+            names.push_back(name.substr(folder.size()));
+    return names;
 }
 
 void LoadXmlFile(const IConfigFiles& files, foundation::TXmlConfig& document, const std::string& name)

@@ -5,9 +5,12 @@
 #include "foundation/JsonConfig.h"
 #include "foundation/XmlConfig.h"
 
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace config
 {
@@ -25,6 +28,29 @@ public:
     virtual bool WriteFile(const std::string& name, std::string_view bytes) = 0;
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
     virtual bool DeleteFile(const std::string& name) = 0;
+
+    // What the load and save chain asks besides. The defaults suit a store that never refuses.
+    // Whether the file opens for reading while others may only read it.
+    virtual bool CanRead(const std::string& name) const { return FileExists(name); }
+    // Whether the file or folder opens for writing.
+    virtual bool CanWrite(const std::string& /*name*/) const { return true; }
+    // Creates the folder with its missing parents; true when it exists afterwards.
+    virtual bool ForceDirectories(const std::string& /*name*/) { return true; }
+    // The file's size; -1 for a missing file or a folder.
+    virtual int64_t FileSize(const std::string& name) const
+    {
+        return FileExists(name) ? static_cast<int64_t>(ReadFile(name).size()) : -1;
+    }
+    // Replaces `to` by a copy of `from`; false on failure.
+    virtual bool CopyFileReplacing(const std::string& from, const std::string& to)
+    {
+        return FileExists(from) && WriteFile(to, ReadFile(from));
+    }
+    // The files below `folder` (with its trailing separator), sub-folders included, as names relative
+    // to it.
+    virtual std::vector<std::string> ListFiles(const std::string& /*folder*/) const { return {}; }
+    // Why the last write, copy or folder creation of this thread failed, in the system's words.
+    virtual std::string LastErrorMessage() const { return {}; }
 };
 
 // The real file system (Windows only).
@@ -41,9 +67,26 @@ public:
     bool RenameFile(const std::string& from, const std::string& to) override;
     bool DeleteFile(const std::string& name) override;
 
+    bool CanRead(const std::string& name) const override;
+    bool CanWrite(const std::string& name) const override;
+    bool ForceDirectories(const std::string& name) override;
+    bool CopyFileReplacing(const std::string& from, const std::string& to) override;
+    std::vector<std::string> ListFiles(const std::string& folder) const override;
+    std::string LastErrorMessage() const override { return m_lastError; }
+
     std::map<std::string, std::string> files;
     std::map<std::string, bool> directories;
     bool failWrites = false;
+    // Folders (with their trailing separator) in which nothing may be written, created or removed.
+    std::set<std::string> readOnlyFolders;
+    // Files that exist but may not be read.
+    std::set<std::string> unreadable;
+    // Every write, copy, rename and delete in order, so tests can tell that nothing was touched.
+    std::vector<std::string> changes;
+
+private:
+    bool Refused(const std::string& name);
+    std::string m_lastError;
 };
 
 // Loads an XML store from a file as the store itself does: raises foundation::EXmlConfigNotFound,

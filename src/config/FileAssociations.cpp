@@ -301,6 +301,11 @@ bool TExts::LoadFromFile(IConfigFiles& files, const std::string& configDir, std:
             LoadFromXmlFile(files, fileName);
         return true;
     }
+    catch (const foundation::EXmlConfigEmpty&)
+    {
+        // An empty file holds no types: nothing to report.
+        return true;
+    }
     catch (const std::exception& e)
     {
         // A damaged older file is reported with the other load errors; the start goes on with the

@@ -36,10 +36,11 @@ TEST(MainConfig, DefaultsComeFromTheKeyTable)
     {
         const int targets = (key.boolean != nullptr) + (key.integer != nullptr) + (key.text != nullptr) +
                             (key.historyBoolean != nullptr) + (key.historyInteger != nullptr) +
-                            (key.typingActions != nullptr);
+                            (key.typingActions != nullptr) + (key.integer64 != nullptr) + (key.rect != nullptr) +
+                            (key.bits != nullptr);
         EXPECT_EQ(targets, 1) << key.path;
         EXPECT_TRUE(seen.insert(std::string(key.section) + "/" + std::string(key.path)).second) << key.path;
-        const bool isBool = key.boolean != nullptr || key.historyBoolean != nullptr;
+        const bool isBool = key.boolean != nullptr || key.historyBoolean != nullptr || key.bits != nullptr;
         const bool isInteger = key.integer != nullptr || key.historyInteger != nullptr || key.typingActions != nullptr;
         EXPECT_EQ(std::holds_alternative<bool>(key.defaultValue), isBool) << key.path;
         EXPECT_EQ(std::holds_alternative<int32_t>(key.defaultValue), isInteger) << key.path;

@@ -41,3 +41,56 @@ TEST(SystemConfigFiles, ConvertsAnOlderAssociationFileOnDisk)
 
 } // namespace
 } // namespace config
+
+#include "config/ConfigChain.h"
+#include "foundation/TestFolder.h"
+
+namespace config
+{
+namespace
+{
+
+// The chain on disk: a first start fills the folder, the portable switch copies it, and a main file
+// marked read-only is reported with its name and the system's reason while the other files are saved.
+TEST(SystemConfigFiles, TheChainSavesReportsAndSwitchesOnDisk)
+{
+    testing_support::TestFolder root;
+    const std::string exe = root / "app\\";
+    ConfigLocation location{exe + "settings\\", root / "user\\", "", exe};
+    ConfigChainHooks hooks;
+    hooks.updateConfigPaths = [&](ConfigLocation& where)
+    {
+        where.configDir =
+            foundation::FileExists(where.globalConfigDir + "ravlen.inf") ? where.globalConfigDir : root / "user\\";
+    };
+    std::vector<std::string> errors;
+    SetConfigDialogServices({{}, [&](const std::string& text) { errors.push_back(text); }});
+
+    IConfigFiles& files = SystemConfigFiles();
+    TConfigChain chain(files, location, hooks);
+    ASSERT_TRUE(chain.InitConfiguration());
+    ASSERT_TRUE(files.DirectoryExists(root / "user"));
+    chain.SaveConfiguration();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(files.FileExists(root / "user\\ravlen.xml"));
+    ASSERT_TRUE(files.ForceDirectories(root / "user\\sub"));
+    ASSERT_TRUE(files.WriteFile(root / "user\\sub\\kept.txt", "kept"));
+
+    ASSERT_TRUE(foundation::FileSetReadOnly(root / "user\\ravlen.xml", true));
+    chain.SaveConfiguration();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(root / "user\\ravlen.xml"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Cannot save main configuration"), std::string::npos) << errors[0];
+    EXPECT_TRUE(foundation::FileSetReadOnly(root / "user\\ravlen.xml", false));
+
+    chain.useConfigInProgramDirNew = true;
+    chain.SaveConfiguration();
+    EXPECT_EQ(errors.size(), 1u) << errors.back();
+    EXPECT_TRUE(files.FileExists(exe + "settings\\ravlen.inf"));
+    EXPECT_TRUE(files.FileExists(exe + "settings\\ravlen.xml"));
+    EXPECT_EQ(files.ReadFile(exe + "settings\\sub\\kept.txt"), "kept");
+    SetConfigDialogServices({});
+}
+
+} // namespace
+} // namespace config

@@ -1,0 +1,50 @@
+// The chain bound to the paths module's variables and to the system's defaults.
+#include "config/ConfigChain.h"
+#include "config/ConfigPaths.h"
+#include "config/MainConfig.h"
+#include "foundation/Exceptions.h"
+
+#include <windows.h>
+
+namespace config
+{
+
+ConfigLocation SystemConfigLocation()
+{
+    return {GlobalConfigDir, ConfigDir, CmdLineConfigDir, ExePath};
+}
+
+ConfigChainHooks SystemConfigChainHooks()
+{
+    ConfigChainHooks hooks;
+    hooks.updateConfigPaths = [](ConfigLocation& where)
+    {
+        UpdateConfigPaths();
+        where.configDir = ConfigDir;
+        where.cmdLineConfigDir = CmdLineConfigDir;
+    };
+    hooks.setConfigEnvironment = [](const ConfigLocation& where)
+    {
+        ConfigDir = where.configDir;
+        SetConfigEnvironment();
+    };
+    hooks.saveEarlyConfig = [] { SaveEarlyConfig(); };
+    hooks.initErrorLogOptions = [](const ConfigLocation& where)
+    {
+        std::string stem = ExeFileName.substr(ExeFileName.find_last_of("\\/") + 1);
+        if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
+            stem.resize(dot);
+        foundation::SetErrorFileName(where.configDir + stem + ".err");
+        UINT lines = 0;
+        if (::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+            gSystemDefaults.wheelScrollLines = static_cast<int32_t>(lines);
+    };
+    if (HDC screen = ::GetDC(nullptr))
+    {
+        hooks.screenPixelsPerInch = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
+    }
+    return hooks;
+}
+
+} // namespace config

@@ -1,3 +1,4 @@
+#include "config/ConfigChain.h"
 #include "config/ConfigFakes.h"
 #include "config/DefaultHotkeys.h"
 #include "foundation/Keyboard.h"
@@ -288,6 +289,30 @@ TEST_F(DefaultHotkeysTest, OlderFilesAreUpgradedBelowEachRulesVersion)
     current.Load(kConfigDir + name);
     EXPECT_EQ(current.Version(), 71);
     EXPECT_FALSE(NeedsDefaultHotkeys(current));
+}
+
+// The start-up path: the chain finds no hot-key file, the defaults are written, and the next start loads them.
+TEST_F(DefaultHotkeysTest, FirstStartThroughTheChainWritesTheFileAndTheNextStartReadsIt)
+{
+    ConfigLocation location{"C:\\app\\settings\\", kConfigDir, "", "C:\\app\\"};
+    ConfigChainHooks hooks;
+    hooks.loadHotkeys = [this](const std::string& fileName) { manager.Load(fileName); };
+    SetConfigDialogServices({[](auto&&...) { return -1; }, [](const std::string&) {}});
+
+    TConfigChain first(files, location, hooks);
+    ASSERT_TRUE(first.InitConfiguration());
+    ASSERT_TRUE(NeedsDefaultHotkeys(manager));
+    ASSERT_TRUE(AddDefaultHotkeys(manager, files, kConfigDir, name));
+    ASSERT_TRUE(files.FileExists(kConfigDir + "shortcuts.scf"));
+
+    manager.ClearAll();
+    TConfigChain second(files, location, hooks);
+    ASSERT_TRUE(second.InitConfiguration());
+    EXPECT_FALSE(NeedsDefaultHotkeys(manager));
+    const THotkey* copy = ListOf(manager, "Main", "").Find({"F5"});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Command, "cm_Copy");
+    SetConfigDialogServices({});
 }
 
 } // namespace

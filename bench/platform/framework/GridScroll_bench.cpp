@@ -1,7 +1,8 @@
 // Pages through a draw grid of 100,000 rows from the top to the end, as Page Down on the scroll bar
 // does, with each page painted before the next (UpdateWindow), in a 1920 x 1080 form with the native
-// header. Prints the time per page, painting and the copy to the screen included.
-//   grid_scroll_bench.exe [<rows>]
+// header. Prints the time per page, painting and the copy to the screen included, then the drawing
+// alone (the same pages into a bitmap) and the cost of one scroll bar update.
+//   grid_scroll_bench.exe [<rows>] [--double-buffered]
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Grids.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
                      {"Attr", 120, Alignment::Left, Alignment::Left, 0}});
     grid.SetAutoFillColumns(true);
     grid.SetRowCount(rows + 1);
+    grid.SetDoubleBuffered(argc > 2 && std::string(argv[2]) == "--double-buffered");
     long long cells = 0;
     grid.onDrawCell = [&cells](DrawGrid& g, Canvas& canvas, int col, int row, const Rect& rect, unsigned state)
     {
@@ -82,9 +84,40 @@ int main(int argc, char** argv)
     }
     ::GdiFlush();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The drawing alone: the same pages painted into a bitmap of the client's size, nothing copied to
+    // the screen and nothing scrolled on it.
+    Bitmap buffer(grid.ClientWidth(), grid.ClientHeight());
+    grid.BeginUpdate();
+    grid.SetTopRow(1);
+    const long long cellsOnScreen = cells;
+    const auto drawStart = std::chrono::steady_clock::now();
+    for (int page = 0; page < pages; ++page)
+    {
+        grid.Perform(WM_VSCROLL, SB_PAGEDOWN);
+        grid.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer.Dc()), PRF_CLIENT);
+    }
+    ::GdiFlush();
+    const double drawMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
+    grid.EndUpdate(false);
+    cells = cellsOnScreen;
     std::printf("grid %dx%d, %d rows of %d pixels, %d rows a page\n", grid.ClientWidth(), grid.ClientHeight(), rows,
                 grid.DefaultRowHeight(), grid.VisibleRowCount());
     std::printf("%d pages to the end in %.1f ms: %.3f ms a page, %lld cells drawn (%.0f a page)\n", pages, ms,
                 pages ? ms / pages : 0.0, cells, pages ? static_cast<double>(cells) / pages : 0.0);
+    std::printf("drawing alone (into a bitmap): %.3f ms a page\n", pages ? drawMs / pages : 0.0);
+    // What the scroll bar costs on its own: one update a page, drawn by the theme.
+    const auto barStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i)
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = SIF_POS;
+        info.nPos = i * 50;
+        ::SetScrollInfo(grid.Handle(), SB_VERT, &info, TRUE);
+    }
+    const double barMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - barStart).count() / 100;
+    std::printf("scroll bar update alone: %.3f ms\n", barMs);
     return 0;
 }

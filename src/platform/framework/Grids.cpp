@@ -66,6 +66,8 @@ void DrawGrid::HandleCreated()
 
 void DrawGrid::HandleDestroying()
 {
+    m_lastVertical = {};
+    m_lastHorizontal = {};
     m_painter.Reset();
     Control::HandleDestroying();
 }
@@ -427,7 +429,8 @@ void DrawGrid::ScrollRowsTo(int first)
     {
         const Size client = ClientSizeNow();
         const RECT area{0, m_rows.FixedExtent(), client.width, client.height};
-        if (delta != 0 && std::abs(delta) < area.bottom - area.top)
+        // Moving what stays on the screen pays off while much of it stays.
+        if (delta != 0 && std::abs(delta) * 2 < area.bottom - area.top)
             ::ScrollWindowEx(Handle(), 0, static_cast<int>(delta), &area, &area, nullptr, nullptr, SW_INVALIDATE);
         else
             ::InvalidateRect(Handle(), &area, FALSE);
@@ -451,7 +454,7 @@ void DrawGrid::ScrollColsTo(int first, int offset)
     {
         const Size client = ClientSizeNow();
         const RECT area{m_cols.FixedExtent(), 0, client.width, client.height};
-        if (shift != 0 && std::abs(shift) < area.right - area.left)
+        if (shift != 0 && std::abs(shift) * 2 < area.right - area.left)
             ::ScrollWindowEx(Handle(), static_cast<int>(shift), 0, &area, &area, nullptr, nullptr, SW_INVALIDATE);
         else
             ::InvalidateRect(Handle(), &area, FALSE);
@@ -579,7 +582,16 @@ void DrawGrid::UpdateScrollBars()
     vertical.nMax = std::max(scrolledRows - 1, 0);
     vertical.nPage = static_cast<UINT>(std::max(scrolledRows - (maxFirst - FixedRows()), 0));
     vertical.nPos = std::max(TopRow() - FixedRows(), 0);
-    ::SetScrollInfo(Handle(), SB_VERT, &vertical, TRUE);
+    // A scroll bar redraws itself on every update (under Wine's theme for milliseconds): only changes.
+    auto changed = [](const SCROLLINFO& now, SCROLLINFO& last)
+    {
+        const bool differs = now.nMin != last.nMin || now.nMax != last.nMax || now.nPage != last.nPage ||
+                             now.nPos != last.nPos || last.cbSize == 0;
+        last = now;
+        return differs;
+    };
+    if (changed(vertical, m_lastVertical))
+        ::SetScrollInfo(Handle(), SB_VERT, &vertical, TRUE);
 
     SCROLLINFO horizontal{};
     horizontal.cbSize = sizeof(horizontal);
@@ -590,7 +602,8 @@ void DrawGrid::UpdateScrollBars()
     horizontal.nMax = ClampToInt(std::max<std::int64_t>(scrolledWidth - 1, 0));
     horizontal.nPage = static_cast<UINT>(m_autoFill ? horizontal.nMax + 1 : page);
     horizontal.nPos = ClampToInt(m_cols.ScrollPosition());
-    ::SetScrollInfo(Handle(), SB_HORZ, &horizontal, TRUE);
+    if (changed(horizontal, m_lastHorizontal))
+        ::SetScrollInfo(Handle(), SB_HORZ, &horizontal, TRUE);
     --depth;
 }
 
@@ -732,6 +745,11 @@ void DrawGrid::SetBorder(bool border)
     }
 }
 
+void DrawGrid::SetDoubleBuffered(bool doubleBuffered)
+{
+    m_doubleBuffered = doubleBuffered;
+}
+
 void DrawGrid::SetTitleStyle(GridTitleStyle style)
 {
     m_titleStyle = style;
@@ -809,7 +827,8 @@ unsigned DrawGrid::CellState(int col, int row) const
     if (IsSelected(col, row))
     {
         state |= GridStateSelected;
-        if (::GetFocus() == Handle() && Handle())
+        // Asking the system for the focus is a server round trip under Wine: once a paint.
+        if (m_painting ? m_paintFocused : (Handle() && ::GetFocus() == Handle()))
             state |= GridStateFocused;
     }
     return state;
@@ -943,6 +962,13 @@ void DrawGrid::Paint(Canvas& canvas)
         return;
     const GridLineRange cols = GridLinesInSpan(m_cols, clip.left, clip.right);
     const GridLineRange rows = GridLinesInSpan(m_rows, clip.top, clip.bottom);
+    m_paintFocused = Handle() && ::GetFocus() == Handle();
+    m_painting = true;
+    struct PaintingGuard
+    {
+        bool& painting;
+        ~PaintingGuard() { painting = false; }
+    } guard{m_painting};
     auto paintCols = [&](int firstCol, int lastCol)
     {
         auto paintRows = [&](int firstRow, int lastRow)
@@ -976,7 +1002,7 @@ void DrawGrid::Paint(Canvas& canvas)
         FillCell(canvas, {clip.left, std::max(bottom, clip.top), std::min(right, clip.right), clip.bottom},
                  EffectiveColor());
 
-    if (m_focusRect && ::GetFocus() == Handle() && m_row >= FixedRows() && m_row < RowCount() && m_col >= FixedCols() &&
+    if (m_focusRect && m_paintFocused && m_row >= FixedRows() && m_row < RowCount() && m_col >= FixedCols() &&
         m_col < ColCount())
     {
         Rect focus = CellRect(m_col, m_row);
@@ -1351,6 +1377,18 @@ LRESULT DrawGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return vertical ? 0 : TRUE;
         break;
     }
+    case WM_PAINT:
+        if (!m_doubleBuffered)
+        {
+            // Every pixel of the client is painted once, cells and the space around them: no back
+            // buffer is needed against flicker, and the copy out of one is the dearest part of a page.
+            PaintDc paint(Handle());
+            Canvas canvas(paint.Get(), Dpi());
+            canvas.SetFont(GetFont());
+            Paint(canvas);
+            return 0;
+        }
+        break;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | (HasOption(GridTabs) ? DLGC_WANTTAB : 0);
     case WM_THEMECHANGED:

@@ -163,6 +163,9 @@ public:
     // Whether the default drawing fills the cell before onDrawCell (on by default).
     void SetDefaultDrawing(bool on) { m_defaultDrawing = on; }
     bool DefaultDrawing() const noexcept { return m_defaultDrawing; }
+    // Painting through a back buffer (off by default: the grid paints every pixel once anyway).
+    bool DoubleBuffered() const noexcept { return m_doubleBuffered; }
+    void SetDoubleBuffered(bool doubleBuffered);
     bool HasBorder() const noexcept { return m_border; }
     void SetBorder(bool border);
 
@@ -291,6 +294,7 @@ private:
     bool m_allowOutbound = true;
     bool m_defaultDrawing = true;
     bool m_focusRect = true;
+    bool m_doubleBuffered = false;
     bool m_applyingWidths = false;
     GridTitleStyle m_titleStyle = GridTitleStyle::Classic;
     GridWheelMode m_wheelMode = GridWheelMode::Cursor;
@@ -308,6 +312,10 @@ private:
     int m_sizingStartX = 0;
     int m_sizingStartWidth = 0;
     bool m_selecting = false;
+    bool m_painting = false;
+    SCROLLINFO m_lastVertical{};
+    SCROLLINFO m_lastHorizontal{};
+    bool m_paintFocused = false;
     int m_wheelRemainder = 0;
     int m_horzWheelRemainder = 0;
 };

@@ -8,6 +8,20 @@
 namespace framework
 {
 
+namespace
+{
+
+// FillRect with a new brush costs hundreds of microseconds under Wine; an opaque empty text does not.
+void Fill(Canvas& canvas, const Rect& rect, Color color)
+{
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    const COLORREF old = ::SetBkColor(canvas.Handle(), ColorToRgb(color, kColorWindow));
+    ::ExtTextOutW(canvas.Handle(), 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    ::SetBkColor(canvas.Handle(), old);
+}
+
+} // namespace
+
 bool HeaderPainter::Themed(HWND window, HeaderLook look)
 {
     if (look != HeaderLook::Native || !window || !::IsThemeActive())
@@ -27,6 +41,7 @@ bool HeaderPainter::Themed(HWND window, HeaderLook look)
 
 void HeaderPainter::Reset()
 {
+    m_cache.clear();
     m_theme.reset();
     m_window = nullptr;
     m_tried = false;
@@ -37,24 +52,39 @@ void HeaderPainter::DrawBackground(HWND window, Canvas& canvas, const Rect& rect
 {
     if (Themed(window, look))
     {
-        const int part = HP_HEADERITEM;
-        const int themeState = state == HeaderItemState::Pressed ? HIS_PRESSED
-                               : state == HeaderItemState::Hot   ? HIS_HOT
-                                                                 : HIS_NORMAL;
-        RECT r{rect.left, rect.top, rect.right, rect.bottom};
-        // The item's own background does not cover everything in every theme.
-        canvas.FillRect(rect, kColorWindow);
-        ::DrawThemeBackground(m_theme.get(), canvas.Handle(), part, themeState, &r, nullptr);
+        const int width = rect.Width();
+        const int height = rect.Height();
+        if (width <= 0 || height <= 0)
+            return;
+        auto cached = std::find_if(m_cache.begin(), m_cache.end(),
+                                   [&](const CachedItem& item)
+                                   { return item.width == width && item.height == height && item.state == state; });
+        if (cached == m_cache.end())
+        {
+            if (m_cache.size() >= 32)
+                m_cache.erase(m_cache.begin());
+            CachedItem& item = m_cache.emplace_back(CachedItem{width, height, state, Bitmap(width, height)});
+            const int themeState = state == HeaderItemState::Pressed ? HIS_PRESSED
+                                   : state == HeaderItemState::Hot   ? HIS_HOT
+                                                                     : HIS_NORMAL;
+            // The item's own background does not cover everything in every theme.
+            Canvas image(item.image.Dc(), canvas.Dpi());
+            Fill(image, {0, 0, width, height}, kColorWindow);
+            RECT r{0, 0, width, height};
+            ::DrawThemeBackground(m_theme.get(), item.image.Dc(), HP_HEADERITEM, themeState, &r, nullptr);
+            cached = m_cache.end() - 1;
+        }
+        ::BitBlt(canvas.Handle(), rect.left, rect.top, width, height, cached->image.Dc(), 0, 0, SRCCOPY);
         return;
     }
     const Color face = state == HeaderItemState::Hot       ? kColor3DLight
                        : state == HeaderItemState::Pressed ? kColorBtnShadow
                                                            : kColorBtnFace;
-    canvas.FillRect(rect, face);
+    Fill(canvas, rect, face);
     if (look == HeaderLook::Flat)
     {
-        canvas.FillRect({rect.right - 1, rect.top, rect.right, rect.bottom}, kColorBtnShadow);
-        canvas.FillRect({rect.left, rect.bottom - 1, rect.right, rect.bottom}, kColorBtnShadow);
+        Fill(canvas, {rect.right - 1, rect.top, rect.right, rect.bottom}, kColorBtnShadow);
+        Fill(canvas, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, kColorBtnShadow);
         return;
     }
     canvas.DrawEdge(rect, state != HeaderItemState::Pressed);

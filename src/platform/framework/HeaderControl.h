@@ -30,7 +30,9 @@ enum class HeaderLook
     Raised,
 };
 
-// Paints header item backgrounds for one window; it keeps the theme open between paints.
+// Paints header item backgrounds for one window; it keeps the theme open between paints and the
+// themed items it drew, by size and state (a theme's item is a stretched image: dear to draw anew,
+// under Wine above a millisecond each).
 class HeaderPainter
 {
 public:
@@ -45,7 +47,15 @@ private:
     {
         void operator()(HTHEME theme) const noexcept { ::CloseThemeData(theme); }
     };
+    struct CachedItem
+    {
+        int width;
+        int height;
+        HeaderItemState state;
+        Bitmap image;
+    };
     std::unique_ptr<std::remove_pointer_t<HTHEME>, ThemeCloser> m_theme;
+    std::vector<CachedItem> m_cache;
     HWND m_window = nullptr;
     bool m_tried = false;
 };

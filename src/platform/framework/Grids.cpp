@@ -591,7 +591,7 @@ void DrawGrid::UpdateScrollBars()
         return differs;
     };
     if (changed(vertical, m_lastVertical))
-        ::SetScrollInfo(Handle(), SB_VERT, &vertical, TRUE);
+        SetScrollBar(SB_VERT, vertical);
 
     SCROLLINFO horizontal{};
     horizontal.cbSize = sizeof(horizontal);
@@ -603,8 +603,30 @@ void DrawGrid::UpdateScrollBars()
     horizontal.nPage = static_cast<UINT>(m_autoFill ? horizontal.nMax + 1 : page);
     horizontal.nPos = ClampToInt(m_cols.ScrollPosition());
     if (changed(horizontal, m_lastHorizontal))
-        ::SetScrollInfo(Handle(), SB_HORZ, &horizontal, TRUE);
+        SetScrollBar(SB_HORZ, horizontal);
     --depth;
+}
+
+void DrawGrid::SetScrollBar(int bar, const SCROLLINFO& info)
+{
+    // Over many rows a page moves the thumb by less than a pixel: the bar is drawn again only when
+    // it looks different.
+    const LONG object = bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL;
+    SCROLLBARINFO before{};
+    before.cbSize = sizeof(before);
+    if (!::GetScrollBarInfo(Handle(), object, &before))
+    {
+        ::SetScrollInfo(Handle(), bar, &info, TRUE);
+        return;
+    }
+    ::SetScrollInfo(Handle(), bar, &info, FALSE);
+    SCROLLBARINFO after{};
+    after.cbSize = sizeof(after);
+    if (!::GetScrollBarInfo(Handle(), object, &after) || before.xyThumbTop != after.xyThumbTop ||
+        before.xyThumbBottom != after.xyThumbBottom ||
+        !std::equal(std::begin(before.rgstate), std::end(before.rgstate), std::begin(after.rgstate)) ||
+        !::EqualRect(&before.rcScrollBar, &after.rcScrollBar))
+        ::SetScrollInfo(Handle(), bar, &info, TRUE);
 }
 
 void DrawGrid::OnSize()

@@ -274,6 +274,7 @@ private:
     HeaderLook Look() const;
     void ApplyColumnWidths();
     void UpdateScrollBars();
+    void SetScrollBar(int bar, const SCROLLINFO& info);
     void ScrollRowsTo(int first);
     void ScrollColsTo(int first, int offset);
     void SetHot(GridCell cell);

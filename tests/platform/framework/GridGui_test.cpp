@@ -22,13 +22,20 @@ namespace
 class GridGui : public ::testing::Test
 {
 protected:
-    // One form for the suite: the first showing of a window costs Wine seconds.
+    // One form for the suite, shown only by the tests that paint: the first showing of a window
+    // costs Wine seconds.
     static void SetUpTestSuite()
     {
         Application::Instance().Initialize();
         s_form = std::make_unique<Form>();
         s_form->SetBounds(40, 40, 400, 300);
-        s_form->Show();
+        s_form->HandleNeeded();
+    }
+    static void ShowForm()
+    {
+        if (!s_form->Visible() || !::IsWindowVisible(s_form->Handle()))
+            s_form->Show();
+        s_form->Realign();
     }
     static void TearDownTestSuite() { s_form.reset(); }
 
@@ -180,6 +187,7 @@ TEST_F(GridGui, ScrollMessagesTakeLinesPagesAndTheFullThumbPosition)
 
 TEST_F(GridGui, PaintAsksOnlyForTheCellsShown)
 {
+    ShowForm();
     std::set<int> rowsDrawn;
     grid->onDrawCell = [&](DrawGrid&, Canvas&, int, int row, const Rect&, unsigned) { rowsDrawn.insert(row); };
     grid->SetTopRow(70000);
@@ -277,6 +285,7 @@ TEST_F(GridGui, StringGridKeepsTextsAndSizesColumnsToThem)
 
 TEST_F(GridGui, HeaderControlClicksResizesAndDrawsByTheOwner)
 {
+    ShowForm();
     HeaderControl& header = Add<HeaderControl>();
     header.SetBounds(0, 200, 300, 24);
     header.AddSection("Name", 100);

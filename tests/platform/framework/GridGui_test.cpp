@@ -285,7 +285,6 @@ TEST_F(GridGui, StringGridKeepsTextsAndSizesColumnsToThem)
 
 TEST_F(GridGui, HeaderControlClicksResizesAndDrawsByTheOwner)
 {
-    ShowForm();
     HeaderControl& header = Add<HeaderControl>();
     header.SetBounds(0, 200, 300, 24);
     header.AddSection("Name", 100);
@@ -307,11 +306,14 @@ TEST_F(GridGui, HeaderControlClicksResizesAndDrawsByTheOwner)
     auto mouse = [&](UINT message, int x, WPARAM keys) { header.Perform(message, keys, MAKELPARAM(x, 10)); };
     EXPECT_EQ(header.SectionAt({150, 10}), 1);
     EXPECT_EQ(header.SectionRect(1), (Rect{100, 0, 180, 24}));
+    // Painted into a bitmap: the form need not be on the screen.
+    Bitmap image(300, 24);
+    auto paint = [&] { header.Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(image.Dc()), PRF_CLIENT); };
     mouse(WM_MOUSEMOVE, 150, 0);
     EXPECT_EQ(header.HotSection(), 1);
-    ::RedrawWindow(header.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    paint();
     mouse(WM_LBUTTONDOWN, 150, MK_LBUTTON);
-    ::RedrawWindow(header.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    paint();
     mouse(WM_LBUTTONUP, 150, 0);
     EXPECT_EQ((std::vector<int>{1}), clicks);
     EXPECT_EQ(drawnStates.count(HeaderItemState::Hot), 1u);

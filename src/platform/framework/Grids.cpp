@@ -860,10 +860,11 @@ unsigned DrawGrid::CellState(int col, int row) const
 
 void DrawGrid::FillCell(Canvas& canvas, const Rect& rect, Color color)
 {
+    // The canvas draws text transparently: the background colour matters to nothing else, so it
+    // is not put back.
     const RECT r{rect.left, rect.top, rect.right, rect.bottom};
-    const COLORREF old = ::SetBkColor(canvas.Handle(), ColorToRgb(color, kColorWindow));
+    ::SetBkColor(canvas.Handle(), ColorToRgb(color, kColorWindow));
     ::ExtTextOutW(canvas.Handle(), 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    ::SetBkColor(canvas.Handle(), old);
 }
 
 void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view text, Alignment alignment)
@@ -871,11 +872,17 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
     if (text.empty() || rect.IsEmpty())
         return;
     HDC dc = canvas.Handle();
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
+    HFONT font = canvas.GetFont().Handle(canvas.Dpi());
+    if (!m_painting || font != m_metricsFont)
+    {
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        m_metricsFont = font;
+        m_metricsHeight = metrics.tmHeight;
+    }
     const std::wstring wide = Widen(text);
     const RECT clip{rect.left, rect.top, rect.right, rect.bottom};
-    const int y = rect.top + (rect.Height() - metrics.tmHeight) / 2;
+    const int y = rect.top + (rect.Height() - m_metricsHeight) / 2;
     const int padding = 2;
     UINT align = TA_LEFT;
     int x = rect.left + padding;
@@ -889,9 +896,11 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
         align = TA_CENTER;
         x = (rect.left + rect.right) / 2;
     }
-    const UINT oldAlign = ::SetTextAlign(dc, align | TA_TOP);
+    // The canvas aligns left and top; only the other alignments change it and put it back.
+    const UINT oldAlign = align == TA_LEFT ? TA_LEFT : ::SetTextAlign(dc, align | TA_TOP);
     ::ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
-    ::SetTextAlign(dc, oldAlign);
+    if (align != TA_LEFT)
+        ::SetTextAlign(dc, oldAlign);
 }
 
 void DrawGrid::DrawCellGrid(Canvas& canvas, int col, int row, const Rect& rect, unsigned state)
@@ -986,6 +995,7 @@ void DrawGrid::Paint(Canvas& canvas)
     const GridLineRange rows = GridLinesInSpan(m_rows, clip.top, clip.bottom);
     m_paintFocused = Handle() && ::GetFocus() == Handle();
     m_painting = true;
+    m_metricsFont = nullptr;
     struct PaintingGuard
     {
         bool& painting;

@@ -189,9 +189,10 @@ public:
     virtual void DefaultDrawCell(Canvas& canvas, int col, int row, const Rect& rect, unsigned state);
     // The lines at the right and bottom edge of a cell as the options ask.
     void DrawCellGrid(Canvas& canvas, int col, int row, const Rect& rect, unsigned state);
-    // A line of text in a cell, clipped to it, vertically centred, 2 pixels from the aligned edge.
+    // A line of text in a cell, clipped to it, vertically centred (for the canvas's font), 2 pixels
+    // from the aligned edge.
     void DrawCellText(Canvas& canvas, const Rect& rect, std::string_view text, Alignment alignment);
-    // Fills quickly (one GDI call, no brush).
+    // Fills quickly (no brush). Leaves the DC's background colour set to `color`.
     static void FillCell(Canvas& canvas, const Rect& rect, Color color);
 
     Size MeasureContent(int widthLimit) const override;
@@ -314,6 +315,10 @@ private:
     int m_sizingStartWidth = 0;
     bool m_selecting = false;
     bool m_painting = false;
+    // Within a paint, the text height of the canvas's font (every GDI call costs a trip into the
+    // system, under Wine a microsecond or more).
+    HFONT m_metricsFont = nullptr;
+    int m_metricsHeight = 0;
     SCROLLINFO m_lastVertical{};
     SCROLLINFO m_lastHorizontal{};
     bool m_paintFocused = false;

@@ -3,6 +3,7 @@
 #include "foundation/Environment.h"
 #include "foundation/FileCopyEx.h"
 #include "foundation/Links.h"
+#include "foundation/WindowsInfo.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/HandleStream.h"
 
@@ -42,6 +43,11 @@ Result Elevate(Result result, bool failed, const TResourceString& operationText,
 void SetElevatedWorkerProvider(TElevatedWorkerProvider provider) noexcept
 {
     s_workerProvider.store(provider);
+}
+
+void DetectElevation()
+{
+    SetIsElevated(foundation::QueryElevationState() != foundation::esCanElevate);
 }
 
 bool ElevationRequiredForLastError() noexcept

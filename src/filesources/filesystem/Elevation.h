@@ -71,6 +71,10 @@ protected:
 using TElevatedWorkerProvider = IElevatedWorker* (*)();
 void SetElevatedWorkerProvider(TElevatedWorkerProvider provider) noexcept;
 
+// Start-up, once, before any wrapper runs: IsElevated from the process token and the user-account
+// control settings.
+void DetectElevation();
+
 // ElevationRequired for the calling thread's last system error.
 bool ElevationRequiredForLastError() noexcept;
 // RequestElevation with the last system error's text as the title; keeps the last error.

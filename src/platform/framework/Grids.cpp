@@ -1350,25 +1350,12 @@ bool DrawGrid::DoMouseWheelHorz(unsigned, int delta, Point)
     return true;
 }
 
-void DrawGrid::DragOver(Control* source, Point point, DragOverState state, bool& accept)
-{
-    if (onDragOver)
-        onDragOver(*this, source, point, state, accept);
-}
-
-void DrawGrid::DragDrop(Control* source, Point point)
-{
-    if (onDragDrop)
-        onDragDrop(*this, source, point);
-}
-
-void DrawGrid::DragCanceled()
+void DrawGrid::DoEndDrag(Control* target, Point point)
 {
     m_selecting = false;
     m_sizingCol = -1;
     m_pushed = {};
-    if (onDragCanceled)
-        onDragCanceled(*this);
+    Control::DoEndDrag(target, point);
 }
 
 LRESULT DrawGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -199,17 +199,9 @@ public:
     bool WantsKey(std::uint16_t key, unsigned shift) const override;
     void ScaleDesign(int toDpi, int fromDpi) override;
 
-    // Drags from the drag manager.
-    enum class DragOverState
-    {
-        Enter,
-        Move,
-        Leave,
-    };
-    virtual void DragOver(Control* source, Point point, DragOverState state, bool& accept);
-    virtual void DragDrop(Control* source, Point point);
-    // The drag manager cancelled a drag that the grid started.
-    virtual void DragCanceled();
+    // Drags come through the control's drag handling (onDragOver, onDragDrop, onEndDrag); a drag the
+    // grid started ends its own selecting and sizing first.
+    void DoEndDrag(Control* target, Point point) override;
 
     // Events.
     std::function<void(DrawGrid&, Canvas&, int col, int row, const Rect& rect, unsigned state)> onDrawCell;
@@ -223,9 +215,6 @@ public:
     // After the cursor moved.
     std::function<void(DrawGrid&, int col, int row)> onSelection;
     std::function<void(DrawGrid&)> onTopLeftChanged;
-    std::function<void(DrawGrid&, Control* source, Point point, DragOverState state, bool& accept)> onDragOver;
-    std::function<void(DrawGrid&, Control* source, Point point)> onDragDrop;
-    std::function<void(DrawGrid&)> onDragCanceled;
 
 protected:
     void FillCreateParams(CreateParams& params) override;

@@ -31,182 +31,188 @@ struct TExistsCase
     std::map<std::string, std::string> expected;
 };
 
-TEST(CopyEngine, EveryAnswerToTheFileExistsQuestionGivesItsResult)
+const std::vector<TExistsCase> kExistsCases{
+    {"overwrite",
+     fsourOverwrite,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+    {"overwrite all",
+     fsourOverwriteAll,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+    {"overwrite older",
+     fsourOverwriteOlder,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     -3600,
+     3600,
+     -3600,
+     1,
+     {{"a.txt", kA}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+    {"overwrite smaller",
+     fsourOverwriteSmaller,
+     fsourCopyInto,
+     "a",
+     "a-much-longer-target-b",
+     "c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", kA}, {"b.txt", "a-much-longer-target-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+    {"overwrite larger",
+     fsourOverwriteLarger,
+     fsourCopyInto,
+     "a",
+     "a-much-longer-target-b",
+     "c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", "a"}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "c"}}},
+    {"skip",
+     fsourSkip,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", "old-a"}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
+    {"skip all",
+     fsourSkipAll,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", "old-a"}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
+    {"auto-rename source",
+     fsourAutoRenameSource,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", "old-a"},
+      {"~a", kA},
+      {"b.txt", "old-b"},
+      {"~b", kB},
+      {"new.txt", "fresh"},
+      {"sub\\c.txt", "old-c"},
+      {"~c", kC}}},
+    {"auto-rename target",
+     fsourAutoRenameTarget,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     1,
+     {{"a.txt", kA},
+      {"~a", "old-a"},
+      {"b.txt", kB},
+      {"~b", "old-b"},
+      {"new.txt", "fresh"},
+      {"sub\\c.txt", kC},
+      {"~c", "old-c"}}},
+    {"rename",
+     fsourRenameSource,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", "old-a"},
+      {"r_a.txt", kA},
+      {"b.txt", "old-b"},
+      {"r_b.txt", kB},
+      {"new.txt", "fresh"},
+      {"sub\\c.txt", "old-c"},
+      {"sub\\r_c.txt", kC}}},
+    {"append",
+     fsourAppend,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", "old-a" + kA}, {"b.txt", "old-b" + kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c" + kC}}},
+    {"resume",
+     fsourResume,
+     fsourCopyInto,
+     "A-sou",
+     "",
+     "C-source-bytes",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+    {"merge refused",
+     fsourOverwrite,
+     fsourSkip,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     2,
+     {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
+    {"compare by content",
+     fsouaCompare,
+     fsourCopyInto,
+     "old-a",
+     "old-b",
+     "old-c",
+     0,
+     0,
+     0,
+     3,
+     {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
+};
+
+class CopyEngineExists : public ::testing::TestWithParam<TExistsCase>
 {
-    const std::vector<TExistsCase> cases{
-        {"overwrite",
-         fsourOverwrite,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-        {"overwrite all",
-         fsourOverwriteAll,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-        {"overwrite older",
-         fsourOverwriteOlder,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         -3600,
-         3600,
-         -3600,
-         1,
-         {{"a.txt", kA}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-        {"overwrite smaller",
-         fsourOverwriteSmaller,
-         fsourCopyInto,
-         "a",
-         "a-much-longer-target-b",
-         "c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", kA}, {"b.txt", "a-much-longer-target-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-        {"overwrite larger",
-         fsourOverwriteLarger,
-         fsourCopyInto,
-         "a",
-         "a-much-longer-target-b",
-         "c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", "a"}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "c"}}},
-        {"skip",
-         fsourSkip,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", "old-a"}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
-        {"skip all",
-         fsourSkipAll,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", "old-a"}, {"b.txt", "old-b"}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
-        {"auto-rename source",
-         fsourAutoRenameSource,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", "old-a"},
-          {"~a", kA},
-          {"b.txt", "old-b"},
-          {"~b", kB},
-          {"new.txt", "fresh"},
-          {"sub\\c.txt", "old-c"},
-          {"~c", kC}}},
-        {"auto-rename target",
-         fsourAutoRenameTarget,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         1,
-         {{"a.txt", kA},
-          {"~a", "old-a"},
-          {"b.txt", kB},
-          {"~b", "old-b"},
-          {"new.txt", "fresh"},
-          {"sub\\c.txt", kC},
-          {"~c", "old-c"}}},
-        {"rename",
-         fsourRenameSource,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", "old-a"},
-          {"r_a.txt", kA},
-          {"b.txt", "old-b"},
-          {"r_b.txt", kB},
-          {"new.txt", "fresh"},
-          {"sub\\c.txt", "old-c"},
-          {"sub\\r_c.txt", kC}}},
-        {"append",
-         fsourAppend,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", "old-a" + kA}, {"b.txt", "old-b" + kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c" + kC}}},
-        {"resume",
-         fsourResume,
-         fsourCopyInto,
-         "A-sou",
-         "",
-         "C-source-bytes",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-        {"merge refused",
-         fsourOverwrite,
-         fsourSkip,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         2,
-         {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", "old-c"}}},
-        {"compare by content",
-         fsouaCompare,
-         fsourCopyInto,
-         "old-a",
-         "old-b",
-         "old-c",
-         0,
-         0,
-         0,
-         3,
-         {{"a.txt", kA}, {"b.txt", kB}, {"new.txt", "fresh"}, {"sub\\c.txt", kC}}},
-    };
+};
+
+TEST_P(CopyEngineExists, EveryAnswerToTheFileExistsQuestionGivesItsResult)
+{
+    const TExistsCase& c = GetParam();
     std::vector<std::string> compared;
     TCommandServices services;
     services.prepareToolData = [&](const IFileSourceRef&, const TFile& file1, const IFileSourceRef&, const TFile& file2,
@@ -221,74 +227,80 @@ TEST(CopyEngine, EveryAnswerToTheFileExistsQuestionGivesItsResult)
             return true;
         });
 
-    for (const TExistsCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        TestFolder folder;
-        const std::string src = folder / "src\\";
-        const std::string dst = folder / "dst\\";
-        ASSERT_TRUE(foundation::ForceDirectories(src + "sub"));
-        ASSERT_TRUE(foundation::ForceDirectories(dst + "sub"));
-        WriteFileBytes(src + "a.txt", kA);
-        WriteFileBytes(src + "b.txt", kB);
-        WriteFileBytes(src + "new.txt", "fresh");
-        WriteFileBytes(src + "sub\\c.txt", kC);
-        WriteFileBytes(dst + "a.txt", c.a);
-        WriteFileBytes(dst + "b.txt", c.b);
-        WriteFileBytes(dst + "sub\\c.txt", c.c);
-        SetFileTime(dst + "a.txt", c.ageA);
-        SetFileTime(dst + "b.txt", c.ageB);
-        SetFileTime(dst + "sub\\c.txt", c.ageC);
-        const std::map<std::string, std::string> copyNames{{"~a", foundation::MakeCopyName(dst + "a.txt", false)},
-                                                           {"~b", foundation::MakeCopyName(dst + "b.txt", false)},
-                                                           {"~c", foundation::MakeCopyName(dst + "sub\\c.txt", false)}};
+    TestFolder folder;
+    const std::string src = folder / "src\\";
+    const std::string dst = folder / "dst\\";
+    ASSERT_TRUE(foundation::ForceDirectories(src + "sub"));
+    ASSERT_TRUE(foundation::ForceDirectories(dst + "sub"));
+    WriteFileBytes(src + "a.txt", kA);
+    WriteFileBytes(src + "b.txt", kB);
+    WriteFileBytes(src + "new.txt", "fresh");
+    WriteFileBytes(src + "sub\\c.txt", kC);
+    WriteFileBytes(dst + "a.txt", c.a);
+    WriteFileBytes(dst + "b.txt", c.b);
+    WriteFileBytes(dst + "sub\\c.txt", c.c);
+    SetFileTime(dst + "a.txt", c.ageA);
+    SetFileTime(dst + "b.txt", c.ageB);
+    SetFileTime(dst + "sub\\c.txt", c.ageC);
+    const std::map<std::string, std::string> copyNames{{"~a", foundation::MakeCopyName(dst + "a.txt", false)},
+                                                       {"~b", foundation::MakeCopyName(dst + "b.txt", false)},
+                                                       {"~c", foundation::MakeCopyName(dst + "sub\\c.txt", false)}};
 
-        TScriptedUI ui(
-            [&](const TAsked& asked, const TFileSourceOperationUIActionHandler& action)
-            {
-                if (asked.message.rfind("Folder ", 0) == 0)
-                    return c.directoryAnswer;
-                if (c.answer == fsouaCompare)
-                {
-                    // The button leaves the question open: the answer that follows decides.
-                    action(fsouaCompare);
-                    return fsourOverwrite;
-                }
-                return c.answer;
-            });
-        auto copy = MakeCopy(src, {"a.txt", "b.txt", "new.txt", "sub"}, dst);
-        compared.clear();
-        RunOperation(*copy, ui);
-        EXPECT_EQ(copy->GetResult(), fsorFinished);
-        EXPECT_EQ(ui.Count("Overwrite:"), c.fileQuestions);
-        for (const TAsked& asked : ui.asked)
+    TScriptedUI ui(
+        [&](const TAsked& asked, const TFileSourceOperationUIActionHandler& action)
         {
-            if (asked.message.rfind("Overwrite:", 0) == 0)
+            if (asked.message.rfind("Folder ", 0) == 0)
+                return c.directoryAnswer;
+            if (c.answer == fsouaCompare)
             {
-                EXPECT_EQ(asked.responses.size(), 14u) << "with Append and Resume";
+                // The button leaves the question open: the answer that follows decides.
+                action(fsouaCompare);
+                return fsourOverwrite;
             }
-        }
-
-        size_t files = 0;
-        for (const auto& [name, bytes] : c.expected)
+            return c.answer;
+        });
+    auto copy = MakeCopy(src, {"a.txt", "b.txt", "new.txt", "sub"}, dst);
+    compared.clear();
+    RunOperation(*copy, ui);
+    EXPECT_EQ(copy->GetResult(), fsorFinished);
+    EXPECT_EQ(ui.Count("Overwrite:"), c.fileQuestions);
+    for (const TAsked& asked : ui.asked)
+    {
+        if (asked.message.rfind("Overwrite:", 0) == 0)
         {
-            const std::string path = name[0] == '~' ? copyNames.at(name) : dst + name;
-            EXPECT_EQ(ReadFileBytes(path), bytes) << name;
-            ++files;
+            EXPECT_EQ(asked.responses.size(), 14u) << "with Append and Resume";
         }
-        const size_t onDisk = ListFolder(dst).size() - 1 + ListFolder(dst + "sub\\").size();
-        std::string listing;
-        for (const std::string& name : ListFolder(dst))
-            listing += name + "|";
-        for (const std::string& name : ListFolder(dst + "sub\\"))
-            listing += "sub\\" + name + "|";
-        EXPECT_EQ(onDisk, files) << "nothing else was written: " << listing;
-        EXPECT_EQ(ReadFileBytes(src + "a.txt"), kA) << "a copy never changes its source";
-        EXPECT_EQ(compared.size(), c.answer == fsouaCompare ? 3u : 0u);
     }
+
+    size_t files = 0;
+    for (const auto& [name, bytes] : c.expected)
+    {
+        const std::string path = name[0] == '~' ? copyNames.at(name) : dst + name;
+        EXPECT_EQ(ReadFileBytes(path), bytes) << name;
+        ++files;
+    }
+    const size_t onDisk = ListFolder(dst).size() - 1 + ListFolder(dst + "sub\\").size();
+    std::string listing;
+    for (const std::string& name : ListFolder(dst))
+        listing += name + "|";
+    for (const std::string& name : ListFolder(dst + "sub\\"))
+        listing += "sub\\" + name + "|";
+    EXPECT_EQ(onDisk, files) << "nothing else was written: " << listing;
+    EXPECT_EQ(ReadFileBytes(src + "a.txt"), kA) << "a copy never changes its source";
+    EXPECT_EQ(compared.size(), c.answer == fsouaCompare ? 3u : 0u);
     SetInputQueryFunction({});
     SetCommandServices({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, CopyEngineExists, ::testing::ValuesIn(kExistsCases),
+                         [](const ::testing::TestParamInfo<TExistsCase>& info)
+                         {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ' || ch == '-')
+                                     ch = '_';
+                             return name;
+                         });
 
 TEST(CopyEngine, FileExistsMessageShowsBothFiles)
 {
@@ -309,14 +321,17 @@ TEST(CopyEngine, CopyingOntoItselfAsksAndLongTargetNamesWarn)
     ASSERT_TRUE(foundation::ForceDirectories(src));
     WriteFileBytes(src + "a.txt", kA);
     WriteFileBytes(src + "b.txt", kB);
+    ASSERT_TRUE(foundation::ForceDirectories(src + "folder"));
+    WriteFileBytes(src + "folder\\in.txt", "in");
 
     TScriptedUI skipAll([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkipAll; });
-    auto onItself = MakeCopy(src, {"a.txt", "b.txt"}, src);
+    auto onItself = MakeCopy(src, {"folder", "a.txt", "b.txt"}, src);
     RunOperation(*onItself, skipAll);
-    ASSERT_EQ(skipAll.asked.size(), 1u) << "Skip All holds for the second file";
-    EXPECT_EQ(skipAll.asked[0].message, "You can not copy/move a file \"" + src + "a.txt\" to itself!");
+    ASSERT_EQ(skipAll.asked.size(), 1u) << "Skip All holds for the files after the folder";
+    EXPECT_EQ(skipAll.asked[0].message, "You can not copy/move a file \"" + src + "folder\" to itself!");
     EXPECT_EQ(skipAll.asked[0].responses, (TFileSourceOperationUIResponses{fsourAbort, fsourSkip, fsourSkipAll}));
-    EXPECT_EQ(ListFolder(src).size(), 2u);
+    EXPECT_EQ(ListFolder(src).size(), 3u);
+    EXPECT_EQ(ListFolder(src + "folder\\"), std::vector<std::string>{"in.txt"});
     EXPECT_FALSE(onItself->AllItemsDone());
 
     TScriptedUI none;
@@ -324,7 +339,7 @@ TEST(CopyEngine, CopyingOntoItselfAsksAndLongTargetNamesWarn)
     numbered->RenameWhenTargetIsSource = true;
     RunOperation(*numbered, none);
     EXPECT_TRUE(none.asked.empty());
-    EXPECT_EQ(ListFolder(src).size(), 3u) << "the paste makes a numbered copy";
+    EXPECT_EQ(ListFolder(src).size(), 4u) << "the paste makes a numbered copy";
 
     // Target names of 259 code points pass; 260 and more warn.
     const std::string deep = folder / std::string(200 - rtl::Utf8Length(folder.Path()), 'd') + "\\";

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 
 rm -rf "$data"
 mkdir -p "$data/small"
-trap 'rm -rf "$data"' EXIT
+trap 'rm -rf "$data"' EXIT INT TERM
 head -c $((2 << 30)) /dev/urandom >"$data/big.bin"
 python3 - "$data/small" <<'PY'
 import os, sys, random

@@ -406,9 +406,8 @@ bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std:
         std::string name;
         if (m_singleRootRename && &source == m_rootFile)
             name = RenameMask;
-        else if (m_renameMaskActive && !IsDirectoryOrLinkToDirectory(source) && !source.IsLink())
-            name = foundation::ApplyNameMask(
-                m_sourceFileSource ? m_sourceFileSource->GetFileName(source) : source.GetName(), m_nameMask, m_extMask);
+        else if (m_renameMaskActive)
+            name = ApplyRenameMask(m_sourceFileSource.Get(), source, m_nameMask, m_extMask);
         else
             name = m_sourceFileSource ? m_sourceFileSource->GetFileName(source) : source.GetName();
         std::string targetName = targetDirectory + name;
@@ -506,7 +505,7 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
     if (m_processComments && m_statistics.TotalFiles > 1 &&
         foundation::FileNamesEqual(source.GetName(), "descript.ion"))
         result = true;
-    else if (MaxFileSizeOf(foundation::ExtractDirPart(targetName)) < size)
+    else if (MaxFileSizeFor(foundation::ExtractDirPart(targetName)) < size)
     {
         if (Ask({}, rtl::Format(Text(rsmsgfilesizetoobig), {source.GetName()}), {fsourSkip, fsourAbort}, fsourSkip,
                 fsourAbort) != fsourSkip)
@@ -553,6 +552,17 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
     }
     Publish();
     return result;
+}
+
+int64_t TFileSystemOperationHelper::MaxFileSizeFor(const std::string& folder)
+{
+    // The volume is asked once a folder, not once a file.
+    if (folder != m_maxFileSizeFolder)
+    {
+        m_maxFileSizeFolder = folder;
+        m_maxFileSize = MaxFileSizeOf(folder);
+    }
+    return m_maxFileSize;
 }
 
 bool TFileSystemOperationHelper::PerFile(const TFile& source, const std::string& targetName, TCopyMode mode)

@@ -183,6 +183,7 @@ private:
 
     bool CopyOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool MoveOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
+    int64_t MaxFileSizeFor(const std::string& folder);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool SystemCopy(const TFile& source, const std::string& targetName);
     bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode);
@@ -244,6 +245,8 @@ private:
     const TFile* m_compareSource = nullptr;
     std::string m_compareTarget;
     TExceptionBoundary m_copyBoundary;
+    std::string m_maxFileSizeFolder;
+    int64_t m_maxFileSize = 0;
 };
 
 } // namespace filesources

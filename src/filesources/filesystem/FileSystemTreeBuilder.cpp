@@ -74,6 +74,95 @@ std::unique_ptr<TFile> FileFromDisk(const std::string& fullPath)
     return file;
 }
 
+namespace
+{
+
+void ListForFill(const std::string& directory, bool countDirectories, TFiles& result, int64_t& count, int64_t& size)
+{
+    const TFileSystemCalls& calls = FileSystemCalls();
+    foundation::TSearchRecEx rec;
+    if (calls.FindFirst(directory + "*", 0, rec) == 0)
+    {
+        do
+        {
+            if (rec.Name == "." || rec.Name == "..")
+                continue;
+            std::unique_ptr<TFile> file = FileFromSearchRec(directory, rec);
+            const bool link = file->IsLink();
+            const bool folder = file->IsDirectory();
+            const int64_t fileSize = file->GetSize();
+            const std::string name = file->GetName();
+            result.Add(std::move(file));
+            if (link)
+                continue;
+            if (folder)
+            {
+                count += countDirectories;
+                ListForFill(directory + name + "\\", countDirectories, result, count, size);
+            }
+            else
+            {
+                ++count;
+                size += fileSize;
+            }
+        } while (calls.FindNext(rec) == 0);
+    }
+    calls.FindClose(rec);
+}
+
+} // namespace
+
+std::unique_ptr<TFiles> FillAndCount(const TFiles& files, bool countDirectories, bool excludeRootDir,
+                                     int64_t& filesCount, int64_t& filesSize)
+{
+    filesCount = 0;
+    filesSize = 0;
+    if (excludeRootDir)
+    {
+        if (files.GetCount() != 1)
+            throw rtl::Exception("Only a single directory can be set with ExcludeRootDir=True");
+        const std::string root = files[0]->GetFullPath();
+        auto result = std::make_unique<TFiles>(root);
+        ListForFill(root + "\\", countDirectories, *result, filesCount, filesSize);
+        return result;
+    }
+    auto result = std::make_unique<TFiles>(files.GetPath());
+    for (TFile* file : files)
+    {
+        foundation::TFileAttributeDataEx data{};
+        if (FileSystemCalls().FileGetAttrEx(file->GetFullPath(), data))
+        {
+            file->SetSizeProperty(TFileSizeProperty::CreateWithSize(static_cast<int64_t>(data.size)));
+            file->SetAttributesProperty(std::make_unique<TNtfsFileAttributesProperty>(data.attributes));
+            file->SetModificationTimeProperty(TFileModificationDateTimeProperty::CreateWithDateTime(
+                foundation::FileTimeToLocalDateTime(data.lastWriteTime)));
+        }
+        result->Add(file->Clone());
+        if (file->IsLink())
+            continue;
+        if (file->IsDirectory())
+        {
+            filesCount += countDirectories;
+            ListForFill(file->GetFullPath() + "\\", countDirectories, *result, filesCount, filesSize);
+        }
+        else
+        {
+            ++filesCount;
+            filesSize += file->GetSizeProperty() ? file->GetSize() : 0;
+        }
+    }
+    return result;
+}
+
+std::string ApplyRenameMask(const IFileSource* sourceFileSource, const TFile& file, std::string_view nameMask,
+                            std::string_view extMask)
+{
+    const std::string name = sourceFileSource ? sourceFileSource->GetFileName(file) : file.GetName();
+    if (file.IsDirectory() || file.IsLink())
+        return name;
+    return foundation::ApplyNameMask(name, nameMask, extMask);
+}
+
 void TFileSystemTreeBuilder::AddFilesInDirectory(const std::string& directoryPath, TFileTreeNode& currentNode)
 {
     const TFileSystemCalls& calls = FileSystemCalls();

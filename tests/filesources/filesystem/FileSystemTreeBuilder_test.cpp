@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -70,6 +72,37 @@ TEST(FileSystemTreeBuilder, ListsDirectoriesFromDisk)
     EXPECT_EQ(builder.FilesCount, 2);
     EXPECT_EQ(builder.DirectoriesCount, 2);
     EXPECT_EQ(builder.FilesSize, 7);
+}
+
+TEST(FileSystemTreeBuilder, FillAndCountListsEveryItemBeforeItsContents)
+{
+    TestFolder folder;
+    ASSERT_TRUE(foundation::ForceDirectories(folder / "d\\e\\f"));
+    WriteFileBytes(folder / "d\\a.bin", "abc");
+    WriteFileBytes(folder / "top.txt", "12");
+    TFiles files(folder.Path());
+    files.Add(FileFromDisk(folder / "d"));
+    files.Add(FileFromDisk(folder / "top.txt"));
+    int64_t count = -1, size = -1;
+    std::unique_ptr<TFiles> all = FillAndCount(files, false, false, count, size);
+    std::vector<std::string> names;
+    for (const TFile* file : *all)
+        names.push_back(file->GetFullPath().substr(folder.Path().size()));
+    std::sort(names.begin() + 1, names.begin() + 4);
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "d\\a.bin", "d\\e", "d\\e\\f", "top.txt"}));
+    EXPECT_EQ(count, 2) << "files only";
+    EXPECT_EQ(size, 5);
+    FillAndCount(files, true, false, count, size);
+    EXPECT_EQ(count, 5);
+
+    std::unique_ptr<TFiles> contents = FillAndCount(*FilesOf(folder.Path(), {"d"}), false, true, count, size);
+    EXPECT_EQ(contents->GetCount(), 3) << "not d itself";
+    EXPECT_THROW(FillAndCount(files, false, true, count, size), rtl::Exception);
+
+    const auto masked = [&](const std::string& name)
+    { return ApplyRenameMask(nullptr, *FileFromDisk(folder / name), "*", ".bak"); };
+    EXPECT_EQ(masked("top.txt"), "top.bak");
+    EXPECT_EQ(masked("d"), "d") << "directories keep their names";
 }
 
 } // namespace

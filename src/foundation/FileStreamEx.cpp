@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace foundation
 {
@@ -34,6 +35,12 @@ HANDLE OpenOrCreate(const std::string& fileName, uint32_t mode)
 TFileStreamEx::TFileStreamEx(const std::string& fileName, uint32_t mode)
     : THandleStream(OpenOrCreate(fileName, mode))
     , m_fileName(fileName)
+{
+}
+
+TFileStreamEx::TFileStreamEx(void* handle, std::string fileName) noexcept
+    : THandleStream(handle)
+    , m_fileName(std::move(fileName))
 {
 }
 

@@ -43,6 +43,10 @@ public:
     int64_t FlushThreshold() const noexcept { return m_flushThreshold; }
     void SetFlushThreshold(int64_t threshold) noexcept { m_flushThreshold = threshold; }
 
+protected:
+    // Takes over a handle that a descendant opened its own way.
+    TFileStreamEx(void* handle, std::string fileName) noexcept;
+
 private:
     int64_t m_writtenSinceFlush = 0;
     bool m_autoFlush = false;

@@ -1,6 +1,5 @@
-// The file-system calls of the copy engine and the tree builder, in one table. By default they are
-// the plain primitives; the elevation-aware forms take their place when they are installed, and tests
-// put faults in (a failed rename, a damaged write).
+// The file-system calls of the copy engine and the tree builder, in one table: the elevation-aware
+// wrappers, which tests replace to put faults in (a failed rename, a damaged write).
 #pragma once
 
 #include "foundation/DirectoryEnumeration.h"
@@ -39,7 +38,7 @@ struct TFileSystemCalls
 
 // The table in use. Written only while no operation runs (start-up, tests).
 TFileSystemCalls& FileSystemCalls() noexcept;
-// The plain primitives.
-const TFileSystemCalls& PlainFileSystemCalls() noexcept;
+// The elevation-aware wrappers.
+const TFileSystemCalls& DefaultFileSystemCalls() noexcept;
 
 } // namespace filesources

@@ -54,9 +54,9 @@ struct TInjected
         {
             std::string damaged(static_cast<const char*>(buffer), size);
             damaged[size / 2] ^= 0x5A;
-            return PlainFileSystemCalls().FileWrite(handle, damaged.data(), size, written);
+            return DefaultFileSystemCalls().FileWrite(handle, damaged.data(), size, written);
         }
-        return PlainFileSystemCalls().FileWrite(handle, buffer, size, written);
+        return DefaultFileSystemCalls().FileWrite(handle, buffer, size, written);
     }
     // Stands in for the system copy, whose progress routine Wine never calls: a C frame that must
     // not see an exception, so the call to the routine is inside a noexcept function.

@@ -121,7 +121,7 @@ public:
     }
     ~TRestoreCalls()
     {
-        FileSystemCalls() = PlainFileSystemCalls();
+        FileSystemCalls() = DefaultFileSystemCalls();
         g_copyEngineSettings = m_settings;
     }
 

@@ -372,7 +372,7 @@ struct TRenameLog
             ::SetLastError(ERROR_NOT_SAME_DEVICE);
             return false;
         }
-        return PlainFileSystemCalls().RenameFile(from, to);
+        return DefaultFileSystemCalls().RenameFile(from, to);
     }
 };
 

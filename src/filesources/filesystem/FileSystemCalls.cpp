@@ -47,6 +47,14 @@ HANDLE Create(std::string_view name, uint32_t mode)
     return FileCreateUAC(std::string(name), mode);
 }
 
+bool Read(HANDLE handle, void* buffer, uint32_t size, uint32_t& read)
+{
+    DWORD done = 0;
+    const bool ok = ::ReadFile(handle, buffer, size, &done, nullptr) != 0;
+    read = done;
+    return ok;
+}
+
 bool Write(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written)
 {
     DWORD done = 0;
@@ -107,8 +115,8 @@ void Close(foundation::TSearchRecEx& rec)
 }
 
 const TFileSystemCalls s_default{
-    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime,   &CopyAttr,  &Open,          &Create, &Write, &Copy,
-    &Delete,  &RemoveDir, &Rename,      &CreateDir, &ForceDirs, &CreateSymlink, &First,  &Next,  &Close,
+    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime,   &CopyAttr,  &Open,          &Create, &Read, &Write, &Copy,
+    &Delete,  &RemoveDir, &Rename,      &CreateDir, &ForceDirs, &CreateSymlink, &First,  &Next, &Close,
 };
 
 TFileSystemCalls s_calls = s_default;

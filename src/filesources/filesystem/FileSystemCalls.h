@@ -22,6 +22,8 @@ struct TFileSystemCalls
                                                  foundation::TAttrCopyOptions options);
     HANDLE (*FileOpen)(std::string_view name, uint32_t mode);
     HANDLE (*FileCreate)(std::string_view name, uint32_t mode);
+    // Reads up to `size` bytes at the handle's position; false with the last error on failure.
+    bool (*FileRead)(HANDLE handle, void* buffer, uint32_t size, uint32_t& read);
     // Writes up to `size` bytes at the handle's position; false with the last error on failure.
     bool (*FileWrite)(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written);
     foundation::TFileCopyFunc FileCopy; // null: no system copy

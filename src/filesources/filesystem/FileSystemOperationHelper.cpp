@@ -198,17 +198,12 @@ bool SeekTo(HANDLE handle, int64_t offset)
 // Reads until `size` bytes are in or the file ends; the count read, -1 on an error.
 int64_t ReadFull(HANDLE handle, uint8_t* buffer, uint32_t size)
 {
-    uint32_t done = 0;
-    while (done < size)
-    {
-        DWORD n = 0;
-        if (!::ReadFile(handle, buffer + done, size - done, &n, nullptr))
-            return -1;
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    // A disk file reads short only at its end; asking again there would, without the cache, be a
+    // read of an unaligned size into an unaligned address, which the system refuses.
+    uint32_t n = 0;
+    if (!FileSystemCalls().FileRead(handle, buffer, size, n))
+        return -1;
+    return n;
 }
 
 // `target` relative to the folder `base` (which ends with a delimiter), with ".." steps; the absolute
@@ -1211,8 +1206,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
             uint32_t n = 0;
             for (;;)
             {
-                DWORD got = 0;
-                if (::ReadFile(sourceHandle.Get(), m_buffer, blockSize, &got, nullptr) && got > 0)
+                uint32_t got = 0;
+                if (calls.FileRead(sourceHandle.Get(), m_buffer, blockSize, got) && got > 0)
                 {
                     n = got;
                     break;

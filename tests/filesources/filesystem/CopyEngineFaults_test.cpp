@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <set>
 
 namespace
 {
@@ -90,6 +91,45 @@ struct TInjected
     }
 };
 
+// Windows refuses reads without the cache whose size, address or file position is not a multiple of
+// the sector size; Wine reads them anyway. These stand-ins apply the rule under Wine too.
+struct TUnbufferedRule
+{
+    static inline std::set<HANDLE> unbuffered;
+    static inline int refused = 0;
+    static HANDLE Open(std::string_view name, uint32_t mode)
+    {
+        const HANDLE handle = DefaultFileSystemCalls().FileOpen(name, mode);
+        if (mode & foundation::kOpenNoBuffering)
+            unbuffered.insert(handle);
+        else
+            unbuffered.erase(handle);
+        return handle;
+    }
+    static HANDLE Create(std::string_view name, uint32_t mode)
+    {
+        const HANDLE handle = DefaultFileSystemCalls().FileCreate(name, mode);
+        unbuffered.erase(handle);
+        return handle;
+    }
+    static bool Read(HANDLE handle, void* buffer, uint32_t size, uint32_t& read)
+    {
+        if (unbuffered.count(handle))
+        {
+            LARGE_INTEGER position{};
+            ::SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT);
+            if (size % 512 != 0 || reinterpret_cast<uintptr_t>(buffer) % 512 != 0 || position.QuadPart % 512 != 0)
+            {
+                ++refused;
+                read = 0;
+                ::SetLastError(ERROR_INVALID_PARAMETER);
+                return false;
+            }
+        }
+        return DefaultFileSystemCalls().FileRead(handle, buffer, size, read);
+    }
+};
+
 class CopyEngineFaults : public ::testing::Test
 {
 protected:
@@ -98,6 +138,11 @@ protected:
         TInjected::Reset();
         FileSystemCalls().FileWrite = &TInjected::Write;
         FileSystemCalls().FileCopy = &TInjected::Copy;
+        FileSystemCalls().FileOpen = &TUnbufferedRule::Open;
+        FileSystemCalls().FileCreate = &TUnbufferedRule::Create;
+        FileSystemCalls().FileRead = &TUnbufferedRule::Read;
+        TUnbufferedRule::unbuffered.clear();
+        TUnbufferedRule::refused = 0;
         g_copyEngineSettings.BufferSize = 4096;
         ASSERT_TRUE(foundation::ForceDirectories(src));
         ASSERT_TRUE(foundation::ForceDirectories(dst));
@@ -190,6 +235,7 @@ TEST_F(CopyEngineFaults, VerificationReadsShortLastBlocksAndAnnouncesAMismatch)
         else
             EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source);
     }
+    EXPECT_EQ(TUnbufferedRule::refused, 0) << "every read without the cache asked for whole sectors";
 }
 
 TEST_F(CopyEngineFaults, AStopInsideTheSystemCopyEndsTheOperationOnOurSide)

@@ -14,6 +14,8 @@
 #include <winioctl.h>
 #include <winnetwk.h>
 
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace foundation
@@ -33,7 +35,7 @@ UniqueHandle OpenDevice(char driveLetter)
         ::CreateFileW(device, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-std::string AccountOfSid(const wchar_t* server, PSID sid)
+std::string LookUpAccountOfSid(const wchar_t* server, PSID sid)
 {
     DWORD nameLength = 0, domainLength = 0;
     SID_NAME_USE use;
@@ -46,6 +48,32 @@ std::string AccountOfSid(const wchar_t* server, PSID sid)
     name.resize(nameLength);
     domain.resize(domainLength);
     return AccountText(Utf8FromWide(domain), Utf8FromWide(name));
+}
+
+// A column of owners asks for the same few accounts over and over, and each look-up may go to a
+// domain controller: names found are kept by machine and account id for the rest of the run.
+std::string AccountOfSid(const wchar_t* server, PSID sid)
+{
+    if (!::IsValidSid(sid))
+        return {};
+    const auto* bytes = static_cast<const char*>(sid);
+    std::string key = Utf8FromWide(server != nullptr ? server : L"");
+    key += '\0';
+    key.append(bytes, ::GetLengthSid(sid));
+    static std::mutex s_lock;
+    static std::map<std::string, std::string> s_accounts;
+    {
+        const std::lock_guard lock(s_lock);
+        if (const auto found = s_accounts.find(key); found != s_accounts.end())
+            return found->second;
+    }
+    std::string account = LookUpAccountOfSid(server, sid);
+    if (!account.empty())
+    {
+        const std::lock_guard lock(s_lock);
+        s_accounts.emplace(std::move(key), account);
+    }
+    return account;
 }
 
 } // namespace

@@ -65,4 +65,43 @@ TEST(DateTimeUtilsWinTest, EachDateGetsItsOwnZoneRules)
     EXPECT_EQ(std::labs(july - january), std::labs(zone.DaylightBias));
 }
 
+// Local times are found through offsets remembered a quarter hour at a time: around each change of the
+// offset every minute still reads as the zone rules say.
+TEST(DateTimeUtilsWinTest, RememberedOffsetsHoldAcrossChanges)
+{
+    const auto reference = [](uint64_t fileTime)
+    {
+        const FILETIME value{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+        SYSTEMTIME utc{};
+        SYSTEMTIME local{};
+        EXPECT_TRUE(::FileTimeToSystemTime(&value, &utc));
+        EXPECT_TRUE(::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+        return local;
+    };
+    constexpr uint64_t kMinute = 600000000;
+    const uint64_t start = kUnixEpochFileTime + 1704067200ULL * 10000000; // 2024-01-01 UTC
+    int changes = 0;
+    for (uint64_t day = 0; day < 366; ++day)
+    {
+        const uint64_t from = start + day * 1440 * kMinute;
+        const SYSTEMTIME a = reference(from);
+        const SYSTEMTIME b = reference(from + 1440 * kMinute);
+        // Same hour and minute a day apart: no change of offset that day.
+        if (a.wHour == b.wHour && a.wMinute == b.wMinute)
+            continue;
+        ++changes;
+        for (uint64_t minute = 0; minute <= 1440; ++minute)
+        {
+            const uint64_t fileTime = from + minute * kMinute + 123456; // with a sub-millisecond part
+            const SYSTEMTIME expected = reference(fileTime);
+            const DateTimeFields got = DecodeDateTime(FileTimeToLocalDateTime(fileTime));
+            ASSERT_EQ(got.day, expected.wDay) << day << " " << minute;
+            ASSERT_EQ(got.hour, expected.wHour) << day << " " << minute;
+            ASSERT_EQ(got.minute, expected.wMinute) << day << " " << minute;
+        }
+    }
+    if (changes == 0)
+        GTEST_SKIP() << "the system's time zone has no daylight-saving time";
+}
+
 } // namespace

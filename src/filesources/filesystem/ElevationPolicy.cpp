@@ -29,7 +29,6 @@ std::atomic<bool> s_isElevated{true};
 std::mutex s_promptLock;
 TElevationPrompt s_prompt;
 
-constexpr int32_t kStateAsk = 0;
 constexpr int32_t kStateElevateAll = 1;
 constexpr int32_t kStateSkipAll = 2;
 
@@ -78,6 +77,7 @@ TMyMsgButton ShowElevationPrompt(const std::string& title, const std::string& te
 
 bool RequestElevation(const TResourceString& operationText, std::string_view path, const std::string& errorText)
 {
+    // Any state but these two asks.
     int32_t& state = ElevationState();
     if (state == kStateElevateAll)
         return true;

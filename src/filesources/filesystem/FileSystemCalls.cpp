@@ -1,0 +1,136 @@
+#include "filesources/filesystem/FileSystemCalls.h"
+
+#include "filesources/filesystem/Elevation.h"
+
+#include <string>
+
+namespace filesources
+{
+
+namespace
+{
+
+// The elevation-aware wrappers take whole strings.
+uint32_t GetAttr(std::string_view name, bool followLink)
+{
+    return FileGetAttrUAC(std::string(name), followLink);
+}
+
+bool GetAttrEx(std::string_view name, foundation::TFileAttributeDataEx& data)
+{
+    return FileGetAttrExUAC(std::string(name), data);
+}
+
+bool SetReadOnly(std::string_view name, bool readOnly)
+{
+    return FileSetReadOnlyUAC(std::string(name), readOnly);
+}
+
+bool SetTime(std::string_view name, uint64_t modification, uint64_t creation, uint64_t lastAccess)
+{
+    return FileSetTimeUAC(std::string(name), modification, creation, lastAccess);
+}
+
+foundation::TAttrCopyOptions CopyAttr(std::string_view source, std::string_view target,
+                                      foundation::TAttrCopyOptions options)
+{
+    return FileCopyAttrUAC(std::string(source), std::string(target), options);
+}
+
+HANDLE Open(std::string_view name, uint32_t mode)
+{
+    return FileOpenUAC(std::string(name), mode);
+}
+
+HANDLE Create(std::string_view name, uint32_t mode)
+{
+    return FileCreateUAC(std::string(name), mode);
+}
+
+bool Read(HANDLE handle, void* buffer, uint32_t size, uint32_t& read)
+{
+    DWORD done = 0;
+    const bool ok = ::ReadFile(handle, buffer, size, &done, nullptr) != 0;
+    read = done;
+    return ok;
+}
+
+bool Write(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written)
+{
+    DWORD done = 0;
+    const bool ok = ::WriteFile(handle, buffer, size, &done, nullptr) != 0;
+    written = done;
+    return ok;
+}
+
+bool Copy(std::string_view source, std::string_view target, uint32_t options, foundation::TFileCopyProgress progress,
+          void* data)
+{
+    return FileCopyUAC(std::string(source), std::string(target), options, progress, data);
+}
+
+bool Delete(std::string_view name)
+{
+    return DeleteFileUAC(std::string(name));
+}
+
+bool RemoveDir(std::string_view name)
+{
+    return RemoveDirectoryUAC(std::string(name));
+}
+
+bool Rename(std::string_view oldName, std::string_view newName)
+{
+    return RenameFileUAC(std::string(oldName), std::string(newName));
+}
+
+bool CreateDir(std::string_view name)
+{
+    return CreateDirectoryUAC(std::string(name));
+}
+
+bool ForceDirs(std::string_view name)
+{
+    return ForceDirectoriesUAC(std::string(name));
+}
+
+bool CreateSymlink(std::string_view target, std::string_view link, uint32_t attributes)
+{
+    return CreateSymbolicLinkUAC(std::string(target), std::string(link), static_cast<int32_t>(attributes));
+}
+
+uint32_t First(std::string_view pattern, uint32_t flags, foundation::TSearchRecEx& rec)
+{
+    return FindFirstUAC(std::string(pattern), flags, rec);
+}
+
+uint32_t Next(foundation::TSearchRecEx& rec)
+{
+    return FindNextUAC(rec);
+}
+
+void Close(foundation::TSearchRecEx& rec)
+{
+    FindCloseUAC(rec);
+}
+
+const TFileSystemCalls s_default{
+    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime,   &CopyAttr,  &Open,          &Create, &Read, &Write, &Copy,
+    &Delete,  &RemoveDir, &Rename,      &CreateDir, &ForceDirs, &CreateSymlink, &First,  &Next, &Close,
+};
+
+TFileSystemCalls s_calls = s_default;
+
+} // namespace
+
+TFileSystemCalls& FileSystemCalls() noexcept
+{
+    return s_calls;
+}
+
+const TFileSystemCalls& DefaultFileSystemCalls() noexcept
+{
+    return s_default;
+}
+
+} // namespace filesources

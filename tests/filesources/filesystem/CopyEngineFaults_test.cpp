@@ -1,0 +1,349 @@
+#include "filesources/Description.h"
+#include "filesources/filesystem/CopyEngineTestSupport.h"
+#include "foundation/FileCopyEx.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/FileProcedures.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <set>
+
+namespace
+{
+
+using namespace copyenginetest;
+using testing_support::ListFolder;
+using testing_support::TestFolder;
+
+std::string Pattern(size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+// What the tests inject into the engine's writes and system copies.
+struct TInjected
+{
+    static inline std::atomic<int> writes{0};
+    static inline int stopAtWrite = -1;
+    static inline int failAtWrite = -1;
+    static inline bool corrupt = false;
+    static inline TFileSourceOperation* operation = nullptr;
+
+    static void Reset()
+    {
+        writes = 0;
+        stopAtWrite = failAtWrite = -1;
+        corrupt = false;
+        operation = nullptr;
+    }
+    static bool Write(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written)
+    {
+        const int n = ++writes;
+        if (n == stopAtWrite && operation)
+            operation->Stop();
+        if (n == failAtWrite)
+        {
+            written = 0;
+            ::SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        if (corrupt && size > 0)
+        {
+            std::string damaged(static_cast<const char*>(buffer), size);
+            damaged[size / 2] ^= 0x5A;
+            return DefaultFileSystemCalls().FileWrite(handle, damaged.data(), size, written);
+        }
+        return DefaultFileSystemCalls().FileWrite(handle, buffer, size, written);
+    }
+    // Stands in for the system copy, whose progress routine Wine never calls: a C frame that must
+    // not see an exception, so the call to the routine is inside a noexcept function.
+    static bool SystemLikeCopy(std::string_view target, foundation::TFileCopyProgress progress, void* data) noexcept
+    {
+        WriteFileBytes(std::string(target), "partial");
+        if (operation)
+            operation->Stop();
+        if (!progress(100, 7, data))
+        {
+            foundation::DeleteFile(target);
+            ::SetLastError(ERROR_REQUEST_ABORTED);
+            return false;
+        }
+        return true;
+    }
+    static bool Copy(std::string_view source, std::string_view target, uint32_t options,
+                     foundation::TFileCopyProgress progress, void* data)
+    {
+        if (stopAtWrite == 0)
+            return SystemLikeCopy(target, progress, data);
+        if (!foundation::FileCopyEx(source, target, options, progress, data))
+            return false;
+        if (corrupt)
+        {
+            std::string bytes = ReadFileBytes(std::string(target));
+            bytes[bytes.size() / 2] ^= 0x5A;
+            WriteFileBytes(std::string(target), bytes);
+        }
+        return true;
+    }
+};
+
+// Windows refuses reads without the cache whose size, address or file position is not a multiple of
+// the sector size; Wine reads them anyway. These stand-ins apply the rule under Wine too.
+struct TUnbufferedRule
+{
+    static inline std::set<HANDLE> unbuffered;
+    static inline int refused = 0;
+    static HANDLE Open(std::string_view name, uint32_t mode)
+    {
+        const HANDLE handle = DefaultFileSystemCalls().FileOpen(name, mode);
+        if (mode & foundation::kOpenNoBuffering)
+            unbuffered.insert(handle);
+        else
+            unbuffered.erase(handle);
+        return handle;
+    }
+    static HANDLE Create(std::string_view name, uint32_t mode)
+    {
+        const HANDLE handle = DefaultFileSystemCalls().FileCreate(name, mode);
+        unbuffered.erase(handle);
+        return handle;
+    }
+    static bool Read(HANDLE handle, void* buffer, uint32_t size, uint32_t& read)
+    {
+        if (unbuffered.count(handle))
+        {
+            LARGE_INTEGER position{};
+            ::SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT);
+            if (size % 512 != 0 || reinterpret_cast<uintptr_t>(buffer) % 512 != 0 || position.QuadPart % 512 != 0)
+            {
+                ++refused;
+                read = 0;
+                ::SetLastError(ERROR_INVALID_PARAMETER);
+                return false;
+            }
+        }
+        return DefaultFileSystemCalls().FileRead(handle, buffer, size, read);
+    }
+};
+
+class CopyEngineFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TInjected::Reset();
+        FileSystemCalls().FileWrite = &TInjected::Write;
+        FileSystemCalls().FileCopy = &TInjected::Copy;
+        FileSystemCalls().FileOpen = &TUnbufferedRule::Open;
+        FileSystemCalls().FileCreate = &TUnbufferedRule::Create;
+        FileSystemCalls().FileRead = &TUnbufferedRule::Read;
+        TUnbufferedRule::unbuffered.clear();
+        TUnbufferedRule::refused = 0;
+        g_copyEngineSettings.BufferSize = 4096;
+        ASSERT_TRUE(foundation::ForceDirectories(src));
+        ASSERT_TRUE(foundation::ForceDirectories(dst));
+    }
+
+    TRestoreCalls restore;
+    TestFolder folder;
+    std::string src = folder / "src\\";
+    std::string dst = folder / "dst\\";
+};
+
+TEST_F(CopyEngineFaults, AnInterruptedAppendOrResumeGivesTheTargetBackItsLength)
+{
+    const std::string source = Pattern(40000, 'a');
+    WriteFileBytes(src + "f.bin", source);
+    struct Case
+    {
+        const char* name;
+        TFileSourceOperationUIResponse answer;
+        bool stop;
+        std::string before;
+    };
+    for (const Case& c : {Case{"stop while appending", fsourAppend, true, "existing bytes"},
+                          Case{"write error while resuming", fsourResume, false, source.substr(0, 5000)},
+                          Case{"stop while resuming", fsourResume, true, source.substr(0, 5000)}})
+    {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dst + "f.bin", c.before);
+        TInjected::Reset();
+        TScriptedUI ui(
+            [&](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+            {
+                if (asked.message.rfind("Overwrite:", 0) == 0)
+                    return c.answer;
+                return fsourSkip; // the write error
+            });
+        auto copy = MakeCopy(src, {"f.bin"}, dst);
+        TInjected::operation = copy.get();
+        (c.stop ? TInjected::stopAtWrite : TInjected::failAtWrite) = 3;
+        RunOperation(*copy, ui);
+        EXPECT_EQ(copy->GetResult(), c.stop ? fsorAborted : fsorFinished);
+        EXPECT_EQ(ReadFileBytes(dst + "f.bin"), c.before) << "cut back, never deleted";
+        EXPECT_EQ(ui.Count("Delete the partially copied file"), 0u);
+    }
+}
+
+TEST_F(CopyEngineFaults, ResumingOntoALongerTargetIsReported)
+{
+    WriteFileBytes(src + "f.bin", "short");
+    WriteFileBytes(dst + "f.bin", "a longer target");
+    TScriptedUI ui([](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+                   { return asked.message.rfind("Overwrite:", 0) == 0 ? fsourResume : fsourSkip; });
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ui.Count("longer than the source"), 1u);
+    EXPECT_FALSE(copy->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "a longer target");
+}
+
+TEST_F(CopyEngineFaults, VerificationReadsShortLastBlocksAndAnnouncesAMismatch)
+{
+    // Not a multiple of any sector size; over two verification blocks.
+    const std::string source = Pattern(2 * 131072 + 777, 'v');
+    WriteFileBytes(src + "f.bin", source);
+    struct Case
+    {
+        const char* name;
+        bool systemCopy;
+        bool corrupt;
+    };
+    for (const Case& c : {Case{"system copy", true, false}, Case{"system copy, damaged", true, true},
+                          Case{"own loop", false, false}, Case{"own loop, damaged", false, true}})
+    {
+        SCOPED_TRACE(c.name);
+        foundation::DeleteFile(dst + "f.bin");
+        TInjected::Reset();
+        TInjected::corrupt = c.corrupt;
+        FileSystemCalls().FileCopy = c.systemCopy ? &TInjected::Copy : nullptr;
+        TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
+        auto copy = MakeCopy(src, {"f.bin"}, dst);
+        copy->Verify = true;
+        RunOperation(*copy, ui);
+        EXPECT_EQ(copy->AllItemsDone(), !c.corrupt);
+        ASSERT_EQ(ui.asked.size(), c.corrupt ? 1u : 0u);
+        if (c.corrupt)
+        {
+            EXPECT_EQ(ui.asked[0].message, "VERIFICATION:");
+            EXPECT_EQ(ui.asked[0].question, "The target file is corrupted, checksum mismatch!\r\n" + dst + "f.bin");
+        }
+        else
+            EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source);
+    }
+    EXPECT_EQ(TUnbufferedRule::refused, 0) << "every read without the cache asked for whole sectors";
+}
+
+TEST_F(CopyEngineFaults, AStopInsideTheSystemCopyEndsTheOperationOnOurSide)
+{
+    WriteFileBytes(src + "big.bin", Pattern(3 << 20, 's'));
+    TInjected::stopAtWrite = 0;
+    TScriptedUI ui;
+    auto copy = MakeCopy(src, {"big.bin"}, dst);
+    TInjected::operation = copy.get();
+    RunOperation(*copy, ui);
+    EXPECT_EQ(copy->GetResult(), fsorAborted);
+    EXPECT_EQ(ReadFileBytes(dst + "big.bin"), "<missing>") << "the cancelled copy leaves nothing";
+}
+
+TEST_F(CopyEngineFaults, AStoppedMoveLeavesEverySourceWholeOrCompletelyCopied)
+{
+    FileSystemCalls().FileCopy = nullptr;
+    FileSystemCalls().RenameFile = [](std::string_view, std::string_view)
+    {
+        ::SetLastError(ERROR_NOT_SAME_DEVICE);
+        return false;
+    };
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; ++i)
+    {
+        names.push_back("f" + std::to_string(i) + ".bin");
+        WriteFileBytes(src + names.back(), Pattern(10000, static_cast<char>('0' + i)));
+    }
+    TScriptedUI ui;
+    auto move = MakeMove(src, names, dst);
+    TInjected::operation = move.get();
+    TInjected::stopAtWrite = 12; // three blocks a file: in the middle of the fourth
+    RunOperation(*move, ui);
+    EXPECT_EQ(move->GetResult(), fsorAborted);
+    int moved = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const std::string expected = Pattern(10000, static_cast<char>('0' + i));
+        const std::string source = ReadFileBytes(src + names[i]);
+        const std::string target = ReadFileBytes(dst + names[i]);
+        if (source == "<missing>")
+        {
+            EXPECT_EQ(target, expected) << names[i];
+            ++moved;
+        }
+        else
+        {
+            EXPECT_EQ(source, expected) << names[i];
+            EXPECT_EQ(target, "<missing>") << names[i] << ": no partial copy stays";
+        }
+    }
+    EXPECT_EQ(moved, 3);
+}
+
+TEST_F(CopyEngineFaults, MovingOutOfAFolderKeepsTheDescriptionsOfWhatStays)
+{
+    g_copyEngineSettings.ProcessComments = true;
+    FileSystemCalls().RenameFile = [](std::string_view, std::string_view)
+    {
+        ::SetLastError(ERROR_NOT_SAME_DEVICE);
+        return false;
+    };
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    WriteFileBytes(src + "stay.txt", "s");
+    WriteFileBytes(src + "go.txt", "g");
+    WriteFileBytes(src + "d\\inner.txt", "i");
+    {
+        TDescription description(false);
+        description.WriteDescription(src + "stay.txt", "stays here");
+        description.WriteDescription(src + "go.txt", "goes away");
+        description.WriteDescription(src + "d", "a folder");
+        ASSERT_TRUE(description.SaveDescription());
+        description.WriteDescription(src + "d\\inner.txt", "inside");
+        ASSERT_TRUE(description.SaveDescription());
+    }
+    TScriptedUI ui;
+    auto move = MakeMove(src, {"go.txt", "d"}, dst);
+    RunOperation(*move, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(move->AllItemsDone());
+    EXPECT_EQ(ListFolder(src), (std::vector<std::string>{"descript.ion", "stay.txt"}));
+    TDescription description(false);
+    EXPECT_EQ(description.ReadDescription(src + "stay.txt"), "stays here");
+    EXPECT_EQ(description.ReadDescription(dst + "go.txt"), "goes away");
+    EXPECT_EQ(description.ReadDescription(dst + "d"), "a folder");
+    EXPECT_EQ(description.ReadDescription(dst + "d\\inner.txt"), "inside");
+}
+
+TEST_F(CopyEngineFaults, AMoveThatLeavesItsSourceFolderBehindIsNotDone)
+{
+    FileSystemCalls().RenameFile = [](std::string_view, std::string_view)
+    {
+        ::SetLastError(ERROR_NOT_SAME_DEVICE);
+        return false;
+    };
+    FileSystemCalls().RemoveDirectory = [](std::string_view)
+    {
+        ::SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
+    };
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    WriteFileBytes(src + "d\\x.txt", "x");
+    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
+    auto move = MakeMove(src, {"d"}, dst);
+    RunOperation(*move, ui);
+    EXPECT_EQ(ui.Count("Cannot remove the moved directory " + src + "d"), 1u);
+    EXPECT_FALSE(move->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "d\\x.txt"), "x");
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "filesources/FileSystemFileSourceWatcher.h"
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
+#include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemEntries.h"
 #include "filesources/filesystem/FileSystemListOperation.h"
 #include "filesources/filesystem/SystemLinkInspector.h"
@@ -196,7 +197,7 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {fsoList};
+    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -326,6 +327,33 @@ void TFileSystemFileSource::RetrieveProperties(TFile& file, const TFilePropertie
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateListOperation(std::string_view path)
 {
     return std::make_unique<TFileSystemListOperation>(IFileSourceRef(this), path);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCopyOperation(const TFiles& files,
+                                                                                 std::string_view targetPath)
+{
+    const IFileSourceRef self(this);
+    return std::make_unique<TFileSystemCopyOperation>(self, self, files.Clone(), targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCopyInOperation(
+    const IFileSourceRef& sourceFileSource, const TFiles& files, std::string_view targetPath)
+{
+    return std::make_unique<TFileSystemCopyInOperation>(sourceFileSource, IFileSourceRef(this), files.Clone(),
+                                                        targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCopyOutOperation(
+    const IFileSourceRef& targetFileSource, const TFiles& files, std::string_view targetPath)
+{
+    return std::make_unique<TFileSystemCopyOutOperation>(IFileSourceRef(this), targetFileSource, files.Clone(),
+                                                         targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateMoveOperation(const TFiles& files,
+                                                                                 std::string_view targetPath)
+{
+    return std::make_unique<TFileSystemMoveOperation>(IFileSourceRef(this), files.Clone(), targetPath);
 }
 
 bool TFileSystemFileSource::IsPathAtRoot(std::string_view path) const

@@ -71,25 +71,17 @@ public:
                             const std::vector<std::string>& variantNames) override;
 
     std::unique_ptr<TFileSourceOperation> CreateListOperation(std::string_view path) override;
-    // Not supported yet: the copy engine and the other file-system operations will be created here.
-    std::unique_ptr<TFileSourceOperation> CreateCopyOperation(const TFiles&, std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef&, const TFiles&,
-                                                                std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef&, const TFiles&,
-                                                                 std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateMoveOperation(const TFiles&, std::string_view) override
-    {
-        return nullptr;
-    }
+    std::unique_ptr<TFileSourceOperation> CreateCopyOperation(const TFiles& files,
+                                                              std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
+                                                                const TFiles& files,
+                                                                std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
+                                                                 const TFiles& files,
+                                                                 std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateMoveOperation(const TFiles& files,
+                                                              std::string_view targetPath) override;
+    // Not supported yet: the other file-system operations will be created here.
     std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles&) override { return nullptr; }
     std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles&) override { return nullptr; }
     std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile&, std::string_view) override

@@ -3,6 +3,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
 #include "filesources/filesystem/FileSystemCalls.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/Links.h"
 #include "foundation/PathUtils.h"
@@ -13,65 +14,15 @@
 namespace filesources
 {
 
-namespace
-{
-
-uint64_t FileTimeValue(const FILETIME& time)
-{
-    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
-void SetCommon(TFile& file, int64_t size, uint32_t attributes, uint64_t modification, uint64_t creation,
-               uint64_t lastAccess)
-{
-    file.SetAttributesProperty(std::make_unique<TNtfsFileAttributesProperty>(attributes));
-    file.SetSizeProperty(TFileSizeProperty::CreateWithSize((attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : size));
-    file.SetModificationTimeProperty(TFileModificationDateTimeProperty::CreateFromFileTime(modification));
-    file.SetCreationTimeProperty(TFileCreationDateTimeProperty::CreateFromFileTime(creation));
-    file.SetLastAccessTimeProperty(TFileLastAccessDateTimeProperty::CreateFromFileTime(lastAccess));
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-    {
-        auto link = std::make_unique<TFileLinkProperty>();
-        const std::string fullPath = file.GetFullPath();
-        const int32_t targetAttributes = foundation::LinkTargetAttr(fullPath);
-        link->SetIsValid(targetAttributes != -1);
-        link->SetIsLinkToDirectory(targetAttributes != -1 ? (targetAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                                                          : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
-        link->SetLinkTo(foundation::ReadLinkTarget(fullPath));
-        file.SetLinkProperty(std::move(link));
-    }
-}
-
-} // namespace
-
+// The file source builds files the same way for listings and for operations.
 std::unique_ptr<TFile> FileFromSearchRec(const std::string& path, const foundation::TSearchRecEx& rec)
 {
-    auto file = std::make_unique<TFile>(path);
-    file->SetName(rec.Name);
-    SetCommon(*file, rec.Size, rec.Attr, FileTimeValue(rec.FindData.ftLastWriteTime),
-              FileTimeValue(rec.FindData.ftCreationTime), FileTimeValue(rec.FindData.ftLastAccessTime));
-    return file;
+    return TFileSystemFileSource::CreateFileFromSearchRec(path, rec);
 }
 
 std::unique_ptr<TFile> FileFromDisk(const std::string& fullPath)
 {
-    foundation::TFileAttributeDataEx data{};
-    if (!FileSystemCalls().FileGetAttrEx(fullPath, data))
-        throw rtl::Exception("File " + fullPath + " not found.");
-    auto file = std::make_unique<TFile>();
-    file->SetFullPath(foundation::StripTrailingDelimiter(fullPath));
-    uint32_t attributes = data.attributes;
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-    {
-        // Only name surrogates are links; other reparse points are plain files and folders.
-        foundation::TSearchRecEx rec;
-        if (foundation::FindFirst(fullPath, 0, rec) == 0)
-            attributes = rec.Attr;
-        foundation::FindClose(rec);
-    }
-    SetCommon(*file, static_cast<int64_t>(data.size), attributes, data.lastWriteTime, data.creationTime,
-              data.lastAccessTime);
-    return file;
+    return TFileSystemFileSource::CreateFileFromDisk(foundation::StripTrailingDelimiter(fullPath));
 }
 
 namespace

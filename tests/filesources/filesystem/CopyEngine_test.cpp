@@ -1,4 +1,5 @@
 #include "filesources/filesystem/CopyEngineTestSupport.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "platform/rtl/Utf8.h"
@@ -415,4 +416,29 @@ TEST(CopyEngine, MoveRenamesWithinAVolumeAndCopiesThenDeletesAcrossVolumes)
     }
 }
 
+// What a panel gets from the local file source: operations that copy and move on disk.
+TEST(CopyEngine, TheFileSystemSourceMakesItsCopyAndMoveOperations)
+{
+    TestFolder folder;
+    const std::string src = folder / "src\\";
+    ASSERT_TRUE(foundation::ForceDirectories(src));
+    WriteFileBytes(src + "one.txt", kA);
+    const IFileSystemFileSourceRef source = TFileSystemFileSource::GetSharedInstance();
+    for (const TFileSourceOperationType kind : {fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove})
+        EXPECT_TRUE(source->GetOperationsTypes().Contains(kind)) << kind;
+
+    const auto files = FilesOf(src, {"one.txt"});
+    TScriptedUI ui;
+    const std::unique_ptr<TFileSourceOperation> copy = source->CreateCopyOperation(*files, folder / "copy");
+    ASSERT_NE(copy, nullptr);
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ReadFileBytes(folder / "copy\\one.txt"), kA);
+
+    const std::unique_ptr<TFileSourceOperation> move = source->CreateMoveOperation(*files, folder / "moved");
+    ASSERT_NE(move, nullptr);
+    RunOperation(*move, ui);
+    EXPECT_EQ(ReadFileBytes(folder / "moved\\one.txt"), kA);
+    EXPECT_FALSE(foundation::FileExists(src + "one.txt"));
+    EXPECT_TRUE(ui.asked.empty());
+}
 } // namespace

@@ -1,7 +1,8 @@
 // Pages through a draw grid of 100,000 rows from the top to the end, as Page Down on the scroll bar
 // does, with each page painted before the next (UpdateWindow), in a 1920 x 1080 form with the native
 // header. Prints the time per page, painting and the copy to the screen included, then the drawing
-// alone (the same pages into a bitmap) and the cost of one scroll bar update.
+// alone (the same pages into a bitmap), the cost of one scroll bar update and, as the floor, what
+// showing a plain window of the same size costs per page.
 //   grid_scroll_bench.exe [<rows>] [--double-buffered]
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
@@ -15,6 +16,47 @@
 #include <string>
 
 using namespace framework;
+
+namespace
+{
+
+LRESULT CALLBACK FillWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(window, &paint);
+    ::FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::EndPaint(window, &paint);
+    return 0;
+}
+
+// What showing a page costs the system alone: a plain window of the grid's size, filled with one
+// colour and brought to the screen as often as the grid showed pages.
+double ShowPagesOfAPlainWindow(int width, int height, int pages)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = FillWindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"RavlenBenchFill";
+    ::RegisterClassExW(&windowClass);
+    const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                                          nullptr, nullptr, windowClass.hInstance, nullptr);
+    ::UpdateWindow(window);
+    const auto start = std::chrono::steady_clock::now();
+    for (int page = 0; page < pages; ++page)
+    {
+        ::InvalidateRect(window, nullptr, FALSE);
+        ::UpdateWindow(window);
+    }
+    ::GdiFlush();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ::DestroyWindow(window);
+    return pages ? ms / pages : 0.0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -119,5 +161,7 @@ int main(int argc, char** argv)
     const double barMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - barStart).count() / 100;
     std::printf("scroll bar update alone: %.3f ms\n", barMs);
+    std::printf("a plain window of the same size filled and shown: %.3f ms a page (the system's floor)\n",
+                ShowPagesOfAPlainWindow(grid.ClientWidth(), grid.ClientHeight(), pages));
     return 0;
 }

@@ -16,19 +16,19 @@ namespace filesources
 namespace
 {
 
-constexpr TResourceString rsabbrevdisplaydir{"rsabbrevdisplaydir", "<DIR>"};
-constexpr TResourceString rsabbrevdisplaylink{"rsabbrevdisplaylink", "<LNK>"};
-constexpr TResourceString rssimplewordtrue{"rssimplewordtrue", "True"};
-constexpr TResourceString rssimplewordfalse{"rssimplewordfalse", "False"};
-constexpr TResourceString rsmnuplugins{"rsmnuplugins", "Plugins"};
-constexpr TResourceString rssimplewordfloat{"rssimplewordfloat", "float"};
-constexpr TResourceString rssizeunitbytes{"rsabbrevdisplaysizebyte", "B"};
-constexpr TResourceString rssizeunitkilo{"rsabbrevdisplaysizekilo", "K"};
-constexpr TResourceString rssizeunitmega{"rsabbrevdisplaysizemega", "M"};
-constexpr TResourceString rssizeunitgiga{"rsabbrevdisplaysizegiga", "G"};
-constexpr TResourceString rssizeunittera{"rsabbrevdisplaysizetera", "T"};
-constexpr TResourceString rsoptpersonalizedfilesizeformat{
-    "rsoptpersonalizedfilesizeformat",
+const TResourceString rsabbrevdisplaydir{"ulng.rsabbrevdisplaydir", "<DIR>"};
+const TResourceString rsabbrevdisplaylink{"ulng.rsabbrevdisplaylink", "<LNK>"};
+const TResourceString rssimplewordtrue{"ulng.rssimplewordtrue", "True"};
+const TResourceString rssimplewordfalse{"ulng.rssimplewordfalse", "False"};
+const TResourceString rsmnuplugins{"ulng.rsmnuplugins", "Plugins"};
+const TResourceString rssimplewordfloat{"ulng.rssimplewordfloat", "float"};
+const TResourceString rssizeunitbytes{"ulng.rsabbrevdisplaysizebyte", "B"};
+const TResourceString rssizeunitkilo{"ulng.rsabbrevdisplaysizekilo", "K"};
+const TResourceString rssizeunitmega{"ulng.rsabbrevdisplaysizemega", "M"};
+const TResourceString rssizeunitgiga{"ulng.rsabbrevdisplaysizegiga", "G"};
+const TResourceString rssizeunittera{"ulng.rsabbrevdisplaysizetera", "T"};
+const TResourceString rsoptpersonalizedfilesizeformat{
+    "ulng.rsoptpersonalizedfilesizeformat",
     "Personalized float;Personalized byte;Personalized kilobyte;Personalized megabyte;Personalized gigabyte;"
     "Personalized terabyte"};
 
@@ -38,23 +38,23 @@ struct FunctionEntry
     TResourceString caption;
 };
 
-constexpr std::array<FunctionEntry, kFileFunctionCount> kFunctions = {{
-    {"GETFILENAME", {"rsfuncname", "Name"}},
-    {"GETFILEEXT", {"rsfuncext", "Extension"}},
-    {"GETFILESIZE", {"rsfuncsize", "Size"}},
-    {"GETFILEATTR", {"rsfuncattr", "Attributes"}},
-    {"GETFILEPATH", {"rsfuncpath", "Path"}},
-    {"GETFILEGROUP", {"rsfuncgroup", "Group"}},
-    {"GETFILEOWNER", {"rsfuncowner", "Owner"}},
-    {"GETFILETIME", {"rsfuncmtime", "Modification date/time"}},
-    {"GETFILECREATIONTIME", {"rsfuncctime", "Creation date/time"}},
-    {"GETFILELASTACCESSTIME", {"rsfuncatime", "Access date/time"}},
-    {"GETFILECHANGETIME", {"rsfuncchtime", "Change date/time"}},
-    {"GETFILELINKTO", {"rsfunclinkto", "Link to"}},
-    {"GETFILENAMENOEXT", {"rsfuncnamenoext", "Name without extension"}},
-    {"GETFILETYPE", {"rsfunctype", "Type"}},
-    {"GETFILECOMMENT", {"rsfunccomment", "Comment"}},
-    {"GETFILECOMPRESSEDSIZE", {"rsfunccompressedsize", "Compressed size"}},
+const std::array<FunctionEntry, kFileFunctionCount> kFunctions = {{
+    {"GETFILENAME", {"ulng.rsfuncname", "Name"}},
+    {"GETFILEEXT", {"ulng.rsfuncext", "Extension"}},
+    {"GETFILESIZE", {"ulng.rsfuncsize", "Size"}},
+    {"GETFILEATTR", {"ulng.rsfuncattr", "Attributes"}},
+    {"GETFILEPATH", {"ulng.rsfuncpath", "Path"}},
+    {"GETFILEGROUP", {"ulng.rsfuncgroup", "Group"}},
+    {"GETFILEOWNER", {"ulng.rsfuncowner", "Owner"}},
+    {"GETFILETIME", {"ulng.rsfuncmtime", "Modification date/time"}},
+    {"GETFILECREATIONTIME", {"ulng.rsfuncctime", "Creation date/time"}},
+    {"GETFILELASTACCESSTIME", {"ulng.rsfuncatime", "Access date/time"}},
+    {"GETFILECHANGETIME", {"ulng.rsfuncchtime", "Change date/time"}},
+    {"GETFILELINKTO", {"ulng.rsfunclinkto", "Link to"}},
+    {"GETFILENAMENOEXT", {"ulng.rsfuncnamenoext", "Name without extension"}},
+    {"GETFILETYPE", {"ulng.rsfunctype", "Type"}},
+    {"GETFILECOMMENT", {"ulng.rsfunccomment", "Comment"}},
+    {"GETFILECOMPRESSEDSIZE", {"ulng.rsfunccompressedsize", "Compressed size"}},
 }};
 
 // In the order of TFileSizeFormat.

@@ -16,13 +16,13 @@ namespace filesources
 namespace
 {
 
-constexpr TResourceString rssizedescription{"rssizedescription", "Size"};
-constexpr TResourceString rscompressedsizedescription{"rscompressedsizedescription", "Compressed size"};
-constexpr TResourceString rsmodificationdatetimedescription{"rsmodificationdatetimedescription",
-                                                            "Modification date/time"};
-constexpr TResourceString rsdatetimedescription{"rsdatetimedescription", "DateTime"};
-constexpr TResourceString rssimplewordtrue{"rssimplewordtrue", "True"};
-constexpr TResourceString rssimplewordfalse{"rssimplewordfalse", "False"};
+const TResourceString rssizedescription{"ulng.rssizedescription", "Size"};
+const TResourceString rscompressedsizedescription{"ulng.rscompressedsizedescription", "Compressed size"};
+const TResourceString rsmodificationdatetimedescription{"ulng.rsmodificationdatetimedescription",
+                                                        "Modification date/time"};
+const TResourceString rsdatetimedescription{"ulng.rsdatetimedescription", "DateTime"};
+const TResourceString rssimplewordtrue{"ulng.rssimplewordtrue", "True"};
+const TResourceString rssimplewordfalse{"ulng.rssimplewordfalse", "False"};
 
 // 9999-12-31 23:59:59.999, the last moment a date-time value stands for.
 constexpr rtl::TDateTime kMaxDateTime = 2958465.99999999;

@@ -17,24 +17,24 @@ namespace filesources
 namespace
 {
 
-constexpr std::array<TResourceString, kFileSourceOperationStateCount> kStateTexts{{
-    {"rsopernotstarted", "Not started"},
-    {"rsoperstarting", "Starting"},
-    {"rsoperrunning", "Running"},
-    {"rsoperpausing", "Pausing"},
-    {"rsoperpaused", "Paused"},
-    {"rsoperwaitingforfeedback", "Waiting for user response"},
-    {"rsoperwaitingforconnection", "Waiting for access to file source"},
-    {"rsoperstopping", "Stopping"},
-    {"rsoperstopped", "Stopped"},
+const std::array<TResourceString, kFileSourceOperationStateCount> kStateTexts{{
+    {"ulng.rsopernotstarted", "Not started"},
+    {"ulng.rsoperstarting", "Starting"},
+    {"ulng.rsoperrunning", "Running"},
+    {"ulng.rsoperpausing", "Pausing"},
+    {"ulng.rsoperpaused", "Paused"},
+    {"ulng.rsoperwaitingforfeedback", "Waiting for user response"},
+    {"ulng.rsoperwaitingforconnection", "Waiting for access to file source"},
+    {"ulng.rsoperstopping", "Stopping"},
+    {"ulng.rsoperstopped", "Stopped"},
 }};
 
-constexpr std::array<TResourceString, 2> kResultTexts{{
-    {"rsoperfinished", "Finished"},
-    {"rsoperaborted", "Aborted"},
+const std::array<TResourceString, 2> kResultTexts{{
+    {"ulng.rsoperfinished", "Finished"},
+    {"ulng.rsoperaborted", "Aborted"},
 }};
 
-constexpr TResourceString kWorking{"rsoperworking", "Working"};
+const TResourceString kWorking{"ulng.rsoperworking", "Working"};
 
 // The main thread waits in short steps and handles its messages in between, so that a worker it waits
 // for can still reach it; other threads just wait.

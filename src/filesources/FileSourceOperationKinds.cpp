@@ -13,14 +13,46 @@ namespace filesources
 namespace
 {
 
-std::string Text(std::string_view name, std::string_view defaultText)
+const TResourceString rsopercopying{"ulng.rsopercopying", "Copying"};
+const TResourceString rsopercopyingsomethingto{"ulng.rsopercopyingsomethingto", "Copying \"%s\" to \"%s\""};
+const TResourceString rsopercopyingfromto{"ulng.rsopercopyingfromto", "Copying from \"%s\" to \"%s\""};
+const TResourceString rsopermoving{"ulng.rsopermoving", "Moving"};
+const TResourceString rsopermovingsomethingto{"ulng.rsopermovingsomethingto", "Moving \"%s\" to \"%s\""};
+const TResourceString rsopermovingfromto{"ulng.rsopermovingfromto", "Moving from \"%s\" to \"%s\""};
+const TResourceString rsoperdeleting{"ulng.rsoperdeleting", "Deleting"};
+const TResourceString rsoperdeletingsomething{"ulng.rsoperdeletingsomething", "Deleting \"%s\""};
+const TResourceString rsoperdeletingin{"ulng.rsoperdeletingin", "Deleting in \"%s\""};
+const TResourceString rsoperwiping{"ulng.rsoperwiping", "Wiping"};
+const TResourceString rsoperwipingsomething{"ulng.rsoperwipingsomething", "Wiping \"%s\""};
+const TResourceString rsoperwipingin{"ulng.rsoperwipingin", "Wiping in \"%s\""};
+const TResourceString rsopersplitting{"ulng.rsopersplitting", "Splitting"};
+const TResourceString rsopersplittingfromto{"ulng.rsopersplittingfromto", "Splitting \"%s\" to \"%s\""};
+const TResourceString rsopercombining{"ulng.rsopercombining", "Joining"};
+const TResourceString rsopercombiningfromto{"ulng.rsopercombiningfromto", "Joining files in \"%s\" to \"%s\""};
+const TResourceString rsopercreatingdirectory{"ulng.rsopercreatingdirectory", "Creating directory"};
+const TResourceString rsopercreatingsomedirectory{"ulng.rsopercreatingsomedirectory", "Creating directory \"%s\""};
+const TResourceString rsopercalculatingchecksum{"ulng.rsopercalculatingchecksum", "Calculating checksum"};
+const TResourceString rsopercalculatingchecksumof{"ulng.rsopercalculatingchecksumof", "Calculating checksum of \"%s\""};
+const TResourceString rsopercalculatingchecksumin{"ulng.rsopercalculatingchecksumin", "Calculating checksum in \"%s\""};
+const TResourceString rsoperverifyingchecksum{"ulng.rsoperverifyingchecksum", "Verifying checksum"};
+const TResourceString rsoperverifyingchecksumof{"ulng.rsoperverifyingchecksumof", "Verifying checksum of \"%s\""};
+const TResourceString rsoperverifyingchecksumin{"ulng.rsoperverifyingchecksumin", "Verifying checksum in \"%s\""};
+const TResourceString rsopercalculatingstatictics{"ulng.rsopercalculatingstatictics", "Calculating"};
+const TResourceString rsopercalculatingstatisticsin{"ulng.rsopercalculatingstatisticsin", "Calculating \"%s\""};
+const TResourceString rsoperexecuting{"ulng.rsoperexecuting", "Executing"};
+const TResourceString rsoperexecutingsomething{"ulng.rsoperexecutingsomething", "Executing \"%s\""};
+const TResourceString rsopertesting{"ulng.rsopertesting", "Testing"};
+const TResourceString rsopertestingsomething{"ulng.rsopertestingsomething", "Testing \"%s\""};
+const TResourceString rsopertestingin{"ulng.rsopertestingin", "Testing in \"%s\""};
+
+std::string Text(const TResourceString& text)
 {
-    return LoadResString({name, defaultText});
+    return LoadResString(text);
 }
 
-std::string Formatted(std::string_view name, std::string_view defaultText, std::initializer_list<rtl::FormatArg> args)
+std::string Formatted(const TResourceString& text, std::initializer_list<rtl::FormatArg> args)
 {
-    return rtl::Format(Text(name, defaultText), args);
+    return rtl::Format(Text(text), args);
 }
 
 std::string WithTrailingDelimiter(std::string_view path)
@@ -101,11 +133,10 @@ TFileSourceCopyOperation::TFileSourceCopyOperation(TFileSourceOperationType kind
 std::string TFileSourceCopyOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopercopying", "Copying");
+        return Text(rsopercopying);
     if (IsOne(*m_sourceFiles))
-        return Formatted("rsopercopyingsomethingto", "Copying \"%s\" to \"%s\"",
-                         {m_sourceFiles->GetItem(0)->GetName(), m_targetPath});
-    return Formatted("rsopercopyingfromto", "Copying from \"%s\" to \"%s\"", {m_sourceFiles->GetPath(), m_targetPath});
+        return Formatted(rsopercopyingsomethingto, {m_sourceFiles->GetItem(0)->GetName(), m_targetPath});
+    return Formatted(rsopercopyingfromto, {m_sourceFiles->GetPath(), m_targetPath});
 }
 
 void TFileSourceCopyOperation::ShowCompareFiles(const TFile& sourceFile, std::string_view targetName)
@@ -137,11 +168,10 @@ TFileSourceMoveOperation::TFileSourceMoveOperation(const IFileSourceRef& fileSou
 std::string TFileSourceMoveOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopermoving", "Moving");
+        return Text(rsopermoving);
     if (IsOne(*m_sourceFiles))
-        return Formatted("rsopermovingsomethingto", "Moving \"%s\" to \"%s\"",
-                         {m_sourceFiles->GetItem(0)->GetName(), m_targetPath});
-    return Formatted("rsopermovingfromto", "Moving from \"%s\" to \"%s\"", {m_sourceFiles->GetPath(), m_targetPath});
+        return Formatted(rsopermovingsomethingto, {m_sourceFiles->GetItem(0)->GetName(), m_targetPath});
+    return Formatted(rsopermovingfromto, {m_sourceFiles->GetPath(), m_targetPath});
 }
 
 void TFileSourceMoveOperation::ShowCompareFiles(const TFile& sourceFile, std::string_view targetName)
@@ -172,10 +202,10 @@ TFileSourceDeleteOperation::TFileSourceDeleteOperation(const IFileSourceRef& fil
 std::string TFileSourceDeleteOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsoperdeleting", "Deleting");
+        return Text(rsoperdeleting);
     if (IsOne(*m_files))
-        return Formatted("rsoperdeletingsomething", "Deleting \"%s\"", {FirstFullPath(*m_files)});
-    return Formatted("rsoperdeletingin", "Deleting in \"%s\"", {m_files->GetPath()});
+        return Formatted(rsoperdeletingsomething, {FirstFullPath(*m_files)});
+    return Formatted(rsoperdeletingin, {m_files->GetPath()});
 }
 
 void TFileSourceDeleteOperation::ReloadFileSources()
@@ -194,10 +224,10 @@ TFileSourceWipeOperation::TFileSourceWipeOperation(const IFileSourceRef& fileSou
 std::string TFileSourceWipeOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsoperwiping", "Wiping");
+        return Text(rsoperwiping);
     if (IsOne(*m_files))
-        return Formatted("rsoperwipingsomething", "Wiping \"%s\"", {FirstFullPath(*m_files)});
-    return Formatted("rsoperwipingin", "Wiping in \"%s\"", {m_files->GetPath()});
+        return Formatted(rsoperwipingsomething, {FirstFullPath(*m_files)});
+    return Formatted(rsoperwipingin, {m_files->GetPath()});
 }
 
 void TFileSourceWipeOperation::ReloadFileSources()
@@ -219,8 +249,8 @@ TFileSourceSplitOperation::TFileSourceSplitOperation(const IFileSourceRef& fileS
 std::string TFileSourceSplitOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopersplitting", "Splitting");
-    return Formatted("rsopersplittingfromto", "Splitting \"%s\" to \"%s\"", {m_sourceFile->GetPath(), m_targetPath});
+        return Text(rsopersplitting);
+    return Formatted(rsopersplittingfromto, {m_sourceFile->GetPath(), m_targetPath});
 }
 
 void TFileSourceSplitOperation::ReloadFileSources()
@@ -241,9 +271,8 @@ TFileSourceCombineOperation::TFileSourceCombineOperation(const IFileSourceRef& f
 std::string TFileSourceCombineOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopercombining", "Joining");
-    return Formatted("rsopercombiningfromto", "Joining files in \"%s\" to \"%s\"",
-                     {m_sourceFiles->GetPath(), m_targetFile});
+        return Text(rsopercombining);
+    return Formatted(rsopercombiningfromto, {m_sourceFiles->GetPath(), m_targetFile});
 }
 
 void TFileSourceCombineOperation::ReloadFileSources()
@@ -276,8 +305,8 @@ TFileSourceCreateDirectoryOperation::TFileSourceCreateDirectoryOperation(const I
 std::string TFileSourceCreateDirectoryOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopercreatingdirectory", "Creating directory");
-    return Formatted("rsopercreatingsomedirectory", "Creating directory \"%s\"", {m_absolutePath});
+        return Text(rsopercreatingdirectory);
+    return Formatted(rsopercreatingsomedirectory, {m_absolutePath});
 }
 
 void TFileSourceCreateDirectoryOperation::ReloadFileSources()
@@ -316,19 +345,18 @@ std::string TFileSourceCalcChecksumOperation::GetDescription(TFileSourceOperatio
     if (m_mode == Calculate)
     {
         if (job)
-            return Text("rsopercalculatingchecksum", "Calculating checksum");
+            return Text(rsopercalculatingchecksum);
         if (IsOne(*m_files))
-            return Formatted("rsopercalculatingchecksumof", "Calculating checksum of \"%s\"",
-                             {FirstFullPath(*m_files)});
-        return Formatted("rsopercalculatingchecksumin", "Calculating checksum in \"%s\"", {m_files->GetPath()});
+            return Formatted(rsopercalculatingchecksumof, {FirstFullPath(*m_files)});
+        return Formatted(rsopercalculatingchecksumin, {m_files->GetPath()});
     }
     if (m_mode == Verify)
     {
         if (job)
-            return Text("rsoperverifyingchecksum", "Verifying checksum");
+            return Text(rsoperverifyingchecksum);
         if (IsOne(*m_files))
-            return Formatted("rsoperverifyingchecksumof", "Verifying checksum of \"%s\"", {FirstFullPath(*m_files)});
-        return Formatted("rsoperverifyingchecksumin", "Verifying checksum in \"%s\"", {m_files->GetPath()});
+            return Formatted(rsoperverifyingchecksumof, {FirstFullPath(*m_files)});
+        return Formatted(rsoperverifyingchecksumin, {m_files->GetPath()});
     }
     return TFileSourceOperation::GetDescription(details);
 }
@@ -355,8 +383,8 @@ TFileSourceCalcStatisticsOperation::TFileSourceCalcStatisticsOperation(const IFi
 std::string TFileSourceCalcStatisticsOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopercalculatingstatictics", "Calculating");
-    return Formatted("rsopercalculatingstatisticsin", "Calculating \"%s\"", {m_files->GetPath()});
+        return Text(rsopercalculatingstatictics);
+    return Formatted(rsopercalculatingstatisticsin, {m_files->GetPath()});
 }
 
 // Execute
@@ -376,8 +404,8 @@ TFileSourceExecuteOperation::TFileSourceExecuteOperation(const IFileSourceRef& f
 std::string TFileSourceExecuteOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsoperexecuting", "Executing");
-    return Formatted("rsoperexecutingsomething", "Executing \"%s\"", {m_executableFile->GetName()});
+        return Text(rsoperexecuting);
+    return Formatted(rsoperexecutingsomething, {m_executableFile->GetName()});
 }
 
 void TFileSourceExecuteOperation::ReloadFileSources()
@@ -398,10 +426,10 @@ TFileSourceTestArchiveOperation::TFileSourceTestArchiveOperation(const IFileSour
 std::string TFileSourceTestArchiveOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return Text("rsopertesting", "Testing");
+        return Text(rsopertesting);
     if (IsOne(*m_files))
-        return Formatted("rsopertestingsomething", "Testing \"%s\"", {m_files->GetItem(0)->GetName()});
-    return Formatted("rsopertestingin", "Testing in \"%s\"", {m_files->GetPath()});
+        return Formatted(rsopertestingsomething, {m_files->GetItem(0)->GetName()});
+    return Formatted(rsopertestingin, {m_files->GetPath()});
 }
 
 } // namespace filesources

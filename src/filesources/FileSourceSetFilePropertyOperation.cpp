@@ -10,7 +10,7 @@ namespace filesources
 namespace
 {
 
-constexpr TResourceString kLogError{"rsmsglogerror", "Error: "};
+const TResourceString kLogError{"ulng.rsmsglogerror", "Error: "};
 
 std::unique_ptr<TFiles> Taken(std::unique_ptr<TFiles> files)
 {
@@ -32,11 +32,11 @@ TFileSourceSetFilePropertyOperation::TFileSourceSetFilePropertyOperation(const I
 std::string TFileSourceSetFilePropertyOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return LoadResString({"rsopersettingproperty", "Setting property"});
+        return LoadResString({"ulng.rsopersettingproperty", "Setting property"});
     if (m_targetFiles->GetCount() == 1)
-        return rtl::Format(LoadResString({"rsopersettingpropertyof", "Setting property of \"%s\""}),
+        return rtl::Format(LoadResString({"ulng.rsopersettingpropertyof", "Setting property of \"%s\""}),
                            {m_targetFiles->GetItem(0)->GetFullPath()});
-    return rtl::Format(LoadResString({"rsopersettingpropertyin", "Setting property in \"%s\""}),
+    return rtl::Format(LoadResString({"ulng.rsopersettingpropertyin", "Setting property in \"%s\""}),
                        {m_targetFiles->GetPath()});
 }
 
@@ -55,19 +55,19 @@ std::string TFileSourceSetFilePropertyOperation::ErrorMessage(TFilePropertyType 
     case fpName:
     {
         const auto* name = dynamic_cast<const TFileNameProperty*>(&newProperty);
-        return rtl::Format(LoadResString({"rsmsgerrrename", "Cannot rename file %s to %s"}),
+        return rtl::Format(LoadResString({"ulng.rsmsgerrrename", "Cannot rename file %s to %s"}),
                            {file.GetFullPath(), name ? name->GetValue() : std::string()});
     }
     case fpOwner:
-        return rtl::Format(LoadResString({"rsmsgerrsetownership", "Can not set owner/group for \"%s\""}),
+        return rtl::Format(LoadResString({"ulng.rsmsgerrsetownership", "Can not set owner/group for \"%s\""}),
                            {file.GetFullPath()});
     case fpAttributes:
-        return rtl::Format(LoadResString({"rsmsgerrsetattribute", "Can not set attributes for \"%s\""}),
+        return rtl::Format(LoadResString({"ulng.rsmsgerrsetattribute", "Can not set attributes for \"%s\""}),
                            {file.GetFullPath()});
     case fpModificationTime:
     case fpCreationTime:
     case fpLastAccessTime:
-        return rtl::Format(LoadResString({"rsmsgerrsetdatetime", "Can not set date/time for \"%s\""}),
+        return rtl::Format(LoadResString({"ulng.rsmsgerrsetdatetime", "Can not set date/time for \"%s\""}),
                            {file.GetFullPath()});
     default:
         return LoadResString(kLogError);

@@ -9,7 +9,7 @@ namespace filesources
 
 namespace
 {
-constexpr TResourceString rsmsgfollowsymlink{"rsmsgfollowsymlink", "Follow symlink \"%s\"?"};
+const TResourceString rsmsgfollowsymlink{"ulng.rsmsgfollowsymlink", "Follow symlink \"%s\"?"};
 }
 
 TFileTreeNodeData& NodeData(const TFileTreeNode& node)

@@ -42,8 +42,7 @@ void LogDebug(std::string_view line)
 
 std::string LoadResString(const TResourceString& text)
 {
-    // No language file is loaded before the configuration's catalogue takes over.
-    return std::string(text.defaultText);
+    return text.Str();
 }
 
 std::string FormatFileSizeDefault(int64_t size)

@@ -3,6 +3,8 @@
 // foundation and configuration units plug in at one place when they arrive.
 #pragma once
 
+#include "foundation/ResourceStrings.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,13 +19,9 @@ void SetDebugLogSink(TDebugLogSink sink) noexcept;
 bool IsDebugLogEnabled() noexcept;
 void LogDebug(std::string_view line);
 
-// A translatable text of the message catalogue: its identifier and the text shown while no language
-// file is loaded.
-struct TResourceString
-{
-    std::string_view name;
-    std::string_view defaultText;
-};
+// A translatable text of the message catalogue (declared with static storage duration): its identifier
+// and the text shown while no language file is loaded.
+using TResourceString = foundation::ResourceString;
 std::string LoadResString(const TResourceString& text);
 
 // The size as the file lists show it (the size format and digits chosen in the options).

@@ -279,4 +279,16 @@ TEST(FilePropertyTest, VariantText)
     EXPECT_FALSE(VariantsEqual(TVariant{int64_t(9007199254740993)}, TVariant{9007199254740992.0}));
 }
 
+// The file model's texts are in the program's catalogue, so a language file reaches them.
+TEST(FilePropertyTextTest, DescriptionsFollowTheLoadedLanguage)
+{
+    foundation::ResourceString* text = foundation::FindResourceString("ulng.rssizedescription");
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->SetTranslation("Gr\xC3\xB6\xC3\x9F"
+                                     "e"));
+    EXPECT_EQ(TFileSizeProperty(1).GetDescription(), "Gr\xC3\xB6\xC3\x9F"
+                                                     "e");
+    text->ResetToEnglish();
+    EXPECT_EQ(TFileSizeProperty(1).GetDescription(), "Size");
+}
 } // namespace

@@ -9,17 +9,17 @@
 namespace filesources
 {
 
-const TResourceString rselevationrequired{"rselevationrequired", "You need to provide administrator permission"};
-const TResourceString rselevationrequireddelete{"rselevationrequireddelete", "to delete this object:"};
-const TResourceString rselevationrequiredopen{"rselevationrequiredopen", "to open this object:"};
-const TResourceString rselevationrequiredcopy{"rselevationrequiredcopy", "to copy this object:"};
-const TResourceString rselevationrequiredcreate{"rselevationrequiredcreate", "to create this object:"};
-const TResourceString rselevationrequiredrename{"rselevationrequiredrename", "to rename this object:"};
-const TResourceString rselevationrequiredhardlink{"rselevationrequiredhardlink", "to create this hard link:"};
-const TResourceString rselevationrequiredsymlink{"rselevationrequiredsymlink", "to create this symbolic link:"};
-const TResourceString rselevationrequiredgetattributes{"rselevationrequiredgetattributes",
+const TResourceString rselevationrequired{"ulng.rselevationrequired", "You need to provide administrator permission"};
+const TResourceString rselevationrequireddelete{"ulng.rselevationrequireddelete", "to delete this object:"};
+const TResourceString rselevationrequiredopen{"ulng.rselevationrequiredopen", "to open this object:"};
+const TResourceString rselevationrequiredcopy{"ulng.rselevationrequiredcopy", "to copy this object:"};
+const TResourceString rselevationrequiredcreate{"ulng.rselevationrequiredcreate", "to create this object:"};
+const TResourceString rselevationrequiredrename{"ulng.rselevationrequiredrename", "to rename this object:"};
+const TResourceString rselevationrequiredhardlink{"ulng.rselevationrequiredhardlink", "to create this hard link:"};
+const TResourceString rselevationrequiredsymlink{"ulng.rselevationrequiredsymlink", "to create this symbolic link:"};
+const TResourceString rselevationrequiredgetattributes{"ulng.rselevationrequiredgetattributes",
                                                        "to get attributes of this object:"};
-const TResourceString rselevationrequiredsetattributes{"rselevationrequiredsetattributes",
+const TResourceString rselevationrequiredsetattributes{"ulng.rselevationrequiredsetattributes",
                                                        "to set attributes of this object:"};
 
 namespace

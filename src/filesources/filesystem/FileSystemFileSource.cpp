@@ -23,9 +23,9 @@ namespace filesources
 namespace
 {
 
-constexpr TResourceString rsmsglogsuccess{"rsmsglogsuccess", "Done: "};
-constexpr TResourceString rsmsglogerror{"rsmsglogerror", "Error: "};
-constexpr TResourceString rsmsglogmkdir{"rsmsglogmkdir", "Create directory %s"};
+const TResourceString rsmsglogsuccess{"ulng.rsmsglogsuccess", "Done: "};
+const TResourceString rsmsglogerror{"ulng.rsmsglogerror", "Error: "};
+const TResourceString rsmsglogmkdir{"ulng.rsmsglogmkdir", "Create directory %s"};
 
 // The smallest date-time value: a change time that could not be read.
 constexpr rtl::TDateTime kMinDateTime = -693593.99999999;

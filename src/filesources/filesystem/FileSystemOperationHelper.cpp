@@ -33,54 +33,55 @@ TCopyEngineSettings g_copyEngineSettings;
 namespace
 {
 
-constexpr TResourceString rsmsgcannotcopymoveitself{"rsmsgcannotcopymoveitself",
-                                                    "You can not copy/move a file \"%s\" to itself!"};
-constexpr TResourceString rsmsgfilepathovermaxpath{
-    "rsmsgfilepathovermaxpath", "The target name length (%d) is more than %d characters!\r%s\rMost programs will not "
-                                "be able to access a file/directory with such a long name!"};
-constexpr TResourceString rsmtwarning{"rsmtwarning", "Warning"};
-constexpr TResourceString rsmsgfilesizetoobig{"rsmsgfilesizetoobig",
-                                              "The file size of \"%s\" is too big for destination file system!"};
-constexpr TResourceString rsmsgerrforcedir{"rsmsgerrforcedir", "Can not create directory %s!"};
-constexpr TResourceString rsmsgerrcannotmovedirectory{"rsmsgerrcannotmovedirectory", "Cannot move directory %s"};
-constexpr TResourceString rsmsgerrcannotremovedirectory{"rsmsgerrcannotremovedirectory",
-                                                        "Cannot remove the moved directory %s"};
-constexpr TResourceString rsmsglogcopy{"rsmsglogcopy", "Copy file %s"};
-constexpr TResourceString rsmsglogmove{"rsmsglogmove", "Move file %s"};
-constexpr TResourceString rsmsglogsuccess{"rsmsglogsuccess", "Done: "};
-constexpr TResourceString rsmsglogerror{"rsmsglogerror", "Error: "};
-constexpr TResourceString rsmsgfileexistsoverwrite{"rsmsgfileexistsoverwrite", "Overwrite:"};
-constexpr TResourceString rsmsgfileexistswithfile{"rsmsgfileexistswithfile", "With file:"};
-constexpr TResourceString rsmsgfileexistsfileinfo{"rsmsgfileexistsfileinfo", "%s bytes, %s"};
-constexpr TResourceString rsmsgfolderexistsrwrt{"rsmsgfolderexistsrwrt", "Folder %s exists, merge?"};
-constexpr TResourceString rsmsgcannotoverwritedirectory{"rsmsgcannotoverwritedirectory",
-                                                        "Cannot overwrite directory \"%s\" with non-directory \"%s\""};
-constexpr TResourceString rsmsgerrrename{"rsmsgerrrename", "Cannot rename file %s to %s"};
-constexpr TResourceString rseditnewfilename{"rseditnewfilename", "Filename:"};
-constexpr TResourceString rsmsgnofreespacecont{"rsmsgnofreespacecont",
-                                               "No enough free space on target drive, Continue?"};
-constexpr TResourceString rsmsgnofreespaceretry{"rsmsgnofreespaceretry",
-                                                "No enough free space on target drive, Retry?"};
-constexpr TResourceString rsmsgerrcannotcopyfile{"rsmsgerrcannotcopyfile", "Cannot copy file %s to %s"};
-constexpr TResourceString rsmsgerreopen{"rsmsgerreopen", "Cannot open existing file"};
-constexpr TResourceString rsmsgerrecreate{"rsmsgerrecreate", "Cannot create file"};
-constexpr TResourceString rsmsgerreread{"rsmsgerreread", "Error reading from file"};
-constexpr TResourceString rsmsgerrewrite{"rsmsgerrewrite", "Error writing to file"};
-constexpr TResourceString rsmsgdeletepartiallycopied{"rsmsgdeletepartiallycopied",
-                                                     "Delete the partially copied file ?"};
-constexpr TResourceString rsmsgresumelonger{"rsmsgresumelonger",
-                                            "Cannot resume: the target %s is longer than the source %s"};
-constexpr TResourceString rsmsgverify{"rsmsgverify", "VERIFICATION:"};
-constexpr TResourceString rsmsgverifywrong{"rsmsgverifywrong", "The target file is corrupted, checksum mismatch!"};
-constexpr TResourceString rsmsgerrsetattribute{"rsmsgerrsetattribute", "Can not set attributes for \"%s\""};
-constexpr TResourceString rsmsgerrsetdatetime{"rsmsgerrsetdatetime", "Can not set date/time for \"%s\""};
-constexpr TResourceString rsmsgerrsetownership{"rsmsgerrsetownership", "Can not set owner/group for \"%s\""};
-constexpr TResourceString rsmsgerrsetpermissions{"rsmsgerrsetpermissions", "Can not set permissions for \"%s\""};
-constexpr TResourceString rsmsgerrsetxattribute{"rsmsgerrsetxattribute", "Can not set extended attributes for \"%s\""};
-constexpr TResourceString rsmsgerrcannotmovefile{"rsmsgerrcannotmovefile", "Cannot move file %s"};
-constexpr TResourceString rsmsgnotdelete{"rsmsgnotdelete", "Can not delete file %s"};
-constexpr TResourceString rssymerrcreate{"rssymerrcreate", "Error creating symlink."};
-constexpr TResourceString rsmsglogsymlink{"rsmsglogsymlink", "Create symlink %s"};
+const TResourceString rsmsgcannotcopymoveitself{"ulng.rsmsgcannotcopymoveitself",
+                                                "You can not copy/move a file \"%s\" to itself!"};
+const TResourceString rsmsgfilepathovermaxpath{
+    "ulng.rsmsgfilepathovermaxpath",
+    "The target name length (%d) is more than %d characters!\r%s\rMost programs will not "
+    "be able to access a file/directory with such a long name!"};
+const TResourceString rsmtwarning{"ulng.rsmtwarning", "Warning"};
+const TResourceString rsmsgfilesizetoobig{"ulng.rsmsgfilesizetoobig",
+                                          "The file size of \"%s\" is too big for destination file system!"};
+const TResourceString rsmsgerrforcedir{"ulng.rsmsgerrforcedir", "Can not create directory %s!"};
+const TResourceString rsmsgerrcannotmovedirectory{"ulng.rsmsgerrcannotmovedirectory", "Cannot move directory %s"};
+const TResourceString rsmsgerrcannotremovedirectory{"ulng.rsmsgerrcannotremovedirectory",
+                                                    "Cannot remove the moved directory %s"};
+const TResourceString rsmsglogcopy{"ulng.rsmsglogcopy", "Copy file %s"};
+const TResourceString rsmsglogmove{"ulng.rsmsglogmove", "Move file %s"};
+const TResourceString rsmsglogsuccess{"ulng.rsmsglogsuccess", "Done: "};
+const TResourceString rsmsglogerror{"ulng.rsmsglogerror", "Error: "};
+const TResourceString rsmsgfileexistsoverwrite{"ulng.rsmsgfileexistsoverwrite", "Overwrite:"};
+const TResourceString rsmsgfileexistswithfile{"ulng.rsmsgfileexistswithfile", "With file:"};
+const TResourceString rsmsgfileexistsfileinfo{"ulng.rsmsgfileexistsfileinfo", "%s bytes, %s"};
+const TResourceString rsmsgfolderexistsrwrt{"ulng.rsmsgfolderexistsrwrt", "Folder %s exists, merge?"};
+const TResourceString rsmsgcannotoverwritedirectory{"ulng.rsmsgcannotoverwritedirectory",
+                                                    "Cannot overwrite directory \"%s\" with non-directory \"%s\""};
+const TResourceString rsmsgerrrename{"ulng.rsmsgerrrename", "Cannot rename file %s to %s"};
+const TResourceString rseditnewfilename{"ulng.rseditnewfilename", "Filename:"};
+const TResourceString rsmsgnofreespacecont{"ulng.rsmsgnofreespacecont",
+                                           "No enough free space on target drive, Continue?"};
+const TResourceString rsmsgnofreespaceretry{"ulng.rsmsgnofreespaceretry",
+                                            "No enough free space on target drive, Retry?"};
+const TResourceString rsmsgerrcannotcopyfile{"ulng.rsmsgerrcannotcopyfile", "Cannot copy file %s to %s"};
+const TResourceString rsmsgerreopen{"ulng.rsmsgerreopen", "Cannot open existing file"};
+const TResourceString rsmsgerrecreate{"ulng.rsmsgerrecreate", "Cannot create file"};
+const TResourceString rsmsgerreread{"ulng.rsmsgerreread", "Error reading from file"};
+const TResourceString rsmsgerrewrite{"ulng.rsmsgerrewrite", "Error writing to file"};
+const TResourceString rsmsgdeletepartiallycopied{"ulng.rsmsgdeletepartiallycopied",
+                                                 "Delete the partially copied file ?"};
+const TResourceString rsmsgresumelonger{"ulng.rsmsgresumelonger",
+                                        "Cannot resume: the target %s is longer than the source %s"};
+const TResourceString rsmsgverify{"ulng.rsmsgverify", "VERIFICATION:"};
+const TResourceString rsmsgverifywrong{"ulng.rsmsgverifywrong", "The target file is corrupted, checksum mismatch!"};
+const TResourceString rsmsgerrsetattribute{"ulng.rsmsgerrsetattribute", "Can not set attributes for \"%s\""};
+const TResourceString rsmsgerrsetdatetime{"ulng.rsmsgerrsetdatetime", "Can not set date/time for \"%s\""};
+const TResourceString rsmsgerrsetownership{"ulng.rsmsgerrsetownership", "Can not set owner/group for \"%s\""};
+const TResourceString rsmsgerrsetpermissions{"ulng.rsmsgerrsetpermissions", "Can not set permissions for \"%s\""};
+const TResourceString rsmsgerrsetxattribute{"ulng.rsmsgerrsetxattribute", "Can not set extended attributes for \"%s\""};
+const TResourceString rsmsgerrcannotmovefile{"ulng.rsmsgerrcannotmovefile", "Cannot move file %s"};
+const TResourceString rsmsgnotdelete{"ulng.rsmsgnotdelete", "Can not delete file %s"};
+const TResourceString rssymerrcreate{"ulng.rssymerrcreate", "Error creating symlink."};
+const TResourceString rsmsglogsymlink{"ulng.rsmsglogsymlink", "Create symlink %s"};
 
 constexpr const char* kCrLf = "\r\n";
 constexpr uint32_t kAttrRhs = 7;

@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include "foundation/FilePrimitives.h"
+#undef CreateFile
 #else
 #include <chrono>
 #include <filesystem>

@@ -6,6 +6,8 @@
 #include "foundation/RunningPrograms.h"
 #include "foundation/TestFolder.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -89,6 +91,29 @@ TEST(TempFileSystemFileSource, GivenFolderIsAdoptedAndDeletedUnlessKept)
     ITempFileSystemFileSourceRef fresh = TTempFileSystemFileSource::CreateWithPath(folder / "missing\\deeper");
     EXPECT_EQ(fresh->GetCurrentRootDir().rfind(foundation::GetProgramTempDir(), 0), 0u);
     EXPECT_FALSE(foundation::FileOrDirExists(folder / "missing"));
+}
+
+TEST(TempFileSystemFileSource, NoFolderMeansNoSource)
+{
+    TestFolder folder;
+    WriteFileBytes(folder / "file", "not a folder");
+    const std::wstring unusable = Wide(folder / "file\\temp");
+    std::wstring saved(32768, L'\0');
+    saved.resize(::GetEnvironmentVariableW(L"TMP", saved.data(), static_cast<DWORD>(saved.size())));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", unusable.c_str()));
+    const int before = FileSourceManager()->GetCount();
+    try
+    {
+        TTempFileSystemFileSource::GetFileSource();
+        ADD_FAILURE() << "a source without a folder";
+    }
+    catch (const ECannotCreateTempFileSourceException& error)
+    {
+        EXPECT_STREQ(error.what(), "Cannot create temp file source");
+    }
+    ::SetEnvironmentVariableW(L"TMP", saved.empty() ? nullptr : saved.c_str());
+    EXPECT_EQ(FileSourceManager()->GetCount(), before);
+    EXPECT_EQ(ReadFileBytes(folder / "file"), "not a folder");
 }
 
 TEST(TempFileSystemFileSource, RemovalDeletesLinksNotWhatTheyReach)

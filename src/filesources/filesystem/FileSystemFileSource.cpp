@@ -86,7 +86,12 @@ TFileSystemFileSourceProcessor& ProcessorInstance()
 } // namespace
 
 TFileSystemFileSource::TFileSystemFileSource()
-    : TLocalFileSource("TFileSystemFileSource")
+    : TFileSystemFileSource("TFileSystemFileSource")
+{
+}
+
+TFileSystemFileSource::TFileSystemFileSource(std::string className)
+    : TLocalFileSource(std::move(className))
     , m_description(std::make_unique<TDescription>(false))
 {
     SetOperationClass(fsoList, &TFileSourceOperationClass::Of<TFileSystemListOperation>());

@@ -131,6 +131,8 @@ public:
     static TFileSourceOperationTypes ImplementedOperations();
 
 protected:
+    // For sources that are local file systems of their own kind (the temporary source).
+    explicit TFileSystemFileSource(std::string className);
     void DoReload(const TPathsArray& paths) override;
 
 private:

@@ -68,6 +68,7 @@ TTempFileSystemFileSource::TTempFileSystemFileSource()
 }
 
 TTempFileSystemFileSource::TTempFileSystemFileSource(std::string_view directory)
+    : TFileSystemFileSource("TTempFileSystemFileSource")
 {
     std::string folder = WithoutTrailingDelimiter(std::string(directory));
     if (folder.empty() || !foundation::DirectoryExists(folder))

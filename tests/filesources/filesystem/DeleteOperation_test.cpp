@@ -296,7 +296,11 @@ TEST_F(DeleteOperation, ALinkToAFolderGoesAsTheLinkAndItsTargetStays)
     std::string target = outside.Path();
     target.pop_back();
     if (!foundation::CreateSymbolicLink(target, src + "link") || foundation::ReadLinkTarget(src + "link").empty())
-        GTEST_SKIP() << "Wine: creates no links to folders here";
+    {
+        if (testing_support::IsWine())
+            GTEST_SKIP() << "Wine: CreateSymbolicLinkW creates nothing";
+        GTEST_SKIP() << "no right to create symbolic links here";
+    }
     for (const bool recycle : {false, true})
     {
         if (recycle)
@@ -310,6 +314,40 @@ TEST_F(DeleteOperation, ALinkToAFolderGoesAsTheLinkAndItsTargetStays)
         EXPECT_TRUE(operation->AllItemsDone()) << recycle;
         EXPECT_EQ(foundation::FileGetAttr(src + "link"), foundation::kInvalidFileAttributes) << recycle;
         EXPECT_EQ(ReadFileBytes(outside / "keep.txt"), "keep") << recycle;
+    }
+}
+
+// A folder that the record and the attribute reads call a link: only the link itself may be removed,
+// and a real folder refuses that, so nothing inside it may go. Wine creates no links to folders, so
+// the record stands in.
+TEST_F(DeleteOperation, ALinkToAFolderIsNeverEntered)
+{
+    FileSystemCalls().FileGetAttrEx = [](std::string_view name, foundation::TFileAttributeDataEx& data)
+    {
+        const bool ok = DefaultFileSystemCalls().FileGetAttrEx(name, data);
+        if (ok && name.ends_with("\\d"))
+            data.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        return ok;
+    };
+    for (const bool recycle : {false, true})
+    {
+        MoveToRecycleBin = &RecycleRefused;
+        auto files = FilesOf(src, {"d"});
+        TFile& link = *(*files)[0];
+        link.GetAttributesProperty()->SetAttributes(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+        auto linkProperty = std::make_unique<TFileLinkProperty>();
+        linkProperty->SetIsLinkToDirectory(true);
+        link.SetLinkProperty(std::move(linkProperty));
+        TRecorded::removed.clear();
+        TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourYes; });
+        IFileSourceRef source = rtl::MakeRef<TLocalTestSource>();
+        TFileSystemDeleteOperation operation(source, std::move(files));
+        operation.Recycle = recycle;
+        RunOperation(operation, ui);
+        EXPECT_EQ(TRecorded::removed, (std::vector<std::string>{src + "d"})) << recycle;
+        EXPECT_FALSE(operation.AllItemsDone()) << recycle;
+        EXPECT_EQ(ReadFileBytes(src + "d\\sub\\b.txt"), "bbb") << recycle;
+        EXPECT_EQ(ReadFileBytes(src + "d\\a.txt"), "aa") << recycle;
     }
 }
 

@@ -70,9 +70,9 @@ TShowFileUnlockFunction ShowFileUnlock = &NoUnlock;
 
 bool ShellMoveToRecycleBin(const std::string& path)
 {
-    // The shell trims a trailing blank and would recycle a different item; it also expands
+    // The shell trims a trailing blank or dot and would recycle a different item; it also expands
     // wildcards, so only one plain, absolute path goes in.
-    if (path.empty() || path.back() == ' ' || path.find_first_of("*?") != std::string::npos)
+    if (path.empty() || path.back() == ' ' || path.back() == '.' || path.find_first_of("*?") != std::string::npos)
         return false;
     const bool absolute = (path.size() >= 3 && path[1] == ':' && path[2] == '\\') || path.rfind("\\\\", 0) == 0;
     if (!absolute)

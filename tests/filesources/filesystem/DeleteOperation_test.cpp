@@ -429,7 +429,8 @@ TEST_F(DeleteOperation, DescriptionsOfDeletedFilesGoAndADeletedDescriptionFileSt
 TEST(RecycleBin, TheShellIsNotAskedForNamesItWouldChange)
 {
     TestFolder folder;
-    for (const std::string& name : {folder / "blank ", folder / "*.txt", std::string("relative.txt"), std::string()})
+    for (const std::string& name :
+         {folder / "blank ", folder / "dot.", folder / "*.txt", std::string("relative.txt"), std::string()})
         EXPECT_FALSE(ShellMoveToRecycleBin(name)) << name;
     EXPECT_FALSE(IsRecycleBinEnabled(folder / "missing"));
     WriteFileBytes(folder / "file.txt", "x");

@@ -6,6 +6,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
+#include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemEntries.h"
 #include "filesources/filesystem/FileSystemListOperation.h"
 #include "filesources/filesystem/SystemLinkInspector.h"
@@ -202,7 +203,7 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove};
+    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -359,6 +360,11 @@ std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateMoveOperation
                                                                                  std::string_view targetPath)
 {
     return std::make_unique<TFileSystemMoveOperation>(IFileSourceRef(this), files.Clone(), targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateDeleteOperation(const TFiles& files)
+{
+    return std::make_unique<TFileSystemDeleteOperation>(IFileSourceRef(this), files.Clone());
 }
 
 bool TFileSystemFileSource::IsPathAtRoot(std::string_view path) const

@@ -81,8 +81,8 @@ public:
                                                                  std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateMoveOperation(const TFiles& files,
                                                               std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
     // Not supported yet: the other file-system operations will be created here.
-    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles&) override { return nullptr; }
     std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles&) override { return nullptr; }
     std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile&, std::string_view) override
     {

@@ -416,15 +416,15 @@ TEST(CopyEngine, MoveRenamesWithinAVolumeAndCopiesThenDeletesAcrossVolumes)
     }
 }
 
-// What a panel gets from the local file source: operations that copy and move on disk.
-TEST(CopyEngine, TheFileSystemSourceMakesItsCopyAndMoveOperations)
+// What a panel gets from the local file source: operations that copy, move and delete on disk.
+TEST(CopyEngine, TheFileSystemSourceMakesItsCopyMoveAndDeleteOperations)
 {
     TestFolder folder;
     const std::string src = folder / "src\\";
     ASSERT_TRUE(foundation::ForceDirectories(src));
     WriteFileBytes(src + "one.txt", kA);
     const IFileSystemFileSourceRef source = TFileSystemFileSource::GetSharedInstance();
-    for (const TFileSourceOperationType kind : {fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove})
+    for (const TFileSourceOperationType kind : {fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete})
         EXPECT_TRUE(source->GetOperationsTypes().Contains(kind)) << kind;
 
     const auto files = FilesOf(src, {"one.txt"});
@@ -439,6 +439,13 @@ TEST(CopyEngine, TheFileSystemSourceMakesItsCopyAndMoveOperations)
     RunOperation(*move, ui);
     EXPECT_EQ(ReadFileBytes(folder / "moved\\one.txt"), kA);
     EXPECT_FALSE(foundation::FileExists(src + "one.txt"));
+
+    const auto moved = FilesOf(folder / "moved\\", {"one.txt"});
+    const std::unique_ptr<TFileSourceOperation> remove = source->CreateDeleteOperation(*moved);
+    ASSERT_NE(remove, nullptr);
+    RunOperation(*remove, ui);
+    EXPECT_FALSE(foundation::FileExists(folder / "moved\\one.txt"));
+    EXPECT_TRUE(foundation::FileExists(folder / "copy\\one.txt"));
     EXPECT_TRUE(ui.asked.empty());
 }
 } // namespace

@@ -104,6 +104,9 @@ void TFileSystemCalcStatisticsOperation::FollowLink(const TFile& file)
     const std::string target = ResolveLinkChain(file.GetFullPath());
     if (!target.empty())
     {
+        // Walking it again would never end.
+        if (m_walking.LeadsBack(target))
+            return;
         const std::unique_ptr<TFile> targetFile = CreateFileFromDisk(target);
         ProcessFile(*targetFile);
         return;
@@ -121,11 +124,17 @@ void TFileSystemCalcStatisticsOperation::ProcessFolder(const std::string& folder
     const uint32_t error = calls.FindFirst(folder + "*", 0, rec);
     if (error == 0)
     {
+        m_walking.Enter(folder);
+        struct TLeave
+        {
+            TFlatViewGuard& walking;
+            ~TLeave() { walking.Leave(); }
+        } leave{m_walking};
         do
         {
             if (rec.Name == "." || rec.Name == "..")
                 continue;
-            ProcessFile(*FileFromSearchRec(folder, rec));
+            ProcessFile(*CreateFileFromSearchRec(folder, rec));
             CheckOperationState();
         } while (calls.FindNext(rec) == 0);
     }
@@ -134,6 +143,12 @@ void TFileSystemCalcStatisticsOperation::ProcessFolder(const std::string& folder
         ++m_inaccessibleFolders;
     }
     calls.FindClose(rec);
+}
+
+std::unique_ptr<TFile> TFileSystemCalcStatisticsOperation::CreateFileFromSearchRec(const std::string& folder,
+                                                                                   const foundation::TSearchRecEx& rec)
+{
+    return FileFromSearchRec(folder, rec);
 }
 
 std::string TFileSystemCalcStatisticsOperation::ResolveLinkChain(const std::string& fullPath)

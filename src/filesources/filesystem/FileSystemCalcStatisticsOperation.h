@@ -3,6 +3,8 @@
 #pragma once
 
 #include "filesources/FileSourceOperationKinds.h"
+#include "filesources/filesystem/FileSystemEntries.h"
+#include "foundation/DirectoryEnumeration.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,9 @@ protected:
     // The reads of a followed link; a test puts a broken chain or a vanishing target here.
     virtual std::string ResolveLinkChain(const std::string& fullPath);
     virtual std::unique_ptr<TFile> CreateFileFromDisk(const std::string& fullPath);
+    // `folder` ends with a delimiter.
+    virtual std::unique_ptr<TFile> CreateFileFromSearchRec(const std::string& folder,
+                                                           const foundation::TSearchRecEx& rec);
 
 private:
     void ProcessFile(const TFile& file);
@@ -33,6 +38,8 @@ private:
 
     TStatistics m_statistics;
     uint32_t m_inaccessibleFolders = 0;
+    // The folders being walked: a followed link that leads back into them is not entered again.
+    TFlatViewGuard m_walking;
 };
 
 } // namespace filesources

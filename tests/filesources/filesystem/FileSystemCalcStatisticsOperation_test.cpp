@@ -22,6 +22,14 @@ public:
     std::map<std::string, std::string> targets; // link path -> final target; missing: broken
 
 protected:
+    std::unique_ptr<TFile> CreateFileFromSearchRec(const std::string& folder,
+                                                   const foundation::TSearchRecEx& rec) override
+    {
+        std::unique_ptr<TFile> file = TFileSystemCalcStatisticsOperation::CreateFileFromSearchRec(folder, rec);
+        if (targets.count(file->GetFullPath()))
+            file->SetAttributes(file->GetAttributes() | kReparse);
+        return file;
+    }
     std::string ResolveLinkChain(const std::string& fullPath) override
     {
         const auto found = targets.find(fullPath);
@@ -165,6 +173,23 @@ TEST(FileSystemCalcStatistics, LinksFollowTheAnswers)
         EXPECT_EQ(ui.Count("Follow symlink \"target\"?"), 1u) << c.name;
         EXPECT_EQ(ui.asked.size(), c.questions) << c.name;
     }
+}
+
+TEST(FileSystemCalcStatistics, FollowedLinkBackIntoTheWalkIsNotEnteredAgain)
+{
+    TestFolder folder;
+    ASSERT_TRUE(foundation::ForceDirectories(folder / "top\\inner\\up"));
+    WriteFileBytes(folder / "top\\inner\\f.txt", "abc");
+    // "up" stands for a link to its grandparent.
+    auto operation = MakeStatistics(FilesOf(folder.Path(), {"top"}));
+    operation->targets = {{folder / "top\\inner\\up", folder / "top"}};
+    operation->SymLinkOption = sloFollow;
+    TScriptedUI ui;
+    const auto counted = Count(*operation, ui);
+    EXPECT_EQ(counted.Links, 1);
+    EXPECT_EQ(counted.Directories, 2);
+    EXPECT_EQ(counted.Files, 1);
+    EXPECT_EQ(counted.Size, 3);
 }
 
 TEST(FileSystemCalcStatistics, BrokenLinkIsLoggedWhenErrorsAreLogged)

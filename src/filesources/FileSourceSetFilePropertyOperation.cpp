@@ -81,7 +81,9 @@ void TFileSourceSetFilePropertyOperation::SetProperties(int index, TFile& file, 
     for (int typeNumber = 0; typeNumber < kFixedFilePropertyCount; ++typeNumber)
     {
         const auto type = static_cast<TFilePropertyType>(typeNumber);
-        if (!file.GetAssignedProperties().Contains(type) && !retrievable.Contains(type))
+        // A full template file holds sizes and the like that no source writes.
+        if (!SupportedProperties.Contains(type) ||
+            (!file.GetAssignedProperties().Contains(type) && !retrievable.Contains(type)))
             continue;
         for (;;)
         {

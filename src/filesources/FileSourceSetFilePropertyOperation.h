@@ -44,7 +44,7 @@ public:
     bool ReloadAfter = true;
     bool Recursive = false;
     bool SkipErrors;
-    TFilePropertiesTypes SupportedProperties; // the concrete constructor sets what it can write
+    TFilePropertiesTypes SupportedProperties; // set by the concrete constructor; no other type is written
     TOnSetFileProperty OnSetFileProperty;
     uint32_t IncludeAttributes = 0;
     uint32_t ExcludeAttributes = 0;

@@ -29,7 +29,12 @@ public:
 class TSetProperties : public TFileSourceSetFilePropertyOperation
 {
 public:
-    using TFileSourceSetFilePropertyOperation::TFileSourceSetFilePropertyOperation;
+    TSetProperties(const IFileSourceRef& fileSource, std::unique_ptr<TFiles> targetFiles, TFileProperties newProperties)
+        : TFileSourceSetFilePropertyOperation(fileSource, std::move(targetFiles), std::move(newProperties))
+    {
+        for (int type = 0; type < kFixedFilePropertyCount; ++type)
+            SupportedProperties.Include(static_cast<TFilePropertyType>(type));
+    }
     const char* ClassName() const noexcept override { return "TSetProperties"; }
 
     struct Write

@@ -5,10 +5,12 @@
 #include "filesources/FileSystemFileSourceWatcher.h"
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
+#include "filesources/filesystem/FileSystemCalcStatisticsOperation.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemEntries.h"
 #include "filesources/filesystem/FileSystemListOperation.h"
+#include "filesources/filesystem/FileSystemSetFilePropertyOperation.h"
 #include "filesources/filesystem/SystemLinkInspector.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/Drives.h"
@@ -203,7 +205,7 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete};
+    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete, fsoCalcStatistics, fsoSetFileProperty};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -365,6 +367,22 @@ std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateMoveOperation
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateDeleteOperation(const TFiles& files)
 {
     return std::make_unique<TFileSystemDeleteOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCalcStatisticsOperation(const TFiles& files)
+{
+    return std::make_unique<TFileSystemCalcStatisticsOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateSetFilePropertyOperation(
+    const TFiles& files, const TFileProperties& properties)
+{
+    TFileProperties copies;
+    for (size_t i = 0; i < copies.size(); ++i)
+        if (properties[i])
+            copies[i] = properties[i]->Clone();
+    return std::make_unique<TFileSystemSetFilePropertyOperation>(IFileSourceRef(this), files.Clone(),
+                                                                 std::move(copies));
 }
 
 bool TFileSystemFileSource::IsPathAtRoot(std::string_view path) const

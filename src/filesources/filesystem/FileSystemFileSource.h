@@ -82,6 +82,9 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateMoveOperation(const TFiles& files,
                                                               std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles& files,
+                                                                         const TFileProperties& properties) override;
     // Not supported yet: the other file-system operations will be created here.
     std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles&) override { return nullptr; }
     std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile&, std::string_view) override
@@ -103,11 +106,6 @@ public:
     }
     std::unique_ptr<TFileSourceOperation> CreateCalcChecksumOperation(const TFiles&, std::string_view,
                                                                       std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles&) override { return nullptr; }
-    std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles&, const TFileProperties&) override
     {
         return nullptr;
     }

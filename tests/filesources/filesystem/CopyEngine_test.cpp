@@ -424,7 +424,8 @@ TEST(CopyEngine, TheFileSystemSourceMakesItsCopyMoveAndDeleteOperations)
     ASSERT_TRUE(foundation::ForceDirectories(src));
     WriteFileBytes(src + "one.txt", kA);
     const IFileSystemFileSourceRef source = TFileSystemFileSource::GetSharedInstance();
-    for (const TFileSourceOperationType kind : {fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete})
+    for (const TFileSourceOperationType kind :
+         {fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete, fsoCalcStatistics, fsoSetFileProperty})
         EXPECT_TRUE(source->GetOperationsTypes().Contains(kind)) << kind;
 
     const auto files = FilesOf(src, {"one.txt"});
@@ -441,6 +442,8 @@ TEST(CopyEngine, TheFileSystemSourceMakesItsCopyMoveAndDeleteOperations)
     EXPECT_FALSE(foundation::FileExists(src + "one.txt"));
 
     const auto moved = FilesOf(folder / "moved\\", {"one.txt"});
+    EXPECT_NE(source->CreateCalcStatisticsOperation(*moved), nullptr);
+    EXPECT_NE(source->CreateSetFilePropertyOperation(*moved, {}), nullptr);
     const std::unique_ptr<TFileSourceOperation> remove = source->CreateDeleteOperation(*moved);
     ASSERT_NE(remove, nullptr);
     RunOperation(*remove, ui);

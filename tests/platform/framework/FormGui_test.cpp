@@ -3,6 +3,7 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/MainThread.h"
@@ -24,33 +25,8 @@ namespace framework
 namespace
 {
 
-class FormGui : public ::testing::Test
+class FormGui : public testing_support::GuiTestFixture
 {
-protected:
-    void SetUp() override
-    {
-        Application::Instance().Initialize();
-        Application::Instance().onException = [this](std::exception_ptr) { ++m_exceptions; };
-    }
-    void TearDown() override
-    {
-        Application::Instance().onException = nullptr;
-        EXPECT_EQ(m_exceptions, 0);
-    }
-    // Runs the message loop until `done` holds or a few seconds passed.
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return true;
-    }
-    int m_exceptions = 0;
 };
 
 // A dialog like the message box: a label and six buttons in rows of three.

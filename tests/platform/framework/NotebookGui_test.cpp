@@ -1,5 +1,6 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Notebook.h"
 #include "platform/framework/Wide.h"
 
@@ -17,32 +18,8 @@ namespace framework
 namespace
 {
 
-class NotebookGui : public ::testing::Test
+class NotebookGui : public testing_support::GuiTestFixture
 {
-protected:
-    void SetUp() override
-    {
-        Application::Instance().Initialize();
-        Application::Instance().onException = [this](std::exception_ptr) { ++m_exceptions; };
-    }
-    void TearDown() override
-    {
-        Application::Instance().onException = nullptr;
-        EXPECT_EQ(m_exceptions, 0);
-    }
-    static bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done())
-        {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return true;
-    }
-    int m_exceptions = 0;
 };
 
 // A shown hint window; the application keeps a hidden one of its own.

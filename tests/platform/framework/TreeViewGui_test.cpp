@@ -1,5 +1,6 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/TreeView.h"
 
 #include <windows.h>
@@ -14,20 +15,8 @@ namespace framework
 namespace
 {
 
-class TreeViewGui : public ::testing::Test
+class TreeViewGui : public testing_support::GuiTestFixture
 {
-protected:
-    void SetUp() override
-    {
-        Application::Instance().Initialize();
-        Application::Instance().onException = [this](std::exception_ptr) { ++m_exceptions; };
-    }
-    void TearDown() override
-    {
-        Application::Instance().onException = nullptr;
-        EXPECT_EQ(m_exceptions, 0);
-    }
-    int m_exceptions = 0;
 };
 
 LPARAM At(Point point)

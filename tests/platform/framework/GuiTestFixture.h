@@ -1,0 +1,47 @@
+// The fixture of the framework's window tests: the application set up once, exceptions that reach
+// its handler counted (a test fails when any did), and a message loop that runs until a condition holds.
+#pragma once
+
+#include "platform/framework/Application.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+namespace framework::testing_support
+{
+
+class GuiTestFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Application::Instance().Initialize();
+        Application::Instance().onException = [this](std::exception_ptr) { ++m_exceptions; };
+    }
+    void TearDown() override
+    {
+        Application::Instance().onException = nullptr;
+        EXPECT_EQ(m_exceptions, 0);
+    }
+    // Runs the message loop until `done` holds or a few seconds passed.
+    static bool PumpUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            Application::Instance().ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        return true;
+    }
+    int m_exceptions = 0;
+};
+
+} // namespace framework::testing_support

@@ -162,6 +162,8 @@ protected:
     bool UpdateState(TFileSourceOperationState newState,
                      TFileSourceOperationStates allowed = AllFileSourceOperationStates());
     bool IsInitialised() const noexcept { return m_initialised.load(); }
+    // Before the operation starts: an operation that never uses the source's connection clears it.
+    void SetNeedsConnection(bool needs) noexcept { m_needsConnection = needs; }
 
     // Runs in the main thread at the end when Initialize had completed.
     virtual void ReloadFileSources() {}

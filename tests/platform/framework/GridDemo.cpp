@@ -4,6 +4,7 @@
 // arrow that its owner draws beside the "Name" title; "strings": a string grid of results under a
 // header control.
 #include "platform/framework/Application.h"
+#include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Grids.h"
 #include "platform/framework/HeaderControl.h"
@@ -128,15 +129,6 @@ struct StringsForm : Form
     }
 };
 
-int Option(int argc, wchar_t** argv, const wchar_t* name, int fallback)
-{
-    const std::wstring prefix = std::wstring(L"--") + name + L"=";
-    for (int i = 1; i < argc; ++i)
-        if (std::wstring(argv[i]).rfind(prefix, 0) == 0)
-            return std::stoi(std::wstring(argv[i]).substr(prefix.size()));
-    return fallback;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -145,14 +137,7 @@ int wmain(int argc, wchar_t** argv)
     application.Initialize();
     application.SetTitle("Ravlen");
     const std::wstring which = argc > 1 ? argv[1] : L"files";
-    const int closeAfter = Option(argc, argv, L"close-after", 0);
-    Timer& closer = application.Make<Timer>();
-    if (closeAfter > 0)
-    {
-        closer.SetInterval(static_cast<unsigned>(closeAfter));
-        closer.onTimer = [](Timer&) { Application::Instance().Terminate(); };
-        closer.SetEnabled(true);
-    }
+    demo::CloseAfterOption(application, argc, argv);
     if (which == L"strings")
         application.CreateForm<StringsForm>().Show();
     else

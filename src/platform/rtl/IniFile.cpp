@@ -126,7 +126,11 @@ void TMemIniFile::SetStrings(const TStringList& lines)
     Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const std::string_view trimmed = Trim(lines[i]);
+        std::string_view line = lines[i];
+        // Windows editors put a UTF-8 byte-order mark before the first line.
+        if (i == 0 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        const std::string_view trimmed = Trim(line);
         if (trimmed.empty())
             continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2)

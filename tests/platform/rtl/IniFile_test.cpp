@@ -57,6 +57,14 @@ TEST(IniFileTest, ReadsTypedValuesWithDefaultsOnMalformedOnes)
     EXPECT_EQ(ini.ReadString("Numbers", "Missing", "default"), "default");
 }
 
+TEST(IniFileTest, ByteOrderMarkBeforeTheFirstSectionIsSkipped)
+{
+    const rtl::TMemIniFile ini = IniOf("\xEF\xBB\xBF[Window]\r\nLeft=10\r\n");
+    EXPECT_TRUE(ini.SectionExists("Window"));
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 10);
+    EXPECT_EQ(TextOf(ini).rfind("[Window]", 0), 0u);
+}
+
 TEST(IniFileTest, RewriteKeepsFileOrderAndComments)
 {
     rtl::TMemIniFile ini = IniOf("; header comment\r\n"

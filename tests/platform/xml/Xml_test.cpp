@@ -44,6 +44,30 @@ TEST(XmlReader, KeepsWhitespaceTextAndNormalisesLineBreaks)
     EXPECT_EQ(*a->NextSibling()->NextSibling()->AsElement()->FindAttribute("x"), "a b c");
 }
 
+TEST(XmlReader, NormalisesLineBreaksInCommentsAndCdataAndKnowsAscii)
+{
+    const auto document =
+        ReadXml("<?xml version=\"1.0\" encoding=\"ASCII\"?><R><!--a\r\nb\rc--><![CDATA[x\r\ny\rz]]></R>");
+    const xml::Node* comment = document->Root()->FirstChild();
+    ASSERT_EQ(comment->Type(), xml::NodeType::Comment);
+    EXPECT_EQ(static_cast<const xml::Comment*>(comment)->Data(), "a\nb\nc");
+    EXPECT_EQ(document->Root()->TextContent(), "x\ny\nz");
+}
+
+TEST(XmlReader, IndentationAroundCommentsIsNoText)
+{
+    // As an earlier writer saved an element holding only a comment.
+    const auto document = ReadXml("<R>\r\n  <A>\r\n    <!--old-->\r\n  </A>\r\n  <B> <!--x-->kept </B>\r\n</R>");
+    const Element* a = document->Root()->FirstChild()->AsElement();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->TextContent(), "");
+    ASSERT_NE(a->FirstChild(), nullptr);
+    EXPECT_EQ(a->FirstChild()->Type(), xml::NodeType::Comment);
+    EXPECT_EQ(a->FirstChild()->NextSibling(), nullptr);
+    // Text beside a comment is content, its spaces included.
+    EXPECT_EQ(a->NextSibling()->AsElement()->TextContent(), " kept ");
+}
+
 TEST(XmlReader, KeepsControlCharactersInAttributes)
 {
     const auto document = ReadXml("<R v=\"\x01raw&#2;&#x1F;&#9;&#10;&#13;\"/>");
@@ -151,6 +175,8 @@ TEST(XmlWriter, RoundTripsEveryByteOfValues)
     document.Root()->AppendElement("Space")->SetTextContent("  ");
     document.Root()->AppendElement("Lines")->SetTextContent("\r\n\n\r");
     document.Root()->AppendChild(std::make_unique<xml::Comment>("a--b-"));
+    Element* commented = document.Root()->AppendElement("Commented");
+    commented->AppendChild(std::make_unique<xml::Comment>("old"));
 
     const std::string first = WriteXml(document);
     const auto reread = ReadXml(first);
@@ -159,6 +185,10 @@ TEST(XmlWriter, RoundTripsEveryByteOfValues)
     EXPECT_EQ(*v->FindAttribute("a"), all);
     EXPECT_EQ(v->NextSibling()->TextContent(), "  ");
     EXPECT_EQ(v->NextSibling()->NextSibling()->TextContent(), "\r\n\n\r");
+    const Element* rereadCommented = reread->Root()->LastChild()->AsElement();
+    ASSERT_NE(rereadCommented, nullptr);
+    EXPECT_EQ(rereadCommented->TextContent(), "");
+    EXPECT_NE(first.find("<Commented><!--old--></Commented>"), std::string::npos);
     // A second save of what was read is byte for byte the first.
     EXPECT_EQ(WriteXml(*reread), first);
 }

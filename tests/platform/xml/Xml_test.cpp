@@ -106,6 +106,7 @@ const BadDocument kBadDocuments[] = {
     {"CharacterReferenceSurrogate", "<a>&#xD800;</a>"},
     {"CharacterReferenceOverflow", "<a>&#99999999999999999999;</a>"},
     {"CharacterReferenceEmpty", "<a>&#;</a>"},
+    {"CharacterReferenceCapitalX", "<a>&#XE9;</a>"},
     {"UnterminatedComment", "<a><!-- </a>"},
     {"UnterminatedCdata", "<a><![CDATA[ </a>"},
     {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
@@ -132,15 +133,36 @@ TEST(XmlReader, SkipsDoctypeAndCapsDepth)
 
 TEST(XmlReader, ErrorNamesLineAndColumn)
 {
-    try
+    struct Case
     {
-        ReadXml("<a>\n  <b></c>\n</a>");
-        FAIL();
-    }
-    catch (const xml::EXMLReadError& e)
+        const char* text;
+        const char* position;
+    } const cases[] = {
+        {"<a>\n  <b></c>\n</a>", "(line 2, column 9)"}, // just past the wrong end tag's name
+        {"<a>\r\n\r\n&bogus;</a>", "(line 3, column"},
+        {"<a b='1'\n   c>", "(line 2, column 5)"},
+        {"\n\n\n<a>", "(line 4, column 4)"}, // at the end of the input
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        try
+        {
+            ReadXml(c.text);
+            ADD_FAILURE() << c.text;
+        }
+        catch (const xml::EXMLReadError& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.position), std::string::npos) << e.what();
+        }
     }
+}
+
+TEST(XmlReader, CharacterReferencesInEitherCase)
+{
+    // Hex digits in either case; the "x" itself is lower case only.
+    const auto document = ReadXml("<R a=\"&#xe9;&#xE9;\">&#xE9;&#xe9;&#233;&#x1f600;</R>");
+    EXPECT_EQ(document->Root()->TextContent(), "\xC3\xA9\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(*document->Root()->FindAttribute("a"), "\xC3\xA9\xC3\xA9");
 }
 
 TEST(XmlWriter, IndentsElementsAndKeepsTextInline)

@@ -4,6 +4,7 @@
 // Prints each time and its ratio to the floor, and to the native split and cat times when given.
 //
 //   split_combine_bench.exe <data folder with big.bin> [native split seconds] [native cat seconds]
+#include "OperationBench.h"
 #include "filesources/FileSource.h"
 #include "filesources/filesystem/FileSystemCombineOperation.h"
 #include "filesources/filesystem/FileSystemSplitOperation.h"
@@ -30,44 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kPartSize = 100 << 20;
 
-class TBenchSource : public TLocalFileSource
-{
-public:
-    TBenchSource()
-        : TLocalFileSource("TBenchSource")
-    {
-    }
-};
-
-class TRunThread : public rtl::TThread
-{
-public:
-    explicit TRunThread(TFileSourceOperation& operation)
-        : TThread(0x400000)
-        , m_operation(operation)
-    {
-        operation.AssignThread(this);
-    }
-
-protected:
-    void Execute() override { m_operation.Execute(); }
-
-private:
-    TFileSourceOperation& m_operation;
-};
-
-class TNoQuestions : public TFileSourceOperationUI
-{
-public:
-    TFileSourceOperationUIResponse AskQuestion(const std::string& message, const std::string&,
-                                               const TFileSourceOperationUIResponses&, TFileSourceOperationUIResponse,
-                                               TFileSourceOperationUIResponse,
-                                               const TFileSourceOperationUIActionHandler&) override
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", message.c_str());
-        return fsourAbort;
-    }
-};
+using operationbench::TBenchSource;
+using operationbench::TNoQuestions;
+using operationbench::TRunThread;
 
 double Run(TFileSourceOperation& operation)
 {
@@ -134,9 +100,15 @@ int main(int argc, char** argv)
     std::printf("data: big.bin %.0f MiB, parts of %lld MiB\n", bytes / (1 << 20),
                 static_cast<long long>(kPartSize >> 20));
 
-    const double floor = BareCopy(big, folder + "floor.bin");
-    foundation::DeleteFile(folder + "floor.bin");
-    Report("floor: 512 KiB read/write loop", floor, bytes, floor, 0);
+    // The floor is taken again before each operation, so that both meet the page cache as the
+    // operation does (the parts written by the split are still in it when the combine runs).
+    const auto measureFloor = [&]
+    {
+        const double seconds = BareCopy(big, folder + "floor.bin");
+        foundation::DeleteFile(folder + "floor.bin");
+        Report("floor: 512 KiB read/write loop", seconds, bytes, seconds, 0);
+        return seconds;
+    };
 
     const std::string parts = folder + "parts\\";
     const std::string out = folder + "out\\";
@@ -148,6 +120,7 @@ int main(int argc, char** argv)
         split.PartSize = kPartSize;
         split.NumberOfParts = static_cast<int32_t>((size + kPartSize - 1) / kPartSize);
         split.VerificationMode = true;
+        const double floor = measureFloor();
         Report("split, with verification", Run(split), bytes, floor, nativeSplit);
     }
     {
@@ -155,6 +128,7 @@ int main(int argc, char** argv)
         files->Add(FileFromDisk(parts + "big.001"));
         TFileSystemCombineOperation combine(source, std::move(files), out + "combined.bin");
         combine.FindPartsAutomatically = true;
+        const double floor = measureFloor();
         Report("combine, numbered with CRC", Run(combine), bytes, floor, nativeCat);
         if (foundation::GetFileSizeByName(out + "big.bin") != size)
             std::fprintf(stderr, "the combined file has the wrong size\n");

@@ -287,30 +287,15 @@ bool TFileSystemCombineOperation::AppendPart(const TFile& part, HANDLE target)
     if (remaining < 0)
         remaining = part.GetSize();
     m_statistics.CurrentFileTotalBytes = remaining;
-    while (remaining > 0)
-    {
-        const uint32_t block = static_cast<uint32_t>(std::min<int64_t>(m_transfer.BufferSize(), remaining));
-        uint32_t count = 0;
-        switch (m_transfer.Read(source.get(), block, count, path))
-        {
-        case TPartTransfer::TReadResult::Read:
-            break;
-        case TPartTransfer::TReadResult::EndOfFile:
-            m_transfer.ReportError(ErrorLine(rsmsgerreread, path));
-            return false;
-        case TPartTransfer::TReadResult::Skipped:
-            return false;
-        }
-        remaining -= count;
-        RunningCrc32 = digests::Crc32Update(m_transfer.Buffer(), count, RunningCrc32);
-        if (!m_transfer.Write(target, count, m_targetFile))
-            return false;
-        m_statistics.CurrentFileDoneBytes += count;
-        m_statistics.DoneBytes += count;
-        UpdateStatistics(m_statistics);
-        CheckOperationState();
-    }
-    return true;
+    return m_transfer.Transfer(source.get(), path, target, m_targetFile, remaining,
+                               [this](const uint8_t* block, uint32_t size)
+                               {
+                                   RunningCrc32 = digests::Crc32Update(block, size, RunningCrc32);
+                                   m_statistics.CurrentFileDoneBytes += size;
+                                   m_statistics.DoneBytes += size;
+                                   UpdateStatistics(m_statistics);
+                                   CheckOperationState();
+                               });
 }
 
 } // namespace filesources

@@ -194,33 +194,16 @@ bool TFileSystemSplitOperation::WritePart(HANDLE source, const std::string& part
     }
     m_written.push_back({partName, IdentityOf(part.get())});
 
-    int64_t remaining = partSize;
-    while (remaining > 0)
-    {
-        const uint32_t block = static_cast<uint32_t>(std::min<int64_t>(m_transfer.BufferSize(), remaining));
-        uint32_t count = 0;
-        switch (m_transfer.Read(source, block, count, m_sourcePath))
-        {
-        case TPartTransfer::TReadResult::Read:
-            break;
-        case TPartTransfer::TReadResult::EndOfFile:
-            // Shorter than when it was opened: the parts would hold a cut file.
-            m_transfer.ReportError(ErrorLine(rsmsgerreread, m_sourcePath));
-            return false;
-        case TPartTransfer::TReadResult::Skipped:
-            return false;
-        }
-        if (VerificationMode)
-            RunningCrc32 = digests::Crc32Update(m_transfer.Buffer(), count, RunningCrc32);
-        remaining -= count;
-        if (!m_transfer.Write(part.get(), count, partName))
-            return false;
-        m_statistics.CurrentFileDoneBytes += count;
-        m_statistics.DoneBytes += count;
-        UpdateStatistics(m_statistics);
-        CheckOperationState();
-    }
-    return true;
+    return m_transfer.Transfer(source, m_sourcePath, part.get(), partName, partSize,
+                               [this](const uint8_t* block, uint32_t size)
+                               {
+                                   if (VerificationMode)
+                                       RunningCrc32 = digests::Crc32Update(block, size, RunningCrc32);
+                                   m_statistics.CurrentFileDoneBytes += size;
+                                   m_statistics.DoneBytes += size;
+                                   UpdateStatistics(m_statistics);
+                                   CheckOperationState();
+                               });
 }
 
 bool TFileSystemSplitOperation::SourceEndsHere(HANDLE source)

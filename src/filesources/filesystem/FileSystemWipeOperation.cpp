@@ -124,10 +124,8 @@ void TFileSystemWipeOperation::ProcessItem(const TFile& file)
     const bool isDirectory = file.IsDirectory() || file.IsLinkToDirectory();
     std::string tempName;
     bool ok = false;
-    if (isDirectory)
-        ok = WipeDirectory(path, tempName);
-    else if (file.IsLink())
-        ok = WipeLink(path, tempName);
+    if (isDirectory || file.IsLink())
+        ok = WipeEntry(path, isDirectory, tempName);
     else
         ok = WipeFile(path, file.GetSize(), tempName);
 
@@ -201,22 +199,12 @@ bool TFileSystemWipeOperation::RemoveTemporary(const std::string& tempName, bool
     }
 }
 
-bool TFileSystemWipeOperation::WipeDirectory(const std::string& path, std::string& tempName)
+// A folder (its contents are gone by now) or a link, which is removed without touching its target.
+bool TFileSystemWipeOperation::WipeEntry(const std::string& path, bool directory, std::string& tempName)
 {
     if (!RenameToTemporary(path, tempName))
         return false;
-    if (RemoveTemporary(tempName, true))
-        return true;
-    if (RenameBack(tempName, path))
-        tempName.clear();
-    return false;
-}
-
-bool TFileSystemWipeOperation::WipeLink(const std::string& path, std::string& tempName)
-{
-    if (!RenameToTemporary(path, tempName))
-        return false;
-    if (RemoveTemporary(tempName, false))
+    if (RemoveTemporary(tempName, directory))
         return true;
     if (RenameBack(tempName, path))
         tempName.clear();

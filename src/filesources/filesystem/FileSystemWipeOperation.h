@@ -42,8 +42,7 @@ private:
     bool RenameToTemporary(const std::string& path, std::string& tempName);
     // After a failure past the rename; false when the item keeps its temporary name.
     bool RenameBack(const std::string& tempName, const std::string& path);
-    bool WipeDirectory(const std::string& path, std::string& tempName);
-    bool WipeLink(const std::string& path, std::string& tempName);
+    bool WipeEntry(const std::string& path, bool directory, std::string& tempName);
     bool WipeFile(const std::string& path, int64_t size, std::string& tempName);
     bool OverwriteAndDelete(const std::string& tempName, int64_t size);
     bool RemoveTemporary(const std::string& tempName, bool directory);

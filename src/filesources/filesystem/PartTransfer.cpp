@@ -6,6 +6,8 @@
 #include "foundation/Environment.h"
 #include "platform/rtl/Format.h"
 
+#include <algorithm>
+
 namespace filesources
 {
 
@@ -75,17 +77,22 @@ TPartTransfer::TReadResult TPartTransfer::Read(HANDLE source, uint32_t size, uin
         count = 0;
         if (FileSystemCalls().FileRead(source, m_buffer.data(), size, count))
             return count > 0 ? TReadResult::Read : TReadResult::EndOfFile;
-        const std::string errorText = foundation::GetSystemErrorText(::GetLastError());
-        switch (m_operation.AskQuestion(LoadResString(rsmsgerreread) + " " + sourceName + ":", errorText,
-                                        {fsourRetry, fsourSkip, fsourAbort}, fsourRetry, fsourSkip))
-        {
-        case fsourRetry:
-            continue;
-        case fsourAbort:
-            TFileSourceOperation::RaiseAbortOperation();
-        default:
+        if (!AskRetry(LoadResString(rsmsgerreread) + " " + sourceName + ":",
+                      foundation::GetSystemErrorText(::GetLastError())))
             return TReadResult::Skipped;
-        }
+    }
+}
+
+bool TPartTransfer::AskRetry(const std::string& message, const std::string& question)
+{
+    switch (m_operation.AskQuestion(message, question, {fsourRetry, fsourSkip, fsourAbort}, fsourRetry, fsourSkip))
+    {
+    case fsourRetry:
+        return true;
+    case fsourAbort:
+        TFileSourceOperation::RaiseAbortOperation();
+    default:
+        return false;
     }
 }
 
@@ -109,16 +116,33 @@ bool TPartTransfer::Write(HANDLE target, uint32_t size, const std::string& targe
                 TFileSourceOperation::RaiseAbortOperation();
             continue;
         }
-        switch (m_operation.AskQuestion(LoadResString(rsmsgerrewrite) + " " + targetName + ":", errorText,
-                                        {fsourRetry, fsourSkip, fsourAbort}, fsourRetry, fsourSkip))
+        if (!AskRetry(LoadResString(rsmsgerrewrite) + " " + targetName + ":", errorText))
+            return false;
+    }
+    return true;
+}
+
+bool TPartTransfer::Transfer(HANDLE source, const std::string& sourceName, HANDLE target, const std::string& targetName,
+                             int64_t count, const std::function<void(const uint8_t* block, uint32_t size)>& moved)
+{
+    while (count > 0)
+    {
+        const uint32_t block = static_cast<uint32_t>(std::min<int64_t>(BufferSize(), count));
+        uint32_t read = 0;
+        switch (Read(source, block, read, sourceName))
         {
-        case fsourRetry:
-            continue;
-        case fsourAbort:
-            TFileSourceOperation::RaiseAbortOperation();
-        default:
+        case TReadResult::Read:
+            break;
+        case TReadResult::EndOfFile:
+            ReportError(ErrorLine(rsmsgerreread, sourceName));
+            return false;
+        case TReadResult::Skipped:
             return false;
         }
+        count -= read;
+        if (!Write(target, read, targetName))
+            return false;
+        moved(m_buffer.data(), read);
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,20 @@ public:
     TReadResult Read(HANDLE source, uint32_t size, uint32_t& count, const std::string& sourceName);
     // Writes `size` bytes of the buffer, continuing after short writes; false when the user skipped.
     bool Write(HANDLE target, uint32_t size, const std::string& targetName);
+    // Moves `count` bytes from the source's position to the target's in blocks, calling `moved` after
+    // each. False when the user skipped, or when the source ended early (reported: the target would
+    // hold a cut file).
+    bool Transfer(HANDLE source, const std::string& sourceName, HANDLE target, const std::string& targetName,
+                  int64_t count, const std::function<void(const uint8_t* block, uint32_t size)>& moved);
 
     // With "SkipFileOpError" a forced error line of the log; otherwise a question with Abort alone,
     // which aborts.
     void ReportError(const std::string& text);
 
 private:
+    // Retry: true; Skip: false; Abort aborts.
+    bool AskRetry(const std::string& message, const std::string& question);
+
     TFileSourceOperation& m_operation;
     std::string m_targetFolder;
     std::vector<uint8_t> m_buffer;

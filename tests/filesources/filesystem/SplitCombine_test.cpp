@@ -286,6 +286,33 @@ TEST_F(SplitCombine, AutomaticModeAsksForTheNextDiskWhenTheDriveIsFull)
     EXPECT_EQ(operation->RetrieveStatistics().TotalFiles, 2);
 }
 
+// The first disk left with part 1; the next one holds a file of that name that is not ours.
+TEST_F(SplitCombine, AnAbortOnTheNextDiskLeavesItsSameNamedFileAlone)
+{
+    WriteFileBytes(src + "big.bin", Bytes(300000));
+    static int query = 0;
+    query = 0;
+    TPartCalls::freeSpace = []
+    {
+        const int64_t answers[] = {200 * 1024, 100 * 1024};
+        return answers[std::min(query++, 1)];
+    };
+    const std::string away = folder / "first disk";
+    TScriptedUI ui(
+        [&](const TAsked&, const TFileSourceOperationUIActionHandler&)
+        {
+            EXPECT_TRUE(foundation::RenameFile(parts + "big.bin.001", away));
+            WriteFileBytes(parts + "big.bin.001", "on the next disk");
+            return Answer(fsourAbort);
+        });
+    auto operation = MakeSplit(src + "big.bin", parts, 0, 0, false);
+    operation->AutomaticMode = true;
+    RunOperation(*operation, ui);
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(operation->GetResult(), fsorAborted);
+    EXPECT_EQ(ReadFileBytes(parts + "big.bin.001"), "on the next disk");
+}
+
 TEST_F(SplitCombine, NotEnoughFreeSpaceOffersOnlyAbortBeforeAnythingIsWritten)
 {
     WriteFileBytes(src + "f.bin", Bytes(10000));

@@ -151,34 +151,37 @@ void TComTermBuffer::DeleteChars(int column, int row, int count)
     if (!InGrid(column, row) || count < 1)
         return;
     count = std::min(count, m_columns - column + 1);
-    const auto line = m_cells.begin() + static_cast<std::ptrdiff_t>(Index(1, row));
+    const auto line = RowStart(row);
     std::copy(line + column - 1 + count, line + m_columns, line + column - 1);
     Blank(Index(m_columns - count + 1, row), static_cast<size_t>(count));
     Repaint({column, row, m_columns, row});
 }
 
-void TComTermBuffer::DeleteLines(int row, int count)
+bool TComTermBuffer::LinesInRegion(int row, int& count, int& bottom) const noexcept
 {
     int top = 0;
-    int bottom = 0;
     if (!Region(top, bottom) || row < top || row > bottom || count < 1)
-        return;
+        return false;
     count = std::min(count, bottom - row + 1);
-    const auto rowStart = [this](int r) { return m_cells.begin() + static_cast<std::ptrdiff_t>(Index(1, r)); };
-    std::copy(rowStart(row + count), rowStart(bottom + 1), rowStart(row));
+    return true;
+}
+
+void TComTermBuffer::DeleteLines(int row, int count)
+{
+    int bottom = 0;
+    if (!LinesInRegion(row, count, bottom))
+        return;
+    std::copy(RowStart(row + count), RowStart(bottom + 1), RowStart(row));
     Blank(Index(1, bottom - count + 1), static_cast<size_t>(count) * static_cast<size_t>(m_columns));
     Repaint({1, row, m_columns, bottom});
 }
 
 void TComTermBuffer::InsertLines(int row, int count)
 {
-    int top = 0;
     int bottom = 0;
-    if (!Region(top, bottom) || row < top || row > bottom || count < 1)
+    if (!LinesInRegion(row, count, bottom))
         return;
-    count = std::min(count, bottom - row + 1);
-    const auto rowStart = [this](int r) { return m_cells.begin() + static_cast<std::ptrdiff_t>(Index(1, r)); };
-    std::copy_backward(rowStart(row), rowStart(bottom - count + 1), rowStart(bottom + 1));
+    std::copy_backward(RowStart(row), RowStart(bottom - count + 1), RowStart(bottom + 1));
     Blank(Index(1, row), static_cast<size_t>(count) * static_cast<size_t>(m_columns));
     Repaint({1, row, m_columns, bottom});
 }

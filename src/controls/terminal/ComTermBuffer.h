@@ -105,6 +105,13 @@ private:
     void Blank(size_t first, size_t count) noexcept;
     // The scroll region clamped to the grid; false when that leaves no row.
     bool Region(int& top, int& bottom) const noexcept;
+    // Whether `row` lies in the clamped region and `count` is at least 1; cuts `count` at the region's
+    // end and gives that end.
+    bool LinesInRegion(int row, int& count, int& bottom) const noexcept;
+    std::vector<TComTermChar>::iterator RowStart(int row) noexcept
+    {
+        return m_cells.begin() + static_cast<std::ptrdiff_t>(Index(1, row));
+    }
     void Repaint(const TermCellRect& cells);
 
     ITermBufferOwner& m_owner;

@@ -66,22 +66,31 @@ int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
     return value;
 }
 
+bool TEscapeCodes::TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& result)
+{
+    if (m_inSequence)
+    {
+        m_data.append(ch.View());
+        ++m_sequenceChars;
+        return false;
+    }
+    if (ch.length != 1 || ch.bytes[0] != '\x1b')
+    {
+        m_character = ch;
+        result = TEscapeResult::erChar;
+        return true;
+    }
+    m_data.clear();
+    m_inSequence = true;
+    m_sequenceChars = 0;
+    result = TEscapeResult::erNothing;
+    return true;
+}
+
 TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
 {
-    if (!m_inSequence)
-    {
-        if (ch.View() != kEscape)
-        {
-            m_character = ch;
-            return TEscapeResult::erChar;
-        }
-        m_data.clear();
-        m_inSequence = true;
-        m_sequenceChars = 0;
-        return TEscapeResult::erNothing;
-    }
-    m_data.append(ch.View());
-    ++m_sequenceChars;
+    if (TEscapeResult result; TakeOutsideSequence(ch, result))
+        return result;
     TEscapeCode code = ecNotCompleted;
     if (m_controlSequence)
         code = DecodeControlSequence(ch);
@@ -101,7 +110,7 @@ TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
         code = ecUnknown;
     }
     m_code = code;
-    m_inSequence = false;
+    EndSequence();
     m_controlSequence = false;
     m_osCommand = false;
     return TEscapeResult::erCode;
@@ -422,25 +431,13 @@ std::string TEscapeCodesVT100::EscCodeToStr(TEscapeCode code, const rtl::TString
 
 TEscapeResult TEscapeCodesVT52::ProcessChar(const TUTF8Char& ch)
 {
-    if (!m_inSequence)
-    {
-        if (ch.View() != kEscape)
-        {
-            m_character = ch;
-            return TEscapeResult::erChar;
-        }
-        m_data.clear();
-        m_inSequence = true;
-        m_sequenceChars = 0;
-        return TEscapeResult::erNothing;
-    }
-    m_data.append(ch.View());
-    ++m_sequenceChars;
+    if (TEscapeResult result; TakeOutsideSequence(ch, result))
+        return result;
     const TEscapeCode code = Decode(ch);
     if (code == ecNotCompleted)
         return TEscapeResult::erNothing;
     m_code = code;
-    m_inSequence = false;
+    EndSequence();
     return TEscapeResult::erCode;
 }
 

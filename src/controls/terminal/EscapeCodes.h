@@ -121,10 +121,17 @@ public:
     const rtl::TStringList& Params() const noexcept { return m_params; }
 
 protected:
+    // Outside a sequence: takes `ch` as an ordinary character or as the ESC that opens a sequence,
+    // sets `result` and answers true. Inside one: appends `ch` to the sequence and answers false.
+    bool TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& result);
+    void EndSequence() noexcept { m_inSequence = false; }
+
     TUTF8Char m_character;
     TEscapeCode m_code = TEscapeCode::ecUnknown;
     std::string m_data;
     rtl::TStringList m_params;
+    bool m_inSequence = false;
+    int m_sequenceChars = 0; // characters of the open sequence after its ESC
 };
 
 class TEscapeCodesVT100 final : public TEscapeCodes
@@ -138,10 +145,8 @@ private:
     TEscapeCode DecodeControlSequence(const TUTF8Char& last);
     TEscapeCode DecodeOsCommand(const TUTF8Char& last) const;
 
-    bool m_inSequence = false;
     bool m_controlSequence = false;
     bool m_osCommand = false;
-    int m_sequenceChars = 0;
 };
 
 class TEscapeCodesVT52 final : public TEscapeCodes
@@ -153,8 +158,6 @@ public:
 private:
     TEscapeCode Decode(const TUTF8Char& last);
 
-    bool m_inSequence = false;
-    int m_sequenceChars = 0;
     char32_t m_row = 0; // the first character after "Y"
 };
 

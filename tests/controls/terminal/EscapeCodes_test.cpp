@@ -302,19 +302,20 @@ TEST(EscapeCodes, TextAfterAHugeUnterminatedSequenceShows)
 {
     TEscapeCodesVT100 parser;
     TinyScreen screen(3, 80);
-    const auto feed = [&](char c)
+    const auto feed = [&](const TUTF8Char& ch)
     {
-        const TEscapeResult result = parser.ProcessChar(Byte(c));
+        const TEscapeResult result = parser.ProcessChar(ch);
         if (result == TEscapeResult::erChar)
             screen.Show(parser.Character());
         else if (result == TEscapeResult::erCode)
             parser.Params().Clear();
     };
-    feed('\x1b');
-    feed('[');
+    feed(Byte('\x1b'));
+    feed(Byte('['));
+    const TUTF8Char digit("7");
     for (size_t i = 0; i < 16u << 20; ++i)
-        feed('7');
-    feed('A');
+        feed(digit);
+    feed(Byte('A'));
     EXPECT_TRUE(screen.Contains("A"));
     EXPECT_TRUE(screen.Contains("7"));
     EXPECT_LE(parser.Data().size(), TEscapeCodes::kMaxSequenceLength + 1);

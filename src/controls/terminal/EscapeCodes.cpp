@@ -89,7 +89,7 @@ bool TEscapeCodes::TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& resul
 
 TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
 {
-    if (TEscapeResult result; TakeOutsideSequence(ch, result))
+    if (TEscapeResult result = TEscapeResult::erNothing; TakeOutsideSequence(ch, result))
         return result;
     TEscapeCode code = ecNotCompleted;
     if (m_controlSequence)
@@ -431,7 +431,7 @@ std::string TEscapeCodesVT100::EscCodeToStr(TEscapeCode code, const rtl::TString
 
 TEscapeResult TEscapeCodesVT52::ProcessChar(const TUTF8Char& ch)
 {
-    if (TEscapeResult result; TakeOutsideSequence(ch, result))
+    if (TEscapeResult result = TEscapeResult::erNothing; TakeOutsideSequence(ch, result))
         return result;
     const TEscapeCode code = Decode(ch);
     if (code == ecNotCompleted)

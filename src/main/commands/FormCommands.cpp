@@ -1,5 +1,6 @@
 #include "main/commands/FormCommands.h"
 
+#include "foundation/StringUtils.h"
 #include "main/commands/CommandTexts.h"
 #include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Actions.h"
@@ -17,28 +18,6 @@ namespace
 constexpr std::string_view kCommandPrefix = "cm_";
 constexpr std::string_view kActionPrefix = "act";
 constexpr std::string_view kCategoryTitleMark = "||||";
-
-std::string UpperKey(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        c = rtl::AsciiUpperCase(c);
-    return key;
-}
-
-std::vector<std::string> SplitCategories(std::string_view text)
-{
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t end = text.find(';', start);
-        names.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return names;
-        start = end + 1;
-    }
-}
 
 std::string StripAmpersands(std::string_view caption)
 {
@@ -126,8 +105,8 @@ TRegistry& Registry()
 
 TFormCommands::TFormCommands(framework::Component& owner, framework::ActionList* actionList)
     : m_instance(owner)
-    , m_categories(SplitCategories(rsCmdCategoryListInOrder.Text()))
-    , m_englishCategories(SplitCategories(rsCmdCategoryListInOrder.English()))
+    , m_categories(foundation::SplitToArray(rsCmdCategoryListInOrder.Text(), ';'))
+    , m_englishCategories(foundation::SplitToArray(rsCmdCategoryListInOrder.English(), ';'))
 {
     const auto* publisher = dynamic_cast<const ICommandPublisher*>(&owner);
     if (publisher == nullptr)
@@ -139,7 +118,7 @@ TFormCommands::TFormCommands(framework::Component& owner, framework::ActionList*
         {
             if (!entry.name.starts_with(kCommandPrefix) || entry.method == nullptr)
                 continue;
-            std::string key = UpperKey(entry.name);
+            std::string key = rtl::AsciiLowerCase(entry.name);
             if (m_methods.contains(key))
                 continue;
             auto rec = std::make_unique<TCommandRec>(TCommandRec{std::string(entry.name), entry.method, nullptr});
@@ -182,7 +161,7 @@ void TFormCommands::Notification(framework::Component& component)
 
 const TFormCommands::TCommandRec* TFormCommands::Lookup(std::string_view command) const
 {
-    const auto found = m_methods.find(UpperKey(command));
+    const auto found = m_methods.find(rtl::AsciiLowerCase(command));
     return found == m_methods.end() ? nullptr : found->second;
 }
 

@@ -110,8 +110,8 @@ private:
 
     framework::Component& m_instance;
     TCommandFilterFunc m_filter;
-    std::vector<std::unique_ptr<TCommandRec>> m_order;          // in table order
-    std::unordered_map<std::string, TCommandRec*> m_methods;    // keyed by the upper-cased name
+    std::vector<std::unique_ptr<TCommandRec>> m_order;       // in table order
+    std::unordered_map<std::string, TCommandRec*> m_methods; // keyed by the name in ASCII small letters
     std::vector<std::string> m_categories;
     std::vector<std::string> m_englishCategories;
     std::vector<framework::Action*> m_dispatched; // actions whose handler runs this table

@@ -188,7 +188,6 @@ template <class T> T* THMObjects<T>::FindByInstance(const framework::Component* 
 template class THMObjects<THMControl>;
 template class THMObjects<THMForm>;
 
-
 void THotKeyManager::ClearAll()
 {
     for (size_t i = 0; i < m_forms.Count(); ++i)

@@ -151,7 +151,11 @@ private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
-using THMControls = THMObjects<THMControl>;
+class THMControls : public THMObjects<THMControl>
+{
+public:
+    THMControl* FindByControl(const framework::Component* control) const { return FindByInstance(control); }
+};
 
 class THMForm : public THMBaseObject
 {
@@ -176,7 +180,11 @@ private:
     std::vector<framework::ActionList*> m_actionLists;
 };
 
-using THMForms = THMObjects<THMForm>;
+class THMForms : public THMObjects<THMForm>
+{
+public:
+    THMForm* FindByForm(const framework::Component* form) const { return FindByInstance(form); }
+};
 
 // The file side: existence, whole-file reads (raising rtl::EFOpenError), a replacing write and a rename.
 class IHotkeyFiles

@@ -72,8 +72,8 @@ THMObjectInstance* THMBaseObject::FindInstance(const framework::Component* insta
 
 bool THMBaseObject::RemoveInstance(const framework::Component* instance)
 {
-    return std::erase_if(Objects, [instance](const THMObjectInstance& object)
-                         { return object.Instance == instance; }) != 0;
+    return std::erase_if(Objects,
+                         [instance](const THMObjectInstance& object) { return object.Instance == instance; }) != 0;
 }
 
 THMForm::THMForm(std::string name)
@@ -178,9 +178,9 @@ uint64_t THotKeyManager::Now() const
 {
     if (m_clock)
         return m_clock();
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 void THotKeyManager::Watch(framework::Component& instance)
@@ -193,7 +193,7 @@ void THotKeyManager::Unwatch(framework::Component& instance)
     for (size_t i = 0; i < m_forms.Count(); ++i)
     {
         THMForm& form = m_forms[i];
-        if (form.FindInstance(&instance) != nullptr || form.Controls.FindByInstance(&instance) != nullptr)
+        if (form.FindInstance(&instance) != nullptr || form.Controls.FindByControl(&instance) != nullptr)
             return;
     }
     instance.RemoveFreeNotification(*m_instancesNotifier);
@@ -233,7 +233,7 @@ THMForm* THotKeyManager::RegisterForm(framework::Component& form, std::string_vi
 
 void THotKeyManager::UnRegisterForm(framework::Component& form)
 {
-    THMForm* holder = m_forms.FindByInstance(&form);
+    THMForm* holder = m_forms.FindByForm(&form);
     if (holder == nullptr)
         return;
     TKeyDownHandler previous = std::move(holder->FindInstance(&form)->KeyDownProc);
@@ -253,7 +253,7 @@ THMControl* THotKeyManager::RegisterControl(framework::Component& control, std::
     framework::Component* form = m_windows != nullptr ? m_windows->ParentFormOf(control) : nullptr;
     if (form == nullptr)
         return nullptr;
-    THMForm* formHolder = m_forms.FindByInstance(form);
+    THMForm* formHolder = m_forms.FindByForm(form);
     if (formHolder == nullptr)
     {
         foundation::LogDebug("HotMan: Failed registering ", controlName, ": Form ", m_windows->ClassNameOf(*form), ":",
@@ -288,15 +288,15 @@ bool THotKeyManager::TypingGuard(const THMForm& holder, uint16_t key, foundation
     const foundation::TShiftState modifiers = shift & kModifiers;
     if (holder.Name == "Main" && typingAction(shift) != 0)
         return true;
-    if (foundation::HasKeyboardAltGr() && (modifiers & ~foundation::ssShift) == (foundation::ssCtrl | foundation::ssAlt) &&
-        typingAction(0) != 0)
+    if (foundation::HasKeyboardAltGr() &&
+        (modifiers & ~foundation::ssShift) == (foundation::ssCtrl | foundation::ssAlt) && typingAction(0) != 0)
         return true;
     return modifiers == foundation::ssAltGr;
 }
 
 void THotKeyManager::KeyDown(framework::Component& form, uint16_t& key)
 {
-    THMForm* holder = m_forms.FindByInstance(&form);
+    THMForm* holder = m_forms.FindByForm(&form);
     if (holder == nullptr)
         return;
     const foundation::TShiftState shift = foundation::GetCurrentShiftState();
@@ -312,7 +312,7 @@ void THotKeyManager::KeyDown(framework::Component& form, uint16_t& key)
         m_typed[m_step] = text;
 
         if (focused != nullptr)
-            if (THMControl* control = holder->Controls.FindByInstance(focused))
+            if (THMControl* control = holder->Controls.FindByControl(focused))
                 if (ExecuteHotKey(form, control->Hotkeys))
                 {
                     key = 0;

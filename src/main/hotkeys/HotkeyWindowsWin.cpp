@@ -32,7 +32,10 @@ struct OriginalHandler
     framework::Form* form;
     std::function<void(framework::Control&, std::uint16_t&, unsigned)> handler;
 
-    void operator()(uint16_t& key, foundation::TShiftState shift) const { handler(*form, key, ToFrameworkShift(shift)); }
+    void operator()(uint16_t& key, foundation::TShiftState shift) const
+    {
+        handler(*form, key, ToFrameworkShift(shift));
+    }
 };
 
 class FrameworkWindows final : public IHotkeyWindows

@@ -38,9 +38,7 @@ void Component::RemoveFreeNotification(Component& observer)
     std::erase(observer.m_observed, this);
 }
 
-void Component::Notification(Component&)
-{
-}
+void Component::Notification(Component&) {}
 
 void FreeNotifier::Notification(Component& component)
 {

@@ -23,12 +23,12 @@ TEST(CommandParamsTest, NamedValuesMatchExactlyAndTheFirstWins)
         std::string value;
     };
     const Case cases[] = {
-        {{"mode=", "mode=full"}, "mode", true, ""},   // the first match wins, even empty
+        {{"mode=", "mode=full"}, "mode", true, ""}, // the first match wins, even empty
         {{"side=left", "Side=right"}, "Side", true, "right"},
-        {{"Side=left"}, "side", false, ""},           // names are case-sensitive
+        {{"Side=left"}, "side", false, ""},                 // names are case-sensitive
         {{"side = left", " side=left"}, "side", false, ""}, // nothing is trimmed
-        {{"filter=a=b"}, "filter", true, "a=b"},      // the value keeps later "="
-        {{"sidebar=1", "side"}, "side", false, ""},   // a longer name or a bare word is no match
+        {{"filter=a=b"}, "filter", true, "a=b"},            // the value keeps later "="
+        {{"sidebar=1", "side"}, "side", false, ""},         // a longer name or a bare word is no match
         {{}, "side", false, ""},
     };
     for (const Case& c : cases)
@@ -48,9 +48,9 @@ TEST(CommandParamsTest, BooleanWordsIgnoreCaseAndNothingElseIsBoolean)
         bool value;
     };
     const Case cases[] = {
-        {"yes", true, true},  {"On", true, true},   {"tRuE", true, true}, {"1", true, true},
-        {"NO", true, false},  {"off", true, false}, {"False", true, false}, {"0", true, false},
-        {"2", false, false},  {"", false, false},   {" yes", false, false}, {"yes ", false, false},
+        {"yes", true, true}, {"On", true, true},   {"tRuE", true, true},   {"1", true, true},
+        {"NO", true, false}, {"off", true, false}, {"False", true, false}, {"0", true, false},
+        {"2", false, false}, {"", false, false},   {" yes", false, false}, {"yes ", false, false},
     };
     for (const Case& c : cases)
     {

@@ -91,8 +91,7 @@ protected:
     }
     ~FormCommandsTest() override { hotkeys::SetHotMan(nullptr); }
 
-    framework::Action& AddAction(const std::string& name, const std::string& caption, const std::string& hint,
-                                 int tag)
+    framework::Action& AddAction(const std::string& name, const std::string& caption, const std::string& hint, int tag)
     {
         framework::Action& action = actions.Add(name, caption);
         action.SetHint(hint);
@@ -118,9 +117,9 @@ TEST_F(FormCommandsTest, NamesRunTheMostDerivedMethodWithoutRegardToCase)
     const Case cases[] = {
         {"CM_COPY", cerSuccess, {"derived copy"}},
         {"cm_copy", cerSuccess, {"derived copy"}},
-        {"CM_Upper", cerNotFound, {}},    // not a command: its prefix differs in case
+        {"CM_Upper", cerNotFound, {}},              // not a command: its prefix differs in case
         {"cm_NoAction", cerSuccess, {"no action"}}, // without an action it always runs
-        {"cm_Disabled", cerDisabled, {}}, // its action is disabled
+        {"cm_Disabled", cerDisabled, {}},           // its action is disabled
         {"cm_Missing", cerNotFound, {}},
         {"cm_ExecuteToolbarItem", cerSuccess, {"filtered"}}, // hidden from the listings only
     };

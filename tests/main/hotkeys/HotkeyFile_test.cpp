@@ -205,8 +205,8 @@ TEST_F(HotkeyFileTest, SavingKeepsEveryControlsOrderAndTheControlsOrder)
                 names += (names.empty() ? "" : ",") + config.ReadNodeText(element);
         elements.push_back(names);
     }
-    EXPECT_EQ(elements, (std::vector<std::string>{"Command Line", "Files Panel", "Quick Search",
-                                                  "Quick Search,Tree", "Quick Search"}));
+    EXPECT_EQ(elements, (std::vector<std::string>{"Command Line", "Files Panel", "Quick Search", "Quick Search,Tree",
+                                                  "Quick Search"}));
 }
 
 } // namespace

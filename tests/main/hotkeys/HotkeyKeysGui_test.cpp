@@ -48,7 +48,8 @@ public:
 
     void cm_Run(const commands::TCommandParams&) { ++runs; }
 
-    commands::TCommandExecResult ExecuteCommand(std::string_view command, const commands::TCommandParams& params) override
+    commands::TCommandExecResult ExecuteCommand(std::string_view command,
+                                                const commands::TCommandParams& params) override
     {
         return table->ExecuteCommand(command, params);
     }

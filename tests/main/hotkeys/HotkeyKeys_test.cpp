@@ -254,15 +254,15 @@ TEST_F(HotkeyKeysTest, TypingGuardLetsLettersTypeWhereTypingIsConfigured)
         bool binds;
     };
     const Case cases[] = {
-        {"Main", 1, 0, false, {}, 'A', false},         // typed into the command line
-        {"Main", 1, 0, false, {kShift}, 'A', false},   // Shift does not count
+        {"Main", 1, 0, false, {}, 'A', false},       // typed into the command line
+        {"Main", 1, 0, false, {kShift}, 'A', false}, // Shift does not count
         {"Main", 1, 0, false, {}, '7', false},
         {"Main", 1, 0, false, {}, kF5, true},          // not a letter
         {"Main", 1, 0, false, {kLControl}, 'K', true}, // no typing action for Ctrl
         {"Main", 0, 0, false, {}, 'A', true},
-        {"Main", 0, 2, false, {kLMenu}, 'A', false},   // typing action for Alt
-        {"Viewer", 1, 2, false, {}, 'A', true},        // only the main window types
-        {"Viewer", 0, 0, true, {kRMenu}, 'Q', false},  // AltGr types everywhere
+        {"Main", 0, 2, false, {kLMenu}, 'A', false},             // typing action for Alt
+        {"Viewer", 1, 2, false, {}, 'A', true},                  // only the main window types
+        {"Viewer", 0, 0, true, {kRMenu}, 'Q', false},            // AltGr types everywhere
         {"Viewer", 1, 0, true, {kLControl, kLMenu}, 'Q', false}, // Ctrl+Alt is AltGr there
         {"Viewer", 0, 0, true, {kLControl, kLMenu}, 'Q', true},
         {"Viewer", 1, 0, false, {kLControl, kLMenu}, 'Q', true}, // a layout without AltGr

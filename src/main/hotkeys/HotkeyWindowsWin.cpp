@@ -51,7 +51,11 @@ public:
     // remembered active control may be stale while the form itself has the focus.
     framework::Component* FocusedControlOf(framework::Component& form) override
     {
-        framework::Control* focused = framework::Control::FindControl(::GetFocus());
+        // The focus may sit in a window inside a control (the edit of a combo box).
+        HWND window = ::GetFocus();
+        framework::Control* focused = nullptr;
+        while (window != nullptr && (focused = framework::Control::FindControl(window)) == nullptr)
+            window = ::GetParent(window);
         if (focused == nullptr || focused == &form || focused->ParentForm() != &form)
             return nullptr;
         return focused;

@@ -55,7 +55,8 @@ template <auto Method> void CommandMethod(framework::Component& instance, const 
     (static_cast<Class&>(instance).*Method)(params);
 }
 
-// A component whose class publishes commands says which table is its most derived one.
+// A component whose class publishes commands says which table is its most derived one; every table
+// of the chain must be of that class or one of its bases, as the entries cast the owner to theirs.
 class ICommandPublisher
 {
 public:

@@ -172,6 +172,11 @@ THotKeyManager::~THotKeyManager()
 {
     if (s_hotMan == this)
         s_hotMan = nullptr;
+    // Forms that outlive the manager must not call into it.
+    if (m_windows != nullptr)
+        for (size_t i = 0; i < m_forms.Count(); ++i)
+            for (THMObjectInstance& object : m_forms[i].Objects)
+                m_windows->RestoreKeyDown(*object.Instance, std::move(object.KeyDownProc));
 }
 
 uint64_t THotKeyManager::Now() const

@@ -387,6 +387,16 @@ TEST_F(HotkeyKeysTest, DestroyedAndUnregisteredWindowsLeaveNoRecord)
     uint16_t key = 'X';
     windows.handlers[&again](key, 0);
     EXPECT_TRUE(ownHandlerRan);
+
+    // A form that outlives its manager gets its own handler back as well.
+    ownHandlerRan = false;
+    {
+        THotKeyManager shortLived(files, "1.0");
+        shortLived.SetWindows(&windows);
+        shortLived.RegisterForm(again, "Viewer");
+    }
+    windows.handlers[&again](key, 0);
+    EXPECT_TRUE(ownHandlerRan);
 }
 
 TEST_F(HotkeyKeysTest, AControlOfAnUnregisteredFormIsNotRegistered)

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,9 @@ private:
     void CopyConfigFolder(const std::string& from, const std::string& to, std::string& failures);
     // Raises rtl::EFCreateError with the system's reason when the file cannot be written.
     void WriteFileOrRaise(const std::string& fileName, std::string_view bytes);
+    // A file that failed to load is renamed to "<name>.bak" (numbered when that exists) before a save
+    // replaces it; raises when it cannot be moved, so that the save leaves it as it is.
+    void MoveAsideIfDamaged(const std::string& fileName);
     void ReportSaveFailures(const std::string& failures);
 
     IConfigFiles& m_files;
@@ -157,6 +161,8 @@ private:
     ConfigChainHooks m_hooks;
     std::unique_ptr<foundation::TXmlConfig> m_mainConfig;
     std::string m_lastSaveReport;
+    // Files that exist but failed to load in this run, by the name they were loaded from.
+    std::set<std::string> m_damagedFiles;
 };
 
 } // namespace config

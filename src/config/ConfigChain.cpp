@@ -238,6 +238,11 @@ bool TConfigChain::LoadConfiguration()
 
     CopyDefaultConfigFiles();
     LoadCompanionFiles(errors);
+    if (m_hooks.loadFileFunctionNames)
+        m_hooks.loadFileFunctionNames();
+    // Hidden entries of the special folders come back when the user wants every one shown.
+    if (!settings.miscellaneousShowOnlyValidEnv && m_hooks.populateSpecialDirs)
+        m_hooks.populateSpecialDirs();
     if (m_hooks.afterMainConfigLoaded)
         m_hooks.afterMainConfigLoaded();
     return ShowConfigErrors(errors);
@@ -289,6 +294,19 @@ void TConfigChain::LoadCompanionFiles(std::string& errors)
         {
             foundation::LogDebug("Cannot read the ignore list ", ignoreListFile, ": ", e.what());
         }
+
+    if (m_hooks.loadButtonCaptions)
+        m_hooks.loadButtonCaptions();
+
+    const std::string highlighters = dir + "highlighters.xml";
+    if (m_files.FileExists(highlighters) && m_hooks.loadHighlighters)
+        RunConfigLoadStep(
+            [&](std::string&)
+            {
+                m_hooks.loadHighlighters(highlighters);
+                return true;
+            },
+            highlighters, errors);
 
     std::string hotkeyFile = dir + settings.nameShortcutFile;
     if (!m_files.FileExists(hotkeyFile))
@@ -571,6 +589,15 @@ void TConfigChain::SaveConfiguration()
             WriteFileOrRaise(m_mainConfig->FileName(), m_mainConfig->SaveToString());
         },
         "main configuration", errors);
+    if (m_hooks.saveHighlighters)
+        RunConfigSaveStep(
+            [&]
+            {
+                const std::string fileName = dir + "highlighters.xml";
+                MoveAsideIfDamaged(fileName);
+                m_hooks.saveHighlighters(fileName);
+            },
+            "highlighters config", errors);
     if (m_hooks.saveHotkeys)
         RunConfigSaveStep(
             [&]

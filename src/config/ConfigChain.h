@@ -15,6 +15,7 @@
 #include "foundation/JsonConfig.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/XmlConfig.h"
+#include "main/hotkeys/HotkeyManager.h"
 
 #include <functional>
 #include <memory>
@@ -88,6 +89,15 @@ struct ConfigChainHooks
     std::function<void(const std::string& fileName)> loadMultiArc;
     // Filled after the main file and the language are read.
     std::function<void()> afterMainConfigLoaded;
+    // The message-box button captions from the language's strings.
+    std::function<void()> loadButtonCaptions;
+    // The legacy "highlighters.xml", when it exists; raises the file's errors. Its save writes it.
+    std::function<void(const std::string& fileName)> loadHighlighters;
+    std::function<void(const std::string& fileName)> saveHighlighters;
+    // The translated names of the file functions, once the language is read.
+    std::function<void()> loadFileFunctionNames;
+    // Fills the special-folder list again (when "ShowOnlyValidEnv" is off).
+    std::function<void()> populateSpecialDirs;
     int32_t screenPixelsPerInch = 96;
     std::string applicationTitle = "Velmora";
     std::string versionText;
@@ -106,9 +116,12 @@ struct TConfigObjects
     foundation::TJsonConfig colorsConfig;
 };
 
-// The paths module's folders, and the hooks that keep its variables in step with the chain (Windows).
+// The paths module's folders, and the hooks that keep its variables in step with the chain and load
+// and save the program's hot keys (Windows). Later subsystems fill the hooks that name them.
 ConfigLocation SystemConfigLocation();
-ConfigChainHooks SystemConfigChainHooks();
+ConfigChainHooks SystemConfigChainHooks(const std::string& versionText = {});
+// The program's one hot-key manager over the system's files; the hooks above make it HotMan().
+hotkeys::THotKeyManager& ProgramHotKeyManager();
 
 class TConfigChain
 {

@@ -148,6 +148,40 @@ TEST_F(ConfigChain, ADamagedFileThatCannotBeMovedAsideIsNotOverwritten)
     EXPECT_NE(errors[0].find("ravlen.xml.bak"), std::string::npos) << errors[0];
 }
 
+TEST_F(ConfigChain, LaterSubsystemsLoadAndSaveThroughTheirHooks)
+{
+    for (const bool showOnlyValid : {true, false})
+    {
+        SCOPED_TRACE(showOnlyValid);
+        files.files.clear();
+        SetUp();
+        files.files[kUser + "ravlen.xml"] =
+            std::string("<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Miscellaneous><ShowOnlyValidEnv>") +
+            (showOnlyValid ? "True" : "False") + "</ShowOnlyValidEnv></Miscellaneous></Velmora>";
+        files.files[kUser + "highlighters.xml"] = "<Velmora/>";
+        location.configDir = kUser;
+        std::vector<std::string> calls;
+        ConfigChainHooks hooks = Hooks();
+        hooks.loadButtonCaptions = [&] { calls.push_back("captions"); };
+        hooks.loadHighlighters = [&](const std::string& name) { calls.push_back("load " + name); };
+        hooks.saveHighlighters = [&](const std::string& name) { calls.push_back("save " + name); };
+        hooks.loadFileFunctionNames = [&] { calls.push_back("function names"); };
+        hooks.populateSpecialDirs = [&] { calls.push_back("special folders"); };
+        hooks.loadHotkeys = [&](const std::string&) { calls.push_back("hot keys"); };
+        TConfigChain chain(files, location, hooks);
+        ASSERT_TRUE(chain.InitConfiguration());
+        std::vector<std::string> expected{"captions", "load " + kUser + "highlighters.xml", "hot keys",
+                                          "function names"};
+        if (!showOnlyValid)
+            expected.push_back("special folders");
+        EXPECT_EQ(calls, expected);
+
+        calls.clear();
+        chain.SaveConfiguration();
+        EXPECT_EQ(calls, (std::vector<std::string>{"save " + kUser + "highlighters.xml"}));
+    }
+}
+
 TEST_F(ConfigChain, TwoFailingCompanionFilesGiveOneDialogWithBoth)
 {
     files.files[kUser + "localconfig.xml"] = "<Velmora><DirectoryHotList>";

@@ -144,6 +144,30 @@ TEST(PasswordStoreTest, StoredLengthIsTheSameInEveryMode)
         }
 }
 
+TEST(PasswordStoreTest, OlderModesReadValuesMadeByAnIndependentImplementation)
+{
+    // From tests/tools/password_store_reference.py (salt 00 01 .. 1F, master password "master").
+    struct Case
+    {
+        uint8_t mode;
+        const char* stored;
+        const char* plain;
+    } const cases[] = {
+        {0, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh82k59tpnKdj/6OmSqZnXk0", "pass1"},
+        {1, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8E0pNXxS3zqmEtCkCtSjOs", "pass1"},
+        {1, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8qY12SZGs24WAAdAX99yP2j4rx4FnuwUu3NFX3Kle46Q==",
+         "a longer password of 24b"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string plain;
+        ASSERT_TRUE(DecryptText(c.mode, {}, "master", c.stored, plain)) << c.stored;
+        EXPECT_EQ(plain.c_str(), std::string(c.plain));
+        EXPECT_EQ(plain.size() % 8, 0u) << "the zero bytes that filled the last block stay";
+        EXPECT_FALSE(DecryptText(c.mode, {}, "Master", c.stored, plain));
+    }
+}
+
 TEST(PasswordStoreTest, AlteredTagOrCipherTextDoesNotDecrypt)
 {
     const std::string stored = EncryptText(2, kQuickCosts, "master", "secret password");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace fileviews
@@ -162,6 +163,18 @@ namespace
 
 constexpr uint8_t kDirectory = 1;
 constexpr uint8_t kParent = 2;
+constexpr uint8_t kHasLead = 4;
+constexpr uint64_t kSignBit = uint64_t(1) << 63;
+
+// An unsigned number in the order of the doubles (none of them NaN); both zeros alike.
+uint64_t OrderedBits(double value) noexcept
+{
+    if (value == 0)
+        value = 0;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & kSignBit) ? ~bits : bits | kSignBit;
+}
 
 template <class T> int Order(const T& a, const T& b) noexcept
 {
@@ -265,6 +278,38 @@ TFileComparer::Record TFileComparer::Prepare(TDisplayFile* file)
         PrepareValue(slot, *fsFile, directory, value);
         m_values.push_back(value);
     }
+    if (!m_slots.empty())
+    {
+        const Value& first = m_values[record.values];
+        switch (m_slots.front().kind)
+        {
+        case ValueKind::Name:
+        case ValueKind::Text:
+            if (first.rank == 0)
+            {
+                record.lead = first.text.prefix;
+                record.lead2 = (m_slots.front().systemOrder ? m_systemTexts : m_names).SecondWord(first.text);
+                record.flags |= kHasLead;
+            }
+            break;
+        case ValueKind::Integer:
+            if (first.rank == 0)
+            {
+                record.lead = static_cast<uint64_t>(first.integer) ^ kSignBit;
+                record.flags |= kHasLead;
+            }
+            break;
+        case ValueKind::Time:
+            if (first.rank == 0)
+            {
+                record.lead = OrderedBits(first.real);
+                record.flags |= kHasLead;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     // Directories by name in the folder mode that always orders them so.
     Value folderName;
     if (directory && m_options.sortFolderMode == 0)
@@ -273,17 +318,30 @@ TFileComparer::Record TFileComparer::Prepare(TDisplayFile* file)
     return record;
 }
 
+std::vector<TFileComparer::Record> TFileComparer::PrepareAll(const std::vector<TDisplayFile*>& files)
+{
+    std::vector<Record> records;
+    records.reserve(files.size());
+    Reserve(files.size());
+    for (TDisplayFile* file : files)
+        records.push_back(Prepare(file));
+    return records;
+}
+
 void TFileComparer::PrepareValue(const Slot& slot, const TFile& file, bool directory, Value& value)
 {
     TTextKeys& texts = slot.systemOrder ? m_systemTexts : m_names;
     switch (slot.function)
     {
     case fsfName:
-        value.text = texts.Add(file.GetName());
         if (file.GetName().empty())
         {
             value.rank = 1;
-            value.path = texts.Add(file.GetFullPath());
+            value.text = texts.Add(file.GetFullPath());
+        }
+        else
+        {
+            value.text = texts.Add(file.GetName());
         }
         return;
     case fsfNameNoExtension:
@@ -388,8 +446,8 @@ int TFileComparer::CompareValue(const Slot& slot, const Value& a, const Value& b
     {
     case ValueKind::Name:
         if (a.rank != b.rank)
-            return a.rank > b.rank ? -1 : 1; // the files without a name first
-        return a.rank == 1 ? texts.Compare(a.path, b.path) : texts.Compare(a.text, b.text);
+            return a.rank > b.rank ? -1 : 1;  // the files without a name first
+        return texts.Compare(a.text, b.text); // names, or the paths of two files without one
     case ValueKind::Text:
         return texts.Compare(a.text, b.text);
     case ValueKind::Integer:
@@ -452,6 +510,11 @@ int TFileComparer::Compare(const Record& a, const Record& b) const noexcept
             }
         }
     }
+    if ((a.flags & b.flags & kHasLead) && (a.lead != b.lead || a.lead2 != b.lead2))
+    {
+        const int result = a.lead != b.lead ? (a.lead < b.lead ? -1 : 1) : (a.lead2 < b.lead2 ? -1 : 1);
+        return m_slots.front().descending ? -result : result;
+    }
     for (size_t i = 0; i < m_slots.size(); ++i)
     {
         const Slot& slot = m_slots[i];
@@ -492,6 +555,7 @@ void TDisplayFileSorter::QuickSort(std::vector<TFileComparer::Record>& records, 
         ptrdiff_t left;
         ptrdiff_t right;
     };
+    constexpr ptrdiff_t kInsertionRange = 16;
     const auto partition = [&records, &comparer](ptrdiff_t left, ptrdiff_t right)
     {
         ptrdiff_t i = left;
@@ -512,9 +576,22 @@ void TDisplayFileSorter::QuickSort(std::vector<TFileComparer::Record>& records, 
         } while (i <= j);
         return Range{j, i};
     };
-    const auto sort = [&partition](auto& self, ptrdiff_t left, ptrdiff_t right) -> void
+    // Short ranges are finished by insertion, which is cheaper there; files that compare equal may
+    // end in another order than the partition alone would leave them, as in any unstable sort.
+    const auto insertion = [&records, &comparer](ptrdiff_t left, ptrdiff_t right)
     {
-        while (left < right)
+        for (ptrdiff_t i = left + 1; i <= right; ++i)
+        {
+            const TFileComparer::Record item = records[static_cast<size_t>(i)];
+            ptrdiff_t j = i;
+            for (; j > left && comparer.Compare(item, records[static_cast<size_t>(j - 1)]) < 0; --j)
+                records[static_cast<size_t>(j)] = records[static_cast<size_t>(j - 1)];
+            records[static_cast<size_t>(j)] = item;
+        }
+    };
+    const auto sort = [&partition, &insertion](auto& self, ptrdiff_t left, ptrdiff_t right) -> void
+    {
+        while (right - left > kInsertionRange)
         {
             const Range split = partition(left, right);
             if (split.left - left < right - split.right)
@@ -530,6 +607,8 @@ void TDisplayFileSorter::QuickSort(std::vector<TFileComparer::Record>& records, 
                 right = split.left;
             }
         }
+        if (left < right)
+            insertion(left, right);
     };
     sort(sort, 0, static_cast<ptrdiff_t>(records.size()) - 1);
 }
@@ -539,11 +618,7 @@ void TDisplayFileSorter::SortAll(TDisplayFiles& displayFiles)
     std::vector<TDisplayFile*>& list = displayFiles.List();
     if (list.size() < 2)
         return;
-    std::vector<TFileComparer::Record> records;
-    records.reserve(list.size());
-    m_comparer->Reserve(list.size());
-    for (TDisplayFile* file : list)
-        records.push_back(m_comparer->Prepare(file));
+    std::vector<TFileComparer::Record> records = m_comparer->PrepareAll(list);
     QuickSort(records, *m_comparer);
     for (size_t i = 0; i < records.size(); ++i)
         list[i] = records[i].file;
@@ -638,15 +713,8 @@ void TDisplayFileSorter::Merge(TDisplayFiles& newDisplayFiles, TDisplayFiles& di
         }
         return;
     }
-    std::vector<TFileComparer::Record> old;
-    old.reserve(n);
-    m_comparer->Reserve(n);
-    for (TDisplayFile* file : target)
-        old.push_back(m_comparer->Prepare(file));
-    std::vector<TFileComparer::Record> fresh;
-    fresh.reserve(m);
-    for (TDisplayFile* file : added)
-        fresh.push_back(m_comparer->Prepare(file));
+    const std::vector<TFileComparer::Record> old = m_comparer->PrepareAll(target);
+    const std::vector<TFileComparer::Record> fresh = m_comparer->PrepareAll(added);
     std::vector<TDisplayFile*> merged;
     merged.reserve(n + m);
     size_t i = 0;

@@ -85,12 +85,18 @@ public:
     struct Record
     {
         TDisplayFile* file = nullptr;
+        // The first function's value as an unsigned number, where it has one: most comparisons end
+        // there without a look at the values.
+        uint64_t lead = 0;
+        uint64_t lead2 = 0;  // a text's next eight key bytes
         uint32_t values = 0; // index of the first value of this record
         uint8_t flags = 0;
     };
 
     // Prepares a record; its values stay valid as long as the comparer lives.
     Record Prepare(TDisplayFile* file);
+    // Records for many files, in their order.
+    std::vector<Record> PrepareAll(const std::vector<TDisplayFile*>& files);
     void Reserve(size_t files);
     // Negative puts `a` before `b`.
     int Compare(const Record& a, const Record& b) const noexcept;
@@ -114,12 +120,15 @@ private:
         bool systemOrder; // group, owner, type and comment ignore the sort settings
         bool descending;
     };
+    // Small, as there are (functions + 1) of them a file: the kind of the slot says which member holds.
     struct Value
     {
-        TTextKeys::Key text;
-        TTextKeys::Key path; // the full path of a file without name
-        int64_t integer = 0;
-        double real = 0;
+        TTextKeys::Key text; // a file without a name keeps its full path's key here
+        union
+        {
+            int64_t integer = 0;
+            double real;
+        };
         uint8_t rank = 0; // what orders before the value: missing, unorderable or the kind of a variant
     };
 

@@ -73,7 +73,41 @@ void AppendUtf16Bytes(std::string_view text, std::string& bytes)
     }
 }
 
+uint64_t LoadBigEndian(const char* bytes) noexcept
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return __builtin_bswap64(word);
+}
+
+uint64_t PrefixOf(const char* bytes, size_t length) noexcept
+{
+    if (length >= 8)
+        return LoadBigEndian(bytes);
+    uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < length ? static_cast<unsigned char>(bytes[i]) : 0u);
+    return prefix;
+}
+
 } // namespace
+
+int CompareByteStrings(const char* a, size_t lengthA, const char* b, size_t lengthB) noexcept
+{
+    const size_t common = std::min(lengthA, lengthB);
+    size_t i = 0;
+    for (; i + 8 <= common; i += 8)
+    {
+        const uint64_t x = LoadBigEndian(a + i);
+        const uint64_t y = LoadBigEndian(b + i);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    for (; i < common; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    return Order(lengthA, lengthB);
+}
 
 TTextKeys::TTextKeys(TTextOrder order)
     : m_order(order)
@@ -102,9 +136,7 @@ TTextKeys::Key TTextKeys::Add(std::string_view text)
         {
             const foundation::CollationOptions options{m_order.mode == CaseSensitivity::IgnoreCase, m_order.natural,
                                                        m_order.special};
-            if (SystemSortKey(text, options, m_scratch))
-                m_bytes += m_scratch;
-            else
+            if (!AppendSystemSortKey(text, options, m_bytes))
                 AppendUtf16Bytes(text, m_bytes);
         }
         else if (m_order.mode == CaseSensitivity::IgnoreCase)
@@ -115,7 +147,9 @@ TTextKeys::Key TTextKeys::Add(std::string_view text)
         {
             m_bytes += text;
         }
-        return Key{static_cast<uint32_t>(start), static_cast<uint32_t>(m_bytes.size() - start)};
+        const size_t length = m_bytes.size() - start;
+        return Key{static_cast<uint32_t>(start), static_cast<uint32_t>(length),
+                   PrefixOf(m_bytes.data() + start, length)};
     }
     const size_t start = m_units.size();
     if (m_order.mode == CaseSensitivity::ByteValues)
@@ -127,14 +161,20 @@ TTextKeys::Key TTextKeys::Add(std::string_view text)
     return Key{static_cast<uint32_t>(start), static_cast<uint32_t>(m_units.size() - start)};
 }
 
+uint64_t TTextKeys::SecondWord(Key key) const noexcept
+{
+    if (m_kind != Kind::Bytes || key.length <= 8)
+        return 0;
+    return PrefixOf(m_bytes.data() + key.offset + 8, key.length - 8);
+}
+
 int TTextKeys::Compare(Key a, Key b) const noexcept
 {
     if (m_kind == Kind::Units)
         return CompareUnits(m_units.data() + a.offset, a.length, m_units.data() + b.offset, b.length);
-    const int result = std::memcmp(m_bytes.data() + a.offset, m_bytes.data() + b.offset, std::min(a.length, b.length));
-    if (result != 0)
-        return result < 0 ? -1 : 1;
-    return Order(a.length, b.length);
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix ? -1 : 1;
+    return CompareByteStrings(m_bytes.data() + a.offset, a.length, m_bytes.data() + b.offset, b.length);
 }
 
 // The natural comparison of the text-compare unit, run over prepared units: digit runs by value,

@@ -20,10 +20,10 @@ struct TTextOrder
     bool special = false;
 };
 
-// The system's sort key of a UTF-8 text under the user's locale, whose byte order is that of its
-// locale comparison with the same options (LCMapStringEx and CompareStringEx). False where the system
-// has none (native builds) or the call fails.
-bool SystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& key);
+// Appends the system's sort key of a UTF-8 text under the user's locale, whose byte order is that of
+// its locale comparison with the same options (LCMapStringEx and CompareStringEx). False, with `keys`
+// as it was, where the system has none (native builds) or the call fails.
+bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys);
 // Whether SystemSortKey answers at all here.
 bool HaveSystemSortKeys() noexcept;
 
@@ -37,12 +37,17 @@ public:
     {
         uint32_t offset = 0;
         uint32_t length = 0;
+        // The first eight bytes of a byte key, big-endian and padded with zeros: where two prefixes
+        // differ they decide, without a look at the arena.
+        uint64_t prefix = 0;
     };
 
     Key Add(std::string_view text);
     // The order of CompareTextByOptions(a, b) for the texts the keys were made of: -1, 0 or 1.
     int Compare(Key a, Key b) const noexcept;
     void Reserve(size_t texts, size_t averageLength);
+    // Bytes 8 to 15 of a byte key as `prefix` holds bytes 0 to 7; 0 for unit keys.
+    uint64_t SecondWord(Key key) const noexcept;
 
 private:
     // Byte keys compare lexicographically; unit keys (code points or UTF-16 units, lower-cased for
@@ -59,7 +64,10 @@ private:
     bool m_systemKeys = false;
     std::string m_bytes;
     std::vector<char32_t> m_units;
-    std::string m_scratch;
 };
+
+// Lexicographic order of unsigned bytes, eight at a time (the run-time library's memcmp is a byte
+// loop on some systems).
+int CompareByteStrings(const char* a, size_t lengthA, const char* b, size_t lengthB) noexcept;
 
 } // namespace fileviews

@@ -10,7 +10,7 @@ bool HaveSystemSortKeys() noexcept
     return false;
 }
 
-bool SystemSortKey(std::string_view, foundation::CollationOptions, std::string&)
+bool AppendSystemSortKey(std::string_view, foundation::CollationOptions, std::string&)
 {
     return false;
 }

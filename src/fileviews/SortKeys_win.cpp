@@ -5,17 +5,36 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace fileviews
 {
+
+namespace
+{
+
+// The text as UTF-16 in a buffer kept for the thread: ASCII, the usual file name, is widened as it
+// stands; anything else goes through the converter the text comparison uses.
+const std::wstring& Widened(std::string_view text)
+{
+    thread_local std::wstring t_wide;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        t_wide.assign(text.begin(), text.end());
+    else
+        t_wide = rtl::Utf8ToWide(text);
+    return t_wide;
+}
+
+} // namespace
 
 bool HaveSystemSortKeys() noexcept
 {
     return true;
 }
 
-bool SystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& key)
+bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys)
 {
-    const std::wstring wide = rtl::Utf8ToWide(text);
+    const std::wstring& wide = Widened(text);
     DWORD flags = LCMAP_SORTKEY;
     if (options.ignoreCase)
         flags |= NORM_IGNORECASE;
@@ -23,25 +42,33 @@ bool SystemSortKey(std::string_view text, foundation::CollationOptions options, 
         flags |= SORT_DIGITSASNUMBERS;
     if (options.stringSort)
         flags |= SORT_STRINGSORT;
-    // A key is a few bytes a character; try a buffer that usually fits before asking for the size.
-    key.resize(wide.size() * 6 + 16);
-    int length =
-        ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), static_cast<int>(wide.size()),
-                        reinterpret_cast<LPWSTR>(key.data()), static_cast<int>(key.size()), nullptr, nullptr, 0);
+    const size_t start = keys.size();
+    const auto map = [&](int room)
+    {
+        return ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), static_cast<int>(wide.size()),
+                               room ? reinterpret_cast<LPWSTR>(keys.data() + start) : nullptr, room, nullptr, nullptr,
+                               0);
+    };
+    // A key takes a few bytes a character: try room that usually fits before asking for the size.
+    int room = static_cast<int>(wide.size() * 6 + 16);
+    keys.resize(start + static_cast<size_t>(room));
+    int length = map(room);
     if (length == 0 && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER)
     {
-        length = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                 0, nullptr, nullptr, 0);
-        if (length <= 0)
-            return false;
-        key.resize(static_cast<size_t>(length));
-        length = ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), static_cast<int>(wide.size()),
-                                 reinterpret_cast<LPWSTR>(key.data()), length, nullptr, nullptr, 0);
+        room = map(0);
+        if (room > 0)
+        {
+            keys.resize(start + static_cast<size_t>(room));
+            length = map(room);
+        }
     }
     if (length <= 0)
+    {
+        keys.resize(start);
         return false;
+    }
     // The key ends in a zero byte, which compares below every other byte: dropping it keeps the order.
-    key.resize(static_cast<size_t>(length) - 1);
+    keys.resize(start + static_cast<size_t>(length) - 1);
     return true;
 }
 

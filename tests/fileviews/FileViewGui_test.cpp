@@ -188,9 +188,9 @@ TEST_F(FileViewGui, TheLocationOfASourceWithAnAddressUsesSlashes)
         const char* path;
         const char* location;
     };
-    for (const Case& c : {Case{"", "C:\\dir\\sub", "C:\\dir\\sub\\"},
-                          Case{"C:\\a\\pack.zip", "\\dir\\sub", "C:\\a\\pack.zip/dir/sub/"},
-                          Case{"ftp://host", "/pub/", "ftp://host/pub/"}})
+    for (const Case& c :
+         {Case{"", "C:\\dir\\sub", "C:\\dir\\sub\\"}, Case{"C:\\a\\pack.zip", "\\dir\\sub", "C:\\a\\pack.zip/dir/sub/"},
+          Case{"ftp://host", "/pub/", "ftp://host/pub/"}})
     {
         TTestFileView& view = TFileView::CreateNew<TTestFileView>(m_form, MakeSource(c.address), c.path);
         EXPECT_EQ(view.GetCurrentLocation(), c.location);
@@ -206,7 +206,8 @@ TEST_F(FileViewGui, ShowingItsPageClearsTheDelayedLoad)
     std::function<void()> onActivate;
     SetFileViewHooks({{},
                       [](framework::Component* owner) { return dynamic_cast<NotebookPage*>(owner); },
-                      [&onActivate](NotebookPage&, std::function<void()> handler) { onActivate = std::move(handler); }});
+                      [&onActivate](NotebookPage&, std::function<void()> handler)
+                      { onActivate = std::move(handler); }});
     TTestFileView& view = TFileView::CreateNew<TTestFileView>(page, MakeSource(), "C:\\", {vfDelayLoad, vfNoWatch});
     EXPECT_EQ(view.GetNotebookPage(), &page);
     ASSERT_TRUE(onActivate);
@@ -221,7 +222,8 @@ TEST_F(FileViewGui, ActivatingAViewActivatesItsNotebookAndDeactivatesTheOther)
     Notebook& left = m_form.Add<Notebook>();
     Notebook& right = m_form.Add<Notebook>();
     std::vector<TTestFileView*> views;
-    SetFileViewHooks({[&views](const std::function<void(TFileView&)>& visit) {
+    SetFileViewHooks({[&views](const std::function<void(TFileView&)>& visit)
+                      {
                           for (TTestFileView* view : views)
                               visit(*view);
                       },
@@ -260,12 +262,10 @@ TEST_F(FileViewGui, ColoursDimOnTheInactivePanelAndDarkenWhileLoadingTakesLong)
         bool loadingLong;
         framework::Color expected;
     };
-    for (const Case& c : {Case{50, false, false, framework::Rgb(100, 50, 25)},
-                          Case{50, false, true, framework::Rgb(100, 50, 25)},
-                          Case{100, false, false, color},
-                          Case{50, true, false, color},
-                          Case{50, true, true, framework::Rgb(150, 75, 38)},
-                          Case{100, false, true, framework::Rgb(150, 75, 38)}})
+    for (const Case& c :
+         {Case{50, false, false, framework::Rgb(100, 50, 25)}, Case{50, false, true, framework::Rgb(100, 50, 25)},
+          Case{100, false, false, color}, Case{50, true, false, color},
+          Case{50, true, true, framework::Rgb(150, 75, 38)}, Case{100, false, true, framework::Rgb(150, 75, 38)}})
     {
         m_settings.colorsInactivePanelBrightness = c.brightness;
         TTestFileView& view = TFileView::CreateNew<TTestFileView>(m_form, MakeSource(), "C:\\");

@@ -171,6 +171,22 @@ TEST_F(FileSortingTest, SortingsByPropertiesTheFilesLackAreDropped)
     EXPECT_EQ(Names(*list), (Names_t{"a", "b", "c"}));
 }
 
+TEST_F(FileSortingTest, MergedFilesBelongToOneListOnly)
+{
+    auto target = List({{"a"}, {"c"}});
+    auto owning = List({{"d"}, {"b"}});
+    EXPECT_THROW(TDisplayFileSorter::InsertSort(*owning, *target, Sorting({fsfName}, sdAscending)),
+                 std::invalid_argument);
+    EXPECT_EQ(Names(*target), (Names_t{"a", "c"}));
+    // New files in a list that only refers to them move to the owning list; each is freed once.
+    TDisplayFiles added(false);
+    for (const char* name : {"d", "b", "e"})
+        added.Add(MakeDisplayFile(name).release());
+    TDisplayFileSorter::InsertSort(added, *target, Sorting({fsfName}, sdAscending));
+    EXPECT_EQ(Names(*target), (Names_t{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(Names(added), (Names_t{"b", "d", "e"}));
+}
+
 // Random distinct names with digits and extensions, a fifth of them folders, sizes and times that
 // repeat (the names decide between equal ones).
 std::vector<std::unique_ptr<TDisplayFile>> RandomFiles(std::mt19937& random, int count)

@@ -16,7 +16,6 @@
 #include "fileviews/SortKeys.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace fileviews

@@ -70,7 +70,6 @@ TFileView::TFileView(TFileViewFlags flags)
     : m_viewFlags(flags)
 {
     const config::TMainSettings& settings = FileViewSettings();
-    m_commands = std::make_unique<TFormCommands>(this);
     m_lastMarkCaseSensitive = settings.markMaskCaseSensitive;
     m_lastMarkIgnoreAccents = settings.markMaskIgnoreAccents;
     SetAlign(framework::Align::Client);
@@ -122,8 +121,10 @@ void TFileView::FreeWorkers()
     m_workers.clear();
 }
 
-void TFileView::InitNew(const IFileSourceRef& fileSource, std::string_view path)
+void TFileView::FinishConstruction()
 {
+    // The table looks for the commands of the most derived class: not before it is built.
+    m_commands = std::make_unique<commands::TFormCommands>(*this, nullptr);
     if (framework::NotebookPage* page = GetNotebookPage(); page && Hooks().setPageOnActivate)
         Hooks().setPageOnActivate(*page,
                                   [this]
@@ -134,6 +135,11 @@ void TFileView::InitNew(const IFileSourceRef& fileSource, std::string_view path)
                                       if (m_reloadPending)
                                           Reload();
                                   });
+}
+
+void TFileView::InitNew(const IFileSourceRef& fileSource, std::string_view path)
+{
+    FinishConstruction();
     m_history.AddFileSource(fileSource);
     ChangePathAndSetActiveFile(path);
     AddEventListener(fileSource);
@@ -143,6 +149,7 @@ void TFileView::InitNew(const IFileSourceRef& fileSource, std::string_view path)
 
 void TFileView::InitClone(const TFileView& fileView)
 {
+    FinishConstruction();
     fileView.CloneTo(this);
     AddEventListener(GetFileSource());
     AfterChangeFileSource();
@@ -150,6 +157,7 @@ void TFileView::InitClone(const TFileView& fileView)
 
 void TFileView::InitFromConfig(foundation::TXmlConfig& config, xml::Element* node)
 {
+    FinishConstruction();
     LoadConfiguration(config, node);
     AfterChangeFileSource();
     if (m_history.Count() > 0)
@@ -399,7 +407,7 @@ bool TFileView::Reload()
 
 TCommandExecResult TFileView::ExecuteCommand(std::string_view command, const TCommandParams& params)
 {
-    return m_commands->ExecuteCommand(command, params);
+    return m_commands ? m_commands->ExecuteCommand(command, params) : commands::cerNotFound;
 }
 
 void TFileView::DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift)

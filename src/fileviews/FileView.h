@@ -15,8 +15,8 @@
 #include "fileviews/FileSorting.h"
 #include "fileviews/FileViewHistory.h"
 #include "fileviews/FileViewWorker.h"
-#include "fileviews/FormCommands.h"
 #include "fileviews/FunctionThread.h"
+#include "main/commands/FormCommands.h"
 #include "platform/framework/Control.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -43,6 +43,8 @@ class NotebookPage;
 namespace fileviews
 {
 
+using commands::TCommandExecResult;
+using commands::TCommandParams;
 using filesources::IFileSource;
 using filesources::TFiles;
 
@@ -215,7 +217,8 @@ public:
     // Until loading lands, asking for a load does nothing.
     bool Reload();
 
-    // Commands of the view's own table: 0 ran, 1 disabled, 2 unknown.
+    // Commands of the view's own table (its class's published "cm_" methods, once it is an
+    // ICommandPublisher): 0 ran, 1 disabled, 2 unknown.
     TCommandExecResult ExecuteCommand(std::string_view command, const TCommandParams& params);
     // The grid views route every key here while a list loads.
     void DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift);
@@ -290,6 +293,8 @@ private:
     void FileSourceEvent(const filesources::TFileSourceEventParams&) {}
     void EnableWatcher(bool) {}
     void FreeWorkers();
+    // The part of the construction that needs the whole object: its command table and its page.
+    void FinishConstruction();
 
     TFileViewHistory m_history;
     TFileSortings m_sortings;
@@ -310,7 +315,7 @@ private:
     IFileSourceRef m_loadedFileSource;
     std::string m_loadedPath;
     bool m_loadingTakesLong = false;
-    std::unique_ptr<TFormCommands> m_commands;
+    std::unique_ptr<commands::TFormCommands> m_commands;
     bool m_flatView = false;
     std::string m_fileFilter;
     std::unique_ptr<TDisplayFiles> m_allFiles;

@@ -106,7 +106,7 @@ TEST_F(FileViewGui, ANewViewStandsAtItsSourceAndPath)
         EXPECT_EQ(view.GetActiveFileName(), "");
         EXPECT_FALSE(view.IsActiveItemValid());
         EXPECT_EQ(view.CloneActiveFile(), nullptr);
-        EXPECT_EQ(view.ExecuteCommand("cm_Unknown", {}), cerNotFound);
+        EXPECT_EQ(view.ExecuteCommand("cm_Unknown", {}), commands::cerNotFound);
         EXPECT_EQ(view.LastMarkMask(), "*");
         // The base class leaves cloning to the concrete views.
         EXPECT_THROW(view.TFileView::Clone(m_form), EAbstractError);
@@ -166,6 +166,34 @@ TEST_F(FileViewGui, AClonedViewHasItsOwnCopies)
     EXPECT_EQ(clone.GetFileSourcesCount(), 2);
     EXPECT_EQ(clone.AllFiles()->Count(), 3);
     EXPECT_EQ(clone.GetCurrentLocation(), "C:\\dir\\pack.zip/sub/deeper/");
+}
+
+// A view class that publishes a command of its own.
+class TCommandFileView
+    : public TTestFileView
+    , public commands::ICommandPublisher
+{
+public:
+    using TTestFileView::TTestFileView;
+    const commands::TCommandClass& CommandClass() const override
+    {
+        static const commands::TCommandMethodEntry s_methods[] = {
+            {"cm_Probe", commands::CommandMethod<&TCommandFileView::cm_Probe>}};
+        static const commands::TCommandClass s_class{"TCommandFileView", nullptr, s_methods};
+        return s_class;
+    }
+    void cm_Probe(const commands::TCommandParams& params) { probed = params; }
+    commands::TCommandParams probed;
+};
+
+TEST_F(FileViewGui, TheCommandTableHasTheCommandsOfTheConcreteView)
+{
+    auto& view = TFileView::CreateNew<TCommandFileView>(m_form, MakeSource(), "C:\\");
+    EXPECT_EQ(view.ExecuteCommand("cm_Probe", {"x=1"}), commands::cerSuccess);
+    EXPECT_EQ(view.probed, (commands::TCommandParams{"x=1"}));
+    EXPECT_EQ(view.ExecuteCommand("cm_Other", {}), commands::cerNotFound);
+    auto& clone = TFileView::CreateClone<TCommandFileView>(m_form, view);
+    EXPECT_EQ(clone.ExecuteCommand("cm_Probe", {}), commands::cerSuccess);
 }
 
 TEST_F(FileViewGui, AViewFromAnEmptyConfigurationShowsNothing)

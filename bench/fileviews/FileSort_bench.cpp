@@ -21,7 +21,7 @@ using namespace filesources;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 100000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 std::unique_ptr<TDisplayFiles> MakeFiles()
 {
@@ -44,10 +44,10 @@ std::unique_ptr<TDisplayFiles> MakeFiles()
     return files;
 }
 
-template <class F> double Milliseconds(F&& work)
+template <class F> double Milliseconds(F&& work, int rounds = kRounds)
 {
     double best = 1e300;
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         const auto start = Clock::now();
         work();
@@ -89,21 +89,30 @@ int main()
             });
         unsorted = comparer.PrepareAll(files->List());
 
+        // Taken in turns, so that a change of the machine's load meets both alike.
         std::vector<TFileComparer::Record> records;
-        const double quick = Milliseconds(
-            [&]
-            {
-                records = unsorted;
-                TDisplayFileSorter::QuickSort(records, comparer);
-            });
-        const std::vector<TFileComparer::Record> bySorter = records;
-        const double standard = Milliseconds(
-            [&]
-            {
-                records = unsorted;
-                std::sort(records.begin(), records.end(),
-                          [&comparer](const auto& a, const auto& b) { return comparer.Compare(a, b) < 0; });
-            });
+        std::vector<TFileComparer::Record> bySorter;
+        double quick = 1e300;
+        double standard = 1e300;
+        for (int round = 0; round < kRounds; ++round)
+        {
+            quick = std::min(quick, Milliseconds(
+                                        [&]
+                                        {
+                                            bySorter = unsorted;
+                                            TDisplayFileSorter::QuickSort(bySorter, comparer);
+                                        },
+                                        1));
+            standard = std::min(standard, Milliseconds(
+                                              [&]
+                                              {
+                                                  records = unsorted;
+                                                  std::sort(records.begin(), records.end(),
+                                                            [&comparer](const auto& a, const auto& b)
+                                                            { return comparer.Compare(a, b) < 0; });
+                                              },
+                                              1));
+        }
         const bool same = std::equal(records.begin(), records.end(), bySorter.begin(),
                                      [](const auto& a, const auto& b) { return a.file == b.file; });
         const double ratio = quick / standard;

@@ -463,6 +463,33 @@ TEST_F(DialogsGui, AfterRemoveDialogsEveryBoxAnswersAtOnce)
     InstallDialogs();
 }
 
+// In a child process: the application stays terminated once it is.
+TEST_F(DialogsGui, WhileTheApplicationTerminatesEveryBoxAnswersAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Application::Instance().Terminate();
+            std::string value = "kept";
+            bool answered = controls::MsgBox("Ending", {msmbYes, msmbNo}, msmbYes, msmbNo) == msmbNone &&
+                            MsgChoiceBox("Ending", "", {"&A"}, 0, 0) == -1 && !ShowInputQuery("c", "p", value);
+            std::atomic<bool> done{false};
+            TMyMsgButton pressed = msmbYes;
+            std::thread worker(
+                [&]
+                {
+                    rtl::TThread* const thread = nullptr;
+                    pressed = controls::MsgBox(thread, "Ending", {msmbYes}, msmbYes, msmbYes);
+                    done = true;
+                });
+            const bool finished = PumpUntil([&] { return done.load(); });
+            worker.join();
+            answered = answered && finished && pressed == msmbNone && value == "kept" && !OpenForm<TfrmMsg>();
+            std::exit(answered ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(DialogsGui, AnOperationsQuestionIsShownInTheRealBoxAndAnswered)
 {
     TFileSourceOperationMessageBoxesUI ui;

@@ -469,9 +469,8 @@ void RemoveDialogs()
     filesources::SetDialogServices({});
     filesources::SetInputQueryFunction({});
     config::SetConfigDialogServices({});
-    foundation::FileProcedureServices services = foundation::GetFileProcedureServices();
-    services.showError = nullptr;
-    foundation::SetFileProcedureServices(services);
+    // The file routines' error box stays ours: it now answers at once, where their stand-in would
+    // show the system's box.
 }
 
 } // namespace controls

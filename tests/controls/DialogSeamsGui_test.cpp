@@ -441,8 +441,11 @@ TEST_F(DialogsGui, AfterRemoveDialogsEveryBoxAnswersAtOnce)
     EXPECT_FALSE(ShowInputListBox("c", "p", items, value, index));
     EXPECT_FALSE(ShowInputMultiSelectListBox("c", "p", items, selection));
     EXPECT_EQ(value, "kept");
-    // The seams read as closed unanswered too.
+    // The seams read as closed unanswered too, and the file routines' error box shows nothing.
     EXPECT_EQ(filesources::MsgBox("No window", {msmbYes}, msmbYes, msmbYes), msmbNone);
+    ::testing_support::TestFolder folder;
+    ::testing_support::WriteFileBytes(folder / "a.txt", "a");
+    EXPECT_FALSE(foundation::CopyFileStreamed(folder / "a.txt", folder / "missing\\b.txt", false));
 
     // A worker is not left waiting for a main thread that shows nothing.
     TMyMsgButton pressed = msmbYes;
@@ -568,6 +571,26 @@ TEST_F(DialogsGui, TheCopyEnginesRenameAnswerAsksForTheNameInTheRealDialogs)
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(ReadFileBytes(dst + "a.txt"), "target");
     EXPECT_EQ(ReadFileBytes(dst + "renamed.txt"), "source");
+}
+
+TEST_F(DialogsGui, TheFileRoutinesErrorIsShownInTheRealBox)
+{
+    ::testing_support::TestFolder folder;
+    ::testing_support::WriteFileBytes(folder / "a.txt", "a");
+    const std::string target = folder / "missing\\b.txt";
+    const std::string message = "Cannot copy file " + folder / "a.txt" + " to " + target;
+    DialogScript script;
+    script.OnBox(message,
+                 [](TfrmMsg& box)
+                 {
+                     EXPECT_EQ(box.Caption(), "Error");
+                     ASSERT_EQ(box.buttons.size(), 1u);
+                     EXPECT_EQ(box.buttons[0]->Caption(), "&OK");
+                     PostClick(*box.buttons[0]);
+                 });
+    script.Start();
+    EXPECT_FALSE(foundation::CopyFileStreamed(folder / "a.txt", target, false));
+    EXPECT_TRUE(script.Finished());
 }
 
 TEST_F(DialogsGui, TheConfigurationsQuestionIsAnsweredInTheRealBox)

@@ -140,6 +140,25 @@ TEST_F(DialogsGui, ChoiceBoxCopiesANonAsciiCaptionWithOneDashACharacter)
     EXPECT_EQ(copied, "Größe\r\n-----\r\n\r\nText");
 }
 
+TEST_F(DialogsGui, ChoiceBoxWrapsALongTextWithinSixHundredPixels)
+{
+    std::string message;
+    for (int i = 0; i < 40; ++i)
+        message += "The configuration could not be read. ";
+    DialogScript script;
+    script.OnBox(message,
+                 [](TfrmMsg& box)
+                 {
+                     EXPECT_LE(box.Width(), box.Scale96(600));
+                     EXPECT_GT(box.lblMsg->Height(), 3 * box.buttons[0]->Height()) << "the text wraps";
+                     EXPECT_LE(box.lblMsg->GetBounds().right, box.ClientWidth());
+                     PostClick(*box.buttons[0]);
+                 });
+    script.Start();
+    EXPECT_EQ(MsgChoiceBox(message, "", {"&Continue", "E&xit program"}, 0, 1), 0);
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST_F(DialogsGui, InputComboBoxAppendsANewValueAndMovesAKnownOneToTheTop)
 {
     std::vector<std::string> items{"alpha", "beta", "gamma"};

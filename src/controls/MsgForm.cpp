@@ -159,7 +159,8 @@ bool TfrmMsg::OnKeyDown(std::uint16_t& key, unsigned shift)
     }
     if (key == VK_ESCAPE && modifiers == ShiftNone && escapeIndex >= 0)
     {
-        // Taken here rather than as the Escape character, which the system makes only from real keys.
+        // Taken as the key, before the form's dialog keys can give it to a cancel button; the character
+        // (27) is answered in OnKeyPress as well.
         AnswerEscape();
         key = 0;
         return true;

@@ -98,6 +98,12 @@ void SetFileProcedureServices(const FileProcedureServices& services)
     s_services = services;
 }
 
+FileProcedureServices GetFileProcedureServices()
+{
+    const std::lock_guard guard(s_servicesLock);
+    return s_services;
+}
+
 bool CopyFileStreamed(const std::string& source, const std::string& target, bool append)
 {
     if (!FileExists(source))

@@ -34,6 +34,8 @@ struct FileProcedureServices
 };
 
 void SetFileProcedureServices(const FileProcedureServices& services);
+// The services set now, so that one of them can be replaced alone.
+FileProcedureServices GetFileProcedureServices();
 
 // False when the source does not exist, when opening, reading or writing fails (after an error box),
 // or when the attributes could not be copied.

@@ -1,5 +1,8 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "controls/ShowMsg.h"
+#include "platform/framework/Application.h"
+
 #include <windows.h>
 
 namespace
@@ -35,6 +38,9 @@ bool RegisterMainWindowClass(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    framework::Application::Instance().Initialize();
+    // Every question of the program reaches the user through these dialogs from here on.
+    controls::InstallDialogs();
     if (!RegisterMainWindowClass(instance))
         return 1;
     HWND window = ::CreateWindowExW(0, kMainWindowClass, L"Ravlen", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,

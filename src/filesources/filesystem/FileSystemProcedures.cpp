@@ -68,7 +68,7 @@ void DeleteTreeByOperation(const std::string& path)
 
 void InstallFileProcedureServices()
 {
-    foundation::FileProcedureServices services;
+    foundation::FileProcedureServices services = foundation::GetFileProcedureServices();
     services.deleteTree = &DeleteTreeByOperation;
     services.fileOpenUac = [](std::string_view name, uint32_t mode) { return FileOpenUAC(std::string(name), mode); };
     foundation::SetFileProcedureServices(services);

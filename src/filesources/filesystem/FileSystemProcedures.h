@@ -5,7 +5,8 @@
 namespace filesources
 {
 
-// Start-up calls it once, before anything deletes a tree (the session's temporary folder at the end).
+// Start-up calls it once, before anything deletes a tree (the session's temporary folder at the end);
+// the other services (the error box of the dialogs) stay as they are.
 void InstallFileProcedureServices();
 
 } // namespace filesources

@@ -1386,6 +1386,12 @@ bool ListBox::OnCommand(WORD code)
             onClick(*this);
         return true;
     }
+    if (code == LBN_DBLCLK)
+    {
+        if (onDblClick)
+            onDblClick(*this);
+        return true;
+    }
     return false;
 }
 

@@ -157,13 +157,20 @@ bool CheckSynchronize(std::chrono::milliseconds timeout)
     for (; ran < waiting; ++ran)
     {
         PendingCall pending;
+        void (*waker)() noexcept = nullptr;
         {
             std::lock_guard guard(queue.lock);
             if (queue.calls.empty())
                 break;
             pending = std::move(queue.calls.front());
             queue.calls.pop_front();
+            if (!queue.calls.empty())
+                waker = queue.waker;
         }
+        // A call may run a message loop of its own (a worker's question in a modal box): the calls
+        // behind it must then be served from that loop, not wait until it ends.
+        if (waker)
+            waker();
         if (pending.done)
         {
             try

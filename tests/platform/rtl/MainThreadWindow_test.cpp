@@ -29,4 +29,32 @@ TEST(MainThreadGuiTest, MessageLoopServesSynchronize)
     EXPECT_EQ(ranOn, mainId);
 }
 
+// A call that runs a message loop of its own (a modal box) does not hold up the calls queued behind it.
+TEST(MainThreadGuiTest, CallsBehindACallWithItsOwnMessageLoopRunInThatLoop)
+{
+    rtl::SetMainThread();
+    bool laterRan = false;
+    bool servedInside = false;
+    rtl::Queue(
+        [&]
+        {
+            const ULONGLONG deadline = ::GetTickCount64() + 5000;
+            MSG message;
+            while (!laterRan && ::GetTickCount64() < deadline)
+            {
+                if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                    ::DispatchMessageW(&message);
+                else
+                    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            }
+            servedInside = laterRan;
+        });
+    rtl::Queue([&] { laterRan = true; });
+    rtl::Queue([] { ::PostQuitMessage(0); });
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+        ::DispatchMessageW(&message);
+    EXPECT_TRUE(servedInside);
+}
+
 } // namespace

@@ -186,7 +186,8 @@ private:
     int64_t MaxFileSizeFor(const std::string& folder);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool SystemCopy(const TFile& source, const std::string& targetName);
-    bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode);
+    // `temporaryTarget`: the target is the engine's own temporary copy, deleted without a question.
+    bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode, bool temporaryTarget);
     // Hashes `size` bytes of the target from `offset` (where an append or resume began).
     bool VerifyTargetHash(const std::string& targetName, const std::string& sourceDigest, int64_t size, int64_t offset);
     bool CompareFileContents(const std::string& sourcePath, const std::string& targetPath, int64_t size);
@@ -194,6 +195,7 @@ private:
     void CopyProperties(const TFile& source, const std::string& targetName);
     bool DeleteSourceFile(const TFile& source);
 
+    int64_t BytesFactor() const noexcept;
     void CountDoneSubtree(const TFileTreeNode& node);
     void DiscountSkippedSubtree(const TFileTreeNode& node);
     void CountSubtree(const TFileTreeNode& node, int64_t& files, int64_t& bytes) const;

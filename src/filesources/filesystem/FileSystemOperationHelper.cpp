@@ -1080,8 +1080,14 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
     {
         // What the copy reads: a source changed since it was listed is no corrupted target.
         foundation::TFileAttributeDataEx data{};
-        if (FileSystemCalls().FileGetAttrEx(sourcePath, data))
+        if (FileSystemCalls().FileGetAttrEx(sourcePath, data) && static_cast<int64_t>(data.size) != copiedSize)
+        {
+            // The totals follow, twice when the copy is read back.
+            const int64_t change = static_cast<int64_t>(data.size) - copiedSize;
             copiedSize = static_cast<int64_t>(data.size);
+            m_statistics.TotalBytes += change * (Verify ? 2 : 1);
+            m_statistics.CurrentFileTotalBytes = copiedSize;
+        }
         const int64_t doneOnEntry = m_statistics.DoneBytes;
         m_statistics.CurrentFileDoneBytes = 0;
         result = FileSystemCalls().FileCopy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0,

@@ -401,6 +401,23 @@ TEST_F(CopyEngineFaults, VerificationReadsShortLastBlocksAndAnnouncesAMismatch)
     EXPECT_EQ(TUnbufferedRule::refused, 0) << "every read without the cache asked for whole sectors";
 }
 
+TEST_F(CopyEngineFaults, ASourceChangedSinceItWasListedIsNoCorruptedTarget)
+{
+    WriteFileBytes(src + "f.bin", Pattern(3000, 'o'));
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    copy->Verify = true;
+    // Longer now than the listing says.
+    WriteFileBytes(src + "f.bin", Pattern(5000, 'c'));
+    TScriptedUI ui;
+    RunOperation(*copy, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(copy->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), Pattern(5000, 'c'));
+    const TFileSourceCopyOperationStatistics statistics = copy->RetrieveStatistics();
+    EXPECT_EQ(statistics.TotalBytes, 10000);
+    EXPECT_EQ(statistics.DoneBytes, statistics.TotalBytes);
+}
+
 TEST_F(CopyEngineFaults, AStopInsideTheSystemCopyEndsTheOperationOnOurSide)
 {
     WriteFileBytes(src + "big.bin", Pattern(3 << 20, 's'));

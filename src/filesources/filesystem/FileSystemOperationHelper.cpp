@@ -330,6 +330,24 @@ TFileSourceOperationUIResponse TFileSystemOperationHelper::Ask(const std::string
     return m_callbacks.askQuestion(message, question, responses, defaultOK, defaultCancel, actionHandler);
 }
 
+bool TFileSystemOperationHelper::AskRetry(const std::string& message, const std::string& question, bool& skipAll)
+{
+    if (skipAll)
+        return false;
+    switch (Ask(message, question, RetrySkipAbortResponses(), fsourRetry, fsourSkip))
+    {
+    case fsourRetry:
+        return true;
+    case fsourAbort:
+        Abort();
+    case fsourSkipAll:
+        skipAll = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
 void TFileSystemOperationHelper::Abort()
 {
     if (m_callbacks.raiseAbortOperation)
@@ -1159,17 +1177,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
         sourceHandle.Reset(calls.FileOpen(sourcePath, foundation::kShareAll));
         if (sourceHandle.Valid())
             break;
-        TFileSourceOperationUIResponse answer = fsourSkip;
-        if (!m_skipAllSourceOpenErrors)
-        {
-            answer = Ask(Text(rsmsgerreopen) + ": " + sourcePath, {}, RetrySkipAbortResponses(), fsourRetry, fsourSkip);
-            if (answer == fsourRetry)
-                continue;
-            if (answer == fsourAbort)
-                Abort();
-            if (answer == fsourSkipAll)
-                m_skipAllSourceOpenErrors = true;
-        }
+        if (AskRetry(Text(rsmsgerreopen) + ": " + sourcePath, {}, m_skipAllSourceOpenErrors))
+            continue;
         if (OperationSettings().LogOptions & kLogErrors)
             LogWrite(m_operationThread, Text(rsmsglogerror) + Text(rsmsgerreopen) + ": " + sourcePath,
                      TLogMessageType::Error, true, true);
@@ -1215,18 +1224,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 const std::string error = LastErrorText();
                 targetHandle.Close();
                 originalTargetSize = -1;
-                TFileSourceOperationUIResponse answer = fsourSkip;
-                if (!m_skipAllWriteErrors)
-                {
-                    answer = Ask(Text(rsmsgerrewrite) + " " + targetName + ":", error, RetrySkipAbortResponses(),
-                                 fsourRetry, fsourSkip);
-                    if (answer == fsourRetry)
-                        continue;
-                    if (answer == fsourAbort)
-                        Abort();
-                    if (answer == fsourSkipAll)
-                        m_skipAllWriteErrors = true;
-                }
+                if (AskRetry(Text(rsmsgerrewrite) + " " + targetName + ":", error, m_skipAllWriteErrors))
+                    continue;
                 return false;
             }
             if (targetHandle.Valid())
@@ -1253,17 +1252,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 break;
             }
         }
-        TFileSourceOperationUIResponse answer = fsourSkip;
-        if (!m_skipAllTargetOpenErrors)
-        {
-            answer = Ask(openError + ": " + targetName, {}, RetrySkipAbortResponses(), fsourRetry, fsourSkip);
-            if (answer == fsourRetry)
-                continue;
-            if (answer == fsourAbort)
-                Abort();
-            if (answer == fsourSkipAll)
-                m_skipAllTargetOpenErrors = true;
-        }
+        if (AskRetry(openError + ": " + targetName, {}, m_skipAllTargetOpenErrors))
+            continue;
         if (OperationSettings().LogOptions & kLogErrors)
             LogWrite(m_operationThread, Text(rsmsglogerror) + openError + ": " + targetName, TLogMessageType::Error,
                      true, true);

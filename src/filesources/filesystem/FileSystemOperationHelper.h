@@ -207,6 +207,9 @@ private:
                                        TFileSourceOperationUIResponse defaultOK,
                                        TFileSourceOperationUIResponse defaultCancel,
                                        const TFileSourceOperationUIActionHandler& actionHandler = {});
+    // Retry, Skip, Skip All or Abort, unless Skip All was answered before: true for Retry. Skip All
+    // is remembered in `skipAll`; Abort raises the abort.
+    bool AskRetry(const std::string& message, const std::string& question, bool& skipAll);
     [[noreturn]] void Abort();
     void Publish();
 

@@ -347,6 +347,30 @@ TEST_F(CopyEngineQuestions, CannotMoveAndCannotDeleteAreAsked)
     }
 }
 
+std::string g_appearing; // the name a file appears under right after it was found free
+
+uint32_t GetAttrThenAppear(std::string_view name, bool followLink)
+{
+    const uint32_t attributes = DefaultFileSystemCalls().FileGetAttr(name, followLink);
+    if (attributes == foundation::kInvalidFileAttributes && name == g_appearing)
+        WriteFileBytes(g_appearing, "appeared");
+    return attributes;
+}
+
+TEST_F(CopyEngineQuestions, AMoveOntoATargetThatAppearsAfterTheCheckReplacesNothing)
+{
+    FileSystemCalls().RenameFile = DefaultFileSystemCalls().RenameFile;
+    FileSystemCalls().FileGetAttr = &GetAttrThenAppear;
+    g_appearing = dst + "a.bin";
+    TScriptedUI ui = Answering(fsourSkip);
+    auto move = MakeMove(src, {"a.bin"}, dst);
+    RunOperation(*move, ui);
+    EXPECT_EQ(ui.Count("Cannot move file " + src + "a.bin"), 1u);
+    EXPECT_FALSE(move->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "a.bin"), "appeared");
+    EXPECT_EQ(ReadFileBytes(src + "a.bin"), std::string(100, 'a'));
+}
+
 TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)
 {
     FileSystemCalls().FileCopyAttr = [](std::string_view, std::string_view, foundation::TAttrCopyOptions options)

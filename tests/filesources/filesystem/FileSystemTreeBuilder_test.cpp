@@ -2,6 +2,7 @@
 #include "filesources/filesystem/CopyEngineTestSupport.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "foundation/Links.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
@@ -133,6 +134,28 @@ TEST(FileSystemTreeBuilder, AFollowedLinkBackIntoTheWalkIsKeptAsALink)
     EXPECT_EQ(shape.find("toA->("), std::string::npos) << shape;
     EXPECT_EQ(builder.FilesCount, 2 + 3) << "two files and the three links kept as links";
     EXPECT_EQ(builder.FilesSize, 5);
+}
+
+TEST(FileSystemTreeBuilder, FolderLinksToEachOtherOnDiskEndTheWalk)
+{
+    TestFolder folder;
+    ASSERT_TRUE(foundation::ForceDirectories(folder / "a"));
+    ASSERT_TRUE(foundation::ForceDirectories(folder / "b"));
+    WriteFileBytes(folder / "b\\f.txt", "123");
+    const bool made = foundation::CreateSymbolicLink(folder / "b", folder / "a\\toB", FILE_ATTRIBUTE_DIRECTORY) &&
+                      foundation::CreateSymbolicLink(folder / "a", folder / "b\\toA", FILE_ATTRIBUTE_DIRECTORY);
+    if (!made || foundation::ReadLinkTarget(folder / "a\\toB").empty())
+    {
+        if (testing_support::IsWine())
+            GTEST_SKIP() << "Wine: CreateSymbolicLinkW creates nothing";
+        GTEST_SKIP() << "no right to create symbolic links here";
+    }
+    TFiles files(folder.Path());
+    files.Add(FileFromDisk(folder / "a"));
+    TFileSystemTreeBuilder builder({}, {});
+    builder.SymLinkOption = sloFollow;
+    builder.BuildFromFiles(files);
+    EXPECT_EQ(Shape(*builder.Tree()), "a(toB->(b(f.txt toA->)))");
 }
 
 TEST(FileSystemTreeBuilder, ListsDirectoriesFromDisk)

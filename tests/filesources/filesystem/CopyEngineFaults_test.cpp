@@ -504,6 +504,30 @@ TEST_F(CopyEngineFaults, MovingOutOfAFolderKeepsTheDescriptionsOfWhatStays)
     EXPECT_EQ(description.ReadDescription(dst + "d\\inner.txt"), "inside");
 }
 
+TEST_F(CopyEngineFaults, AFileMovedWithinItsFolderTakesItsDescriptionAlong)
+{
+    g_copyEngineSettings.ProcessComments = true;
+    WriteFileBytes(src + "a.txt", "a");
+    WriteFileBytes(src + "other.txt", "o");
+    {
+        TDescription description(false);
+        description.WriteDescription(src + "a.txt", "moves");
+        description.WriteDescription(src + "other.txt", "stays");
+        ASSERT_TRUE(description.SaveDescription());
+    }
+    TScriptedUI ui;
+    auto move = MakeMove(src, {"a.txt"}, src);
+    move->RenameMask = "b.txt";
+    RunOperation(*move, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(move->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(src + "b.txt"), "a");
+    TDescription description(false);
+    EXPECT_EQ(description.ReadDescription(src + "b.txt"), "moves");
+    EXPECT_EQ(description.ReadDescription(src + "a.txt"), "") << "no orphan line";
+    EXPECT_EQ(description.ReadDescription(src + "other.txt"), "stays");
+}
+
 TEST_F(CopyEngineFaults, AMoveThatLeavesItsSourceFolderBehindIsNotDone)
 {
     FileSystemCalls().RenameFile = [](std::string_view, std::string_view)

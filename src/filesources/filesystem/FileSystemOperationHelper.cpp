@@ -1204,7 +1204,11 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                     if (SeekTo(targetHandle.Get(), sourceSize))
                         ::SetEndOfFile(targetHandle.Get());
                     if (!SeekTo(targetHandle.Get(), 0))
-                        targetHandle.Reset(INVALID_HANDLE_VALUE);
+                    {
+                        // The file just made is ours; what is asked next is its creation again.
+                        targetHandle.Close();
+                        calls.DeleteFile(targetName);
+                    }
                 }
                 if (targetHandle.Valid())
                     break;

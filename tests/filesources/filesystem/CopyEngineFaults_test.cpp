@@ -271,6 +271,25 @@ TEST_F(CopyEngineFaults, AFailedSeekToTheEndIsAskedAndTheTargetStays)
         EXPECT_FALSE(copy->AllItemsDone());
         EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "existing bytes") << "neither written from the start nor deleted";
     }
+
+    // A new target whose reserved length cannot be sought back from is not left behind at that length.
+    foundation::DeleteFile(dst + "f.bin");
+    FileSystemCalls().FileCopy = nullptr;
+    FileSystemCalls().FileSeek = [](HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
+    {
+        if (origin == FILE_BEGIN && offset == 0)
+        {
+            ::SetLastError(ERROR_SEEK);
+            return false;
+        }
+        return DefaultFileSystemCalls().FileSeek(handle, offset, origin, position);
+    };
+    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    copy->ReserveSpace = true;
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ui.Count("Cannot create file: " + dst + "f.bin"), 1u);
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "<missing>");
 }
 
 TEST_F(CopyEngineFaults, AtTheEndOfEveryCopyAndMoveDoneEqualsTotal)

@@ -523,7 +523,7 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
         foundation::FileNamesEqual(source.GetName(), "descript.ion"))
     {
         // Its entries travel with the items; its bytes are in the totals all the same.
-        m_statistics.DoneBytes += size * (Verify && m_mode == fsohmCopy ? 2 : 1);
+        m_statistics.DoneBytes += size * BytesFactor();
         result = true;
     }
     else if (MaxFileSizeFor(foundation::ExtractDirPart(targetName)) < size)

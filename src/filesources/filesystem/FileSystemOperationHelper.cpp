@@ -515,6 +515,7 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
 {
     const TFile& source = *node.GetFile();
     const int64_t doneBytesOnEntry = m_statistics.DoneBytes;
+    m_replaceTarget = false;
     const int64_t totalBytesOnEntry = m_statistics.TotalBytes;
     const int64_t size = SizeOf(source);
     bool result;
@@ -819,11 +820,9 @@ TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std
         case feoOverwrite:
             if (attributes & kAttrRhs)
                 calls.FileSetReadOnly(targetName, false);
-            if (m_mode == fsohmMove)
-            {
-                calls.DeleteFile(targetName);
-                return tdDeleted;
-            }
+            // A move too leaves the old file in place until the new one takes it (by a rename over it,
+            // or by a complete copy): deleting it first would lose it to a move that then fails.
+            m_replaceTarget = m_mode == fsohmMove;
             return tdNotExists;
         case feoAutoRenameSource:
         case feoAutoRenameTarget:
@@ -1617,7 +1616,10 @@ bool TFileSystemOperationHelper::MoveOneFile(const TFile& source, const std::str
     {
         for (;;)
         {
-            if (FileSystemCalls().RenameFile(source.GetFullPath(), targetName))
+            const bool renamed = m_replaceTarget
+                                     ? FileSystemCalls().RenameFileReplacing(source.GetFullPath(), targetName)
+                                     : FileSystemCalls().RenameFile(source.GetFullPath(), targetName);
+            if (renamed)
             {
                 m_statistics.CurrentFileDoneBytes = SizeOf(source);
                 m_statistics.DoneBytes += SizeOf(source);

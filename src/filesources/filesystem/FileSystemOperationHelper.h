@@ -252,6 +252,8 @@ private:
     TExceptionBoundary m_copyBoundary;
     std::string m_maxFileSizeFolder;
     int64_t m_maxFileSize = 0;
+    // The file being moved is to take the place of an existing one the user chose to overwrite.
+    bool m_replaceTarget = false;
 };
 
 } // namespace filesources

@@ -96,6 +96,10 @@ struct TFaults
     {
         return Fails(from) ? false : DefaultFileSystemCalls().RenameFile(from, to);
     }
+    static bool RenameReplacing(std::string_view from, std::string_view to)
+    {
+        return Fails(from) ? false : DefaultFileSystemCalls().RenameFileReplacing(from, to);
+    }
     static bool Delete(std::string_view name)
     {
         return Fails(name) ? false : DefaultFileSystemCalls().DeleteFile(name);
@@ -132,6 +136,7 @@ protected:
         calls.FileRead = &TFaults::Read;
         calls.FileWrite = &TFaults::Write;
         calls.RenameFile = &TFaults::Rename;
+        calls.RenameFileReplacing = &TFaults::RenameReplacing;
         calls.DeleteFile = &TFaults::Delete;
         calls.ReadLinkTarget = &TFaults::ReadLink;
         calls.CreateSymLink = &TFaults::CreateSymLink;
@@ -369,6 +374,54 @@ TEST_F(CopyEngineQuestions, AMoveOntoATargetThatAppearsAfterTheCheckReplacesNoth
     EXPECT_FALSE(move->AllItemsDone());
     EXPECT_EQ(ReadFileBytes(dst + "a.bin"), "appeared");
     EXPECT_EQ(ReadFileBytes(src + "a.bin"), std::string(100, 'a'));
+}
+
+TEST_F(CopyEngineQuestions, AMoveOverAnExistingFileKeepsItUntilTheNewOneTakesItsPlace)
+{
+    FileSystemCalls().FileCopy = nullptr;
+    struct Case
+    {
+        const char* name;
+        bool otherVolume;
+        bool fail; // the rename, or a write of the copy
+        std::string target;
+        bool sourceStays;
+    };
+    for (const Case& c : {
+             Case{"renamed over it", false, false, std::string(100, 'a'), false},
+             Case{"rename fails", false, true, "old target", true},
+             Case{"copied over it", true, false, std::string(100, 'a'), false},
+             Case{"copy fails", true, true, "old target", true},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(src + "a.bin", std::string(100, 'a'));
+        WriteFileBytes(dst + "a.bin", "old target");
+        TFaults::Reset();
+        if (c.otherVolume)
+        {
+            FileSystemCalls().RenameFileReplacing = [](std::string_view, std::string_view)
+            {
+                ::SetLastError(ERROR_NOT_SAME_DEVICE);
+                return false;
+            };
+            TFaults::failPrefix = c.fail ? "*write" : "";
+        }
+        else
+        {
+            FileSystemCalls().RenameFileReplacing = &TFaults::RenameReplacing;
+            TFaults::failPrefix = c.fail ? src : "";
+        }
+        TFaults::failuresLeft = c.fail ? -1 : 0;
+        TScriptedUI ui([](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+                       { return asked.message.rfind("Overwrite:", 0) == 0 ? fsourOverwrite : fsourSkip; });
+        auto move = MakeMove(src, {"a.bin"}, dst);
+        RunOperation(*move, ui);
+        EXPECT_EQ(move->AllItemsDone(), !c.fail);
+        EXPECT_EQ(ReadFileBytes(dst + "a.bin"), c.target);
+        EXPECT_EQ(ReadFileBytes(src + "a.bin") == std::string(100, 'a'), c.sourceStays);
+        EXPECT_EQ(ListFolder(dst), (std::vector<std::string>{"a.bin"})) << "no temporary copy stays";
+    }
 }
 
 TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)

@@ -30,7 +30,8 @@ using operationbench::TBenchSource;
 using operationbench::TNoQuestions;
 using operationbench::TRunThread;
 
-double EngineCopy(const std::string& folder, const std::string& name, const std::string& target)
+// With `overwrite`, onto the targets of an earlier copy, each replaced only once its new copy is whole.
+double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false)
 {
     IFileSourceRef source = rtl::MakeRef<TBenchSource>();
     auto files = std::make_unique<TFiles>(folder);
@@ -38,6 +39,11 @@ double EngineCopy(const std::string& folder, const std::string& name, const std:
     TFileSystemCopyOperation operation(source, source, std::move(files), target);
     operation.ReserveSpace = false;
     operation.CheckFreeSpace = false;
+    if (overwrite)
+    {
+        operation.FileExistsOption = feoOverwrite;
+        operation.DirExistsOption = deoCopyInto;
+    }
     TNoQuestions ui;
     operation.AddUserInterface(&ui);
     const auto start = Clock::now();
@@ -107,7 +113,12 @@ int main(int argc, char** argv)
 
     Report("engine, big file", EngineCopy(folder, "big.bin", folder + "out-engine\\"), bigBytes, 1);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
-    Report("engine, small files", EngineCopy(folder, "small", folder + "out-engine\\"), smallBytes, smallFiles);
+    const double fresh = EngineCopy(folder, "small", folder + "out-engine\\");
+    Report("engine, small files", fresh, smallBytes, smallFiles);
+    const double over = EngineCopy(folder, "small", folder + "out-engine\\", true);
+    Report("engine, small files again", over, smallBytes, smallFiles);
+    // The yardstick is the fresh copy of the same files in this run.
+    std::printf("overwriting / fresh copy: %.2f\n", over / fresh);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
 
     foundation::ForceDirectories(folder + "out-cmd");

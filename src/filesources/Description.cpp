@@ -315,6 +315,16 @@ bool TDescription::FlushCurrent()
     return SaveToFile(m_currentFileName);
 }
 
+void TDescription::Release()
+{
+    if (m_modified && !m_currentFileName.empty() && !FlushCurrent())
+        Fail("TDescription.Release", m_lastError);
+    m_currentFileName.clear();
+    m_modified = false;
+    m_unreadable = false;
+    Clear();
+}
+
 void TDescription::PrepareDescrFile(std::string_view fileName)
 {
     const std::string descriptionFile = DescriptionFileOf(fileName);
@@ -324,6 +334,10 @@ void TDescription::PrepareDescrFile(std::string_view fileName)
     {
         if (m_modified && !m_currentFileName.empty() && !FlushCurrent())
             Fail("TDescription.PrepareDescrFile", m_lastError);
+        // One file, one object: the destination gives up the file it holds before it is read here,
+        // or the one saved last would undo the other's changes.
+        if (m_destination && m_destination->m_currentFileName == descriptionFile)
+            m_destination->Release();
         m_currentFileName = descriptionFile;
         m_modified = false;
         m_unreadable = false;
@@ -391,7 +405,9 @@ bool TDescription::CopyDescription(std::string_view sourceFileName, std::string_
     if (!Find(sourceFileName, index))
         return false;
     const std::string text = LineDescription(*m_lines[index]);
-    (m_destination ? *m_destination : *this).WriteDescription(targetFileName, text);
+    // A target in the source's own folder goes into the file this object holds already.
+    const bool sameFile = DescriptionFileOf(targetFileName) == m_currentFileName;
+    (m_destination && !sameFile ? *m_destination : *this).WriteDescription(targetFileName, text);
     return true;
 }
 

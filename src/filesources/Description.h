@@ -93,6 +93,8 @@ private:
     void SetDescription(int index, std::string_view text);
     int AddDescription(std::string_view fileName, std::string_view text);
     void RemoveLine(int index);
+    // Writes the file held, if changed, and holds none.
+    void Release();
     void LoadFromFile(const std::string& fileName);
     bool SaveToFile(const std::string& fileName);
     // Writes or deletes the current file as its lines say.

@@ -140,8 +140,6 @@ void TFileSources::Delete(int index)
 TFileSource::TFileSource(std::string className)
     : m_className(std::move(className))
 {
-    if (TFileSourceManager* manager = FileSourceManager())
-        manager->Add(*this);
     if (IsDebugLogEnabled())
         LogDebug("Creating " + m_className);
 }
@@ -157,6 +155,17 @@ TFileSource::TFileSource(std::string className, const TURI& uri)
     address.Port = uri.Port;
     address.HasAuthority = uri.HasAuthority;
     m_currentAddress = EncodeURI(address);
+}
+
+void TFileSource::AddRef() const noexcept
+{
+    TInterfacedObject::AddRef();
+    // The first reference is taken by whoever made the source, after every constructor has run.
+    if (!m_registered.load(std::memory_order_relaxed) && !m_registered.exchange(true))
+    {
+        if (TFileSourceManager* manager = FileSourceManager())
+            manager->Add(*const_cast<TFileSource*>(this));
+    }
 }
 
 TFileSource::~TFileSource()

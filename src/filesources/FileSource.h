@@ -328,12 +328,15 @@ private:
 };
 
 // The manager takes a reference to a listed source only with TryAddRef: a source whose last
-// reference is gone is being destroyed, and must not be handed out again.
+// reference is gone is being destroyed, and must not be handed out again. A source enters the
+// registry with its first reference, not in its constructor: only a whole object may be found by
+// another thread, and the registry's lock publishes everything the constructors wrote.
 class TFileSource
     : public virtual IFileSource
     , public rtl::TInterfacedObject
 {
 public:
+    void AddRef() const noexcept override;
     TFileSourceWatcher* GetWatcher() const override;
     TFileSourceProcessor* GetProcessor() const override;
     TFileSourceViewEventHandler* GetViewEventHandler() override { return nullptr; }
@@ -486,6 +489,7 @@ private:
     std::string m_currentAddress;
     std::array<const TFileSourceOperationClass*, kFileSourceOperationTypeCount> m_operationsClasses{};
     std::unique_ptr<TFileSources> m_childFileSources;
+    mutable std::atomic<bool> m_registered{false};
 };
 
 // Sources whose entries are real files.

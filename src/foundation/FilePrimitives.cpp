@@ -378,8 +378,9 @@ bool IsSameFile(std::string_view a, std::string_view b)
 {
     if (FileNamesEqual(a, b))
         return true;
-    const UniqueHandle first = OpenForAttributes(a, FILE_READ_ATTRIBUTES, 0);
-    const UniqueHandle second = OpenForAttributes(b, FILE_READ_ATTRIBUTES, 0);
+    // Folders open only with backup semantics; without it they would never match by identity.
+    const UniqueHandle first = OpenForAttributes(a, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+    const UniqueHandle second = OpenForAttributes(b, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
     if (first == nullptr || second == nullptr)
         return false;
     BY_HANDLE_FILE_INFORMATION infoA, infoB;

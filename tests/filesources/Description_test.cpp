@@ -203,6 +203,20 @@ TEST_F(DescriptionTest, RenameMoveAndSwitchingFolders)
     EXPECT_EQ(m_files.files["C:\\t\\descript.ion"], "b two\r\n");
 }
 
+TEST_F(DescriptionTest, AMoveWithinOneFolderKeepsOneLineAndNoOrphan)
+{
+    m_files.files[kFile] = "a one\r\nb two\r\n";
+    m_files.files["C:\\t\\descript.ion"] = "t three\r\n";
+    TDescription description(true, m_files);
+    // Into another folder first, so that the destination holds a file, then within each folder.
+    EXPECT_TRUE(description.MoveDescription("C:\\t\\t", kDir + "t"));
+    EXPECT_TRUE(description.MoveDescription(kDir + "a", kDir + "moved a"));
+    EXPECT_TRUE(description.CopyDescription(kDir + "b", kDir + "copied b"));
+    EXPECT_TRUE(description.SaveDescription());
+    EXPECT_EQ(m_files.files[kFile], "b two\r\nt three\r\n\"moved a\" one\r\n\"copied b\" two\r\n");
+    EXPECT_FALSE(m_files.Exists("C:\\t\\descript.ion"));
+}
+
 TEST_F(DescriptionTest, FailedSavesAreReportedAndLoseNothing)
 {
     m_files.files[kFile] = "a one\r\n";

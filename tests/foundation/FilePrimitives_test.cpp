@@ -1,5 +1,6 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -355,6 +356,18 @@ TEST_F(FilePrimitivesTest, SameFileAndSameVolume)
     ASSERT_TRUE(fd::CreateDirectory(sub));
     EXPECT_FALSE(fd::IsSameFile(sub, sub + "\\."));
     EXPECT_TRUE(fd::IsSameFile(sub, sub));
+    EXPECT_FALSE(fd::IsSameFile(sub, m_temp.Path()));
+    // A folder under its short name, as a copy onto itself may name it.
+    const std::string longFolder = m_temp.Path() + "a folder with a long name";
+    ASSERT_TRUE(fd::CreateDirectory(longFolder));
+    std::wstring shortName(MAX_PATH, L'\0');
+    shortName.resize(::GetShortPathNameW(Wide(longFolder).c_str(), shortName.data(), MAX_PATH));
+    ASSERT_FALSE(shortName.empty());
+    // A volume that makes no short names has nothing to show here; Wine makes them.
+    if (!fd::FileNamesEqual(rtl::WideToUtf8(shortName), longFolder))
+    {
+        EXPECT_TRUE(fd::IsSameFile(longFolder, rtl::WideToUtf8(shortName))) << rtl::WideToUtf8(shortName);
+    }
 
     EXPECT_TRUE(fd::IsSameVolume(a, sub));
     EXPECT_TRUE(fd::IsSameVolume(a, fd::GetRootOfPath(a) + "\\"));

@@ -6,6 +6,7 @@
 #include "filesources/filesystem/FileSystemTreeBuilder.h"
 #include "foundation/Links.h"
 #include "foundation/RunningPrograms.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 
 namespace filesources
@@ -107,7 +108,20 @@ void TFileSystemCalcStatisticsOperation::FollowLink(const TFile& file)
         // Walking it again would never end.
         if (m_walking.LeadsBack(target))
             return;
-        const std::unique_ptr<TFile> targetFile = CreateFileFromDisk(target);
+        std::unique_ptr<TFile> targetFile;
+        try
+        {
+            targetFile = CreateFileFromDisk(target);
+        }
+        catch (const rtl::Exception& e)
+        {
+            // The target went away after it was resolved: that one link is left out, as the copy's
+            // tree builder does, and the count goes on.
+            if ((OperationSettings().LogOptions & kLogErrors) == kLogErrors)
+                LogWrite(GetThread(), "Error: skipped link " + file.GetFullPath() + " -> " + target + ": " + e.what(),
+                         TLogMessageType::Error, false, true);
+            return;
+        }
         ProcessFile(*targetFile);
         return;
     }

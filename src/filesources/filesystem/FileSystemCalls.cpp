@@ -1,7 +1,11 @@
 #include "filesources/filesystem/FileSystemCalls.h"
 
 #include "filesources/filesystem/Elevation.h"
+#include "foundation/Links.h"
+#include "foundation/PathUtils.h"
 #include "foundation/RunningPrograms.h"
+
+#include <windows.h>
 
 #include <string>
 
@@ -82,6 +86,23 @@ bool RemoveDir(std::string_view name)
 
 bool Rename(std::string_view oldName, std::string_view newName)
 {
+    // A change of letter case only names the same file: the plain rename knows the file systems
+    // that need a detour for it.
+    if (foundation::FileNamesEqual(oldName, newName))
+        return RenameFileUAC(std::string(oldName), std::string(newName));
+    const std::wstring target = foundation::ToLongPathUtf16(newName);
+    if (::MoveFileExW(foundation::ToLongPathUtf16(oldName).c_str(), target.c_str(), 0))
+        return true;
+    if (!ElevationRequiredForLastError())
+        return false;
+    // The elevated worker renames over an existing name, so it is asked only while there is none.
+    const DWORD error = ::GetLastError();
+    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+    {
+        ::SetLastError(error);
+        return false;
+    }
+    ::SetLastError(error);
     return RenameFileUAC(std::string(oldName), std::string(newName));
 }
 
@@ -140,16 +161,80 @@ bool Exists(std::string_view name)
     return FileExistsUAC(std::string(name));
 }
 
-bool DiskSpace(std::string_view path, int64_t& freeBytes)
+bool DiskSpace(std::string_view path, int64_t& freeBytes, int64_t& totalBytes)
 {
-    int64_t totalBytes = 0;
     return foundation::QueryDiskSpace(std::string(path), freeBytes, totalBytes);
 }
 
+std::string VolumeFileSystem(std::string_view path)
+{
+    return foundation::GetVolumeFileSystemOfPath(path);
+}
+
+bool Seek(HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
+{
+    LARGE_INTEGER distance{};
+    distance.QuadPart = offset;
+    LARGE_INTEGER result{};
+    const bool ok = ::SetFilePointerEx(handle, distance, &result, origin) != 0;
+    position = ok ? result.QuadPart : -1;
+    return ok;
+}
+
+bool Replace(std::string_view replaced, std::string_view replacement)
+{
+    const std::wstring target = foundation::ToLongPathUtf16(replaced);
+    const std::wstring source = foundation::ToLongPathUtf16(replacement);
+    if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+        return true;
+    // Some file systems and shares cannot replace; without a backup name a failure leaves the
+    // replacement under its own name, and the replaced file either whole or already gone.
+    return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::string LinkTarget(std::string_view link)
+{
+    return foundation::ReadLinkTarget(std::string(link));
+}
+
+bool RenameReplacing(std::string_view oldName, std::string_view newName)
+{
+    return RenameFileUAC(std::string(oldName), std::string(newName));
+}
+
 const TFileSystemCalls s_default{
-    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime, &CopyAttr,   &Open,      &Create,        &Read,  &Write,
-    &Copy,    &Delete,    &RemoveDir,   &Rename,  &CreateDir,  &ForceDirs, &CreateSymlink, &First, &Next,
-    &Close,   &Flush,     &Truncate,    &Size,    &Accessible, &Exists,    &DiskSpace,
+    &GetAttr,
+    &GetAttrEx,
+    &SetReadOnly,
+    &SetTime,
+    &CopyAttr,
+    &Open,
+    &Create,
+    &Read,
+    &Write,
+    &Copy,
+    &Delete,
+    &RemoveDir,
+    &Rename,
+    &CreateDir,
+    &ForceDirs,
+    &CreateSymlink,
+    &First,
+    &Next,
+    &Close,
+    // Of the wipe, split and combine operations.
+    &Flush,
+    &Truncate,
+    &Size,
+    &Accessible,
+    &Exists,
+    // The engine's volume queries, seeks, links and replacing.
+    &DiskSpace,
+    &VolumeFileSystem,
+    &Seek,
+    &LinkTarget,
+    &RenameReplacing,
+    &Replace,
 };
 
 TFileSystemCalls s_calls = s_default;

@@ -7,6 +7,7 @@
 #include "foundation/FilePrimitives.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace filesources
@@ -29,6 +30,7 @@ struct TFileSystemCalls
     foundation::TFileCopyFunc FileCopy; // null: no system copy
     bool (*DeleteFile)(std::string_view name);
     bool (*RemoveDirectory)(std::string_view name);
+    // Never replaces: a target that appeared since it was checked fails the rename.
     bool (*RenameFile)(std::string_view oldName, std::string_view newName);
     bool (*CreateDirectory)(std::string_view name);
     bool (*ForceDirectories)(std::string_view name);
@@ -42,7 +44,20 @@ struct TFileSystemCalls
     int64_t (*FileSize)(HANDLE handle); // -1 when unknown
     bool (*FileAccessible)(std::string_view name, uint16_t mode);
     bool (*FileExists)(std::string_view name);
-    bool (*QueryDiskSpace)(std::string_view path, int64_t& freeBytes);
+
+    // The copy engine's volume queries, seeks and the replacing of an overwritten file.
+    bool (*QueryDiskSpace)(std::string_view path, int64_t& freeBytes, int64_t& totalBytes);
+    // "FAT", "FAT32", "NTFS", ...; empty when the volume does not say.
+    std::string (*GetVolumeFileSystem)(std::string_view path);
+    // Moves the file position; false with the last error on failure.
+    bool (*FileSeek)(HANDLE handle, int64_t offset, uint32_t origin, int64_t& position);
+    // The target a link names, as stored; empty when it cannot be read.
+    std::string (*ReadLinkTarget)(std::string_view link);
+    // A rename over the existing file the user chose to overwrite.
+    bool (*RenameFileReplacing)(std::string_view oldName, std::string_view newName);
+    // Puts the complete `replacement` in the place of `replaced`, which keeps its attributes and
+    // security where the system can; a plain rename over it where it cannot.
+    bool (*ReplaceOverwritten)(std::string_view replaced, std::string_view replacement);
 };
 
 // The table in use. Written only while no operation runs (start-up, tests).

@@ -183,7 +183,9 @@ void TFileSystemCombineOperation::MainExecute()
     if (m_checkFreeSpace)
     {
         int64_t freeBytes = 0;
-        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes) && freeBytes < m_statistics.TotalBytes)
+        int64_t totalBytes = 0;
+        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes, totalBytes) &&
+            freeBytes < m_statistics.TotalBytes)
         {
             AskQuestion(LoadResString(rsmsgnofreespacecont), {}, {fsourAbort}, fsourAbort, fsourAbort);
             RaiseAbortOperation();
@@ -262,15 +264,23 @@ void TFileSystemCombineOperation::MainExecute()
         const bool keep =
             AskQuestion(LoadResString(rsmsglogerror) + rtl::Format(LoadResString(rsmsgbadcrc32), {m_targetFile}), {},
                         {fsourNo, fsourYes}, fsourNo, fsourNo) == fsourYes;
-        if (!keep || !FileSystemCalls().RenameFile(tempName, m_targetFile))
+        if (!keep || !PutInPlace(tempName))
             FileSystemCalls().DeleteFile(tempName);
         RaiseAbortOperation();
     }
-    if (!FileSystemCalls().RenameFile(tempName, m_targetFile))
+    if (!PutInPlace(tempName))
     {
         FileSystemCalls().DeleteFile(tempName);
         m_transfer.ReportError(ErrorLine(rsmsgerrecreate, m_targetFile));
     }
+}
+
+bool TFileSystemCombineOperation::PutInPlace(const std::string& tempName)
+{
+    // Only an existing target the user agreed to overwrite is replaced; a new name never is.
+    if (FileSystemCalls().FileExists(m_targetFile))
+        return FileSystemCalls().ReplaceOverwritten(m_targetFile, tempName);
+    return FileSystemCalls().RenameFile(tempName, m_targetFile);
 }
 
 bool TFileSystemCombineOperation::AppendPart(const TFile& part, HANDLE target)

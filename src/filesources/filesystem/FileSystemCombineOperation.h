@@ -37,6 +37,8 @@ private:
     // False when the file was there but could not be used (reported).
     bool ReadVerificationFile();
     bool AppendPart(const TFile& part, HANDLE target);
+    // The complete result under the target's name; false with the target as it was.
+    bool PutInPlace(const std::string& tempName);
     // Reported and true when `name` is the target itself.
     bool IsTheTarget(const std::string& name);
 

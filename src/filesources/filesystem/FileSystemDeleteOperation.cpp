@@ -9,6 +9,7 @@
 #include "foundation/Drives.h"
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
+#include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -67,6 +68,7 @@ void NoUnlock(const std::string&, uint32_t, TFileInUseProcesses&) {}
 TMoveToRecycleBinFunction MoveToRecycleBin = &ShellMoveToRecycleBin;
 TGetFileInUseProcessesFunction GetFileInUseProcesses = &NoProcesses;
 TShowFileUnlockFunction ShowFileUnlock = &NoUnlock;
+TIsRecycleBinEnabledFunction VolumeHasRecycleBin = &IsRecycleBinEnabled;
 
 bool ShellMoveToRecycleBin(const std::string& path)
 {
@@ -82,7 +84,9 @@ bool ShellMoveToRecycleBin(const std::string& path)
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NOERRORUI | FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT;
+    // Where the shell would delete for good after all (an item too big for the bin, a volume whose
+    // bin is off), it warns instead of doing so without a word.
+    operation.fFlags = FOF_NOERRORUI | FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_WANTNUKEWARNING;
     return ::SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
 }
 
@@ -194,8 +198,10 @@ bool TFileSystemDeleteOperation::ProcessItem(const TFile& file)
         if (Recycle)
         {
             // The shell may report success for an item it left in place, and an item that vanished
-            // meanwhile is done too: only the item's absence counts.
-            MoveToRecycleBin(path);
+            // meanwhile is done too: only the item's absence counts. On a volume without a bin the
+            // shell would delete for good, so it is not asked at all: the user decides below.
+            if (RecycleBinTakes(path))
+                MoveToRecycleBin(path);
             ok = !FileOrDirExists(path);
             if (!ok)
             {
@@ -308,6 +314,19 @@ bool TFileSystemDeleteOperation::ProcessItem(const TFile& file)
             return false;
         }
     }
+}
+
+bool TFileSystemDeleteOperation::RecycleBinTakes(const std::string& path)
+{
+    const std::string root = foundation::DriveRootOf(path);
+    if (root.empty())
+        return false;
+    if (m_recycleVolume.empty() || !foundation::FileNamesEqual(root, m_recycleVolume))
+    {
+        m_recycleVolume = root;
+        m_recycleVolumeHasBin = VolumeHasRecycleBin(root);
+    }
+    return m_recycleVolumeHasBin;
 }
 
 bool TFileSystemDeleteOperation::DeleteDirectoryDirectly(const TFile& file)

@@ -21,6 +21,10 @@ extern TMoveToRecycleBinFunction MoveToRecycleBin;
 bool ShellMoveToRecycleBin(const std::string& path);
 // True when the recycle bin is in use for the volume of the existing folder `path`.
 bool IsRecycleBinEnabled(const std::string& path);
+// What the operation asks for the root of every item it recycles (a search result spans volumes);
+// tests put their own volume answer in.
+using TIsRecycleBinEnabledFunction = bool (*)(const std::string& volumeRoot);
+extern TIsRecycleBinEnabledFunction VolumeHasRecycleBin;
 
 // A program that holds a file open.
 struct TFileInUseProcess
@@ -74,6 +78,7 @@ private:
     // False when the item is still there (skipped or failed).
     bool ProcessItem(const TFile& file);
     bool DeleteDirectoryDirectly(const TFile& file);
+    bool RecycleBinTakes(const std::string& path);
     void LogMessage(const std::string& text, uint32_t optionBits, int type);
 
     std::unique_ptr<TDescription> m_description;
@@ -82,6 +87,8 @@ private:
     TFileSourceDeleteOperationStatistics m_statistics;
     int m_readOnlyAnswer = 0;
     int m_recycleFailureAnswer = 0;
+    std::string m_recycleVolume; // the last volume asked about, and its answer
+    bool m_recycleVolumeHasBin = false;
     int64_t m_itemsLeft = 0;
     bool m_allItemsDone = false;
 };

@@ -127,7 +127,7 @@ int64_t SizeOf(const TFile& file)
 
 int64_t MaxFileSizeOf(const std::string& folder)
 {
-    const std::string fileSystem = foundation::GetVolumeFileSystemOfPath(folder);
+    const std::string fileSystem = FileSystemCalls().GetVolumeFileSystem(folder);
     if (fileSystem == "FAT")
         return 2147483648LL;
     if (fileSystem == "FAT32")
@@ -180,20 +180,23 @@ private:
     HANDLE m_handle;
 };
 
+// The end's offset, -1 on an error (with the last error).
 int64_t SeekEnd(HANDLE handle)
 {
-    LARGE_INTEGER zero{};
-    LARGE_INTEGER position{};
-    if (!::SetFilePointerEx(handle, zero, &position, FILE_END))
-        return -1;
-    return position.QuadPart;
+    int64_t position = -1;
+    return FileSystemCalls().FileSeek(handle, 0, FILE_END, position) ? position : -1;
 }
 
 bool SeekTo(HANDLE handle, int64_t offset)
 {
-    LARGE_INTEGER distance{};
-    distance.QuadPart = offset;
-    return ::SetFilePointerEx(handle, distance, nullptr, FILE_BEGIN) != 0;
+    int64_t position = -1;
+    return FileSystemCalls().FileSeek(handle, offset, FILE_BEGIN, position);
+}
+
+bool FreeSpaceOf(const std::string& targetName, int64_t& freeBytes)
+{
+    int64_t totalBytes = 0;
+    return FileSystemCalls().QueryDiskSpace(foundation::ExtractDirPart(targetName), freeBytes, totalBytes);
 }
 
 // Reads until `size` bytes are in or the file ends; the count read, -1 on an error.
@@ -325,6 +328,24 @@ TFileSourceOperationUIResponse TFileSystemOperationHelper::Ask(const std::string
                                                                const TFileSourceOperationUIActionHandler& actionHandler)
 {
     return m_callbacks.askQuestion(message, question, responses, defaultOK, defaultCancel, actionHandler);
+}
+
+bool TFileSystemOperationHelper::AskRetry(const std::string& message, const std::string& question, bool& skipAll)
+{
+    if (skipAll)
+        return false;
+    switch (Ask(message, question, RetrySkipAbortResponses(), fsourRetry, fsourSkip))
+    {
+    case fsourRetry:
+        return true;
+    case fsourAbort:
+        Abort();
+    case fsourSkipAll:
+        skipAll = true;
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TFileSystemOperationHelper::Abort()
@@ -494,13 +515,18 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
 {
     const TFile& source = *node.GetFile();
     const int64_t doneBytesOnEntry = m_statistics.DoneBytes;
+    m_replaceTarget = false;
     const int64_t totalBytesOnEntry = m_statistics.TotalBytes;
     const int64_t size = SizeOf(source);
     bool result;
 
     if (m_processComments && m_statistics.TotalFiles > 1 &&
         foundation::FileNamesEqual(source.GetName(), "descript.ion"))
+    {
+        // Its entries travel with the items; its bytes are in the totals all the same.
+        m_statistics.DoneBytes += size * BytesFactor();
         result = true;
+    }
     else if (MaxFileSizeFor(foundation::ExtractDirPart(targetName)) < size)
     {
         if (Ask({}, rtl::Format(Text(rsmsgfilesizetoobig), {source.GetName()}), {fsourSkip, fsourAbort}, fsourSkip,
@@ -697,12 +723,19 @@ void TFileSystemOperationHelper::CountSubtree(const TFileTreeNode& node, int64_t
         ++files;
 }
 
+// A verifying copy counts every byte twice in its totals (once copied, once read back); a move adds the
+// second time only for a file that falls back to copying.
+int64_t TFileSystemOperationHelper::BytesFactor() const noexcept
+{
+    return Verify && m_mode == fsohmCopy ? 2 : 1;
+}
+
 void TFileSystemOperationHelper::CountDoneSubtree(const TFileTreeNode& node)
 {
     int64_t files = 0, bytes = 0;
     CountSubtree(node, files, bytes);
     m_statistics.DoneFiles += files;
-    m_statistics.DoneBytes += bytes;
+    m_statistics.DoneBytes += bytes * BytesFactor();
     Publish();
 }
 
@@ -711,7 +744,7 @@ void TFileSystemOperationHelper::DiscountSkippedSubtree(const TFileTreeNode& nod
     int64_t files = 0, bytes = 0;
     CountSubtree(node, files, bytes);
     m_statistics.TotalFiles -= files;
-    m_statistics.TotalBytes -= bytes;
+    m_statistics.TotalBytes -= bytes * BytesFactor();
     Publish();
 }
 
@@ -787,11 +820,9 @@ TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std
         case feoOverwrite:
             if (attributes & kAttrRhs)
                 calls.FileSetReadOnly(targetName, false);
-            if (m_mode == fsohmMove)
-            {
-                calls.DeleteFile(targetName);
-                return tdDeleted;
-            }
+            // A move too leaves the old file in place until the new one takes it (by a rename over it,
+            // or by a complete copy): deleting it first would lose it to a move that then fails.
+            m_replaceTarget = m_mode == fsohmMove;
             return tdNotExists;
         case feoAutoRenameSource:
         case feoAutoRenameTarget:
@@ -990,9 +1021,8 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     const int64_t size = SizeOf(source);
     if (CheckFreeSpace)
     {
-        int64_t freeBytes = 0, totalBytes = 0;
-        if (foundation::QueryDiskSpace(foundation::ExtractDirPart(targetName), freeBytes, totalBytes) &&
-            size > freeBytes)
+        int64_t freeBytes = 0;
+        if (FreeSpaceOf(targetName, freeBytes) && size > freeBytes)
         {
             if (SkipAllNoSpace)
                 return false;
@@ -1014,8 +1044,45 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
             }
         }
     }
-    const bool result = FileSystemCalls().FileCopy && mode == cmNew ? SystemCopy(source, targetName)
-                                                                    : OwnCopy(source, targetName, mode);
+    // An existing target is overwritten only once its new copy is complete: until then the copy has a
+    // temporary name beside it, so that a stop, a failure or a full disk leave the old file whole.
+    const TFileSystemCalls& calls = FileSystemCalls();
+    std::string writeName = targetName;
+    if (mode == cmNew)
+    {
+        const uint32_t attributes = calls.FileGetAttr(targetName, false);
+        if (attributes != foundation::kInvalidFileAttributes && !(attributes & foundation::kAttrDirectory))
+        {
+            writeName = foundation::MakeTempFileName(targetName, "tmp");
+            if (writeName.empty())
+                writeName = targetName;
+        }
+    }
+    const bool replacing = writeName != targetName;
+    bool result = false;
+    try
+    {
+        result = calls.FileCopy && mode == cmNew ? SystemCopy(source, writeName)
+                                                 : OwnCopy(source, writeName, mode, replacing);
+    }
+    catch (...)
+    {
+        if (replacing)
+            calls.DeleteFile(writeName);
+        throw;
+    }
+    if (replacing)
+    {
+        if (result && !calls.ReplaceOverwritten(targetName, writeName))
+        {
+            ShowErrorOrLog(Text(rsmsglogerror) +
+                           rtl::Format(Text(rsmsgerrcannotcopyfile), {source.GetFullPath(), targetName}) + kCrLf +
+                           kCrLf + LastErrorText());
+            result = false;
+        }
+        if (!result)
+            calls.DeleteFile(writeName);
+    }
     if (result)
         CopyProperties(source, targetName);
     return result;
@@ -1025,8 +1092,19 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
 {
     const std::string sourcePath = source.GetFullPath();
     bool result = false;
+    int64_t copiedSize = SizeOf(source);
     for (;;)
     {
+        // What the copy reads: a source changed since it was listed is no corrupted target.
+        foundation::TFileAttributeDataEx data{};
+        if (FileSystemCalls().FileGetAttrEx(sourcePath, data) && static_cast<int64_t>(data.size) != copiedSize)
+        {
+            // The totals follow, twice when the copy is read back.
+            const int64_t change = static_cast<int64_t>(data.size) - copiedSize;
+            copiedSize = static_cast<int64_t>(data.size);
+            m_statistics.TotalBytes += change * (Verify ? 2 : 1);
+            m_statistics.CurrentFileTotalBytes = copiedSize;
+        }
         const int64_t doneOnEntry = m_statistics.DoneBytes;
         m_statistics.CurrentFileDoneBytes = 0;
         result = FileSystemCalls().FileCopy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0,
@@ -1035,7 +1113,16 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
         // of the system's frames.
         m_copyBoundary.Rethrow();
         if (result)
+        {
+            // The system may copy without reporting progress; the file is done all the same.
+            if (m_statistics.CurrentFileDoneBytes < copiedSize)
+            {
+                m_statistics.DoneBytes += copiedSize - m_statistics.CurrentFileDoneBytes;
+                m_statistics.CurrentFileDoneBytes = copiedSize;
+                Publish();
+            }
             break;
+        }
         m_statistics.DoneBytes = doneOnEntry;
         if (m_skipAllCopyErrors)
             return false;
@@ -1059,14 +1146,15 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
     }
     if (Verify)
     {
-        result = CompareFileContents(sourcePath, targetName, SizeOf(source));
+        result = CompareFileContents(sourcePath, targetName, copiedSize);
         if (!result)
             AnnounceMismatch(targetName);
     }
     return result;
 }
 
-bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode)
+bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode,
+                                         bool temporaryTarget)
 {
     const TFileSystemCalls& calls = FileSystemCalls();
     const std::string sourcePath = source.GetFullPath();
@@ -1088,17 +1176,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
         sourceHandle.Reset(calls.FileOpen(sourcePath, foundation::kShareAll));
         if (sourceHandle.Valid())
             break;
-        TFileSourceOperationUIResponse answer = fsourSkip;
-        if (!m_skipAllSourceOpenErrors)
-        {
-            answer = Ask(Text(rsmsgerreopen) + ": " + sourcePath, {}, RetrySkipAbortResponses(), fsourRetry, fsourSkip);
-            if (answer == fsourRetry)
-                continue;
-            if (answer == fsourAbort)
-                Abort();
-            if (answer == fsourSkipAll)
-                m_skipAllSourceOpenErrors = true;
-        }
+        if (AskRetry(Text(rsmsgerreopen) + ": " + sourcePath, {}, m_skipAllSourceOpenErrors))
+            continue;
         if (OperationSettings().LogOptions & kLogErrors)
             LogWrite(m_operationThread, Text(rsmsglogerror) + Text(rsmsgerreopen) + ": " + sourcePath,
                      TLogMessageType::Error, true, true);
@@ -1119,20 +1198,41 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 bytesToRead = sourceSize;
                 if (ReserveSpace && sourceSize > 0)
                 {
-                    // The length goes first so that the file system can place the file in one piece.
-                    SeekTo(targetHandle.Get(), sourceSize);
-                    ::SetEndOfFile(targetHandle.Get());
-                    SeekTo(targetHandle.Get(), 0);
+                    // The length goes first so that the file system can place the file in one piece;
+                    // a file that cannot get it is written without.
+                    if (SeekTo(targetHandle.Get(), sourceSize))
+                        ::SetEndOfFile(targetHandle.Get());
+                    if (!SeekTo(targetHandle.Get(), 0))
+                    {
+                        // The file just made is ours; what is asked next is its creation again.
+                        targetHandle.Close();
+                        calls.DeleteFile(targetName);
+                    }
                 }
-                break;
+                if (targetHandle.Valid())
+                    break;
             }
         }
         else
         {
             targetHandle.Reset(calls.FileOpen(targetName, foundation::kOpenReadWrite | writeThrough));
             if (targetHandle.Valid())
-            {
                 originalTargetSize = SeekEnd(targetHandle.Get());
+            // A failed seek is no empty file of ours: the existing target is neither written from its
+            // start nor deleted, the failure is asked like any other.
+            if (targetHandle.Valid() &&
+                (originalTargetSize < 0 || (mode == cmResume && originalTargetSize <= sourceSize &&
+                                            !SeekTo(sourceHandle.Get(), originalTargetSize))))
+            {
+                const std::string error = LastErrorText();
+                targetHandle.Close();
+                originalTargetSize = -1;
+                if (AskRetry(Text(rsmsgerrewrite) + " " + targetName + ":", error, m_skipAllWriteErrors))
+                    continue;
+                return false;
+            }
+            if (targetHandle.Valid())
+            {
                 if (mode == cmAppend)
                     bytesToRead = sourceSize;
                 else if (originalTargetSize > sourceSize)
@@ -1145,23 +1245,18 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 }
                 else
                 {
-                    SeekTo(sourceHandle.Get(), originalTargetSize);
                     bytesToRead = sourceSize - originalTargetSize;
+                    // What the target holds already counts as done, as the totals hold the whole file.
+                    const int64_t kept = originalTargetSize * (Verify ? 2 : 1);
+                    m_statistics.CurrentFileDoneBytes += originalTargetSize;
+                    m_statistics.DoneBytes += kept;
+                    Publish();
                 }
                 break;
             }
         }
-        TFileSourceOperationUIResponse answer = fsourSkip;
-        if (!m_skipAllTargetOpenErrors)
-        {
-            answer = Ask(openError + ": " + targetName, {}, RetrySkipAbortResponses(), fsourRetry, fsourSkip);
-            if (answer == fsourRetry)
-                continue;
-            if (answer == fsourAbort)
-                Abort();
-            if (answer == fsourSkipAll)
-                m_skipAllTargetOpenErrors = true;
-        }
+        if (AskRetry(openError + ": " + targetName, {}, m_skipAllTargetOpenErrors))
+            continue;
         if (OperationSettings().LogOptions & kLogErrors)
             LogWrite(m_operationThread, Text(rsmsglogerror) + openError + ": " + targetName, TLogMessageType::Error,
                      true, true);
@@ -1187,7 +1282,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
     {
         if (bytesToRead <= 0 || originalTargetSize >= 0)
             return;
-        if (deleteWithoutAsking ||
+        // A temporary copy beside a target being overwritten is ours alone.
+        if (deleteWithoutAsking || temporaryTarget ||
             Ask({}, Text(rsmsgdeletepartiallycopied), {fsourYes, fsourNo}, fsourYes, fsourNo) == fsourYes)
             calls.DeleteFile(targetName);
     };
@@ -1253,9 +1349,8 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                     continue;
                 }
                 const std::string error = LastErrorText();
-                int64_t freeBytes = 0, totalBytes = 0;
-                if (foundation::QueryDiskSpace(foundation::ExtractDirPart(targetName), freeBytes, totalBytes) &&
-                    static_cast<int64_t>(n - written) > freeBytes)
+                int64_t freeBytes = 0;
+                if (FreeSpaceOf(targetName, freeBytes) && static_cast<int64_t>(n - written) > freeBytes)
                 {
                     const TFileSourceOperationUIResponse answer =
                         Ask(Text(rsmsgnofreespaceretry), {}, {fsourYes, fsourNo, fsourSkip}, fsourYes, fsourNo);
@@ -1521,8 +1616,15 @@ bool TFileSystemOperationHelper::MoveOneFile(const TFile& source, const std::str
     {
         for (;;)
         {
-            if (FileSystemCalls().RenameFile(source.GetFullPath(), targetName))
+            const bool renamed = m_replaceTarget
+                                     ? FileSystemCalls().RenameFileReplacing(source.GetFullPath(), targetName)
+                                     : FileSystemCalls().RenameFile(source.GetFullPath(), targetName);
+            if (renamed)
+            {
+                m_statistics.CurrentFileDoneBytes = SizeOf(source);
+                m_statistics.DoneBytes += SizeOf(source);
                 return true;
+            }
             const DWORD error = ::GetLastError();
             if (error == kErrorNotSameDevice)
                 break;
@@ -1559,7 +1661,9 @@ bool TFileSystemOperationHelper::DeleteSourceFile(const TFile& source)
     {
         if (source.GetAttributesProperty() && (source.GetAttributes() & kAttrRhs))
             FileSystemCalls().FileSetReadOnly(path, false);
-        const bool ok = FileSystemCalls().DeleteFile(path);
+        // A link to a folder is a folder to the system: only RemoveDirectory takes it away.
+        const bool folderLink = source.IsLink() && (source.IsDirectory() || source.IsLinkToDirectory());
+        const bool ok = folderLink ? FileSystemCalls().RemoveDirectory(path) : FileSystemCalls().DeleteFile(path);
         if (ok || m_skipAllDeleteErrors)
             return ok;
         switch (Ask({},
@@ -1602,7 +1706,7 @@ bool TFileSystemOperationHelper::HandleLink(TFileTreeNode& node, std::string tar
             result = true;
             break;
         }
-        std::string linkTarget = foundation::ReadLinkTarget(sourcePath);
+        std::string linkTarget = FileSystemCalls().ReadLinkTarget(sourcePath);
         if (linkTarget.empty())
         {
             LogDebug("Error reading link");

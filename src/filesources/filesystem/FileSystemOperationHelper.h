@@ -186,7 +186,8 @@ private:
     int64_t MaxFileSizeFor(const std::string& folder);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool SystemCopy(const TFile& source, const std::string& targetName);
-    bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode);
+    // `temporaryTarget`: the target is the engine's own temporary copy, deleted without a question.
+    bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode, bool temporaryTarget);
     // Hashes `size` bytes of the target from `offset` (where an append or resume began).
     bool VerifyTargetHash(const std::string& targetName, const std::string& sourceDigest, int64_t size, int64_t offset);
     bool CompareFileContents(const std::string& sourcePath, const std::string& targetPath, int64_t size);
@@ -194,6 +195,7 @@ private:
     void CopyProperties(const TFile& source, const std::string& targetName);
     bool DeleteSourceFile(const TFile& source);
 
+    int64_t BytesFactor() const noexcept;
     void CountDoneSubtree(const TFileTreeNode& node);
     void DiscountSkippedSubtree(const TFileTreeNode& node);
     void CountSubtree(const TFileTreeNode& node, int64_t& files, int64_t& bytes) const;
@@ -205,6 +207,9 @@ private:
                                        TFileSourceOperationUIResponse defaultOK,
                                        TFileSourceOperationUIResponse defaultCancel,
                                        const TFileSourceOperationUIActionHandler& actionHandler = {});
+    // Retry, Skip, Skip All or Abort, unless Skip All was answered before: true for Retry. Skip All
+    // is remembered in `skipAll`; Abort raises the abort.
+    bool AskRetry(const std::string& message, const std::string& question, bool& skipAll);
     [[noreturn]] void Abort();
     void Publish();
 
@@ -247,6 +252,8 @@ private:
     TExceptionBoundary m_copyBoundary;
     std::string m_maxFileSizeFolder;
     int64_t m_maxFileSize = 0;
+    // The file being moved is to take the place of an existing one the user chose to overwrite.
+    bool m_replaceTarget = false;
 };
 
 } // namespace filesources

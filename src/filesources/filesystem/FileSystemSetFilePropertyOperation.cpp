@@ -127,6 +127,7 @@ TSetFilePropertyResult TFileSystemSetFilePropertyOperation::RenameItem(TFile& fi
         return sfprSkipped;
     const TFileSystemCalls& calls = FileSystemCalls();
     foundation::TFileAttributeDataEx existing{};
+    bool overwrite = false;
     if (rtl::Utf8LowerCase(newName) != rtl::Utf8LowerCase(oldPath) && calls.FileGetAttrEx(newName, existing))
     {
         if (((existing.attributes & kAttributeDirectory) != 0) != file.IsDirectory())
@@ -134,6 +135,7 @@ TSetFilePropertyResult TFileSystemSetFilePropertyOperation::RenameItem(TFile& fi
         switch (AskExistingTarget(file, oldPath, newName, existing))
         {
         case fsourOverwrite:
+            overwrite = true;
             break;
         case fsourAbort:
             RaiseAbortOperation();
@@ -141,7 +143,9 @@ TSetFilePropertyResult TFileSystemSetFilePropertyOperation::RenameItem(TFile& fi
             return sfprSkipped;
         }
     }
-    if (!calls.RenameFile(oldPath, newName))
+    // Only the file the user chose to overwrite is replaced; one that appeared since the check fails
+    // the rename.
+    if (!(overwrite ? calls.RenameFileReplacing(oldPath, newName) : calls.RenameFile(oldPath, newName)))
         return sfprError;
     // The later properties of this job are written under the new name.
     file.SetPath(foundation::ExtractDirPart(newName));

@@ -92,7 +92,9 @@ void TFileSystemSplitOperation::MainExecute()
     if (!AutomaticMode && m_checkFreeSpace)
     {
         int64_t freeBytes = 0;
-        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes) && freeBytes < m_statistics.TotalBytes)
+        int64_t totalBytes = 0;
+        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes, totalBytes) &&
+            freeBytes < m_statistics.TotalBytes)
         {
             AskQuestion(LoadResString(rsmsgnofreespacecont), {}, {fsourAbort}, fsourAbort, fsourAbort);
             RaiseAbortOperation();
@@ -140,7 +142,8 @@ void TFileSystemSplitOperation::MainExecute()
                 do
                 {
                     int64_t freeBytes = 0;
-                    FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes);
+                    int64_t totalBytes = 0;
+                    FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes, totalBytes);
                     partSize = freeBytes - kMinimumPartSize;
                     if (partSize < kMinimumPartSize)
                     {

@@ -126,11 +126,23 @@ void TFileSystemTreeBuilder::AddFilesInDirectory(const std::string& directoryPat
     } closer{calls, rec};
     if (calls.FindFirst(directoryPath + "*", 0, rec) != 0)
         return;
+    m_walking.Enter(directoryPath);
+    struct Leave
+    {
+        TFlatViewGuard& walking;
+        ~Leave() { walking.Leave(); }
+    } leave{m_walking};
     do
     {
         if (rec.Name != "." && rec.Name != "..")
-            AddItem(FileFromSearchRec(directoryPath, rec), currentNode);
+            AddItem(CreateFileFromSearchRec(directoryPath, rec), currentNode);
     } while (calls.FindNext(rec) == 0);
+}
+
+std::unique_ptr<TFile> TFileSystemTreeBuilder::CreateFileFromSearchRec(const std::string& path,
+                                                                       const foundation::TSearchRecEx& rec)
+{
+    return FileFromSearchRec(path, rec);
 }
 
 std::unique_ptr<TFile> TFileSystemTreeBuilder::CreateFileFromDisk(const std::string& fullPath)
@@ -149,7 +161,8 @@ void TFileSystemTreeBuilder::AddLinkTarget(std::unique_ptr<TFile> file, TFileTre
     const std::string target = ResolveLinkChain(linkPath);
     if (target.empty() ||
         (file->IsLinkToDirectory() &&
-         foundation::IsPathWithin(target, linkPath, foundation::PathDepth::Any, foundation::PathEquality::Allowed)))
+         foundation::IsPathWithin(target, linkPath, foundation::PathDepth::Any, foundation::PathEquality::Allowed)) ||
+        m_walking.LeadsBack(target))
     {
         AddLink(std::move(file), currentNode);
         return;

@@ -4,6 +4,7 @@
 
 #include "filesources/FileSource.h"
 #include "filesources/FileSourceTreeBuilder.h"
+#include "filesources/filesystem/FileSystemEntries.h"
 #include "foundation/DirectoryEnumeration.h"
 
 #include <memory>
@@ -36,10 +37,18 @@ public:
 protected:
     void AddFilesInDirectory(const std::string& directoryPath, TFileTreeNode& currentNode) override;
     void AddLinkTarget(std::unique_ptr<TFile> file, TFileTreeNode& currentNode) override;
+    // Makes the file of one directory entry; a test puts links of its own here.
+    virtual std::unique_ptr<TFile> CreateFileFromSearchRec(const std::string& path,
+                                                           const foundation::TSearchRecEx& rec);
     // Reads a followed link's target; a test puts a vanishing target here.
     virtual std::unique_ptr<TFile> CreateFileFromDisk(const std::string& fullPath);
     // The final target of a chain of links; empty for a broken chain or a loop.
     virtual std::string ResolveLinkChain(const std::string& fullPath);
+
+private:
+    // The folders being listed, outermost first: a link that leads back to one of them, or above one,
+    // would be walked for ever.
+    TFlatViewGuard m_walking;
 };
 
 } // namespace filesources

@@ -109,7 +109,8 @@ bool TPartTransfer::Write(HANDLE target, uint32_t size, const std::string& targe
         }
         const std::string errorText = foundation::GetSystemErrorText(::GetLastError());
         int64_t freeBytes = 0;
-        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes) && size - offset > freeBytes)
+        int64_t totalBytes = 0;
+        if (FileSystemCalls().QueryDiskSpace(m_targetFolder, freeBytes, totalBytes) && size - offset > freeBytes)
         {
             if (m_operation.AskQuestion(LoadResString(rsmsgnofreespaceretry), {}, {fsourYes, fsourNo}, fsourYes,
                                         fsourNo) != fsourYes)

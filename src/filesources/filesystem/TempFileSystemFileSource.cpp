@@ -67,12 +67,14 @@ TTempFileSystemFileSource::TTempFileSystemFileSource()
 {
 }
 
-TTempFileSystemFileSource::TTempFileSystemFileSource(std::string_view directory)
+TTempFileSystemFileSource::TTempFileSystemFileSource(std::string_view directory, TAdoptedFolder adopted)
     : TFileSystemFileSource("TTempFileSystemFileSource")
 {
     std::string folder = WithoutTrailingDelimiter(std::string(directory));
+    bool deleteOnDestroy = adopted == TAdoptedFolder::Delete;
     if (folder.empty() || !foundation::DirectoryExists(folder))
     {
+        deleteOnDestroy = true;
         const std::string programTemp = foundation::GetProgramTempDir();
         folder = programTemp.empty() ? std::string() : foundation::MakeTempFileName(programTemp, "tmp");
         if (folder.empty() || !foundation::ForceDirectories(folder))
@@ -81,7 +83,7 @@ TTempFileSystemFileSource::TTempFileSystemFileSource(std::string_view directory)
     SetCurrentAddress(folder);
     m_rootDir = folder + '\\';
     m_identity = IdentityOf(folder);
-    m_deleteOnDestroy = true;
+    m_deleteOnDestroy = deleteOnDestroy;
 }
 
 TTempFileSystemFileSource::~TTempFileSystemFileSource()
@@ -105,9 +107,10 @@ TTempFileSystemFileSource::~TTempFileSystemFileSource()
     foundation::RemoveDirectory(folder);
 }
 
-ITempFileSystemFileSourceRef TTempFileSystemFileSource::CreateWithPath(std::string_view directory)
+ITempFileSystemFileSourceRef TTempFileSystemFileSource::CreateWithPath(std::string_view directory,
+                                                                       TAdoptedFolder adopted)
 {
-    return ITempFileSystemFileSourceRef(new TTempFileSystemFileSource(directory));
+    return ITempFileSystemFileSourceRef(new TTempFileSystemFileSource(directory, adopted));
 }
 
 ITempFileSystemFileSourceRef TTempFileSystemFileSource::GetFileSource()

@@ -30,6 +30,13 @@ using ITempFileSystemFileSourceRef = rtl::RefPtr<ITempFileSystemFileSource>;
 RTL_DECLARE_EXCEPTION(ETempFileSourceException, Exception);
 RTL_DECLARE_EXCEPTION(ECannotCreateTempFileSourceException, ETempFileSourceException);
 
+// What becomes of an existing folder that a source adopts, when the source goes.
+enum class TAdoptedFolder
+{
+    Keep,
+    Delete,
+};
+
 class TTempFileSystemFileSource
     : public TFileSystemFileSource
     , public ITempFileSystemFileSource
@@ -37,12 +44,14 @@ class TTempFileSystemFileSource
 public:
     // A fresh folder in the program's temporary folder. Raises ECannotCreateTempFileSourceException.
     TTempFileSystemFileSource();
-    // Adopts `directory` when it is an existing folder, else makes a fresh one as above. The folder is
-    // deleted with the source either way until SetDeleteOnDestroy(false).
-    explicit TTempFileSystemFileSource(std::string_view directory);
+    // Adopts `directory` when it is an existing folder, else makes a fresh one as above. A fresh folder
+    // goes with the source; an adopted one is the user's and stays unless `adopted` says otherwise,
+    // so that an exception or an early release before the caller decides never deletes it.
+    explicit TTempFileSystemFileSource(std::string_view directory, TAdoptedFolder adopted = TAdoptedFolder::Keep);
     ~TTempFileSystemFileSource() override;
 
-    static ITempFileSystemFileSourceRef CreateWithPath(std::string_view directory);
+    static ITempFileSystemFileSourceRef CreateWithPath(std::string_view directory,
+                                                       TAdoptedFolder adopted = TAdoptedFolder::Keep);
     static ITempFileSystemFileSourceRef GetFileSource();
 
     bool GetDeleteOnDestroy() const noexcept override { return m_deleteOnDestroy; }

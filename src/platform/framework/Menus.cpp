@@ -239,13 +239,16 @@ void MenuItem::Click()
     if (m_autoCheck)
         SetChecked(m_radioItem ? true : !m_checked);
     // The item's own handler runs before its action: a handler may redirect what the action does.
+    // It may also rebuild the menu and free this item, so what comes after is taken first.
+    Action* const action = m_action;
+    const std::weak_ptr<const bool> lifetime = m_lifetime;
     if (onClick)
     {
         const std::function<void(MenuItem&)> handler = onClick;
         handler(*this);
     }
-    if (m_action)
-        m_action->Execute(this);
+    if (action)
+        action->Execute(lifetime.expired() ? nullptr : this);
 }
 
 ImageList* MenuItem::Images() const

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ private:
     HMENU m_nativeParent = nullptr;
     HMENU m_nativeSubMenu = nullptr;
     int m_nativeDpi = 96;
+    // Expires with the item: a click handler may free the menu it belongs to.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 class Menu : public Component

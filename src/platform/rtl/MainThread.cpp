@@ -41,11 +41,13 @@ void Enqueue(PendingCall pending)
     CallQueue& queue = Calls();
     void (*waker)() noexcept;
     {
+        // Notified under the lock: otherwise the main thread may run the call, let a synchronized
+        // caller's program end and destroy the queue while this thread still signals it.
         std::lock_guard guard(queue.lock);
         queue.calls.push_back(std::move(pending));
         waker = queue.waker;
+        queue.queued.notify_one();
     }
-    queue.queued.notify_one();
     if (waker)
         waker();
 }

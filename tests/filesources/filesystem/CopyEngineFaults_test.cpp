@@ -31,6 +31,7 @@ struct TInjected
     static inline int stopAtWrite = -1;
     static inline int failAtWrite = -1;
     static inline bool corrupt = false;
+    static inline bool failCopy = false;
     static inline TFileSourceOperation* operation = nullptr;
 
     static void Reset()
@@ -38,6 +39,7 @@ struct TInjected
         writes = 0;
         stopAtWrite = failAtWrite = -1;
         corrupt = false;
+        failCopy = false;
         operation = nullptr;
     }
     static bool Write(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written)
@@ -79,6 +81,13 @@ struct TInjected
     {
         if (stopAtWrite == 0)
             return SystemLikeCopy(target, progress, data);
+        if (failCopy)
+        {
+            // A full disk in the middle: the system leaves what it wrote.
+            WriteFileBytes(std::string(target), "partial");
+            ::SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
         if (!foundation::FileCopyEx(source, target, options, progress, data))
             return false;
         if (corrupt)
@@ -189,6 +198,179 @@ TEST_F(CopyEngineFaults, AnInterruptedAppendOrResumeGivesTheTargetBackItsLength)
     }
 }
 
+TEST_F(CopyEngineFaults, AnOverwriteThatDoesNotCompleteLeavesTheOldTargetWhole)
+{
+    const std::string source = Pattern(40000, 'n');
+    WriteFileBytes(src + "f.bin", source);
+    struct Case
+    {
+        const char* name;
+        bool systemCopy;
+        bool stop;
+        TFileSourceOperationResult result;
+    };
+    for (const Case& c :
+         {Case{"own loop, stop", false, true, fsorAborted}, Case{"own loop, write error", false, false, fsorFinished},
+          Case{"system copy, stop", true, true, fsorAborted},
+          Case{"system copy, disk full", true, false, fsorFinished}})
+    {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dst + "f.bin", "the old target");
+        TInjected::Reset();
+        FileSystemCalls().FileCopy = c.systemCopy ? &TInjected::Copy : nullptr;
+        TScriptedUI ui([](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+                       { return asked.message.rfind("Overwrite:", 0) == 0 ? fsourOverwrite : fsourSkip; });
+        auto copy = MakeCopy(src, {"f.bin"}, dst);
+        TInjected::operation = copy.get();
+        if (!c.systemCopy)
+            (c.stop ? TInjected::stopAtWrite : TInjected::failAtWrite) = 3;
+        else if (c.stop)
+            TInjected::stopAtWrite = 0;
+        else
+            TInjected::failCopy = true;
+        RunOperation(*copy, ui);
+        EXPECT_EQ(copy->GetResult(), c.result);
+        EXPECT_FALSE(copy->AllItemsDone());
+        EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "the old target");
+        EXPECT_EQ(ListFolder(dst), (std::vector<std::string>{"f.bin"})) << "no temporary copy stays";
+        EXPECT_EQ(ui.Count("Delete the partially copied file"), 0u) << "the temporary copy is ours";
+    }
+    // Complete, it takes the old target's place.
+    TInjected::Reset();
+    FileSystemCalls().FileCopy = nullptr;
+    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourOverwrite; });
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    RunOperation(*copy, ui);
+    EXPECT_TRUE(copy->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source);
+    EXPECT_EQ(ListFolder(dst), (std::vector<std::string>{"f.bin"}));
+}
+
+TEST_F(CopyEngineFaults, AFailedSeekToTheEndIsAskedAndTheTargetStays)
+{
+    WriteFileBytes(src + "f.bin", Pattern(20000, 's'));
+    FileSystemCalls().FileSeek = [](HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
+    {
+        if (origin == FILE_END)
+        {
+            position = -1;
+            ::SetLastError(ERROR_SEEK);
+            return false;
+        }
+        return DefaultFileSystemCalls().FileSeek(handle, offset, origin, position);
+    };
+    for (const TFileSourceOperationUIResponse answer : {fsourAppend, fsourResume})
+    {
+        SCOPED_TRACE(answer);
+        WriteFileBytes(dst + "f.bin", "existing bytes");
+        TScriptedUI ui([&](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+                       { return asked.message.rfind("Overwrite:", 0) == 0 ? answer : fsourSkip; });
+        auto copy = MakeCopy(src, {"f.bin"}, dst);
+        RunOperation(*copy, ui);
+        EXPECT_EQ(ui.Count("Error writing to file " + dst + "f.bin:"), 1u);
+        EXPECT_FALSE(copy->AllItemsDone());
+        EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "existing bytes") << "neither written from the start nor deleted";
+    }
+
+    // A new target whose reserved length cannot be sought back from is not left behind at that length.
+    foundation::DeleteFile(dst + "f.bin");
+    FileSystemCalls().FileCopy = nullptr;
+    FileSystemCalls().FileSeek = [](HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
+    {
+        if (origin == FILE_BEGIN && offset == 0)
+        {
+            ::SetLastError(ERROR_SEEK);
+            return false;
+        }
+        return DefaultFileSystemCalls().FileSeek(handle, offset, origin, position);
+    };
+    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    copy->ReserveSpace = true;
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ui.Count("Cannot create file: " + dst + "f.bin"), 1u);
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "<missing>");
+}
+
+TEST_F(CopyEngineFaults, AtTheEndOfEveryCopyAndMoveDoneEqualsTotal)
+{
+    struct Case
+    {
+        const char* name;
+        bool move;
+        bool verify;
+        bool otherVolume;
+        bool systemCopy;
+        bool resume; // f.bin is there in part and is resumed
+        int64_t totalBytes;
+    };
+    // keep\a.bin 1000 bytes, skip\b.bin 2000 (its folder exists at the target and is skipped), f.bin 3000.
+    for (const Case& c : {
+             Case{"copy", false, false, false, true, false, 4000},
+             Case{"copy, own loop", false, false, false, false, false, 4000},
+             Case{"verifying copy", false, true, false, true, false, 8000},
+             Case{"verifying copy, own loop", false, true, false, false, false, 8000},
+             Case{"resume", false, false, false, true, true, 4000},
+             Case{"verifying resume", false, true, false, true, true, 8000},
+             // Within a volume folders move whole: their contents are never counted.
+             Case{"move by rename", true, false, false, true, false, 3000},
+             Case{"move across volumes", true, false, true, true, false, 4000},
+             Case{"verifying move across volumes", true, true, true, false, false, 8000},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        TestFolder caseFolder;
+        const std::string from = caseFolder / "src\\";
+        const std::string to = caseFolder / "dst\\";
+        ASSERT_TRUE(foundation::ForceDirectories(from + "keep"));
+        ASSERT_TRUE(foundation::ForceDirectories(from + "skip"));
+        ASSERT_TRUE(foundation::ForceDirectories(to + "skip"));
+        WriteFileBytes(from + "keep\\a.bin", Pattern(1000, 'a'));
+        WriteFileBytes(from + "skip\\b.bin", Pattern(2000, 'b'));
+        WriteFileBytes(from + "f.bin", Pattern(3000, 'f'));
+        if (c.resume)
+            WriteFileBytes(to + "f.bin", Pattern(3000, 'f').substr(0, 1200));
+        TInjected::Reset();
+        FileSystemCalls() = DefaultFileSystemCalls();
+        FileSystemCalls().FileCopy = c.systemCopy ? &TInjected::Copy : nullptr;
+        if (c.otherVolume)
+            FileSystemCalls().RenameFile = [](std::string_view, std::string_view)
+            {
+                ::SetLastError(ERROR_NOT_SAME_DEVICE);
+                return false;
+            };
+        TScriptedUI ui(
+            [](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+            {
+                if (asked.message.rfind("Overwrite:", 0) == 0)
+                    return fsourResume;
+                return fsourSkip; // the existing folder
+            });
+        std::unique_ptr<TFileSourceOperation> operation;
+        if (c.move)
+        {
+            auto move = MakeMove(from, {"keep", "skip", "f.bin"}, to);
+            move->Verify = c.verify;
+            operation = std::move(move);
+        }
+        else
+        {
+            auto copy = MakeCopy(from, {"keep", "skip", "f.bin"}, to);
+            copy->Verify = c.verify;
+            operation = std::move(copy);
+        }
+        RunOperation(*operation, ui);
+        const TFileSourceCopyOperationStatistics statistics =
+            c.move ? static_cast<TFileSystemMoveOperation&>(*operation).RetrieveStatistics()
+                   : static_cast<TFileSystemCopyOperation&>(*operation).RetrieveStatistics();
+        EXPECT_EQ(ReadFileBytes(to + "f.bin"), Pattern(3000, 'f'));
+        EXPECT_EQ(ReadFileBytes(to + "keep\\a.bin"), Pattern(1000, 'a'));
+        EXPECT_EQ(statistics.TotalBytes, c.totalBytes);
+        EXPECT_EQ(statistics.DoneBytes, statistics.TotalBytes);
+        EXPECT_EQ(statistics.DoneFiles, statistics.TotalFiles);
+    }
+}
+
 TEST_F(CopyEngineFaults, ResumingOntoALongerTargetIsReported)
 {
     WriteFileBytes(src + "f.bin", "short");
@@ -236,6 +418,23 @@ TEST_F(CopyEngineFaults, VerificationReadsShortLastBlocksAndAnnouncesAMismatch)
             EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source);
     }
     EXPECT_EQ(TUnbufferedRule::refused, 0) << "every read without the cache asked for whole sectors";
+}
+
+TEST_F(CopyEngineFaults, ASourceChangedSinceItWasListedIsNoCorruptedTarget)
+{
+    WriteFileBytes(src + "f.bin", Pattern(3000, 'o'));
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    copy->Verify = true;
+    // Longer now than the listing says.
+    WriteFileBytes(src + "f.bin", Pattern(5000, 'c'));
+    TScriptedUI ui;
+    RunOperation(*copy, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(copy->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), Pattern(5000, 'c'));
+    const TFileSourceCopyOperationStatistics statistics = copy->RetrieveStatistics();
+    EXPECT_EQ(statistics.TotalBytes, 10000);
+    EXPECT_EQ(statistics.DoneBytes, statistics.TotalBytes);
 }
 
 TEST_F(CopyEngineFaults, AStopInsideTheSystemCopyEndsTheOperationOnOurSide)
@@ -322,6 +521,30 @@ TEST_F(CopyEngineFaults, MovingOutOfAFolderKeepsTheDescriptionsOfWhatStays)
     EXPECT_EQ(description.ReadDescription(dst + "go.txt"), "goes away");
     EXPECT_EQ(description.ReadDescription(dst + "d"), "a folder");
     EXPECT_EQ(description.ReadDescription(dst + "d\\inner.txt"), "inside");
+}
+
+TEST_F(CopyEngineFaults, AFileMovedWithinItsFolderTakesItsDescriptionAlong)
+{
+    g_copyEngineSettings.ProcessComments = true;
+    WriteFileBytes(src + "a.txt", "a");
+    WriteFileBytes(src + "other.txt", "o");
+    {
+        TDescription description(false);
+        description.WriteDescription(src + "a.txt", "moves");
+        description.WriteDescription(src + "other.txt", "stays");
+        ASSERT_TRUE(description.SaveDescription());
+    }
+    TScriptedUI ui;
+    auto move = MakeMove(src, {"a.txt"}, src);
+    move->RenameMask = "b.txt";
+    RunOperation(*move, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(move->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(src + "b.txt"), "a");
+    TDescription description(false);
+    EXPECT_EQ(description.ReadDescription(src + "b.txt"), "moves");
+    EXPECT_EQ(description.ReadDescription(src + "a.txt"), "") << "no orphan line";
+    EXPECT_EQ(description.ReadDescription(src + "other.txt"), "stays");
 }
 
 TEST_F(CopyEngineFaults, AMoveThatLeavesItsSourceFolderBehindIsNotDone)

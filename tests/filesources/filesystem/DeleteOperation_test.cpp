@@ -6,6 +6,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/Links.h"
+#include "foundation/PathUtils.h"
 
 #include <windows.h>
 
@@ -74,6 +75,8 @@ protected:
     void SetUp() override
     {
         TRecorded::Reset();
+        // Wine keeps no recycle-bin settings for its volumes.
+        VolumeHasRecycleBin = [](const std::string&) { return true; };
         FileSystemCalls().DeleteFile = &TRecorded::DeleteFile;
         FileSystemCalls().RemoveDirectory = &TRecorded::RemoveDirectory;
         SetOperationLogSink(
@@ -92,6 +95,7 @@ protected:
     {
         SetOperationLogSink({});
         MoveToRecycleBin = &ShellMoveToRecycleBin;
+        VolumeHasRecycleBin = &IsRecycleBinEnabled;
         OperationSettings() = settings;
         SetIsElevated(true);
         // Leave nothing read-only behind for the folder's removal.
@@ -395,6 +399,46 @@ TEST_F(DeleteOperation, RecycleFailuresSkippedOrVanishedAreNotAskedAgain)
     EXPECT_TRUE(quiet.asked.empty());
     EXPECT_TRUE(vanished->AllItemsDone());
     EXPECT_EQ(TRecorded::LogCount("S Done: Delete file " + src + "top.txt"), 1u);
+}
+
+std::vector<std::string> g_recycled;
+std::vector<std::string> g_volumesAsked;
+
+TEST_F(DeleteOperation, AnItemWhoseVolumeHasNoRecycleBinIsAskedAboutNeverRecycled)
+{
+    g_recycled.clear();
+    g_volumesAsked.clear();
+    MoveToRecycleBin = [](const std::string& path)
+    {
+        g_recycled.push_back(path);
+        return foundation::DeleteFile(path);
+    };
+    VolumeHasRecycleBin = [](const std::string& root)
+    {
+        g_volumesAsked.push_back(root);
+        return false;
+    };
+    struct Case
+    {
+        TFileSourceOperationUIResponse answer;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : {Case{fsourSkip, {"d", "top.txt"}}, Case{fsourYes, {"d"}}})
+    {
+        TRecorded::Reset();
+        g_volumesAsked.clear();
+        TScriptedUI ui([&](const TAsked&, const TFileSourceOperationUIActionHandler&) { return c.answer; });
+        auto operation = MakeDelete({"top.txt"}, true);
+        RunOperation(*operation, ui);
+        ASSERT_EQ(ui.asked.size(), 1u) << c.answer;
+        EXPECT_EQ(ui.asked[0].message, "Can not delete \"" + src + "top.txt\" to trash! Delete directly?");
+        EXPECT_EQ(ListFolder(src), c.left) << c.answer;
+        EXPECT_EQ(operation->AllItemsDone(), c.answer == fsourYes);
+        EXPECT_EQ(TRecorded::LogCount("E Error: "), c.answer == fsourYes ? 0u : 1u);
+        EXPECT_EQ(g_volumesAsked, (std::vector<std::string>{foundation::DriveRootOf(src)}))
+            << "the item's own volume, not its folder";
+    }
+    EXPECT_TRUE(g_recycled.empty()) << "the shell would have deleted for good";
 }
 
 TEST_F(DeleteOperation, DescriptionsOfDeletedFilesGoAndADeletedDescriptionFileStaysGone)

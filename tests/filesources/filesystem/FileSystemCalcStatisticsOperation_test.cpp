@@ -192,6 +192,29 @@ TEST(FileSystemCalcStatistics, FollowedLinkBackIntoTheWalkIsNotEnteredAgain)
     EXPECT_EQ(counted.Size, 3);
 }
 
+TEST(FileSystemCalcStatistics, ALinkWhoseTargetVanishesMidWalkIsSkippedWithALogLine)
+{
+    TestFolder folder;
+    ASSERT_TRUE(foundation::ForceDirectories(folder / "top\\link"));
+    WriteFileBytes(folder / "top\\f.txt", "abcd");
+    std::vector<std::string> lines;
+    SetOperationLogSink([&](rtl::TThread*, const std::string& text, TLogMessageType, bool, bool)
+                        { lines.push_back(text); });
+    auto operation = MakeStatistics(FilesOf(folder.Path(), {"top"}));
+    // Resolved, then gone before it is read.
+    operation->targets = {{folder / "top\\link", folder / "vanished"}};
+    operation->SymLinkOption = sloFollow;
+    TScriptedUI ui;
+    const auto counted = Count(*operation, ui);
+    SetOperationLogSink(nullptr);
+    EXPECT_EQ(operation->GetResult(), fsorFinished);
+    EXPECT_EQ(counted.Links, 1);
+    EXPECT_EQ(counted.Files, 1);
+    EXPECT_EQ(counted.Size, 4);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(folder / "top\\link"), std::string::npos) << lines[0];
+}
+
 TEST(FileSystemCalcStatistics, BrokenLinkIsLoggedWhenErrorsAreLogged)
 {
     TestFolder folder;

@@ -282,6 +282,30 @@ TEST(FileSystemSetFileProperty, RenamesWithoutQuestionsOrRefuses)
     EXPECT_EQ(ReadFileBytes(folder / "a.txt"), "a");
 }
 
+std::string g_appearing; // the name a file appears under right after it was found free
+
+bool GetAttrExThenAppear(std::string_view name, foundation::TFileAttributeDataEx& data)
+{
+    const bool found = DefaultFileSystemCalls().FileGetAttrEx(name, data);
+    if (!found && name == g_appearing)
+        WriteFileBytes(g_appearing, "appeared");
+    return found;
+}
+
+TEST(FileSystemSetFileProperty, ATargetThatAppearsAfterTheCheckIsNotReplaced)
+{
+    TRestoreCalls restore;
+    TestFolder folder;
+    WriteFileBytes(folder / "a.txt", "a");
+    g_appearing = folder / "b.txt";
+    FileSystemCalls().FileGetAttrEx = &GetAttrExThenAppear;
+    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
+    RunOperation(*MakeSet(FilesOf(folder.Path(), {"a.txt"}), NameProperty("b.txt"), nullptr), ui);
+    EXPECT_EQ(ui.Count("Cannot rename file " + folder / "a.txt" + " to b.txt"), 1u);
+    EXPECT_EQ(ReadFileBytes(folder / "b.txt"), "appeared");
+    EXPECT_EQ(ReadFileBytes(folder / "a.txt"), "a");
+}
+
 TEST(FileSystemSetFileProperty, ChangingOnlyTheLetterCaseAsksNothing)
 {
     TestFolder folder;

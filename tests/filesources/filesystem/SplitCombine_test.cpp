@@ -73,9 +73,10 @@ struct TPartCalls
         readsBeforeFailure = -1;
         sizeDelta = 0;
     }
-    static bool QueryDiskSpace(std::string_view, int64_t& freeBytes)
+    static bool QueryDiskSpace(std::string_view, int64_t& freeBytes, int64_t& totalBytes)
     {
         freeBytes = freeSpace ? freeSpace() : int64_t{1} << 40;
+        totalBytes = int64_t{1} << 41;
         return true;
     }
     static HANDLE FileCreate(std::string_view name, uint32_t mode)

@@ -69,27 +69,31 @@ TEST(TempFileSystemFileSource, FreshFoldersDifferAndGoWithTheSource)
     EXPECT_FALSE(foundation::FileOrDirExists(root));
 }
 
-TEST(TempFileSystemFileSource, GivenFolderIsAdoptedAndDeletedUnlessKept)
+TEST(TempFileSystemFileSource, AnAdoptedFolderStaysUnlessDeletionIsAskedInTheSameCall)
 {
     TestFolder folder;
-    ASSERT_TRUE(foundation::CreateDirectory(folder / "adopted"));
-    WriteFileBytes(folder / "adopted\\a.txt", "a");
     ASSERT_TRUE(foundation::CreateDirectory(folder / "kept"));
     WriteFileBytes(folder / "kept\\k.txt", "k");
+    ASSERT_TRUE(foundation::CreateDirectory(folder / "adopted"));
+    WriteFileBytes(folder / "adopted\\a.txt", "a");
 
-    ITempFileSystemFileSourceRef adopted = TTempFileSystemFileSource::CreateWithPath(folder / "adopted");
-    EXPECT_EQ(adopted->GetCurrentRootDir(), folder / "adopted\\");
-    EXPECT_EQ(adopted->GetCurrentAddress(), folder / "adopted");
     ITempFileSystemFileSourceRef kept = TTempFileSystemFileSource::CreateWithPath(folder / "kept\\");
-    kept->SetDeleteOnDestroy(false);
-    adopted = nullptr;
+    EXPECT_EQ(kept->GetCurrentRootDir(), folder / "kept\\");
+    EXPECT_FALSE(kept->GetDeleteOnDestroy());
+    // The last reference going before the caller decided anything: the user's folder stays.
     kept = nullptr;
+    ITempFileSystemFileSourceRef adopted =
+        TTempFileSystemFileSource::CreateWithPath(folder / "adopted", TAdoptedFolder::Delete);
+    EXPECT_EQ(adopted->GetCurrentAddress(), folder / "adopted");
+    EXPECT_TRUE(adopted->GetDeleteOnDestroy());
+    adopted = nullptr;
     EXPECT_EQ(ListFolder(folder.Path()), (std::vector<std::string>{"kept"}));
     EXPECT_EQ(ReadFileBytes(folder / "kept\\k.txt"), "k");
 
     // A path that isn't an existing folder is not created: a fresh folder is made instead.
     ITempFileSystemFileSourceRef fresh = TTempFileSystemFileSource::CreateWithPath(folder / "missing\\deeper");
     EXPECT_EQ(fresh->GetCurrentRootDir().rfind(foundation::GetProgramTempDir(), 0), 0u);
+    EXPECT_TRUE(fresh->GetDeleteOnDestroy()) << "a fresh folder is the source's own";
     EXPECT_FALSE(foundation::FileOrDirExists(folder / "missing"));
 }
 

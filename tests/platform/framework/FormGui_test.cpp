@@ -349,6 +349,36 @@ TEST_F(FormGui, MenuItemClickRunsBeforeItsAction)
     EXPECT_EQ(log, (std::vector<std::string>{"action"}));
 }
 
+TEST_F(FormGui, AClickHandlerThatRebuildsItsMenuLeavesTheActionToRun)
+{
+    ActionList actions;
+    Action& open = actions.Add("actOpen");
+    std::vector<Component*> senders;
+    open.onExecute = [&](Action& action) { senders.push_back(action.Sender()); };
+    PopupMenu menu;
+    MenuItem& history = menu.Add("History");
+    MenuItem& entry = history.Add("entry");
+    entry.SetAction(&open);
+    entry.onClick = [&](MenuItem&)
+    {
+        // As a history menu does: its entries are made anew, this one among the freed.
+        history.Clear();
+        history.Add("fresh");
+    };
+    entry.Click();
+    ASSERT_EQ(senders.size(), 1u);
+    EXPECT_EQ(senders[0], nullptr) << "the freed item is no sender";
+    ASSERT_EQ(history.Count(), 1u);
+
+    // An item that stays is its action's sender.
+    MenuItem& kept = menu.Add("kept");
+    kept.SetAction(&open);
+    kept.onClick = [](MenuItem&) {};
+    kept.Click();
+    ASSERT_EQ(senders.size(), 2u);
+    EXPECT_EQ(senders[1], &kept);
+}
+
 TEST_F(FormGui, RadioItemsAndActionGroupsCheckOneAtATime)
 {
     PopupMenu menu;

@@ -1,5 +1,7 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "filesources/filesystem/ElevatedWorker.h"
+
 #include <windows.h>
 
 namespace
@@ -35,6 +37,11 @@ bool RegisterMainWindowClass(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // The elevated worker is this executable too: it serves its master and never makes a window.
+    if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
+        return *exitCode;
+    filesources::DetectElevation();
+    filesources::StartElevationMaster();
     if (!RegisterMainWindowClass(instance))
         return 1;
     HWND window = ::CreateWindowExW(0, kMainWindowClass, L"Ravlen", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -50,5 +57,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    filesources::StopElevationMaster();
     return static_cast<int>(message.wParam);
 }

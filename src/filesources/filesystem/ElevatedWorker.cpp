@@ -10,6 +10,7 @@
 #include "foundation/Links.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
+#include "platform/rtl/Thread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -378,17 +379,23 @@ bool RegisterWorker(TPipeTransport& transport)
 // The master
 
 class TMasterService;
+class TWorkerWatcher;
 
 struct TMasterState
 {
-    std::mutex startLock;  // serialises starting the worker
+    std::mutex startLock; // serialises starting the worker
     std::mutex workerLock; // guards the three below
     UniqueHandle workerProcess;
     DWORD workerProcessId = 0;
     bool starting = false;
-    std::atomic<DWORD> registeredProcessId{0};
+    // Read without a lock on every call: which start is current, whether that worker lives and has
+    // registered.
+    std::atomic<uint64_t> generation{0};
+    std::atomic<bool> workerAlive{false};
+    std::atomic<bool> registered{false};
     std::unique_ptr<TMasterService> service;
     std::unique_ptr<TWorkerProxy> mainProxy;
+    std::unique_ptr<TWorkerWatcher> watcher;
 };
 
 // Never freed: threads that outlive the program's end may still look at it.
@@ -446,9 +453,51 @@ protected:
             throw EWorkerProtocolError("Elevation protocol: registration for another process");
         const int32_t accepted = kTrue;
         transport.WriteBuffer(&accepted, sizeof(accepted));
-        Master().registeredProcessId = static_cast<DWORD>(processId);
+        TMasterState& master = Master();
+        {
+            const std::lock_guard lock(master.workerLock);
+            if (static_cast<DWORD>(processId) == master.workerProcessId)
+                master.registered = true;
+        }
         ::SetEvent(ServiceEvent());
     }
+};
+
+// Waits for the end of one worker process: then that worker is gone, and the next call starts another.
+class TWorkerWatcher final : public rtl::TThread
+{
+public:
+    TWorkerWatcher(UniqueHandle process, uint64_t generation, HANDLE serviceEvent)
+        : TThread(4 * 1024 * 1024)
+        , m_process(std::move(process))
+        , m_generation(generation)
+        , m_serviceEvent(DuplicateOwnHandle(serviceEvent))
+        , m_stop(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    ~TWorkerWatcher() override
+    {
+        ::SetEvent(m_stop.get());
+        WaitFor();
+    }
+
+protected:
+    void Execute() override
+    {
+        const HANDLE waits[] = {m_process.get(), m_stop.get()};
+        if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
+            return;
+        TMasterState& master = Master();
+        if (master.generation.load() == m_generation)
+            master.workerAlive = false;
+        ::SetEvent(m_serviceEvent.get());
+    }
+
+private:
+    UniqueHandle m_process;
+    uint64_t m_generation;
+    UniqueHandle m_serviceEvent;
+    UniqueHandle m_stop;
 };
 
 UniqueHandle CheckWorkerServer(DWORD serverProcessId)
@@ -458,8 +507,7 @@ UniqueHandle CheckWorkerServer(DWORD serverProcessId)
 
 bool WorkerConnected(TMasterState& master)
 {
-    const DWORD worker = ElevatedWorkerProcessId();
-    return worker != 0 && master.service->ClientCount() > 0 && master.registeredProcessId.load() == worker;
+    return master.workerAlive.load() && master.registered.load() && master.service->ClientCount() > 0;
 }
 
 void WaitForRegistration(TMasterState& master)
@@ -468,8 +516,7 @@ void WaitForRegistration(TMasterState& master)
     const ULONGLONG start = ::GetTickCount64();
     while (::GetTickCount64() - start < kRegistrationWaitMs)
     {
-        const DWORD worker = ElevatedWorkerProcessId();
-        if (worker == 0 || master.registeredProcessId.load() == worker)
+        if (!master.workerAlive.load() || master.registered.load())
             return;
         ::WaitForSingleObject(master.service->ServiceEvent(), mainThread ? 10 : 100);
         // A worker thread may be waiting for the main thread meanwhile (a prompt of its own).
@@ -586,12 +633,14 @@ void StopElevationMaster()
         const std::lock_guard start(master.startLock);
         if (ElevatedWorkerProcessId() != 0)
             master.mainProxy->Terminate(kStopWaitMs);
+        master.watcher.reset();
         master.service.reset();
         master.mainProxy.reset();
         const std::lock_guard lock(master.workerLock);
         master.workerProcess.reset();
         master.workerProcessId = 0;
-        master.registeredProcessId = 0;
+        master.workerAlive = false;
+        master.registered = false;
     }
 }
 
@@ -601,6 +650,9 @@ IElevatedWorker* GetWorkerProxy()
     if (!master.service)
         return nullptr;
     TWorkerProxy& proxy = rtl::IsMainThread() ? *master.mainProxy : ThreadProxy();
+    // The common case takes no lock and asks the system nothing.
+    if (proxy.workerGeneration == master.generation.load() && WorkerConnected(master))
+        return &proxy;
     const std::lock_guard lock(master.startLock);
     if (!master.service)
         return nullptr;
@@ -609,8 +661,9 @@ IElevatedWorker* GetWorkerProxy()
         ::ResetEvent(master.service->ServiceEvent());
         if (StartElevatedWorker())
             WaitForRegistration(master);
-        proxy.Disconnect();
     }
+    proxy.Disconnect();
+    proxy.workerGeneration = master.generation.load();
     return &proxy;
 }
 
@@ -623,13 +676,27 @@ bool StartElevatedWorker()
     }
     const HANDLE process = RunElevated(rtl::WideToUtf8(ModulePath()),
                                        {"--service", std::to_string(::GetCurrentProcessId())}, std::string());
-    const std::lock_guard lock(master.workerLock);
-    master.starting = false;
-    if (process == nullptr)
-        return false;
-    master.workerProcess.reset(process);
-    master.workerProcessId = ::GetProcessId(process);
-    master.registeredProcessId = 0;
+    UniqueHandle watched;
+    uint64_t generation = 0;
+    {
+        const std::lock_guard lock(master.workerLock);
+        master.starting = false;
+        if (process == nullptr)
+            return false;
+        master.workerProcess.reset(process);
+        master.workerProcessId = ::GetProcessId(process);
+        master.registered = false;
+        master.workerAlive = true;
+        generation = ++master.generation;
+        watched = DuplicateOwnHandle(process);
+    }
+    // The watcher of an earlier worker that never registered goes first.
+    master.watcher.reset();
+    if (watched && master.service)
+    {
+        master.watcher = std::make_unique<TWorkerWatcher>(std::move(watched), generation, master.service->ServiceEvent());
+        master.watcher->Start();
+    }
     return true;
 }
 
@@ -637,7 +704,7 @@ DWORD ElevatedWorkerProcessId()
 {
     TMasterState& master = Master();
     const std::lock_guard lock(master.workerLock);
-    return ProcessEnded(master.workerProcess.get()) ? 0 : master.workerProcessId;
+    return master.workerAlive.load() ? master.workerProcessId : 0;
 }
 
 std::string QuoteParameter(const std::string& text)

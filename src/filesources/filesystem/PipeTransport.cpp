@@ -110,13 +110,20 @@ void TPipeTransport::Transfer(bool write, void* buffer, size_t count, DWORD time
         ends[endCount++] = m_peer.get();
     if (m_stopEvent)
         ends[endCount++] = m_stopEvent.get();
+    if (!m_transferEvent)
+    {
+        m_transferEvent.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!m_transferEvent)
+            RaiseInOutError(::GetLastError());
+    }
     auto* bytes = static_cast<uint8_t*>(buffer);
     while (count > 0)
     {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
         const DWORD error =
             framework::IpcTransfer(m_pipe.get(), write ? framework::IpcDirection::Write : framework::IpcDirection::Read,
-                                   bytes, chunk, std::span<const HANDLE>(ends, endCount), timeoutMs);
+                                   bytes, chunk, std::span<const HANDLE>(ends, endCount), timeoutMs,
+                                   m_transferEvent.get());
         if (error != 0)
         {
             // A zero-byte read, the usual end of a peer, says nothing more.

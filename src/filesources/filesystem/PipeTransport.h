@@ -81,6 +81,7 @@ private:
     foundation::UniqueHandle m_pipe;
     foundation::UniqueHandle m_peer;
     foundation::UniqueHandle m_stopEvent;
+    foundation::UniqueHandle m_transferEvent;
 };
 
 // Tests fail the hand-over through this; by default the system's DuplicateHandle.

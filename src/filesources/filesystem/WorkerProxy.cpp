@@ -95,8 +95,11 @@ int32_t TWorkerProxy::RequestResult(const TWorkerRequest& request, int32_t initi
     try
     {
         Send(request);
-        const int32_t result = ReadInt32();
-        const int32_t error = ReadInt32();
+        uint8_t reply[8];
+        m_transport.ReadBuffer(reply, sizeof(reply));
+        TValueReader reader(reply);
+        const int32_t result = reader.Int32();
+        const int32_t error = reader.Int32();
         ::SetLastError(static_cast<DWORD>(error));
         return result;
     }

@@ -28,6 +28,8 @@ public:
 
     // The next request opens a fresh connection.
     void Disconnect();
+    // Which start of the worker the connection belongs to (kept by GetWorkerProxy).
+    uint64_t workerGeneration = 0;
 
     bool FileExists(const std::string& path) override;
     bool DirectoryExists(const std::string& path) override;

@@ -155,40 +155,48 @@ bool IpcPeerIsTrusted(DWORD processId) noexcept
 }
 
 DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
-                  DWORD timeoutMs) noexcept
+                  DWORD timeoutMs, HANDLE event) noexcept
 {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event)
-        return ::GetLastError();
+    UniqueHandle ownEvent;
+    if (event == nullptr)
+    {
+        ownEvent.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!ownEvent)
+            return ::GetLastError();
+        event = ownEvent.get();
+    }
     HANDLE waits[MAXIMUM_WAIT_OBJECTS];
-    waits[0] = event.get();
+    waits[0] = event;
     const DWORD waitCount = static_cast<DWORD>(std::min<std::size_t>(ends.size(), MAXIMUM_WAIT_OBJECTS - 1)) + 1;
     std::copy_n(ends.begin(), waitCount - 1, waits + 1);
     const ULONGLONG start = ::GetTickCount64();
     while (count > 0)
     {
+        // The system resets the event when the transfer starts.
         OVERLAPPED overlapped{};
-        overlapped.hEvent = event.get();
-        ::ResetEvent(event.get());
+        overlapped.hEvent = event;
         DWORD done = 0;
         const BOOL started = direction == IpcDirection::Write ? ::WriteFile(pipe, bytes, count, &done, &overlapped)
                                                               : ::ReadFile(pipe, bytes, count, &done, &overlapped);
         if (!started && ::GetLastError() != ERROR_IO_PENDING)
             return ::GetLastError();
-        DWORD wait = INFINITE;
-        if (timeoutMs != INFINITE)
+        if (!started)
         {
-            const ULONGLONG spent = ::GetTickCount64() - start;
-            wait = spent >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - spent);
-        }
-        const DWORD waited = ::WaitForMultipleObjects(waitCount, waits, FALSE, wait);
-        // A transfer that completed while an end fired still counts.
-        if (waited != WAIT_OBJECT_0 && ::WaitForSingleObject(event.get(), 0) != WAIT_OBJECT_0)
-        {
-            ::CancelIoEx(pipe, &overlapped);
-            ::GetOverlappedResult(pipe, &overlapped, &done, TRUE);
-            return waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : ERROR_BROKEN_PIPE;
+            DWORD wait = INFINITE;
+            if (timeoutMs != INFINITE)
+            {
+                const ULONGLONG spent = ::GetTickCount64() - start;
+                wait = spent >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - spent);
+            }
+            const DWORD waited = ::WaitForMultipleObjects(waitCount, waits, FALSE, wait);
+            // A transfer that completed while an end fired still counts.
+            if (waited != WAIT_OBJECT_0 && !HasOverlappedIoCompleted(&overlapped))
+            {
+                ::CancelIoEx(pipe, &overlapped);
+                ::GetOverlappedResult(pipe, &overlapped, &done, TRUE);
+                return waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : ERROR_BROKEN_PIPE;
+            }
         }
         if (!::GetOverlappedResult(pipe, &overlapped, &done, FALSE))
             return ::GetLastError();

@@ -37,9 +37,10 @@ enum class IpcDirection
 // signalled (a stop event, the peer's process: a peer that ended while its pipe end lives on in
 // another process must not hold us) or when the whole transfer takes longer than `timeoutMs`
 // (INFINITE: no limit), cancelling what is pending. Answers 0, or the error: the failed call's,
-// ERROR_BROKEN_PIPE for an end or a read of nothing, ERROR_TIMEOUT.
+// ERROR_BROKEN_PIPE for an end or a read of nothing, ERROR_TIMEOUT. `event`: a manual-reset event of
+// the caller's for the transfers (null: one is made for the call).
 DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
-                  DWORD timeoutMs) noexcept;
+                  DWORD timeoutMs, HANDLE event = nullptr) noexcept;
 
 // How it works: StartServer creates the only instance of the pipe (so nobody can add one beside it)
 // and a worker thread that accepts one client at a time, checks it and reads its messages. Complete

@@ -123,6 +123,10 @@ protected:
         ASSERT_TRUE(process);
         ::TerminateProcess(process.get(), 9);
         ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+        // The master's watcher notices the end at once.
+        for (int i = 0; i < 1000 && ElevatedWorkerProcessId() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(ElevatedWorkerProcessId(), 0u);
     }
 
     TestFolder m_folder;

@@ -571,7 +571,9 @@ int RunElevatedWorker(DWORD masterProcessId)
     // Until the master asks us to stop, or ends without asking.
     const HANDLE waits[] = {service.ServiceEvent(), master.get()};
     ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    service.Stop();
+    // A request stuck in the system (a copy that never returns) must not keep the worker alive.
+    if (!service.Stop(kStopWaitMs))
+        ::ExitProcess(0);
     return 0;
 }
 

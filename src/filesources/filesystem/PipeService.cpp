@@ -276,10 +276,10 @@ void TBaseService::Start()
     m_listener->Begin();
 }
 
-void TBaseService::Stop() noexcept
+bool TBaseService::Stop(DWORD clientWaitMs) noexcept
 {
     if (!m_listener)
-        return;
+        return m_clientCount.load() == 0;
     ::SetEvent(m_stopEvent.get());
     try
     {
@@ -290,8 +290,14 @@ void TBaseService::Stop() noexcept
         // The listener has ended either way.
     }
     // The stop event ends every client's transfers; a request still at work finishes first.
+    const ULONGLONG start = ::GetTickCount64();
     while (m_clientCount.load() > 0)
+    {
+        if (clientWaitMs != INFINITE && ::GetTickCount64() - start >= clientWaitMs)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void TBaseService::ServeClient(TPipeTransport& transport)

@@ -43,7 +43,9 @@ public:
 
     // Raises EInOutError when the name is taken or the pipe cannot be made.
     void Start();
-    void Stop() noexcept;
+    // Waits for the client threads `clientWaitMs` at most (a request may be at work); false when some
+    // still run, and then the service must outlive them (the worker ends its process instead).
+    bool Stop(DWORD clientWaitMs = INFINITE) noexcept;
 
     const std::string& ServiceName() const noexcept { return m_serviceName; }
     // Auto-reset, not signalled at first; its meaning belongs to the descendant.

@@ -11,6 +11,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace filesources
@@ -96,56 +97,98 @@ void TPipeTransport::Connect()
 void TPipeTransport::Disconnect()
 {
     m_pipe.reset();
+    m_readAhead.clear();
+    m_readPosition = 0;
     if (m_check)
         m_peer.reset();
 }
 
-void TPipeTransport::Transfer(bool write, void* buffer, size_t count, DWORD timeoutMs)
+size_t TPipeTransport::TransferSome(bool write, void* buffer, size_t count, ULONGLONG deadline)
 {
     if (!m_pipe)
         RaiseInOutError(ERROR_INVALID_HANDLE);
-    HANDLE ends[2];
-    size_t endCount = 0;
-    if (m_peer)
-        ends[endCount++] = m_peer.get();
-    if (m_stopEvent)
-        ends[endCount++] = m_stopEvent.get();
     if (!m_transferEvent)
     {
         m_transferEvent.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (!m_transferEvent)
             RaiseInOutError(::GetLastError());
     }
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (count > 0)
+    HANDLE ends[2];
+    size_t endCount = 0;
+    if (m_peer)
+        ends[endCount++] = m_peer.get();
+    if (m_stopEvent)
+        ends[endCount++] = m_stopEvent.get();
+    DWORD timeout = INFINITE;
+    if (deadline != 0)
     {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-        const DWORD error =
-            framework::IpcTransfer(m_pipe.get(), write ? framework::IpcDirection::Write : framework::IpcDirection::Read,
-                                   bytes, chunk, std::span<const HANDLE>(ends, endCount), timeoutMs,
-                                   m_transferEvent.get());
-        if (error != 0)
-        {
-            // A zero-byte read, the usual end of a peer, says nothing more.
-            if (!write && error == ERROR_BROKEN_PIPE)
-                throw EInOutError("", error);
-            RaiseInOutError(error);
-        }
-        bytes += chunk;
-        count -= chunk;
+        const ULONGLONG now = ::GetTickCount64();
+        timeout = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
     }
+    DWORD moved = 0;
+    const DWORD error = framework::IpcTransfer(
+        m_pipe.get(), write ? framework::IpcDirection::Write : framework::IpcDirection::Read, buffer,
+        static_cast<DWORD>(std::min<size_t>(count, 1u << 30)), std::span<const HANDLE>(ends, endCount), timeout,
+        m_transferEvent.get(), &moved);
+    if (error != 0)
+    {
+        // A zero-byte read, the usual end of a peer, says nothing more.
+        if (!write && error == ERROR_BROKEN_PIPE)
+            throw EInOutError("", error);
+        RaiseInOutError(error);
+    }
+    return moved;
 }
 
 void TPipeTransport::WriteBuffer(const void* buffer, size_t count)
 {
     Connect();
-    Transfer(true, const_cast<void*>(buffer), count, INFINITE);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    while (count > 0)
+    {
+        const size_t moved = TransferSome(true, const_cast<uint8_t*>(bytes), count, 0);
+        bytes += moved;
+        count -= moved;
+    }
 }
 
 size_t TPipeTransport::ReadBuffer(void* buffer, size_t count, DWORD timeoutMs)
 {
-    Transfer(false, buffer, count, timeoutMs);
-    return count;
+    constexpr size_t kReadAheadSize = 4096;
+    const ULONGLONG deadline = timeoutMs == INFINITE ? 0 : ::GetTickCount64() + timeoutMs + 1;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    const size_t wanted = count;
+    while (count > 0)
+    {
+        if (m_readPosition < m_readAhead.size())
+        {
+            const size_t taken = std::min(count, m_readAhead.size() - m_readPosition);
+            std::memcpy(bytes, m_readAhead.data() + m_readPosition, taken);
+            m_readPosition += taken;
+            bytes += taken;
+            count -= taken;
+            continue;
+        }
+        if (count >= kReadAheadSize)
+        {
+            const size_t moved = TransferSome(false, bytes, count, deadline);
+            bytes += moved;
+            count -= moved;
+            continue;
+        }
+        m_readAhead.resize(kReadAheadSize);
+        m_readPosition = 0;
+        try
+        {
+            m_readAhead.resize(TransferSome(false, m_readAhead.data(), m_readAhead.size(), deadline));
+        }
+        catch (...)
+        {
+            m_readAhead.clear();
+            throw;
+        }
+    }
+    return wanted;
 }
 
 std::optional<uint64_t> TPipeTransport::DuplicateToPeer(HANDLE handle)

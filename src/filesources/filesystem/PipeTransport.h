@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace filesources
 {
@@ -74,7 +75,8 @@ public:
     HANDLE PeerProcess() const noexcept { return m_peer.get(); }
 
 private:
-    void Transfer(bool write, void* buffer, size_t count, DWORD timeoutMs);
+    // One transfer; a read takes what has arrived, up to `count`. Answers the bytes moved.
+    size_t TransferSome(bool write, void* buffer, size_t count, ULONGLONG deadline);
 
     std::string m_pipeName;
     TServerCheck m_check;
@@ -82,6 +84,10 @@ private:
     foundation::UniqueHandle m_peer;
     foundation::UniqueHandle m_stopEvent;
     foundation::UniqueHandle m_transferEvent;
+    // Bytes that arrived with an earlier read and were not asked for yet: a frame's header and
+    // payload, or a reply's values, come in with one read.
+    std::vector<uint8_t> m_readAhead;
+    size_t m_readPosition = 0;
 };
 
 // Tests fail the hand-over through this; by default the system's DuplicateHandle.

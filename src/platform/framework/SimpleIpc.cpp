@@ -155,7 +155,7 @@ bool IpcPeerIsTrusted(DWORD processId) noexcept
 }
 
 DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
-                  DWORD timeoutMs, HANDLE event) noexcept
+                  DWORD timeoutMs, HANDLE event, DWORD* moved) noexcept
 {
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     UniqueHandle ownEvent;
@@ -202,6 +202,11 @@ DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count
             return ::GetLastError();
         if (done == 0)
             return ERROR_BROKEN_PIPE;
+        if (moved != nullptr)
+        {
+            *moved = done;
+            return 0;
+        }
         bytes += done;
         count -= done;
     }

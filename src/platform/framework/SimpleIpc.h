@@ -38,9 +38,10 @@ enum class IpcDirection
 // another process must not hold us) or when the whole transfer takes longer than `timeoutMs`
 // (INFINITE: no limit), cancelling what is pending. Answers 0, or the error: the failed call's,
 // ERROR_BROKEN_PIPE for an end or a read of nothing, ERROR_TIMEOUT. `event`: a manual-reset event of
-// the caller's for the transfers (null: one is made for the call).
+// the caller's for the transfers (null: one is made for the call). With `moved`, it returns after the
+// first transfer that moved anything (a read takes what has arrived, up to `count`), its size there.
 DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
-                  DWORD timeoutMs, HANDLE event = nullptr) noexcept;
+                  DWORD timeoutMs, HANDLE event = nullptr, DWORD* moved = nullptr) noexcept;
 
 // How it works: StartServer creates the only instance of the pipe (so nobody can add one beside it)
 // and a worker thread that accepts one client at a time, checks it and reads its messages. Complete

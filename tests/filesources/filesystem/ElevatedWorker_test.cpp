@@ -5,6 +5,7 @@
 #include "filesources/filesystem/PipeTransport.h"
 #include "filesources/filesystem/WorkerProxy.h"
 #include "foundation/TestFolder.h"
+#include "platform/rtl/MainThread.h"
 
 #include <windows.h>
 
@@ -464,6 +465,56 @@ TEST_F(ElevatedWorker, AKilledPeerEndsTheWait)
     EXPECT_FALSE(copy.get());
     // The next call starts a new worker.
     EXPECT_TRUE(FileExistsUAC(hang));
+}
+
+TEST_F(ElevatedWorker, StoppingABusyWorkerTakesSecondsAtMost)
+{
+    const std::string hang = m_folder / "hang.bin";
+    WriteFileBytes(hang, "h");
+    ASSERT_TRUE(FileExistsUAC(hang));
+    const DWORD worker = ElevatedWorkerProcessId();
+    auto copy = std::async(std::launch::async,
+                           [&]
+                           {
+                               ElevationState() = 1;
+                               return FileCopyUAC(hang, m_folder / "never.bin", 0, nullptr, nullptr);
+                           });
+    EXPECT_EQ(copy.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    const auto start = std::chrono::steady_clock::now();
+    StopElevationMaster();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    EXPECT_TRUE(EndsWithin(worker, 10000));
+    ASSERT_EQ(copy.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(copy.get());
+}
+
+// Needs the main thread's hidden window, so it runs with the display.
+class ElevatedWorkerGui : public ElevatedWorker
+{
+protected:
+    void TearDown() override
+    {
+        ::SetEnvironmentVariableW(L"RAVLEN_TEST_WORKER_DELAY_MS", nullptr);
+        ElevatedWorker::TearDown();
+    }
+};
+
+TEST_F(ElevatedWorkerGui, TheWaitForTheWorkerKeepsServingTheMainThread)
+{
+    rtl::SetMainThread();
+    ::SetEnvironmentVariableW(L"RAVLEN_TEST_WORKER_DELAY_MS", L"2000");
+    std::atomic<bool> served{false};
+    std::thread other(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            rtl::Synchronize([&] { served = true; });
+        });
+    // The main thread waits here for the slow worker; the other thread's call gets through meanwhile.
+    EXPECT_TRUE(DirectoryExistsUAC(m_folder.Path()));
+    const bool servedDuringTheWait = served.load();
+    other.join();
+    EXPECT_TRUE(servedDuringTheWait);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The elevation tests' executable is also the worker they start, as the program is its own: with
 // "--service <pid>" it serves that master (with a stand-in copy that reports progress, as Wine's copy
-// routine calls none, and a hand-over that fails for "nodup.bin"). "--probe" plays a stranger on a
+// routine calls none, a hand-over that fails for "nodup.bin", and a delay before it starts when
+// RAVLEN_TEST_WORKER_DELAY_MS is set). "--probe" plays a stranger on a
 // pipe, "--master" a master that starts its worker and waits to be killed.
 #include "ElevationProbe.h"
 #include "filesources/filesystem/ElevatedWorker.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv)
 {
     foundation::SystemFileCopyHook = &StandInCopy;
     filesources::DuplicateHandleHook = &FailingDuplicate;
+    // A worker that is slow to come up, for the test of the master's wait.
+    wchar_t delay[16] = {};
+    if (::GetEnvironmentVariableW(L"RAVLEN_TEST_WORKER_DELAY_MS", delay, 16) > 0 &&
+        std::wstring(::GetCommandLineW()).find(L"--service") != std::wstring::npos)
+        ::Sleep(static_cast<DWORD>(std::wcstoul(delay, nullptr, 10)));
     if (const std::optional<int> exitCode = filesources::RunElevatedWorkerIfRequested())
         return *exitCode;
     filesources::DuplicateHandleHook = &::DuplicateHandle;

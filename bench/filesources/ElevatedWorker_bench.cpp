@@ -55,7 +55,8 @@ int RunEcho(const std::wstring& name)
 {
     HANDLE pipe = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
                                      1, 4096, 4096, 0, nullptr);
-    if (pipe == INVALID_HANDLE_VALUE || (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED))
+    if (pipe == INVALID_HANDLE_VALUE ||
+        (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED))
         return 1;
     char buffer[8];
     DWORD done = 0;
@@ -146,7 +147,8 @@ int main()
         std::printf("creating %d files in %s\n", kEntries, folder.c_str());
         foundation::CreateDirectory(folder);
         for (int i = 0; i < kEntries; ++i)
-            ::CloseHandle(foundation::FileCreate(folder + "entry " + std::to_string(i) + ".txt", foundation::kOpenWrite));
+            ::CloseHandle(
+                foundation::FileCreate(folder + "entry " + std::to_string(i) + ".txt", foundation::kOpenWrite));
     }
     const int entries = CountFiles(folder);
 

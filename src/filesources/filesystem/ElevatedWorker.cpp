@@ -383,7 +383,7 @@ class TWorkerWatcher;
 
 struct TMasterState
 {
-    std::mutex startLock; // serialises starting the worker
+    std::mutex startLock;  // serialises starting the worker
     std::mutex workerLock; // guards the three below
     UniqueHandle workerProcess;
     DWORD workerProcessId = 0;
@@ -696,7 +696,8 @@ bool StartElevatedWorker()
     master.watcher.reset();
     if (watched && master.service)
     {
-        master.watcher = std::make_unique<TWorkerWatcher>(std::move(watched), generation, master.service->ServiceEvent());
+        master.watcher =
+            std::make_unique<TWorkerWatcher>(std::move(watched), generation, master.service->ServiceEvent());
         master.watcher->Start();
     }
     return true;

@@ -32,29 +32,10 @@ TfrmElevation::TfrmElevation()
     GetChildSizing().leftRightSpacing = 10;
     GetChildSizing().topBottomSpacing = 10;
 
-    imgShield = &Add<Image>();
-    imgShield->SetAlign(Align::Left);
-    imgShield->SetBounds(0, 0, 32, 32);
-    imgShield->SetCenter(true);
-    imgShield->GetBorderSpacing().right = 10;
-
-    lblText = &Add<Label>();
-    lblText->SetAlign(Align::Top);
-    lblText->SetShowAccelChar(false);
-    lblText->GetConstraints().maxWidth = 520;
-    lblText->SetWordWrap(true);
-    lblText->SetAutoSize(true);
-
-    chkElevateAll = &Add<CheckBox>();
-    chkElevateAll->SetCaption("Do this for &all current objects");
-    chkElevateAll->SetAlign(Align::Top);
-    chkElevateAll->SetAutoSize(true);
-    chkElevateAll->GetBorderSpacing().top = 10;
-    chkElevateAll->SetChecked(true);
-
+    // The buttons go first along the bottom, so that the shield and the text share the room above.
     ButtonPanel = &Add<Panel>();
     ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetAlign(Align::Top);
+    ButtonPanel->SetAlign(Align::Bottom);
     ButtonPanel->SetAutoSize(true);
     ButtonPanel->GetBorderSpacing().top = 10;
     btnCancel = &ButtonPanel->Add<Button>();
@@ -74,6 +55,31 @@ TfrmElevation::TfrmElevation()
     btnOK->GetBorderSpacing().right = 6;
     SetDefaultButton(btnOK);
     SetCancelButton(btnCancel);
+
+    imgShield = &Add<Image>();
+    imgShield->SetAlign(Align::Left);
+    imgShield->SetBounds(0, 0, 32, 32);
+    imgShield->SetCenter(true);
+    imgShield->GetBorderSpacing().right = 10;
+
+    Panel& content = Add<Panel>();
+    content.SetBevelOuter(Bevel::None);
+    content.SetAlign(Align::Client);
+    content.SetAutoSize(true);
+
+    lblText = &content.Add<Label>();
+    lblText->SetAlign(Align::Top);
+    lblText->SetShowAccelChar(false);
+    lblText->GetConstraints().maxWidth = 520;
+    lblText->SetWordWrap(true);
+    lblText->SetAutoSize(true);
+
+    chkElevateAll = &content.Add<CheckBox>();
+    chkElevateAll->SetCaption("Do this for &all current objects");
+    chkElevateAll->SetAlign(Align::Top);
+    chkElevateAll->SetAutoSize(true);
+    chkElevateAll->GetBorderSpacing().top = 10;
+    chkElevateAll->SetChecked(true);
 
     onShow = [this](Form&)
     {

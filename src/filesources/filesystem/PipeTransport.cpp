@@ -126,10 +126,10 @@ size_t TPipeTransport::TransferSome(bool write, void* buffer, size_t count, ULON
         timeout = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
     }
     DWORD moved = 0;
-    const DWORD error = framework::IpcTransfer(
-        m_pipe.get(), write ? framework::IpcDirection::Write : framework::IpcDirection::Read, buffer,
-        static_cast<DWORD>(std::min<size_t>(count, 1u << 30)), std::span<const HANDLE>(ends, endCount), timeout,
-        m_transferEvent.get(), &moved);
+    const DWORD error =
+        framework::IpcTransfer(m_pipe.get(), write ? framework::IpcDirection::Write : framework::IpcDirection::Read,
+                               buffer, static_cast<DWORD>(std::min<size_t>(count, 1u << 30)),
+                               std::span<const HANDLE>(ends, endCount), timeout, m_transferEvent.get(), &moved);
     if (error != 0)
     {
         // A zero-byte read, the usual end of a peer, says nothing more.

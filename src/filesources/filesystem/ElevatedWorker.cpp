@@ -525,11 +525,26 @@ void WaitForRegistration(TMasterState& master)
     }
 }
 
+void WINAPI FreeThreadProxy(void* proxy) noexcept
+{
+    delete static_cast<TWorkerProxy*>(proxy);
+}
+
+// The calling thread's own proxy, freed when the thread ends. A fiber-local slot with a callback, not
+// a thread_local object: MinGW runs those destructors after the thread's storage is gone.
 TWorkerProxy& ThreadProxy()
 {
-    thread_local std::unique_ptr<TWorkerProxy> proxy;
-    if (!proxy)
-        proxy = std::make_unique<TWorkerProxy>(&CheckWorkerServer);
+    static const DWORD slot = ::FlsAlloc(&FreeThreadProxy);
+    if (slot == FLS_OUT_OF_INDEXES)
+        throw EInOutError("No fiber-local slot for the worker proxy", ERROR_NO_SYSTEM_RESOURCES);
+    auto* proxy = static_cast<TWorkerProxy*>(::FlsGetValue(slot));
+    if (proxy == nullptr)
+    {
+        auto owned = std::make_unique<TWorkerProxy>(&CheckWorkerServer);
+        if (!::FlsSetValue(slot, owned.get()))
+            throw EInOutError("No fiber-local slot for the worker proxy", ::GetLastError());
+        proxy = owned.release();
+    }
     return *proxy;
 }
 

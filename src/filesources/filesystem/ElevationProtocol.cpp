@@ -114,92 +114,120 @@ std::span<const uint8_t> TValueReader::Bytes(size_t count)
     return bytes;
 }
 
-bool DecodeWorkerRequest(int32_t code, std::span<const uint8_t> payload, TWorkerRequest& request)
+namespace
 {
-    request = TWorkerRequest{};
-    request.code = code;
-    TValueReader reader(payload);
+
+// The fields of a request's payload, in order.
+enum class TRequestLayout
+{
+    Unknown,
+    Number,           // 64-bit: a process id or a search handle
+    Path,             // string
+    PathValue,        // string, 32-bit
+    TwoPaths,         // string, string
+    TwoPathsValue,    // string, string, 32-bit
+    PathThreeNumbers, // string, three 64-bit file times
+};
+
+TRequestLayout LayoutOf(int32_t code) noexcept
+{
     switch (code)
     {
     case wrStop:
     case wrFindNext:
     case wrFindClose:
-        request.numbers[0] = reader.Int64();
-        return true;
+        return TRequestLayout::Number;
     case wrFileOpen:
     case wrFileCreate:
     case wrFileGetAttr:
     case wrFileSetAttr:
     case wrFileSetReadOnly:
     case wrFindFirst:
-        request.path1 = reader.String();
-        request.value = reader.Int32();
-        return true;
+        return TRequestLayout::PathValue;
     case wrDeleteFile:
     case wrCreateDirectory:
     case wrRemoveDirectory:
     case wrFileExists:
     case wrDirectoryExists:
-        request.path1 = reader.String();
-        return true;
+        return TRequestLayout::Path;
     case wrRenameFile:
     case wrCreateHardLink:
-        request.path1 = reader.String();
-        request.path2 = reader.String();
-        return true;
+        return TRequestLayout::TwoPaths;
     case wrCreateSymbolicLink:
     case wrFileCopyAttr:
     case wrFileCopy:
-        request.path1 = reader.String();
-        request.path2 = reader.String();
-        request.value = reader.Int32();
-        return true;
+        return TRequestLayout::TwoPathsValue;
     case wrFileSetTime:
-        request.path1 = reader.String();
-        for (int64_t& time : request.numbers)
-            time = reader.Int64();
-        return true;
+        return TRequestLayout::PathThreeNumbers;
     default:
-        return false;
+        return TRequestLayout::Unknown;
     }
+}
+
+int PathCount(TRequestLayout layout) noexcept
+{
+    switch (layout)
+    {
+    case TRequestLayout::Path:
+    case TRequestLayout::PathValue:
+    case TRequestLayout::PathThreeNumbers:
+        return 1;
+    case TRequestLayout::TwoPaths:
+    case TRequestLayout::TwoPathsValue:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool HasValue(TRequestLayout layout) noexcept
+{
+    return layout == TRequestLayout::PathValue || layout == TRequestLayout::TwoPathsValue;
+}
+
+size_t NumberCount(TRequestLayout layout) noexcept
+{
+    return layout == TRequestLayout::Number ? 1 : layout == TRequestLayout::PathThreeNumbers ? 3 : 0;
+}
+
+} // namespace
+
+bool DecodeWorkerRequest(int32_t code, std::span<const uint8_t> payload, TWorkerRequest& request)
+{
+    request = TWorkerRequest{};
+    request.code = code;
+    const TRequestLayout layout = LayoutOf(code);
+    if (layout == TRequestLayout::Unknown)
+        return false;
+    TValueReader reader(payload);
+    const int paths = PathCount(layout);
+    if (paths >= 1)
+        request.path1 = reader.String();
+    if (paths >= 2)
+        request.path2 = reader.String();
+    if (HasValue(layout))
+        request.value = reader.Int32();
+    for (size_t i = 0; i < NumberCount(layout); ++i)
+        request.numbers[i] = reader.Int64();
+    return true;
 }
 
 std::string EncodeWorkerRequest(const TWorkerRequest& request)
 {
     TFrameWriter frame(request.code);
-    switch (request.code)
-    {
-    case wrStop:
-    case wrFindNext:
-    case wrFindClose:
-        frame.Int64(request.numbers[0]);
-        break;
-    case wrFileOpen:
-    case wrFileCreate:
-    case wrFileGetAttr:
-    case wrFileSetAttr:
-    case wrFileSetReadOnly:
-    case wrFindFirst:
-        frame.String(request.path1).Int32(request.value);
-        break;
-    case wrRenameFile:
-    case wrCreateHardLink:
-        frame.String(request.path1).String(request.path2);
-        break;
-    case wrCreateSymbolicLink:
-    case wrFileCopyAttr:
-    case wrFileCopy:
-        frame.String(request.path1).String(request.path2).Int32(request.value);
-        break;
-    case wrFileSetTime:
+    TRequestLayout layout = LayoutOf(request.code);
+    // A code the worker does not know still goes out in a form it can skip.
+    if (layout == TRequestLayout::Unknown)
+        layout = TRequestLayout::Path;
+    const int paths = PathCount(layout);
+    if (paths >= 1)
         frame.String(request.path1);
-        for (const int64_t time : request.numbers)
-            frame.Int64(time);
-        break;
-    default:
-        frame.String(request.path1);
-        break;
-    }
+    if (paths >= 2)
+        frame.String(request.path2);
+    if (HasValue(layout))
+        frame.Int32(request.value);
+    for (size_t i = 0; i < NumberCount(layout); ++i)
+        frame.Int64(request.numbers[i]);
     return frame.Finish();
 }
 

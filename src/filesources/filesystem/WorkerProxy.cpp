@@ -89,19 +89,12 @@ int32_t TWorkerProxy::ReadInt32()
     return TValueReader(bytes).Int32();
 }
 
-int32_t TWorkerProxy::RequestResult(const TWorkerRequest& request, int32_t initial)
+template <class Result, class Talk> Result TWorkerProxy::Guarded(Result initial, Talk&& talk)
 {
     const DWORD keep = ::GetLastError();
     try
     {
-        Send(request);
-        uint8_t reply[8];
-        m_transport.ReadBuffer(reply, sizeof(reply));
-        TValueReader reader(reply);
-        const int32_t result = reader.Int32();
-        const int32_t error = reader.Int32();
-        ::SetLastError(static_cast<DWORD>(error));
-        return result;
+        return talk();
     }
     catch (const std::exception& e)
     {
@@ -109,6 +102,26 @@ int32_t TWorkerProxy::RequestResult(const TWorkerRequest& request, int32_t initi
     }
     ::SetLastError(keep);
     return initial;
+}
+
+int32_t TWorkerProxy::ReadResult()
+{
+    uint8_t reply[8];
+    m_transport.ReadBuffer(reply, sizeof(reply));
+    TValueReader reader(reply);
+    const int32_t result = reader.Int32();
+    ::SetLastError(static_cast<DWORD>(reader.Int32()));
+    return result;
+}
+
+int32_t TWorkerProxy::RequestResult(const TWorkerRequest& request, int32_t initial)
+{
+    return Guarded(initial,
+                   [&]
+                   {
+                       Send(request);
+                       return ReadResult();
+                   });
 }
 
 bool TWorkerProxy::FileExists(const std::string& path)
@@ -130,25 +143,20 @@ uint32_t TWorkerProxy::FileGetAttr(const std::string& path, bool followLink)
 
 bool TWorkerProxy::FileGetAttrEx(const std::string& path, foundation::TFileAttributeDataEx& data)
 {
-    const DWORD keep = ::GetLastError();
-    try
-    {
-        Send(Request(wrFileGetAttr, path, {}, kGetAttrEx));
-        const int32_t result = ReadInt32();
-        const int32_t error = ReadInt32();
-        static_assert(sizeof(data) == kAttributeRecordSize);
-        uint8_t record[kAttributeRecordSize];
-        m_transport.ReadBuffer(record, sizeof(record));
-        std::memcpy(&data, record, sizeof(record));
-        ::SetLastError(static_cast<DWORD>(error));
-        return result != 0;
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
-    ::SetLastError(keep);
-    return false;
+    return Guarded(false,
+                   [&]
+                   {
+                       Send(Request(wrFileGetAttr, path, {}, kGetAttrEx));
+                       uint8_t reply[8 + kAttributeRecordSize];
+                       m_transport.ReadBuffer(reply, sizeof(reply));
+                       TValueReader reader(reply);
+                       const int32_t result = reader.Int32();
+                       const int32_t error = reader.Int32();
+                       static_assert(sizeof(data) == kAttributeRecordSize);
+                       std::memcpy(&data, reader.Bytes(kAttributeRecordSize).data(), sizeof(data));
+                       ::SetLastError(static_cast<DWORD>(error));
+                       return result != 0;
+                   });
 }
 
 bool TWorkerProxy::FileSetAttr(const std::string& path, uint32_t attributes)
@@ -179,27 +187,21 @@ foundation::TAttrCopyOptions TWorkerProxy::FileCopyAttr(const std::string& sourc
 
 HANDLE TWorkerProxy::RequestHandle(int32_t code, const std::string& path, uint32_t mode)
 {
-    const DWORD keep = ::GetLastError();
-    try
-    {
-        Send(Request(code, path, {}, static_cast<int32_t>(mode)));
-        const int32_t error = ReadInt32();
-        if (error != 0)
-        {
-            ::SetLastError(static_cast<DWORD>(error));
-            return INVALID_HANDLE_VALUE;
-        }
-        HANDLE handle = INVALID_HANDLE_VALUE;
-        m_transport.ReadHandle(handle);
-        ::SetLastError(0);
-        return handle;
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
-    ::SetLastError(keep);
-    return INVALID_HANDLE_VALUE;
+    return Guarded(INVALID_HANDLE_VALUE,
+                   [&]
+                   {
+                       Send(Request(code, path, {}, static_cast<int32_t>(mode)));
+                       const int32_t error = ReadInt32();
+                       if (error != 0)
+                       {
+                           ::SetLastError(static_cast<DWORD>(error));
+                           return INVALID_HANDLE_VALUE;
+                       }
+                       HANDLE handle = INVALID_HANDLE_VALUE;
+                       m_transport.ReadHandle(handle);
+                       ::SetLastError(0);
+                       return handle;
+                   });
 }
 
 HANDLE TWorkerProxy::FileOpen(const std::string& path, uint32_t mode)
@@ -215,44 +217,32 @@ HANDLE TWorkerProxy::FileCreate(const std::string& path, uint32_t mode)
 bool TWorkerProxy::FileCopy(const std::string& source, const std::string& target, uint32_t options,
                             foundation::TFileCopyProgress progress, void* data)
 {
-    const DWORD keep = ::GetLastError();
-    try
-    {
-        Send(Request(wrFileCopy, source, target, static_cast<int32_t>(options)));
-        for (;;)
-        {
-            const int32_t tag = ReadInt32();
-            if (tag != kCopyProgressTag)
-                break;
-            uint8_t values[16];
-            m_transport.ReadBuffer(values, sizeof(values));
-            TValueReader reader(values);
-            const int64_t total = reader.Int64();
-            const int64_t done = reader.Int64();
-            bool goOn = true;
-            try
-            {
-                goOn = progress == nullptr || progress(total, done, data);
-            }
-            catch (...)
-            {
-                // The caller's failure stops the copy; the worker still expects an answer.
-                goOn = false;
-            }
-            const int32_t answer = Flag(goOn);
-            m_transport.WriteBuffer(&answer, sizeof(answer));
-        }
-        const int32_t result = ReadInt32();
-        const int32_t error = ReadInt32();
-        ::SetLastError(static_cast<DWORD>(error));
-        return result != 0;
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
-    ::SetLastError(keep);
-    return false;
+    return Guarded(false,
+                   [&]
+                   {
+                       Send(Request(wrFileCopy, source, target, static_cast<int32_t>(options)));
+                       while (ReadInt32() == kCopyProgressTag)
+                       {
+                           uint8_t values[16];
+                           m_transport.ReadBuffer(values, sizeof(values));
+                           TValueReader reader(values);
+                           const int64_t total = reader.Int64();
+                           const int64_t done = reader.Int64();
+                           bool goOn = true;
+                           try
+                           {
+                               goOn = progress == nullptr || progress(total, done, data);
+                           }
+                           catch (...)
+                           {
+                               // The caller's failure stops the copy; the worker still expects an answer.
+                               goOn = false;
+                           }
+                           const int32_t answer = Flag(goOn);
+                           m_transport.WriteBuffer(&answer, sizeof(answer));
+                       }
+                       return ReadResult() != 0;
+                   });
 }
 
 bool TWorkerProxy::DeleteFile(const std::string& path)
@@ -335,23 +325,19 @@ uint32_t TWorkerProxy::FindNext(foundation::TSearchRecEx& rec)
         FillSearchRec(search.batch.entries[search.next++], rec);
         return 0;
     }
-    try
-    {
-        TWorkerRequest request = Request(wrFindNext);
-        request.numbers[0] = search.batch.handle;
-        Send(request);
-        const int64_t handle = search.batch.handle;
-        const uint32_t result = ReadSearchReply(rec);
-        // The worker answers for the search it was asked about.
-        if (m_searches[&rec].batch.handle != handle)
-            throw EWorkerProtocolError("Elevation protocol: batch of another search");
-        return result;
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
-    return static_cast<uint32_t>(-1);
+    return Guarded(static_cast<uint32_t>(-1),
+                   [&]
+                   {
+                       const int64_t handle = search.batch.handle;
+                       TWorkerRequest request = Request(wrFindNext);
+                       request.numbers[0] = handle;
+                       Send(request);
+                       const uint32_t result = ReadSearchReply(rec);
+                       // The worker answers for the search it was asked about.
+                       if (m_searches[&rec].batch.handle != handle)
+                           throw EWorkerProtocolError("Elevation protocol: batch of another search");
+                       return result;
+                   });
 }
 
 void TWorkerProxy::FindClose(foundation::TSearchRecEx& rec)
@@ -362,31 +348,27 @@ void TWorkerProxy::FindClose(foundation::TSearchRecEx& rec)
     TWorkerRequest request = Request(wrFindClose);
     request.numbers[0] = found->second.batch.handle;
     m_searches.erase(found);
-    try
-    {
-        Send(request);
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
+    Guarded(0,
+            [&]
+            {
+                Send(request);
+                return 0;
+            });
 }
 
 void TWorkerProxy::Terminate(DWORD timeoutMs)
 {
-    try
-    {
-        TWorkerRequest request = Request(wrStop);
-        request.numbers[0] = ::GetCurrentProcessId();
-        Send(request);
-        // No answer comes: the read ends when the worker's end closes, or the wait runs out.
-        uint8_t never = 0;
-        m_transport.ReadBuffer(&never, 1, timeoutMs);
-    }
-    catch (const std::exception& e)
-    {
-        Failed(e);
-    }
+    Guarded(0,
+            [&]
+            {
+                TWorkerRequest request = Request(wrStop);
+                request.numbers[0] = ::GetCurrentProcessId();
+                Send(request);
+                // No answer comes: the read ends when the worker's end closes, or the wait runs out.
+                uint8_t never = 0;
+                m_transport.ReadBuffer(&never, 1, timeoutMs);
+                return 0;
+            });
 }
 
 } // namespace filesources

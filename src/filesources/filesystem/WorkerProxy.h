@@ -68,6 +68,10 @@ private:
     HANDLE RequestHandle(int32_t code, const std::string& path, uint32_t mode);
     void Send(const TWorkerRequest& request);
     int32_t ReadInt32();
+    // The 32-bit result and error of a reply; the error becomes the thread's last error.
+    int32_t ReadResult();
+    // Runs one exchange; when talking fails, the initial result with the last error as it was.
+    template <class Result, class Talk> Result Guarded(Result initial, Talk&& talk);
     // Reads the result and the batch of a search reply into `rec`.
     uint32_t ReadSearchReply(foundation::TSearchRecEx& rec);
     // Logs what broke and drops the connection, so the next request starts afresh.

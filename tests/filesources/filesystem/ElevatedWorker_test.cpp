@@ -4,6 +4,7 @@
 #include "filesources/filesystem/PipeService.h"
 #include "filesources/filesystem/PipeTransport.h"
 #include "filesources/filesystem/WorkerProxy.h"
+#include "foundation/DebugLog.h"
 #include "foundation/TestFolder.h"
 #include "platform/rtl/MainThread.h"
 
@@ -290,6 +291,8 @@ TEST_F(ElevatedWorker, TwoThreadsStartOneWorker)
     std::atomic<int> ready{0};
     std::vector<DWORD> workers(2);
     std::vector<int> answers(2);
+    const std::string log = m_folder / "debug.log";
+    ASSERT_TRUE(foundation::TRVLogger::Instance().SetFileName(log));
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i)
     {
@@ -306,7 +309,15 @@ TEST_F(ElevatedWorker, TwoThreadsStartOneWorker)
     }
     for (std::thread& thread : threads)
         thread.join();
+    foundation::TRVLogger::Instance().SetFileName("");
     EXPECT_EQ(answers, (std::vector<int>{1, 1}));
+    // Each thread's proxy went with its thread.
+    const std::string lines = ReadFileBytes(log);
+    size_t freed = 0;
+    for (size_t at = lines.find("TWorkerProxy.Destroy"); at != std::string::npos;
+         at = lines.find("TWorkerProxy.Destroy", at + 1))
+        ++freed;
+    EXPECT_EQ(freed, 2u);
     EXPECT_NE(workers[0], 0u);
     EXPECT_EQ(workers[0], workers[1]);
 }

@@ -139,8 +139,12 @@ TEST_F(ElevatedWorker, RepeatsTheFailedCallsForReal)
 {
     const std::string file = m_folder / "file.txt";
     const std::string folder = m_folder / "made";
-    // The fault stops the plain calls here; what changes on disk is the worker's doing.
+    // The fault stops the plain calls here; what changes on disk is the worker's doing. The first call
+    // asks (the scripted user agrees once), the rest go by the thread's answer for all objects.
+    ElevationState() = 0;
     EXPECT_TRUE(CreateDirectoryUAC(folder));
+    EXPECT_EQ(m_prompts, 1);
+    ElevationState() = 1;
     EXPECT_NE(ElevatedWorkerProcessId(), 0u);
     EXPECT_NE(ElevatedWorkerProcessId(), ::GetCurrentProcessId());
     EXPECT_TRUE(foundation::DirectoryExists(folder));
@@ -170,7 +174,7 @@ TEST_F(ElevatedWorker, RepeatsTheFailedCallsForReal)
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_TRUE(RemoveDirectoryUAC(folder));
     EXPECT_FALSE(foundation::DirectoryExists(folder));
-    EXPECT_EQ(m_prompts, 0); // "for all objects" was the thread's answer
+    EXPECT_EQ(m_prompts, 1);
 }
 
 TEST_F(ElevatedWorker, AttributeRecordComesWholeAlsoForAMissingPath)
@@ -320,6 +324,35 @@ TEST_F(ElevatedWorker, TwoThreadsStartOneWorker)
     EXPECT_EQ(freed, 2u);
     EXPECT_NE(workers[0], 0u);
     EXPECT_EQ(workers[0], workers[1]);
+}
+
+TEST_F(ElevatedWorker, AnotherThreadFindsTheNextWorkerAfterACrash)
+{
+    const std::string file = m_folder / "kept.txt";
+    WriteFileBytes(file, "x");
+    std::atomic<int> phase{0};
+    std::vector<int> answers;
+    std::thread other(
+        [&]
+        {
+            ElevationState() = 1;
+            answers.push_back(FileExistsUAC(file));
+            phase = 1;
+            while (phase != 2)
+                std::this_thread::yield();
+            // This thread's connection went to the worker that crashed; the next call must reach the new one.
+            answers.push_back(FileExistsUAC(file));
+            answers.push_back(FileExistsUAC(file));
+        });
+    while (phase != 1)
+        std::this_thread::yield();
+    const DWORD first = ElevatedWorkerProcessId();
+    KillWorker();
+    EXPECT_TRUE(FileExistsUAC(file)); // starts the next worker
+    EXPECT_NE(ElevatedWorkerProcessId(), first);
+    phase = 2;
+    other.join();
+    EXPECT_EQ(answers, (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(ElevatedWorker, WorkerEndsWhenAskedAndWithItsMaster)

@@ -47,12 +47,17 @@ function(ravlen_library name)
     endif()
 endfunction()
 
-# ravlen_test(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
+# ravlen_test(name [TIMEOUT seconds] [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
 #
 # One test executable a folder. Tests whose suite or name contains "Gui" create windows: they get the
-# label "gui", run under the Xvfb display of the test command, and one at a time.
+# label "gui", run under the Xvfb display of the test command, and one at a time. Each test may take
+# TIMEOUT seconds (default 60, about ten times the slowest ordinary test on a loaded machine), so a
+# hang fails fast and names itself; a folder whose tests are slower by nature gives its own.
 function(ravlen_test name)
-    cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "PORTABLE;WINDOWS;DEPS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 60)
+    endif()
     ravlen_sources(sources)
     if(NOT sources)
         return()
@@ -63,10 +68,11 @@ function(ravlen_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ravlen_gtest_main)
     target_compile_definitions(${name} PRIVATE RAVLEN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
-    gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*")
+    gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # Windows of tests in parallel processes would overlap on the one display and take each other's focus
     # and cursor: tests that show windows take turns.
-    gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*" PROPERTIES LABELS gui RESOURCE_LOCK display)
+    gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*"
+        PROPERTIES LABELS gui RESOURCE_LOCK display TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])

@@ -4,6 +4,7 @@
 // "out-*" beside them and are removed after each run.
 //
 //   copy_engine_bench.exe <data folder>
+#include "OperationBench.h"
 #include "filesources/FileSource.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemTreeBuilder.h"
@@ -25,45 +26,9 @@ namespace
 using namespace filesources;
 using Clock = std::chrono::steady_clock;
 
-class TBenchSource : public TLocalFileSource
-{
-public:
-    TBenchSource()
-        : TLocalFileSource("TBenchSource")
-    {
-    }
-};
-
-class TRunThread : public rtl::TThread
-{
-public:
-    explicit TRunThread(TFileSourceOperation& operation)
-        : TThread(0x400000)
-        , m_operation(operation)
-    {
-        operation.AssignThread(this);
-    }
-
-protected:
-    void Execute() override { m_operation.Execute(); }
-
-private:
-    TFileSourceOperation& m_operation;
-};
-
-// Answers nothing: the bench's targets never exist.
-class TNoQuestions : public TFileSourceOperationUI
-{
-public:
-    TFileSourceOperationUIResponse AskQuestion(const std::string& message, const std::string&,
-                                               const TFileSourceOperationUIResponses&, TFileSourceOperationUIResponse,
-                                               TFileSourceOperationUIResponse,
-                                               const TFileSourceOperationUIActionHandler&) override
-    {
-        std::fprintf(stderr, "unexpected question: %s\n", message.c_str());
-        return fsourAbort;
-    }
-};
+using operationbench::TBenchSource;
+using operationbench::TNoQuestions;
+using operationbench::TRunThread;
 
 double EngineCopy(const std::string& folder, const std::string& name, const std::string& target)
 {

@@ -74,5 +74,26 @@ int main()
     start = Clock::now();
     jsonReread.LoadFromString(jsonText);
     std::printf("JSON read:  %.1f ms\n", Milliseconds(start));
-    return 0;
+
+    // One object of many members against an array of the same values: reading the object may cost a
+    // little more (names, the repeated-name check), never a factor that grows with its size.
+    constexpr int kMembers = 40000;
+    std::string wide = "{";
+    std::string flat = "[";
+    for (int m = 0; m < kMembers; ++m)
+    {
+        wide += "\"member" + std::to_string(m) + "\":" + std::to_string(m) + ",";
+        flat += "\"member" + std::to_string(m) + "\"," + std::to_string(m) + ",";
+    }
+    wide += "}";
+    flat += "]";
+    start = Clock::now();
+    const json::Value wideValue = json::Parse(wide);
+    const double wideMs = Milliseconds(start);
+    start = Clock::now();
+    const json::Value flatValue = json::Parse(flat);
+    const double flatMs = Milliseconds(start);
+    std::printf("JSON object of %d members: %.1f ms, array of the same names and values: %.1f ms, ratio %.2f\n",
+                kMembers, wideMs, flatMs, wideMs / flatMs);
+    return wideValue.AsObject().size() == kMembers && flatValue.AsArray().size() == 2 * kMembers ? 0 : 1;
 }

@@ -98,8 +98,9 @@ bool TConfigChain::OpenMainConfig(std::string& errors)
 {
     if (m_mainConfig)
         return true;
-    const auto notReadable = [&errors](const std::string& fileName)
+    const auto notReadable = [this, &errors](const std::string& fileName)
     {
+        m_damagedFiles.insert(fileName);
         if (!errors.empty())
             errors += "\r\n";
         errors += "Config file \"" + fileName + "\" exists but is not readable.";
@@ -237,6 +238,11 @@ bool TConfigChain::LoadConfiguration()
 
     CopyDefaultConfigFiles();
     LoadCompanionFiles(errors);
+    if (m_hooks.loadFileFunctionNames)
+        m_hooks.loadFileFunctionNames();
+    // Hidden entries of the special folders come back when the user wants every one shown.
+    if (!settings.miscellaneousShowOnlyValidEnv && m_hooks.populateSpecialDirs)
+        m_hooks.populateSpecialDirs();
     if (m_hooks.afterMainConfigLoaded)
         m_hooks.afterMainConfigLoaded();
     return ShowConfigErrors(errors);
@@ -288,6 +294,19 @@ void TConfigChain::LoadCompanionFiles(std::string& errors)
         {
             foundation::LogDebug("Cannot read the ignore list ", ignoreListFile, ": ", e.what());
         }
+
+    if (m_hooks.loadButtonCaptions)
+        m_hooks.loadButtonCaptions();
+
+    const std::string highlighters = dir + "highlighters.xml";
+    if (m_files.FileExists(highlighters) && m_hooks.loadHighlighters)
+        RunConfigLoadStep(
+            [&](std::string&)
+            {
+                m_hooks.loadHighlighters(highlighters);
+                return true;
+            },
+            highlighters, errors);
 
     std::string hotkeyFile = dir + settings.nameShortcutFile;
     if (!m_files.FileExists(hotkeyFile))
@@ -363,16 +382,32 @@ void TConfigChain::AppendConfigError(std::string& errors, std::string_view messa
 
 bool TConfigChain::RunConfigLoadStep(const LoadStep& step, const std::string& fileName, std::string& errors)
 {
+    // Whatever the step raised, the file keeps what the defaults would otherwise overwrite.
+    struct DamageGuard
+    {
+        TConfigChain& chain;
+        const std::string& fileName;
+        bool failed = true;
+        ~DamageGuard()
+        {
+            if (failed && chain.m_files.FileExists(fileName))
+                chain.m_damagedFiles.insert(fileName);
+        }
+    } guard{*this, fileName};
     try
     {
-        return step(errors);
+        const bool done = step(errors);
+        guard.failed = false;
+        return done;
     }
     catch (const foundation::EXmlConfigNotFound&)
     {
+        guard.failed = false;
         return true;
     }
     catch (const foundation::EXmlConfigEmpty&)
     {
+        guard.failed = false;
         return true;
     }
     catch (const rtl::EFOpenError& e)
@@ -410,8 +445,26 @@ bool TConfigChain::ShowConfigErrors(std::string& errors)
     return pressed == 0;
 }
 
+void TConfigChain::MoveAsideIfDamaged(const std::string& fileName)
+{
+    if (!m_damagedFiles.contains(fileName))
+        return;
+    if (m_files.FileExists(fileName))
+    {
+        std::string backup = fileName + ".bak";
+        for (int number = 1; m_files.FileExists(backup); ++number)
+            backup = fileName + "." + std::to_string(number) + ".bak";
+        if (!m_files.RenameFile(fileName, backup))
+            throw rtl::EFCreateError("Unable to keep the damaged file \"" + fileName + "\" as \"" + backup +
+                                     "\": " + m_files.LastErrorMessage());
+        foundation::LogDebug("The damaged configuration file ", fileName, " was kept as ", backup);
+    }
+    m_damagedFiles.erase(fileName);
+}
+
 void TConfigChain::WriteFileOrRaise(const std::string& fileName, std::string_view bytes)
 {
+    MoveAsideIfDamaged(fileName);
     if (!m_files.WriteFile(fileName, bytes))
         throw rtl::EFCreateError("Unable to create file \"" + fileName + "\": " + m_files.LastErrorMessage());
 }
@@ -536,17 +589,28 @@ void TConfigChain::SaveConfiguration()
             WriteFileOrRaise(m_mainConfig->FileName(), m_mainConfig->SaveToString());
         },
         "main configuration", errors);
+    if (m_hooks.saveHighlighters)
+        RunConfigSaveStep(
+            [&]
+            {
+                const std::string fileName = dir + "highlighters.xml";
+                MoveAsideIfDamaged(fileName);
+                m_hooks.saveHighlighters(fileName);
+            },
+            "highlighters config", errors);
     if (m_hooks.saveHotkeys)
         RunConfigSaveStep(
             [&]
             {
                 std::string hotkeyFile = dir + settings.nameShortcutFile;
+                MoveAsideIfDamaged(hotkeyFile);
                 m_hooks.saveHotkeys(hotkeyFile);
             },
             "hot keys", errors);
     RunConfigSaveStep(
         [&]
         {
+            MoveAsideIfDamaged(dir + kHistoryFile);
             if (!SaveHistoryStep(m_files, dir, objects.histories, settings.history))
                 throw rtl::EFCreateError("Unable to create file \"" + dir + kHistoryFile +
                                          "\": " + m_files.LastErrorMessage());

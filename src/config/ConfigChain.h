@@ -15,9 +15,11 @@
 #include "foundation/JsonConfig.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/XmlConfig.h"
+#include "main/hotkeys/HotkeyManager.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,15 @@ struct ConfigChainHooks
     std::function<void(const std::string& fileName)> loadMultiArc;
     // Filled after the main file and the language are read.
     std::function<void()> afterMainConfigLoaded;
+    // The message-box button captions from the language's strings.
+    std::function<void()> loadButtonCaptions;
+    // The legacy "highlighters.xml", when it exists; raises the file's errors. Its save writes it.
+    std::function<void(const std::string& fileName)> loadHighlighters;
+    std::function<void(const std::string& fileName)> saveHighlighters;
+    // The translated names of the file functions, once the language is read.
+    std::function<void()> loadFileFunctionNames;
+    // Fills the special-folder list again (when "ShowOnlyValidEnv" is off).
+    std::function<void()> populateSpecialDirs;
     int32_t screenPixelsPerInch = 96;
     std::string applicationTitle = "Velmora";
     std::string versionText;
@@ -105,9 +116,12 @@ struct TConfigObjects
     foundation::TJsonConfig colorsConfig;
 };
 
-// The paths module's folders, and the hooks that keep its variables in step with the chain (Windows).
+// The paths module's folders, and the hooks that keep its variables in step with the chain and load
+// and save the program's hot keys (Windows). Later subsystems fill the hooks that name them.
 ConfigLocation SystemConfigLocation();
-ConfigChainHooks SystemConfigChainHooks();
+ConfigChainHooks SystemConfigChainHooks(const std::string& versionText = {});
+// The program's one hot-key manager over the system's files; the hooks above make it HotMan().
+hotkeys::THotKeyManager& ProgramHotKeyManager();
 
 class TConfigChain
 {
@@ -150,6 +164,9 @@ private:
     void CopyConfigFolder(const std::string& from, const std::string& to, std::string& failures);
     // Raises rtl::EFCreateError with the system's reason when the file cannot be written.
     void WriteFileOrRaise(const std::string& fileName, std::string_view bytes);
+    // A file that failed to load is renamed to "<name>.bak" (numbered when that exists) before a save
+    // replaces it; raises when it cannot be moved, so that the save leaves it as it is.
+    void MoveAsideIfDamaged(const std::string& fileName);
     void ReportSaveFailures(const std::string& failures);
 
     IConfigFiles& m_files;
@@ -157,6 +174,8 @@ private:
     ConfigChainHooks m_hooks;
     std::unique_ptr<foundation::TXmlConfig> m_mainConfig;
     std::string m_lastSaveReport;
+    // Files that exist but failed to load in this run, by the name they were loaded from.
+    std::set<std::string> m_damagedFiles;
 };
 
 } // namespace config

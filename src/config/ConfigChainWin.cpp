@@ -1,8 +1,11 @@
 // The chain bound to the paths module's variables and to the system's defaults.
 #include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
+#include "config/DefaultHotkeys.h"
 #include "config/MainConfig.h"
+#include "config/SpecialDir.h"
 #include "foundation/Exceptions.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <windows.h>
 
@@ -14,9 +17,34 @@ ConfigLocation SystemConfigLocation()
     return {GlobalConfigDir, ConfigDir, CmdLineConfigDir, ExePath};
 }
 
-ConfigChainHooks SystemConfigChainHooks()
+hotkeys::THotKeyManager& ProgramHotKeyManager()
+{
+    static TConfigHotkeyFiles files(SystemConfigFiles());
+    static hotkeys::THotKeyManager manager(files, {});
+    return manager;
+}
+
+ConfigChainHooks SystemConfigChainHooks(const std::string& versionText)
 {
     ConfigChainHooks hooks;
+    hooks.versionText = versionText;
+    hooks.loadHotkeys = [](const std::string& fileName)
+    {
+        hotkeys::THotKeyManager& manager = ProgramHotKeyManager();
+        hotkeys::SetHotMan(&manager);
+        manager.Load(fileName);
+    };
+    hooks.populateSpecialDirs = []
+    {
+        if (TSpecialDirList* specialDirs = gSpecialDirList())
+            specialDirs->PopulateSpecialDir();
+    };
+    hooks.saveHotkeys = [](const std::string& fileName)
+    {
+        if (!ProgramHotKeyManager().Save(fileName))
+            throw rtl::EFCreateError("Unable to create file \"" + fileName +
+                                     "\": " + SystemConfigFiles().LastErrorMessage());
+    };
     hooks.updateConfigPaths = [](ConfigLocation& where)
     {
         UpdateConfigPaths();

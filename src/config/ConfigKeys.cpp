@@ -183,6 +183,8 @@ const ConfigKey s_keys[] = {
     {
         ConfigKey key{"History", "MaxStringItems", KeyForm::Attribute, int32_t{50}};
         key.historyInteger = &H::maxStringItems;
+        // A list keeps at least one entry, so that reading and writing agree on the limit.
+        key.minimum = 1;
         return key;
     }(),
     HistoryBool("CmdLineHistory/Save", &H::saveCmdLineHistory),

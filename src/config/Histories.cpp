@@ -58,6 +58,7 @@ void LoadHistoryList(const foundation::TXmlConfig& config, const xml::Element* h
     const xml::Element* element = config.LocateNode(history, name, false);
     if (element == nullptr)
         return;
+    maxItems = std::max(maxItems, 1);
     list.clear();
     for (const xml::Node* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
     {
@@ -83,7 +84,7 @@ void SaveHistoryList(foundation::TXmlConfig& config, xml::Element* history, std:
     xml::Element* element = config.LocateNode(history, name, true);
     config.EmptyNode(element);
     // At most the limit: what is written is what the next start reads back.
-    const size_t count = maxItems > 0 ? std::min(list.size(), static_cast<size_t>(maxItems)) : 0;
+    const size_t count = std::min(list.size(), static_cast<size_t>(std::max(maxItems, 1)));
     for (size_t index = 0; index < count; ++index)
     {
         xml::Element* item = config.AppendNode(element, "Item");

@@ -1,6 +1,7 @@
 #include "config/PoFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace config
 {
@@ -86,6 +87,21 @@ bool Unquote(std::string_view text, std::string& out)
             }
             --i;
             out += static_cast<char>(value & 0xFF);
+            break;
+        }
+        case 'x':
+        {
+            // As in C, every hex digit that follows belongs to the escape; without one it is a plain 'x'.
+            int value = 0;
+            size_t digits = 0;
+            while (i + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+            {
+                const char digit = text[++i];
+                const int nibble = digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10;
+                value = ((value << 4) | nibble) & 0xFF;
+                ++digits;
+            }
+            out += digits > 0 ? static_cast<char>(value) : 'x';
             break;
         }
         default: // \" \\ \' \? and anything unknown stand for themselves
@@ -211,7 +227,10 @@ TPOFile::TPOFile(std::string_view text)
         const size_t space = view.find_first_of(" \t");
         const std::string_view keyword = view.substr(0, space);
         const std::string_view value = space == std::string_view::npos ? std::string_view() : view.substr(space);
-        if (keyword == "msgctxt" || (keyword == "msgid" && (field == Field::Str || field == Field::StrPlural)))
+        // The comments and flags read so far belong to the entry this keyword starts, so only a keyword
+        // after another entry's strings finishes that entry.
+        if ((keyword == "msgctxt" && field != Field::None) ||
+            (keyword == "msgid" && (field == Field::Str || field == Field::StrPlural)))
             finish();
         std::string* target = nullptr;
         std::string ignored;

@@ -93,6 +93,12 @@ bool AesCbc(const uint8_t* key, uint8_t* data, size_t length, bool encrypt)
     return true;
 }
 
+bool SameCosts(const TMasterKeyCosts& a, const TMasterKeyCosts& b) noexcept
+{
+    return a.argon2Type == b.argon2Type && a.memoryCost == b.memoryCost && a.timeCost == b.timeCost &&
+           a.parallelism == b.parallelism;
+}
+
 uint8_t ModeOfCheck(std::string_view masterKey, uint8_t mode) noexcept
 {
     if (masterKey.size() >= 2 && masterKey[1] >= '0' && masterKey[1] <= '9')
@@ -469,7 +475,9 @@ bool TPasswordStore::CheckMasterPassword()
         costs = m_costs;
         guard.unlock();
         std::string block;
-        const bool right = DecryptText(mode, costs, password.View(), std::string_view(stored).substr(2), block) &&
+        // A key too short to hold its mode is damaged: no password opens it.
+        const bool right = stored.size() >= 2 &&
+                           DecryptText(mode, costs, password.View(), std::string_view(stored).substr(2), block) &&
                            block.size() >= kCheckBlockLength;
         WipeString(block);
         if (right)
@@ -592,14 +600,22 @@ TCryptStoreResult TPasswordStore::SavePassword(std::string_view prefix, std::str
     if (!CheckMasterPassword())
         return csrFailed;
     std::unique_lock guard(m_lock);
-    const uint8_t mode = m_mode;
-    const TMasterKeyCosts costs = m_costs;
-    const TSecureText master = m_masterPassword;
-    guard.unlock();
-    const std::string value = EncryptText(mode, costs, master.View(), password);
-    if (value.empty())
-        return csrFailed;
-    guard.lock();
+    std::string value;
+    // The value is made outside the lock; a conversion of the store meanwhile (another mode or costs)
+    // would leave it unreadable, so it is made again in the store's new form.
+    for (;;)
+    {
+        const uint8_t mode = m_mode;
+        const TMasterKeyCosts costs = m_costs;
+        const TSecureText master = m_masterPassword;
+        guard.unlock();
+        value = EncryptText(mode, costs, master.View(), password);
+        if (value.empty())
+            return csrFailed;
+        guard.lock();
+        if (m_mode == mode && SameCosts(m_costs, costs))
+            break;
+    }
     try
     {
         WriteString(SectionName(prefix, pluginName), connection, value);

@@ -1,5 +1,6 @@
 #include "foundation/ConvEncoding.h"
 
+#include "foundation/CharsetDetector.h"
 #include "foundation/CodePages.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/SystemCodePages.h"
@@ -122,16 +123,10 @@ std::string_view CyrillicName(TMyCodePages codePage) noexcept
     return "CP1251";
 }
 
-struct DetectedCharset
-{
-    uint32_t codePage = 0;
-    std::string name;
-};
-
-// The least charset detector that answers clear-cut texts: a text whose letters are mostly Cyrillic
-// letters of one of the three Cyrillic code pages is that code page; anything else stays unknown, so
-// that the caller falls back to the language and system rules.
-DetectedCharset GuessCharset(std::string_view text)
+// Stands in when the charset detector is missing: a text whose letters are mostly Cyrillic letters of
+// one of the three Cyrillic code pages is that code page; anything else stays unknown, so that the
+// caller falls back to the language and system rules.
+DetectedCharset GuessCyrillicCharset(std::string_view text)
 {
     size_t high = 0;
     size_t asciiLetters = 0;
@@ -398,7 +393,8 @@ std::string DetectCharset(std::string_view text)
 
 std::string DetectCharset(std::string_view text, std::string_view languageCode)
 {
-    const DetectedCharset detected = GuessCharset(text);
+    const std::optional<DetectedCharset> found = RunCharsetDetector(text);
+    const DetectedCharset detected = found ? *found : GuessCyrillicCharset(text);
     switch (detected.codePage)
     {
     case 866:
@@ -418,6 +414,7 @@ std::string DetectCharset(std::string_view text, std::string_view languageCode)
         return "CP1255";
     case 20866:
         return "KOI8-R";
+    case 949: // the detector's "UHC", which is the code page itself
     case 51949:
         return "CP949";
     case 52936:
@@ -428,6 +425,10 @@ std::string DetectCharset(std::string_view text, std::string_view languageCode)
     }
     if (!detected.name.empty() && InEncodingList(detected.name))
         return detected.name;
+    // The detector's "WINDOWS-1250" and "IBM852" are the list's "cp1250" and "cp852".
+    if (detected.codePage != 0 && detected.codePage < 2000)
+        if (const std::string numbered = "cp" + std::to_string(detected.codePage); InEncodingList(numbered))
+            return numbered;
     for (const std::string_view cyrillic : {"be", "bg", "ky", "mk", "mn", "ru", "tt"})
     {
         if (languageCode == cyrillic)

@@ -174,28 +174,49 @@ bool CreateJunction(const std::wstring& target, const std::wstring& linkName)
     return false;
 }
 
-bool ReadReparseTarget(const std::wstring& path, std::wstring& target)
+namespace
 {
-    target.clear();
+
+// The reparse data of a file or folder; false with the system's error when there is none.
+bool ReadReparseBuffer(const std::wstring& path, std::vector<uint8_t>& buffer)
+{
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         flags |= FILE_FLAG_BACKUP_SEMANTICS;
-    std::vector<uint8_t> buffer(32768);
+    buffer.assign(32768, 0);
     DWORD returned = 0;
-    {
-        HandleGuard file(
-            ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
-        if (!file)
-            return false;
-        if (!::DeviceIoControl(file.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
-                               static_cast<DWORD>(buffer.size()), &returned, nullptr))
-            return false;
-    }
+    HandleGuard file(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr));
+    if (!file)
+        return false;
+    if (!::DeviceIoControl(file.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                           static_cast<DWORD>(buffer.size()), &returned, nullptr))
+        return false;
+    buffer.resize(returned);
+    return true;
+}
+
+} // namespace
+
+ReparseKind ReadReparseKind(const std::string& path)
+{
+    std::vector<uint8_t> buffer;
+    if (!ReadReparseBuffer(ToLongPathUtf16(path), buffer))
+        return ReparseKind::Damaged;
+    return ClassifyReparseBuffer(buffer.data(), buffer.size());
+}
+
+bool ReadReparseTarget(const std::wstring& path, std::wstring& target)
+{
+    target.clear();
+    std::vector<uint8_t> buffer;
+    if (!ReadReparseBuffer(path, buffer))
+        return false;
     ReparseTarget parsed;
-    if (!ParseReparseBuffer(buffer.data(), returned, parsed))
+    if (!ParseReparseBuffer(buffer.data(), buffer.size(), parsed))
     {
         ::SetLastError(ERROR_INVALID_REPARSE_DATA);
         return false;
@@ -238,7 +259,8 @@ std::string ResolveLinkChain(const std::string& path)
         const uint32_t attributes = FileGetAttr(target);
         if (attributes == kInvalidFileAttributes)
             return {};
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        // A cloud placeholder or a deduplicated file at the end of the chain is that file.
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 || ReadReparseKind(target) == ReparseKind::PlainFile)
             return target;
         visited.push_back(target);
         name = target;

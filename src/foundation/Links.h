@@ -28,6 +28,8 @@ bool CreateHardLink(const std::string& existingName, const std::string& linkName
 // the full target path.
 bool CreateSymbolicLink(const std::string& target, const std::string& linkName, int32_t targetAttributes = -1);
 std::string ReadLinkTarget(const std::string& linkName);
+// What the reparse point at `path` is; Damaged also when it has none or cannot be read.
+ReparseKind ReadReparseKind(const std::string& path);
 // Empty when a link in the chain is broken or the chain loops.
 std::string ResolveLinkChain(const std::string& path);
 int32_t LinkTargetAttr(const std::string& path);

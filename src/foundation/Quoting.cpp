@@ -89,8 +89,21 @@ ProgramAndArgs SplitProgramAndArgs(std::string_view commandLine, const FileExist
         return result;
     }
     const size_t space = commandLine.find(' ');
-    if (space == std::string_view::npos || (fileExists && fileExists(std::string(commandLine))))
+    if (space == std::string_view::npos)
         return {std::string(commandLine), {}};
+    // The longest existing file wins, so that a planted "C:\Program.exe" never stands in for
+    // "C:\Program Files\...".
+    if (fileExists)
+    {
+        if (fileExists(std::string(commandLine)))
+            return {std::string(commandLine), {}};
+        for (size_t end = commandLine.rfind(' '); end != std::string_view::npos && end > space;
+             end = commandLine.rfind(' ', end - 1))
+        {
+            if (commandLine[end - 1] != ' ' && fileExists(std::string(commandLine.substr(0, end))))
+                return {std::string(commandLine.substr(0, end)), std::string(commandLine.substr(end + 1))};
+        }
+    }
     return {std::string(commandLine.substr(0, space)), std::string(commandLine.substr(space + 1))};
 }
 

@@ -40,8 +40,9 @@ struct ProgramAndArgs
 using FileExistsFunction = std::function<bool(const std::string& path)>;
 
 // A line starting with '"' takes the program up to the closing quote (none raises EInvalidQuoting);
-// an unquoted line is cut at its first space, unless the whole line names an existing file (an
-// unquoted "C:\Program Files\App\app.exe" is one program, not "C:\Program" and a parameter).
+// an unquoted line takes the longest part before a blank (or the whole line) that names an existing
+// file (an unquoted "C:\Program Files\App\app.exe /x" runs app.exe, not "C:\Program"), else it is
+// cut at its first space.
 ProgramAndArgs SplitProgramAndArgs(std::string_view commandLine, const FileExistsFunction& fileExists = {});
 
 } // namespace foundation

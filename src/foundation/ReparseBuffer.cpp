@@ -33,6 +33,17 @@ void Put32(std::vector<uint8_t>& out, size_t at, uint32_t value)
 
 } // namespace
 
+ReparseKind ClassifyReparseBuffer(const uint8_t* data, size_t size)
+{
+    ReparseTarget target;
+    const bool parsed = ParseReparseBuffer(data, size, target);
+    if (!data || size < kHeaderSize)
+        return ReparseKind::Damaged;
+    if (!IsNameSurrogateTag(Read32(data)))
+        return ReparseKind::PlainFile;
+    return parsed && (!target.name.empty() || !target.utf8Name.empty()) ? ReparseKind::Link : ReparseKind::Damaged;
+}
+
 bool ParseReparseBuffer(const uint8_t* data, size_t size, ReparseTarget& target)
 {
     target = {};

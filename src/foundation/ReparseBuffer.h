@@ -38,6 +38,23 @@ struct ReparseTarget
 // the three above give true with both names empty.
 bool ParseReparseBuffer(const uint8_t* data, size_t size, ReparseTarget& target);
 
+// What a reparse point is to code that follows links: a junction or symbolic link (a name surrogate
+// whose buffer parses), the file itself (other tags: a cloud placeholder, a deduplicated file), or
+// damaged data.
+enum class ReparseKind
+{
+    Link,
+    PlainFile,
+    Damaged
+};
+
+constexpr bool IsNameSurrogateTag(uint32_t tag) noexcept
+{
+    return (tag & 0x20000000) != 0;
+}
+
+ReparseKind ClassifyReparseBuffer(const uint8_t* data, size_t size);
+
 // The mount-point buffer for a junction to `target` (a full path; a leading "\\?\" is dropped and
 // "\??\" put in front). Empty when the name does not fit the system's 16 KiB limit.
 std::vector<uint8_t> BuildJunctionBuffer(std::u16string_view target);

@@ -109,9 +109,11 @@ SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes)
     {
         const uint32_t attributes = FileGetAttr(fileName);
         const bool exists = attributes != kInvalidFileAttributes && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-        // Through a symbolic link the link's final target is replaced and the link stays.
+        // Through a symbolic link the link's final target is replaced and the link stays. Other reparse
+        // points (a cloud placeholder, a deduplicated file) are the file itself.
         std::string target = fileName;
-        if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            ReadReparseKind(fileName) != ReparseKind::PlainFile)
         {
             target = ResolveLinkChain(fileName);
             if (target.empty())

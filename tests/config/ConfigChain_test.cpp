@@ -105,6 +105,83 @@ TEST_F(ConfigChain, AMalformedMainFileAsksWhetherToGoOnWithTheDefaults)
     }
 }
 
+TEST_F(ConfigChain, FilesThatFailedToLoadAreKeptAsBackupsBeforeTheFirstSave)
+{
+    const std::string mainBytes = "<Velmora><Behaviours><LynxLike>False</LynxLike>";
+    const std::string hotlistBytes = "<Velmora><DirectoryHotList>";
+    const std::string colorsBytes = "{\"FileColors\": [{\"Name\": \"x\", \"Masks\": \"*\", \"Attributes\": \"\", "
+                                    "\"Colors\": [1]}]}";
+    files.files[kUser + "ravlen.xml"] = mainBytes;
+    files.files[kUser + "ravlen.xml.bak"] = "an older backup";
+    files.files[kUser + "localconfig.xml"] = hotlistBytes;
+    files.files[kUser + "colors.json"] = colorsBytes;
+    location.configDir = kUser;
+    answer = 0; // Continue
+    auto chain = Start();
+    ASSERT_EQ(questions.size(), 2u) << "the main file's and the companions' errors";
+
+    chain->SaveConfiguration();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(files.files[kUser + "ravlen.xml.1.bak"], mainBytes);
+    EXPECT_EQ(files.files[kUser + "ravlen.xml.bak"], "an older backup");
+    EXPECT_EQ(files.files[kUser + "localconfig.xml.bak"], hotlistBytes);
+    EXPECT_EQ(files.files[kUser + "colors.json.bak"], colorsBytes);
+    EXPECT_NE(files.files[kUser + "ravlen.xml"], mainBytes) << "the defaults are saved in its place";
+
+    // Moved aside once: later saves replace the new file as usual.
+    chain->SaveConfiguration();
+    EXPECT_FALSE(files.FileExists(kUser + "ravlen.xml.2.bak"));
+    EXPECT_FALSE(files.FileExists(kUser + "localconfig.xml.1.bak"));
+}
+
+TEST_F(ConfigChain, ADamagedFileThatCannotBeMovedAsideIsNotOverwritten)
+{
+    const std::string mainBytes = "<Velmora><Behaviours>";
+    files.files[kUser + "ravlen.xml"] = mainBytes;
+    location.configDir = kUser;
+    answer = 0;
+    auto chain = Start();
+    files.readOnlyFolders.insert(kUser + "ravlen.xml.bak"); // a prefix: refuses that one name
+    chain->SaveConfiguration();
+    EXPECT_EQ(files.files[kUser + "ravlen.xml"], mainBytes);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ravlen.xml.bak"), std::string::npos) << errors[0];
+}
+
+TEST_F(ConfigChain, LaterSubsystemsLoadAndSaveThroughTheirHooks)
+{
+    for (const bool showOnlyValid : {true, false})
+    {
+        SCOPED_TRACE(showOnlyValid);
+        files.files.clear();
+        SetUp();
+        files.files[kUser + "ravlen.xml"] =
+            std::string("<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Miscellaneous><ShowOnlyValidEnv>") +
+            (showOnlyValid ? "True" : "False") + "</ShowOnlyValidEnv></Miscellaneous></Velmora>";
+        files.files[kUser + "highlighters.xml"] = "<Velmora/>";
+        location.configDir = kUser;
+        std::vector<std::string> calls;
+        ConfigChainHooks hooks = Hooks();
+        hooks.loadButtonCaptions = [&] { calls.push_back("captions"); };
+        hooks.loadHighlighters = [&](const std::string& name) { calls.push_back("load " + name); };
+        hooks.saveHighlighters = [&](const std::string& name) { calls.push_back("save " + name); };
+        hooks.loadFileFunctionNames = [&] { calls.push_back("function names"); };
+        hooks.populateSpecialDirs = [&] { calls.push_back("special folders"); };
+        hooks.loadHotkeys = [&](const std::string&) { calls.push_back("hot keys"); };
+        TConfigChain chain(files, location, hooks);
+        ASSERT_TRUE(chain.InitConfiguration());
+        std::vector<std::string> expected{"captions", "load " + kUser + "highlighters.xml", "hot keys",
+                                          "function names"};
+        if (!showOnlyValid)
+            expected.push_back("special folders");
+        EXPECT_EQ(calls, expected);
+
+        calls.clear();
+        chain.SaveConfiguration();
+        EXPECT_EQ(calls, (std::vector<std::string>{"save " + kUser + "highlighters.xml"}));
+    }
+}
+
 TEST_F(ConfigChain, TwoFailingCompanionFilesGiveOneDialogWithBoth)
 {
     files.files[kUser + "localconfig.xml"] = "<Velmora><DirectoryHotList>";

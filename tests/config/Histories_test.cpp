@@ -81,6 +81,20 @@ TEST(Histories, AListIsWrittenAndReadUpToItsLimit)
     THistories loaded;
     LoadHistoryStep(files, kDir, loaded, small);
     EXPECT_EQ(loaded[HistoryKind::FileMask].size(), 5u);
+
+    // A limit of 0 or below keeps one entry both ways.
+    for (const int32_t limit : {0, -5})
+    {
+        THistorySettings none;
+        none.maxStringItems = limit;
+        ASSERT_TRUE(SaveHistoryStep(files, kDir, Filled(3), none));
+        THistories reread;
+        LoadHistoryStep(files, kDir, reread, none);
+        EXPECT_EQ(reread[HistoryKind::FileMask].size(), 1u) << limit;
+        THistories full;
+        LoadHistoryStep(files, kDir, full, {});
+        EXPECT_EQ(full[HistoryKind::FileMask].size(), 1u) << limit;
+    }
 }
 
 TEST(Histories, ReadsHandWrittenItemsAndSkipsOtherElements)

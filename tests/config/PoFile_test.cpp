@@ -95,4 +95,26 @@ TEST(PoFile, DamagedEntriesAreSkippedAndTheRestIsRead)
     EXPECT_EQ(po.Translate("", "Save"), "Sichern");
 }
 
+TEST(PoFile, CommentsBeforeTheContextBelongToItsEntry)
+{
+    // gettext writes the reference and the flags before msgctxt.
+    const TPOFile po("#: tfrmmain.btncancel.caption\n"
+                     "#, fuzzy\n"
+                     "msgctxt \"tfrmmain.btncancel.caption\"\n"
+                     "msgid \"Cancel\"\n"
+                     "msgstr \"Abbrechen\"\n"
+                     "#: tfrmmain.btnok.caption\n"
+                     "msgctxt \"tfrmmain.btnok.caption\"\n"
+                     "msgid \"OK\"\n"
+                     "msgstr \"Gut\"\n");
+    EXPECT_EQ(po.Find("tfrmmain.btncancel.caption", "Cancel"), nullptr);
+    EXPECT_EQ(po.Translate("tfrmmain.btnok.caption", "OK"), "Gut");
+}
+
+TEST(PoFile, HexadecimalEscapesAreDecoded)
+{
+    const TPOFile po("msgid \"A\"\nmsgstr \"\\x41\\x62z \\xC3\\xa4 \\x\"\n");
+    EXPECT_EQ(po.Translate("", "A"), "Abz \xC3\xA4 x");
+}
+
 } // namespace

@@ -92,5 +92,32 @@ TEST(SystemConfigFiles, TheChainSavesReportsAndSwitchesOnDisk)
     SetConfigDialogServices({});
 }
 
+// The program's own hooks: the hot keys reach the file at a save and come back at the next start.
+TEST(SystemConfigFiles, TheProgramsHooksSaveAndLoadTheHotKeys)
+{
+    testing_support::TestFolder root;
+    const std::string exe = root / "app\\";
+    ConfigLocation location{exe + "settings\\", root / "user\\", "", exe};
+    SetConfigDialogServices({{}, [](const std::string& text) { ADD_FAILURE() << text; }});
+    hotkeys::THotKeyManager& manager = ProgramHotKeyManager();
+    manager.ClearAll();
+    {
+        TConfigChain first(SystemConfigFiles(), location, SystemConfigChainHooks("1.0 test"));
+        ASSERT_TRUE(first.InitConfiguration());
+        EXPECT_EQ(hotkeys::HotMan(), &manager);
+        manager.Forms().FindOrCreate("Main").Hotkeys.Add({"Ctrl+F11"}, {}, "cm_Copy");
+        first.SaveConfiguration();
+        ASSERT_TRUE(SystemConfigFiles().FileExists(root / "user\\shortcuts.scf"));
+    }
+    manager.ClearAll();
+    TConfigChain second(SystemConfigFiles(), location, SystemConfigChainHooks("1.0 test"));
+    ASSERT_TRUE(second.InitConfiguration());
+    const hotkeys::THotkey* copy = manager.Forms().FindOrCreate("Main").Hotkeys.Find({"Ctrl+F11"});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Command, "cm_Copy");
+    manager.ClearAll();
+    SetConfigDialogServices({});
+}
+
 } // namespace
 } // namespace config

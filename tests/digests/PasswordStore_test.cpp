@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -54,6 +56,7 @@ struct FakeUi : IPasswordStoreUi
     bool acceptDialog = true;
     int asked = 0, created = 0, upgraded = 0;
     std::vector<std::string> errors;
+    std::function<void()> onUpgrade; // before the upgrade's conversion takes the store's lock
 
     bool AskMasterPassword(TSecureText& password) noexcept override
     {
@@ -65,6 +68,8 @@ struct FakeUi : IPasswordStoreUi
     bool ShowMasterKeyDialog(MasterKeyForm form, TSecureText& password, TMasterKeyCosts& out) noexcept override
     {
         ++(form == MasterKeyForm::Create ? created : upgraded);
+        if (form == MasterKeyForm::Upgrade && onUpgrade)
+            onUpgrade();
         if (!acceptDialog)
             return false;
         if (form == MasterKeyForm::Create)
@@ -137,6 +142,30 @@ TEST(PasswordStoreTest, StoredLengthIsTheSameInEveryMode)
                 EXPECT_TRUE(back.empty());
             }
         }
+}
+
+TEST(PasswordStoreTest, OlderModesReadValuesMadeByAnIndependentImplementation)
+{
+    // From tests/tools/password_store_reference.py (salt 00 01 .. 1F, master password "master").
+    struct Case
+    {
+        uint8_t mode;
+        const char* stored;
+        const char* plain;
+    } const cases[] = {
+        {0, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh82k59tpnKdj/6OmSqZnXk0", "pass1"},
+        {1, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8E0pNXxS3zqmEtCkCtSjOs", "pass1"},
+        {1, "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8qY12SZGs24WAAdAX99yP2j4rx4FnuwUu3NFX3Kle46Q==",
+         "a longer password of 24b"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string plain;
+        ASSERT_TRUE(DecryptText(c.mode, {}, "master", c.stored, plain)) << c.stored;
+        EXPECT_EQ(plain.c_str(), std::string(c.plain));
+        EXPECT_EQ(plain.size() % 8, 0u) << "the zero bytes that filled the last block stay";
+        EXPECT_FALSE(DecryptText(c.mode, {}, "Master", c.stored, plain));
+    }
 }
 
 TEST(PasswordStoreTest, AlteredTagOrCipherTextDoesNotDecrypt)
@@ -361,6 +390,64 @@ TEST(PasswordStoreTest, CreationFailureLeavesNoStore)
     };
     CreatePasswordStore("pwd.ini", std::make_unique<Unreadable>(), std::make_unique<FakeUi>());
     EXPECT_EQ(PasswordStore, nullptr);
+}
+
+TEST(PasswordStoreTest, AMasterKeyTooShortToHoldItsModeOpensWithNoPassword)
+{
+    for (const char* key : {"", "!", "x"})
+    {
+        SCOPED_TRACE(key);
+        Fixture f(std::string("[General]\r\nMasterKey=") + key + "\r\n[wfx_FTP]\r\nserver1=abc\r\n");
+        f.ui->answers = {"master"};
+        std::string password;
+        EXPECT_EQ(f.store->LoadPassword("wfx", "FTP", "server1", password), csrFailed);
+        EXPECT_EQ(f.ui->asked, *key ? 1 : 0);
+        if (*key)
+        {
+            ASSERT_FALSE(f.ui->errors.empty());
+            EXPECT_EQ(f.ui->errors.front(), "Wrong password!\rPlease try again!");
+        }
+    }
+}
+
+TEST(PasswordStoreTest, ValuesSavedDuringAnUpgradeTakeTheNewMode)
+{
+    Fixture f(ReadFixture("pwd-mode0.ini"));
+    f.ui->answers = {"master"};
+    std::atomic<bool> upgraded{false};
+    std::atomic<int> saved{0};
+    std::thread saver;
+    // The master password is known by now: the saver asks nothing, and its values are being made while
+    // the conversion runs.
+    f.ui->onUpgrade = [&]
+    {
+        saver = std::thread(
+            [&]
+            {
+                // Saves go on through the conversion and two more after it.
+                int after = 0;
+                for (int i = 0; after < 2; ++i)
+                {
+                    const bool done = upgraded;
+                    EXPECT_EQ(f.store->SavePassword("wfx", "FTP", "saved" + std::to_string(i), "pw"), csrSuccess);
+                    saved = i + 1;
+                    after += done ? 1 : 0;
+                }
+            });
+        while (saved == 0)
+            std::this_thread::yield();
+    };
+    std::string password;
+    EXPECT_EQ(f.store->LoadPassword("wfx", "FTP", "server1", password), csrSuccess);
+    upgraded = true;
+    saver.join();
+    ASSERT_EQ(f.store->Mode(), 2);
+    for (int i = 0; i < saved; ++i)
+    {
+        std::string plain;
+        EXPECT_TRUE(DecryptText(2, kQuickCosts, "master", IniValue(f.file->bytes, "saved" + std::to_string(i)), plain))
+            << i;
+    }
 }
 
 TEST(PasswordStoreTest, ThreadsShareTheStore)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -25,11 +26,14 @@ public:
     {
     }
     TFileSourceProperties GetProperties() const override { return {fspUsesConnections}; }
-    TFileSourceConnection* GetConnection(TFileSourceOperation&) override
+    TFileSourceConnection* GetConnection(TFileSourceOperation& operation) override
     {
         ++asked;
+        if (onAsk)
+            onAsk(operation);
         return available ? &connection : nullptr;
     }
+    std::function<void(TFileSourceOperation&)> onAsk; // runs on the operation's thread
     std::atomic<bool> available{false};
     std::atomic<int> asked{0};
     TFileSourceConnection connection{"TTestConnection"};
@@ -232,6 +236,67 @@ TEST_F(FileSourceOperationTest, StopEndsEveryWaitAtOnce)
         EXPECT_EQ(operation.GetResult(), fsorAborted);
         EXPECT_EQ(operation.GetState(), fsosStopped);
         EXPECT_FALSE(thread.failure);
+    }
+}
+
+TEST_F(FileSourceOperationTest, AWorkerStepNeverOverwritesAPauseOrStopRequestedMeanwhile)
+{
+    for (void (TFileSourceOperation::*request)() : {&TFileSourceOperation::Pause, &TFileSourceOperation::Stop})
+    {
+        const bool pause = request == &TFileSourceOperation::Pause;
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        TProbeOperation operation;
+        std::atomic<TFileSourceOperationState> atMainExecute{fsosNotStarted};
+        // Requested while the worker initialises: the step to Running that follows must leave it.
+        operation.initializeBody = [request](TProbeOperation& self) { (self.*request)(); };
+        operation.body = [&](TProbeOperation& self)
+        {
+            atMainExecute = self.GetState();
+            self.CheckOperationState();
+        };
+        TExecuteThread thread(operation);
+        thread.Start();
+        if (pause)
+        {
+            ASSERT_TRUE(WaitUntil([&] { return operation.GetState() == fsosPaused; }));
+            operation.Start();
+        }
+        thread.WaitFor();
+        EXPECT_EQ(atMainExecute.load(), pause ? fsosPausing : fsosStopping);
+        EXPECT_EQ(operation.GetResult(), pause ? fsorFinished : fsorAborted);
+    }
+}
+
+TEST_F(FileSourceOperationTest, APauseOrStopJustBeforeTheConnectionWaitIsHonoured)
+{
+    for (void (TFileSourceOperation::*request)() : {&TFileSourceOperation::Pause, &TFileSourceOperation::Stop})
+    {
+        const bool pause = request == &TFileSourceOperation::Pause;
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        auto source = rtl::MakeRef<TConnectionSource>();
+        // The request comes while the source is asked again, just before the operation would wait.
+        source->onAsk = [&](TFileSourceOperation& operation)
+        {
+            if (source->asked == 2)
+                (operation.*request)();
+            else if (source->asked > 2)
+                source->available = true;
+        };
+        TProbeOperation operation{IFileSourceRef(source)};
+        TExecuteThread thread(operation);
+        thread.Start();
+        ASSERT_TRUE(WaitUntil([&] { return operation.GetState() == fsosWaitingForConnection; }));
+        operation.SignalConnectionAvailable();
+        if (pause)
+        {
+            ASSERT_TRUE(WaitUntil([&] { return operation.GetState() == fsosPaused; }));
+            operation.Start();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return operation.GetState() == fsosStopped; }))
+            << "the operation waits for a connection nobody will signal";
+        thread.WaitFor();
+        EXPECT_EQ(operation.GetResult(), pause ? fsorFinished : fsorAborted);
+        EXPECT_EQ(operation.connectionSeen.load(), pause);
     }
 }
 

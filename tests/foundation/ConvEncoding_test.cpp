@@ -1,7 +1,11 @@
+#include "foundation/CharsetDetector.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/EncodingConversion.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace foundation;
 
@@ -210,12 +214,55 @@ TEST(ConvEncodingTest, DetectsCyrillicCodePages)
     EXPECT_EQ(DetectCyrillicCodePage(ConvertTextEncoding("ПРИВЕТ МИР", "UTF-8", "cp866")), "CP866");
 }
 
+TEST(ConvEncodingTest, TheDetectorFindsTheCodePagesOfLanguages)
+{
+    struct Case
+    {
+        const char* file;
+        const char* expected;
+    } const cases[] = {
+        {"greek.txt", "CP1253"}, {"hebrew.txt", "CP1255"}, {"western.txt", "CP1252"}, {"shift-jis.txt", "CP932"},
+        {"big5.txt", "CP950"},   {"gb.txt", "CP936"},      {"korean.txt", "CP949"},
+    };
+    for (const Case& c : cases)
+    {
+        std::ifstream in(std::string(RAVLEN_TEST_DATA_DIR) + "/foundation/charsets/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(DetectCharset(text, "en"), c.expected) << c.file;
+    }
+    EXPECT_EQ(DetectCharset("\xE9t\xE9 \xE0 Paris, caf\xE9 cr\xE8me", "en"), "ISO-8859-1");
+}
+
 TEST(ConvEncodingTest, FallsBackByLanguage)
 {
-    const std::string western = "\xE9t\xE9 \xE0 Paris, caf\xE9 cr\xE8me";
+    // Bytes that no charset explains.
+    const std::string unknown = "\x81\x8d\x8f\x90\x9d\x81\x8d";
     const std::string system = "cp" + std::to_string(AnsiCodePage());
-    EXPECT_EQ(NormalizeEncodingName(DetectCharset(western, "en")), system == "cp65001" ? "iso88591" : system);
-    EXPECT_EQ(DetectCharset(western, "ru"), DetectCyrillicCodePage(western));
+    EXPECT_EQ(NormalizeEncodingName(DetectCharset(unknown, "en")), system == "cp65001" ? "iso88591" : system);
+    EXPECT_EQ(DetectCharset(unknown, "ru"), DetectCyrillicCodePage(unknown));
+}
+
+TEST(ConvEncodingTest, CharsetNamesOfTheDetectorHaveTheirCodePages)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t codePage;
+    } const cases[] = {{"WINDOWS-1250", 1250},
+                       {"windows-1258", 1258},
+                       {"WINDOWS-1249", 0},
+                       {"ISO-8859-7", 28597},
+                       {"ISO-8859-", 0},
+                       {"ISO-8859-99", 0},
+                       {"SHIFT_JIS", 932},
+                       {"UHC", 949},
+                       {"EUC-KR", 51949},
+                       {"GB18030", 54936},
+                       {"", 0},
+                       {"WINDOWS-99999999999", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(foundation::CodePageOfCharsetName(c.name), c.codePage) << c.name;
 }
 
 TEST(ConvEncodingTest, ReadsHexText)

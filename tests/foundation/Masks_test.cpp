@@ -41,6 +41,13 @@ const MaskCase kCases[] = {
     {"Ä*", 0, "äpfel", true},
     {"Ä*", moCaseSensitive, "äpfel", false},
     {"ΟΔΟΣ", 0, "οδος", true},
+    {"οδος", 0, "ΟΔΟΣ", true},
+    {"ä*", 0, "Äpfel", true},
+    {"ä*", moCaseSensitive, "Äpfel", false},
+    // The star backtracks past a near miss.
+    {"*xa*ab", 0, "zxab", false},
+    {"*xa*ab", 0, "zxaab", true},
+    {"*ab", 0, "abab", true},
     // Outside the Basic Multilingual Plane a character is two units: '?' takes one of them.
     {"?", 0, "\xF0\x9F\x98\x80", false},
     {"??", 0, "\xF0\x9F\x98\x80", true},

@@ -93,6 +93,33 @@ TEST(QuotingTest, UnquotedPathOfAnExistingFileStaysWhole)
     EXPECT_TRUE(asked.empty());
 }
 
+TEST(QuotingTest, TheLongestExistingProgramBeforeABlankWins)
+{
+    // A planted "C:\Program.exe" never wins: the longest prefix before a blank that is a file is the
+    // program, whatever the parameters hold; without one the line is cut at its first blank.
+    const std::set<std::string> files = {"C:\\Program.exe", "C:\\Program Files\\App\\app.exe",
+                                         "C:\\Program Files\\App\\app.exe /x y\\z"};
+    const FileExistsFunction exists = [&](const std::string& path) { return files.count(path) != 0; };
+    struct Case
+    {
+        const char* line;
+        const char* program;
+        const char* parameters;
+    } const cases[] = {
+        {"C:\\Program Files\\App\\app.exe /x", "C:\\Program Files\\App\\app.exe", "/x"},
+        {"C:\\Program Files\\App\\app.exe /x \"a b\" c", "C:\\Program Files\\App\\app.exe", "/x \"a b\" c"},
+        {"C:\\Program Files\\App\\app.exe /x y\\z", "C:\\Program Files\\App\\app.exe /x y\\z", ""},
+        {"C:\\Program Files\\Other\\tool.exe -q", "C:\\Program", "Files\\Other\\tool.exe -q"},
+        {"C:\\Nowhere\\a b.exe c", "C:\\Nowhere\\a", "b.exe c"},
+    };
+    for (const Case& c : cases)
+    {
+        const ProgramAndArgs split = SplitProgramAndArgs(c.line, exists);
+        EXPECT_EQ(split.program, c.program) << c.line;
+        EXPECT_EQ(split.parameters, c.parameters) << c.line;
+    }
+}
+
 TEST(QuotingTest, UnclosedQuoteRaises)
 {
     try

@@ -154,6 +154,39 @@ const DamagedCase kDamagedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ReparseBufferDamaged, testing::ValuesIn(kDamagedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ReparseBuffer, OnlyNameSurrogatesAreLinksToFollow)
+{
+    using foundation::ClassifyReparseBuffer;
+    using foundation::ReparseKind;
+    const auto withTag = [](uint32_t tag, size_t dataLength)
+    {
+        std::vector<uint8_t> b(8 + dataLength, 0x5A);
+        Put32(b, 0, tag);
+        Put16(b, 4, static_cast<uint16_t>(dataLength));
+        Put16(b, 6, 0);
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> buffer;
+        ReparseKind kind;
+    } const cases[] = {
+        {"Symlink", kSymlink, ReparseKind::Link},
+        {"Junction", foundation::BuildJunctionBuffer(u"C:\\target"), ReparseKind::Link},
+        {"Wsl", WslBuffer("/mnt/c/x", 4 + 8), ReparseKind::Link},
+        {"CloudPlaceholder", withTag(0x9000001A, 40), ReparseKind::PlainFile},
+        {"Deduplicated", withTag(0x80000013, 24), ReparseKind::PlainFile},
+        {"CloudWithLyingLength", Truncated(withTag(0x9000101A, 40), 20), ReparseKind::PlainFile},
+        {"DamagedSymlink", Changed(kSymlink, 10, 400), ReparseKind::Damaged},
+        {"SurrogateWithoutName", withTag(0xA0000099, 0), ReparseKind::Damaged},
+        {"ShortHeader", Truncated(kSymlink, 7), ReparseKind::Damaged},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyReparseBuffer(c.buffer.data(), c.buffer.size()), c.kind) << c.name;
+    EXPECT_EQ(ClassifyReparseBuffer(nullptr, 0), ReparseKind::Damaged);
+}
+
 TEST(ReparseBuffer, FolderLinkAttributeNeedsBothBits)
 {
     EXPECT_TRUE(foundation::IsFolderLinkAttr(0x410));

@@ -1,6 +1,7 @@
 #include "filesources/filesystem/FileSystemCalls.h"
 
 #include "filesources/filesystem/Elevation.h"
+#include "foundation/RunningPrograms.h"
 
 #include <string>
 
@@ -114,9 +115,41 @@ void Close(foundation::TSearchRecEx& rec)
     FindCloseUAC(rec);
 }
 
+bool Flush(HANDLE handle)
+{
+    return ::FlushFileBuffers(handle) != 0;
+}
+
+bool Truncate(HANDLE handle, int64_t size)
+{
+    return foundation::FileTruncate(handle, size);
+}
+
+int64_t Size(HANDLE handle)
+{
+    return foundation::GetFileSizeByHandle(handle);
+}
+
+bool Accessible(std::string_view name, uint16_t mode)
+{
+    return foundation::FileAccessible(name, mode);
+}
+
+bool Exists(std::string_view name)
+{
+    return FileExistsUAC(std::string(name));
+}
+
+bool DiskSpace(std::string_view path, int64_t& freeBytes)
+{
+    int64_t totalBytes = 0;
+    return foundation::QueryDiskSpace(std::string(path), freeBytes, totalBytes);
+}
+
 const TFileSystemCalls s_default{
-    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime,   &CopyAttr,  &Open,          &Create, &Read, &Write, &Copy,
-    &Delete,  &RemoveDir, &Rename,      &CreateDir, &ForceDirs, &CreateSymlink, &First,  &Next, &Close,
+    &GetAttr, &GetAttrEx, &SetReadOnly, &SetTime, &CopyAttr,   &Open,      &Create,        &Read,  &Write,
+    &Copy,    &Delete,    &RemoveDir,   &Rename,  &CreateDir,  &ForceDirs, &CreateSymlink, &First, &Next,
+    &Close,   &Flush,     &Truncate,    &Size,    &Accessible, &Exists,    &DiskSpace,
 };
 
 TFileSystemCalls s_calls = s_default;

@@ -36,6 +36,13 @@ struct TFileSystemCalls
     uint32_t (*FindFirst)(std::string_view pattern, uint32_t flags, foundation::TSearchRecEx& rec);
     uint32_t (*FindNext)(foundation::TSearchRecEx& rec);
     void (*FindClose)(foundation::TSearchRecEx& rec);
+    // Of the wipe, split and combine operations.
+    bool (*FileFlush)(HANDLE handle);
+    bool (*FileTruncate)(HANDLE handle, int64_t size);
+    int64_t (*FileSize)(HANDLE handle); // -1 when unknown
+    bool (*FileAccessible)(std::string_view name, uint16_t mode);
+    bool (*FileExists)(std::string_view name);
+    bool (*QueryDiskSpace)(std::string_view path, int64_t& freeBytes);
 };
 
 // The table in use. Written only while no operation runs (start-up, tests).

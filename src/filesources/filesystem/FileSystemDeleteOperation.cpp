@@ -182,30 +182,8 @@ bool TFileSystemDeleteOperation::ProcessItem(const TFile& file)
 {
     const std::string path = file.GetFullPath();
     const bool hasRhs = (file.GetAttributes() & kAttrRhs) != 0;
-    if (hasRhs)
-    {
-        if (m_readOnlyAnswer == 2)
-            return false;
-        if (m_readOnlyAnswer == 0)
-        {
-            switch (AskQuestion(rtl::Format(Text(rsmsgfilereadonly), {foundation::BreakTextIntoLines(path, 100)}), {},
-                                {fsourYes, fsourSkip, fsourAbort, fsourAll, fsourSkipAll}, fsourYes, fsourAbort))
-            {
-            case fsourYes:
-                break;
-            case fsourAll:
-                m_readOnlyAnswer = 1;
-                break;
-            case fsourSkipAll:
-                m_readOnlyAnswer = 2;
-                return false;
-            case fsourAbort:
-                RaiseAbortOperation();
-            default:
-                return false;
-            }
-        }
-    }
+    if (hasRhs && !ConfirmReadOnlyItem(*this, path, m_readOnlyAnswer))
+        return false;
 
     // A link is removed itself, never entered: the tree lists no contents under it.
     const bool isDirectory = file.IsDirectory() || file.IsLinkToDirectory();
@@ -363,13 +341,43 @@ bool TFileSystemDeleteOperation::DeleteDirectoryDirectly(const TFile& file)
 
 void TFileSystemDeleteOperation::LogMessage(const std::string& text, uint32_t optionBits, int type)
 {
+    LogFileOperation(GetThread(), text, optionBits, static_cast<TLogMessageType>(type));
+}
+
+bool ConfirmReadOnlyItem(TFileSourceOperation& operation, const std::string& path, int& answer)
+{
+    if (answer == 2)
+        return false;
+    if (answer == 1)
+        return true;
+    switch (operation.AskQuestion(rtl::Format(Text(rsmsgfilereadonly), {foundation::BreakTextIntoLines(path, 100)}), {},
+                                  {fsourYes, fsourSkip, fsourAbort, fsourAll, fsourSkipAll}, fsourYes, fsourAbort))
+    {
+    case fsourYes:
+        return true;
+    case fsourAll:
+        answer = 1;
+        return true;
+    case fsourSkipAll:
+        answer = 2;
+        return false;
+    case fsourAbort:
+        TFileSourceOperation::RaiseAbortOperation();
+    default:
+        return false;
+    }
+}
+
+void LogFileOperation(rtl::TThread* thread, const std::string& text, uint32_t optionBits, TLogMessageType type)
+{
     const uint32_t options = OperationSettings().LogOptions;
     if ((options & optionBits) != optionBits)
         return;
-    if ((type == 0 && !(options & kLogInformation)) || (type == 1 && !(options & kLogSuccess)) ||
-        (type == 2 && !(options & kLogErrors)))
+    if ((type == TLogMessageType::Information && !(options & kLogInformation)) ||
+        (type == TLogMessageType::Success && !(options & kLogSuccess)) ||
+        (type == TLogMessageType::Error && !(options & kLogErrors)))
         return;
-    LogWrite(GetThread(), text, static_cast<TLogMessageType>(type), false, true);
+    LogWrite(thread, text, type, false, true);
 }
 
 } // namespace filesources

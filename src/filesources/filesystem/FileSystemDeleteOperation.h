@@ -4,6 +4,7 @@
 
 #include "filesources/Description.h"
 #include "filesources/FileSourceOperationKinds.h"
+#include "filesources/OperationServices.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,13 @@ using TGetFileInUseProcessesFunction = TFileInUseProcesses (*)(const std::string
 using TShowFileUnlockFunction = void (*)(const std::string& path, uint32_t errorCode, TFileInUseProcesses& processes);
 extern TGetFileInUseProcessesFunction GetFileInUseProcesses;
 extern TShowFileUnlockFunction ShowFileUnlock;
+
+// The question before deleting or wiping a read-only, hidden or system item, with the operation's
+// remembered answer (0 ask, 1 all, 2 skip all): true to go on with the item. Abort raises the abort.
+bool ConfirmReadOnlyItem(TFileSourceOperation& operation, const std::string& path, int& answer);
+// An operation-log line of deleting or wiping, written when the log options hold `optionBits` and the
+// bit of the line's type.
+void LogFileOperation(rtl::TThread* thread, const std::string& text, uint32_t optionBits, TLogMessageType type);
 
 class TFileSystemDeleteOperation : public TFileSourceDeleteOperation
 {

@@ -6,11 +6,14 @@
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
 #include "filesources/filesystem/FileSystemCalcStatisticsOperation.h"
+#include "filesources/filesystem/FileSystemCombineOperation.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemEntries.h"
 #include "filesources/filesystem/FileSystemListOperation.h"
 #include "filesources/filesystem/FileSystemSetFilePropertyOperation.h"
+#include "filesources/filesystem/FileSystemSplitOperation.h"
+#include "filesources/filesystem/FileSystemWipeOperation.h"
 #include "filesources/filesystem/SystemLinkInspector.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/Drives.h"
@@ -205,7 +208,8 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {fsoList, fsoCopy, fsoCopyIn, fsoCopyOut, fsoMove, fsoDelete, fsoCalcStatistics, fsoSetFileProperty};
+    return {fsoList, fsoCopy,  fsoCopyIn,  fsoCopyOut,        fsoMove,           fsoDelete,
+            fsoWipe, fsoSplit, fsoCombine, fsoCalcStatistics, fsoSetFileProperty};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -367,6 +371,23 @@ std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateMoveOperation
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateDeleteOperation(const TFiles& files)
 {
     return std::make_unique<TFileSystemDeleteOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateWipeOperation(const TFiles& files)
+{
+    return std::make_unique<TFileSystemWipeOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateSplitOperation(const TFile& file,
+                                                                                  std::string_view targetPath)
+{
+    return std::make_unique<TFileSystemSplitOperation>(IFileSourceRef(this), file.Clone(), targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCombineOperation(const TFiles& files,
+                                                                                    std::string_view targetFile)
+{
+    return std::make_unique<TFileSystemCombineOperation>(IFileSourceRef(this), files.Clone(), targetFile);
 }
 
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCalcStatisticsOperation(const TFiles& files)

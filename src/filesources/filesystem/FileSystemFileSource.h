@@ -85,16 +85,11 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles& files,
                                                                          const TFileProperties& properties) override;
+    std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile& file, std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCombineOperation(const TFiles& files,
+                                                                 std::string_view targetFile) override;
     // Not supported yet: the other file-system operations will be created here.
-    std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles&) override { return nullptr; }
-    std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile&, std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateCombineOperation(const TFiles&, std::string_view) override
-    {
-        return nullptr;
-    }
     std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view, std::string_view) override
     {
         return nullptr;

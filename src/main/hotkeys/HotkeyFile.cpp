@@ -88,6 +88,58 @@ xml::Element* AppendHotkey(foundation::TXmlConfig& config, xml::Element* form, c
     return element;
 }
 
+// Identical hot keys of several controls become one element naming them all, but only where loading
+// rebuilds the same lists from it: loading appends to each named control in file order and creates
+// the controls in the order the file first names them. So a control joins an element only when the
+// hot key is the next one of its own not yet written, and only when every control before it that has
+// hot keys has been named already. Folding more would move a control's hot key ahead of the ones
+// before it, and the first fitting hot key is the one that runs.
+void WriteControlHotkeys(foundation::TXmlConfig& config, xml::Element* formElement, const THMControls& controls)
+{
+    const size_t count = controls.Count();
+    std::vector<std::vector<bool>> written(count);
+    std::vector<bool> named(count, false);
+    for (size_t c = 0; c < count; ++c)
+        written[c].assign(controls[c].Hotkeys.Count(), false);
+    const auto nextUnwritten = [&written](size_t c)
+    {
+        const auto found = std::find(written[c].begin(), written[c].end(), false);
+        return static_cast<size_t>(found - written[c].begin());
+    };
+    const auto earlierAllNamed = [&](size_t d)
+    {
+        for (size_t e = 0; e < d; ++e)
+            if (!named[e] && controls[e].Hotkeys.Count() > 0)
+                return false;
+        return true;
+    };
+    for (size_t c = 0; c < count; ++c)
+    {
+        const THotkeys& hotkeys = controls[c].Hotkeys;
+        for (size_t j = 0; j < hotkeys.Count(); ++j)
+        {
+            if (written[c][j])
+                continue;
+            const THotkey& hotkey = hotkeys[j];
+            xml::Element* element = AppendHotkey(config, formElement, hotkey);
+            config.AppendValue(element, "Control", controls[c].Name);
+            written[c][j] = true;
+            named[c] = true;
+            for (size_t d = c + 1; d < count; ++d)
+            {
+                const size_t k = nextUnwritten(d);
+                if (k == written[d].size() || !controls[d].Hotkeys[k].SameAs(hotkey))
+                    continue;
+                if (!named[d] && !earlierAllNamed(d))
+                    continue;
+                config.AppendValue(element, "Control", controls[d].Name);
+                written[d][k] = true;
+                named[d] = true;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void THotKeyManager::Load(const std::string& fileName)
@@ -241,25 +293,7 @@ bool THotKeyManager::Save(const std::string& fileName)
             // key folded into it, it would load back as that control's only.
             for (size_t j = 0; j < form.Hotkeys.Count(); ++j)
                 AppendHotkey(config, formElement, form.Hotkeys[j]);
-            // Identical hot keys of several controls become one element naming them all.
-            std::vector<const THotkey*> written;
-            for (size_t c = 0; c < form.Controls.Count(); ++c)
-            {
-                const THotkeys& hotkeys = form.Controls[c].Hotkeys;
-                for (size_t j = 0; j < hotkeys.Count(); ++j)
-                {
-                    const THotkey& hotkey = hotkeys[j];
-                    if (std::any_of(written.begin(), written.end(),
-                                    [&hotkey](const THotkey* other) { return other->SameAs(hotkey); }))
-                        continue;
-                    xml::Element* element = AppendHotkey(config, formElement, hotkey);
-                    config.AppendValue(element, "Control", form.Controls[c].Name);
-                    for (size_t later = c + 1; later < form.Controls.Count(); ++later)
-                        if (form.Controls[later].Hotkeys.FindByContents(hotkey) != nullptr)
-                            config.AppendValue(element, "Control", form.Controls[later].Name);
-                    written.push_back(&hotkey);
-                }
-            }
+            WriteControlHotkeys(config, formElement, form.Controls);
         }
         if (m_files.WriteFile(fileName, config.SaveToString()))
             return true;

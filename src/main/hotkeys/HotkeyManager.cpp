@@ -177,14 +177,16 @@ template <class T> T& THMObjects<T>::FindOrCreate(std::string_view name)
     return *m_items.back();
 }
 
+template <class T> T* THMObjects<T>::FindByInstance(const framework::Component* instance) const
+{
+    for (const auto& item : m_items)
+        if (item->FindInstance(instance) != nullptr)
+            return item.get();
+    return nullptr;
+}
+
 template class THMObjects<THMControl>;
 template class THMObjects<THMForm>;
-
-THotKeyManager::THotKeyManager(IHotkeyFiles& files, std::string versionText)
-    : m_files(files)
-    , m_versionText(std::move(versionText))
-{
-}
 
 void THotKeyManager::ClearAll()
 {

@@ -1,9 +1,12 @@
 // The hot keys of every window category: a holder per form name, and inside it a holder per named
-// control, each with its ordered list of key sequences bound to commands; and the hot-key file that
-// keeps them. Windows are not known here yet: matching key presses comes with the windows.
+// control, each with its ordered list of key sequences bound to commands; the hot-key file that keeps
+// them; and the windows registered under those names, whose key presses are matched here before the
+// window sees them. Windows are opaque components reached through IHotkeyWindows.
 #pragma once
 
 #include "foundation/Keyboard.h"
+#include "main/commands/IFormCommands.h"
+#include "platform/framework/Component.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,6 +14,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace framework
+{
+class ActionList;
+}
 
 namespace hotkeys
 {
@@ -94,6 +102,15 @@ private:
     std::vector<std::unique_ptr<THotkey>> m_items;
 };
 
+using TKeyDownHandler = std::function<void(uint16_t& key, foundation::TShiftState shift)>;
+
+// A registered window or control, with the key-down handler the window had before the manager's.
+struct THMObjectInstance
+{
+    framework::Component* Instance;
+    TKeyDownHandler KeyDownProc;
+};
+
 class THMBaseObject
 {
 public:
@@ -104,6 +121,11 @@ public:
 
     std::string Name;
     THotkeys Hotkeys;
+    // Several windows may share one name (two viewers).
+    std::vector<THMObjectInstance> Objects;
+
+    THMObjectInstance* FindInstance(const framework::Component* instance);
+    bool RemoveInstance(const framework::Component* instance);
 };
 
 class THMControl : public THMBaseObject
@@ -122,22 +144,47 @@ public:
 
     T* Find(std::string_view name) const;
     T& FindOrCreate(std::string_view name);
+    // The first holder with this window or control registered.
+    T* FindByInstance(const framework::Component* instance) const;
 
 private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
-using THMControls = THMObjects<THMControl>;
+class THMControls : public THMObjects<THMControl>
+{
+public:
+    THMControl* FindByControl(const framework::Component* control) const { return FindByInstance(control); }
+};
 
 class THMForm : public THMBaseObject
 {
 public:
-    using THMBaseObject::THMBaseObject;
+    explicit THMForm(std::string name);
+    ~THMForm();
 
     THMControls Controls;
+
+    // The actions of the list named "act" + command without "cm_" show the form's own hot keys as
+    // their shortcuts, as long as the list lives or until it is unregistered.
+    void RegisterActionList(framework::ActionList& actionList);
+    void UnregisterActionList(framework::ActionList& actionList);
+    const std::vector<framework::ActionList*>& ActionLists() const noexcept { return m_actionLists; }
+
+private:
+    void HotkeyChanged(THotkey& hotkey, THotkeyOperation operation);
+    void SetActionShortcut(const THotkey& hotkey, bool overrideShortcut);
+    void ClearActionShortcut(const THotkey& hotkey, bool search);
+
+    std::unique_ptr<framework::FreeNotifier> m_freeNotifier; // made with the first action list
+    std::vector<framework::ActionList*> m_actionLists;
 };
 
-using THMForms = THMObjects<THMForm>;
+class THMForms : public THMObjects<THMForm>
+{
+public:
+    THMForm* FindByForm(const framework::Component* form) const { return FindByInstance(form); }
+};
 
 // The file side: existence, whole-file reads (raising rtl::EFOpenError), a replacing write and a rename.
 class IHotkeyFiles
@@ -150,11 +197,51 @@ public:
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 };
 
+// The window side of registered forms and controls (framework forms on Windows, fakes in tests).
+class IHotkeyWindows
+{
+public:
+    virtual ~IHotkeyWindows() = default;
+    // The control's top-level form; null for a control without one.
+    virtual framework::Component* ParentFormOf(framework::Component& control) = 0;
+    virtual framework::Component* FocusedControlOf(framework::Component& form) = 0;
+    virtual std::string ClassNameOf(framework::Component& form) = 0;
+    // What the form answers for IFormCommands; null when it owns no commands.
+    virtual commands::IFormCommands* FormCommandsOf(framework::Component& form) = 0;
+    // Puts `handler` in place of the form's key-down handler, with key preview on, and returns the old one.
+    virtual TKeyDownHandler HookKeyDown(framework::Component& form, TKeyDownHandler handler) = 0;
+    virtual void RestoreKeyDown(framework::Component& form, TKeyDownHandler previous) = 0;
+};
+
 class THotKeyManager
 {
 public:
     // `versionText` is the program's version that every saved file carries.
     THotKeyManager(IHotkeyFiles& files, std::string versionText);
+    ~THotKeyManager();
+    THotKeyManager(const THotKeyManager&) = delete;
+    THotKeyManager& operator=(const THotKeyManager&) = delete;
+
+    // Start-up wiring: the windows, the typing action configured for a modifier state (0 for none),
+    // and a monotonic clock in milliseconds (the steady clock unless replaced).
+    void SetWindows(IHotkeyWindows* windows) noexcept { m_windows = windows; }
+    void SetTypingActionSource(std::function<int32_t(foundation::TShiftState)> source)
+    {
+        m_typingAction = std::move(source);
+    }
+    void SetClock(std::function<uint64_t()> milliseconds) { m_clock = std::move(milliseconds); }
+
+    // Records the form under the name, puts the manager's key handler before the form's own and turns
+    // key preview on. A destroyed form's record goes by itself.
+    THMForm* RegisterForm(framework::Component& form, std::string_view formName);
+    void UnRegisterForm(framework::Component& form);
+    // The control's form must be registered; null (and a debug-log line) otherwise.
+    THMControl* RegisterControl(framework::Component& control, std::string_view controlName);
+    void UnRegisterControl(framework::Component& control);
+
+    // A key pressed in a registered form: runs the focused control's, then the form's hot key, and
+    // passes the key on (to the form's own handler) when none ran. Sets `key` to 0 when consumed.
+    void KeyDown(framework::Component& form, uint16_t& key);
 
     THMForms& Forms() noexcept { return m_forms; }
     const THMForms& Forms() const noexcept { return m_forms; }
@@ -174,11 +261,30 @@ public:
 private:
     void LoadFromXml(const std::string& bytes);
     void ImportLegacyIni(const std::string& bytes);
+    bool TypingGuard(const THMForm& holder, uint16_t key, foundation::TShiftState shift) const;
+    bool ExecuteHotKey(framework::Component& form, const THotkeys& hotkeys);
+    void InstanceDestroyed(framework::Component& instance);
+    void Watch(framework::Component& instance);
+    void Unwatch(framework::Component& instance);
+    uint64_t Now() const;
 
     IHotkeyFiles& m_files;
     std::string m_versionText;
     THMForms m_forms;
+    IHotkeyWindows* m_windows = nullptr;
+    std::function<int32_t(foundation::TShiftState)> m_typingAction;
+    std::function<uint64_t()> m_clock;
+    std::unique_ptr<framework::FreeNotifier> m_instancesNotifier;
+    // The key sequence in progress: it belongs to the manager, and to the one form it began in.
+    uint64_t m_lastKeyTime = 0;
+    size_t m_step = 0;
+    TStringArray m_typed;
+    framework::Component* m_sequenceForm = nullptr;
     int32_t m_version = 0;
 };
+
+// The program's one manager (null until the configuration's start-up sets it).
+THotKeyManager* HotMan() noexcept;
+void SetHotMan(THotKeyManager* manager) noexcept;
 
 } // namespace hotkeys

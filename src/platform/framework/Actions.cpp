@@ -1,5 +1,7 @@
 #include "platform/framework/Actions.h"
 
+#include "platform/rtl/AsciiCase.h"
+
 #include <algorithm>
 
 namespace framework
@@ -132,6 +134,20 @@ Action* ActionList::Find(std::string_view name) const
 {
     for (Action* action : m_actions)
         if (action->Name() == name)
+            return action;
+    return nullptr;
+}
+
+ActionList::~ActionList()
+{
+    // The actions leave m_actions as they go, so they must go while it still exists.
+    DestroyComponents();
+}
+
+Action* ActionList::FindIgnoringCase(std::string_view name) const
+{
+    for (Action* action : m_actions)
+        if (rtl::EqualsIgnoringAsciiCase(action->Name(), name))
             return action;
     return nullptr;
 }

@@ -95,10 +95,15 @@ private:
 class ActionList : public Component
 {
 public:
+    ActionList() = default;
+    ~ActionList() override;
+
     // Creates an action owned by the list; the name is the component name ("actCopy").
     Action& Add(std::string name, std::string caption = {}, ShortCut shortCut = {});
     const std::vector<Action*>& Actions() const noexcept { return m_actions; }
     Action* Find(std::string_view name) const;
+    // As Find, with ASCII letters compared without regard to case ("actcopy" finds "actCopy").
+    Action* FindIgnoringCase(std::string_view name) const;
     ImageList* Images() const noexcept { return m_images; }
     void SetImages(ImageList* images) { m_images = images; }
     // Runs the enabled, visible action bound to this key; returns whether one ran.

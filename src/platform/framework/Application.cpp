@@ -314,7 +314,9 @@ bool Application::RouteKeyDown(MSG& message)
         if (key == 0)
             return true;
     }
-    if (form && form->KeyPreview() && target != form && form->DoKeyDown(key, shift))
+    // With key preview the form's handler comes first, also when the form itself has the focus (the
+    // walk below then stops at the form, so it sees the key once).
+    if (form && form->KeyPreview() && form->DoKeyDown(key, shift))
         return true;
     for (Control* control = target; control; control = control->Parent())
     {

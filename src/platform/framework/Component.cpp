@@ -9,8 +9,41 @@ namespace framework
 
 Component::~Component()
 {
+    // Observers go first: they may still look at the components this one owns.
+    while (!m_observers.empty())
+    {
+        Component* observer = m_observers.back();
+        m_observers.pop_back();
+        std::erase(observer->m_observed, this);
+        observer->Notification(*this);
+    }
+    for (Component* observed : m_observed)
+        std::erase(observed->m_observers, this);
+    m_observed.clear();
     DestroyComponents();
     rtl::RemoveQueuedCalls(this);
+}
+
+void Component::FreeNotification(Component& observer)
+{
+    if (&observer == this || std::find(m_observers.begin(), m_observers.end(), &observer) != m_observers.end())
+        return;
+    m_observers.push_back(&observer);
+    observer.m_observed.push_back(this);
+}
+
+void Component::RemoveFreeNotification(Component& observer)
+{
+    std::erase(m_observers, &observer);
+    std::erase(observer.m_observed, this);
+}
+
+void Component::Notification(Component&) {}
+
+void FreeNotifier::Notification(Component& component)
+{
+    if (onFreeNotification)
+        onFreeNotification(component);
 }
 
 void Component::Adopt(std::unique_ptr<Component> component)

@@ -1,8 +1,10 @@
 // The owner tree: a component frees the components it owns, in reverse order of creation, and drops
-// the calls it queued for the main thread when it goes.
+// the calls it queued for the main thread when it goes. Components that keep a pointer to one they do
+// not own watch it through free notification, so that they forget it before it is gone.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,7 +42,14 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const noexcept { return m_components; }
     Component* FindComponent(std::string_view name) const;
 
+    // Calls observer.Notification(*this) when this component is destroyed. One component may have
+    // several observers; either side's destruction undoes the link.
+    void FreeNotification(Component& observer);
+    void RemoveFreeNotification(Component& observer);
+
 protected:
+    // `component`, which this one watches, is being destroyed (its own destructor has begun).
+    virtual void Notification(Component& component);
     // Frees the owned components now; a control calls it before its window goes.
     void DestroyComponents() noexcept;
 
@@ -49,6 +58,19 @@ private:
     std::string m_name;
     std::intptr_t m_tag = 0;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<Component*> m_observers; // told when this one goes
+    std::vector<Component*> m_observed;  // those this one watches
+};
+
+// A component whose only work is to report, through onFreeNotification, that a component it watches
+// is being destroyed.
+class FreeNotifier : public Component
+{
+public:
+    std::function<void(Component&)> onFreeNotification;
+
+protected:
+    void Notification(Component& component) override;
 };
 
 } // namespace framework

@@ -5,9 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <unordered_map>
 
 namespace json
 {
+
+namespace
+{
+constexpr size_t kIndexedMemberCount = 32;
+}
 
 Value::Value() noexcept = default;
 Value::Value(std::nullptr_t) noexcept {}
@@ -247,6 +253,7 @@ private:
     {
         ++m_pos;
         Value::Object object;
+        std::unordered_map<std::string, size_t> index;
         for (;;)
         {
             SkipSpaces();
@@ -272,17 +279,34 @@ private:
                 Fail("Expected \":\"");
             ++m_pos;
             Value value = ParseValue(depth);
-            // A repeated name keeps the last value, as most readers do.
-            bool replaced = false;
-            for (Member& member : object)
-                if (member.name == name)
-                {
-                    member.value = std::move(value);
-                    replaced = true;
-                    break;
-                }
-            if (!replaced)
+            // A repeated name keeps the last value, as most readers do. Small objects are scanned; large
+            // ones get an index of their names, so that reading stays linear in the member count.
+            Member* existing = nullptr;
+            if (!index.empty())
+            {
+                if (const auto found = index.find(name); found != index.end())
+                    existing = &object[found->second];
+            }
+            else
+            {
+                for (Member& member : object)
+                    if (member.name == name)
+                    {
+                        existing = &member;
+                        break;
+                    }
+            }
+            if (existing)
+                existing->value = std::move(value);
+            else
+            {
+                if (!index.empty())
+                    index.emplace(name, object.size());
                 object.push_back({std::move(name), std::move(value)});
+                if (index.empty() && object.size() == kIndexedMemberCount)
+                    for (size_t i = 0; i < object.size(); ++i)
+                        index.emplace(object[i].name, i);
+            }
             SkipSpaces();
             if (Peek() == ',' && !AtEnd())
                 ++m_pos;

@@ -9,6 +9,11 @@ namespace rtl
 
 namespace
 {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}
+
+namespace
+{
 
 std::string_view Trim(std::string_view text) noexcept
 {
@@ -117,16 +122,29 @@ void TMemIniFile::GetStrings(TStringList& lines) const
         if (i + 1 < m_sections.size())
             lines.Add(std::string());
     }
+    // The mark comes back where it was read; a first line that itself begins with one gets another in
+    // front, so that reading the file again keeps that line as it is.
+    const bool markedLine = !m_preamble.empty() && m_preamble.front().starts_with(kByteOrderMark);
+    if ((m_byteOrderMark || markedLine) && lines.Count() > 0)
+        lines.SetString(0, std::string(kByteOrderMark) + lines[0]);
 }
 
 void TMemIniFile::SetStrings(const TStringList& lines)
 {
     m_preamble.clear();
     m_sections.clear();
+    m_byteOrderMark = false;
     Section* current = nullptr;
     for (int i = 0; i < lines.Count(); ++i)
     {
-        const std::string_view trimmed = Trim(lines[i]);
+        std::string_view line = lines[i];
+        // Windows editors put a UTF-8 byte-order mark before the first line.
+        if (i == 0 && line.starts_with(kByteOrderMark))
+        {
+            line.remove_prefix(kByteOrderMark.size());
+            m_byteOrderMark = true;
+        }
+        const std::string_view trimmed = Trim(line);
         if (trimmed.empty())
             continue;
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2)

@@ -104,6 +104,8 @@ private:
     std::vector<Section> m_sections;
     bool m_cacheUpdates = true;
     bool m_modified = false;
+    // The text read began with a UTF-8 byte-order mark, which writing keeps.
+    bool m_byteOrderMark = false;
 };
 
 } // namespace rtl

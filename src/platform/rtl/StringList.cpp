@@ -47,7 +47,9 @@ int CompareText(std::string_view a, std::string_view b) noexcept
             return 0x110000 + lead;
         }
         text.remove_prefix(decoded.length);
-        return ToLower(decoded.codePoint);
+        // Final sigma folds with sigma: lower-casing alone turns capital sigma into the medial form.
+        const char32_t lower = ToLower(decoded.codePoint);
+        return lower == U'\u03C2' ? U'\u03C3' : lower;
     };
     while (!a.empty() && !b.empty())
     {

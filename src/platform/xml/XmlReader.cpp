@@ -31,6 +31,25 @@ bool IsWhitespaceOnly(const std::string& text) noexcept
     return std::all_of(text.begin(), text.end(), IsSpace);
 }
 
+// Line breaks reach the application as LF alone, in comments and CDATA sections as in text.
+std::string NormaliseLineBreaks(std::string_view raw)
+{
+    std::string data;
+    data.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] != '\r')
+            data += raw[i];
+        else
+        {
+            data += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                ++i;
+        }
+    }
+    return data;
+}
+
 class Parser
 {
 public:
@@ -243,7 +262,7 @@ private:
             SkipSpaces();
             const std::string value = ParseAttributeValue();
             if (name == "encoding" && !rtl::EqualsIgnoringAsciiCase(value, "UTF-8") &&
-                !rtl::EqualsIgnoringAsciiCase(value, "US-ASCII"))
+                !rtl::EqualsIgnoringAsciiCase(value, "US-ASCII") && !rtl::EqualsIgnoringAsciiCase(value, "ASCII"))
                 Fail("Unsupported encoding \"" + value + "\"");
         }
     }
@@ -254,7 +273,7 @@ private:
         const std::string_view data = TakeUntil("-->", "comment");
         if (!parent)
             return nullptr;
-        return static_cast<Comment*>(parent->AppendChild(std::make_unique<Comment>(std::string(data))));
+        return static_cast<Comment*>(parent->AppendChild(std::make_unique<Comment>(NormaliseLineBreaks(data))));
     }
 
     void SkipProcessingInstruction()
@@ -334,12 +353,21 @@ private:
             element.AppendText(std::move(data));
     }
 
+    // White space beside child elements is indentation; so is white space beside comments when the
+    // element holds no other text.
     static void DropIndentation(Element& element)
     {
         bool hasElementChild = false;
+        bool hasComment = false;
+        bool hasText = false;
         for (Node* child = element.FirstChild(); child; child = child->NextSibling())
+        {
             hasElementChild = hasElementChild || child->IsElement();
-        if (!hasElementChild)
+            hasComment = hasComment || child->Type() == NodeType::Comment;
+            hasText =
+                hasText || (child->Type() == NodeType::Text && !IsWhitespaceOnly(static_cast<Text*>(child)->Data()));
+        }
+        if (!hasElementChild && !(hasComment && !hasText))
             return;
         for (Node* child = element.FirstChild(); child;)
         {
@@ -404,7 +432,7 @@ private:
             else if (StartsWith("<![CDATA["))
             {
                 m_pos += 9;
-                AppendCharacters(current, std::string(TakeUntil("]]>", "CDATA section")));
+                AppendCharacters(current, NormaliseLineBreaks(TakeUntil("]]>", "CDATA section")));
             }
             else if (StartsWith("<?"))
                 SkipProcessingInstruction();

@@ -23,8 +23,9 @@ struct ReadOptions
 };
 
 // Parses UTF-8 XML (an optional byte-order mark first). Text and attribute values keep the bytes as
-// they are, control characters included; whitespace-only text beside child elements is indentation
-// and is dropped. Raises EXMLReadError naming the line and column of the fault.
+// they are, control characters included; whitespace-only text beside child elements, or beside
+// comments in an element without other text, is indentation and is dropped. Raises EXMLReadError
+// naming the line and column of the fault.
 std::unique_ptr<Document> ReadXml(std::string_view text, const ReadOptions& options = {});
 
 } // namespace xml

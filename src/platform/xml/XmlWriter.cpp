@@ -111,10 +111,16 @@ void AppendInline(std::string& out, const Element& element)
 void AppendIndented(std::string& out, const Element& element, size_t depth)
 {
     out.append(depth * 2, ' ');
+    // Indentation would become text of an element without child elements, so such an element (text or
+    // comments only) stays on one line.
     bool holdsText = false;
+    bool holdsElement = false;
     for (const Node* child = element.FirstChild(); child && !holdsText; child = child->NextSibling())
+    {
         holdsText = child->Type() == NodeType::Text;
-    if (holdsText || !element.HasChildren())
+        holdsElement = holdsElement || child->IsElement();
+    }
+    if (holdsText || !holdsElement)
     {
         AppendInline(out, element);
         out += kLineBreak;

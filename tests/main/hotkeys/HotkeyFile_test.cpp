@@ -153,3 +153,61 @@ TEST_F(HotkeyFileTest, FailuresLeaveFilesAndHotkeysAlone)
 
 } // namespace
 } // namespace hotkeys
+
+namespace hotkeys
+{
+namespace
+{
+
+// Folding identical control hot keys into one element must not reorder what loading rebuilds: the
+// first fitting hot key runs, so a control's order is its behaviour.
+TEST_F(HotkeyFileTest, SavingKeepsEveryControlsOrderAndTheControlsOrder)
+{
+    THMForm& form = manager.Forms().FindOrCreate("Main");
+    const auto add = [&form](std::string_view control, TStringArray keys, const std::string& command)
+    { form.Controls.FindOrCreate(control).Hotkeys.Add(keys, {}, command); };
+    add("Command Line", {"Ctrl+K"}, "cm_Shared");
+    add("Files Panel", {"F2"}, "cm_Rename");
+    add("Quick Search", {"Ctrl+K", "Ctrl+C"}, "cm_Sequence"); // ahead of its copy of the shared key
+    add("Quick Search", {"Ctrl+K"}, "cm_Shared");
+    add("Quick Search", {"Ctrl+K"}, "cm_Shared"); // a duplicate is kept as well
+    add("Tree", {"Ctrl+K"}, "cm_Shared");         // folds: nothing of its own comes first
+
+    ASSERT_TRUE(manager.Save(kFile));
+    const std::string first = files.files[kFile];
+    THotKeyManager again(files, "1.2.3");
+    again.Load(kFile);
+    const THMControls& controls = again.Forms().Find("Main")->Controls;
+    ASSERT_EQ(controls.Count(), 4u);
+    EXPECT_EQ(controls[1].Name, "Files Panel");
+    EXPECT_EQ(controls[2].Name, "Quick Search");
+    const THotkeys& quickSearch = controls[2].Hotkeys;
+    ASSERT_EQ(quickSearch.Count(), 3u);
+    EXPECT_EQ(quickSearch[0].Command, "cm_Sequence");
+    EXPECT_EQ(quickSearch[2].Command, "cm_Shared");
+    ASSERT_TRUE(again.Save(kFile));
+    EXPECT_EQ(files.files[kFile], first);
+
+    // Only the copy that comes next in both controls is folded: one element names Quick Search and Tree.
+    foundation::TXmlConfig config;
+    config.LoadFromString(first);
+    const xml::Element* formElement = config.LocateNode(config.GetRootNode(), "Hotkeys/Form", false);
+    ASSERT_NE(formElement, nullptr);
+    std::vector<std::string> elements;
+    for (const xml::Node* node = formElement->FirstChild(); node != nullptr; node = node->NextSibling())
+    {
+        const xml::Element* hotkey = node->AsElement();
+        if (hotkey == nullptr)
+            continue;
+        std::string names;
+        for (const xml::Node* child = hotkey->FirstChild(); child != nullptr; child = child->NextSibling())
+            if (const xml::Element* element = child->AsElement(); element != nullptr && element->Name() == "Control")
+                names += (names.empty() ? "" : ",") + config.ReadNodeText(element);
+        elements.push_back(names);
+    }
+    EXPECT_EQ(elements, (std::vector<std::string>{"Command Line", "Files Panel", "Quick Search", "Quick Search,Tree",
+                                                  "Quick Search"}));
+}
+
+} // namespace
+} // namespace hotkeys

@@ -270,6 +270,18 @@ TEST_F(FormGui, KeysGoToTheFocusedControlThenItsParentsThenTheActions)
     Application::Instance().ProcessMessages();
     EXPECT_EQ(form.log, (std::vector<std::string>{"form"}));
 
+    // Also while the form itself has the focus, and then the form sees the key once.
+    form.log.clear();
+    form.SetActiveControl(nullptr); // else the form hands its focus on to the control
+    form.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == form.Handle(); }));
+    ::PostMessageW(form.Handle(), WM_KEYDOWN, VK_F6, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !form.log.empty(); }));
+    Application::Instance().ProcessMessages();
+    EXPECT_EQ(form.log, (std::vector<std::string>{"form"}));
+    form.edit->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return form.edit->Focused(); }));
+
     // The hook before the control (the hot-key manager) comes before everything.
     form.log.clear();
     Application::Instance().onKeyDownBefore = [&](Control* target, std::uint16_t& key, unsigned)

@@ -32,6 +32,26 @@ TEST(JsonParse, AcceptsUnquotedNamesAndTrailingCommas)
     EXPECT_EQ(value.Find("list")->AsArray().size(), 2u);
 }
 
+TEST(JsonParse, RepeatedNamesKeepTheLastValueInLargeObjects)
+{
+    // Past a few dozen members names are looked up through an index; the result must not change.
+    for (const int members : {3, 31, 32, 33, 1000})
+    {
+        std::string text = "{\"dup\": 0";
+        for (int m = 0; m < members; ++m)
+            text += ", \"m" + std::to_string(m) + "\": " + std::to_string(m);
+        text += ", \"dup\": 1, \"m0\": -1}";
+        const Value value = json::Parse(text);
+        const Value::Object& object = value.AsObject();
+        ASSERT_EQ(object.size(), static_cast<size_t>(members) + 1) << members;
+        EXPECT_EQ(object.front().name, "dup");
+        EXPECT_EQ(object.front().value.AsInteger(), 1) << members;
+        EXPECT_EQ(object[1].name, "m0");
+        EXPECT_EQ(object[1].value.AsInteger(), -1) << members;
+        EXPECT_EQ(object.back().name, "m" + std::to_string(members - 1));
+    }
+}
+
 TEST(JsonParse, KeepsLargeIntegersExactAndLoneSurrogatesReplaced)
 {
     EXPECT_EQ(json::Parse("9223372036854775807").AsInteger(), INT64_MAX);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -96,6 +97,35 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "   42"},
                     FormatCase{"Percent", [] { return F("100%%", {}); }, "100%"},
+                    FormatCase{"PercentThenText",
+                               [] {
+                                   return F("%d%%x%%%s", {5, "y"});
+                               },
+                               "5%x%y"},
+                    FormatCase{"Zeros",
+                               [] {
+                                   return F("%d %u %x %.0n %f %.3d", {0, 0, 0, 0, 0.0, 0});
+                               },
+                               "0 0 0 0 0.00 000"},
+                    FormatCase{"ThousandsNegativeSixDigits", [] { return F("%.0n", {-123456}); }, "-123,456"},
+                    FormatCase{"ThousandsNegativeSevenDigits", [] { return F("%.0n", {-1234567}); }, "-1,234,567"},
+                    FormatCase{"TwoDigitWidths",
+                               [] {
+                                   return F("[%10d][%9d][%-19d]", {42, 7, 1});
+                               },
+                               "[        42][        7][1                  ]"},
+                    FormatCase{"CharacterCopiedFromAGoneArgument",
+                               []
+                               {
+                                   std::vector<rtl::FormatArg> args;
+                                   {
+                                       const rtl::FormatArg original('q');
+                                       args.push_back(original);
+                                   }
+                                   args.emplace_back(std::string_view("r"));
+                                   return rtl::Format("%s%s", args, Invariant());
+                               },
+                               "qr"},
                     FormatCase{"Character",
                                [] {
                                    return F("%s%s", {'c', std::string_view("d")});

@@ -57,6 +57,22 @@ TEST(IniFileTest, ReadsTypedValuesWithDefaultsOnMalformedOnes)
     EXPECT_EQ(ini.ReadString("Numbers", "Missing", "default"), "default");
 }
 
+TEST(IniFileTest, ByteOrderMarkBeforeTheFirstSectionIsSkipped)
+{
+    const rtl::TMemIniFile ini = IniOf("\xEF\xBB\xBF[Window]\r\nLeft=10\r\n");
+    EXPECT_TRUE(ini.SectionExists("Window"));
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), 10);
+    EXPECT_EQ(TextOf(ini), "\xEF\xBB\xBF[Window]\r\nLeft=10\r\n") << "the mark is kept";
+
+    // A mark inside the first line's text, or only on a later line, survives rewriting as it is.
+    for (const char* text : {"\xEF\xBB\xBF\xEF\xBB\xBF[a]\r\n", "\r\n\xEF\xBB\xBF[a]\r\n", "x\r\n\xEF\xBB\xBF[a]\r\n"})
+    {
+        const std::string first = TextOf(IniOf(text));
+        EXPECT_EQ(TextOf(IniOf(first.c_str())), first) << text;
+    }
+    EXPECT_FALSE(IniOf("\r\n\xEF\xBB\xBF[a]\r\n").SectionExists("a"));
+}
+
 TEST(IniFileTest, RewriteKeepsFileOrderAndComments)
 {
     rtl::TMemIniFile ini = IniOf("; header comment\r\n"

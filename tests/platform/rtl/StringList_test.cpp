@@ -79,6 +79,9 @@ TEST(StringListTest, CaseInsensitiveComparisonFoldsUnicode)
 {
     EXPECT_EQ(rtl::CompareText("\xC3\x84RGER", "\xC3\xA4rger"), 0);                         // ÄRGER, ärger
     EXPECT_EQ(rtl::CompareText("\xCE\xA3\xCE\x9F\xCE\xA6", "\xCF\x83\xCE\xBF\xCF\x86"), 0); // ΣΟΦ, σοφ
+    EXPECT_EQ(rtl::CompareText("\xCE\xA4\xCE\x97\xCE\xA3", "\xCF\x84\xCE\xB7\xCF\x82"), 0); // ΤΗΣ, της
+    EXPECT_EQ(rtl::CompareText("\xCF\x82", "\xCF\x83"), 0);                                 // ς, σ
+    EXPECT_LT(rtl::CompareText("\xCF\x82", "\xCF\x84"), 0);                                 // ς before τ
     EXPECT_LT(rtl::CompareText("abc", "ABCD"), 0);
     EXPECT_GT(rtl::CompareText("b", "A"), 0);
     EXPECT_NE(rtl::CompareText("\xC3", "\xC3\xA4"), 0);    // a broken byte is not a letter

@@ -44,6 +44,30 @@ TEST(XmlReader, KeepsWhitespaceTextAndNormalisesLineBreaks)
     EXPECT_EQ(*a->NextSibling()->NextSibling()->AsElement()->FindAttribute("x"), "a b c");
 }
 
+TEST(XmlReader, NormalisesLineBreaksInCommentsAndCdataAndKnowsAscii)
+{
+    const auto document =
+        ReadXml("<?xml version=\"1.0\" encoding=\"ASCII\"?><R><!--a\r\nb\rc--><![CDATA[x\r\ny\rz]]></R>");
+    const xml::Node* comment = document->Root()->FirstChild();
+    ASSERT_EQ(comment->Type(), xml::NodeType::Comment);
+    EXPECT_EQ(static_cast<const xml::Comment*>(comment)->Data(), "a\nb\nc");
+    EXPECT_EQ(document->Root()->TextContent(), "x\ny\nz");
+}
+
+TEST(XmlReader, IndentationAroundCommentsIsNoText)
+{
+    // As an earlier writer saved an element holding only a comment.
+    const auto document = ReadXml("<R>\r\n  <A>\r\n    <!--old-->\r\n  </A>\r\n  <B> <!--x-->kept </B>\r\n</R>");
+    const Element* a = document->Root()->FirstChild()->AsElement();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->TextContent(), "");
+    ASSERT_NE(a->FirstChild(), nullptr);
+    EXPECT_EQ(a->FirstChild()->Type(), xml::NodeType::Comment);
+    EXPECT_EQ(a->FirstChild()->NextSibling(), nullptr);
+    // Text beside a comment is content, its spaces included.
+    EXPECT_EQ(a->NextSibling()->AsElement()->TextContent(), " kept ");
+}
+
 TEST(XmlReader, KeepsControlCharactersInAttributes)
 {
     const auto document = ReadXml("<R v=\"\x01raw&#2;&#x1F;&#9;&#10;&#13;\"/>");
@@ -82,6 +106,7 @@ const BadDocument kBadDocuments[] = {
     {"CharacterReferenceSurrogate", "<a>&#xD800;</a>"},
     {"CharacterReferenceOverflow", "<a>&#99999999999999999999;</a>"},
     {"CharacterReferenceEmpty", "<a>&#;</a>"},
+    {"CharacterReferenceCapitalX", "<a>&#XE9;</a>"},
     {"UnterminatedComment", "<a><!-- </a>"},
     {"UnterminatedCdata", "<a><![CDATA[ </a>"},
     {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
@@ -108,15 +133,36 @@ TEST(XmlReader, SkipsDoctypeAndCapsDepth)
 
 TEST(XmlReader, ErrorNamesLineAndColumn)
 {
-    try
+    struct Case
     {
-        ReadXml("<a>\n  <b></c>\n</a>");
-        FAIL();
-    }
-    catch (const xml::EXMLReadError& e)
+        const char* text;
+        const char* position;
+    } const cases[] = {
+        {"<a>\n  <b></c>\n</a>", "(line 2, column 9)"}, // just past the wrong end tag's name
+        {"<a>\r\n\r\n&bogus;</a>", "(line 3, column"},
+        {"<a b='1'\n   c>", "(line 2, column 5)"},
+        {"\n\n\n<a>", "(line 4, column 4)"}, // at the end of the input
+    };
+    for (const Case& c : cases)
     {
-        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+        try
+        {
+            ReadXml(c.text);
+            ADD_FAILURE() << c.text;
+        }
+        catch (const xml::EXMLReadError& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.position), std::string::npos) << e.what();
+        }
     }
+}
+
+TEST(XmlReader, CharacterReferencesInEitherCase)
+{
+    // Hex digits in either case; the "x" itself is lower case only.
+    const auto document = ReadXml("<R a=\"&#xe9;&#xE9;\">&#xE9;&#xe9;&#233;&#x1f600;</R>");
+    EXPECT_EQ(document->Root()->TextContent(), "\xC3\xA9\xC3\xA9\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(*document->Root()->FindAttribute("a"), "\xC3\xA9\xC3\xA9");
 }
 
 TEST(XmlWriter, IndentsElementsAndKeepsTextInline)
@@ -151,6 +197,8 @@ TEST(XmlWriter, RoundTripsEveryByteOfValues)
     document.Root()->AppendElement("Space")->SetTextContent("  ");
     document.Root()->AppendElement("Lines")->SetTextContent("\r\n\n\r");
     document.Root()->AppendChild(std::make_unique<xml::Comment>("a--b-"));
+    Element* commented = document.Root()->AppendElement("Commented");
+    commented->AppendChild(std::make_unique<xml::Comment>("old"));
 
     const std::string first = WriteXml(document);
     const auto reread = ReadXml(first);
@@ -159,6 +207,10 @@ TEST(XmlWriter, RoundTripsEveryByteOfValues)
     EXPECT_EQ(*v->FindAttribute("a"), all);
     EXPECT_EQ(v->NextSibling()->TextContent(), "  ");
     EXPECT_EQ(v->NextSibling()->NextSibling()->TextContent(), "\r\n\n\r");
+    const Element* rereadCommented = reread->Root()->LastChild()->AsElement();
+    ASSERT_NE(rereadCommented, nullptr);
+    EXPECT_EQ(rereadCommented->TextContent(), "");
+    EXPECT_NE(first.find("<Commented><!--old--></Commented>"), std::string::npos);
     // A second save of what was read is byte for byte the first.
     EXPECT_EQ(WriteXml(*reread), first);
 }

@@ -1,0 +1,54 @@
+// What the operation benchmarks share: a local source, a thread that runs one operation as the
+// program does, and a user interface that reports any question (the benchmarks expect none).
+#pragma once
+
+#include "filesources/FileSource.h"
+#include "filesources/FileSourceOperation.h"
+#include "platform/rtl/Thread.h"
+
+#include <cstdio>
+#include <string>
+
+namespace operationbench
+{
+
+class TBenchSource : public filesources::TLocalFileSource
+{
+public:
+    TBenchSource()
+        : TLocalFileSource("TBenchSource")
+    {
+    }
+};
+
+class TRunThread : public rtl::TThread
+{
+public:
+    explicit TRunThread(filesources::TFileSourceOperation& operation)
+        : TThread(0x400000)
+        , m_operation(operation)
+    {
+        operation.AssignThread(this);
+    }
+
+protected:
+    void Execute() override { m_operation.Execute(); }
+
+private:
+    filesources::TFileSourceOperation& m_operation;
+};
+
+class TNoQuestions : public filesources::TFileSourceOperationUI
+{
+public:
+    filesources::TFileSourceOperationUIResponse AskQuestion(
+        const std::string& message, const std::string&, const filesources::TFileSourceOperationUIResponses&,
+        filesources::TFileSourceOperationUIResponse, filesources::TFileSourceOperationUIResponse,
+        const filesources::TFileSourceOperationUIActionHandler&) override
+    {
+        std::fprintf(stderr, "unexpected question: %s\n", message.c_str());
+        return filesources::fsourAbort;
+    }
+};
+
+} // namespace operationbench

@@ -1,0 +1,537 @@
+#include "controls/terminal/EscapeCodes.h"
+
+#include "platform/rtl/Utf8.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace controls
+{
+
+namespace
+{
+
+using enum TEscapeCode;
+
+constexpr std::string_view kEscape = "\x1b";
+
+std::string Esc(std::string_view tail)
+{
+    std::string text(kEscape);
+    text += tail;
+    return text;
+}
+
+bool IsAsciiLetter(const TUTF8Char& ch) noexcept
+{
+    if (ch.length != 1)
+        return false;
+    const char c = ch.bytes[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char32_t CodeOf(const TUTF8Char& ch) noexcept
+{
+    return ch.IsEmpty() ? 0 : rtl::DecodeUtf8(ch.View()).codePoint;
+}
+
+// The parameter text of a control sequence split at ";", empty parameters dropped.
+rtl::TStringList SplitParameters(std::string_view text)
+{
+    rtl::TStringList params;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = std::min(text.find(';', start), text.size());
+        if (end > start)
+            params.Add(std::string(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return params;
+}
+
+} // namespace
+
+int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
+{
+    if (params == nullptr || num < 1 || num > params->Count())
+        return 1;
+    std::string_view text = (*params)[num - 1];
+    if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return 1;
+    return value;
+}
+
+bool TEscapeCodes::TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& result)
+{
+    if (m_inSequence)
+    {
+        m_data.append(ch.View());
+        ++m_sequenceChars;
+        return false;
+    }
+    if (ch.length != 1 || ch.bytes[0] != '\x1b')
+    {
+        m_character = ch;
+        result = TEscapeResult::erChar;
+        return true;
+    }
+    m_data.clear();
+    m_inSequence = true;
+    m_sequenceChars = 0;
+    result = TEscapeResult::erNothing;
+    return true;
+}
+
+TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
+{
+    if (TEscapeResult result = TEscapeResult::erNothing; TakeOutsideSequence(ch, result))
+        return result;
+    TEscapeCode code = ecNotCompleted;
+    if (m_controlSequence)
+        code = DecodeControlSequence(ch);
+    else if (m_osCommand)
+        code = DecodeOsCommand(ch);
+    else if (m_data == "[")
+        m_controlSequence = true;
+    else if (m_data == "]")
+        m_osCommand = true;
+    else
+        code = DecodeEscape();
+    if (code == ecNotCompleted)
+    {
+        if (m_data.size() <= kMaxSequenceLength)
+            return TEscapeResult::erNothing;
+        m_params.Clear();
+        code = ecUnknown;
+    }
+    m_code = code;
+    EndSequence();
+    m_controlSequence = false;
+    m_osCommand = false;
+    return TEscapeResult::erCode;
+}
+
+TEscapeCode TEscapeCodesVT100::DecodeEscape()
+{
+    if (m_data.empty())
+        return ecUnknown;
+    const char first = m_data[0];
+    if (m_sequenceChars == 1)
+    {
+        if (m_data.size() != 1)
+            return ecUnknown;
+        switch (first)
+        {
+        case '#':
+        case '(':
+        case 'O':
+            return ecNotCompleted;
+        case '7':
+            return ecSaveCaretAndAttr;
+        case '8':
+            return ecRestoreCaretAndAttr;
+        case '=':
+            return ecKeypadApp;
+        case '>':
+            return ecKeypadNum;
+        case 'H':
+            return ecSetTab;
+        case 'M':
+            return ecReverseLineFeed;
+        case 'c':
+            return ecReset;
+        default:
+            return ecUnknown;
+        }
+    }
+    if (m_sequenceChars != 2)
+        return ecUnknown;
+    const std::string_view second = std::string_view(m_data).substr(1);
+    if (first == '#')
+        return second == "8" ? ecTest : ecUnknown;
+    if (first == '(')
+    {
+        m_params.Clear();
+        m_params.Add(std::string(second));
+        return ecCharSet;
+    }
+    if (first == 'O')
+    {
+        if (second.size() != 1)
+            return ecUnknown;
+        switch (second[0])
+        {
+        case 'A':
+            return ecAppCursorUp;
+        case 'B':
+            return ecAppCursorDown;
+        case 'C':
+            return ecAppCursorRight;
+        case 'D':
+            return ecAppCursorLeft;
+        case 'F':
+            return ecAppCursorEnd;
+        case 'H':
+            return ecAppCursorHome;
+        default:
+            return ecUnknown;
+        }
+    }
+    return ecUnknown;
+}
+
+TEscapeCode TEscapeCodesVT100::DecodeControlSequence(const TUTF8Char& last)
+{
+    // Only the final letter decides, so a long sequence costs one split, not one a character.
+    if (!IsAsciiLetter(last))
+        return ecNotCompleted;
+    rtl::TStringList params = SplitParameters(std::string_view(m_data).substr(1, m_data.size() - 2));
+    const std::string first = params.IsEmpty() ? std::string() : params[0];
+    TEscapeCode code = ecUnknown;
+    bool dropParameters = false;
+    switch (last.bytes[0])
+    {
+    case 'A':
+        code = ecCursorUp;
+        break;
+    case 'B':
+        code = ecCursorDown;
+        break;
+    case 'C':
+        code = ecCursorRight;
+        break;
+    case 'D':
+        code = ecCursorLeft;
+        break;
+    case 'E':
+        code = ecCursorNextLine;
+        break;
+    case 'F':
+        code = ecCursorPrevLine;
+        break;
+    case 'G':
+        code = ecCursorMoveX;
+        break;
+    case 'H':
+    case 'f':
+        code = ecCursorMove;
+        break;
+    case 'L':
+        code = ecInsertLine;
+        break;
+    case 'M':
+        code = ecDeleteLine;
+        break;
+    case 'P':
+        code = ecDeleteChar;
+        break;
+    case 'R':
+        code = ecReportCursorPos;
+        break;
+    case 'S':
+        code = ecScrollUp;
+        break;
+    case 'T':
+        code = ecScrollDown;
+        break;
+    case 'X':
+        code = ecEraseChar;
+        break;
+    case 'd':
+        code = ecCursorMoveY;
+        break;
+    case 'h':
+        code = ecSetMode;
+        break;
+    case 'l':
+        code = ecResetMode;
+        break;
+    case 'm':
+        code = ecAttributes;
+        break;
+    case 'p':
+        code = ecSoftReset;
+        break;
+    case 'r':
+        code = ecScrollRegion;
+        break;
+    case 's':
+        code = ecSaveCaret;
+        break;
+    case 'u':
+        code = ecRestoreCaret;
+        break;
+    case 'J':
+        code = first.empty() || first == "0" ? ecEraseScreenRight
+               : first == "1"                ? ecEraseScreenLeft
+               : first == "2"                ? ecEraseScreen
+                                             : ecUnknown;
+        dropParameters = true;
+        break;
+    case 'K':
+        code = first.empty() || first == "0" ? ecEraseLineRight
+               : first == "1"                ? ecEraseLineLeft
+               : first == "2"                ? ecEraseLine
+                                             : ecUnknown;
+        dropParameters = true;
+        break;
+    case 'g':
+        code = first.empty() || first == "0" ? ecClearTab : first == "3" ? ecClearAllTabs : ecUnknown;
+        dropParameters = true;
+        break;
+    case 'n':
+        switch (first.empty() ? '\0' : first[0])
+        {
+        case '0':
+            code = ecReportDeviceOK;
+            break;
+        case '3':
+            code = ecReportDeviceFailure;
+            break;
+        case '5':
+            code = ecQueryDevice;
+            break;
+        case '6':
+            code = ecQueryCursorPos;
+            break;
+        default:
+            code = ecUnknown;
+        }
+        dropParameters = true;
+        break;
+    case 'c':
+        if (params.IsEmpty() || (params.Count() == 1 && first == "0"))
+            code = ecIdentify;
+        else if (params.Count() == 2 && first == "?1")
+            code = ecIdentResponse;
+        break;
+    default:
+        break;
+    }
+    if (dropParameters)
+        params.Clear();
+    m_params = params;
+    return code;
+}
+
+TEscapeCode TEscapeCodesVT100::DecodeOsCommand(const TUTF8Char& last) const
+{
+    if (last.View() == "\a" || m_data.ends_with("\x1b\\"))
+        return ecSetTextParams;
+    return ecNotCompleted;
+}
+
+std::string TEscapeCodesVT100::EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const
+{
+    const auto p = [params](int num) { return std::to_string(GetParam(num, params)); };
+    switch (code)
+    {
+    case ecCursorUp:
+        return Esc("[A");
+    case ecCursorDown:
+        return Esc("[B");
+    case ecCursorLeft:
+        return Esc("[D");
+    case ecCursorRight:
+        return Esc("[C");
+    case ecCursorHome:
+        return Esc("[H");
+    case ecCursorEnd:
+        return Esc("[F");
+    case ecCursorMove:
+        return Esc("[" + p(1) + ";" + p(2) + "f");
+    case ecAppCursorLeft:
+        return Esc("OD");
+    case ecAppCursorRight:
+        return Esc("OC");
+    case ecAppCursorUp:
+        return Esc("OA");
+    case ecAppCursorDown:
+        return Esc("OB");
+    case ecAppCursorHome:
+        return Esc("OH");
+    case ecAppCursorEnd:
+        return Esc("OF");
+    case ecInsertKey:
+        return Esc("[2~");
+    case ecDeleteKey:
+        return Esc("[3~");
+    case ecPageUpKey:
+        return Esc("[5~");
+    case ecPageDownKey:
+        return Esc("[6~");
+    case ecMouseDown:
+        return Esc("[<" + p(1) + ";" + p(2) + ";" + p(3) + "M");
+    case ecMouseUp:
+        return Esc("[<" + p(1) + ";" + p(2) + ";" + p(3) + "m");
+    case ecEraseLineRight:
+        return Esc("[K");
+    case ecEraseScreenRight:
+        return Esc("[J");
+    case ecEraseLine:
+        return Esc("[2K");
+    case ecEraseScreen:
+        return Esc("[2J");
+    case ecSetTab:
+        return Esc("H");
+    case ecClearTab:
+        return Esc("[g");
+    case ecClearAllTabs:
+        return Esc("[3g");
+    case ecIdentify:
+        return Esc("[c");
+    case ecIdentResponse:
+        return Esc("[?1;" + p(1) + "c");
+    case ecQueryDevice:
+        return Esc("[5n");
+    case ecReportDeviceOK:
+        return Esc("[0n");
+    case ecReportDeviceFailure:
+        return Esc("[3n");
+    case ecQueryCursorPos:
+        return Esc("[6n");
+    case ecReportCursorPos:
+        return Esc("[" + p(1) + ";" + p(2) + "R");
+    case ecAttributes:
+        return Esc("[m");
+    case ecSetMode:
+        return Esc("[h");
+    case ecResetMode:
+        return Esc("[l");
+    case ecReset:
+        return Esc("c");
+    case ecSaveCaretAndAttr:
+        return Esc("7");
+    case ecRestoreCaretAndAttr:
+        return Esc("8");
+    case ecSaveCaret:
+        return Esc("[s");
+    case ecRestoreCaret:
+        return Esc("[u");
+    case ecTest:
+        return Esc("#8");
+    case ecFuncKey:
+    {
+        static constexpr std::string_view kFunctionKeys[] = {"OP",   "OQ",   "OR",   "OS",   "[15~", "[17~",
+                                                             "[18~", "[19~", "[20~", "[21~", "[23~", "[24~"};
+        const int key = GetParam(1, params);
+        if (key < 0 || key >= static_cast<int>(std::size(kFunctionKeys)))
+            return {};
+        return Esc(kFunctionKeys[static_cast<size_t>(key)]);
+    }
+    default:
+        return {};
+    }
+}
+
+TEscapeResult TEscapeCodesVT52::ProcessChar(const TUTF8Char& ch)
+{
+    if (TEscapeResult result = TEscapeResult::erNothing; TakeOutsideSequence(ch, result))
+        return result;
+    const TEscapeCode code = Decode(ch);
+    if (code == ecNotCompleted)
+        return TEscapeResult::erNothing;
+    m_code = code;
+    EndSequence();
+    return TEscapeResult::erCode;
+}
+
+TEscapeCode TEscapeCodesVT52::Decode(const TUTF8Char& last)
+{
+    if (m_data.empty())
+        return ecUnknown;
+    if (m_sequenceChars == 1)
+    {
+        if (m_data.size() != 1)
+            return ecUnknown;
+        switch (m_data[0])
+        {
+        case 'A':
+            return ecCursorUp;
+        case 'B':
+            return ecCursorDown;
+        case 'C':
+            return ecCursorRight;
+        case 'D':
+            return ecCursorLeft;
+        case 'H':
+            return ecCursorMove;
+        case 'I':
+            return ecReverseLineFeed;
+        case 'J':
+            return ecEraseScreenRight;
+        case 'K':
+            return ecEraseLineRight;
+        case 'Z':
+            return ecIdentify;
+        case '/':
+        case 'Y':
+            return ecNotCompleted;
+        default:
+            return ecUnknown;
+        }
+    }
+    if (m_data[0] == '/')
+        return m_data == "/Z" ? ecIdentResponse : ecUnknown;
+    if (m_data[0] != 'Y')
+        return ecUnknown;
+    if (m_sequenceChars == 2)
+    {
+        m_row = CodeOf(last);
+        return ecNotCompleted;
+    }
+    // Row, then column, each sent as its number plus 31.
+    m_params.Clear();
+    m_params.Add(std::to_string(static_cast<int>(m_row) - 31));
+    m_params.Add(std::to_string(static_cast<int>(CodeOf(last)) - 31));
+    return ecCursorMove;
+}
+
+std::string TEscapeCodesVT52::EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const
+{
+    switch (code)
+    {
+    case ecCursorUp:
+        return Esc("A");
+    case ecCursorDown:
+        return Esc("B");
+    case ecCursorLeft:
+        return Esc("D");
+    case ecCursorRight:
+        return Esc("C");
+    case ecCursorHome:
+        return Esc("H");
+    case ecCursorMove:
+    {
+        // A position is one byte each; what does not fit a byte is sent as its nearest end.
+        const auto position = [params](int num)
+        {
+            const long long value = static_cast<long long>(GetParam(num, params)) + 31;
+            return static_cast<char>(static_cast<unsigned char>(std::clamp(value, 0LL, 255LL)));
+        };
+        std::string text = Esc("Y");
+        text += position(1);
+        text += position(2);
+        return text;
+    }
+    case ecReverseLineFeed:
+        return Esc("I");
+    case ecEraseLineRight:
+        return Esc("K");
+    case ecEraseScreenRight:
+        return Esc("J");
+    case ecIdentify:
+        return Esc("Z");
+    case ecIdentResponse:
+        return Esc("/Z");
+    default:
+        return {};
+    }
+}
+
+} // namespace controls

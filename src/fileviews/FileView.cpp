@@ -1,0 +1,460 @@
+#include "fileviews/FileView.h"
+
+#include "fileviews/FileViewSettings.h"
+#include "foundation/DebugLog.h"
+#include "platform/framework/Canvas.h"
+#include "platform/framework/Notebook.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fileviews
+{
+
+using filesources::TFileSourceEventListener;
+
+namespace
+{
+
+TFileViewHooks& Hooks()
+{
+    static TFileViewHooks s_hooks;
+    return s_hooks;
+}
+
+std::string AddressText(const void* object)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(object)));
+    return text;
+}
+
+framework::Color ScaleChannels(framework::Color color, int percent)
+{
+    const COLORREF rgb = framework::ColorToRgb(color);
+    const auto scale = [percent](unsigned channel) { return channel * static_cast<unsigned>(percent) / 100; };
+    return framework::Rgb(scale(GetRValue(rgb)), scale(GetGValue(rgb)), scale(GetBValue(rgb)));
+}
+
+framework::Color Darken(framework::Color color, int percent)
+{
+    const COLORREF rgb = framework::ColorToRgb(color);
+    const auto darken = [percent](unsigned channel)
+    { return channel - channel * static_cast<unsigned>(percent) / 100; };
+    return framework::Rgb(darken(GetRValue(rgb)), darken(GetGValue(rgb)), darken(GetBValue(rgb)));
+}
+
+} // namespace
+
+void SetFileViewHooks(TFileViewHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}
+
+TDropParams::TDropParams(std::unique_ptr<TFiles> files, TDropEffect dropEffect, framework::Point screenDropPoint,
+                         bool dropIntoDirectories, TFileView* sourcePanel, TFileView* targetPanel,
+                         filesources::IFileSourceRef targetFileSource, std::string targetPath)
+    : Files(std::move(files))
+    , DropEffect(dropEffect)
+    , ScreenDropPoint(screenDropPoint)
+    , DropIntoDirectories(dropIntoDirectories)
+    , SourcePanel(sourcePanel)
+    , TargetPanel(targetPanel)
+    , TargetFileSource(std::move(targetFileSource))
+    , TargetPath(std::move(targetPath))
+{
+}
+
+TFileView::TFileView(TFileViewFlags flags)
+    : m_viewFlags(flags)
+{
+    const config::TMainSettings& settings = FileViewSettings();
+    m_lastMarkCaseSensitive = settings.markMaskCaseSensitive;
+    m_lastMarkIgnoreAccents = settings.markMaskIgnoreAccents;
+    SetAlign(framework::Align::Client);
+}
+
+TFileView::~TFileView()
+{
+    // A descendant that forgot to close first still gets its thread joined before the base goes.
+    Close();
+    RemoveAllFileSources();
+    m_files.Clear();
+    m_allFiles.reset();
+    Rehash();
+}
+
+void TFileView::Close()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    for (const auto& worker : m_workers)
+    {
+        worker->Detach();
+        worker->Abort();
+    }
+    for (int i = 0; i < m_history.Count(); ++i)
+        RemoveEventListener(m_history.FileSource(i));
+    if (m_workerThread)
+    {
+        const std::string address = AddressText(m_workerThread.get());
+        foundation::LogDebug("Waiting for workers thread ", address);
+        TFunctionThread::Finalize(m_workerThread);
+        foundation::LogDebug("Finalized workers thread   ", address);
+    }
+    FreeWorkers();
+}
+
+void TFileView::FreeWorkers()
+{
+    for (const auto& worker : m_workers)
+    {
+        if (worker->Working())
+            foundation::LogDebug("Error: Worker still working.");
+        else if (!worker->CanBeDestroyed())
+            foundation::LogDebug("Error: Worker cannot be destroyed.");
+    }
+    // A worker that never ran (queued on a thread that ended first, or made but not started) ends
+    // here all the same: nothing else will touch it.
+    m_workers.clear();
+}
+
+void TFileView::FinishConstruction()
+{
+    // The table looks for the commands of the most derived class: not before it is built.
+    m_commands = std::make_unique<commands::TFormCommands>(*this, nullptr);
+    if (framework::NotebookPage* page = GetNotebookPage(); page && Hooks().setPageOnActivate)
+        Hooks().setPageOnActivate(*page,
+                                  [this]
+                                  {
+                                      TFileViewFlags flags = m_viewFlags;
+                                      flags.Exclude(vfDelayLoad);
+                                      SetFlags(flags);
+                                      if (m_reloadPending)
+                                          Reload();
+                                  });
+}
+
+void TFileView::InitNew(const IFileSourceRef& fileSource, std::string_view path)
+{
+    FinishConstruction();
+    m_history.AddFileSource(fileSource);
+    ChangePathAndSetActiveFile(path);
+    AddEventListener(fileSource);
+    AfterChangeFileSource();
+    Reload();
+}
+
+void TFileView::InitClone(const TFileView& fileView)
+{
+    FinishConstruction();
+    fileView.CloneTo(this);
+    AddEventListener(GetFileSource());
+    AfterChangeFileSource();
+}
+
+void TFileView::InitFromConfig(foundation::TXmlConfig& config, xml::Element* node)
+{
+    FinishConstruction();
+    LoadConfiguration(config, node);
+    AfterChangeFileSource();
+    if (m_history.Count() > 0)
+        Reload();
+}
+
+TFileView& TFileView::Clone(framework::Control&) const
+{
+    throw EAbstractError("Cannot create object of abstract class");
+}
+
+void TFileView::CloneTo(TFileView* fileView) const
+{
+    if (fileView == nullptr || fileView == this)
+        return;
+    fileView->m_viewFlags = m_viewFlags;
+    fileView->m_flatView = m_flatView;
+    fileView->m_loadedFileSource = m_loadedFileSource;
+    fileView->m_loadedPath = m_loadedPath;
+    fileView->m_lastMarkMask = m_lastMarkMask;
+    fileView->m_lastMarkCaseSensitive = m_lastMarkCaseSensitive;
+    fileView->m_lastMarkIgnoreAccents = m_lastMarkIgnoreAccents;
+    fileView->OnBeforeChangePath = OnBeforeChangePath;
+    fileView->OnAfterChangePath = OnAfterChangePath;
+    fileView->OnActivate = OnActivate;
+    fileView->OnFileListChanged = OnFileListChanged;
+    fileView->m_savedSelection.insert(fileView->m_savedSelection.end(), m_savedSelection.begin(),
+                                      m_savedSelection.end());
+    fileView->m_history.Assign(m_history);
+    fileView->m_sortings = m_sortings;
+    fileView->m_sortingProperties = m_sortingProperties;
+    fileView->m_lastActiveFileName = m_lastActiveFileName;
+    fileView->m_requestedActiveFileName = m_requestedActiveFileName;
+    fileView->m_reloadPending = m_reloadPending;
+    if (m_allFiles)
+        fileView->SetAllFiles(m_allFiles->Clone(true));
+    fileView->m_fileFilter = m_fileFilter;
+}
+
+void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
+{
+    // The shown list refers into the old one: empty it first.
+    m_files.Clear();
+    m_allFiles = std::move(allFiles);
+    Rehash();
+}
+
+void TFileView::Rehash()
+{
+    m_fileIdentitySet.clear();
+    m_nameIndex.clear();
+    if (!m_allFiles)
+        return;
+    m_fileIdentitySet.reserve(static_cast<size_t>(m_allFiles->Count()));
+    m_nameIndex.reserve(static_cast<size_t>(m_allFiles->Count()));
+    for (TDisplayFile* file : m_allFiles->List())
+    {
+        m_fileIdentitySet.insert(file);
+        if (const filesources::TFile* fsFile = file->FSFile())
+            m_nameIndex.emplace(m_flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
+    }
+}
+
+TDisplayFile* TFileView::FindFileByName(const std::string& key) const
+{
+    const auto found = m_nameIndex.find(key);
+    return found == m_nameIndex.end() ? nullptr : found->second;
+}
+
+std::string TFileView::GetCurrentRealPath() const
+{
+    const IFileSourceRef fileSource = GetFileSource();
+    const std::string path = GetCurrentPath();
+    return fileSource ? fileSource->MapToRealPath(path) : path;
+}
+
+std::string TFileView::GetCurrentAddress() const
+{
+    const IFileSourceRef fileSource = GetFileSource();
+    return fileSource ? fileSource->GetCurrentAddress() : std::string();
+}
+
+std::string TFileView::GetCurrentLocation() const
+{
+    const std::string address = GetCurrentAddress();
+    std::string path = GetCurrentPath();
+    if (address.empty())
+        return path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return address + path;
+}
+
+framework::NotebookPage* TFileView::GetNotebookPage() const
+{
+    return Hooks().notebookPageOf ? Hooks().notebookPageOf(Owner()) : nullptr;
+}
+
+void TFileView::AddToHistory(const IFileSourceRef& fileSource, std::string_view path)
+{
+    const IFileSourceRef current = GetFileSource();
+    if (current && current->Equals(fileSource))
+        m_history.AddPath(path);
+    else
+        m_history.Add(fileSource, path);
+}
+
+std::string TFileView::GetActiveFileName() const
+{
+    const TDisplayFile* file = GetActiveDisplayFile();
+    return file && file->FSFile() ? file->FSFile()->GetName() : std::string();
+}
+
+std::unique_ptr<filesources::TFile> TFileView::CloneActiveFile() const
+{
+    const TDisplayFile* file = GetActiveDisplayFile();
+    return file && file->FSFile() ? file->FSFile()->Clone() : nullptr;
+}
+
+bool TFileView::IsActiveItemValid() const
+{
+    const TDisplayFile* file = GetActiveDisplayFile();
+    return file && file->FSFile() && file->FSFile()->IsNameValid();
+}
+
+bool TFileView::HasSelectedFiles() const
+{
+    return std::any_of(m_files.List().begin(), m_files.List().end(),
+                       [](const TDisplayFile* file) { return file->Selected; });
+}
+
+void TFileView::SetFlags(TFileViewFlags flags)
+{
+    if (flags == m_viewFlags)
+        return;
+    const TFileViewFlags old = m_viewFlags;
+    m_viewFlags = flags;
+    if (flags.Contains(vfNoWatch) && !old.Contains(vfNoWatch))
+        EnableWatcher(false);
+    const bool loadCleared = (old.Contains(vfDelayLoad) && !flags.Contains(vfDelayLoad)) ||
+                             (old.Contains(vfNoLoad) && !flags.Contains(vfNoLoad));
+    if (loadCleared)
+    {
+        if (!m_allFiles && !IsLoadingFileList())
+            Reload();
+        EnableWatcher(true);
+    }
+    if (!flags.Contains(vfNoWatch) && old.Contains(vfNoWatch))
+        EnableWatcher(true);
+}
+
+void TFileView::SetActive(bool value, bool notify)
+{
+    if (m_isActive != value)
+    {
+        m_isActive = value;
+        DoActiveChanged();
+    }
+    if (!(value && notify))
+        return;
+    framework::NotebookPage* page = GetNotebookPage();
+    if (page && Hooks().forEachView)
+    {
+        framework::Notebook* notebook = page->GetNotebook();
+        Hooks().forEachView(
+            [this, notebook](TFileView& view)
+            {
+                if (&view == this)
+                    return;
+                if (framework::NotebookPage* otherPage = view.GetNotebookPage())
+                    view.SetActive(otherPage->GetNotebook() == notebook, false);
+            });
+    }
+    if (OnActivate)
+        OnActivate(*this);
+}
+
+void TFileView::SetLoadingFileListLongTime(bool value)
+{
+    if (m_loadingTakesLong == value)
+        return;
+    m_loadingTakesLong = value;
+    DoLoadingFileListLongTime();
+}
+
+framework::Color TFileView::AdjustColor(framework::Color color) const
+{
+    const int brightness = FileViewSettings().colorsInactivePanelBrightness;
+    if (!m_isActive && brightness < 100)
+        return ScaleChannels(color, std::max(brightness, 0));
+    if (m_loadingTakesLong)
+        return Darken(color, 25);
+    return color;
+}
+
+TFunctionThread& TFileView::GetWorkersThread()
+{
+    if (m_closing)
+        throw rtl::EThread("The view is closing: no new workers thread");
+    if (!m_workerThread)
+        m_workerThread = std::make_unique<TFunctionThread>(false);
+    return *m_workerThread;
+}
+
+TFileViewWorker& TFileView::AddWorker(std::unique_ptr<TFileViewWorker> worker, bool setEvents)
+{
+    TFileViewWorker& added = *worker;
+    if (setEvents)
+    {
+        added.OnStarting = [this](TFileViewWorker& started) { WorkerStarting(started); };
+        added.OnFinished = [this](TFileViewWorker& finished) { WorkerFinished(finished); };
+    }
+    // A view that is closing takes no more work: the worker is detached before anything runs it.
+    if (m_closing)
+    {
+        added.Detach();
+        added.Abort();
+    }
+    m_workers.push_back(std::move(worker));
+    return added;
+}
+
+void TFileView::StopWorkers()
+{
+    std::erase_if(m_workers,
+                  [](const std::unique_ptr<TFileViewWorker>& worker)
+                  {
+                      if (worker->CanBeDestroyed())
+                          return true;
+                      if (worker->IsWorking())
+                          worker->Abort();
+                      return false;
+                  });
+    SetLoadingFileListLongTime(false);
+}
+
+bool TFileView::IsLoadingFileList() const
+{
+    return std::any_of(m_workers.begin(), m_workers.end(),
+                       [](const std::unique_ptr<TFileViewWorker>& worker)
+                       { return worker->WorkType() == fvwtCreate && worker->IsWorking(); });
+}
+
+bool TFileView::Reload()
+{
+    return false;
+}
+
+TCommandExecResult TFileView::ExecuteCommand(std::string_view command, const TCommandParams& params)
+{
+    return m_commands ? m_commands->ExecuteCommand(command, params) : commands::cerNotFound;
+}
+
+void TFileView::DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift)
+{
+    HandleKeyDownWhenLoading(key, shift);
+    key = 0;
+}
+
+void TFileView::AfterMakeFileList() {}
+
+void TFileView::BeforeMakeFileList() {}
+
+void TFileView::RemoveAllFileSources()
+{
+    if (m_history.Count() == 0)
+        return;
+    RemoveEventListener(GetFileSource());
+    EnableWatcher(false);
+    m_history.Clear();
+    if (!m_closing)
+        AfterChangePath();
+}
+
+void TFileView::AfterChangeFileSource()
+{
+    StopWorkers();
+    UpdateView();
+}
+
+void TFileView::AddEventListener(const IFileSourceRef& fileSource)
+{
+    if (fileSource)
+        fileSource->AddEventListener(TFileSourceEventListener::Bind<&TFileView::FileSourceEvent>(this));
+}
+
+void TFileView::RemoveEventListener(const IFileSourceRef& fileSource)
+{
+    if (fileSource)
+        fileSource->RemoveEventListener(TFileSourceEventListener::Bind<&TFileView::FileSourceEvent>(this));
+}
+
+LRESULT TFileView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The views paint every pixel: erasing first would only flicker.
+    if (message == WM_ERASEBKGND)
+        return 1;
+    return framework::Control::WindowProc(message, wParam, lParam);
+}
+
+} // namespace fileviews

@@ -1,0 +1,328 @@
+// The root of every file panel: which file source and path it shows (through its history), the
+// display files the concrete views draw, its workers and their thread, its sort order, its flags and
+// whether it is the active panel. It draws nothing itself; painting, the cursor and scrolling belong
+// to the descendants, and loading, live updates, selection, configuration and navigation build on it.
+//
+// Views are made by the Create* functions, which finish the construction on the whole object (the
+// steps that follow reach the descendants' overrides), and freed by their owner. Teardown: the first
+// act of every concrete view's destructor is Close, which stops the workers, detaches them and joins
+// the function thread, so that nothing handed over during that wait meets a half-destroyed view.
+#pragma once
+
+#include "filesources/EnumSet.h"
+#include "filesources/FileSource.h"
+#include "fileviews/DisplayFile.h"
+#include "fileviews/FileSorting.h"
+#include "fileviews/FileViewHistory.h"
+#include "fileviews/FileViewWorker.h"
+#include "fileviews/FunctionThread.h"
+#include "main/commands/FormCommands.h"
+#include "platform/framework/Control.h"
+#include "platform/rtl/Exceptions.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace foundation
+{
+class TXmlConfig;
+}
+namespace xml
+{
+class Element;
+}
+namespace framework
+{
+class NotebookPage;
+}
+
+namespace fileviews
+{
+
+using commands::TCommandExecResult;
+using commands::TCommandParams;
+using filesources::IFileSource;
+using filesources::TFiles;
+
+using Exception = rtl::Exception;
+// Asked of a class that leaves the answer to its descendants.
+RTL_DECLARE_EXCEPTION(EAbstractError, Exception);
+
+enum TFileViewFlag : uint8_t
+{
+    vfDelayLoad = 0, // not loaded yet: the view's page has not been shown (and the watcher stays off)
+    vfNoLoad = 1,    // a history jump reuses the shown files
+    vfNoWatch = 2,
+};
+using TFileViewFlags = filesources::TEnumSet<TFileViewFlag, 3>;
+
+enum TChangePathReason : int32_t
+{
+    cpNewFileSource = 0,
+    cpLeaveFileSource = 1,
+    cpChangePath = 2, // within a file source, history jumps too
+};
+
+class TFileView;
+
+// What the main window and its notebooks give the views. Until they exist no view lies on a page and
+// there are no other views.
+struct TFileViewHooks
+{
+    // The main window's ForEachView.
+    std::function<void(const std::function<void(TFileView&)>& visit)> forEachView;
+    // The notebook page that `owner` is, or null.
+    std::function<framework::NotebookPage*(framework::Component* owner)> notebookPageOf;
+    // Gives a page the handler its notebook calls when the page becomes the active one.
+    std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
+};
+void SetFileViewHooks(TFileViewHooks hooks);
+
+// The parameters of a drop of files on a view; a drop from another program has no source panel.
+class TDropParams
+{
+public:
+    enum TDropEffect : int32_t
+    {
+        deNone = 0,
+        deCopy = 1,
+        deMove = 2,
+        deLink = 3,
+        deAsk = 4,
+    };
+    // Takes the files over.
+    TDropParams(std::unique_ptr<TFiles> files, TDropEffect dropEffect, framework::Point screenDropPoint,
+                bool dropIntoDirectories, TFileView* sourcePanel, TFileView* targetPanel,
+                filesources::IFileSourceRef targetFileSource, std::string targetPath);
+
+    std::unique_ptr<TFiles> Files;
+    TDropEffect DropEffect;
+    framework::Point ScreenDropPoint;
+    bool DropIntoDirectories;
+    TFileView* SourcePanel;
+    TFileView* TargetPanel;
+    filesources::IFileSourceRef TargetFileSource;
+    std::string TargetPath;
+};
+
+class TFileView : public framework::Control
+{
+public:
+    ~TFileView() override;
+
+    // The three ways a view comes to be, on `owner`'s page or window, filling it. T's constructor takes
+    // the flags first, then `args`.
+    template <class T, class... Args>
+    static T& CreateNew(framework::Control& owner, const IFileSourceRef& fileSource, std::string_view path,
+                        TFileViewFlags flags = {}, Args&&... args)
+    {
+        T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.InitNew(fileSource, path);
+        return view;
+    }
+    // The clone shows the other view's cloned list; nothing is loaded.
+    template <class T, class... Args>
+    static T& CreateClone(framework::Control& owner, const TFileView& fileView, TFileViewFlags flags = {},
+                          Args&&... args)
+    {
+        T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.InitClone(fileView);
+        return view;
+    }
+    template <class T, class... Args>
+    static T& CreateFromConfig(framework::Control& owner, foundation::TXmlConfig& config, xml::Element* node,
+                               TFileViewFlags flags = {}, Args&&... args)
+    {
+        T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.InitFromConfig(config, node);
+        return view;
+    }
+
+    // A view of the same kind on `newParent`, made with CreateClone. The base class raises.
+    virtual TFileView& Clone(framework::Control& newParent) const;
+    // Copies this view's state into `fileView` (nothing for null); the shown list is rebuilt there.
+    virtual void CloneTo(TFileView* fileView) const;
+
+    // Ends the background work: every worker aborted and detached, the listener taken off the
+    // sources of the history, the function thread finished and joined, the workers freed. Main
+    // thread; once is enough (later calls do nothing).
+    void Close();
+    bool Closing() const noexcept { return m_closing; }
+
+    // Where the view is.
+    filesources::IFileSourceRef GetFileSource() const { return m_history.CurrentFileSource(); }
+    virtual std::string GetCurrentPath() const { return m_history.CurrentPath(); }
+    virtual std::string GetCurrentRealPath() const;
+    std::string GetCurrentAddress() const;
+    // The address and the path with "/" delimiters, or the path alone for a source without address.
+    std::string GetCurrentLocation() const;
+    framework::NotebookPage* GetNotebookPage() const;
+    const TFileViewHistory& History() const noexcept { return m_history; }
+    int GetCurrentFileSourceIndex() const noexcept { return m_history.CurrentFileSourceIndex(); }
+    int GetCurrentPathIndex() const noexcept { return m_history.CurrentPathIndex(); }
+    filesources::IFileSourceRef GetFileSourceByIndex(int index) const { return m_history.FileSource(index); }
+    int GetFileSourcesCount() const noexcept { return m_history.Count(); }
+    int GetPathsCount(int index) const noexcept { return m_history.PathsCount(index); }
+    std::string GetPath(int index, int pathIndex) const { return m_history.Path(index, pathIndex); }
+    // Records a location without moving the view: no events, no load.
+    void AddToHistory(const IFileSourceRef& fileSource, std::string_view path);
+
+    // The files.
+    virtual TDisplayFile* GetActiveDisplayFile() const = 0;
+    std::string GetActiveFileName() const;
+    std::unique_ptr<filesources::TFile> CloneActiveFile() const;
+    // The active display file exists and is not "..".
+    bool IsActiveItemValid() const;
+    bool IsEmpty() const noexcept { return m_files.Count() == 0; }
+    virtual bool HasSelectedFiles() const;
+    const TDisplayFiles& Files() const noexcept { return m_files; }
+    const TDisplayFiles* AllFiles() const noexcept { return m_allFiles.get(); }
+    // Whether a display file that a worker reports is still one of this view's.
+    bool IsReferenceValid(const TDisplayFile* file) const { return m_fileIdentitySet.contains(file); }
+    TDisplayFile* FindFileByName(const std::string& key) const;
+
+    // Flags, activation, colours.
+    TFileViewFlags ViewFlags() const noexcept { return m_viewFlags; }
+    void SetFlags(TFileViewFlags flags);
+    bool IsActive() const noexcept { return m_isActive; }
+    // Makes this view active and, on a notebook page, every view of its notebook active and those of
+    // the other notebooks inactive; then OnActivate.
+    void SetActive(bool value) { SetActive(value, true); }
+    void SetActive(bool value, bool notify);
+    bool FlatView() const noexcept { return m_flatView; }
+    // The caller reloads.
+    void SetFlatView(bool value) noexcept { m_flatView = value; }
+    const std::string& FileFilter() const noexcept { return m_fileFilter; }
+    bool HasFileFilter() const noexcept { return !m_fileFilter.empty(); }
+    bool IsWatching() const noexcept { return !m_watchedPath.empty(); }
+    bool LoadingTakesLong() const noexcept { return m_loadingTakesLong; }
+    void SetLoadingFileListLongTime(bool value);
+    // What every view paints with: dimmed on the inactive panel, darker while a load takes long.
+    framework::Color AdjustColor(framework::Color color) const;
+    const TFileSortings& Sortings() const noexcept { return m_sortings; }
+    const std::vector<std::string>& SavedSelection() const noexcept { return m_savedSelection; }
+    const std::string& LastMarkMask() const noexcept { return m_lastMarkMask; }
+
+    // Workers.
+    TFunctionThread& GetWorkersThread();
+    // The view owns the worker from now on; with `setEvents` it hears its start and end.
+    TFileViewWorker& AddWorker(std::unique_ptr<TFileViewWorker> worker, bool setEvents = true);
+    // Frees the ended workers and aborts the others.
+    virtual void StopWorkers();
+    bool IsLoadingFileList() const;
+    // Until loading lands, asking for a load does nothing.
+    bool Reload();
+
+    // Commands of the view's own table (its class's published "cm_" methods, once it is an
+    // ICommandPublisher): 0 ran, 1 disabled, 2 unknown.
+    TCommandExecResult ExecuteCommand(std::string_view command, const TCommandParams& params);
+    // The grid views route every key here while a list loads.
+    void DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift);
+
+    // Set by the main window.
+    std::function<bool(TFileView& view, const IFileSourceRef& newFileSource, TChangePathReason reason,
+                       const std::string& newPath)>
+        OnBeforeChangePath;
+    std::function<void(TFileView& view)> OnAfterChangePath;
+    std::function<void(TFileView& view)> OnChangeActiveFile;
+    std::function<void(TFileView& view)> OnActivate;
+    std::function<void(TFileView& view)> OnFileListChanged;
+
+protected:
+    // The members and the control; the rest of the construction runs in Init*.
+    explicit TFileView(TFileViewFlags flags);
+
+    void InitNew(const IFileSourceRef& fileSource, std::string_view path);
+    void InitClone(const TFileView& fileView);
+    void InitFromConfig(foundation::TXmlConfig& config, xml::Element* node);
+
+    // The slots the descendants fill; those of the mechanisms still to come (loading, live updates,
+    // configuration, navigation) do nothing here yet.
+    virtual void DoFileUpdated(TDisplayFile*, const filesources::TFilePropertiesTypes&) {}
+    virtual void DoFileRenamed(TDisplayFile*) {}
+    virtual void DisplayFileListChanged() {}
+    virtual void EnsureDisplayProperties() = 0;
+    virtual void AfterMakeFileList();
+    virtual void FileSourceListUpdated() {}
+    virtual void SetCurrentPath(std::string_view) {}
+    virtual void BeforeMakeFileList();
+    virtual void ChooseFile(TDisplayFile*, bool folderMode = false) { (void)folderMode; }
+    virtual void DoActiveChanged() {}
+    virtual void DoPropertiesRetrieved(TDisplayFile* file, const filesources::TFilePropertiesTypes&)
+    {
+        RedrawFile(file);
+    }
+    virtual void HandleKeyDown(uint16_t&, unsigned) {}
+    virtual void HandleKeyDownWhenLoading(uint16_t&, unsigned) {}
+    virtual void DoLoadingFileListLongTime() { Redraw(); }
+    virtual void DoSelectionChanged() {}
+    virtual void UpdateView() {}
+    virtual void SetSorting(const TFileSortings& sortings) { m_sortings = sortings; }
+    virtual bool BeforeChangePath(const IFileSourceRef&, TChangePathReason, std::string_view) { return true; }
+    virtual void AfterChangePath() {}
+    virtual void RedrawFile(TDisplayFile* file) = 0;
+    virtual void Redraw() = 0;
+    virtual void WorkerStarting(TFileViewWorker&) {}
+    virtual void WorkerFinished(TFileViewWorker&) {}
+    virtual std::vector<std::string> GetVariantFileProperties() const { return {}; }
+    virtual void RemoveAllFileSources();
+    virtual void LoadConfiguration(foundation::TXmlConfig&, xml::Element*) {}
+    virtual void UpdateColor() = 0;
+    virtual void SetActiveFile(std::string_view) {}
+    // A full file name: its folder becomes the path and the name gets the cursor (the ordered view).
+    virtual void ChangePathAndSetActiveFile(std::string_view) {}
+
+    // After a new file source became current, and after construction.
+    void AfterChangeFileSource();
+    void Rehash();
+    TFileViewHistory& MutableHistory() noexcept { return m_history; }
+    // Takes the list over; the shown list is left to be rebuilt.
+    void SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles);
+    TDisplayFiles& MutableFiles() noexcept { return m_files; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void AddEventListener(const IFileSourceRef& fileSource);
+    void RemoveEventListener(const IFileSourceRef& fileSource);
+    // The file-source events (reloads of paths); loading answers them.
+    void FileSourceEvent(const filesources::TFileSourceEventParams&) {}
+    void EnableWatcher(bool) {}
+    void FreeWorkers();
+    // The part of the construction that needs the whole object: its command table and its page.
+    void FinishConstruction();
+
+    TFileViewHistory m_history;
+    TFileSortings m_sortings;
+    filesources::TFilePropertiesTypes m_neededProperties;
+    std::vector<std::unique_ptr<TFileViewWorker>> m_workers;
+    TFileViewFlags m_viewFlags;
+    std::unordered_set<const TDisplayFile*> m_fileIdentitySet;
+    std::unordered_multimap<std::string, TDisplayFile*> m_nameIndex;
+    bool m_reloadPending = false;
+    std::unique_ptr<TFunctionThread> m_workerThread;
+    bool m_isActive = false;
+    std::string m_lastActiveFileName;
+    std::string m_requestedActiveFileName;
+    std::string m_watchedPath;
+    std::string m_lastMarkMask = "*";
+    bool m_lastMarkCaseSensitive = false;
+    bool m_lastMarkIgnoreAccents = false;
+    IFileSourceRef m_loadedFileSource;
+    std::string m_loadedPath;
+    bool m_loadingTakesLong = false;
+    std::unique_ptr<commands::TFormCommands> m_commands;
+    bool m_flatView = false;
+    std::string m_fileFilter;
+    std::unique_ptr<TDisplayFiles> m_allFiles;
+    TDisplayFiles m_files{false};
+    std::vector<std::string> m_savedSelection;
+    filesources::TFilePropertiesTypes m_sortingProperties;
+    bool m_closing = false;
+};
+
+} // namespace fileviews

@@ -1,0 +1,10 @@
+#include "fileviews/FunctionThread.h"
+
+namespace fileviews
+{
+
+void EnterThreadApartment() noexcept {}
+
+void LeaveThreadApartment() noexcept {}
+
+} // namespace fileviews

@@ -492,6 +492,33 @@ TEST_F(ElevatedWorker, BrokenFramesGetNoReplyAndTheNextClientIsServed)
     EXPECT_TRUE(DirectoryExistsUAC(m_folder.Path()));
 }
 
+TEST_F(ElevatedWorker, EmptyAndShortFramesAreSkippedOnALiveConnection)
+{
+    ASSERT_TRUE(DirectoryExistsUAC(m_folder.Path()));
+    const DWORD worker = ElevatedWorkerProcessId();
+    TWorkerRequest exists;
+    exists.code = wrDirectoryExists;
+    exists.path1 = m_folder.Path();
+    TValueWriter frames;
+    frames.Int32(wrDirectoryExists).Int32(0);                                                     // header only
+    frames.Int32(wrDirectoryExists).Int32(-5);                                                    // header only
+    frames.Int32(wrDirectoryExists).Int32(3).Bytes({reinterpret_cast<const uint8_t*>("abc"), 3}); // read, dropped
+    frames.Data() += EncodeWorkerRequest(exists);
+    TPipeTransport raw(WorkerPipeName(::GetCurrentProcessId()),
+                       [worker](DWORD server) {
+                           return server == worker ? UniqueHandle(::OpenProcess(SYNCHRONIZE, FALSE, server)) : nullptr;
+                       });
+    raw.WriteBuffer(frames.Data().data(), frames.Data().size());
+    // One reply, to the last frame only.
+    uint8_t reply[8];
+    raw.ReadBuffer(reply, sizeof(reply), 5000);
+    TValueReader reader(reply);
+    EXPECT_EQ(reader.Int32(), -1);
+    EXPECT_EQ(reader.Int32(), 0);
+    uint8_t more = 0;
+    EXPECT_THROW(raw.ReadBuffer(&more, 1, 500), EInOutError);
+}
+
 TEST_F(ElevatedWorker, AKilledPeerEndsTheWait)
 {
     const std::string hang = m_folder / "hang.bin";

@@ -1,6 +1,9 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
 #include "controls/ShowMsg.h"
+#include "filesources/filesystem/ElevatedWorker.h"
+#include "filesources/filesystem/ElevationPrompt.h"
+#include "filesources/filesystem/FileSystemProcedures.h"
 #include "platform/framework/Application.h"
 
 #include <windows.h>
@@ -38,9 +41,16 @@ bool RegisterMainWindowClass(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // The elevated worker is this executable too: it serves its master and never makes a window.
+    if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
+        return *exitCode;
     framework::Application::Instance().Initialize();
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    filesources::InstallFileProcedureServices();
+    filesources::DetectElevation();
+    filesources::InstallElevationPrompt();
+    filesources::StartElevationMaster();
     if (!RegisterMainWindowClass(instance))
         return 1;
     HWND window = ::CreateWindowExW(0, kMainWindowClass, L"Ravlen", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -56,5 +66,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    filesources::StopElevationMaster();
     return static_cast<int>(message.wParam);
 }

@@ -16,6 +16,21 @@ namespace
 {
 
 std::atomic<TElevatedWorkerProvider> s_workerProvider{nullptr};
+std::atomic<TPlainCallFault> s_plainCallFault{nullptr};
+
+// The plain call, unless a fault is put in for the path.
+template <class Result, class Call> Result Plain(const std::string& path, Result failure, Call&& call)
+{
+    if (const TPlainCallFault fault = s_plainCallFault.load())
+    {
+        if (const uint32_t error = fault(path); error != 0)
+        {
+            ::SetLastError(error);
+            return failure;
+        }
+    }
+    return call();
+}
 
 // The common path of every wrapper: `failed` says whether the plain call failed. When the worker may
 // repeat it, `viaWorker` does so; otherwise the plain result and its error stand.
@@ -45,6 +60,11 @@ void SetElevatedWorkerProvider(TElevatedWorkerProvider provider) noexcept
     s_workerProvider.store(provider);
 }
 
+void SetPlainCallFault(TPlainCallFault fault) noexcept
+{
+    s_plainCallFault.store(fault);
+}
+
 void DetectElevation()
 {
     SetIsElevated(foundation::QueryElevationState() != foundation::esCanElevate);
@@ -65,43 +85,47 @@ bool RequestElevation(const TResourceString& operationText, std::string_view pat
 
 bool FileExistsUAC(const std::string& path)
 {
-    const bool result = foundation::FileExists(path);
+    const bool result = Plain(path, false, [&] { return foundation::FileExists(path); });
     return Elevate(result, !result, rselevationrequiredgetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.FileExists(path); });
 }
 
 bool DirectoryExistsUAC(const std::string& path)
 {
-    const bool result = foundation::DirectoryExists(path);
+    const bool result = Plain(path, false, [&] { return foundation::DirectoryExists(path); });
     return Elevate(result, !result, rselevationrequiredgetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.DirectoryExists(path); });
 }
 
 uint32_t FileGetAttrUAC(const std::string& path, bool followLink)
 {
-    const uint32_t result =
-        followLink ? static_cast<uint32_t>(foundation::LinkTargetAttr(path)) : foundation::FileGetAttr(path);
+    const uint32_t result = Plain(path, foundation::kInvalidFileAttributes,
+                                  [&] {
+                                      return followLink ? static_cast<uint32_t>(foundation::LinkTargetAttr(path))
+                                                        : foundation::FileGetAttr(path);
+                                  });
     return Elevate(result, result == foundation::kInvalidFileAttributes, rselevationrequiredgetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.FileGetAttr(path, followLink); });
 }
 
 bool FileGetAttrExUAC(const std::string& path, foundation::TFileAttributeDataEx& data)
 {
-    const bool result = foundation::FileGetAttrEx(path, data);
+    const bool result = Plain(path, false, [&] { return foundation::FileGetAttrEx(path, data); });
     return Elevate(result, !result, rselevationrequiredgetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.FileGetAttrEx(path, data); });
 }
 
 bool FileSetAttrUAC(const std::string& path, uint32_t attributes)
 {
-    const bool result = foundation::FileSetAttr(path, attributes);
+    const bool result = Plain(path, false, [&] { return foundation::FileSetAttr(path, attributes); });
     return Elevate(result, !result, rselevationrequiredsetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.FileSetAttr(path, attributes); });
 }
 
 bool FileSetTimeUAC(const std::string& path, uint64_t modification, uint64_t creation, uint64_t lastAccess)
 {
-    const bool result = foundation::FileSetTime(path, modification, creation, lastAccess);
+    const bool result =
+        Plain(path, false, [&] { return foundation::FileSetTime(path, modification, creation, lastAccess); });
     return Elevate(result, !result, rselevationrequiredsetattributes, path,
                    [&](IElevatedWorker& worker)
                    { return worker.FileSetTime(path, modification, creation, lastAccess); });
@@ -109,7 +133,7 @@ bool FileSetTimeUAC(const std::string& path, uint64_t modification, uint64_t cre
 
 bool FileSetReadOnlyUAC(const std::string& path, bool readOnly)
 {
-    const bool result = foundation::FileSetReadOnly(path, readOnly);
+    const bool result = Plain(path, false, [&] { return foundation::FileSetReadOnly(path, readOnly); });
     return Elevate(result, !result, rselevationrequiredsetattributes, path,
                    [&](IElevatedWorker& worker) { return worker.FileSetReadOnly(path, readOnly); });
 }
@@ -143,14 +167,14 @@ foundation::TAttrCopyOptions FileCopyAttrUAC(const std::string& source, const st
 
 HANDLE FileOpenUAC(const std::string& path, uint32_t mode)
 {
-    const HANDLE result = foundation::FileOpen(path, mode);
+    const HANDLE result = Plain(path, INVALID_HANDLE_VALUE, [&] { return foundation::FileOpen(path, mode); });
     return Elevate(result, result == INVALID_HANDLE_VALUE, rselevationrequiredopen, path,
                    [&](IElevatedWorker& worker) { return worker.FileOpen(path, mode); });
 }
 
 HANDLE FileCreateUAC(const std::string& path, uint32_t mode)
 {
-    const HANDLE result = foundation::FileCreate(path, mode, 0666);
+    const HANDLE result = Plain(path, INVALID_HANDLE_VALUE, [&] { return foundation::FileCreate(path, mode, 0666); });
     return Elevate(result, result == INVALID_HANDLE_VALUE, rselevationrequiredcreate, path,
                    [&](IElevatedWorker& worker) { return worker.FileCreate(path, mode); });
 }
@@ -158,49 +182,51 @@ HANDLE FileCreateUAC(const std::string& path, uint32_t mode)
 bool FileCopyUAC(const std::string& source, const std::string& target, uint32_t options,
                  foundation::TFileCopyProgress progress, void* data)
 {
-    const bool result = foundation::FileCopyEx(source, target, options, progress, data);
+    const bool result =
+        Plain(source, false, [&] { return foundation::FileCopyEx(source, target, options, progress, data); });
     return Elevate(result, !result, rselevationrequiredcopy, source,
                    [&](IElevatedWorker& worker) { return worker.FileCopy(source, target, options, progress, data); });
 }
 
 bool DeleteFileUAC(const std::string& path)
 {
-    const bool result = foundation::DeleteFile(path);
+    const bool result = Plain(path, false, [&] { return foundation::DeleteFile(path); });
     return Elevate(result, !result, rselevationrequireddelete, path,
                    [&](IElevatedWorker& worker) { return worker.DeleteFile(path); });
 }
 
 bool RemoveDirectoryUAC(const std::string& path)
 {
-    const bool result = foundation::RemoveDirectory(path);
+    const bool result = Plain(path, false, [&] { return foundation::RemoveDirectory(path); });
     return Elevate(result, !result, rselevationrequireddelete, path,
                    [&](IElevatedWorker& worker) { return worker.RemoveDirectory(path); });
 }
 
 bool RenameFileUAC(const std::string& oldPath, const std::string& newPath)
 {
-    const bool result = foundation::RenameFile(oldPath, newPath);
+    const bool result = Plain(oldPath, false, [&] { return foundation::RenameFile(oldPath, newPath); });
     return Elevate(result, !result, rselevationrequiredrename, oldPath,
                    [&](IElevatedWorker& worker) { return worker.RenameFile(oldPath, newPath); });
 }
 
 bool CreateDirectoryUAC(const std::string& path)
 {
-    const bool result = foundation::CreateDirectory(path);
+    const bool result = Plain(path, false, [&] { return foundation::CreateDirectory(path); });
     return Elevate(result, !result, rselevationrequiredcreate, path,
                    [&](IElevatedWorker& worker) { return worker.CreateDirectory(path); });
 }
 
 bool CreateHardLinkUAC(const std::string& existingName, const std::string& linkName)
 {
-    const bool result = foundation::CreateHardLink(existingName, linkName);
+    const bool result = Plain(linkName, false, [&] { return foundation::CreateHardLink(existingName, linkName); });
     return Elevate(result, !result, rselevationrequiredhardlink, linkName,
                    [&](IElevatedWorker& worker) { return worker.CreateHardLink(existingName, linkName); });
 }
 
 bool CreateSymbolicLinkUAC(const std::string& target, const std::string& linkName, int32_t targetAttributes)
 {
-    const bool result = foundation::CreateSymbolicLink(target, linkName, targetAttributes);
+    const bool result =
+        Plain(linkName, false, [&] { return foundation::CreateSymbolicLink(target, linkName, targetAttributes); });
     return Elevate(result, !result, rselevationrequiredsymlink, linkName,
                    [&](IElevatedWorker& worker)
                    { return worker.CreateSymbolicLink(target, linkName, targetAttributes); });
@@ -209,7 +235,12 @@ bool CreateSymbolicLinkUAC(const std::string& target, const std::string& linkNam
 uint32_t FindFirstUAC(const std::string& pattern, uint32_t flags, foundation::TSearchRecEx& rec)
 {
     rec.Name.clear();
-    const uint32_t result = foundation::FindFirst(pattern, flags, rec);
+    // A failed search answers its error.
+    const TPlainCallFault fault = s_plainCallFault.load();
+    const uint32_t injected = fault != nullptr ? fault(pattern) : 0;
+    if (injected != 0)
+        rec.Flags = flags;
+    const uint32_t result = injected != 0 ? injected : foundation::FindFirst(pattern, flags, rec);
     const TElevatedWorkerProvider provider = s_workerProvider.load();
     if (result == 0 || provider == nullptr || !ElevationRequired(result))
         return result;

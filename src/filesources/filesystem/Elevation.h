@@ -71,6 +71,11 @@ protected:
 using TElevatedWorkerProvider = IElevatedWorker* (*)();
 void SetElevatedWorkerProvider(TElevatedWorkerProvider provider) noexcept;
 
+// Tests make the plain calls fail with the answered error for a path (0: perform the call), so that
+// the worker's part shows without access lists.
+using TPlainCallFault = uint32_t (*)(std::string_view path);
+void SetPlainCallFault(TPlainCallFault fault) noexcept;
+
 // Start-up, once, before any wrapper runs: IsElevated from the process token and the user-account
 // control settings.
 void DetectElevation();

@@ -88,37 +88,11 @@ std::string OwnSidText()
     return Narrow(text);
 }
 
-// Waits for an overlapped transfer of all `count` bytes; false on failure, end, stop or time-out.
 bool Transfer(HANDLE pipe, bool write, void* buffer, DWORD count, HANDLE stopEvent)
 {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
-    UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!event)
-        return false;
-    while (count > 0)
-    {
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = event.get();
-        ::ResetEvent(event.get());
-        DWORD done = 0;
-        const BOOL started = write ? ::WriteFile(pipe, bytes, count, &done, &overlapped)
-                                   : ::ReadFile(pipe, bytes, count, &done, &overlapped);
-        if (!started && ::GetLastError() != ERROR_IO_PENDING)
-            return false;
-        HANDLE waits[] = {event.get(), stopEvent};
-        const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, kTransferTimeoutMs);
-        if (waited != WAIT_OBJECT_0)
-        {
-            ::CancelIoEx(pipe, &overlapped);
-            ::GetOverlappedResult(pipe, &overlapped, &done, TRUE);
-            return false;
-        }
-        if (!::GetOverlappedResult(pipe, &overlapped, &done, FALSE) || done == 0)
-            return false;
-        bytes += done;
-        count -= done;
-    }
-    return true;
+    const HANDLE ends[] = {stopEvent};
+    return IpcTransfer(pipe, write ? IpcDirection::Write : IpcDirection::Read, buffer, count, ends,
+                       kTransferTimeoutMs) == 0;
 }
 
 // Only the calling user may open the pipe at all.
@@ -178,6 +152,65 @@ bool IpcPeerIsTrusted(DWORD processId) noexcept
     {
         return false;
     }
+}
+
+DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
+                  DWORD timeoutMs, HANDLE event, DWORD* moved) noexcept
+{
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    UniqueHandle ownEvent;
+    if (event == nullptr)
+    {
+        ownEvent.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!ownEvent)
+            return ::GetLastError();
+        event = ownEvent.get();
+    }
+    HANDLE waits[MAXIMUM_WAIT_OBJECTS];
+    waits[0] = event;
+    const DWORD waitCount = static_cast<DWORD>(std::min<std::size_t>(ends.size(), MAXIMUM_WAIT_OBJECTS - 1)) + 1;
+    std::copy_n(ends.begin(), waitCount - 1, waits + 1);
+    const ULONGLONG start = ::GetTickCount64();
+    while (count > 0)
+    {
+        // The system resets the event when the transfer starts.
+        OVERLAPPED overlapped{};
+        overlapped.hEvent = event;
+        DWORD done = 0;
+        const BOOL started = direction == IpcDirection::Write ? ::WriteFile(pipe, bytes, count, &done, &overlapped)
+                                                              : ::ReadFile(pipe, bytes, count, &done, &overlapped);
+        if (!started && ::GetLastError() != ERROR_IO_PENDING)
+            return ::GetLastError();
+        if (!started)
+        {
+            DWORD wait = INFINITE;
+            if (timeoutMs != INFINITE)
+            {
+                const ULONGLONG spent = ::GetTickCount64() - start;
+                wait = spent >= timeoutMs ? 0 : static_cast<DWORD>(timeoutMs - spent);
+            }
+            const DWORD waited = ::WaitForMultipleObjects(waitCount, waits, FALSE, wait);
+            // A transfer that completed while an end fired still counts.
+            if (waited != WAIT_OBJECT_0 && !HasOverlappedIoCompleted(&overlapped))
+            {
+                ::CancelIoEx(pipe, &overlapped);
+                ::GetOverlappedResult(pipe, &overlapped, &done, TRUE);
+                return waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : ERROR_BROKEN_PIPE;
+            }
+        }
+        if (!::GetOverlappedResult(pipe, &overlapped, &done, FALSE))
+            return ::GetLastError();
+        if (done == 0)
+            return ERROR_BROKEN_PIPE;
+        if (moved != nullptr)
+        {
+            *moved = done;
+            return 0;
+        }
+        bytes += done;
+        count -= done;
+    }
+    return 0;
 }
 
 struct SimpleIpcServer::Shared

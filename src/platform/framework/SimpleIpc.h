@@ -28,6 +28,21 @@ std::string IpcPipeNameForUser(std::string_view identifier);
 // Whether the process runs as the calling user in the calling session.
 bool IpcPeerIsTrusted(DWORD processId) noexcept;
 
+enum class IpcDirection
+{
+    Read,
+    Write,
+};
+// Moves all `count` bytes through an overlapped pipe handle. It gives up when a handle of `ends` is
+// signalled (a stop event, the peer's process: a peer that ended while its pipe end lives on in
+// another process must not hold us) or when the whole transfer takes longer than `timeoutMs`
+// (INFINITE: no limit), cancelling what is pending. Answers 0, or the error: the failed call's,
+// ERROR_BROKEN_PIPE for an end or a read of nothing, ERROR_TIMEOUT. `event`: a manual-reset event of
+// the caller's for the transfers (null: one is made for the call). With `moved`, it returns after the
+// first transfer that moved anything (a read takes what has arrived, up to `count`), its size there.
+DWORD IpcTransfer(HANDLE pipe, IpcDirection direction, void* buffer, DWORD count, std::span<const HANDLE> ends,
+                  DWORD timeoutMs, HANDLE event = nullptr, DWORD* moved = nullptr) noexcept;
+
 // How it works: StartServer creates the only instance of the pipe (so nobody can add one beside it)
 // and a worker thread that accepts one client at a time, checks it and reads its messages. Complete
 // messages that pass the size rules wait in a queue under a lock; each is announced by a call queued

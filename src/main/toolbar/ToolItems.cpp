@@ -536,7 +536,7 @@ void TLUXToolBarIniLoader::Load(const std::string& fileName, IToolButtonSink* ba
         if (menu)
             menu->SubItems.Add(bar ? item->Clone() : std::move(item));
         if (bar)
-            bar->AddButton(std::move(item));
+            bar->AppendItem(std::move(item));
     }
 }
 

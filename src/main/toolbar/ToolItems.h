@@ -265,7 +265,7 @@ public:
 class IToolButtonSink
 {
 public:
-    virtual void AddButton(TToolItemPtr item) = 0;
+    virtual void AppendItem(TToolItemPtr item) = 0;
 
 protected:
     ~IToolButtonSink() = default;

@@ -216,7 +216,7 @@ TEST_F(ToolItemsTest, SerializerRoundTripsOneItemAndRefusesOtherDocuments)
 class IniBars final : public IToolButtonSink
 {
 public:
-    void AddButton(TToolItemPtr item) override { buttons.push_back(std::move(item)); }
+    void AppendItem(TToolItemPtr item) override { buttons.push_back(std::move(item)); }
     std::vector<TToolItemPtr> buttons;
 };
 

@@ -626,6 +626,7 @@ ToolBarLayoutResult TLUXToolBar::ComputeLayout(int extent) const
     options.vertical = m_vertical;
     options.showDividerAsButton = m_showDividerAsButton;
     options.extent = extent;
+    options.dpi = Dpi();
     return LayoutToolBar(buttons, options);
 }
 

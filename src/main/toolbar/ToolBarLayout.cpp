@@ -16,6 +16,7 @@ ToolBarLayoutResult LayoutToolBar(const std::vector<ToolLayoutButton>& buttons, 
         result.buttonHeight = std::max(result.buttonHeight, button.preferredHeight);
     }
 
+    const auto scaled = [&options](int pixels) { return pixels * options.dpi / 96; };
     // Sizes first, as width and height whatever the orientation.
     struct Placed
     {
@@ -29,7 +30,7 @@ ToolBarLayoutResult LayoutToolBar(const std::vector<ToolLayoutButton>& buttons, 
     {
         if (button.kind == ToolLayoutKind::Divider && !options.showDividerAsButton)
         {
-            const int thin = button.dividerStyle == 0 ? 5 : button.dividerStyle == 2 ? 0 : -1;
+            const int thin = button.dividerStyle == 0 ? scaled(5) : button.dividerStyle == 2 ? 0 : -1;
             if (thin < 0)
                 sizes.push_back({result.buttonWidth, result.buttonHeight, false});
             else if (options.vertical)
@@ -42,8 +43,8 @@ ToolBarLayoutResult LayoutToolBar(const std::vector<ToolLayoutButton>& buttons, 
                       button.kind == ToolLayoutKind::Divider && button.dividerStyle == 2};
         if (button.captionWidth > 0)
         {
-            placed.width = std::max(placed.width, button.captionWidth + button.glyphWidth + 16);
-            placed.height = std::max(placed.height, button.captionHeight + 4);
+            placed.width = std::max(placed.width, button.captionWidth + button.glyphWidth + scaled(16));
+            placed.height = std::max(placed.height, button.captionHeight + scaled(4));
         }
         sizes.push_back(placed);
     }

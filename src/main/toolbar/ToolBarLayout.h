@@ -35,6 +35,8 @@ struct ToolBarLayoutOptions
     bool showDividerAsButton = false;
     // The bar's width (a vertical bar: its height) that rows wrap at.
     int extent = 0;
+    // The fixed sizes (a thin divider, the room around a caption) are pixels at 96 per inch.
+    int dpi = 96;
 };
 
 struct ToolLayoutRect

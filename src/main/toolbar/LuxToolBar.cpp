@@ -83,15 +83,13 @@ void TLUXToolDivider::Paint(Canvas& canvas)
     {
         const int y = client.top + client.Height() / 2 - 1;
         canvas.FillRect(Rect::FromBounds(client.left + 2, y, client.Width() - 4, 1), framework::kColorBtnShadow);
-        canvas.FillRect(Rect::FromBounds(client.left + 2, y + 1, client.Width() - 4, 1),
-                        framework::kColorBtnHighlight);
+        canvas.FillRect(Rect::FromBounds(client.left + 2, y + 1, client.Width() - 4, 1), framework::kColorBtnHighlight);
     }
     else
     {
         const int x = client.left + client.Width() / 2 - 1;
         canvas.FillRect(Rect::FromBounds(x, client.top + 2, 1, client.Height() - 4), framework::kColorBtnShadow);
-        canvas.FillRect(Rect::FromBounds(x + 1, client.top + 2, 1, client.Height() - 4),
-                        framework::kColorBtnHighlight);
+        canvas.FillRect(Rect::FromBounds(x + 1, client.top + 2, 1, client.Height() - 4), framework::kColorBtnHighlight);
     }
 }
 
@@ -101,9 +99,9 @@ void TLUXToolLabel::Paint(Canvas& canvas)
     canvas.FillRect(client, EffectiveColor());
     canvas.SetTextColor(IsEnabled() ? framework::kColorBtnText : framework::kColorGrayText);
     const int margin = Scale96(8);
-    canvas.TextRect(Rect::FromBounds(client.left + margin, client.top, std::max(0, client.Width() - 2 * margin),
-                                     client.Height()),
-                    Text(), framework::TextSingleLine | framework::TextVCenter);
+    canvas.TextRect(
+        Rect::FromBounds(client.left + margin, client.top, std::max(0, client.Width() - 2 * margin), client.Height()),
+        Text(), framework::TextSingleLine | framework::TextVCenter);
 }
 
 // The bar
@@ -176,8 +174,8 @@ TLUXToolButton& TLUXToolBar::CreateButton(TLUXToolItem& item)
             onToolButtonMouseMove(*button, shift, point, static_cast<int>(button->Tag()));
     };
     if (onToolButtonDragOver)
-        button->onDragOver = [this, button](framework::Control&, framework::DragObject& source,
-                                            framework::Point point, framework::DragState state, bool& accept)
+        button->onDragOver = [this, button](framework::Control&, framework::DragObject& source, framework::Point point,
+                                            framework::DragState state, bool& accept)
         { onToolButtonDragOver(*button, source, point, state, accept, static_cast<int>(button->Tag())); };
     button->onDragDrop = [this, button](framework::Control&, framework::DragObject& source, framework::Point point)
     {
@@ -274,14 +272,8 @@ void TLUXToolBar::MoveButtonToToolBar(TLUXToolButton* button, TLUXToolBar& targe
     target.InsertButtonBefore(targetButton, std::move(item));
     // The button may be the one whose event is running: it goes once that event is over.
     button->SetVisible(false);
-    std::unique_ptr<framework::Component> released = ReleaseComponent(*button);
-    auto* raw = static_cast<TLUXToolButton*>(released.release());
-    framework::Application::Instance().QueueAsyncCall(
-        [raw]
-        {
-            raw->SetParent(nullptr);
-            delete raw;
-        });
+    std::shared_ptr<framework::Component> released = ReleaseComponent(*button);
+    framework::Application::Instance().QueueAsyncCall([released]() mutable { released.reset(); });
     Renumber();
     Relayout();
 }
@@ -488,7 +480,8 @@ void TLUXToolBar::LoadGlyph(TLUXToolButton& button)
     if (pixels != m_glyphSize)
         m_images.RegisterResolution(pixels);
     const Color face = framework::kColorBtnFace;
-    Bitmap bitmap = dynamic_cast<TLUXSeparatorItem*>(item) ? Bitmap() : PictureFor(*item, pixels, face, onLoadButtonGlyph);
+    Bitmap bitmap =
+        dynamic_cast<TLUXSeparatorItem*>(item) ? Bitmap() : PictureFor(*item, pixels, face, onLoadButtonGlyph);
     if (bitmap.IsEmpty())
         return;
     if (onLoadButtonOverlay)

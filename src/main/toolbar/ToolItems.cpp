@@ -30,23 +30,20 @@ std::string NewID()
 }
 
 // Children of `node` in document order, elements only.
-template <typename F>
-void ForEachChildElement(const xml::Element* node, F&& f)
+template <typename F> void ForEachChildElement(const xml::Element* node, F&& f)
 {
     for (const xml::Node* child = node->FirstChild(); child != nullptr; child = child->NextSibling())
         if (const xml::Element* element = child->AsElement())
             f(*element);
 }
 
-void AppendIfNotEmpty(foundation::TXmlConfig& config, xml::Element* node, std::string_view name,
-                      std::string_view value)
+void AppendIfNotEmpty(foundation::TXmlConfig& config, xml::Element* node, std::string_view name, std::string_view value)
 {
     if (!value.empty())
         config.AppendValue(node, name, value);
 }
 
-template <typename T>
-TToolItemPtr CloneOf(const T& item, std::unique_ptr<T> copy)
+template <typename T> TToolItemPtr CloneOf(const T& item, std::unique_ptr<T> copy)
 {
     copy->Assign(item);
     return copy;
@@ -246,8 +243,7 @@ TToolItemPtr TLUXMenuItem::Clone() const
     return CloneOf(*this, std::make_unique<TLUXMenuItem>());
 }
 
-void TLUXMenuItem::Load(const foundation::TXmlConfig& config, const xml::Element* node,
-                        const TLUXToolBarLoader& loader)
+void TLUXMenuItem::Load(const foundation::TXmlConfig& config, const xml::Element* node, const TLUXToolBarLoader& loader)
 {
     TLUXNormalItem::Load(config, node, loader);
     SubItems.Clear();

@@ -53,8 +53,8 @@ Bitmap LoadPictureFile(const std::string& fileName)
     if (FAILED(factory->CreateFormatConverter(&rawConverter)))
         return {};
     ComPtr<IWICFormatConverter> converter(rawConverter);
-    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr,
-                                     0.0, WICBitmapPaletteTypeCustom)))
+    if (FAILED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
         return {};
     UINT width = 0;
     UINT height = 0;
@@ -67,8 +67,7 @@ Bitmap LoadPictureFile(const std::string& fileName)
     if (!bitmap.Pixels())
         return {};
     // The bitmap's rows run top down, as the converter writes them.
-    if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4,
-                                     reinterpret_cast<BYTE*>(bitmap.Pixels()))))
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, reinterpret_cast<BYTE*>(bitmap.Pixels()))))
         return {};
     return bitmap;
 }

@@ -22,13 +22,13 @@ protected:
     void SetUp() override
     {
         foundation::InitKeyboard();
-        config::SetConfigDialogServices({[this](const std::string&, const std::string& text,
-                                                const std::vector<std::string>&, int, int)
-                                         {
-                                             questions.push_back(text);
-                                             return 0;
-                                         },
-                                         [](const std::string&) {}});
+        config::SetConfigDialogServices(
+            {[this](const std::string&, const std::string& text, const std::vector<std::string>&, int, int)
+             {
+                 questions.push_back(text);
+                 return 0;
+             },
+             [](const std::string&) {}});
         files.files[kExe + "default\\pixmaps.txt"] = "pixmaps";
         files.files[kExe + "default\\multiarc.ini"] = "[MultiArc]";
     }
@@ -43,7 +43,7 @@ protected:
         config::TConfigChain chain(files, location, hooks);
         ASSERT_TRUE(chain.InitConfiguration());
         if (config::NeedsDefaultHotkeys(manager))
-            {
+        {
             std::string name = "shortcuts.scf";
             config::AddDefaultHotkeys(manager, files, kUser, name);
         }

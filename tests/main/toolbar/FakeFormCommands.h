@@ -13,7 +13,8 @@ namespace toolbar::test
 class FakeFormCommands final : public commands::IFormCommands
 {
 public:
-    commands::TCommandExecResult ExecuteCommand(std::string_view command, const commands::TCommandParams& params) override
+    commands::TCommandExecResult ExecuteCommand(std::string_view command,
+                                                const commands::TCommandParams& params) override
     {
         ran.emplace_back(command);
         ranParams.push_back(params);

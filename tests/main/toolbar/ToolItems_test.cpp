@@ -18,9 +18,9 @@ std::vector<std::string> ChildLines(const foundation::TXmlConfig& config, const 
     std::vector<std::string> lines;
     for (const xml::Node* node = element->FirstChild(); node != nullptr; node = node->NextSibling())
         if (const xml::Element* child = node->AsElement())
-            lines.push_back(std::string(child->Name()) + "=" +
-                            (child->FirstChild() && child->FirstChild()->IsElement() ? "..."
-                                                                                     : config.ReadNodeText(child)));
+            lines.push_back(
+                std::string(child->Name()) + "=" +
+                (child->FirstChild() && child->FirstChild()->IsElement() ? "..." : config.ReadNodeText(child)));
     return lines;
 }
 
@@ -67,8 +67,8 @@ TEST_F(ToolItemsTest, ItemsSaveWhatTheyHoldAndLoadBackTheSame)
     command.Icon = "copy.png";
     command.Params = {"confirmation=0", "queueid=2"};
     loaded = RoundTrip(command, saved);
-    EXPECT_EQ(saved, (std::vector<std::string>{"ID=c1", "Icon=copy.png", "Command=cm_Copy",
-                                               "Param=confirmation=0", "Param=queueid=2"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{"ID=c1", "Icon=copy.png", "Command=cm_Copy", "Param=confirmation=0",
+                                               "Param=queueid=2"}));
     loaded = RoundTrip(command, saved, [this] { commands.german = true; });
     auto* loadedCommand = dynamic_cast<TLUXCommandItem*>(loaded.get());
     ASSERT_NE(loadedCommand, nullptr);
@@ -88,8 +88,8 @@ TEST_F(ToolItemsTest, ItemsSaveWhatTheyHoldAndLoadBackTheSame)
     program.Params = "%p";
     program.StartPath = "C:\\";
     loaded = RoundTrip(program, saved);
-    EXPECT_EQ(saved, (std::vector<std::string>{"ID=p1", "Text=Edit", "Hint=Editor", "Command=notepad.exe",
-                                               "Params=%p", "StartPath=C:\\"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{"ID=p1", "Text=Edit", "Hint=Editor", "Command=notepad.exe", "Params=%p",
+                                               "StartPath=C:\\"}));
     auto* loadedProgram = dynamic_cast<TLUXProgramItem*>(loaded.get());
     ASSERT_NE(loadedProgram, nullptr);
     EXPECT_EQ(loadedProgram->Text + loadedProgram->Hint + loadedProgram->Command + loadedProgram->Params +
@@ -105,8 +105,11 @@ TEST_F(ToolItemsTest, ItemsSaveWhatTheyHoldAndLoadBackTheSame)
 
 TEST_F(ToolItemsTest, SeparatorStylesReadEveryStoredForm)
 {
-    const std::map<std::string, int> cases{{"<Style>2</Style>", 2}, {"<Style>True</Style>", 1},
-                                           {"<Style>False</Style>", 0}, {"", 0}, {"<Style>x</Style>", 0}};
+    const std::map<std::string, int> cases{{"<Style>2</Style>", 2},
+                                           {"<Style>True</Style>", 1},
+                                           {"<Style>False</Style>", 0},
+                                           {"", 0},
+                                           {"<Style>x</Style>", 0}};
     for (const auto& [inner, style] : cases)
     {
         foundation::TXmlConfig config;
@@ -226,7 +229,8 @@ TEST_F(ToolItemsTest, IniBarsImportRowsByKindAndStopAtTenNestedFiles)
     files["main.bar"] = "[Buttonbar]\nButtoncount=5\ncmd1=cm_Copy\nmenu1=Copy\nbutton1=copy.ico\nparam1=x=1\n"
                         "cmd2=cm_\nmenu2=Three\ncmd3=C:\\tools\\t.exe\nmenu3=Tool\nparam3=-a\npath3=C:\\tools\n"
                         "cmd4=cm_Copy\nmenu4=-\ncmd5=cm_View\nmenu5=View\n";
-    TLUXToolBarIniLoader loader(&commands, [&](const std::string& name) -> std::optional<std::string>
+    TLUXToolBarIniLoader loader(&commands,
+                                [&](const std::string& name) -> std::optional<std::string>
                                 { return files.contains(name) ? std::optional(files[name]) : std::nullopt; });
     IniBars bar;
     loader.Load("main.bar", &bar, nullptr, {});

@@ -3,9 +3,12 @@
 #include "foundation/AppName.h"
 #include "foundation/TextUtils.h"
 #include "main/commands/IFormCommands.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -41,6 +44,30 @@ void AppendIfNotEmpty(foundation::TXmlConfig& config, xml::Element* node, std::s
 {
     if (!value.empty())
         config.AppendValue(node, name, value);
+}
+
+// The highest button number any key of the section names: a damaged count beyond it would make
+// millions of empty buttons.
+int32_t LastButtonNumber(const rtl::TMemIniFile& ini, std::string_view section)
+{
+    rtl::TStringList keys;
+    ini.ReadSection(section, keys);
+    int32_t last = 0;
+    for (int i = 0; i < keys.Count(); ++i)
+    {
+        const std::string& key = keys[i];
+        for (std::string_view prefix : {"cmd", "menu", "button", "param", "path", "misk"})
+        {
+            if (key.size() <= prefix.size() || !rtl::EqualsIgnoringAsciiCase(key.substr(0, prefix.size()), prefix))
+                continue;
+            int32_t number = 0;
+            const std::string digits = key.substr(prefix.size());
+            if (digits.find_first_not_of("0123456789") == std::string::npos &&
+                foundation::TryParseInteger(digits, number))
+                last = std::max(last, number);
+        }
+    }
+    return last;
 }
 
 template <typename T> TToolItemPtr CloneOf(const T& item, std::unique_ptr<T> copy)
@@ -491,7 +518,7 @@ void TLUXToolBarIniLoader::Load(const std::string& fileName, IToolButtonSink* ba
     } guard{++m_depth};
 
     constexpr std::string_view kSection = "Buttonbar";
-    const int32_t count = ini.ReadInteger(kSection, "Buttoncount", 0);
+    const int32_t count = std::min(ini.ReadInteger(kSection, "Buttoncount", 0), LastButtonNumber(ini, kSection));
     for (int32_t n = 1; n <= count; ++n)
     {
         const std::string number = std::to_string(n);

@@ -1,4 +1,5 @@
-// A command table for tool-item tests: hints in a switchable language, records of what ran.
+// A command table for tool-item tests: hints in a switchable language, one action for every command,
+// records of what ran.
 #pragma once
 
 #include "main/commands/IFormCommands.h"
@@ -25,7 +26,7 @@ public:
         return (german ? "DE " : "") + std::string(command) + " hint";
     }
     void GetCommandsList(rtl::TStringList&) const override {}
-    framework::Action* GetCommandAction(std::string_view) const override { return nullptr; }
+    framework::Action* GetCommandAction(std::string_view) const override { return action; }
     void GetCommandCategoriesList(rtl::TStringList&, int) const override {}
     void GetCommandsListForACommandCategory(rtl::TStringList&, std::string_view, int) const override {}
     void ExtractCommandFields(std::string_view, std::string&, std::string&, std::string&, std::string&,
@@ -34,6 +35,7 @@ public:
     }
 
     bool german = false;
+    framework::Action* action = nullptr;
     std::vector<std::string> ran;
     std::vector<commands::TCommandParams> ranParams;
 };

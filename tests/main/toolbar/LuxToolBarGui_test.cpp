@@ -17,29 +17,6 @@ namespace
 
 using framework::testing_support::GuiTestFixture;
 
-// Commands whose action records being run on its own.
-class ActionCommands final : public commands::IFormCommands
-{
-public:
-    commands::TCommandExecResult ExecuteCommand(std::string_view command, const commands::TCommandParams&) override
-    {
-        ran.emplace_back(command);
-        return commands::cerSuccess;
-    }
-    std::string GetCommandCaption(std::string_view, commands::TCommandCaptionType) const override { return "Copy"; }
-    void GetCommandsList(rtl::TStringList&) const override {}
-    framework::Action* GetCommandAction(std::string_view) const override { return action; }
-    void GetCommandCategoriesList(rtl::TStringList&, int) const override {}
-    void GetCommandsListForACommandCategory(rtl::TStringList&, std::string_view, int) const override {}
-    void ExtractCommandFields(std::string_view, std::string&, std::string&, std::string&, std::string&,
-                              bool&) const override
-    {
-    }
-
-    framework::Action* action = nullptr;
-    std::vector<std::string> ran;
-};
-
 class LuxToolBarGui : public GuiTestFixture
 {
 protected:
@@ -78,7 +55,7 @@ protected:
 
 TEST_F(LuxToolBarGui, TheMostDerivedExecutorRunsOnceAClickAndTheActionNever)
 {
-    ActionCommands commands;
+    test::FakeFormCommands commands;
     framework::Action& action = form.Make<framework::Action>();
     int actionRuns = 0;
     action.onExecute = [&](framework::Action&) { ++actionRuns; };

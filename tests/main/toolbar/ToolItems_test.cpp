@@ -249,6 +249,12 @@ TEST_F(ToolItemsTest, IniBarsImportRowsByKindAndStopAtTenNestedFiles)
     EXPECT_NE(dynamic_cast<TLUXSeparatorItem*>(bar.buttons[3].get()), nullptr);
     EXPECT_TRUE(dynamic_cast<TLUXCommandItem&>(*bar.buttons[4]).Params.empty());
 
+    // A damaged count makes no buttons beyond those the file describes.
+    files["huge.bar"] = "[Buttonbar]\nButtoncount=2000000000\ncmd1=cm_Copy\nmenu1=Copy\n";
+    IniBars huge;
+    loader.Load("huge.bar", &huge, nullptr, {});
+    EXPECT_EQ(huge.buttons.size(), 1u);
+
     // Each file opens the next as a menu; the eleventh is never read.
     for (int i = 1; i <= 11; ++i)
         files["f" + std::to_string(i) + ".bar"] =

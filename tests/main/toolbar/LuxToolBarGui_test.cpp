@@ -7,8 +7,13 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Picture.h"
+#include "platform/framework/Wide.h"
 
 #include <windows.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace toolbar
 {
@@ -180,6 +185,66 @@ TEST_F(LuxToolBarGui, ButtonsInsertMoveAndSave)
     EXPECT_EQ(empty.ButtonCount(), 2);
     empty.LoadConfiguration(config, rowless, TLUXToolBarLoader(), false);
     EXPECT_EQ(empty.ButtonCount(), 0);
+}
+
+// A 32-bit BMP of one colour (0xRRGGBB), written where the test can name it.
+std::string WriteBmp(const std::string& name, int size, uint32_t rgb)
+{
+    wchar_t folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::string path = framework::Narrow(folder) + name;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = size;
+    info.biHeight = size;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const uint32_t pixelBytes = static_cast<uint32_t>(size * size * 4);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    std::ofstream out(std::filesystem::path(framework::Widen(path)), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    for (int i = 0; i < size * size; ++i)
+        out.write(reinterpret_cast<const char*>(&rgb), 4);
+    return path;
+}
+
+TEST_F(LuxToolBarGui, GlyphsComeFromTheCallbackElseFromThePictureFile)
+{
+    const std::string red = WriteBmp("ravlen-toolbar-red.bmp", 24, 0xFF0000);
+    const framework::Bitmap picture = framework::LoadPictureFile(red);
+    ASSERT_EQ(picture.Width(), 24);
+    EXPECT_EQ(picture.Pixels()[0], 0xFFFF0000u);
+    EXPECT_TRUE(framework::LoadPictureFile(red + ".missing").IsEmpty());
+
+    std::vector<std::string> asked;
+    bar->onLoadButtonGlyph = [&](TLUXToolItem& item, int size, framework::Color)
+    {
+        asked.push_back(static_cast<TLUXNormalItem&>(item).Icon + "@" + std::to_string(size));
+        return static_cast<TLUXNormalItem&>(item).Icon == "drawn" ? framework::Bitmap(size, size) : framework::Bitmap();
+    };
+    auto fromFile = std::make_unique<TLUXNormalItem>();
+    fromFile->Icon = red;
+    auto missing = std::make_unique<TLUXNormalItem>();
+    missing->Icon = red + ".missing";
+    auto drawn = std::make_unique<TLUXNormalItem>();
+    drawn->Icon = "drawn";
+    EXPECT_GE(bar->AddButton(std::move(fromFile))->ImageIndex(), 0);
+    EXPECT_EQ(bar->AddButton(std::move(missing))->ImageIndex(), -1);
+    EXPECT_GE(bar->AddButton(std::move(drawn))->ImageIndex(), 0);
+    const std::string pixels = std::to_string(framework::ScaleByDpi(16, bar->Dpi(), 96));
+    EXPECT_EQ(asked, (std::vector<std::string>{red + "@" + pixels, red + ".missing@" + pixels, "drawn@" + pixels}));
+
+    framework::ImageList images(16, 16);
+    const int index = images.AddBitmap(picture);
+    EXPECT_TRUE(images.ReplaceBitmap(index, framework::Bitmap(16, 16)));
+    EXPECT_FALSE(images.ReplaceBitmap(index + 1, picture));
+    EXPECT_EQ(images.Count(), 1);
+    ::DeleteFileW(framework::Widen(red).c_str());
 }
 
 // Switching a bar from one borrowed list to another, or clearing it, leaves the lists whole.

@@ -44,6 +44,19 @@ void TLUXToolButton::ActionChanged(framework::Action& action)
         SetHint(hint);
 }
 
+void TLUXToolButton::Click()
+{
+    if (!m_bar.RadioToolBar())
+    {
+        SpeedButton::Click();
+        return;
+    }
+    if (!Down())
+        SetDown(true);
+    if (onClick)
+        onClick(*this);
+}
+
 void TLUXToolButton::Paint(Canvas& canvas)
 {
     SpeedButton::Paint(canvas);

@@ -26,6 +26,8 @@ public:
     TLUXToolItem* ToolItem() const noexcept { return m_toolItem; }
     void SetOverlay(framework::Bitmap overlay, int size);
     void ActionChanged(framework::Action& action) override;
+    // On a radio bar a click puts the button down, never up.
+    void Click() override;
 
 protected:
     void Paint(framework::Canvas& canvas) override;

@@ -134,6 +134,24 @@ TEST_F(LuxToolBarGui, AMenuButtonWithoutExecutorDropsItsMenuBelowItself)
     EXPECT_EQ(items.Items()[2]->Count(), 1u);
 }
 
+TEST_F(LuxToolBarGui, ARadioBarKeepsOneButtonDown)
+{
+    bar->SetRadioToolBar(true);
+    TLUXToolButton* first = bar->AddButton(std::make_unique<TLUXNormalItem>());
+    TLUXToolButton* second = bar->AddButton(std::make_unique<TLUXNormalItem>());
+    int clicks = 0;
+    bar->onToolButtonClick = [&](TLUXToolButton&) { ++clicks; };
+    first->Click();
+    EXPECT_TRUE(first->Down());
+    second->Click();
+    second->Click();
+    EXPECT_FALSE(first->Down());
+    EXPECT_TRUE(second->Down()) << "a click puts a button down, never up";
+    EXPECT_EQ(clicks, 3);
+    bar->UncheckAllButtons();
+    EXPECT_FALSE(second->Down());
+}
+
 TEST_F(LuxToolBarGui, ClickItemFindsButtonsAndSubItems)
 {
     std::vector<std::string> ran;

@@ -140,6 +140,15 @@ void WriteControlHotkeys(foundation::TXmlConfig& config, xml::Element* formEleme
     }
 }
 
+// XML begins with "<" after an optional byte-order mark and blanks; an INI file never does.
+bool LooksLikeXml(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && bytes[first] == '<';
+}
+
 } // namespace
 
 void THotKeyManager::Load(const std::string& fileName)
@@ -149,16 +158,9 @@ void THotKeyManager::Load(const std::string& fileName)
     const std::string bytes = m_files.ReadFile(fileName);
     if (bytes.empty())
         throw foundation::EXmlConfigEmpty();
-    bool isXml = true;
-    try
-    {
-        xml::ReadXml(bytes);
-    }
-    catch (const xml::EXMLReadError&)
-    {
-        isXml = false;
-    }
-    if (isXml)
+    // Only a file that cannot be XML at all is the old INI layout. A damaged XML file raises the
+    // store's read error, so the caller reports it and nothing renames or replaces the user's bytes.
+    if (LooksLikeXml(bytes))
     {
         LoadFromXml(bytes);
         return;

@@ -915,7 +915,10 @@ void SpeedButton::Click()
 {
     if (m_groupIndex > 0)
         SetDown(m_down && m_allowAllUp ? false : true);
-    Control::Click();
+    if (m_runsAction)
+        Control::Click();
+    else if (onClick)
+        onClick(*this);
 }
 
 void SpeedButton::ActionChanged(Action& action)

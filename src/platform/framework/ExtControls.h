@@ -288,6 +288,11 @@ public:
     void SetGroupIndex(int index) { m_groupIndex = index; }
     void SetAllowAllUp(bool allow) { m_allowAllUp = allow; }
     void SetShowCaption(bool show);
+    bool ShowCaption() const noexcept { return m_showCaption; }
+    int ImageIndex() const noexcept { return m_imageIndex; }
+    // A button whose owner runs what it stands for (a tool bar) shows its action's state but leaves
+    // running it to the owner, which would otherwise run it a second time.
+    void SetRunsAction(bool runs) { m_runsAction = runs; }
     bool CanFocus() const override { return false; }
     void Click() override;
     Size MeasureContent(int widthLimit) const override;
@@ -308,6 +313,7 @@ private:
     bool m_hot = false;
     bool m_allowAllUp = false;
     bool m_showCaption = true;
+    bool m_runsAction = true;
     int m_groupIndex = 0;
     ImageList* m_images = nullptr;
     int m_imageIndex = -1;

@@ -79,19 +79,36 @@ int ImageList::AddIcon(const Icon& icon)
     return m_count++;
 }
 
+namespace
+{
+
+Bitmap ScaledTo(const Bitmap& source, int width, int height)
+{
+    Bitmap scaled(width, height);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::SetStretchBltMode(scaled.Dc(), HALFTONE);
+    ::GdiAlphaBlend(scaled.Dc(), 0, 0, width, height, source.Dc(), 0, 0, source.Width(), source.Height(), blend);
+    return scaled;
+}
+
+} // namespace
+
 int ImageList::AddBitmap(const Bitmap& source)
 {
     for (Resolution& r : m_resolutions)
-    {
-        Bitmap scaled(r.width, r.height);
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        ::SetStretchBltMode(scaled.Dc(), HALFTONE);
-        ::GdiAlphaBlend(scaled.Dc(), 0, 0, r.width, r.height, source.Dc(), 0, 0, source.Width(), source.Height(),
-                        blend);
-        ::ImageList_Add(r.list.get(), scaled.Handle(), nullptr);
-    }
+        ::ImageList_Add(r.list.get(), ScaledTo(source, r.width, r.height).Handle(), nullptr);
     Changed();
     return m_count++;
+}
+
+bool ImageList::ReplaceBitmap(int index, const Bitmap& source)
+{
+    if (index < 0 || index >= m_count)
+        return false;
+    for (Resolution& r : m_resolutions)
+        ::ImageList_Replace(r.list.get(), index, ScaledTo(source, r.width, r.height).Handle(), nullptr);
+    Changed();
+    return true;
 }
 
 void ImageList::Clear()

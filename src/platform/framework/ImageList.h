@@ -30,6 +30,8 @@ public:
     int AddIcon(const Icon& icon);
     // Adds a bitmap with alpha, scaled to every resolution.
     int AddBitmap(const Bitmap& bitmap);
+    // Puts the bitmap in place of image `index` at every resolution; false for an index not in the list.
+    bool ReplaceBitmap(int index, const Bitmap& bitmap);
     void Clear();
 
     // The width of the resolution used at `dpi`: the exact one, else the nearest larger, else the largest.

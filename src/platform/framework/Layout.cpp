@@ -756,7 +756,11 @@ void LayoutEngine::ArrangeChildren(LayoutItem& container)
     if (container.IsAlignDisabled())
         return;
     const Rect client = container.LayoutClientRect();
-    if (container.GetChildSizing().layout != ChildLayout::None)
+    if (container.ArrangeOwnChildren(client))
+    {
+        // Placed by the container's own rules.
+    }
+    else if (container.GetChildSizing().layout != ChildLayout::None)
         ArrangeTable(container, client);
     else
         ArrangeAligned(container, client);

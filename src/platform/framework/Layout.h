@@ -168,6 +168,9 @@ public:
     virtual Size MeasureContent(int widthLimit) const;
     // Whether the children define the size of this item when it is auto-sized.
     virtual bool SizesToChildren() const { return !m_layoutChildren.empty(); }
+    // A container with rules of its own (a tool bar's rows) places its children within `client`
+    // here and answers true; the engine then only lays out inside those children.
+    virtual bool ArrangeOwnChildren(const Rect&) { return false; }
     // Called when layout changes a property, so the owner can schedule a pass.
     virtual void LayoutChanged() {}
     // Scales this item's own design values (fonts, glyph sizes) for a new pixel density; the

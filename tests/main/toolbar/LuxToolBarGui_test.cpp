@@ -1,0 +1,293 @@
+// The tool-bar control in a real window: executors by class, drop-down menus, item searches, moving
+// buttons between bars, saving, and bars that show a list they don't own.
+#include "foundation/AppName.h"
+#include "main/toolbar/FakeFormCommands.h"
+#include "main/toolbar/LuxToolBar.h"
+#include "platform/framework/Actions.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Picture.h"
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace toolbar
+{
+namespace
+{
+
+using framework::testing_support::GuiTestFixture;
+
+class LuxToolBarGui : public GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiTestFixture::SetUp();
+        form.SetClientSize(400, 120);
+        bar = &form.Add<TLUXToolBar>();
+        bar->SetAlign(framework::Align::Top);
+        other = &form.Add<TLUXToolBar>();
+        other->SetAlign(framework::Align::Top);
+        form.Show();
+    }
+
+    TLUXNormalItem& AddNormal(TLUXToolBar& target, const std::string& id)
+    {
+        auto item = std::make_unique<TLUXNormalItem>();
+        item->SetID(id);
+        TLUXNormalItem& added = *item;
+        target.AddButton(std::move(item));
+        return added;
+    }
+
+    // A left click posted to the button's window and routed by the loop, as the user's.
+    void ClickWithMouse(TLUXToolButton& button)
+    {
+        ::PostMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        ::PostMessageW(button.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        framework::Application::Instance().ProcessMessages();
+    }
+
+    framework::Form form;
+    TLUXToolBar* bar = nullptr;
+    TLUXToolBar* other = nullptr;
+};
+
+TEST_F(LuxToolBarGui, TheMostDerivedExecutorRunsOnceAClickAndTheActionNever)
+{
+    test::FakeFormCommands commands;
+    framework::Action& action = form.Make<framework::Action>();
+    int actionRuns = 0;
+    action.onExecute = [&](framework::Action&) { ++actionRuns; };
+    commands.action = &action;
+    std::vector<std::string> ran;
+    bar->AddToolItemExecutor<TLUXNormalItem>([&](TLUXNormalItem&) { ran.push_back("normal"); });
+    bar->AddToolItemExecutor<TLUXCommandItem>(
+        [&](TLUXCommandItem& item)
+        {
+            ran.push_back("command");
+            ExecuteCommandItem(item);
+        });
+
+    auto command = std::make_unique<TLUXCommandItem>(&commands);
+    command->SetCommand("cm_Copy");
+    TLUXToolButton* commandButton = bar->AddButton(std::move(command));
+    TLUXToolButton* programButton = bar->AddButton(std::make_unique<TLUXProgramItem>());
+    ASSERT_TRUE(commandButton->HandleAllocated());
+    EXPECT_EQ(commandButton->GetAction(), &action);
+
+    ClickWithMouse(*commandButton);
+    EXPECT_EQ(ran, std::vector<std::string>{"command"});
+    EXPECT_EQ(commands.ran, std::vector<std::string>{"cm_Copy"});
+    EXPECT_EQ(actionRuns, 0);
+    ClickWithMouse(*programButton);
+    EXPECT_EQ(ran, (std::vector<std::string>{"command", "normal"}));
+}
+
+TEST_F(LuxToolBarGui, AMenuButtonWithoutExecutorDropsItsMenuBelowItself)
+{
+    auto menu = std::make_unique<TLUXMenuItem>();
+    auto first = std::make_unique<TLUXNormalItem>();
+    first->Text = "First\r\nline";
+    menu->SubItems.Add(std::move(first));
+    menu->SubItems.Add(std::make_unique<TLUXSeparatorItem>());
+    auto inner = std::make_unique<TLUXMenuItem>();
+    inner->Hint = "Inner | ----";
+    inner->SubItems.Add(std::make_unique<TLUXNormalItem>());
+    menu->SubItems.Add(std::move(inner));
+    AddNormal(*bar, "before");
+    TLUXToolButton* button = bar->AddButton(std::move(menu));
+    form.RunLayout();
+
+    RECT shown{};
+    bool found = false;
+    framework::Timer& timer = form.Make<framework::Timer>();
+    timer.SetInterval(300);
+    timer.onTimer = [&](framework::Timer& t)
+    {
+        if (HWND popup = ::FindWindowW(L"#32768", nullptr); popup && ::IsWindowVisible(popup))
+        {
+            found = true;
+            ::GetWindowRect(popup, &shown);
+        }
+        ::EndMenu();
+        t.SetEnabled(false);
+    };
+    timer.SetEnabled(true);
+    button->Click();
+
+    ASSERT_TRUE(found);
+    const framework::Point corner = button->ClientToScreen({0, button->Height()});
+    EXPECT_EQ(shown.left, corner.x);
+    EXPECT_EQ(shown.top, corner.y);
+    ASSERT_NE(bar->DropDownMenu(), nullptr);
+    framework::MenuItem& items = bar->DropDownMenu()->Items();
+    ASSERT_EQ(items.Count(), 3u);
+    EXPECT_EQ(items.Items()[0]->Caption(), "First | line");
+    EXPECT_TRUE(items.Items()[1]->IsSeparator());
+    EXPECT_EQ(items.Items()[2]->Caption(), "Inner");
+    EXPECT_EQ(items.Items()[2]->Count(), 1u);
+}
+
+TEST_F(LuxToolBarGui, ARadioBarKeepsOneButtonDown)
+{
+    bar->SetRadioToolBar(true);
+    TLUXToolButton* first = bar->AddButton(std::make_unique<TLUXNormalItem>());
+    TLUXToolButton* second = bar->AddButton(std::make_unique<TLUXNormalItem>());
+    int clicks = 0;
+    bar->onToolButtonClick = [&](TLUXToolButton&) { ++clicks; };
+    first->Click();
+    EXPECT_TRUE(first->Down());
+    second->Click();
+    second->Click();
+    EXPECT_FALSE(first->Down());
+    EXPECT_TRUE(second->Down()) << "a click puts a button down, never up";
+    EXPECT_EQ(clicks, 3);
+    bar->UncheckAllButtons();
+    EXPECT_FALSE(second->Down());
+}
+
+TEST_F(LuxToolBarGui, ClickItemFindsButtonsAndSubItems)
+{
+    std::vector<std::string> ran;
+    bar->AddToolItemExecutor<TLUXNormalItem>([&](TLUXNormalItem& item) { ran.push_back(item.GetID()); });
+    bar->AddButton(std::make_unique<TLUXSeparatorItem>());
+    AddNormal(*bar, "top");
+    auto menu = std::make_unique<TLUXMenuItem>();
+    menu->SetID("menu");
+    auto sub = std::make_unique<TLUXNormalItem>();
+    sub->SetID("sub");
+    menu->SubItems.Add(std::move(sub));
+    bar->AddButton(std::move(menu));
+
+    bar->ClickItem("sub");
+    bar->ClickItem("top");
+    bar->ClickItem("none");
+    EXPECT_EQ(ran, (std::vector<std::string>{"sub", "top"}));
+}
+
+TEST_F(LuxToolBarGui, ButtonsInsertMoveAndSave)
+{
+    AddNormal(*bar, "a");
+    TLUXToolButton* foreign = other->AddButton(std::make_unique<TLUXNormalItem>());
+    TLUXToolButton* b = bar->InsertButtonBefore(foreign, std::make_unique<TLUXNormalItem>());
+    EXPECT_EQ(bar->GetButton(1), b) << "another bar's button appends";
+    EXPECT_EQ(b->Tag(), 1);
+    bar->MoveButton(1, 0);
+    EXPECT_EQ(bar->GetButton(0), b);
+    EXPECT_EQ(b->Tag(), 0);
+    EXPECT_EQ(&bar->Items()[0], b->ToolItem());
+
+    bar->MoveButtonToToolBar(bar->GetButton(1), *other, foreign);
+    ASSERT_EQ(other->ButtonCount(), 2);
+    EXPECT_EQ(static_cast<TLUXNormalItem*>(other->GetButton(0)->ToolItem())->GetID(), "a");
+    EXPECT_EQ(bar->ButtonCount(), 1);
+    EXPECT_EQ(bar->Items().Count(), 1u);
+    framework::Application::Instance().ProcessMessages();
+
+    foundation::TXmlConfig config;
+    xml::Element* element = config.LocateNode(config.GetRootNode(), "Toolbars/Empty", true);
+    TLUXToolBar& empty = form.Add<TLUXToolBar>();
+    empty.SaveConfiguration(config, element);
+    EXPECT_EQ(element->FirstChild(), nullptr) << "no buttons, no Row";
+    other->SaveConfiguration(config, element);
+    empty.LoadConfiguration(config, element, TLUXToolBarLoader(), false);
+    EXPECT_EQ(empty.ButtonCount(), 2);
+    xml::Element* rowless = config.LocateNode(config.GetRootNode(), "Toolbars/None", true);
+    empty.LoadConfiguration(config, rowless, TLUXToolBarLoader(), true);
+    EXPECT_EQ(empty.ButtonCount(), 2);
+    empty.LoadConfiguration(config, rowless, TLUXToolBarLoader(), false);
+    EXPECT_EQ(empty.ButtonCount(), 0);
+}
+
+// A 32-bit BMP of one colour (0xRRGGBB), written where the test can name it.
+std::string WriteBmp(const std::string& name, int size, uint32_t rgb)
+{
+    wchar_t folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::string path = framework::Narrow(folder) + name;
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = size;
+    info.biHeight = size;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const uint32_t pixelBytes = static_cast<uint32_t>(size * size * 4);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    std::ofstream out(std::filesystem::path(framework::Widen(path)), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    for (int i = 0; i < size * size; ++i)
+        out.write(reinterpret_cast<const char*>(&rgb), 4);
+    return path;
+}
+
+TEST_F(LuxToolBarGui, GlyphsComeFromTheCallbackElseFromThePictureFile)
+{
+    const std::string red = WriteBmp("ravlen-toolbar-red.bmp", 24, 0xFF0000);
+    const framework::Bitmap picture = framework::LoadPictureFile(red);
+    ASSERT_EQ(picture.Width(), 24);
+    EXPECT_EQ(picture.Pixels()[0], 0xFFFF0000u);
+    EXPECT_TRUE(framework::LoadPictureFile(red + ".missing").IsEmpty());
+
+    std::vector<std::string> asked;
+    bar->onLoadButtonGlyph = [&](TLUXToolItem& item, int size, framework::Color)
+    {
+        asked.push_back(static_cast<TLUXNormalItem&>(item).Icon + "@" + std::to_string(size));
+        return static_cast<TLUXNormalItem&>(item).Icon == "drawn" ? framework::Bitmap(size, size) : framework::Bitmap();
+    };
+    auto fromFile = std::make_unique<TLUXNormalItem>();
+    fromFile->Icon = red;
+    auto missing = std::make_unique<TLUXNormalItem>();
+    missing->Icon = red + ".missing";
+    auto drawn = std::make_unique<TLUXNormalItem>();
+    drawn->Icon = "drawn";
+    EXPECT_GE(bar->AddButton(std::move(fromFile))->ImageIndex(), 0);
+    EXPECT_EQ(bar->AddButton(std::move(missing))->ImageIndex(), -1);
+    EXPECT_GE(bar->AddButton(std::move(drawn))->ImageIndex(), 0);
+    const std::string pixels = std::to_string(framework::ScaleByDpi(16, bar->Dpi(), 96));
+    EXPECT_EQ(asked, (std::vector<std::string>{red + "@" + pixels, red + ".missing@" + pixels, "drawn@" + pixels}));
+
+    framework::ImageList images(16, 16);
+    const int index = images.AddBitmap(picture);
+    EXPECT_TRUE(images.ReplaceBitmap(index, framework::Bitmap(16, 16)));
+    EXPECT_FALSE(images.ReplaceBitmap(index + 1, picture));
+    EXPECT_EQ(images.Count(), 1);
+    ::DeleteFileW(framework::Widen(red).c_str());
+}
+
+// Switching a bar from one borrowed list to another, or clearing it, leaves the lists whole.
+TEST_F(LuxToolBarGui, ABorrowedListKeepsItsItems)
+{
+    TLUXToolBarItems first;
+    first.Add(std::make_unique<TLUXNormalItem>());
+    first.Add(std::make_unique<TLUXSeparatorItem>());
+    TLUXToolBarItems second;
+    second.Add(std::make_unique<TLUXNormalItem>());
+
+    bar->UseItems(first);
+    EXPECT_EQ(bar->ButtonCount(), 2);
+    EXPECT_EQ(first[0].ToolOwner(), nullptr);
+    bar->UseItems(second);
+    EXPECT_EQ(first.Count(), 2u);
+    EXPECT_EQ(bar->ButtonCount(), 1);
+    EXPECT_EQ(bar->GetButton(0)->ToolItem(), &second[0]);
+    bar->Clear();
+    EXPECT_EQ(second.Count(), 1u);
+    EXPECT_EQ(bar->ButtonCount(), 0);
+    AddNormal(*bar, "own");
+    EXPECT_EQ(second.Count(), 1u) << "the bar has let the list go";
+    EXPECT_TRUE(bar->OwnsItems());
+}
+
+} // namespace
+} // namespace toolbar

@@ -311,14 +311,13 @@ void TConfigChain::LoadCompanionFiles(std::string& errors)
     std::string hotkeyFile = dir + settings.nameShortcutFile;
     if (!m_files.FileExists(hotkeyFile))
         hotkeyFile = dir + kDefaultHotkeyFile;
-    if (m_hooks.loadHotkeys &&
-        !RunConfigLoadStep(
-            [&](std::string&)
-            {
-                m_hooks.loadHotkeys(hotkeyFile);
-                return true;
-            },
-            hotkeyFile, errors))
+    if (m_hooks.loadHotkeys && !RunConfigLoadStep(
+                                   [&](std::string&)
+                                   {
+                                       m_hooks.loadHotkeys(hotkeyFile);
+                                       return true;
+                                   },
+                                   hotkeyFile, errors))
     {
         // The main window writes the default hot keys as soon as it exists, outside the save steps:
         // the damaged file goes aside now.

@@ -178,13 +178,27 @@ void TMask::Prepare()
         while (m_items[m_items.size() - 1 - m_tailItems].kind != ItemKind::AnySequence)
             ++m_tailItems;
     }
+    const bool ends = m_ascii && m_stemOfDotStar.empty();
+    m_firstLiteral = ends && m_headItems > 0 && m_items[0].kind == ItemKind::Literal ? m_items[0].character : 0;
+    m_lastLiteral = ends && m_tailItems > 0 && m_items.back().kind == ItemKind::Literal ? m_items.back().character : 0;
+}
+
+inline bool TMask::FailsAtFirstOrLast(std::string_view name) const noexcept
+{
+    if (name.empty())
+        return false;
+    const bool lower = !m_caseSensitive;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return (m_firstLiteral != 0 && first < 0x80 && FoldAscii(static_cast<char>(first), lower) != m_firstLiteral) ||
+           (m_lastLiteral != 0 && last < 0x80 && FoldAscii(static_cast<char>(last), lower) != m_lastLiteral);
 }
 
 bool TMask::Matches(std::string_view name) const
 {
     if (m_ascii)
     {
-        if (FailsAtAsciiEnds(name))
+        if (FailsAtFirstOrLast(name) || FailsAtAsciiEnds(name))
             return false;
         if (IsAscii(name))
             return MatchesAscii(name);
@@ -417,7 +431,7 @@ bool TMaskList::Matches(std::string_view name) const
     {
         if (mask->m_ascii)
         {
-            if (mask->FailsAtAsciiEnds(name))
+            if (mask->FailsAtFirstOrLast(name) || mask->FailsAtAsciiEnds(name))
                 continue;
             if (kind == Kind::Unknown)
                 kind = IsAscii(name) ? Kind::Ascii : Kind::Wide;

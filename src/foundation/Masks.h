@@ -58,6 +58,8 @@ private:
     // already fail the mask's fixed head or tail, so that the name need not be prepared.
     bool FailsAtAsciiEnds(std::string_view name) const;
     bool WideCharacterFails(std::string_view name, size_t at, bool before) const;
+    // The cheapest part of FailsAtAsciiEnds, tried inline: the first and last byte against literals.
+    bool FailsAtFirstOrLast(std::string_view name) const noexcept;
 
     std::string m_preparedMask;
     std::string m_originalMask;
@@ -75,6 +77,9 @@ private:
     // Without a '*' all items are the head.
     size_t m_headItems = 0;
     size_t m_tailItems = 0;
+    // The ASCII literals that the name's first and last units must be, or 0.
+    char16_t m_firstLiteral = 0;
+    char16_t m_lastLiteral = 0;
 };
 
 // The non-empty pieces of a text between any of the separator characters.

@@ -1,8 +1,11 @@
-// Hashes one 1 GiB file (kept in the page cache) with the hash front end, single-threaded, and with
-// the matching reference tool of the system, and prints both throughputs, their ratio and whether the
-// digests agree.
+// Hashes one 1 GiB file (kept in the page cache) with the hash front end, single-threaded, fed three
+// ways (read in pieces, mapped, one buffer in memory), and with the matching reference tool of the
+// system; prints the throughputs, the ratios to the tool and whether the digests agree. Each round
+// times every feeding and the tool back to back, so that a loaded machine slows both alike; the
+// figures are the medians over the rounds.
 //
-//   hash_speed_bench [file]      (default /tmp/ravlen-hash-bench.bin, created when missing)
+//   hash_speed_bench [file [rounds [algorithm]]]
+//       (default /tmp/ravlen-hash-bench.bin, created when missing; 5 rounds; every algorithm)
 #include "digests/Hash.h"
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,7 +28,7 @@ using digests::THashAlgorithm;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kFileSize = size_t{1} << 30;
-constexpr int kRuns = 3;
+constexpr int kDefaultRounds = 5;
 
 struct Case
 {
@@ -146,16 +150,36 @@ std::string FindDigest(const std::string& output, size_t length)
     return {};
 }
 
-template <typename F> double BestSeconds(F&& f)
+template <typename F> double Seconds(F&& f)
 {
-    double best = 1e9;
-    for (int i = 0; i < kRuns; ++i)
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path)
+{
+    std::vector<uint8_t> data(kFileSize);
+    const int fd = open(path.c_str(), O_RDONLY);
+    size_t done = 0;
+    while (fd >= 0 && done < kFileSize)
     {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        const ssize_t n = read(fd, data.data() + done, kFileSize - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
     }
-    return best;
+    if (fd >= 0)
+        close(fd);
+    data.resize(done);
+    return data;
 }
 
 } // namespace
@@ -163,27 +187,48 @@ template <typename F> double BestSeconds(F&& f)
 int main(int argc, char** argv)
 {
     const std::string path = argc > 1 ? argv[1] : "/tmp/ravlen-hash-bench.bin";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRounds;
+    const char* only = argc > 3 ? argv[3] : nullptr;
     if (!MakeFile(path))
     {
         std::fprintf(stderr, "cannot create %s\n", path.c_str());
         return 1;
     }
-    HashFileRead(path, THashAlgorithm::HASH_CRC32); // into the page cache
+    const std::vector<uint8_t> whole = ReadWhole(path); // also brings the file into the page cache
+    if (whole.size() != kFileSize)
+    {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
     const double gib = static_cast<double>(kFileSize) / (1 << 30);
-    std::printf("1 GiB file %s, single-threaded, best of %d runs, GiB/s\n\n", path.c_str(), kRuns);
-    std::printf("%-10s %8s %8s %8s  %-36s %7s %7s  %s\n", "algorithm", "read", "mapped", "tool", "reference tool",
-                "read/t", "map/t", "digests");
+    std::printf("1 GiB file %s, single-threaded, medians of %d rounds, GiB/s; ratios are tool time / our time\n\n",
+                path.c_str(), rounds);
+    std::printf("%-10s %7s %7s %7s %7s  %-36s %6s %6s %6s  %s\n", "algorithm", "read", "mapped", "buffer", "tool",
+                "reference tool", "read/t", "map/t", "buf/t", "digests");
     for (const Case& c : kCases)
     {
-        std::string ours, mapped, tool;
-        const double tRead = BestSeconds([&] { ours = HashFileRead(path, c.algorithm); });
-        const double tMapped = BestSeconds([&] { mapped = HashFileMapped(path, c.algorithm); });
+        if (only && std::strcmp(only, c.label) != 0)
+            continue;
+        std::string ours, mapped, buffered, tool;
         const std::string command = std::string(c.tool) + " '" + path + "' 2>/dev/null";
-        const double tTool = BestSeconds([&] { tool = RunTool(command); });
+        std::vector<double> tRead, tMapped, tBuffer, tTool, rRead, rMapped, rBuffer;
+        for (int i = 0; i < rounds; ++i)
+        {
+            tRead.push_back(Seconds([&] { ours = HashFileRead(path, c.algorithm); }));
+            tMapped.push_back(Seconds([&] { mapped = HashFileMapped(path, c.algorithm); }));
+            tBuffer.push_back(
+                Seconds([&] { buffered = digests::HashBufferText(c.algorithm, whole.data(), whole.size()); }));
+            tTool.push_back(Seconds([&] { tool = RunTool(command); }));
+            rRead.push_back(tTool.back() / tRead.back());
+            rMapped.push_back(tTool.back() / tMapped.back());
+            rBuffer.push_back(tTool.back() / tBuffer.back());
+        }
         const std::string reference = FindDigest(tool, ours.size());
-        const bool agree = !ours.empty() && ours == mapped && ours == reference;
-        std::printf("%-10s %8.2f %8.2f %8.2f  %-36s %7.2f %7.2f  %s\n", c.label, gib / tRead, gib / tMapped,
-                    gib / tTool, c.tool, tTool / tRead, tTool / tMapped, agree ? "agree" : "DIFFER");
+        const bool agree = !ours.empty() && ours == mapped && ours == buffered && ours == reference;
+        std::printf("%-10s %7.2f %7.2f %7.2f %7.2f  %-36s %6.2f %6.2f %6.2f  %s\n", c.label, gib / Median(tRead),
+                    gib / Median(tMapped), gib / Median(tBuffer), gib / Median(tTool), c.tool, Median(rRead),
+                    Median(rMapped), Median(rBuffer), agree ? "agree" : "DIFFER");
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -110,7 +110,7 @@ int main()
                                                  sink = sink + out[0];
                                              }));
 
-    Row("SHA3-256", {"generic"}, kKeccakKernels, SetKeccakKernel,
+    Row("SHA3-256", {"generic", "bmi"}, kKeccakKernels, SetKeccakKernel,
         [&]
         {
             TSha3State s;
@@ -120,5 +120,6 @@ int main()
             Sha3Final(s, out);
             sink = sink + out[0];
         });
+    SelectKeccakPermutation();
     return 0;
 }

@@ -1,12 +1,19 @@
 // Matches mask lists against 1,000,000 file names and prints names per second, for the options that
-// panels and filters use; then shows that a pathological mask costs time linear in the name length.
+// panels and filters use; natively, also against glibc's fnmatch (case folded, byte by byte) on the
+// same names as the yardstick, medians of rounds timed back to back, with the ratio fnmatch time /
+// our time; then shows that a pathological mask costs time linear in the name length.
 #include "foundation/Masks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <fnmatch.h>
+#endif
 
 using namespace foundation;
 
@@ -50,6 +57,63 @@ void Measure(const std::vector<std::string>& names, const char* masks, TMaskOpti
                 static_cast<double>(names.size()) / seconds);
 }
 
+#ifndef _WIN32
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+template <typename F> double Seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The masks of a ';' list, case-insensitive, against fnmatch with FNM_CASEFOLD over the same patterns.
+void CompareWithFnmatch(const std::vector<std::string>& names, const char* masks)
+{
+    constexpr int kRounds = 7;
+    const TMaskList list(masks, ";", 0);
+    std::vector<std::string> patterns;
+    for (size_t i = 0; i < list.Count(); ++i)
+        patterns.push_back(list.Items(i).MaskText());
+    std::vector<double> ours, theirs, ratios;
+    size_t oursMatched = 0, theirsMatched = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        ours.push_back(Seconds(
+            [&]
+            {
+                oursMatched = 0;
+                for (const std::string& name : names)
+                    oursMatched += list.Matches(name) ? 1 : 0;
+            }));
+        theirs.push_back(Seconds(
+            [&]
+            {
+                theirsMatched = 0;
+                for (const std::string& name : names)
+                {
+                    for (const std::string& pattern : patterns)
+                    {
+                        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+                        {
+                            ++theirsMatched;
+                            break;
+                        }
+                    }
+                }
+            }));
+        ratios.push_back(theirs.back() / ours.back());
+    }
+    const double count = static_cast<double>(names.size());
+    std::printf("%-12s %12.0f %12.0f %7.2f  %zu / %zu matched\n", masks, count / Median(ours), count / Median(theirs),
+                Median(ratios), oursMatched, theirsMatched);
+}
+#endif
+
 } // namespace
 
 int main()
@@ -62,6 +126,13 @@ int main()
     Measure(names, list, moWindowsRules, "case-insensitive, Windows rules");
     Measure(names, list, moIgnoreAccents | moPinyin, "accents folded, pinyin");
     Measure(names, "*a*e*o*x", 0, "four stars");
+
+#ifndef _WIN32
+    std::printf("\ncase-insensitive against glibc fnmatch (FNM_CASEFOLD), medians of 7 rounds\n");
+    std::printf("%-12s %12s %12s %7s\n", "masks", "ours/s", "fnmatch/s", "ratio");
+    for (const char* masks : {"*.txt", "*.c;*.h", "a*b*c?.d*"})
+        CompareWithFnmatch(names, masks);
+#endif
 
     std::printf("\npathological mask *a*a*a*a*a*a*a*a*a*a*b against a...a:\n");
     const TMask mask("*a*a*a*a*a*a*a*a*a*a*b", 0);

@@ -1,5 +1,6 @@
 // BLAKE2 compression, the 128-bit code compiled for AVX (VEX encoding, SSSE3 rotations).
 #include "digests/Blake2Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

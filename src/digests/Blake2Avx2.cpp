@@ -1,5 +1,6 @@
 // BLAKE2b compression with each row of four words in one 256-bit register (AVX2).
 #include "digests/Blake2Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 
@@ -9,14 +10,6 @@ namespace digests::detail
 {
 namespace
 {
-
-constexpr uint8_t kSigma[12][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
-    {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4}, {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
-    {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13}, {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
-    {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11}, {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
-    {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5}, {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3}};
 
 alignas(32) constexpr uint64_t kIvB[8] = {0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b,
                                           0xa54ff53a5f1d36f1, 0x510e527fade682d1, 0x9b05688c2b3e6c1f,
@@ -60,12 +53,12 @@ void Blake2bCompressAvx2(uint64_t* h, const uint8_t* block, const uint64_t* tf) 
     const __m256i ha = a, hb = b;
     __m256i c = Load(kIvB);
     __m256i d = _mm256_xor_si256(Load(kIvB + 4), Load(tf));
-    auto set = [&](int i0, int i1, int i2, int i3)
+    auto set = [&](int i0, int i1, int i2, int i3) __attribute__((always_inline))
     {
         return _mm256_set_epi64x(static_cast<long long>(m[i3]), static_cast<long long>(m[i2]),
                                  static_cast<long long>(m[i1]), static_cast<long long>(m[i0]));
     };
-    auto g = [&](__m256i x, __m256i y)
+    auto g = [&](__m256i x, __m256i y) __attribute__((always_inline))
     {
         a = _mm256_add_epi64(_mm256_add_epi64(a, x), b);
         d = Ror32(_mm256_xor_si256(d, a));
@@ -76,18 +69,20 @@ void Blake2bCompressAvx2(uint64_t* h, const uint8_t* block, const uint64_t* tf) 
         c = _mm256_add_epi64(c, d);
         b = Ror63(_mm256_xor_si256(b, c));
     };
-    for (int r = 0; r < 12; ++r)
-    {
-        const uint8_t* s = kSigma[r];
+    Unroll<12>([&](auto r) __attribute__((always_inline)) {
+        constexpr const uint8_t* s = kBlake2Sigma[r];
         g(set(s[0], s[2], s[4], s[6]), set(s[1], s[3], s[5], s[7]));
-        b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(0, 3, 2, 1));
-        c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
-        d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(2, 1, 0, 3));
-        g(set(s[8], s[10], s[12], s[14]), set(s[9], s[11], s[13], s[15]));
-        b = _mm256_permute4x64_epi64(b, _MM_SHUFFLE(2, 1, 0, 3));
-        c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(1, 0, 3, 2));
-        d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(0, 3, 2, 1));
-    }
+        // Diagonalise by moving a, c and d, not b: b ends the chain of each step, while the others
+        // are ready early enough that their moves overlap the rest of it.
+        a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(2, 1, 0, 3));
+        c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(0, 3, 2, 1));
+        d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
+        // Lane j now holds the diagonal step of b's word j, which is step (j + 3) % 4.
+        g(set(s[14], s[8], s[10], s[12]), set(s[15], s[9], s[11], s[13]));
+        a = _mm256_permute4x64_epi64(a, _MM_SHUFFLE(0, 3, 2, 1));
+        c = _mm256_permute4x64_epi64(c, _MM_SHUFFLE(2, 1, 0, 3));
+        d = _mm256_permute4x64_epi64(d, _MM_SHUFFLE(1, 0, 3, 2));
+    });
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(h), _mm256_xor_si256(ha, _mm256_xor_si256(a, c)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(h + 4), _mm256_xor_si256(hb, _mm256_xor_si256(b, d)));
 }

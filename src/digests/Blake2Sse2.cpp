@@ -1,5 +1,6 @@
 // BLAKE2 compression for every x86-64 processor (SSE2).
 #include "digests/Blake2Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,6 @@
 // BLAKE3 with eight inputs side by side in 256-bit registers (AVX2); the rest go to SSE4.1.
 #include "digests/Blake3Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

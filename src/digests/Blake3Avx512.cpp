@@ -1,6 +1,7 @@
 // BLAKE3 with sixteen inputs side by side in 512-bit registers (AVX-512 F, VL, BW); the rest go to
 // the AVX2 kernel.
 #include "digests/Blake3Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

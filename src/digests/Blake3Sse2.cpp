@@ -1,5 +1,6 @@
 // BLAKE3 kernels for every x86-64 processor (SSE2): single blocks on rows, four inputs side by side.
 #include "digests/Blake3Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

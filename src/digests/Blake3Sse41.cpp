@@ -1,5 +1,6 @@
 // BLAKE3 kernels for SSE4.1 (byte shuffles for the rotations): single blocks on rows, four inputs side by side.
 #include "digests/Blake3Kernels.h"
+#include "digests/Unroll.h"
 
 #include <immintrin.h>
 

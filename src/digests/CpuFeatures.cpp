@@ -38,6 +38,7 @@ CpuFeatures Detect() noexcept
     {
         __cpuid_count(7, 0, eax, ebx, ecx, edx);
         f.avx2 = f.avx && (ebx & (1u << 5)) != 0;
+        f.bmi1 = (ebx & (1u << 3)) != 0;
         f.bmi2 = (ebx & (1u << 8)) != 0;
         f.shaNi = (ebx & (1u << 29)) != 0 && f.sse41;
         const bool avx512f = (ebx & (1u << 16)) != 0;

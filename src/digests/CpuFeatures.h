@@ -11,6 +11,7 @@ struct CpuFeatures
     bool sse41 = false;
     bool avx = false;    // AVX and OSXSAVE, XMM and YMM state enabled
     bool avx2 = false;   // avx and CPUID leaf 7 EBX bit 5
+    bool bmi1 = false;   // CPUID leaf 7 EBX bit 3
     bool bmi2 = false;   // CPUID leaf 7 EBX bit 8
     bool avx512 = false; // F, VL and BW, with opmask and ZMM state enabled
     bool shaNi = false;

@@ -51,9 +51,10 @@ int Sha3FinalBits(TSha3State& state, uint8_t lastByte, int bitCount, void* diges
 enum class KeccakKernel
 {
     Generic, // 64-bit scalar, lanes in natural order
+    Bmi,     // the same with ANDN and RORX
 };
 
-inline constexpr KeccakKernel kKeccakKernels[] = {KeccakKernel::Generic};
+inline constexpr KeccakKernel kKeccakKernels[] = {KeccakKernel::Generic, KeccakKernel::Bmi};
 
 bool IsKeccakKernelSupported(KeccakKernel kernel) noexcept;
 bool SetKeccakKernel(KeccakKernel kernel) noexcept;

@@ -50,6 +50,16 @@ private:
     // `name` has been prepared with the same options: folded, lower-cased, in UTF-16.
     bool MatchesPrepared(std::u16string_view name) const;
     bool MatchItems(std::u16string_view name) const;
+    // The star matching over `count` items and `length` units; equal(character, unit) tests a literal.
+    template <typename Equal> static bool MatchStars(const MaskItem* items, size_t count, size_t length, Equal equal);
+    // For an ASCII mask and an ASCII name as given: it needs no preparing, case is folded in place.
+    bool MatchesAscii(std::string_view name) const;
+    // For an ASCII mask and a name that is not ASCII: true when the ASCII bytes at the name's ends
+    // already fail the mask's fixed head or tail, so that the name need not be prepared.
+    bool FailsAtAsciiEnds(std::string_view name) const;
+    bool WideCharacterFails(std::string_view name, size_t at, bool before) const;
+    // The cheapest part of FailsAtAsciiEnds, tried inline: the first and last byte against literals.
+    bool FailsAtFirstOrLast(std::string_view name) const noexcept;
 
     std::string m_preparedMask;
     std::string m_originalMask;
@@ -62,6 +72,14 @@ private:
     bool m_ignoreAccents;
     bool m_windowsRules;
     bool m_endsWithDot = false;
+    bool m_ascii = false; // the prepared mask is ASCII
+    // Items before the first '*' and after the last one: they take fixed places at the name's ends.
+    // Without a '*' all items are the head.
+    size_t m_headItems = 0;
+    size_t m_tailItems = 0;
+    // The ASCII literals that the name's first and last units must be, or 0.
+    char16_t m_firstLiteral = 0;
+    char16_t m_lastLiteral = 0;
 };
 
 // The non-empty pieces of a text between any of the separator characters.

@@ -1,7 +1,12 @@
 #include "foundation/Masks.h"
 #include "foundation/PinyinMatch.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace foundation;
 
@@ -74,6 +79,23 @@ const MaskCase kCases[] = {
     {"straße", moIgnoreAccents, "STRASSE", true},
     {"*oe*", moIgnoreAccents, "Cœur", true},
     {"Î*", moIgnoreAccents | moCaseSensitive, "Ile", false},
+    // Fixed items at both ends of the mask, and the ASCII bytes at the ends of a name that is not.
+    {"ab*ba", 0, "aba", false},
+    {"ab*ba", 0, "ABBA", true},
+    {"a?*?a", 0, "a12a", true},
+    {"*.txt", 0, "Документ.TXT", true},
+    {"*.txt", 0, "Документ.doc", false},
+    {"d*", 0, "Документ", false},
+    {"*t", 0, "Документ", false},
+    {"?*.txt", 0, "中.txt", true},
+    {"k*", 0, "\u212Aelvin", true}, // the Kelvin sign lower-cases to 'k'
+    {"k*", moCaseSensitive, "\u212Aelvin", false},
+    {"i*", 0, "İstanbul", true},
+    {"*.txt", 0, "\xE4.txt", true}, // a broken sequence is one unit
+    {"a*", 0, "\xC3", false},
+    {"README.*", moWindowsRules, "readme", true},
+    {"readme.*", moWindowsRules, "README", true},
+    {"readme.*", moWindowsRules | moCaseSensitive, "README", false},
 };
 
 TEST(MasksTest, MatchesTheTable)
@@ -88,6 +110,86 @@ TEST(MasksTest, MatchesTheTable)
             EXPECT_EQ(TMaskList(c.mask, ";", c.options).Matches(c.name), c.matches) << c.mask << " " << c.name;
         }
     }
+}
+
+// Every mask and name over a small alphabet, against trying every split at every '*' on code points.
+TEST(MasksTest, AgreesWithTryingEverySplit)
+{
+    const auto fold = [](char32_t c, bool lower) -> char32_t
+    {
+        if (!lower)
+            return c;
+        if (c >= 'A' && c <= 'Z')
+            return c + 32;
+        return c == U'Ж' ? U'ж' : c;
+    };
+    const std::function<bool(std::u32string_view, std::u32string_view, bool)> reference =
+        [&](std::u32string_view mask, std::u32string_view name, bool lower)
+    {
+        if (mask.empty())
+            return name.empty();
+        if (mask[0] == U'*')
+        {
+            for (size_t skip = 0; skip <= name.size(); ++skip)
+            {
+                if (reference(mask.substr(1), name.substr(skip), lower))
+                    return true;
+            }
+            return false;
+        }
+        if (name.empty() || (mask[0] != U'?' && fold(mask[0], lower) != fold(name[0], lower)))
+            return false;
+        return reference(mask.substr(1), name.substr(1), lower);
+    };
+    const std::vector<std::pair<std::string, char32_t>> maskUnits = {{"a", U'a'}, {"B", U'B'}, {"?", U'?'},
+                                                                     {"*", U'*'}, {".", U'.'}, {"ж", U'ж'}};
+    const std::vector<std::pair<std::string, char32_t>> nameUnits = {{"a", U'a'}, {"A", U'A'}, {"b", U'b'},
+                                                                     {".", U'.'}, {"é", U'é'}, {"Ж", U'Ж'}};
+    uint32_t state = 7;
+    const auto next = [&state]
+    {
+        state = state * 1103515245 + 12345;
+        return state >> 8;
+    };
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        std::string mask, name;
+        std::u32string mask32, name32;
+        for (uint32_t i = next() % 6; i > 0; --i)
+        {
+            const auto& unit = maskUnits[next() % maskUnits.size()];
+            mask += unit.first;
+            mask32 += unit.second;
+        }
+        for (uint32_t i = next() % 7; i > 0; --i)
+        {
+            const auto& unit = nameUnits[next() % nameUnits.size()];
+            name += unit.first;
+            name32 += unit.second;
+        }
+        for (const TMaskOptions options : {TMaskOptions{0}, moCaseSensitive})
+        {
+            const bool expected = reference(mask32, name32, options == 0);
+            ASSERT_EQ(TMask(mask, options).Matches(name), expected) << "'" << mask << "' '" << name << "' " << options;
+            if (!mask.empty())
+            {
+                ASSERT_EQ(TMaskList(mask + ";" + mask, ";", options).Matches(name), expected) << mask << " " << name;
+            }
+        }
+    }
+}
+
+// ASCII masks pass over non-ASCII names by what the case table allows: only these two valid
+// characters lower-case into ASCII.
+TEST(MasksTest, OnlyTwoCharactersLowerCaseIntoAscii)
+{
+    std::vector<char32_t> intoAscii;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+    {
+        if ((c < 0xD800 || c > 0xDFFF) && rtl::ToLower(c) < 0x80)
+            intoAscii.push_back(c);
+    }
+    EXPECT_EQ(intoAscii, (std::vector<char32_t>{0x130, 0x212A}));
 }
 
 TEST(MasksTest, ReplacesTheMaskText)

@@ -38,7 +38,7 @@ std::string ChangeDirCommand(std::string_view path)
 {
     if (std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == '"'; }))
         return {};
-    return "cd /D " + foundation::EscapeForCmd('"' + std::string(path) + '"') + "\r\n";
+    return "cd /D " + foundation::EscapeForCmd('"' + std::string(path) + '"') + "\r";
 }
 
 const char* const kConPtyFunctions[6] = {"CreatePseudoConsole",           "ClosePseudoConsole",
@@ -63,11 +63,10 @@ template <size_t N> bool HasAll(const char* const (&names)[N], const TPtyFunctio
 
 } // namespace
 
-TPtyBackEnd ChoosePtyBackEnd(unsigned majorVersion, const TPtyFunctionLookup& kernel32,
-                             const TPtyFunctionLookup& winpty)
+TPtyBackEnd ChoosePtyBackEnd(const TPtyFunctionLookup& kernel32, const TPtyFunctionLookup& winpty)
 {
     // A missing function is never called through a null pointer: a back end counts only when whole.
-    if (majorVersion >= 10 && HasAll(kConPtyFunctions, kernel32))
+    if (HasAll(kConPtyFunctions, kernel32))
         return TPtyBackEnd::ConPty;
     if (HasAll(kWinPtyFunctions, winpty))
         return TPtyBackEnd::WinPty;

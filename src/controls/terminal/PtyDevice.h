@@ -54,7 +54,9 @@ std::string PtyShell(std::string_view comSpec);
 std::string PtyCommandLine(const std::string& shell, bool childOpensConsoleItself);
 
 // The line that ChangeDir types: cd /D with the quoted path, escaped so that cmd expands no "%" or "!"
-// in it, then CR LF. Empty for a path with a control character (it would type a second command).
+// in it, then the carriage return of the Enter key. No line feed: the shell's line editor would keep it
+// as the first character of the user's next command. Empty for a path with a control character (it
+// would type a second command).
 std::string ChangeDirCommand(std::string_view path);
 
 // Which pseudo console the device uses, chosen once from what the system offers.
@@ -72,9 +74,10 @@ using TPtyFunctionLookup = std::function<void*(const char* name)>;
 extern const char* const kConPtyFunctions[6];
 extern const char* const kWinPtyFunctions[16];
 
-// The pseudo console when the system is 10 or later and kernel32 has all its functions; else winpty
-// when its library loaded with all its functions; else none.
-TPtyBackEnd ChoosePtyBackEnd(unsigned majorVersion, const TPtyFunctionLookup& kernel32,
-                             const TPtyFunctionLookup& winpty);
+// The pseudo console when kernel32 has all its functions; else winpty when its library loaded with all
+// its functions; else none. The exports are the capability: systems before 10 lack them, and a system
+// that reports an older version than it is (Wine's default, a compatibility setting) still has a
+// working pseudo console.
+TPtyBackEnd ChoosePtyBackEnd(const TPtyFunctionLookup& kernel32, const TPtyFunctionLookup& winpty);
 
 } // namespace controls

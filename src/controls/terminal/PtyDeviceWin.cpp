@@ -63,18 +63,6 @@ struct BackEndState
     WinPtyCalls winPty;
 };
 
-unsigned MajorVersion()
-{
-    using RtlGetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (auto call = reinterpret_cast<RtlGetVersionCall>(
-            reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"))))
-        if (call(&info) == 0)
-            return info.dwMajorVersion;
-    return 0;
-}
-
 const BackEndState& State()
 {
     static const BackEndState s_state = []
@@ -92,7 +80,7 @@ const BackEndState& State()
                                           LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
             return winpty ? reinterpret_cast<void*>(::GetProcAddress(winpty, name)) : nullptr;
         };
-        state.backEnd = ChoosePtyBackEnd(MajorVersion(), inKernel32, inWinPty);
+        state.backEnd = ChoosePtyBackEnd(inKernel32, inWinPty);
         if (state.backEnd == TPtyBackEnd::ConPty)
         {
             ConPtyCalls& c = state.conPty;

@@ -1,5 +1,7 @@
 #include "controls/terminal/VirtualTerminal.h"
 
+#include "controls/terminal/CharWidth.h"
+
 #include "platform/framework/Wide.h"
 
 #include <windows.h>

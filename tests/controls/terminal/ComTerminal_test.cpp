@@ -377,8 +377,8 @@ TEST(PtyDevice, ShellCommandLineAndChangeDir)
     EXPECT_EQ(PtyCommandLine("cmd.exe", false), "cmd.exe");
     EXPECT_EQ(PtyCommandLine("C:\\My Tools\\cmd.exe", true),
               "\"C:\\My Tools\\cmd.exe\" /D /C \"C:\\My Tools\\cmd.exe\" <CONIN$ >CONOUT$ 2>CONOUT$");
-    EXPECT_EQ(ChangeDirCommand("C:\\Program Files"), "cd /D \"C:\\Program Files\"\r\n");
-    EXPECT_EQ(ChangeDirCommand("C:\\100%\\a!b"), "cd /D \"C:\\100\"^%\"\\a\"^!\"b\"\r\n");
+    EXPECT_EQ(ChangeDirCommand("C:\\Program Files"), "cd /D \"C:\\Program Files\"\r");
+    EXPECT_EQ(ChangeDirCommand("C:\\100%\\a!b"), "cd /D \"C:\\100\"^%\"\\a\"^!\"b\"\r");
     EXPECT_EQ(ChangeDirCommand("C:\\a\r\ndel x"), "");
 }
 
@@ -388,12 +388,12 @@ TEST(PtyDevice, BackEndChoice)
     auto none = [](const char*) -> void* { return nullptr; };
     auto allBut = [](std::string missing)
     { return [missing](const char* name) -> void* { return name == missing ? nullptr : reinterpret_cast<void*>(1); }; };
-    EXPECT_EQ(ChoosePtyBackEnd(10, all, none), TPtyBackEnd::ConPty);
-    EXPECT_EQ(ChoosePtyBackEnd(6, all, none), TPtyBackEnd::None);
-    EXPECT_EQ(ChoosePtyBackEnd(6, all, all), TPtyBackEnd::WinPty);
-    EXPECT_EQ(ChoosePtyBackEnd(10, allBut("ResizePseudoConsole"), all), TPtyBackEnd::WinPty);
-    EXPECT_EQ(ChoosePtyBackEnd(10, none, allBut("winpty_conerr_name")), TPtyBackEnd::None);
-    EXPECT_EQ(ChoosePtyBackEnd(10, none, {}), TPtyBackEnd::None);
+    EXPECT_EQ(ChoosePtyBackEnd(all, none), TPtyBackEnd::ConPty);
+    EXPECT_EQ(ChoosePtyBackEnd(all, all), TPtyBackEnd::ConPty);
+    EXPECT_EQ(ChoosePtyBackEnd(allBut("CreatePseudoConsole"), all), TPtyBackEnd::WinPty);
+    EXPECT_EQ(ChoosePtyBackEnd(allBut("InitializeProcThreadAttributeList"), all), TPtyBackEnd::WinPty);
+    EXPECT_EQ(ChoosePtyBackEnd(none, allBut("winpty_conerr_name")), TPtyBackEnd::None);
+    EXPECT_EQ(ChoosePtyBackEnd(allBut("ClosePseudoConsole"), {}), TPtyBackEnd::None);
 }
 
 } // namespace

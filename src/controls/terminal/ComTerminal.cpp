@@ -182,7 +182,10 @@ void TComTerminal::SetRows(int rows)
         m_mainBuffer.SetSize(m_rows, m_columns);
         SetScreenTop(1);
         if (!OnAlternateBuffer())
+        {
             MoveCaret(m_caret.x, m_caret.y);
+            ClampOrigin();
+        }
         Invalidate();
     }
     UpdateScrollRanges();
@@ -258,8 +261,44 @@ void TComTerminal::ReceiveBuf(const char* buffer, size_t count)
     }
     DoStrRecieved(text);
 
+    if (m_receiving == 0)
+    {
+        m_pendingEmpty = true;
+        m_repaintAll = false;
+    }
+    // The window follows the caret and the view once a block, not at every character.
+    ++m_receiving;
+    try
+    {
+        ReceiveText(text);
+    }
+    catch (...)
+    {
+        --m_receiving;
+        throw;
+    }
+    if (--m_receiving > 0)
+        return;
+    if (m_viewMoved)
+    {
+        m_viewMoved = false;
+        ViewScrolled(0, 0);
+    }
+    if (m_caretMoved)
+    {
+        m_caretMoved = false;
+        CaretMoved();
+    }
+    if (m_repaintAll)
+        RepaintAll();
+    else if (!m_pendingEmpty)
+        RepaintCells(m_pending, false);
+    m_repaintAll = false;
     m_pendingEmpty = true;
-    const std::string_view view(text);
+}
+
+void TComTerminal::ReceiveText(std::string_view view)
+{
     for (size_t at = 0; at < view.size();)
     {
         const size_t length = CharacterLength(static_cast<unsigned char>(view[at]));
@@ -287,7 +326,6 @@ void TComTerminal::ReceiveBuf(const char* buffer, size_t count)
                 const std::string data = m_escapeCodes->Data();
                 DoUnhandledCode(m_escapeCodes->Code(), data);
             }
-            // The code may have replaced the parser (an unhandled-code handler may change Emulation).
             if (m_escapeCodes)
                 m_escapeCodes->Params().Clear();
             break;
@@ -295,9 +333,21 @@ void TComTerminal::ReceiveBuf(const char* buffer, size_t count)
             break;
         }
     }
-    if (!m_pendingEmpty)
-        InvalidateCells(m_pending, false);
-    m_pendingEmpty = true;
+}
+
+void TComTerminal::InvalidateCells(const TermCellRect& cells, bool erase)
+{
+    if (m_receiving == 0)
+        return RepaintCells(cells, erase);
+    AddPending(cells.left, cells.top);
+    AddPending(cells.right, cells.bottom);
+}
+
+void TComTerminal::Invalidate()
+{
+    if (m_receiving == 0)
+        return RepaintAll();
+    m_repaintAll = true;
 }
 
 void TComTerminal::AddPending(int column, int row)
@@ -417,12 +467,22 @@ void TComTerminal::MoveCaret(int64_t column, int64_t row)
 {
     const int lastColumn = m_wrapLines ? m_columns + 1 : m_columns;
     m_caret = {ClampToInt(column, 1, lastColumn), ClampToInt(row, 1, m_buffer->Rows())};
-    CaretMoved();
+    if (m_receiving > 0)
+        m_caretMoved = true;
+    else
+        CaretMoved();
 }
 
 void TComTerminal::MoveCaretToScreenRow(int64_t column, int64_t screenRow)
 {
     MoveCaret(column, ScreenTop() + std::max<int64_t>(screenRow, 1) - 1);
+}
+
+void TComTerminal::ClampOrigin() noexcept
+{
+    // The buffer may have shrunk since the origin was set (its rows, or the other buffer's while saved).
+    m_origin.x = std::clamp(m_origin.x, 1, m_columns);
+    m_origin.y = std::clamp(m_origin.y, 1, std::max(1, m_buffer->Rows() - m_visibleRows + 1));
 }
 
 void TComTerminal::ScrollVertically(int position)
@@ -433,7 +493,10 @@ void TComTerminal::ScrollVertically(int position)
         return;
     const int delta = row - m_origin.y;
     m_origin.y = row;
-    ViewScrolled(0, delta);
+    if (m_receiving > 0)
+        m_viewMoved = true;
+    else
+        ViewScrolled(0, delta);
 }
 
 void TComTerminal::ScrollHorizontally(int position)
@@ -699,6 +762,7 @@ void TComTerminal::SwitchBuffer(bool alternate)
     m_buffer->SetSavedCaret(m_caret);
     m_buffer = alternate ? &m_alternateBuffer : &m_mainBuffer;
     m_origin = m_buffer->SavedOrigin();
+    ClampOrigin();
     MoveCaret(m_buffer->SavedCaret().x, m_buffer->SavedCaret().y);
     UpdateScrollRanges();
     Invalidate();

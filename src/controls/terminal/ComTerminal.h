@@ -163,18 +163,22 @@ protected:
     virtual void DoUnhandledCode(TEscapeCode code, const std::string& data);
     virtual void DoUnhandledMode(const std::string& mode, bool value);
 
-    // View hooks for the window; the defaults do nothing.
+    // View hooks for the window; the defaults do nothing. While a block is received, repaints are
+    // gathered and asked for once at its end.
     bool DoubleBuffered() const override { return false; }
-    void InvalidateCells(const TermCellRect&, bool) override {}
-    void Invalidate() override {}
+    virtual void RepaintCells(const TermCellRect&, bool) {}
+    virtual void RepaintAll() {}
     virtual void UpdateScrollRanges() {}
-    // The view origin moved by this many cells.
+    // The view origin moved by this many cells (0, 0: by some amount, while a block was received).
     virtual void ViewScrolled(int, int) {}
     virtual void CaretMoved() {}
     virtual void CaretVisible(bool) {}
 
 private:
+    void InvalidateCells(const TermCellRect& cells, bool erase) final;
+    void Invalidate() final;
     void CreateEscapeCodes();
+    void ReceiveText(std::string_view text);
     void PutChar(const TUTF8Char& ch);
     void PutPrintable(TUTF8Char ch);
     void LineFeed(bool atMarginOnly);
@@ -188,6 +192,7 @@ private:
     void SetMode(const rtl::TStringList* params, bool value);
     void SwitchBuffer(bool alternate);
     void SetScreenTop(int row) noexcept;
+    void ClampOrigin() noexcept;
     void ResizeBuffers();
     void Reply(TEscapeCode code, const rtl::TStringList* params);
     void ResetAttributes() noexcept;
@@ -233,9 +238,13 @@ private:
     int m_cellWidth = 8;
     int m_cellHeight = 16;
 
+    int m_receiving = 0; // nesting of ReceiveBuf (local echo receives inside a receive's reply)
+    bool m_caretMoved = false;
+    bool m_viewMoved = false;
     std::string m_partial;
     TermCellRect m_pending;
     bool m_pendingEmpty = true;
+    bool m_repaintAll = false;
 
     std::unique_ptr<TEscapeCodes> m_escapeCodes;
     rtl::TStringList m_params;

@@ -17,6 +17,39 @@ namespace
 constexpr framework::Color kBlack = framework::Rgb(0, 0, 0);
 constexpr framework::Color kWhite = framework::Rgb(255, 255, 255);
 
+int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
+{
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FontInstalled(const wchar_t* name)
+{
+    LOGFONTW font{};
+    font.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(font.lfFaceName, name, LF_FACESIZE - 1);
+    bool found = false;
+    HDC screen = ::GetDC(nullptr);
+    ::EnumFontFamiliesExW(screen, &font, FontFound, reinterpret_cast<LPARAM>(&found), 0);
+    ::ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// Consolas, or where it is not installed (Wine) the first monospaced face that is: the cells are as
+// wide as the font's average character, which a proportional face would overflow.
+std::string MonospacedFontName()
+{
+    static const std::string s_name = []
+    {
+        for (const wchar_t* name : {L"Consolas", L"Lucida Console", L"Courier New", L"Liberation Mono",
+                                    L"DejaVu Sans Mono"})
+            if (FontInstalled(name))
+                return framework::Narrow(name);
+        return std::string("Courier New");
+    }();
+    return s_name;
+}
+
 int WheelLines()
 {
     UINT lines = 3;
@@ -49,7 +82,7 @@ TCustomComTerminal::TCustomComTerminal()
 {
     SetTabStop(true);
     SetColor(kBlack);
-    framework::Font font("Consolas", 10);
+    framework::Font font(MonospacedFontName(), 10);
     font.SetColor(kWhite);
     SetFont(font);
     SetBounds(0, 0, 400, 250);
@@ -129,6 +162,7 @@ void TCustomComTerminal::MeasureCell()
     ::SelectObject(screen, old);
     ::ReleaseDC(nullptr, screen);
     SetCellSize(metrics.tmAveCharWidth, metrics.tmHeight);
+    m_measuredDpi = Dpi();
 }
 
 void TCustomComTerminal::FontChanged()
@@ -227,6 +261,8 @@ void TCustomComTerminal::OnSize()
     framework::Control::OnSize();
     if (!HandleAllocated())
         return;
+    if (Dpi() != m_measuredDpi)
+        MeasureCell();
     const framework::Rect client = ClientRect();
     ClientResized(client.Width(), client.Height());
 }
@@ -235,6 +271,12 @@ void TCustomComTerminal::OnSize()
 
 void TCustomComTerminal::Paint(framework::Canvas& canvas)
 {
+    // The form learns its monitor's density only once its window exists, after ours was measured.
+    if (Dpi() != m_measuredDpi)
+    {
+        MeasureCell();
+        OnSize();
+    }
     const int cellWidth = CellWidth();
     const int cellHeight = CellHeight();
     const framework::Rect clip = canvas.ClipRect();
@@ -293,7 +335,7 @@ framework::Rect TCustomComTerminal::CellsToPixels(const TermCellRect& cells) con
             pixel((int64_t{cells.right} - origin.x + 1) * w), pixel((int64_t{cells.bottom} - origin.y + 1) * h)};
 }
 
-void TCustomComTerminal::InvalidateCells(const TermCellRect& cells, bool erase)
+void TCustomComTerminal::RepaintCells(const TermCellRect& cells, bool erase)
 {
     if (!HandleAllocated())
         return;
@@ -302,7 +344,7 @@ void TCustomComTerminal::InvalidateCells(const TermCellRect& cells, bool erase)
     ::InvalidateRect(Handle(), &area, erase);
 }
 
-void TCustomComTerminal::Invalidate()
+void TCustomComTerminal::RepaintAll()
 {
     framework::Control::Invalidate();
 }
@@ -382,7 +424,7 @@ void TCustomComTerminal::ViewScrolled(int, int)
         ::SetScrollPos(Handle(), SB_VERT, Origin().y - 1, TRUE);
     if (ShowsBar(SB_HORZ))
         ::SetScrollPos(Handle(), SB_HORZ, Origin().x - 1, TRUE);
-    Invalidate();
+    framework::Control::Invalidate();
     PlaceCaret();
 }
 

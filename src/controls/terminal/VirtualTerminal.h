@@ -38,7 +38,6 @@ public:
     bool WantsKey(std::uint16_t key, unsigned shift) const override;
     // Cells (inclusive, buffer coordinates) to pixels relative to the view origin.
     framework::Rect CellsToPixels(const TermCellRect& cells) const;
-    void Invalidate() override;
 
 protected:
     void FillCreateParams(CreateParams& params) override;
@@ -54,7 +53,8 @@ protected:
     void FontChanged() override;
     framework::Color DefaultColor() const override;
 
-    void InvalidateCells(const TermCellRect& cells, bool erase) override;
+    void RepaintCells(const TermCellRect& cells, bool erase) override;
+    void RepaintAll() override;
     void UpdateScrollRanges() override;
     void ViewScrolled(int columns, int rows) override;
     void CaretMoved() override;
@@ -73,6 +73,7 @@ private:
     bool m_wantTab = false;
     bool m_caretCreated = false;
     int m_caretHeight = 0;
+    int m_measuredDpi = 0;
     bool m_inScrollUpdate = false;
 };
 

@@ -361,6 +361,10 @@ TEST(ComTerminal, FollowsTheCaretAndDropsAFreedDevice)
         t.Receive("x\r\n");
     EXPECT_EQ(t.terminal.CaretPos().y, 41);
     EXPECT_EQ(t.terminal.Origin().y, 41 - 25 + 1);
+    // Fewer rows keep the view inside the buffer.
+    t.terminal.SetRows(30);
+    EXPECT_EQ(t.terminal.Origin().y, 30 - 25 + 1);
+    EXPECT_LE(t.terminal.CaretPos().y, 30);
     {
         fakes::FakePtyDevice other;
         t.terminal.SetPtyDevice(&other);

@@ -33,7 +33,8 @@ void Check(const TComTerminal& terminal)
         buffer.Columns() != terminal.Columns() || origin.y < 1 || origin.y > buffer.Rows() ||
         terminal.ScreenTop() < 1 || terminal.ScreenTop() > buffer.Rows())
     {
-        std::fprintf(stderr, "caret %d,%d origin %d,%d top %d cols %d/%d rows %d\n", caret.x, caret.y, origin.x, origin.y, terminal.ScreenTop(), terminal.Columns(), buffer.Columns(), buffer.Rows());
+        std::fprintf(stderr, "caret %d,%d origin %d,%d top %d cols %d/%d rows %d\n", caret.x, caret.y, origin.x,
+                     origin.y, terminal.ScreenTop(), terminal.Columns(), buffer.Columns(), buffer.Rows());
         std::abort();
     }
 }

@@ -90,7 +90,8 @@ int wmain(int argc, wchar_t** argv)
                 tail.erase(0, tail.size() - 64);
         };
         device.SetConnected(true);
-        floor = Run(device, file, [&] { return prompt; }, [&] { return marked; });
+        floor = Run(
+            device, file, [&] { return prompt; }, [&] { return marked; });
         std::printf("bare reader   %8.2f s  (%zu bytes from the console)\n", floor, bytes);
     }
 
@@ -116,7 +117,8 @@ int wmain(int argc, wchar_t** argv)
                 tail.erase(0, tail.size() - 64);
         };
         device.SetConnected(true);
-        shown = Run(device, file, [&] { return prompt; }, [&] { return marked; });
+        shown = Run(
+            device, file, [&] { return prompt; }, [&] { return marked; });
         std::printf("terminal      %8.2f s\n", shown);
     }
     std::filesystem::remove(file);

@@ -45,7 +45,8 @@ int main()
                                           checksum += static_cast<unsigned char>(sink[count / 2]);
                                       });
         TComTerminal terminal(0xFFFFFF, 0);
-        const double receiving = Time(text, [&](const char* block, size_t count) { terminal.ReceiveBuf(block, count); });
+        const double receiving =
+            Time(text, [&](const char* block, size_t count) { terminal.ReceiveBuf(block, count); });
         if (checksum == 0 || terminal.CaretPos().y < 2)
             return 1;
         if (round == 0 || receiving < best)

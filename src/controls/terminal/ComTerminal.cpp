@@ -62,10 +62,10 @@ const char* LineDrawingChar(char c) noexcept
 
 std::array<TColor, 256> MakePalette() noexcept
 {
-    static constexpr unsigned kBase[16][3] = {
-        {12, 12, 12},   {197, 15, 31},  {19, 161, 14},  {193, 156, 0},   {0, 55, 218},    {136, 23, 152},
-        {58, 150, 221}, {204, 204, 204}, {118, 118, 118}, {231, 72, 86}, {22, 198, 12},   {249, 241, 165},
-        {59, 120, 255}, {180, 0, 158},  {97, 214, 214}, {242, 242, 242}};
+    static constexpr unsigned kBase[16][3] = {{12, 12, 12},    {197, 15, 31},  {19, 161, 14},  {193, 156, 0},
+                                              {0, 55, 218},    {136, 23, 152}, {58, 150, 221}, {204, 204, 204},
+                                              {118, 118, 118}, {231, 72, 86},  {22, 198, 12},  {249, 241, 165},
+                                              {59, 120, 255},  {180, 0, 158},  {97, 214, 214}, {242, 242, 242}};
     static constexpr unsigned kLevels[6] = {0, 95, 135, 175, 215, 255};
     std::array<TColor, 256> palette{};
     for (int i = 0; i < 16; ++i)
@@ -116,6 +116,7 @@ void TComTerminal::SetPtyDevice(TCustomPtyDevice* device)
     {
         m_device->onRxBuf = nullptr;
         m_device->onRemoval = nullptr;
+        m_device->onShellEnded = nullptr;
     }
     m_device = device;
     if (!m_device)
@@ -126,6 +127,11 @@ void TComTerminal::SetPtyDevice(TCustomPtyDevice* device)
             ReceiveBuf(buffer, static_cast<size_t>(count));
     };
     m_device->onRemoval = [this](TCustomPtyDevice&) { SetPtyDevice(nullptr); };
+    m_device->onShellEnded = [this](TCustomPtyDevice&)
+    {
+        if (onShellEnded)
+            onShellEnded(*this);
+    };
     m_device->SetSize(m_columns, m_visibleRows);
 }
 
@@ -720,7 +726,8 @@ void TComTerminal::SelectGraphicRendition(const rtl::TStringList* params)
             }
             else if (kind == 2)
             {
-                auto level = [&](int at) { return at < count ? static_cast<unsigned>(std::clamp(number(at), 0, 255)) : 0u; };
+                auto level = [&](int at)
+                { return at < count ? static_cast<unsigned>(std::clamp(number(at), 0, 255)) : 0u; };
                 color = framework::Rgb(level(i + 2), level(i + 3), level(i + 4));
                 i += 4;
             }

@@ -155,6 +155,8 @@ public:
     std::function<void(TComTerminal&, std::string&)> onStrRecieved;
     std::function<void(TComTerminal&, TEscapeCode, const std::string&)> onUnhandledCode;
     std::function<void(TComTerminal&, const std::string&, bool)> onUnhandledMode;
+    // The shell's output ended (it exited, or its pipe broke); the device stays connected until told.
+    std::function<void(TComTerminal&)> onShellEnded;
 
 protected:
     virtual void DoChar(const TUTF8Char& ch);

@@ -45,13 +45,22 @@ const char* const kConPtyFunctions[6] = {"CreatePseudoConsole",           "Close
                                          "ResizePseudoConsole",           "UpdateProcThreadAttribute",
                                          "DeleteProcThreadAttributeList", "InitializeProcThreadAttributeList"};
 
-const char* const kWinPtyFunctions[16] = {
-    "winpty_config_new",       "winpty_config_free",       "winpty_config_set_initial_size",
-    "winpty_config_set_mouse_mode", "winpty_open",         "winpty_free",
-    "winpty_error_code",       "winpty_error_msg",         "winpty_error_free",
-    "winpty_spawn_config_new", "winpty_spawn_config_free", "winpty_spawn",
-    "winpty_set_size",         "winpty_conin_name",        "winpty_conout_name",
-    "winpty_conerr_name"};
+const char* const kWinPtyFunctions[16] = {"winpty_config_new",
+                                          "winpty_config_free",
+                                          "winpty_config_set_initial_size",
+                                          "winpty_config_set_mouse_mode",
+                                          "winpty_open",
+                                          "winpty_free",
+                                          "winpty_error_code",
+                                          "winpty_error_msg",
+                                          "winpty_error_free",
+                                          "winpty_spawn_config_new",
+                                          "winpty_spawn_config_free",
+                                          "winpty_spawn",
+                                          "winpty_set_size",
+                                          "winpty_conin_name",
+                                          "winpty_conout_name",
+                                          "winpty_conerr_name"};
 
 namespace
 {

@@ -128,10 +128,10 @@ bool CreateOutputPipe(UniqueHandle& readEnd, UniqueHandle& writeEnd)
     static std::atomic<unsigned> s_serial{0};
     const std::wstring name = L"\\\\.\\pipe\\ravlen-pty-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                               std::to_wstring(++s_serial) + L"-" + std::to_wstring(::GetTickCount64());
-    readEnd = foundation::AdoptFileHandle(::CreateNamedPipeW(
-        name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, kPipeBufferSize, 0,
-        nullptr));
+    readEnd = foundation::AdoptFileHandle(
+        ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                           PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+                           kPipeBufferSize, 0, nullptr));
     if (!readEnd)
         return false;
     writeEnd = foundation::AdoptFileHandle(
@@ -371,8 +371,8 @@ bool TPtyDevice::OpenWinPty(const std::string& commandLine)
         return false;
     auto openPipe = [](LPCWSTR name, DWORD access)
     {
-        return foundation::AdoptFileHandle(
-            name ? ::CreateFileW(name, access, 0, nullptr, OPEN_EXISTING, 0, nullptr) : INVALID_HANDLE_VALUE);
+        return foundation::AdoptFileHandle(name ? ::CreateFileW(name, access, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                                : INVALID_HANDLE_VALUE);
     };
     m_output = openPipe(calls.conoutName(m_console), GENERIC_READ);
     m_input = openPipe(calls.coninName(m_console), GENERIC_WRITE);

@@ -1,7 +1,6 @@
 #include "controls/terminal/VirtualTerminal.h"
 
 #include "controls/terminal/CharWidth.h"
-
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -41,8 +40,8 @@ std::string MonospacedFontName()
 {
     static const std::string s_name = []
     {
-        for (const wchar_t* name : {L"Consolas", L"Lucida Console", L"Courier New", L"Liberation Mono",
-                                    L"DejaVu Sans Mono"})
+        for (const wchar_t* name :
+             {L"Consolas", L"Lucida Console", L"Courier New", L"Liberation Mono", L"DejaVu Sans Mono"})
             if (FontInstalled(name))
                 return framework::Narrow(name);
         return std::string("Courier New");
@@ -381,8 +380,8 @@ void TCustomComTerminal::OnScroll(UINT message, WORD code, int)
     const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
     ::GetScrollInfo(Handle(), bar, &info);
-    const int page = bar == SB_VERT ? std::max(1, ClientHeight() / CellHeight())
-                                    : std::max(1, ClientWidth() / CellWidth());
+    const int page =
+        bar == SB_VERT ? std::max(1, ClientHeight() / CellHeight()) : std::max(1, ClientWidth() / CellWidth());
     int position = info.nPos;
     switch (code)
     {

@@ -1,6 +1,5 @@
-#include "controls/terminal/ComTerminal.h"
-
 #include "FakePtyDevice.h"
+#include "controls/terminal/ComTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -354,7 +353,7 @@ TEST(ComTerminal, ResizeByOneCellClearsAndTellsTheDevice)
     EXPECT_EQ(t.device.sizes[0], (std::pair<int, int>{79, 24}));
 }
 
-TEST(ComTerminal, FollowsTheCaretAndDropsAFreedDevice)
+TEST(ComTerminal, FollowsTheCaretHearsTheShellEndAndDropsAFreedDevice)
 {
     Terminal t;
     for (int line = 0; line < 40; ++line)
@@ -365,6 +364,10 @@ TEST(ComTerminal, FollowsTheCaretAndDropsAFreedDevice)
     t.terminal.SetRows(30);
     EXPECT_EQ(t.terminal.Origin().y, 30 - 25 + 1);
     EXPECT_LE(t.terminal.CaretPos().y, 30);
+    bool ended = false;
+    t.terminal.onShellEnded = [&](TComTerminal&) { ended = true; };
+    t.device.onShellEnded(t.device);
+    EXPECT_TRUE(ended);
     {
         fakes::FakePtyDevice other;
         t.terminal.SetPtyDevice(&other);
@@ -391,7 +394,9 @@ TEST(PtyDevice, BackEndChoice)
     auto all = [](const char*) -> void* { return reinterpret_cast<void*>(1); };
     auto none = [](const char*) -> void* { return nullptr; };
     auto allBut = [](std::string missing)
-    { return [missing](const char* name) -> void* { return name == missing ? nullptr : reinterpret_cast<void*>(1); }; };
+    {
+        return [missing](const char* name) -> void* { return name == missing ? nullptr : reinterpret_cast<void*>(1); };
+    };
     EXPECT_EQ(ChoosePtyBackEnd(all, none), TPtyBackEnd::ConPty);
     EXPECT_EQ(ChoosePtyBackEnd(all, all), TPtyBackEnd::ConPty);
     EXPECT_EQ(ChoosePtyBackEnd(allBut("CreatePseudoConsole"), all), TPtyBackEnd::WinPty);

@@ -5,8 +5,8 @@
 #include "controls/terminal/PtyDeviceWin.h"
 #include "controls/terminal/VirtualTerminal.h"
 #include "platform/framework/Application.h"
-#include "platform/framework/Form.h"
 #include "platform/framework/DemoSupport.h"
+#include "platform/framework/Form.h"
 
 #include <windows.h>
 

@@ -8,9 +8,8 @@
 
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <chrono>
 #include <filesystem>
@@ -104,22 +103,21 @@ TEST_F(PtyDeviceGui, SizeOnlyWhileConnectedAndWritesFailWhenClosed)
     EXPECT_FALSE(device.SetSize(120, 40));
     EXPECT_EQ(device.Columns(), 80);
     EXPECT_EQ(device.Rows(), 25);
-    EXPECT_EQ(device.WriteStr("dir\r\n"), -1);
+    EXPECT_EQ(device.WriteStr("dir\r"), -1);
     EXPECT_FALSE(device.ChangeDir("C:\\"));
     device.SetConnected(true);
     ASSERT_TRUE(device.Connected());
+    EXPECT_EQ(device.WriteStr("rem\r"), 4);
     const bool resized = device.SetSize(120, 40);
-    if (!resized && IsWine())
-    {
-        device.SetConnected(false);
-        GTEST_SKIP() << "Wine: ResizePseudoConsole reports failure";
-    }
-    EXPECT_TRUE(resized);
-    EXPECT_EQ(device.Columns(), 120);
-    EXPECT_EQ(device.Rows(), 40);
-    EXPECT_EQ(device.WriteStr("rem\r\n"), 5);
+    const int columns = device.Columns();
+    const int rows = device.Rows();
     device.SetConnected(false);
-    EXPECT_EQ(device.WriteStr("dir\r\n"), -1);
+    EXPECT_EQ(device.WriteStr("dir\r"), -1);
+    if (!resized && IsWine())
+        GTEST_SKIP() << "Wine: ResizePseudoConsole reports failure";
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(columns, 120);
+    EXPECT_EQ(rows, 40);
 }
 
 TEST_F(PtyDeviceGui, ExitEndsTheReaderWithNoFurtherRead)
@@ -219,8 +217,7 @@ protected:
         for (int row = terminal->CurrentBuffer().Rows(); row >= 1; --row)
         {
             const std::string line = Row(row);
-            if (!line.empty() && line.back() == '>' && line.find(':') == 1 &&
-                (folder.empty() || line == folder + ">"))
+            if (!line.empty() && line.back() == '>' && line.find(':') == 1 && (folder.empty() || line == folder + ">"))
                 return row;
         }
         return 0;

@@ -4,6 +4,7 @@
 #include "foundation/Environment.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -23,24 +24,22 @@ using framework::Application;
 namespace
 {
 
-bool PumpUntil(const std::function<bool()>& done, int seconds = 20)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Application::Instance().ProcessMessages();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
+// cmd.exe takes a while to start under a loaded Wine.
+constexpr int kShellSeconds = 20;
 
-void PumpFor(int milliseconds)
+class ShellFixture : public framework::testing_support::GuiTestFixture
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
-}
+protected:
+    static bool PumpUntil(const std::function<bool()>& done, int seconds = kShellSeconds)
+    {
+        return GuiTestFixture::PumpUntil(done, seconds);
+    }
+    static void PumpFor(int milliseconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
+    }
+};
 
 // Shells started by this process (the pseudo console's host is a child too).
 int ChildShells()
@@ -70,12 +69,12 @@ DWORD HandleCount()
     return count;
 }
 
-class PtyDeviceGui : public ::testing::Test
+class PtyDeviceGui : public ShellFixture
 {
 protected:
     void SetUp() override
     {
-        Application::Instance().Initialize();
+        ShellFixture::SetUp();
         if (TPtyDevice::BackEnd() == TPtyBackEnd::None)
             GTEST_SKIP() << "no pseudo console on this system";
     }
@@ -164,12 +163,12 @@ TEST_F(PtyDeviceGui, ConnectingAndFreeingTwentyTimesLeavesNoHandles)
 }
 
 // cmd.exe in a terminal on a form, typed into through the control's keys.
-class VirtualTerminalGui : public ::testing::Test
+class VirtualTerminalGui : public ShellFixture
 {
 protected:
     void SetUp() override
     {
-        Application::Instance().Initialize();
+        ShellFixture::SetUp();
         if (TPtyDevice::BackEnd() == TPtyBackEnd::None)
             GTEST_SKIP() << "no pseudo console on this system";
         form = std::make_unique<framework::Form>();
@@ -188,6 +187,7 @@ protected:
     {
         device.reset();
         form.reset();
+        ShellFixture::TearDown();
     }
 
     std::string Row(int row) const

@@ -1,13 +1,11 @@
 // The terminal's portable receive path (parser, control functions, screen) on 16 MiB of text lines as
-// cmd's "type" prints them, in blocks of the device's 8 KiB, against the yardstick of copying the same
-// blocks into a buffer.
+// cmd's "type" prints them, in blocks of the device's 8 KiB, against the yardstick of the parser alone
+// walking the same blocks character by character.
 #include "controls/terminal/ComTerminal.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 using namespace controls;
 
@@ -36,14 +34,16 @@ int main()
     double bestYardstick = 0;
     for (int round = 0; round < 3; ++round)
     {
-        std::vector<char> sink(kBlock);
+        TEscapeCodesVT100 parser;
         size_t checksum = 0;
-        const double yardstick = Time(text,
-                                      [&](const char* block, size_t count)
-                                      {
-                                          std::memcpy(sink.data(), block, count);
-                                          checksum += static_cast<unsigned char>(sink[count / 2]);
-                                      });
+        const double yardstick =
+            Time(text,
+                 [&](const char* block, size_t count)
+                 {
+                     for (size_t i = 0; i < count; ++i)
+                         if (parser.ProcessChar(TUTF8Char(std::string_view(block + i, 1))) == TEscapeResult::erChar)
+                             ++checksum;
+                 });
         TComTerminal terminal(0xFFFFFF, 0);
         const double receiving =
             Time(text, [&](const char* block, size_t count) { terminal.ReceiveBuf(block, count); });
@@ -56,7 +56,7 @@ int main()
     }
     const double megabytes = static_cast<double>(text.size()) / (1 << 20);
     std::printf("16 MiB of text lines through the receive path, best of 3\n");
-    std::printf("receive path %8.1f MB/s   copying the blocks %8.1f MB/s   ratio %6.1f\n", megabytes / best,
+    std::printf("receive path %8.1f MB/s   the parser alone %8.1f MB/s   ratio %5.2f\n", megabytes / best,
                 megabytes / bestYardstick, best / bestYardstick);
     return 0;
 }

@@ -416,7 +416,8 @@ void TComTerminal::PutPrintable(TUTF8Char ch)
     if (m_lineDrawing && ch.length == 1)
         if (const char* replacement = LineDrawingChar(ch.bytes[0]))
             ch = TUTF8Char(replacement);
-    const int width = UTF8CharWidth(ch);
+    const bool plainAscii = ch.length == 1 && ch.bytes[0] >= 0x20 && ch.bytes[0] < 0x7F;
+    const int width = plainAscii ? 1 : UTF8CharWidth(ch);
     if (width <= 0)
         return;
     if (m_wrapLines && m_caret.x + width > m_columns + 1)

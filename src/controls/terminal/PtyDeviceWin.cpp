@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -162,8 +163,14 @@ public:
     }
     ~TCallThread() override
     {
-        if (!Finished())
+        if (m_started && !Finished())
             WaitFor();
+    }
+    void Run()
+    {
+        Start();
+        m_started = true;
+        WaitFor();
     }
 
 protected:
@@ -171,6 +178,7 @@ protected:
 
 private:
     std::function<void()> m_call;
+    bool m_started = false;
 };
 
 } // namespace
@@ -191,10 +199,15 @@ public:
     ~TReader() override
     {
         Terminate();
-        if (!Finished())
+        if (m_started && !Finished())
             WaitFor();
     }
     bool Valid() const noexcept { return m_stop && m_readDone; }
+    void Begin()
+    {
+        Start();
+        m_started = true;
+    }
 
 protected:
     // Runs on the reader thread.
@@ -242,6 +255,7 @@ private:
     HANDLE m_process;
     UniqueHandle m_stop;
     UniqueHandle m_readDone;
+    bool m_started = false;
     char m_buffer[kReadBufferSize];
 };
 
@@ -291,8 +305,15 @@ void TPtyDevice::SetConnected(bool value)
     {
         m_reader = std::make_unique<TReader>(*this, m_output.get(), m_process.get());
         opened = m_reader->Valid();
-        if (opened)
-            m_reader->Start();
+        try
+        {
+            if (opened)
+                m_reader->Begin();
+        }
+        catch (const std::exception&)
+        {
+            opened = false; // no thread could be made: the connection fails like any other step
+        }
     }
     m_connected = opened;
     if (!opened)
@@ -406,8 +427,7 @@ void TPtyDevice::Disconnect()
         if (BackEnd() == TPtyBackEnd::ConPty)
         {
             TCallThread closer([console] { State().conPty.closePseudoConsole(console); });
-            closer.Start();
-            closer.WaitFor();
+            closer.Run();
         }
         else if (BackEnd() == TPtyBackEnd::WinPty)
         {

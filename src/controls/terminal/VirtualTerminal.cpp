@@ -225,6 +225,12 @@ bool TCustomComTerminal::WantsKey(std::uint16_t key, unsigned) const
     }
 }
 
+framework::Size TCustomComTerminal::MeasureContent(int) const
+{
+    return {CellWidth() * Columns() + 2 * ::GetSystemMetrics(SM_CXEDGE),
+            CellHeight() * Rows() + 2 * ::GetSystemMetrics(SM_CYEDGE)};
+}
+
 bool TCustomComTerminal::OnKeyDown(std::uint16_t& key, unsigned)
 {
     // Without WantTab the Tab key moves the focus.

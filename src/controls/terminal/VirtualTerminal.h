@@ -36,6 +36,8 @@ public:
     void SetWantTab(bool wantTab) noexcept { m_wantTab = wantTab; }
 
     bool WantsKey(std::uint16_t key, unsigned shift) const override;
+    // The size that shows every column and row, for auto-sizing.
+    framework::Size MeasureContent(int widthLimit) const override;
     // Cells (inclusive, buffer coordinates) to pixels relative to the view origin.
     framework::Rect CellsToPixels(const TermCellRect& cells) const;
 

@@ -138,7 +138,7 @@ TEST_F(PtyDeviceGui, ExitEndsTheReaderWithNoFurtherRead)
     device.SetConnected(false);
 }
 
-TEST_F(PtyDeviceGui, ConnectingAndFreeingTwentyTimesLeavesNoHandles)
+TEST_F(PtyDeviceGui, ConnectingAndFreeingTwentyTimesNeitherHangsNorLeavesHandles)
 {
     {
         TPtyDevice warmUp;
@@ -153,7 +153,15 @@ TEST_F(PtyDeviceGui, ConnectingAndFreeingTwentyTimesLeavesNoHandles)
         device->SetConnected(true);
         ASSERT_TRUE(device->Connected());
         if (round % 2 == 0)
+        {
             PumpUntil([&] { return blocks > 0; }, 5);
+        }
+        else
+        {
+            // Output flowing and nobody serving it: the reader waits inside a delivery while we disconnect.
+            device->WriteStr("dir /s C:\\windows\r");
+            ::Sleep(100);
+        }
         device->SetConnected(false);
         device->SetConnected(true);
         device.reset();

@@ -1,6 +1,7 @@
 #include "controls/terminal/ComTermBuffer.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace controls
 {
@@ -19,6 +20,8 @@ void TComTermBuffer::SetSize(int rows, int columns)
     const size_t cellCount = static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns);
     // Fresh arrays rather than a fill, so that a buffer made smaller gives its memory back.
     std::vector<TComTermChar>(cellCount).swap(m_cells);
+    std::vector<int>(static_cast<size_t>(m_rows)).swap(m_rowMap);
+    std::iota(m_rowMap.begin(), m_rowMap.end(), 0);
     std::vector<uint8_t>(static_cast<size_t>(m_columns)).swap(m_tabs);
     for (int column = 1; column <= m_columns; column += 8)
         m_tabs[static_cast<size_t>(column - 1)] = 1;
@@ -33,7 +36,8 @@ bool TComTermBuffer::InGrid(int column, int row) const noexcept
 
 size_t TComTermBuffer::Index(int column, int row) const noexcept
 {
-    return static_cast<size_t>(row - 1) * static_cast<size_t>(m_columns) + static_cast<size_t>(column - 1);
+    return static_cast<size_t>(m_rowMap[static_cast<size_t>(row - 1)]) * static_cast<size_t>(m_columns) +
+           static_cast<size_t>(column - 1);
 }
 
 TComTermChar TComTermBuffer::GetChar(int column, int row) const noexcept
@@ -97,6 +101,12 @@ void TComTermBuffer::Blank(size_t first, size_t count) noexcept
     }
 }
 
+void TComTermBuffer::BlankRows(int firstRow, int lastRow) noexcept
+{
+    for (int row = firstRow; row <= lastRow; ++row)
+        Blank(Index(1, row), static_cast<size_t>(m_columns));
+}
+
 void TComTermBuffer::Repaint(const TermCellRect& cells)
 {
     if (m_owner.DoubleBuffered())
@@ -133,7 +143,8 @@ void TComTermBuffer::EraseScreenLeft(int column, int row)
 {
     if (!InGrid(column, row))
         return;
-    Blank(0, Index(column, row) + 1);
+    BlankRows(1, row - 1);
+    Blank(Index(1, row), static_cast<size_t>(column));
     Repaint({1, 1, m_columns, row});
 }
 
@@ -141,8 +152,8 @@ void TComTermBuffer::EraseScreenRight(int column, int row)
 {
     if (!InGrid(column, row))
         return;
-    const size_t first = Index(column, row);
-    Blank(first, m_cells.size() - first);
+    Blank(Index(column, row), static_cast<size_t>(m_columns - column + 1));
+    BlankRows(row + 1, m_rows);
     Repaint({1, row, m_columns, m_rows});
 }
 
@@ -171,8 +182,10 @@ void TComTermBuffer::DeleteLines(int row, int count)
     int bottom = 0;
     if (!LinesInRegion(row, count, bottom))
         return;
-    std::copy(RowStart(row + count), RowStart(bottom + 1), RowStart(row));
-    Blank(Index(1, bottom - count + 1), static_cast<size_t>(count) * static_cast<size_t>(m_columns));
+    // Rows move by their place in the map, so a scroll costs the region's height, not its cells.
+    const auto first = m_rowMap.begin() + (row - 1);
+    std::rotate(first, first + count, m_rowMap.begin() + bottom);
+    BlankRows(bottom - count + 1, bottom);
     Repaint({1, row, m_columns, bottom});
 }
 
@@ -181,8 +194,10 @@ void TComTermBuffer::InsertLines(int row, int count)
     int bottom = 0;
     if (!LinesInRegion(row, count, bottom))
         return;
-    std::copy_backward(RowStart(row), RowStart(bottom - count + 1), RowStart(bottom + 1));
-    Blank(Index(1, row), static_cast<size_t>(count) * static_cast<size_t>(m_columns));
+    const auto first = m_rowMap.begin() + (row - 1);
+    const auto last = m_rowMap.begin() + bottom;
+    std::rotate(first, last - count, last);
+    BlankRows(row, row + count - 1);
     Repaint({1, row, m_columns, bottom});
 }
 

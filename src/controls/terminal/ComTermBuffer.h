@@ -103,6 +103,7 @@ private:
     size_t Index(int column, int row) const noexcept;
     // Blanks `count` cells from `first`, keeping their underline and bold.
     void Blank(size_t first, size_t count) noexcept;
+    void BlankRows(int firstRow, int lastRow) noexcept;
     // The scroll region clamped to the grid; false when that leaves no row.
     bool Region(int& top, int& bottom) const noexcept;
     // Whether `row` lies in the clamped region and `count` is at least 1; cuts `count` at the region's
@@ -118,6 +119,8 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     std::vector<TComTermChar> m_cells;
+    // Where each row's cells are in m_cells (in rows): line operations move rows by this map.
+    std::vector<int> m_rowMap;
     std::vector<uint8_t> m_tabs;
     int m_topMargin = 1;
     int m_bottomMargin = 0;

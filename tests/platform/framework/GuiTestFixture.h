@@ -28,10 +28,10 @@ protected:
         Application::Instance().onException = nullptr;
         EXPECT_EQ(m_exceptions, 0);
     }
-    // Runs the message loop until `done` holds or a few seconds passed.
-    static bool PumpUntil(const std::function<bool()>& done)
+    // Runs the message loop until `done` holds or `seconds` passed.
+    static bool PumpUntil(const std::function<bool()>& done, int seconds = 5)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (!done())
         {
             if (std::chrono::steady_clock::now() > deadline)

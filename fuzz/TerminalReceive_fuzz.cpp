@@ -1,0 +1,95 @@
+// The terminal's whole receive path: the shell's output in blocks of any length, through the parser
+// and the control functions into both screens, interleaved with resizes, column and row changes,
+// switches of the wrap mode, keys and mouse buttons. After every step the caret and the view must
+// stay inside the current screen.
+#include "controls/terminal/ComTerminal.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace controls;
+
+namespace
+{
+
+class NullDevice final : public TCustomPtyDevice
+{
+public:
+    NullDevice() { m_connected = true; }
+    void SetConnected(bool value) override { m_connected = value; }
+    int WriteStr(std::string_view str) override { return static_cast<int>(str.size()); }
+    bool ChangeDir(const std::string&) override { return true; }
+    bool SetSize(int, int) override { return true; }
+};
+
+void Check(const TComTerminal& terminal)
+{
+    const TComTermBuffer& buffer = terminal.CurrentBuffer();
+    const framework::Point caret = terminal.CaretPos();
+    const framework::Point origin = terminal.Origin();
+    if (caret.x < 1 || caret.x > terminal.Columns() + 1 || caret.y < 1 || caret.y > buffer.Rows() ||
+        buffer.Columns() != terminal.Columns() || origin.y < 1 || origin.y > buffer.Rows() ||
+        terminal.ScreenTop() < 1 || terminal.ScreenTop() > buffer.Rows())
+    {
+        std::fprintf(stderr, "caret %d,%d origin %d,%d top %d cols %d/%d rows %d\n", caret.x, caret.y, origin.x,
+                     origin.y, terminal.ScreenTop(), terminal.Columns(), buffer.Columns(), buffer.Rows());
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    NullDevice device;
+    TComTerminal terminal(0xFFFFFF, 0);
+    terminal.SetPtyDevice(&device);
+    terminal.SetCellSize(8, 16);
+    size_t at = 0;
+    auto next = [&]() -> uint8_t { return at < size ? data[at++] : 0; };
+    while (at < size)
+    {
+        const uint8_t op = next();
+        switch (op & 7)
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        {
+            // Mostly output: a block of up to 255 bytes (split characters and sequences included).
+            const size_t length = std::min<size_t>(next(), size - at);
+            terminal.ReceiveBuf(reinterpret_cast<const char*>(data) + at, length);
+            at += length;
+            break;
+        }
+        case 4:
+            terminal.ClientResized(next() * 8 + (op >> 3), next() * 4);
+            break;
+        case 5:
+            terminal.SetColumns(next() + (op >> 3) * 64 - 64);
+            break;
+        case 6:
+            if (op & 8)
+                terminal.SetRows(next() * 4);
+            else
+                terminal.SetWrapLines(!terminal.WrapLines());
+            break;
+        default:
+        {
+            uint16_t key = next();
+            if (op & 8)
+                terminal.MouseButton((op & 16) != 0, TTermMouseButton::Left, key * 7, next() * 11);
+            else
+                terminal.KeyDown(key);
+            if (op & 32)
+                terminal.ScrollVertically(static_cast<int8_t>(next()) * 3);
+            break;
+        }
+        }
+        Check(terminal);
+    }
+    return 0;
+}

@@ -1688,9 +1688,9 @@ void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::
     case speAsk:
     {
         std::string text;
-        auto add = [&](TCopyPropertyFlag bit, const TResourceString& message)
+        auto add = [&](TCopyPropertyFlags bits, const TResourceString& message)
         {
-            if (!(failed & bit))
+            if (!(failed & bits))
                 return;
             if (!text.empty())
                 text += kCrLf;
@@ -1703,8 +1703,10 @@ void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::
             text = Text(rsmsgerreopen) + ": " + sourcePath + kCrLf + kCrLf + LastErrorText();
         else
         {
-            add(cpfAttributes, rsmsgerrsetattribute);
-            add(cpfAllTimes, rsmsgerrsetdatetime);
+            // The folders' own flags have no lines of their own: a question without a text would
+            // say nothing.
+            add(cpfAttributes | cpfAttributesWithArchive, rsmsgerrsetattribute);
+            add(cpfAllTimes | cpfModificationTime, rsmsgerrsetdatetime);
             add(cpfOwnership, rsmsgerrsetownership);
             add(cpfPermissions, rsmsgerrsetpermissions);
             add(cpfExtendedAttributes, rsmsgerrsetxattribute);

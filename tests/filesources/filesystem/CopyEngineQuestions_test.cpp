@@ -451,6 +451,33 @@ TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)
     }
 }
 
+TEST_F(CopyEngineQuestions, AFolderPropertyThatCannotBeSetIsNamedInTheQuestion)
+{
+    // Folders get their modification time and attributes whatever the options say.
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    struct Case
+    {
+        TCopyPropertyFlags failing;
+        std::string message;
+    };
+    for (const Case& c : {Case{cpfModificationTime, "Can not set date/time for \"" + dst + "d\""},
+                          Case{cpfAttributesWithArchive, "Can not set attributes for \"" + dst + "d\""}})
+    {
+        SCOPED_TRACE(c.message);
+        foundation::DeleteFileOrFolderTree(dst + "d");
+        static TCopyPropertyFlags s_failing;
+        s_failing = c.failing;
+        FileSystemCalls().FileCopyAttr = [](std::string_view, std::string_view, foundation::TAttrCopyOptions options)
+        { return static_cast<foundation::TAttrCopyOptions>(options & s_failing); };
+        TScriptedUI ui = Answering(fsourSkip);
+        auto copy = MakeCopy(src, {"d"}, dst);
+        copy->CopyAttributesOptions = cpfExtendedAttributes;
+        RunOperation(*copy, ui);
+        ASSERT_EQ(ui.asked.size(), 1u);
+        EXPECT_EQ(ui.asked[0].message, c.message);
+    }
+}
+
 // Copies the file, then renames its folder away, as another program might while the copy runs.
 bool CopyThenRenameTheFolder(std::string_view source, std::string_view target, uint32_t options,
                              foundation::TFileCopyProgress progress, void* data)

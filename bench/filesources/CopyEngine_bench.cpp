@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -30,32 +32,69 @@ using operationbench::TBenchSource;
 using operationbench::TNoQuestions;
 using operationbench::TRunThread;
 
-// With `overwrite`, onto the targets of an earlier copy, each replaced only once its new copy is whole.
-double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false)
+// The engine's copy of `name` from `folder` into `target`, asking nothing.
+std::unique_ptr<TFileSystemCopyOperation> MakeEngineCopy(const std::string& folder, const std::string& name,
+                                                         const std::string& target)
 {
     IFileSourceRef source = rtl::MakeRef<TBenchSource>();
     auto files = std::make_unique<TFiles>(folder);
     files->Add(FileFromDisk(folder + name));
-    TFileSystemCopyOperation operation(source, source, std::move(files), target);
-    operation.ReserveSpace = false;
-    operation.CheckFreeSpace = false;
-    if (overwrite)
-    {
-        operation.FileExistsOption = feoOverwrite;
-        operation.DirExistsOption = deoCopyInto;
-    }
+    auto operation = std::make_unique<TFileSystemCopyOperation>(source, source, std::move(files), target);
+    operation->ReserveSpace = false;
+    operation->CheckFreeSpace = false;
+    return operation;
+}
+
+// Runs the operation on its own thread, calling `meanwhile` (if any) once it has started; the
+// seconds from `meanwhile`'s return, or from the start without one, to the end.
+double RunTimed(TFileSystemCopyOperation& operation, const std::function<void()>& meanwhile = {})
+{
     TNoQuestions ui;
     operation.AddUserInterface(&ui);
-    const auto start = Clock::now();
+    auto start = Clock::now();
     {
         TRunThread thread(operation);
         thread.Start();
+        if (meanwhile)
+        {
+            meanwhile();
+            start = Clock::now();
+        }
         thread.WaitFor();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     operation.RemoveUserInterface(&ui);
-    if (!operation.AllItemsDone())
+    return seconds;
+}
+
+// With `overwrite`, onto the targets of an earlier copy, each replaced only once its new copy is whole.
+double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false)
+{
+    auto operation = MakeEngineCopy(folder, name, target);
+    if (overwrite)
+    {
+        operation->FileExistsOption = feoOverwrite;
+        operation->DirExistsOption = deoCopyInto;
+    }
+    const double seconds = RunTimed(*operation);
+    if (!operation->AllItemsDone())
         std::fprintf(stderr, "engine copy of %s failed\n", name.c_str());
+    return seconds;
+}
+
+// Asks the engine's copy of `name` to stop after `delay` seconds and gives the time from the stop to
+// the end of the operation; `leftOver` tells whether anything stayed at the target.
+double StopDuringCopy(const std::string& folder, const std::string& name, const std::string& target, double delay,
+                      bool& leftOver)
+{
+    auto operation = MakeEngineCopy(folder, name, target);
+    const double seconds = RunTimed(*operation,
+                                    [&]
+                                    {
+                                        ::Sleep(static_cast<DWORD>(delay * 1000));
+                                        operation->Stop();
+                                    });
+    leftOver = foundation::FileExists(target + name);
     return seconds;
 }
 
@@ -111,7 +150,15 @@ int main(int argc, char** argv)
     std::printf("data: big.bin %.0f MiB, small\\ %.0f files %.1f MiB\n", bigBytes / (1 << 20), smallFiles,
                 smallBytes / (1 << 20));
 
-    Report("engine, big file", EngineCopy(folder, "big.bin", folder + "out-engine\\"), bigBytes, 1);
+    const double big = EngineCopy(folder, "big.bin", folder + "out-engine\\");
+    Report("engine, big file", big, bigBytes, 1);
+    foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    // A stop a fifth into the big file; the yardstick is the whole copy of it in this run, which is
+    // what a copy that cannot be stopped inside a file makes the user wait for at worst.
+    bool leftOver = false;
+    const double stopped = StopDuringCopy(folder, "big.bin", folder + "out-engine\\", big / 5, leftOver);
+    std::printf("stop inside the big file: %.3f s to the end, %s; / whole copy: %.3f\n", stopped,
+                leftOver ? "a partial target stayed" : "no partial target", stopped / big);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
     const double fresh = EngineCopy(folder, "small", folder + "out-engine\\");
     Report("engine, small files", fresh, smallBytes, smallFiles);

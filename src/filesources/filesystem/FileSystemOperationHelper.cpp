@@ -89,6 +89,9 @@ constexpr uint32_t kDirectoryPropertyFlags = cpfModificationTime | cpfAttributes
 constexpr uint32_t kVerifyBlock = 131072;
 constexpr int64_t kCompareChunk = 8388608;
 constexpr DWORD kErrorNotSameDevice = 17;
+// A system copy that never calls its progress routine cannot be stopped inside a file: it copies only
+// files shorter than this, which take well under a second on slow media too.
+constexpr int64_t kLargeFile = 16 << 20;
 
 std::mutex s_inputQueryLock;
 TInputQueryFunction s_inputQuery;
@@ -248,6 +251,62 @@ std::string RelativePathTo(const std::string& target, const std::string& base)
 bool SystemCopyProgress(int64_t totalBytes, int64_t doneBytes, void* data)
 {
     return static_cast<TFileSystemOperationHelper*>(data)->CopyProgress(totalBytes, doneBytes);
+}
+
+// Whether a system copy function calls its progress routine, once learnt. Windows calls it at the
+// start of every file; Wine never does, and ignores the cancel flag as well.
+struct TProgressReporting
+{
+    foundation::TFileCopyFunc copy;
+    bool reports;
+};
+std::mutex s_progressReportingLock;
+std::vector<TProgressReporting> s_progressReporting;
+
+bool CountProgressCall(int64_t, int64_t, void* data)
+{
+    ++*static_cast<int*>(data);
+    return true;
+}
+
+// Learnt by copying a small file of our own in the system's temporary folder, the first time a
+// large file is to be copied by `copy`.
+bool SystemCopyReportsProgress(foundation::TFileCopyFunc copy)
+{
+    std::lock_guard lock(s_progressReportingLock);
+    for (const TProgressReporting& known : s_progressReporting)
+        if (known.copy == copy)
+            return known.reports;
+    bool reports = false;
+    const std::string probe = foundation::MakeTempFileName("", "tmp");
+    if (!probe.empty())
+    {
+        {
+            THandleCloser handle(foundation::FileCreate(probe, foundation::kOpenCreate));
+            const std::string bytes(4096, 'p');
+            DWORD written = 0;
+            if (handle.Valid())
+                ::WriteFile(handle.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        }
+        const std::string copied = foundation::MakeTempFileName("", "tmp");
+        int calls = 0;
+        if (!copied.empty() && copy(probe, copied, 0, &CountProgressCall, &calls))
+            reports = calls > 0;
+        if (!copied.empty())
+            foundation::DeleteFile(copied);
+        foundation::DeleteFile(probe);
+    }
+    s_progressReporting.push_back({copy, reports});
+    return reports;
+}
+
+// A large file that `copy` copied without a single call: it is not asked to copy large files again.
+void NoteSilentSystemCopy(foundation::TFileCopyFunc copy)
+{
+    std::lock_guard lock(s_progressReportingLock);
+    for (TProgressReporting& known : s_progressReporting)
+        if (known.copy == copy)
+            known.reports = false;
 }
 
 } // namespace
@@ -559,12 +618,22 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
         default:
             throw rtl::Exception("Invalid TargetExists result");
         }
-        result = PerFile(source, targetName, mode);
+        try
+        {
+            result = PerFile(source, targetName, mode);
+        }
+        catch (...)
+        {
+            // A stop or an abort inside the file leaves it out like any failure: its line is logged,
+            // and what was written of it, removed or cut back, is not done.
+            m_statistics.DoneBytes = doneBytesOnEntry;
+            Publish();
+            LogFileResult(source, targetName, false);
+            throw;
+        }
     }
 
-    LogResult(Text(result ? rsmsglogsuccess : rsmsglogerror) +
-                  rtl::Format(m_logFormat, {source.GetFullPath() + " -> " + targetName}),
-              kLogCopyMoveLink, result ? 1 : 2);
+    LogFileResult(source, targetName, result);
     ++m_statistics.DoneFiles;
     if (!result)
     {
@@ -574,6 +643,13 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
     }
     Publish();
     return result;
+}
+
+void TFileSystemOperationHelper::LogFileResult(const TFile& source, const std::string& targetName, bool result)
+{
+    LogResult(Text(result ? rsmsglogsuccess : rsmsglogerror) +
+                  rtl::Format(m_logFormat, {source.GetFullPath() + " -> " + targetName}),
+              kLogCopyMoveLink, result ? 1 : 2);
 }
 
 int64_t TFileSystemOperationHelper::MaxFileSizeFor(const std::string& folder)
@@ -1003,6 +1079,7 @@ bool TFileSystemOperationHelper::CopyProgress(int64_t totalBytes, int64_t doneBy
     return m_copyBoundary.Guard(
         [&]
         {
+            ++m_progressCalls;
             m_statistics.DoneBytes += doneBytes - m_statistics.CurrentFileDoneBytes;
             if (m_statistics.CurrentFileTotalBytes < totalBytes)
             {
@@ -1048,10 +1125,13 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     // temporary name beside it, so that a stop, a failure or a full disk leave the old file whole.
     const TFileSystemCalls& calls = FileSystemCalls();
     std::string writeName = targetName;
+    bool freshTarget = false;
     if (mode == cmNew)
     {
         const uint32_t attributes = calls.FileGetAttr(targetName, false);
-        if (attributes != foundation::kInvalidFileAttributes && !(attributes & foundation::kAttrDirectory))
+        if (attributes == foundation::kInvalidFileAttributes)
+            freshTarget = true;
+        else if (!(attributes & foundation::kAttrDirectory))
         {
             writeName = foundation::MakeTempFileName(targetName, "tmp");
             if (writeName.empty())
@@ -1059,15 +1139,18 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
         }
     }
     const bool replacing = writeName != targetName;
+    const bool systemCopy = UseSystemCopy(mode, size);
     bool result = false;
     try
     {
-        result = calls.FileCopy && mode == cmNew ? SystemCopy(source, writeName)
-                                                 : OwnCopy(source, writeName, mode, replacing);
+        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget)
+                            : OwnCopy(source, writeName, mode, replacing);
     }
     catch (...)
     {
-        if (replacing)
+        // The system does not always remove what a cancelled copy wrote (Wine leaves it); the own loop
+        // removes its own.
+        if (replacing || (systemCopy && freshTarget))
             calls.DeleteFile(writeName);
         throw;
     }
@@ -1088,7 +1171,17 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     return result;
 }
 
-bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName)
+bool TFileSystemOperationHelper::UseSystemCopy(TCopyMode mode, int64_t size)
+{
+    const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
+    if (!copy || mode != cmNew)
+        return false;
+    // A stop reaches a system copy only through its progress routine; a large file whose copy would
+    // not call it goes through the own loop, which looks at the stop after every block.
+    return size < kLargeFile || SystemCopyReportsProgress(copy);
+}
+
+bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget)
 {
     const std::string sourcePath = source.GetFullPath();
     bool result = false;
@@ -1107,13 +1200,16 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
         }
         const int64_t doneOnEntry = m_statistics.DoneBytes;
         m_statistics.CurrentFileDoneBytes = 0;
-        result = FileSystemCalls().FileCopy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0,
-                                            &SystemCopyProgress, this);
+        m_progressCalls = 0;
+        const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
+        result = copy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0, &SystemCopyProgress, this);
         // A stop raised in the progress routine cancelled the copy; it travels on from here, on our side
         // of the system's frames.
         m_copyBoundary.Rethrow();
         if (result)
         {
+            if (m_progressCalls == 0 && copiedSize >= kLargeFile)
+                NoteSilentSystemCopy(copy);
             // The system may copy without reporting progress; the file is done all the same.
             if (m_statistics.CurrentFileDoneBytes < copiedSize)
             {
@@ -1124,9 +1220,13 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
             break;
         }
         m_statistics.DoneBytes = doneOnEntry;
+        const std::string error = LastErrorText();
+        // A failed copy may leave what it wrote (Wine does): an incomplete file under the name would
+        // pass for a copy, newer than its source, in later runs.
+        if (ownTarget)
+            FileSystemCalls().DeleteFile(targetName);
         if (m_skipAllCopyErrors)
             return false;
-        const std::string error = LastErrorText();
         switch (Ask({},
                     rtl::Format(Text(rsmsgerrcannotcopyfile), {foundation::BreakTextIntoLines(sourcePath, 64),
                                                                foundation::BreakTextIntoLines(targetName, 64)}) +
@@ -1163,6 +1263,7 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
     bool deleteWithoutAsking = false;
     int64_t bytesToRead = 0;
     int64_t copiedBytes = 0;
+    int64_t writtenBytes = 0;        // what reached the target in this call
     int64_t originalTargetSize = -1; // append and resume: what the target held before
     bool started = false;
     digests::THashContext hash;
@@ -1276,6 +1377,11 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
             SeekTo(targetHandle.Get(), originalTargetSize);
             ::SetEndOfFile(targetHandle.Get());
         }
+        else if (bytesToRead > 0)
+        {
+            // The length reserved first would make a partial file the user keeps look complete.
+            calls.FileTruncate(targetHandle.Get(), writtenBytes);
+        }
         targetHandle.Close();
     };
     auto askDeletePartial = [&]()
@@ -1346,17 +1452,27 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 if (calls.FileWrite(targetHandle.Get(), m_buffer + written, n - written, w) && w > 0)
                 {
                     written += w;
+                    writtenBytes += w;
                     continue;
                 }
                 const std::string error = LastErrorText();
                 int64_t freeBytes = 0;
                 if (FreeSpaceOf(targetName, freeBytes) && static_cast<int64_t>(n - written) > freeBytes)
                 {
-                    const TFileSourceOperationUIResponse answer =
-                        Ask(Text(rsmsgnofreespaceretry), {}, {fsourYes, fsourNo, fsourSkip}, fsourYes, fsourNo);
+                    // Skip All, as for other write errors, so that a full disk is one question and
+                    // not two for every file left.
+                    TFileSourceOperationUIResponse answer = fsourSkipAll;
+                    if (!SkipAllNoSpace)
+                        answer = Ask(Text(rsmsgnofreespaceretry), {}, {fsourYes, fsourNo, fsourSkip, fsourSkipAll},
+                                     fsourYes, fsourNo);
                     if (answer == fsourYes)
                         continue;
-                    if (answer != fsourSkip)
+                    if (answer == fsourSkipAll)
+                    {
+                        deleteWithoutAsking = mode == cmNew;
+                        SkipAllNoSpace = true;
+                    }
+                    else if (answer != fsourSkip)
                         Abort();
                     leave = true;
                     break;
@@ -1572,19 +1688,29 @@ void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::
     case speAsk:
     {
         std::string text;
-        auto add = [&](TCopyPropertyFlag bit, const TResourceString& message)
+        auto add = [&](TCopyPropertyFlags bits, const TResourceString& message)
         {
-            if (!(failed & bit))
+            if (!(failed & bits))
                 return;
             if (!text.empty())
                 text += kCrLf;
             text += rtl::Format(Text(message), {targetName});
         };
-        add(cpfAttributes, rsmsgerrsetattribute);
-        add(cpfAllTimes, rsmsgerrsetdatetime);
-        add(cpfOwnership, rsmsgerrsetownership);
-        add(cpfPermissions, rsmsgerrsetpermissions);
-        add(cpfExtendedAttributes, rsmsgerrsetxattribute);
+        // A source that vanished (a folder renamed or deleted while its contents were copied) has
+        // nothing to give: that is what failed, not the target.
+        const std::string sourcePath = source.GetFullPath();
+        if (FileSystemCalls().FileGetAttr(sourcePath, false) == foundation::kInvalidFileAttributes)
+            text = Text(rsmsgerreopen) + ": " + sourcePath + kCrLf + kCrLf + LastErrorText();
+        else
+        {
+            // The folders' own flags have no lines of their own: a question without a text would
+            // say nothing.
+            add(cpfAttributes | cpfAttributesWithArchive, rsmsgerrsetattribute);
+            add(cpfAllTimes | cpfModificationTime, rsmsgerrsetdatetime);
+            add(cpfOwnership, rsmsgerrsetownership);
+            add(cpfPermissions, rsmsgerrsetpermissions);
+            add(cpfExtendedAttributes, rsmsgerrsetxattribute);
+        }
         switch (Ask(text, {}, {fsourSkip, fsourSkipAll, fsourIgnoreAll, fsourAbort}, fsourSkip, fsourIgnoreAll))
         {
         case fsourSkipAll:

@@ -185,7 +185,9 @@ private:
     bool MoveOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     int64_t MaxFileSizeFor(const std::string& folder);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
-    bool SystemCopy(const TFile& source, const std::string& targetName);
+    bool UseSystemCopy(TCopyMode mode, int64_t size);
+    // `ownTarget`: the target is this copy's own (it stood nowhere before), deleted when the copy fails.
+    bool SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget);
     // `temporaryTarget`: the target is the engine's own temporary copy, deleted without a question.
     bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode, bool temporaryTarget);
     // Hashes `size` bytes of the target from `offset` (where an append or resume began).
@@ -201,6 +203,7 @@ private:
     void CountSubtree(const TFileTreeNode& node, int64_t& files, int64_t& bytes) const;
     void ListDirectoryNow(TFileTreeNode& node);
     void LogResult(const std::string& text, uint32_t logBits, int kind);
+    void LogFileResult(const TFile& source, const std::string& targetName, bool result);
     void ShowErrorOrLog(const std::string& text);
     TFileSourceOperationUIResponse Ask(const std::string& message, const std::string& question,
                                        const TFileSourceOperationUIResponses& responses,
@@ -250,6 +253,7 @@ private:
     const TFile* m_compareSource = nullptr;
     std::string m_compareTarget;
     TExceptionBoundary m_copyBoundary;
+    int m_progressCalls = 0; // of the system copy running now
     std::string m_maxFileSizeFolder;
     int64_t m_maxFileSize = 0;
     // The file being moved is to take the place of an existing one the user chose to overwrite.

@@ -3,6 +3,7 @@
 #include "foundation/FileCopyEx.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "foundation/PathUtils.h"
 
 #include <windows.h>
 
@@ -447,6 +448,87 @@ TEST_F(CopyEngineFaults, AStopInsideTheSystemCopyEndsTheOperationOnOurSide)
     RunOperation(*copy, ui);
     EXPECT_EQ(copy->GetResult(), fsorAborted);
     EXPECT_EQ(ReadFileBytes(dst + "big.bin"), "<missing>") << "the cancelled copy leaves nothing";
+}
+
+// System copies of a large file, one silent like Wine's and one calling its routine before and after
+// the copy; each stops the operation when it is asked to copy "big.bin".
+struct TLargeCopies
+{
+    static inline int bigCopies = 0;
+    static bool Asked(std::string_view target)
+    {
+        if (foundation::ExtractNamePart(target) != "big.bin")
+            return false;
+        ++bigCopies;
+        if (TInjected::operation)
+            TInjected::operation->Stop();
+        return true;
+    }
+    static bool Silent(std::string_view source, std::string_view target, uint32_t options,
+                       foundation::TFileCopyProgress, void*)
+    {
+        Asked(target);
+        return foundation::FileCopyEx(source, target, options, nullptr, nullptr);
+    }
+    static bool Reporting(std::string_view source, std::string_view target, uint32_t options,
+                          foundation::TFileCopyProgress progress, void* data) noexcept
+    {
+        Asked(target);
+        if (!progress(1, 0, data))
+        {
+            ::SetLastError(ERROR_REQUEST_ABORTED);
+            return false;
+        }
+        return foundation::FileCopyEx(source, target, options, nullptr, nullptr) && progress(1, 1, data);
+    }
+};
+
+TEST_F(CopyEngineFaults, AStopInsideALargeFileEndsTheCopyWithinTheFile)
+{
+    const std::string big(20 << 20, 'L');
+    WriteFileBytes(src + "big.bin", big);
+    struct Case
+    {
+        const char* name;
+        foundation::TFileCopyFunc copy;
+        int bigCopies;
+    };
+    for (const Case& c : {Case{"silent system copy: the own loop instead", &TLargeCopies::Silent, 0},
+                          Case{"system copy that reports progress", &TLargeCopies::Reporting, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        TInjected::Reset();
+        TLargeCopies::bigCopies = 0;
+        FileSystemCalls().FileCopy = c.copy;
+        TScriptedUI ui;
+        auto copy = MakeCopy(src, {"big.bin"}, dst);
+        TInjected::operation = copy.get();
+        TInjected::stopAtWrite = 3;
+        RunOperation(*copy, ui);
+        EXPECT_EQ(copy->GetResult(), fsorAborted);
+        EXPECT_EQ(TLargeCopies::bigCopies, c.bigCopies);
+        if (c.bigCopies == 0)
+        {
+            EXPECT_EQ(TInjected::writes, 3) << "the block the stop came in is the last";
+        }
+        EXPECT_TRUE(ui.asked.empty());
+        EXPECT_EQ(ListFolder(dst), std::vector<std::string>{}) << "the partial target is removed";
+    }
+}
+
+TEST_F(CopyEngineFaults, APartialFileKeptByTheUserHasTheLengthWritten)
+{
+    const std::string source = Pattern(40000, 'k');
+    WriteFileBytes(src + "f.bin", source);
+    FileSystemCalls().FileCopy = nullptr;
+    TInjected::failAtWrite = 3;
+    TScriptedUI ui([](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
+                   { return asked.question == "Delete the partially copied file ?" ? fsourNo : fsourSkip; });
+    auto copy = MakeCopy(src, {"f.bin"}, dst);
+    copy->ReserveSpace = true;
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ui.Count("Delete the partially copied file ?"), 1u);
+    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source.substr(0, 2 * 4096)) << "two blocks were written, no more";
 }
 
 TEST_F(CopyEngineFaults, AStoppedMoveLeavesEverySourceWholeOrCompletelyCopied)

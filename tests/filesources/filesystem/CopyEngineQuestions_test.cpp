@@ -4,6 +4,7 @@
 #include "filesources/filesystem/CopyEngineTestSupport.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "foundation/PathUtils.h"
 
 #include <windows.h>
 
@@ -212,7 +213,7 @@ TEST_F(CopyEngineQuestions, AWriteThatFailsForWantOfSpaceIsOfferedAgain)
         copy->CheckFreeSpace = false;
         RunOperation(*copy, ui);
         ASSERT_GE(ui.asked.size(), 1u);
-        EXPECT_EQ(ui.asked[0].responses, (TFileSourceOperationUIResponses{fsourYes, fsourNo, fsourSkip}));
+        EXPECT_EQ(ui.asked[0].responses, (TFileSourceOperationUIResponses{fsourYes, fsourNo, fsourSkip, fsourSkipAll}));
         EXPECT_EQ(copy->AllItemsDone(), answer == fsourYes);
         EXPECT_EQ(ReadFileBytes(dst + "a.bin"), answer == fsourYes ? std::string(100, 'a') : "<missing>");
     }
@@ -448,6 +449,61 @@ TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)
         EXPECT_TRUE(copy->AllItemsDone()) << "a property never fails its item";
         EXPECT_EQ(ReadFileBytes(dst + "b.bin"), std::string(100, 'b'));
     }
+}
+
+TEST_F(CopyEngineQuestions, AFolderPropertyThatCannotBeSetIsNamedInTheQuestion)
+{
+    // Folders get their modification time and attributes whatever the options say.
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    struct Case
+    {
+        TCopyPropertyFlags failing;
+        std::string message;
+    };
+    for (const Case& c : {Case{cpfModificationTime, "Can not set date/time for \"" + dst + "d\""},
+                          Case{cpfAttributesWithArchive, "Can not set attributes for \"" + dst + "d\""}})
+    {
+        SCOPED_TRACE(c.message);
+        foundation::DeleteFileOrFolderTree(dst + "d");
+        static TCopyPropertyFlags s_failing;
+        s_failing = c.failing;
+        FileSystemCalls().FileCopyAttr = [](std::string_view, std::string_view, foundation::TAttrCopyOptions options)
+        { return static_cast<foundation::TAttrCopyOptions>(options & s_failing); };
+        TScriptedUI ui = Answering(fsourSkip);
+        auto copy = MakeCopy(src, {"d"}, dst);
+        copy->CopyAttributesOptions = cpfExtendedAttributes;
+        RunOperation(*copy, ui);
+        ASSERT_EQ(ui.asked.size(), 1u);
+        EXPECT_EQ(ui.asked[0].message, c.message);
+    }
+}
+
+// Copies the file, then renames its folder away, as another program might while the copy runs.
+bool CopyThenRenameTheFolder(std::string_view source, std::string_view target, uint32_t options,
+                             foundation::TFileCopyProgress progress, void* data)
+{
+    if (!DefaultFileSystemCalls().FileCopy(source, target, options, progress, data))
+        return false;
+    const std::string folder = foundation::ExtractDirPart(source);
+    return ::MoveFileW(foundation::ToLongPathUtf16(foundation::StripTrailingDelimiter(folder)).c_str(),
+                       foundation::ToLongPathUtf16(foundation::StripTrailingDelimiter(folder) + "-moved").c_str());
+}
+
+TEST_F(CopyEngineQuestions, AFolderThatVanishesDuringTheCopyIsNamedAsWhatFailed)
+{
+    ASSERT_TRUE(foundation::ForceDirectories(src + "gone"));
+    WriteFileBytes(src + "gone\\x.txt", "x");
+    FileSystemCalls().FileCopy = &CopyThenRenameTheFolder;
+    TScriptedUI ui = Answering(fsourSkip);
+    auto copy = MakeCopy(src, {"gone"}, dst);
+    RunOperation(*copy, ui);
+    EXPECT_EQ(ReadFileBytes(dst + "gone\\x.txt"), "x");
+    // The file's properties and then the folder's: both sources are gone.
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(ui.asked[0].message.rfind("Cannot open existing file: " + src + "gone\\x.txt\r\n", 0), 0u)
+        << ui.asked[0].message;
+    EXPECT_EQ(ui.asked[1].message.rfind("Cannot open existing file: " + src + "gone\r\n", 0), 0u)
+        << ui.asked[1].message;
 }
 
 // A link is a plain item marked as one, whose stored target the test supplies.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +130,20 @@ TEST(HarnessTest, ZlibIsLinkedStatically)
     uLongf unpackedSize = static_cast<uLongf>(unpacked.size());
     ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &unpackedSize, packed.data(), packedSize), Z_OK);
     EXPECT_EQ(unpacked, text);
+    // Linked in, not imported: Windows ships no zlib1.dll (Wine loads one of its own anyway, so the
+    // import table is what tells).
+    const auto* base = reinterpret_cast<const uint8_t*>(::GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    ASSERT_NE(imports.VirtualAddress, 0u);
+    std::vector<std::string> names;
+    for (const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry)
+        names.emplace_back(reinterpret_cast<const char*>(base + entry->Name));
+    EXPECT_NE(std::find(names.begin(), names.end(), "KERNEL32.dll"), names.end());
+    for (const std::string& name : names)
+        EXPECT_NE(_stricmp(name.c_str(), "zlib1.dll"), 0) << name;
 }
 
 } // namespace

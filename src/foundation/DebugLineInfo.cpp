@@ -422,6 +422,13 @@ struct Row
     std::uint64_t column = 0;
 };
 
+// A damaged program can drive the line register past any bound: it wraps, as the unsigned register it
+// stands for does, instead of overflowing.
+std::int64_t AdvanceLine(std::int64_t line, std::int64_t delta) noexcept
+{
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(line) + static_cast<std::uint64_t>(delta));
+}
+
 SourcePosition Position(const UnitHeader& header, const Row& row)
 {
     SourcePosition position;
@@ -457,7 +464,8 @@ std::optional<SourcePosition> SearchLineProgram(const DebugLineData& data, const
         {
             const unsigned adjusted = opcode - header.opcodeBase;
             registers.address += std::uint64_t{adjusted / header.lineRange} * header.minimumInstructionLength;
-            registers.line += header.lineBase + static_cast<int>(adjusted % header.lineRange);
+            registers.line =
+                AdvanceLine(registers.line, header.lineBase + static_cast<int>(adjusted % header.lineRange));
             rowReady = true;
         }
         else
@@ -492,7 +500,7 @@ std::optional<SourcePosition> SearchLineProgram(const DebugLineData& data, const
                 registers.address += cursor.Uleb() * header.minimumInstructionLength;
                 break;
             case 3:
-                registers.line += cursor.Sleb();
+                registers.line = AdvanceLine(registers.line, cursor.Sleb());
                 break;
             case 4:
                 registers.file = cursor.Uleb();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,20 @@ TEST(DebugLineInfoTest, DamagedUnitsEndTheirWalkSafely)
     const SourcePosition nameless = SearchLineInfo(noStrings, 0x1018);
     EXPECT_EQ(nameless.line, 12);
     EXPECT_EQ(nameless.fileName, "");
+
+    // A line register driven past its range, by an advance or by a special opcode, wraps instead of
+    // overflowing; rows keep their places, and lines stay inside the range of a position.
+    constexpr std::int64_t far = std::numeric_limits<std::int64_t>::max();
+    DebugLineData wrapping;
+    UnitSpec unit;
+    unit.program.SetAddress(0x1000).Line(far - 1).Copy().Advance(0x10).Line(far).Line(5).Copy();
+    unit.program.Line(-3).Line(std::numeric_limits<std::int64_t>::min());
+    unit.program.bytes.push_back(0xFF); // 17 bytes on, one line back
+    unit.program.Advance(0x10).EndSequence();
+    Assemble(wrapping, unit);
+    EXPECT_EQ(SearchLineInfo(wrapping, 0x1008).line, std::numeric_limits<int>::max());
+    EXPECT_EQ(SearchLineInfo(wrapping, 0x1018).line, 3);
+    EXPECT_EQ(SearchLineInfo(wrapping, 0x1028).line, std::numeric_limits<int>::max());
 }
 
 TEST(DebugLineInfoTest, CompressedFormRoundTripsAndRejectsDamage)

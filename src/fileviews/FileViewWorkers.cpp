@@ -60,6 +60,9 @@ std::unique_ptr<TDisplayFile> NewDisplayFile(filesources::IFileSource& fileSourc
     return displayFile;
 }
 
+// Marks, during one reuse, the clones that got a new file.
+constexpr uint32_t kReused = 1u << 31;
+
 bool IsPlainFolder(const TFile& file) noexcept
 {
     return file.IsDirectory() && !file.IsLinkToDirectory();
@@ -264,8 +267,15 @@ void TFileListBuilder::MakeDisplayFileListReusing(filesources::IFileSource& file
             std::unique_ptr<TFile> file(files->GetItem(i));
             files->SetItem(i, nullptr);
             const auto found = existingFilesByPath.find(file->GetFullPath());
-            if (found != existingFilesByPath.end() && found->second->FSFile() == nullptr)
-                found->second->SetFSFile(std::move(file));
+            if (found != existingFilesByPath.end() && (found->second->DisplayItemFlags & kReused) == 0)
+            {
+                TDisplayFile& reused = *found->second;
+                // The column texts describe the old file: they stay only while it is unchanged.
+                if (reused.FSFile() == nullptr || !file->GetChangedProperties(*reused.FSFile()).IsEmpty())
+                    reused.DisplayStrings.clear();
+                reused.SetFSFile(std::move(file));
+                reused.DisplayItemFlags |= kReused;
+            }
             else
                 newFiles.Add(NewDisplayFile(fileSource, std::move(file), icons).release());
         }
@@ -281,8 +291,11 @@ void TFileListBuilder::MakeDisplayFileListReusing(filesources::IFileSource& file
     std::erase_if(existing.List(),
                   [&existing](TDisplayFile* file)
                   {
-                      if (file->FSFile() != nullptr)
+                      if ((file->DisplayItemFlags & kReused) != 0)
+                      {
+                          file->DisplayItemFlags &= ~kReused;
                           return false;
+                      }
                       if (existing.OwnsObjects())
                           delete file;
                       return true;

@@ -80,8 +80,9 @@ public:
 
     static void MakeDisplayFileList(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                     TDisplayFiles& displayFiles, const TFileSortings& sortings);
-    // `existing` holds clones without files; those whose path comes again get the new file (and
-    // keep their display state), the others go; new files are merged into the existing order.
+    // `existing` holds clones (with the old files, or without); those whose path comes again get the
+    // new file and keep their display state, their column texts only while the file is unchanged;
+    // the others go; new files are merged into the existing order.
     static void MakeDisplayFileListReusing(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                            TDisplayFiles& existing, const TFileSortings& sortings,
                                            const TDisplayFilesByPath& existingFilesByPath);

@@ -26,6 +26,12 @@ TFileViewHooks& Hooks()
     return s_hooks;
 }
 
+std::function<bool()>& ApplicationActive()
+{
+    static std::function<bool()> s_query;
+    return s_query;
+}
+
 std::function<uint64_t()>& Clock()
 {
     static std::function<uint64_t()> s_clock;
@@ -67,6 +73,11 @@ framework::Color Darken(framework::Color color, int percent)
 void SetFileViewHooks(TFileViewHooks hooks)
 {
     Hooks() = std::move(hooks);
+}
+
+void SetApplicationActiveQuery(std::function<bool()> isApplicationActive)
+{
+    ApplicationActive() = std::move(isApplicationActive);
 }
 
 void SetFileViewClock(std::function<uint64_t()> clock)
@@ -223,7 +234,6 @@ void TFileView::CloneTo(TFileView* fileView) const
         fileView->SetAllFiles(m_allFiles->Clone(true));
     fileView->m_fileFilter = m_fileFilter;
     fileView->m_filterOptions = m_filterOptions;
-    fileView->Request(vrMakeDisplayList);
 }
 
 void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
@@ -713,7 +723,7 @@ bool TFileView::IsLoadingSuspended() const
     if (framework::NotebookPage* page = GetNotebookPage(); page && !page->IsActive())
         return true;
     const bool onlyWhileActive = (FileViewSettings().autoRefreshOptions & 4) != 0;
-    return onlyWhileActive && Hooks().isApplicationActive && !Hooks().isApplicationActive();
+    return onlyWhileActive && ApplicationActive() && !ApplicationActive()();
 }
 
 bool TFileView::Reload(const std::vector<std::string>& pathsToReload)

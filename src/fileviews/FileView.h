@@ -82,10 +82,10 @@ struct TFileViewHooks
     std::function<framework::NotebookPage*(framework::Component* owner)> notebookPageOf;
     // Gives a page the handler its notebook calls when the page becomes the active one.
     std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
-    // Whether the application is the active one; unset: it is.
-    std::function<bool()> isApplicationActive;
 };
 void SetFileViewHooks(TFileViewHooks hooks);
+// Whether the application is the active one (the main window answers); unset: it is.
+void SetApplicationActiveQuery(std::function<bool()> isApplicationActive);
 
 // Milliseconds of a steady clock, for the reload throttling; null returns to the system's.
 void SetFileViewClock(std::function<uint64_t()> clock);
@@ -262,6 +262,8 @@ public:
     // on the timer.
     bool Reload(const std::vector<std::string>& pathsToReload = {});
     bool Reload(std::string_view path) { return Reload(std::vector<std::string>{std::string(path)}); }
+    // A literal would otherwise pick the Boolean form.
+    bool Reload(const char* path) { return Reload(std::string_view(path)); }
     // Now, without throttling; with `forceRecreate` nothing of the shown list is reused.
     bool Reload(bool forceRecreate);
     void ReloadIfNeeded();

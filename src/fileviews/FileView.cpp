@@ -567,13 +567,17 @@ void TFileView::StartLoadingFileList()
     if (m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath && m_allFiles &&
         m_allFiles->Count() > 0 && !m_forceReload)
     {
-        // With the old files, so that the builder keeps the column texts of unchanged files.
-        reuse = m_allFiles->Clone(true);
+        reuse = m_allFiles->Clone(false);
         reuseByPath = std::make_unique<TDisplayFilesByPath>();
         reuseByPath->reserve(static_cast<size_t>(reuse->Count()));
         for (int i = 0; i < reuse->Count(); ++i)
-            if (const filesources::TFile* file = (*reuse)[i]->FSFile())
-                reuseByPath->emplace(file->GetFullPath(), (*reuse)[i]);
+        {
+            TDisplayFile* clone = (*reuse)[i];
+            // The texts of a file that stays unchanged are its own still.
+            clone->DisplayStrings = (*m_allFiles)[i]->DisplayStrings;
+            if (const filesources::TFile* file = (*m_allFiles)[i]->FSFile())
+                reuseByPath->emplace(file->GetFullPath(), TReusedFile{clone, FileSignature(*file)});
+        }
     }
     m_forceReload = false;
 

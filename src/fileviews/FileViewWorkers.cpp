@@ -77,6 +77,27 @@ int TFVWorkerFileList::AddClone(const TDisplayFile& file, TDisplayFile* userData
     return Count() - 1;
 }
 
+TFileSignature FileSignature(const TFile& file)
+{
+    TFileSignature signature;
+    if (const auto* size = file.GetSizeProperty())
+    {
+        signature.size = size->GetValue();
+        signature.present |= 1;
+    }
+    if (const auto* time = file.GetModificationTimeProperty())
+    {
+        signature.modified = time->GetValue();
+        signature.present |= 2;
+    }
+    if (const auto* attributes = file.GetAttributesProperty())
+    {
+        signature.attributes = attributes->GetAttributes();
+        signature.present |= 4;
+    }
+    return signature;
+}
+
 TIconWish IconWishFor(const filesources::IFileSource& fileSource, std::string_view path)
 {
     const config::TMainSettings& settings = FileViewSettings();
@@ -267,11 +288,11 @@ void TFileListBuilder::MakeDisplayFileListReusing(filesources::IFileSource& file
             std::unique_ptr<TFile> file(files->GetItem(i));
             files->SetItem(i, nullptr);
             const auto found = existingFilesByPath.find(file->GetFullPath());
-            if (found != existingFilesByPath.end() && (found->second->DisplayItemFlags & kReused) == 0)
+            if (found != existingFilesByPath.end() && (found->second.file->DisplayItemFlags & kReused) == 0)
             {
-                TDisplayFile& reused = *found->second;
+                TDisplayFile& reused = *found->second.file;
                 // The column texts describe the old file: they stay only while it is unchanged.
-                if (reused.FSFile() == nullptr || !file->GetChangedProperties(*reused.FSFile()).IsEmpty())
+                if (!(FileSignature(*file) == found->second.signature))
                     reused.DisplayStrings.clear();
                 reused.SetFSFile(std::move(file));
                 reused.DisplayItemFlags |= kReused;

@@ -46,8 +46,26 @@ private:
     std::vector<TDisplayFileRef> m_data;
 };
 
-// Full path to the display file of a reload's reuse list; case-sensitive.
-using TDisplayFilesByPath = std::unordered_map<std::string, TDisplayFile*>;
+// What tells whether a file changed between two listings: its size, time and attributes.
+struct TFileSignature
+{
+    int64_t size = 0;
+    double modified = 0;
+    uint32_t attributes = 0;
+    uint8_t present = 0; // bits: size, time, attributes
+    friend bool operator==(const TFileSignature&, const TFileSignature&) = default;
+};
+TFileSignature FileSignature(const filesources::TFile& file);
+
+// A display file of a reload's reuse list (a clone without its file) and the signature of the file
+// it showed.
+struct TReusedFile
+{
+    TDisplayFile* file;
+    TFileSignature signature;
+};
+// Full path to the reused files; case-sensitive.
+using TDisplayFilesByPath = std::unordered_map<std::string, TReusedFile>;
 
 // Whether icons are wanted and the source's files may be opened directly, for files under `path`.
 struct TIconWish
@@ -80,9 +98,9 @@ public:
 
     static void MakeDisplayFileList(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                     TDisplayFiles& displayFiles, const TFileSortings& sortings);
-    // `existing` holds clones (with the old files, or without); those whose path comes again get the
-    // new file and keep their display state, their column texts only while the file is unchanged;
-    // the others go; new files are merged into the existing order.
+    // `existing` holds clones without files; those whose path comes again get the new file and keep
+    // their display state, their column texts only while the file's signature is unchanged; the
+    // others go; new files are merged into the existing order.
     static void MakeDisplayFileListReusing(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                            TDisplayFiles& existing, const TFileSortings& sortings,
                                            const TDisplayFilesByPath& existingFilesByPath);

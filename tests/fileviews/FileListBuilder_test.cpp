@@ -181,10 +181,14 @@ TEST_F(FileListBuilderTest, AReloadKeepsTheDisplayStateOfFilesThatStayed)
     other.DisplayStrings = {"b", "txt"};
 
     // The view's reuse structures: clones by the old files' paths.
-    auto reuse = first.first->Clone(true);
+    auto reuse = first.first->Clone(false);
     auto byPath = std::make_unique<TDisplayFilesByPath>();
     for (int i = 0; i < reuse->Count(); ++i)
-        byPath->emplace((*first.first)[i]->FSFile()->GetFullPath(), (*reuse)[i]);
+    {
+        (*reuse)[i]->DisplayStrings = (*first.first)[i]->DisplayStrings;
+        const TFile& old = *(*first.first)[i]->FSFile();
+        byPath->emplace(old.GetFullPath(), TReusedFile{(*reuse)[i], FileSignature(old)});
+    }
     m_source->SetNames({"c.doc", "a.txt", "0.txt", "b.txt"}); // d_sub went
     m_source->files.back()->SetSize(10);
     const auto second = Build("C:\\dir\\", 0, std::move(reuse), std::move(byPath), "*.txt");

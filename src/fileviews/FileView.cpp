@@ -448,9 +448,18 @@ void TFileView::EndUpdate()
     m_updateLockCount = 0;
     if (m_pendingRequests == 0 && m_pendingNotifications == 0)
         return;
+    // Under the lock: what the handlers raise waits for this round to end.
     BeginUpdate();
-    HandleRequests();
-    HandleNotifications();
+    try
+    {
+        HandleRequests();
+        HandleNotifications();
+    }
+    catch (...)
+    {
+        --m_updateLockCount;
+        throw;
+    }
     // Work raised while handling is done by this EndUpdate in its turn.
     EndUpdate();
 }
@@ -477,12 +486,6 @@ void TFileView::Notify(uint32_t notifications)
 
 void TFileView::HandleRequests()
 {
-    BeginUpdate();
-    struct End
-    {
-        TFileView& view;
-        ~End() { --view.m_updateLockCount; }
-    } end{*this};
     for (const uint32_t request : {vrRehash, vrApplyPendingChanges, vrMakeDisplayList})
     {
         if ((m_pendingRequests & request) == 0)
@@ -505,12 +508,6 @@ void TFileView::HandleRequests()
 
 void TFileView::HandleNotifications()
 {
-    BeginUpdate();
-    struct End
-    {
-        TFileView& view;
-        ~End() { --view.m_updateLockCount; }
-    } end{*this};
     for (const uint32_t notification :
          {vnListLoaded, vnListUpdated, vnDisplayListChanged, vnVisiblePropertiesChanged, vnSelectionChanged})
     {

@@ -60,6 +60,36 @@ std::unique_ptr<TDisplayFile> NewDisplayFile(filesources::IFileSource& fileSourc
     return displayFile;
 }
 
+// A worker's running operation, stored and let go under the lock its Abort stops it under; the
+// operation is freed outside the lock.
+class TOperationScope
+{
+public:
+    TOperationScope(std::mutex& lock, std::unique_ptr<filesources::TFileSourceOperation>& slot,
+                    std::unique_ptr<filesources::TFileSourceOperation> operation)
+        : m_lock(lock)
+        , m_slot(slot)
+    {
+        std::lock_guard guard(m_lock);
+        m_slot = std::move(operation);
+        m_operation = m_slot.get();
+    }
+    TOperationScope(const TOperationScope&) = delete;
+    TOperationScope& operator=(const TOperationScope&) = delete;
+    ~TOperationScope()
+    {
+        std::unique_ptr<filesources::TFileSourceOperation> freed;
+        std::lock_guard guard(m_lock);
+        freed = std::move(m_slot);
+    }
+    filesources::TFileSourceOperation* Get() const noexcept { return m_operation; }
+
+private:
+    std::mutex& m_lock;
+    std::unique_ptr<filesources::TFileSourceOperation>& m_slot;
+    filesources::TFileSourceOperation* m_operation;
+};
+
 // Marks, during one reuse, the clones that got a new file.
 constexpr uint32_t kReused = 1u << 31;
 
@@ -162,26 +192,10 @@ std::unique_ptr<TFiles> TFileListBuilder::ListFiles()
 {
     if (!m_fileSource->GetOperationsTypes().Contains(filesources::fsoList))
         return nullptr;
-    filesources::TFileSourceOperation* operation;
-    {
-        std::lock_guard guard(m_listOperationLock);
-        m_listOperation = m_fileSource->CreateListOperation(m_currentPath);
-        operation = m_listOperation.get();
-    }
+    const TOperationScope scope(m_listOperationLock, m_listOperation, m_fileSource->CreateListOperation(m_currentPath));
+    filesources::TFileSourceOperation* operation = scope.Get();
     if (operation == nullptr)
         return nullptr;
-    struct FreeOperation
-    {
-        TFileListBuilder& builder;
-        ~FreeOperation()
-        {
-            std::unique_ptr<filesources::TFileSourceOperation> freed;
-            {
-                std::lock_guard guard(builder.m_listOperationLock);
-                freed = std::move(builder.m_listOperation);
-            }
-        }
-    } freeOperation{*this};
     auto* listOperation = dynamic_cast<filesources::TFileSourceListOperation*>(operation);
     if (listOperation)
         listOperation->SetFlatView(m_flatView);
@@ -440,22 +454,9 @@ void TCalculateSpaceWorker::CalculateOne(TDisplayFile& file, const TDisplayFileR
     if (m_updateFileMethod)
         HandOver([this, &file, &data] { m_updateFileMethod(file, data); });
 
-    filesources::TFileSourceOperation* operation;
-    {
-        std::lock_guard guard(m_statisticsOperationLock);
-        m_statisticsOperation = m_fileSource->CreateCalcStatisticsOperation(*files);
-        operation = m_statisticsOperation.get();
-    }
-    struct FreeOperation
-    {
-        TCalculateSpaceWorker& worker;
-        ~FreeOperation()
-        {
-            std::unique_ptr<filesources::TFileSourceOperation> freed;
-            std::lock_guard guard(worker.m_statisticsOperationLock);
-            freed = std::move(worker.m_statisticsOperation);
-        }
-    } freeOperation{*this};
+    const TOperationScope scope(m_statisticsOperationLock, m_statisticsOperation,
+                                m_fileSource->CreateCalcStatisticsOperation(*files));
+    filesources::TFileSourceOperation* operation = scope.Get();
     auto* statistics = dynamic_cast<filesources::TFileSourceCalcStatisticsOperation*>(operation);
     int64_t size = 0;
     if (statistics)

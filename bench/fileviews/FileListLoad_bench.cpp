@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     double floor = 1e9;
     double load = 1e9;
     double reload = 1e9;
+    double listing = 1e9;
     int shown = 0;
     for (int round = 0; round < 5; ++round)
     {
@@ -133,6 +134,10 @@ int main(int argc, char** argv)
         if (CountEntries(folder) != count + 2)
             return 1;
         floor = std::min(floor, Seconds(start));
+
+        start = std::chrono::steady_clock::now();
+        source->GetFiles(folder);
+        listing = std::min(listing, Seconds(start));
 
         TBenchView& view = TFileView::CreateNew<TBenchView>(form, source, folder, {vfDelayLoad, vfNoWatch});
         view.SetSorting({TFileSorting{{filesources::fsfName}, sdAscending}});
@@ -149,8 +154,8 @@ int main(int argc, char** argv)
         form.DestroyComponent(view);
     }
     SetFileViewObjects({});
-    std::printf("%d files: FindFirstFileExW loop %.3f s, load into a view %.3f s (%d shown), ratio %.2f; "
-                "reload %.3f s, ratio %.2f\n",
-                count, floor, load, shown, load / floor, reload, reload / floor);
+    std::printf("%d files: FindFirstFileExW loop %.3f s; the source's listing alone %.3f s, ratio %.2f; load into a "
+                "view %.3f s (%d shown), ratio %.2f; reload %.3f s, ratio %.2f\n",
+                count, floor, listing, listing / floor, load, shown, load / floor, reload, reload / floor);
     return 0;
 }

@@ -105,6 +105,23 @@ TfrmQuickSearch::TfrmQuickSearch()
         ShowState();
     };
 
+    // After a click on the toggle, or on the cancel button of a bar still shown, typing goes on in
+    // the edit.
+    const auto focusEditLater = [this](framework::Control&, const framework::MouseEvent&)
+    {
+        if (!Visible())
+            return;
+        framework::Application::Instance().QueueAsyncCall(
+            [this]
+            {
+                if (m_edtSearch->CanFocus())
+                    m_edtSearch->SetFocus();
+            },
+            this);
+    };
+    m_tglFilter->onMouseUp = focusEditLater;
+    m_btnCancel->onMouseUp = focusEditLater;
+
     m_search.OnVisibleChanged = [this](bool visible) { SetVisible(visible); };
     m_search.OnFocusEdit = [this]
     {

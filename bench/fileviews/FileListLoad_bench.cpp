@@ -127,6 +127,8 @@ int main(int argc, char** argv)
     double load = 1e9;
     double reload = 1e9;
     double listing = 1e9;
+    double making = 1e9;
+    double sorting = 1e9;
     int shown = 0;
     for (int round = 0; round < 5; ++round)
     {
@@ -136,8 +138,16 @@ int main(int argc, char** argv)
         floor = std::min(floor, Seconds(start));
 
         start = std::chrono::steady_clock::now();
-        source->GetFiles(folder);
+        std::unique_ptr<filesources::TFiles> files = source->GetFiles(folder);
         listing = std::min(listing, Seconds(start));
+        // The builder's own part: display files with colours (unsorted), then the sort by name.
+        start = std::chrono::steady_clock::now();
+        TDisplayFiles displayFiles(true);
+        TFileListBuilder::MakeDisplayFileList(*source, files.get(), displayFiles, {});
+        making = std::min(making, Seconds(start));
+        start = std::chrono::steady_clock::now();
+        TDisplayFileSorter::Sort(displayFiles, {TFileSorting{{filesources::fsfName}, sdAscending}});
+        sorting = std::min(sorting, Seconds(start));
 
         TBenchView& view = TFileView::CreateNew<TBenchView>(form, source, folder, {vfDelayLoad, vfNoWatch});
         view.SetSorting({TFileSorting{{filesources::fsfName}, sdAscending}});
@@ -155,7 +165,9 @@ int main(int argc, char** argv)
     }
     SetFileViewObjects({});
     std::printf("%d files: FindFirstFileExW loop %.3f s; the source's listing alone %.3f s, ratio %.2f; load into a "
-                "view %.3f s (%d shown), ratio %.2f; reload %.3f s, ratio %.2f\n",
-                count, floor, listing, listing / floor, load, shown, load / floor, reload, reload / floor);
+                "view %.3f s (%d shown), ratio %.2f; reload %.3f s, ratio %.2f (display files and colours %.3f s, "
+                "sort by name %.3f s)\n",
+                count, floor, listing, listing / floor, load, shown, load / floor, reload, reload / floor, making,
+                sorting);
     return 0;
 }

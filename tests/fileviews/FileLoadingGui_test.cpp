@@ -39,6 +39,7 @@ public:
 
     using TFileView::GoToHistoryIndex;
     using TFileView::LoadingTimer;
+    using TFileView::LoadingTimerFired;
     using TFileView::MutableHistory;
     using TFileView::QuickReloadCount;
     using TFileView::ReloadTimer;
@@ -294,8 +295,15 @@ TEST_F(ThrottlingGui, EscapeDuringASlowLoadReturnsToTheListShownBefore)
     g_now += 5000;
     view.Reload();
     ASSERT_TRUE(view.IsLoadingFileList());
+    // At the 2-second mark the view shows that the load takes long.
+    EXPECT_TRUE(view.LoadingTimer().Enabled());
+    EXPECT_EQ(view.LoadingTimer().Interval(), 2000u);
+    view.LoadingTimerFired();
+    EXPECT_TRUE(view.LoadingTakesLong());
     // What Escape does in the view.
     view.StopWorkers();
+    EXPECT_FALSE(view.LoadingTakesLong());
+    EXPECT_FALSE(view.LoadingTimer().Enabled());
     view.GoBackAfterCancelledLoad();
     m_source->block = false;
     EXPECT_EQ(view.GetCurrentPath(), "C:\\dir\\");

@@ -686,6 +686,20 @@ void TFileView::GoBackAfterCancelledLoad()
         ClearFileLists();
 }
 
+void TFileView::AfterChangePath()
+{
+    m_lastActiveFileName.clear();
+    m_requestedActiveFileName.clear();
+    m_reloadPending = false;
+    m_reloadTimer->SetEnabled(false);
+    m_listStartTime = 0;
+    m_listFinishTime = 0;
+    m_quickReloadCount = 0;
+    if (OnAfterChangePath)
+        OnAfterChangePath(*this);
+    StartLoadingFileList();
+}
+
 void TFileView::GoToHistoryIndex(int fileSourceIndex, int pathIndex)
 {
     m_history.SetIndexes(fileSourceIndex, pathIndex);

@@ -324,7 +324,8 @@ protected:
     virtual void UpdateView() {}
     virtual void SetSorting(const TFileSortings& sortings) { m_sortings = sortings; }
     virtual bool BeforeChangePath(const IFileSourceRef&, TChangePathReason, std::string_view) { return true; }
-    virtual void AfterChangePath() {}
+    // Every move ends here: the throttling starts afresh and the new list loads.
+    virtual void AfterChangePath();
     virtual void RedrawFile(TDisplayFile* file) = 0;
     virtual void Redraw() = 0;
     virtual void WorkerStarting(TFileViewWorker& worker);

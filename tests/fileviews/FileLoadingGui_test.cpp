@@ -216,6 +216,12 @@ TEST_F(ThrottlingGui, BurstsOfReloadsOnTheMainThreadAreThrottled)
     EXPECT_EQ(m_source->listings.load(), 5);
     // Paths that don't hold the current one change nothing.
     EXPECT_FALSE(view.Reload("C:\\other\\"));
+    // A move ends the throttling and loads the new path at once.
+    view.MutableHistory().AddPath("C:\\dir\\sub\\");
+    view.GoToHistoryIndex(0, view.GetCurrentPathIndex());
+    EXPECT_EQ(m_source->listings.load(), 6);
+    EXPECT_FALSE(view.ReloadTimer().Enabled());
+    EXPECT_EQ(view.QuickReloadCount(), 0);
     m_form.DestroyComponent(view);
 }
 

@@ -84,7 +84,8 @@ private:
 struct TDisplayFileRef
 {
     TDisplayFileRef() = default;
-    TDisplayFileRef(TDisplayFile* displayFile) noexcept
+    // Reads the serial: only for a file that lives.
+    explicit TDisplayFileRef(TDisplayFile* displayFile) noexcept
         : file(displayFile)
         , serial(displayFile ? displayFile->Serial() : 0)
     {

@@ -1,13 +1,22 @@
 #include "fileviews/DisplayFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace fileviews
 {
 
+namespace
+{
+
+std::atomic<uint64_t> s_nextSerial{1};
+
+} // namespace
+
 TDisplayFile::TDisplayFile(std::unique_ptr<TFile> file)
     : m_file(std::move(file))
+    , m_serial(s_nextSerial.fetch_add(1, std::memory_order_relaxed))
 {
 }
 

@@ -52,6 +52,10 @@ public:
     // file (they describe it). The tag, the item flags and the highlight stay the target's own.
     virtual void CloneTo(TDisplayFile* target) const;
 
+    // Unique among all display files of the run: a worker's result names its file by address and
+    // serial, so a file made later at a freed file's address is never taken for it.
+    uint64_t Serial() const noexcept { return m_serial; }
+
     TFile* FSFile() const noexcept { return m_file.get(); }
     void SetFSFile(std::unique_ptr<TFile> file) noexcept { m_file = std::move(file); }
     std::unique_ptr<TFile> ReleaseFSFile() noexcept { return std::move(m_file); }
@@ -73,6 +77,21 @@ public:
 private:
     std::unique_ptr<TFile> m_file;
     std::unique_ptr<TIconPicture> m_iconBitmap;
+    uint64_t m_serial;
+};
+
+// A display file as a worker names it to the view: valid only while that very file lives.
+struct TDisplayFileRef
+{
+    TDisplayFileRef() = default;
+    // Reads the serial: only for a file that lives.
+    explicit TDisplayFileRef(TDisplayFile* displayFile) noexcept
+        : file(displayFile)
+        , serial(displayFile ? displayFile->Serial() : 0)
+    {
+    }
+    TDisplayFile* file = nullptr;
+    uint64_t serial = 0;
 };
 
 // Display files in display order. An owning list frees what it removes; a list that only refers

@@ -1,7 +1,10 @@
 #include "fileviews/FileView.h"
 
+#include "fileviews/FileListFilter.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PathUtils.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Canvas.h"
 #include "platform/framework/Notebook.h"
 #include "platform/rtl/Exceptions.h"
@@ -22,6 +25,26 @@ TFileViewHooks& Hooks()
     static TFileViewHooks s_hooks;
     return s_hooks;
 }
+
+std::function<bool()>& ApplicationActive()
+{
+    static std::function<bool()> s_query;
+    return s_query;
+}
+
+std::function<uint64_t()>& Clock()
+{
+    static std::function<uint64_t()> s_clock;
+    return s_clock;
+}
+
+uint64_t Now()
+{
+    return Clock() ? Clock()() : GetTickCount64();
+}
+
+constexpr unsigned kLoadingTakesLongMs = 2000;
+constexpr uint64_t kQuickReloadMs = 1000;
 
 std::string AddressText(const void* object)
 {
@@ -52,6 +75,16 @@ void SetFileViewHooks(TFileViewHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+void SetApplicationActiveQuery(std::function<bool()> isApplicationActive)
+{
+    ApplicationActive() = std::move(isApplicationActive);
+}
+
+void SetFileViewClock(std::function<uint64_t()> clock)
+{
+    Clock() = std::move(clock);
+}
+
 TDropParams::TDropParams(std::unique_ptr<TFiles> files, TDropEffect dropEffect, framework::Point screenDropPoint,
                          bool dropIntoDirectories, TFileView* sourcePanel, TFileView* targetPanel,
                          filesources::IFileSourceRef targetFileSource, std::string targetPath)
@@ -72,7 +105,13 @@ TFileView::TFileView(TFileViewFlags flags)
     const config::TMainSettings& settings = FileViewSettings();
     m_lastMarkCaseSensitive = settings.markMaskCaseSensitive;
     m_lastMarkIgnoreAccents = settings.markMaskIgnoreAccents;
+    m_filterOptions = DefaultSearchFilterOptions(settings);
     SetAlign(framework::Align::Client);
+    m_loadingTimer = &Make<framework::Timer>();
+    m_loadingTimer->SetInterval(kLoadingTakesLongMs);
+    m_loadingTimer->onTimer = [this](framework::Timer&) { LoadingTimerFired(); };
+    m_reloadTimer = &Make<framework::Timer>();
+    m_reloadTimer->onTimer = [this](framework::Timer&) { ReloadTimerFired(); };
 }
 
 TFileView::~TFileView()
@@ -132,8 +171,7 @@ void TFileView::FinishConstruction()
                                       TFileViewFlags flags = m_viewFlags;
                                       flags.Exclude(vfDelayLoad);
                                       SetFlags(flags);
-                                      if (m_reloadPending)
-                                          Reload();
+                                      ReloadIfNeeded();
                                   });
 }
 
@@ -195,6 +233,7 @@ void TFileView::CloneTo(TFileView* fileView) const
     if (m_allFiles)
         fileView->SetAllFiles(m_allFiles->Clone(true));
     fileView->m_fileFilter = m_fileFilter;
+    fileView->m_filterOptions = m_filterOptions;
 }
 
 void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
@@ -215,7 +254,7 @@ void TFileView::Rehash()
     m_nameIndex.reserve(static_cast<size_t>(m_allFiles->Count()));
     for (TDisplayFile* file : m_allFiles->List())
     {
-        m_fileIdentitySet.insert(file);
+        m_fileIdentitySet.emplace(file, file->Serial());
         if (const filesources::TFile* fsFile = file->FSFile())
             m_nameIndex.emplace(m_flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
     }
@@ -336,6 +375,7 @@ void TFileView::SetActive(bool value, bool notify)
 
 void TFileView::SetLoadingFileListLongTime(bool value)
 {
+    m_loadingTimer->SetEnabled(false);
     if (m_loadingTakesLong == value)
         return;
     m_loadingTakesLong = value;
@@ -393,16 +433,414 @@ void TFileView::StopWorkers()
     SetLoadingFileListLongTime(false);
 }
 
-bool TFileView::IsLoadingFileList() const
+TFileViewWorkType TFileView::GetRunningWorkerKind() const
 {
-    return std::any_of(m_workers.begin(), m_workers.end(),
-                       [](const std::unique_ptr<TFileViewWorker>& worker)
-                       { return worker->WorkType() == fvwtCreate && worker->IsWorking(); });
+    for (const auto& worker : m_workers)
+        if (worker->IsWorking())
+            return worker->WorkType();
+    return fvwtNone;
 }
 
-bool TFileView::Reload()
+void TFileView::EndUpdate()
 {
-    return false;
+    if (--m_updateLockCount > 0)
+        return;
+    m_updateLockCount = 0;
+    if (m_pendingRequests == 0 && m_pendingNotifications == 0)
+        return;
+    // Under the lock: what the handlers raise waits for this round to end.
+    BeginUpdate();
+    try
+    {
+        HandleRequests();
+        HandleNotifications();
+    }
+    catch (...)
+    {
+        --m_updateLockCount;
+        throw;
+    }
+    // Work raised while handling is done by this EndUpdate in its turn.
+    EndUpdate();
+}
+
+void TFileView::Request(uint32_t requests)
+{
+    m_pendingRequests |= requests;
+    if (m_updateLockCount == 0)
+    {
+        BeginUpdate();
+        EndUpdate();
+    }
+}
+
+void TFileView::Notify(uint32_t notifications)
+{
+    m_pendingNotifications |= notifications;
+    if (m_updateLockCount == 0)
+    {
+        BeginUpdate();
+        EndUpdate();
+    }
+}
+
+void TFileView::HandleRequests()
+{
+    for (const uint32_t request : {vrRehash, vrApplyPendingChanges, vrMakeDisplayList})
+    {
+        if ((m_pendingRequests & request) == 0)
+            continue;
+        m_pendingRequests &= ~request;
+        switch (request)
+        {
+        case vrRehash:
+            Rehash();
+            break;
+        case vrApplyPendingChanges:
+            ApplyPendingFilesChanges();
+            break;
+        default:
+            MakeDisplayFileList();
+            break;
+        }
+    }
+}
+
+void TFileView::HandleNotifications()
+{
+    for (const uint32_t notification :
+         {vnListLoaded, vnListUpdated, vnDisplayListChanged, vnVisiblePropertiesChanged, vnSelectionChanged})
+    {
+        if ((m_pendingNotifications & notification) == 0)
+            continue;
+        m_pendingNotifications &= ~notification;
+        switch (notification)
+        {
+        case vnListLoaded:
+            AfterMakeFileList();
+            if (OnFileListChanged)
+                OnFileListChanged(*this);
+            break;
+        case vnListUpdated:
+            FileSourceListUpdated();
+            if (OnFileListChanged)
+                OnFileListChanged(*this);
+            break;
+        case vnDisplayListChanged:
+            DisplayFileListChanged();
+            break;
+        case vnVisiblePropertiesChanged:
+            EnsureDisplayProperties();
+            break;
+        default:
+            DoSelectionChanged();
+            break;
+        }
+    }
+}
+
+void TFileView::SetFileFilter(std::string_view filter, const TSearchFilterOptions& options)
+{
+    m_fileFilter = filter;
+    m_filterOptions = options;
+    Request(vrMakeDisplayList);
+}
+
+void TFileView::StartLoadingFileList()
+{
+    if (m_closing || m_history.Count() == 0 || m_viewFlags.Contains(vfDelayLoad) || m_viewFlags.Contains(vfNoLoad))
+        return;
+    const IFileSourceRef fileSource = GetFileSource();
+    if (!fileSource)
+        return;
+    StopWorkers();
+    TFunctionThread* thread = nullptr;
+    if (FileViewSettings().listFilesInThread && !fileSource->GetProperties().Contains(filesources::fspNoBackground))
+        thread = &GetWorkersThread();
+
+    const std::string path = GetCurrentPath();
+    std::unique_ptr<TDisplayFiles> reuse;
+    std::unique_ptr<TDisplayFilesByPath> reuseByPath;
+    if (m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath && m_allFiles &&
+        m_allFiles->Count() > 0 && !m_forceReload)
+    {
+        reuse = m_allFiles->Clone(false);
+        reuseByPath = std::make_unique<TDisplayFilesByPath>();
+        reuseByPath->reserve(static_cast<size_t>(reuse->Count()));
+        for (int i = 0; i < reuse->Count(); ++i)
+        {
+            TDisplayFile* clone = (*reuse)[i];
+            // The texts of a file that stays unchanged are its own still.
+            clone->DisplayStrings = (*m_allFiles)[i]->DisplayStrings;
+            if (const filesources::TFile* file = (*m_allFiles)[i]->FSFile())
+                reuseByPath->emplace(file->GetFullPath(), TReusedFile{clone, FileSignature(*file)});
+        }
+    }
+    m_forceReload = false;
+
+    auto builder = std::make_unique<TFileListBuilder>(
+        fileSource, m_history.CurrentFileSourceIndex(), m_fileFilter, m_filterOptions, path, m_sortings, m_flatView,
+        thread, m_sortingProperties, GetVariantFileProperties(),
+        [this](std::unique_ptr<TDisplayFiles>& allFiles, std::unique_ptr<TDisplayFiles>& files)
+        { SetFileList(allFiles, files); },
+        reuse, reuseByPath);
+    TFileViewWorker& worker = AddWorker(std::move(builder), true);
+    ClearPendingFilesChanges();
+    BeforeMakeFileList();
+    if (thread)
+        thread->QueueFunction([&worker] { worker.Start(); });
+    else
+        worker.Start();
+}
+
+void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles)
+{
+    m_files.Clear();
+    m_allFiles = std::move(newAllFiles);
+    if (newFiles)
+        m_files.List() = std::move(newFiles->List());
+    newFiles.reset();
+    m_loadedFileSource = GetFileSource();
+    m_loadedPath = GetCurrentPath();
+    BeginUpdate();
+    try
+    {
+        if (m_reloadPending)
+        {
+            ClearPendingFilesChanges();
+            Request(vrRehash);
+        }
+        else
+            Request(vrRehash | vrApplyPendingChanges);
+        Notify(vnDisplayListChanged | vnListLoaded);
+    }
+    catch (...)
+    {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    m_requestedActiveFileName.clear();
+}
+
+void TFileView::MakeDisplayFileList()
+{
+    switch (GetRunningWorkerKind())
+    {
+    case fvwtCreate:
+        // The coming list replaces everything.
+        return;
+    case fvwtUpdate:
+        StopWorkers();
+        break;
+    default:
+        break;
+    }
+    if (const IFileSourceRef fileSource = GetFileSource())
+        FilterDisplayFiles(*fileSource, m_allFiles.get(), m_files, m_fileFilter, m_filterOptions);
+    else
+        m_files.Clear();
+    Notify(vnDisplayListChanged);
+}
+
+void TFileView::Resort()
+{
+    if (m_allFiles)
+        TDisplayFileSorter::Sort(*m_allFiles, m_sortings);
+}
+
+void TFileView::ClearFileLists()
+{
+    if (!m_allFiles)
+        return;
+    ClearPendingFilesChanges();
+    m_files.Clear();
+    m_allFiles->Clear();
+    Rehash();
+    Notify(vnDisplayListChanged);
+}
+
+void TFileView::GoBackAfterCancelledLoad()
+{
+    int sourceIndex = m_history.CurrentFileSourceIndex();
+    int pathIndex = m_history.CurrentPathIndex() - 1;
+    if (pathIndex < 0)
+    {
+        --sourceIndex;
+        pathIndex = sourceIndex >= 0 ? m_history.PathsCount(sourceIndex) - 1 : -1;
+    }
+    if (sourceIndex < 0 || pathIndex < 0)
+    {
+        ClearFileLists();
+        return;
+    }
+    const IFileSourceRef fileSource = m_history.FileSource(sourceIndex);
+    if (fileSource && m_loadedFileSource && fileSource->Equals(m_loadedFileSource) &&
+        m_history.Path(sourceIndex, pathIndex) == m_loadedPath)
+    {
+        m_viewFlags.Include(vfNoLoad);
+        GoToHistoryIndex(sourceIndex, pathIndex);
+        m_viewFlags.Exclude(vfNoLoad);
+    }
+    else
+        ClearFileLists();
+}
+
+void TFileView::AfterChangePath()
+{
+    m_lastActiveFileName.clear();
+    m_requestedActiveFileName.clear();
+    m_reloadPending = false;
+    m_reloadTimer->SetEnabled(false);
+    m_listStartTime = 0;
+    m_listFinishTime = 0;
+    m_quickReloadCount = 0;
+    if (OnAfterChangePath)
+        OnAfterChangePath(*this);
+    StartLoadingFileList();
+}
+
+void TFileView::GoToHistoryIndex(int fileSourceIndex, int pathIndex)
+{
+    m_history.SetIndexes(fileSourceIndex, pathIndex);
+    AfterChangePath();
+}
+
+void TFileView::WorkerStarting(TFileViewWorker& worker)
+{
+    if (worker.WorkType() == fvwtCreate && !worker.Aborted())
+        m_listStartTime = Now();
+}
+
+void TFileView::WorkerFinished(TFileViewWorker& worker)
+{
+    if (worker.WorkType() == fvwtCreate && !worker.Aborted())
+    {
+        m_listFinishTime = Now();
+        if (m_reloadPending && !IsLoadingSuspended())
+        {
+            const uint64_t took = m_listFinishTime - m_listStartTime;
+            m_reloadTimer->SetInterval(static_cast<unsigned>(std::max<uint64_t>(took / 2, kQuickReloadMs)));
+            m_reloadTimer->SetEnabled(true);
+        }
+        SetLoadingFileListLongTime(false);
+    }
+    if (const auto* space = dynamic_cast<const TCalculateSpaceWorker*>(&worker);
+        space && !worker.Aborted() && space->CompletedCalculations() > 1)
+    {
+        Resort();
+        MakeDisplayFileList();
+    }
+}
+
+bool TFileView::IsLoadingSuspended() const
+{
+    if (framework::NotebookPage* page = GetNotebookPage(); page && !page->IsActive())
+        return true;
+    const bool onlyWhileActive = (FileViewSettings().autoRefreshOptions & 4) != 0;
+    return onlyWhileActive && ApplicationActive() && !ApplicationActive()();
+}
+
+bool TFileView::Reload(const std::vector<std::string>& pathsToReload)
+{
+    if (m_closing)
+        return false;
+    if (!pathsToReload.empty())
+    {
+        const std::string current = GetCurrentPath();
+        const bool within = std::any_of(pathsToReload.begin(), pathsToReload.end(),
+                                        [&current](const std::string& path) {
+                                            return foundation::IsPathWithin(path, current, foundation::PathDepth::Any,
+                                                                            foundation::PathEquality::Allowed);
+                                        });
+        if (!within)
+            return false;
+    }
+    if (m_reloadTimer->Enabled())
+        return true;
+    if (IsLoadingSuspended())
+    {
+        m_reloadPending = true;
+        return false;
+    }
+    if (IsLoadingFileList())
+    {
+        if (m_quickReloadCount >= 2)
+            m_reloadPending = true;
+        else
+        {
+            ++m_quickReloadCount;
+            ReloadNow();
+        }
+        return false;
+    }
+    if (Now() - m_listFinishTime > kQuickReloadMs)
+    {
+        m_quickReloadCount = 0;
+        ReloadNow();
+    }
+    else if (m_quickReloadCount >= 4)
+    {
+        m_reloadTimer->SetInterval(static_cast<unsigned>(kQuickReloadMs));
+        m_reloadTimer->SetEnabled(true);
+    }
+    else
+    {
+        ++m_quickReloadCount;
+        ReloadNow();
+    }
+    return true;
+}
+
+bool TFileView::Reload(bool forceRecreate)
+{
+    if (m_closing)
+        return false;
+    m_forceReload = forceRecreate;
+    ReloadNow();
+    return true;
+}
+
+void TFileView::ReloadIfNeeded()
+{
+    if (m_reloadPending)
+        Reload();
+}
+
+void TFileView::ReloadNow()
+{
+    m_reloadPending = false;
+    StartLoadingFileList();
+}
+
+void TFileView::ReloadTimerFired()
+{
+    m_reloadTimer->SetEnabled(false);
+    ReloadNow();
+}
+
+void TFileView::LoadingTimerFired()
+{
+    SetLoadingFileListLongTime(true);
+}
+
+void TFileView::FileSourceEvent(const filesources::TFileSourceEventParams& params)
+{
+    const IFileSourceRef fileSource = GetFileSource();
+    if (!fileSource || !params.FileSource || !fileSource->Equals(params.FileSource))
+        return;
+    switch (params.EventType)
+    {
+    case 0:
+        // The watcher would report the changes once it watches; until then the paths reload.
+        Reload(params.Paths);
+        break;
+    case 1:
+        m_requestedActiveFileName = params.Text;
+        break;
+    default:
+        break;
+    }
 }
 
 TCommandExecResult TFileView::ExecuteCommand(std::string_view command, const TCommandParams& params)
@@ -416,9 +854,15 @@ void TFileView::DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift)
     key = 0;
 }
 
-void TFileView::AfterMakeFileList() {}
+void TFileView::AfterMakeFileList()
+{
+    m_loadingTimer->SetEnabled(false);
+}
 
-void TFileView::BeforeMakeFileList() {}
+void TFileView::BeforeMakeFileList()
+{
+    m_loadingTimer->SetEnabled(true);
+}
 
 void TFileView::RemoveAllFileSources()
 {

@@ -15,7 +15,9 @@
 #include "fileviews/FileSorting.h"
 #include "fileviews/FileViewHistory.h"
 #include "fileviews/FileViewWorker.h"
+#include "fileviews/FileViewWorkers.h"
 #include "fileviews/FunctionThread.h"
+#include "fileviews/SearchFilterOptions.h"
 #include "main/commands/FormCommands.h"
 #include "platform/framework/Control.h"
 #include "platform/rtl/Exceptions.h"
@@ -38,7 +40,8 @@ class Element;
 namespace framework
 {
 class NotebookPage;
-}
+class Timer;
+} // namespace framework
 
 namespace fileviews
 {
@@ -81,6 +84,28 @@ struct TFileViewHooks
     std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
 };
 void SetFileViewHooks(TFileViewHooks hooks);
+// Whether the application is the active one (the main window answers); unset: it is.
+void SetApplicationActiveQuery(std::function<bool()> isApplicationActive);
+
+// Milliseconds of a steady clock, for the reload throttling; null returns to the system's.
+void SetFileViewClock(std::function<uint64_t()> clock);
+
+// Deferred work of a view, done at the end of the outermost update (bits of a set).
+enum TFileViewRequest : uint32_t
+{
+    vrApplyPendingChanges = 1, // the queued watcher events
+    vrRehash = 2,              // the identity set and the name index
+    vrMakeDisplayList = 4,     // the shown list from the full one
+};
+// Deferred events of a view (bits of a set).
+enum TFileViewNotification : uint32_t
+{
+    vnDisplayListChanged = 1,
+    vnListLoaded = 2,
+    vnListUpdated = 4,
+    vnSelectionChanged = 8,
+    vnVisiblePropertiesChanged = 16,
+};
 
 // The parameters of a drop of files on a view; a drop from another program has no source panel.
 class TDropParams
@@ -181,8 +206,13 @@ public:
     virtual bool HasSelectedFiles() const;
     const TDisplayFiles& Files() const noexcept { return m_files; }
     const TDisplayFiles* AllFiles() const noexcept { return m_allFiles.get(); }
-    // Whether a display file that a worker reports is still one of this view's.
-    bool IsReferenceValid(const TDisplayFile* file) const { return m_fileIdentitySet.contains(file); }
+    // Whether a display file that a worker reports is still that very file of this view's: a file
+    // made since at a freed file's address has another serial.
+    bool IsReferenceValid(const TDisplayFileRef& file) const
+    {
+        const auto found = m_fileIdentitySet.find(file.file);
+        return found != m_fileIdentitySet.end() && found->second == file.serial;
+    }
     TDisplayFile* FindFileByName(const std::string& key) const;
 
     // Flags, activation, colours.
@@ -197,7 +227,10 @@ public:
     // The caller reloads.
     void SetFlatView(bool value) noexcept { m_flatView = value; }
     const std::string& FileFilter() const noexcept { return m_fileFilter; }
+    const TSearchFilterOptions& FilterOptions() const noexcept { return m_filterOptions; }
     bool HasFileFilter() const noexcept { return !m_fileFilter.empty(); }
+    // The shown list is made again (at the end of the update).
+    void SetFileFilter(std::string_view filter, const TSearchFilterOptions& options);
     bool IsWatching() const noexcept { return !m_watchedPath.empty(); }
     bool LoadingTakesLong() const noexcept { return m_loadingTakesLong; }
     void SetLoadingFileListLongTime(bool value);
@@ -213,9 +246,37 @@ public:
     TFileViewWorker& AddWorker(std::unique_ptr<TFileViewWorker> worker, bool setEvents = true);
     // Frees the ended workers and aborts the others.
     virtual void StopWorkers();
-    bool IsLoadingFileList() const;
-    // Until loading lands, asking for a load does nothing.
-    bool Reload();
+    // The kind of the first worker still working; fvwtNone when none.
+    TFileViewWorkType GetRunningWorkerKind() const;
+    bool IsLoadingFileList() const { return GetRunningWorkerKind() == fvwtCreate; }
+
+    // The update lock: requests and notifications raised inside are done once each, in a fixed
+    // order, at the outermost EndUpdate.
+    void BeginUpdate() noexcept { ++m_updateLockCount; }
+    void EndUpdate();
+    void Request(uint32_t requests);
+    void Notify(uint32_t notifications);
+
+    // Loading. Reload runs now, later (a burst is throttled, a hidden panel waits until shown) or
+    // not at all when the current path lies in none of `pathsToReload`; true when it ran or waits
+    // on the timer.
+    bool Reload(const std::vector<std::string>& pathsToReload = {});
+    bool Reload(std::string_view path) { return Reload(std::vector<std::string>{std::string(path)}); }
+    // A literal would otherwise pick the Boolean form.
+    bool Reload(const char* path) { return Reload(std::string_view(path)); }
+    // Now, without throttling; with `forceRecreate` nothing of the shown list is reused.
+    bool Reload(bool forceRecreate);
+    void ReloadIfNeeded();
+    bool ReloadPending() const noexcept { return m_reloadPending; }
+    bool IsLoadingSuspended() const;
+    // Builds a new list of the current path, on the view's thread where it may.
+    void StartLoadingFileList();
+    // The shown list from the full one, unless a new list is on its way.
+    void MakeDisplayFileList();
+    void Resort();
+    void ClearFileLists();
+    // After Escape stopped a load: back to the place whose list is still shown, else an empty view.
+    void GoBackAfterCancelledLoad();
 
     // Commands of the view's own table (its class's published "cm_" methods, once it is an
     // ICommandPublisher): 0 ran, 1 disabled, 2 unknown.
@@ -263,11 +324,20 @@ protected:
     virtual void UpdateView() {}
     virtual void SetSorting(const TFileSortings& sortings) { m_sortings = sortings; }
     virtual bool BeforeChangePath(const IFileSourceRef&, TChangePathReason, std::string_view) { return true; }
-    virtual void AfterChangePath() {}
+    // Every move ends here: the throttling starts afresh and the new list loads.
+    virtual void AfterChangePath();
     virtual void RedrawFile(TDisplayFile* file) = 0;
     virtual void Redraw() = 0;
-    virtual void WorkerStarting(TFileViewWorker&) {}
-    virtual void WorkerFinished(TFileViewWorker&) {}
+    virtual void WorkerStarting(TFileViewWorker& worker);
+    virtual void WorkerFinished(TFileViewWorker& worker);
+    // The builder's end: takes both lists over and leaves the variables null.
+    void SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles);
+    // The timers' ends; the tests call them in place of waiting.
+    void LoadingTimerFired();
+    void ReloadTimerFired();
+    framework::Timer& ReloadTimer() const noexcept { return *m_reloadTimer; }
+    framework::Timer& LoadingTimer() const noexcept { return *m_loadingTimer; }
+    int QuickReloadCount() const noexcept { return m_quickReloadCount; }
     virtual std::vector<std::string> GetVariantFileProperties() const { return {}; }
     virtual void RemoveAllFileSources();
     virtual void LoadConfiguration(foundation::TXmlConfig&, xml::Element*) {}
@@ -275,6 +345,8 @@ protected:
     virtual void SetActiveFile(std::string_view) {}
     // A full file name: its folder becomes the path and the name gets the cursor (the ordered view).
     virtual void ChangePathAndSetActiveFile(std::string_view) {}
+    // Moves the view to a place of its history; navigation adds the path events to this.
+    virtual void GoToHistoryIndex(int fileSourceIndex, int pathIndex);
 
     // After a new file source became current, and after construction.
     void AfterChangeFileSource();
@@ -289,8 +361,14 @@ protected:
 private:
     void AddEventListener(const IFileSourceRef& fileSource);
     void RemoveEventListener(const IFileSourceRef& fileSource);
-    // The file-source events (reloads of paths); loading answers them.
-    void FileSourceEvent(const filesources::TFileSourceEventParams&) {}
+    // The file-source events: reloads of paths.
+    void FileSourceEvent(const filesources::TFileSourceEventParams& params);
+    void ReloadNow();
+    void HandleRequests();
+    void HandleNotifications();
+    // The queued watcher events; live updates fill these.
+    void ApplyPendingFilesChanges() {}
+    void ClearPendingFilesChanges() {}
     void EnableWatcher(bool) {}
     void FreeWorkers();
     // The part of the construction that needs the whole object: its command table and its page.
@@ -301,7 +379,8 @@ private:
     filesources::TFilePropertiesTypes m_neededProperties;
     std::vector<std::unique_ptr<TFileViewWorker>> m_workers;
     TFileViewFlags m_viewFlags;
-    std::unordered_set<const TDisplayFile*> m_fileIdentitySet;
+    // Each file with its serial.
+    std::unordered_map<const TDisplayFile*, uint64_t> m_fileIdentitySet;
     std::unordered_multimap<std::string, TDisplayFile*> m_nameIndex;
     bool m_reloadPending = false;
     std::unique_ptr<TFunctionThread> m_workerThread;
@@ -318,6 +397,16 @@ private:
     std::unique_ptr<commands::TFormCommands> m_commands;
     bool m_flatView = false;
     std::string m_fileFilter;
+    TSearchFilterOptions m_filterOptions;
+    framework::Timer* m_loadingTimer = nullptr;
+    framework::Timer* m_reloadTimer = nullptr;
+    bool m_forceReload = false;
+    int m_quickReloadCount = 0;
+    uint64_t m_listStartTime = 0;
+    uint64_t m_listFinishTime = 0;
+    uint32_t m_pendingRequests = 0;
+    uint32_t m_pendingNotifications = 0;
+    int m_updateLockCount = 0;
     std::unique_ptr<TDisplayFiles> m_allFiles;
     TDisplayFiles m_files{false};
     std::vector<std::string> m_savedSelection;

@@ -151,8 +151,8 @@ TEST_F(FileViewGui, AClonedViewHasItsOwnCopies)
     {
         EXPECT_NE((*clone.AllFiles())[i], (*view.AllFiles())[i]);
         EXPECT_NE((*clone.AllFiles())[i]->FSFile(), (*view.AllFiles())[i]->FSFile());
-        EXPECT_TRUE(clone.IsReferenceValid((*clone.AllFiles())[i]));
-        EXPECT_FALSE(clone.IsReferenceValid((*view.AllFiles())[i]));
+        EXPECT_TRUE(clone.IsReferenceValid(TDisplayFileRef((*clone.AllFiles())[i])));
+        EXPECT_FALSE(clone.IsReferenceValid(TDisplayFileRef((*view.AllFiles())[i])));
     }
     EXPECT_TRUE((*clone.AllFiles())[1]->Selected);
     EXPECT_NE(clone.FindFileByName("b"), nullptr);

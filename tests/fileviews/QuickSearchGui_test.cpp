@@ -1,0 +1,75 @@
+#include "fileviews/FileViewSettings.h"
+#include "fileviews/QuickSearchFrame.h"
+#include "main/hotkeys/HotkeyManager.h"
+#include "main/hotkeys/HotkeyWindows.h"
+#include "main/hotkeys/MemoryHotkeyFiles.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace fileviews;
+
+class QuickSearchGui : public framework::testing_support::GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiTestFixture::SetUp();
+        m_manager.SetWindows(&hotkeys::FrameworkHotkeyWindows());
+        hotkeys::SetHotMan(&m_manager);
+        m_manager.RegisterForm(m_form, "Main");
+        m_form.SetClientSize(400, 300);
+    }
+    void TearDown() override
+    {
+        hotkeys::SetHotMan(nullptr);
+        GuiTestFixture::TearDown();
+    }
+
+    hotkeys::test::MemoryHotkeyFiles m_files;
+    hotkeys::THotKeyManager m_manager{m_files, "1.0"};
+    framework::Form m_form;
+};
+
+TEST_F(QuickSearchGui, TheEditIsTheHotKeyManagersQuickSearchAndTheControlsShowTheState)
+{
+    TfrmQuickSearch& frame = m_form.Add<TfrmQuickSearch>();
+    hotkeys::THMForm* form = m_manager.Forms().Find("Main");
+    ASSERT_NE(form, nullptr);
+    const hotkeys::THMControl* control = form->Controls.FindByControl(&frame.edtSearch());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Name, "Quick Search");
+    EXPECT_FALSE(frame.Visible());
+    EXPECT_EQ(frame.tglFilter().Caption(), "Filter");
+    EXPECT_EQ(frame.OptionButton(qsbDiacritics).Caption(), "Ďï");
+
+    std::vector<std::string> filters;
+    frame.Search().OnChangeFilter = [&filters](const std::string& text, TSearchFilterOptions&)
+    { filters.push_back(text); };
+    m_form.Show();
+    frame.Execute(qsFilter, {}, "d");
+    EXPECT_TRUE(frame.Visible());
+    EXPECT_TRUE(frame.tglFilter().Checked());
+    EXPECT_EQ(frame.edtSearch().Text(), "d");
+    // Typing in the edit reaches the view through the bar's rules.
+    frame.edtSearch().SetText("do");
+    EXPECT_EQ(filters.back(), "do");
+    // A click on the files button releases it: directories only.
+    frame.OptionButton(qsbFiles).Click();
+    EXPECT_FALSE(frame.OptionButton(qsbFiles).Down());
+    EXPECT_EQ(frame.Search().Options().Items, qsiDirectories);
+    // And the last item button can't be released.
+    frame.OptionButton(qsbDirectories).Click();
+    EXPECT_TRUE(frame.OptionButton(qsbDirectories).Down());
+
+    const framework::Component* edit = &frame.edtSearch();
+    m_form.DestroyComponent(frame);
+    EXPECT_EQ(form->Controls.FindByControl(edit), nullptr);
+}
+
+} // namespace

@@ -69,4 +69,9 @@ struct HotDirPresenceServices
 // present get the present state. Images of earlier marks are reset first.
 void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const HotDirPresenceServices& services);
 
+#ifdef _WIN32
+// The system's folders with the program's path variables, waiting with the window's messages served.
+HotDirPresenceServices SystemPresenceServices();
+#endif
+
 } // namespace config

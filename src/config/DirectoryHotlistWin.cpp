@@ -1,7 +1,14 @@
-// The hot list's editing cycle over the tree view of the options page: the model does the work, the
-// view keeps its selection on the entries.
+// The hot list over the system: the editing cycle on the options page's tree view (the model does the
+// work, the view keeps its selection on the entries) and the presence check on the real folders.
 #include "config/DirectoryHotlist.h"
+#include "config/DirectoryHotlistPresence.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/PathVariables.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/TreeView.h"
+#include "platform/rtl/MainThread.h"
+
+#include <chrono>
 
 namespace config
 {
@@ -22,6 +29,19 @@ size_t TDirectoryHotlist::AddFromTreeViewSelection(framework::TreeView& source, 
 {
     return AddFromTreeViewSelection(source.Items(), source.Selections(), destination ? &destination->Items() : nullptr,
                                     all);
+}
+
+HotDirPresenceServices SystemPresenceServices()
+{
+    HotDirPresenceServices services;
+    services.directoryExists = [](const std::string& path) { return foundation::DirectoryExists(path); };
+    services.expandPath = [](std::string_view path) { return foundation::ExpandFullPath(path); };
+    services.wait = [](int)
+    {
+        framework::Application::Instance().ProcessMessages();
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    };
+    return services;
 }
 
 } // namespace config

@@ -1,8 +1,12 @@
 #include "config/ConfigFakes.h"
 #include "config/DirectoryHotlist.h"
+#include "config/DirectoryHotlistPresence.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/TestFolder.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/TreeView.h"
+#include "platform/rtl/MainThread.h"
 
 #include <windows.h>
 
@@ -95,6 +99,36 @@ TEST_F(DirectoryHotlistGui, TreeViewEditsReachTheListAndSelectionsAreCopied)
     EXPECT_EQ(exported.Count(), 4u);
     EXPECT_EQ(Roots(chosen.Items()), "Help,Drives>");
     EXPECT_EQ(chosen.Items().Root(1).Item(0).Data(), &exported.GetHotDir(2));
+}
+
+TEST(DirectoryHotlistSystem, PresenceCheckAsksTheRealFoldersAndDrives)
+{
+    rtl::SetMainThread();
+    const DWORD letters = ::GetLogicalDrives();
+    char absent = 0;
+    for (char letter = 'Q'; letter <= 'Y' && absent == 0; ++letter)
+        if ((letters & (1u << (letter - 'A'))) == 0)
+            absent = letter;
+    ASSERT_NE(absent, 0) << "no free drive letter";
+
+    testing_support::TestFolder folder;
+    ASSERT_TRUE(foundation::CreateDirectory(folder / "here"));
+    TDirectoryHotlist list;
+    for (const std::string& path : {folder / "here", folder / "gone", std::string(1, absent) + ":\\x"})
+    {
+        auto entry = std::make_unique<THotDir>();
+        entry->kind = hdkChangePath;
+        entry->name = path;
+        entry->path = path;
+        list.Add(std::move(entry));
+    }
+    framework::TreeModel tree;
+    list.FillTreeView(tree, -1);
+    MarkMissingHotDirs(tree, HotDirCheck::Paths, SystemPresenceServices());
+    EXPECT_EQ(list.GetHotDir(0).existenceState, kHotDirExists);
+    EXPECT_EQ(list.GetHotDir(1).existenceState, kHotDirMissing);
+    EXPECT_EQ(list.GetHotDir(2).existenceState, kHotDirMissing);
+    EXPECT_EQ(tree.Root(2).ImageIndex(), kHotlistImageMissing);
 }
 
 } // namespace

@@ -65,6 +65,19 @@ void TCheckDrivePresenceThread::Execute()
 namespace
 {
 
+struct TreeUpdate
+{
+    explicit TreeUpdate(framework::TreeModel& tree)
+        : tree(tree)
+    {
+        tree.BeginUpdate();
+    }
+    ~TreeUpdate() { tree.EndUpdate(); }
+    TreeUpdate(const TreeUpdate&) = delete;
+    TreeUpdate& operator=(const TreeUpdate&) = delete;
+    framework::TreeModel& tree;
+};
+
 std::string DriveOf(const std::string& expandedPath)
 {
     return rtl::Utf8UpperCase(foundation::DriveRootOf(expandedPath));
@@ -75,17 +88,11 @@ std::string DriveOf(const std::string& expandedPath)
 void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const HotDirPresenceServices& services)
 {
     const auto expand = [&](const std::string& path) { return services.expandPath ? services.expandPath(path) : path; };
-    std::vector<std::pair<framework::TreeNode*, THotDir*>> paths;
-    tree.BeginUpdate();
-    for (framework::TreeNode* node = tree.First(); node != nullptr; node = node->Next())
+    const auto pathEntry = [](const framework::TreeNode& node)
     {
-        node->SetImageIndex(node->Count() > 0 ? kHotlistImageSubmenu : -1);
-        auto* entry = static_cast<THotDir*>(node->Data());
-        if (entry != nullptr && entry->kind == hdkChangePath)
-            paths.emplace_back(node, entry);
-        else if (entry != nullptr)
-            entry->existenceState = 0;
-    }
+        auto* entry = static_cast<THotDir*>(node.Data());
+        return entry != nullptr && entry->kind == hdkChangePath ? entry : nullptr;
+    };
 
     // One check a drive; the wait keeps `missing` and `pending` alive until every thread has reported.
     std::vector<std::string> drives;
@@ -100,13 +107,24 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
         ++pending;
         TCheckDrivePresenceThread::Start(std::move(drive), missing, pending, services.directoryExists);
     };
-    for (const auto& [node, entry] : paths)
     {
-        checkDrive(entry->path);
-        if (check == HotDirCheck::PathsAndTargets && !entry->target.empty())
-            checkDrive(entry->target);
+        TreeUpdate update(tree);
+        for (framework::TreeNode* node = tree.First(); node != nullptr; node = node->Next())
+        {
+            node->SetImageIndex(node->Count() > 0 ? kHotlistImageSubmenu : -1);
+            if (THotDir* entry = pathEntry(*node))
+            {
+                checkDrive(entry->path);
+                if (check == HotDirCheck::PathsAndTargets && !entry->target.empty())
+                    checkDrive(entry->target);
+            }
+            else if (auto* other = static_cast<THotDir*>(node->Data()))
+                other->existenceState = 0;
+        }
     }
+
     // The threads report into this frame: it is not left, not even by a failing wait, before they have.
+    // The wait serves the window's messages, so the tree is walked afresh afterwards.
     std::exception_ptr failure;
     while (pending > 0)
     {
@@ -125,10 +143,7 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
             rtl::CheckSynchronize(std::chrono::milliseconds(10));
     }
     if (failure)
-    {
-        tree.EndUpdate();
         std::rethrow_exception(failure);
-    }
 
     // Folders are asked only on drives that answered.
     const auto present = [&](const std::string& path)
@@ -139,8 +154,12 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
             return false;
         return services.directoryExists(expanded);
     };
-    for (const auto& [node, entry] : paths)
+    TreeUpdate update(tree);
+    for (framework::TreeNode* node = tree.First(); node != nullptr; node = node->Next())
     {
+        THotDir* entry = pathEntry(*node);
+        if (entry == nullptr)
+            continue;
         bool found = present(entry->path);
         if (found && check == HotDirCheck::PathsAndTargets && !entry->target.empty())
             found = present(entry->target);
@@ -150,13 +169,11 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
         node->SetImageIndex(kHotlistImageMissing);
         for (framework::TreeNode* parent = node->Parent(); parent != nullptr; parent = parent->Parent())
         {
-            auto* submenu = static_cast<THotDir*>(parent->Data());
-            if (submenu != nullptr)
+            if (auto* submenu = static_cast<THotDir*>(parent->Data()))
                 submenu->existenceState = kHotDirMissing;
             parent->SetImageIndex(kHotlistImageSubmenuWithMissing);
         }
     }
-    tree.EndUpdate();
 }
 
 } // namespace config

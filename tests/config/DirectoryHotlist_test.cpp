@@ -398,10 +398,17 @@ TEST(DirectoryHotlistPresence, MarksMissingPathsAndTheirSubmenusAskingEachDriveO
         EXPECT_NE(drives.askedFrom[index], std::this_thread::get_id()) << "drives are asked on the threads";
 
     // With the targets the missing backup folder shows at Home; a drive that returns clears old marks.
+    // The wait serves the window, where the user may delete a node meanwhile.
     drives.folders.push_back("Z:\\");
     drives.folders.push_back("Z:\\old");
+    services.wait = [&](int)
+    {
+        if (framework::TreeNode* lost = Child(Child(nullptr, tree, "Outer"), tree, "Lost"))
+            tree.Delete(*lost);
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    };
     MarkMissingHotDirs(tree, HotDirCheck::PathsAndTargets, services);
-    EXPECT_EQ(Shape(tree), "Home [1]\nOuter [2]\n  Inner [0]\n    Gone\n  Lost [1]\nFine [0]\n  Share\n  Copy\n");
+    EXPECT_EQ(Shape(tree), "Home [1]\nOuter [0]\n  Inner [0]\n    Gone\nFine [0]\n  Share\n  Copy\n");
     EXPECT_EQ(list.GetHotDir(2).existenceState, 0);
     EXPECT_EQ(list.GetHotDir(3).existenceState, kHotDirExists);
 }

@@ -3,6 +3,7 @@
 #include "config/Crc32.h"
 #include "config/TextHelpers.h"
 #include "foundation/PathUtils.h"
+#include "platform/framework/TreeModel.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -116,6 +117,119 @@ struct MenuBuilder
     }
 };
 
+THotDir* EntryOf(const framework::TreeNode& node)
+{
+    return static_cast<THotDir*>(node.Data());
+}
+
+std::unique_ptr<THotDir> SubmenuEnd()
+{
+    auto end = std::make_unique<THotDir>();
+    end->kind = hdkSubmenuEnd;
+    end->name = "--";
+    return end;
+}
+
+bool IsSubmenuFrame(const THotDir& entry)
+{
+    return entry.kind == hdkSubmenuStart || entry.kind == hdkSubmenuEnd;
+}
+
+// A node for `entry` at the end of `parent`'s children, with the text and image the tree shows.
+framework::TreeNode& AddNode(framework::TreeModel& tree, framework::TreeNode* parent, THotDir& entry)
+{
+    framework::TreeNode& node =
+        tree.Add(parent, entry.kind == hdkSeparator ? std::string(kHotlistSeparatorText) : entry.name, &entry);
+    const bool missing = entry.existenceState == kHotDirMissing;
+    if (entry.kind == hdkSubmenuStart)
+        node.SetImageIndex(missing ? kHotlistImageSubmenuWithMissing : kHotlistImageSubmenu);
+    else if (missing)
+        node.SetImageIndex(kHotlistImageMissing);
+    return node;
+}
+
+// Copies the entries of `first` and its following siblings into `items` in tree order, noting the
+// position of the copy of `selected`.
+void CopyFromTree(const framework::TreeNode* first, const framework::TreeNode* selected,
+                  std::vector<std::unique_ptr<THotDir>>& items, ptrdiff_t& selectedIndex)
+{
+    for (const framework::TreeNode* node = first; node != nullptr; node = node->NextSibling())
+    {
+        const THotDir* entry = EntryOf(*node);
+        if (entry == nullptr)
+            continue;
+        if (node->Count() == 0 && IsSubmenuFrame(*entry))
+            continue;
+        if (node == selected)
+            selectedIndex = static_cast<ptrdiff_t>(items.size());
+        items.push_back(std::make_unique<THotDir>(*entry));
+        if (node->Count() > 0)
+        {
+            items.back()->kind = hdkSubmenuStart;
+            CopyFromTree(node->FirstChild(), selected, items, selectedIndex);
+            items.push_back(SubmenuEnd());
+        }
+    }
+}
+
+void MarkSubtree(const framework::TreeNode& parent)
+{
+    for (const framework::TreeNode* child = parent.FirstChild(); child != nullptr; child = child->NextSibling())
+    {
+        if (THotDir* entry = EntryOf(*child))
+            entry->groupNumber = 1;
+        MarkSubtree(*child);
+    }
+}
+
+struct SelectionCopier
+{
+    TDirectoryHotlist& list;
+    framework::TreeModel* destination;
+    bool all;
+    size_t added = 0;
+
+    THotDir& Append(const THotDir& entry)
+    {
+        list.Add(std::make_unique<THotDir>(entry));
+        return list.GetHotDir(list.Count() - 1);
+    }
+
+    // An unmarked submenu gives nothing of its own; its marked content joins the level above.
+    void Copy(const framework::TreeNode* first, framework::TreeNode* destinationParent)
+    {
+        for (const framework::TreeNode* node = first; node != nullptr; node = node->NextSibling())
+        {
+            const THotDir* entry = EntryOf(*node);
+            if (entry == nullptr)
+                continue;
+            const bool marked = all || entry->groupNumber == 1;
+            if (node->Count() > 0)
+            {
+                if (!marked)
+                {
+                    Copy(node->FirstChild(), destinationParent);
+                    continue;
+                }
+                THotDir& start = Append(*entry);
+                start.kind = hdkSubmenuStart;
+                ++added;
+                framework::TreeNode* mirror =
+                    destination != nullptr ? &AddNode(*destination, destinationParent, start) : nullptr;
+                Copy(node->FirstChild(), mirror);
+                list.Add(SubmenuEnd());
+            }
+            else if (marked && !IsSubmenuFrame(*entry))
+            {
+                THotDir& copy = Append(*entry);
+                ++added;
+                if (destination != nullptr)
+                    AddNode(*destination, destinationParent, copy);
+            }
+        }
+    }
+};
+
 } // namespace
 
 const char* HotlistActionWord(int32_t action) noexcept
@@ -207,12 +321,7 @@ void TDirectoryHotlist::LoadFromConfig(const foundation::TXmlConfig& config, con
         Add(std::move(entry));
     }
     for (; openSubmenus > 0; --openSubmenus)
-    {
-        auto end = std::make_unique<THotDir>();
-        end->kind = hdkSubmenuEnd;
-        end->name = "--";
-        Add(std::move(end));
-    }
+        Add(SubmenuEnd());
 }
 
 void TDirectoryHotlist::SaveToConfig(foundation::TXmlConfig& config, xml::Element* parent, bool reset) const
@@ -342,6 +451,71 @@ uint32_t TDirectoryHotlist::ComputeSignature(uint32_t seed) const
         crc = UpdateCrc32Int32(crc, entry->groupNumber);
     }
     return crc;
+}
+
+framework::TreeNode* TDirectoryHotlist::FillTreeView(framework::TreeModel& tree, ptrdiff_t indexToSelect)
+{
+    tree.BeginUpdate();
+    tree.Clear();
+    framework::TreeNode* parent = nullptr;
+    framework::TreeNode* wanted = nullptr;
+    for (size_t index = 0; index < m_items.size(); ++index)
+    {
+        THotDir& entry = *m_items[index];
+        if (entry.kind == hdkSubmenuEnd)
+        {
+            if (parent != nullptr)
+                parent = parent->Parent();
+            continue;
+        }
+        framework::TreeNode& node = AddNode(tree, parent, entry);
+        if (static_cast<ptrdiff_t>(index) == indexToSelect)
+            wanted = &node;
+        if (entry.kind == hdkSubmenuStart)
+            parent = &node;
+    }
+    tree.EndUpdate();
+    return wanted;
+}
+
+framework::TreeNode* TDirectoryHotlist::RebuildFromTreeView(framework::TreeModel& tree,
+                                                            const framework::TreeNode* selected)
+{
+    if (tree.RootCount() == 0)
+    {
+        Clear();
+        return nullptr;
+    }
+    // The copies are made before the list lets go of the entries that the nodes show.
+    std::vector<std::unique_ptr<THotDir>> items;
+    ptrdiff_t selectedIndex = -1;
+    CopyFromTree(tree.First(), selected, items, selectedIndex);
+    tree.Clear();
+    m_items = std::move(items);
+    framework::TreeNode* node = FillTreeView(tree, selectedIndex);
+    return node != nullptr ? node : tree.First();
+}
+
+size_t TDirectoryHotlist::AddFromTreeViewSelection(framework::TreeModel& source,
+                                                   const std::vector<framework::TreeNode*>& selected,
+                                                   framework::TreeModel* destination, bool all)
+{
+    for (framework::TreeNode* node = source.First(); node != nullptr; node = node->Next())
+        if (THotDir* entry = EntryOf(*node))
+            entry->groupNumber = 0;
+    for (const framework::TreeNode* node : selected)
+    {
+        if (THotDir* entry = EntryOf(*node))
+            entry->groupNumber = 1;
+        MarkSubtree(*node);
+    }
+    SelectionCopier copier{*this, destination, all};
+    if (destination != nullptr)
+        destination->BeginUpdate();
+    copier.Copy(source.First(), nullptr);
+    if (destination != nullptr)
+        destination->EndUpdate();
+    return copier.added;
 }
 
 } // namespace config

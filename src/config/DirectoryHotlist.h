@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+namespace framework
+{
+class TreeModel;
+class TreeNode;
+class TreeView;
+} // namespace framework
+
 namespace config
 {
 
@@ -37,6 +44,18 @@ public:
     uint8_t existenceState = 0; // 2: the presence check found the path missing; never stored
     int32_t groupNumber = 0;    // the options page's working value; never stored
 };
+
+// What a separator shows in a tree: a row of middle dots.
+inline constexpr std::string_view kHotlistSeparatorText =
+    "\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7"
+    "\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7\u00B7";
+// The images of the main window's hot-list image list, as the tree shows them.
+constexpr int kHotlistImageSubmenu = 0;
+constexpr int kHotlistImageMissing = 1;
+constexpr int kHotlistImageSubmenuWithMissing = 2;
+constexpr int kHotlistImageNewAddition = 3;
+constexpr uint8_t kHotDirExists = 1;
+constexpr uint8_t kHotDirMissing = 2;
 
 // The action words of the hot-list command, by the tags of the extra menu items.
 constexpr int32_t kHotlistActionAdd = 1;
@@ -90,6 +109,28 @@ public:
     TMenuItemModel PopulateMenu(const HotlistMenuContext& context) const;
 
     uint32_t ComputeSignature(uint32_t seed) const;
+
+    // The options page's editing cycle. The tree's nodes hold the entries themselves, so editing a
+    // node's entry edits the list; the entries must outlive the nodes.
+    // Clears the tree and shows the list in it; returns the node of the entry at `indexToSelect`
+    // (null for none, or for an entry without a node).
+    framework::TreeNode* FillTreeView(framework::TreeModel& tree, ptrdiff_t indexToSelect);
+    // Replaces the list by copies of the tree's entries in tree order (a node with children is a
+    // submenu, an empty submenu vanishes) and fills the tree again; returns the node of the entry
+    // that `selected` showed, else the first node.
+    framework::TreeNode* RebuildFromTreeView(framework::TreeModel& tree, const framework::TreeNode* selected);
+    // Appends copies of the entries of the `selected` nodes of `source` (every node when `all`), a
+    // selected submenu with its content, in tree order; mirrors them at the end of the roots of
+    // `destination` when given. Uses the source entries' group numbers. Returns the entries added,
+    // submenu ends not counted.
+    size_t AddFromTreeViewSelection(framework::TreeModel& source, const std::vector<framework::TreeNode*>& selected,
+                                    framework::TreeModel* destination, bool all);
+#ifdef _WIN32
+    // The same over the tree view, selecting the returned nodes.
+    framework::TreeNode* FillTreeView(framework::TreeView& tree, ptrdiff_t indexToSelect);
+    void RebuildFromTreeView(framework::TreeView& tree);
+    size_t AddFromTreeViewSelection(framework::TreeView& source, framework::TreeView* destination, bool all);
+#endif
 
 private:
     std::vector<std::unique_ptr<THotDir>> m_items;

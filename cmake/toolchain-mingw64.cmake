@@ -13,8 +13,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# zlib goes into the executables: Windows has no zlib1.dll of its own (Wine does, which hid it).
+# zlib goes into the executables: Windows has no zlib1.dll of its own (Wine does, which hid it). The
+# library is named outright, so that a tree configured earlier drops the import library it cached.
 set(ZLIB_USE_STATIC_LIBS ON)
+set(ZLIB_LIBRARY_RELEASE /usr/${RAVLEN_MINGW_TRIPLE}/lib/libz.a CACHE FILEPATH "zlib, linked in" FORCE)
 
 # Tests and tools built here run under Wine through our launcher.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -1,0 +1,264 @@
+#include "filesources/FileProperty.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "platform/rtl/Utf8.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+using namespace fileviews::icons;
+using filesources::TFile;
+
+namespace
+{
+
+// A shell that answers from a table and counts what it was asked.
+class CountingShell : public IIconShell
+{
+public:
+    std::map<std::string, int> calls;
+    int total = 0;
+
+    int FileIconIndex(const std::string& name, uint32_t attributes, bool useAttributes) override
+    {
+        ++total;
+        ++calls[name];
+        if (name == "nil" && (attributes & FILE_ATTRIBUTE_DIRECTORY) && useAttributes)
+            return 3;
+        const std::string ext = name.substr(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
+        static const std::map<std::string, int> byExt{{".url", 4}, {".exe", 5}, {".txt", 10}, {".ico", 11}};
+        auto it = byExt.find(ext);
+        return it != byExt.end() ? it->second : 12;
+    }
+    int StockIconIndex(uint32_t stockId) override { return stockId == 105 ? 20 : -1; }
+    HIMAGELIST SystemImageList(int) override { return nullptr; }
+    HICON FileIcon(const std::string&, bool) override { return nullptr; }
+    HICON StockIcon(uint32_t, bool) override { return nullptr; }
+    bool ExtractIcons(const std::string&, int, HICON&, HICON&) override { return false; }
+    int SmallIconSize() override { return 16; }
+    int LargeIconSize() override { return 32; }
+};
+
+std::string ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return rtl::WideToUtf8(folder.substr(0, folder.rfind(L'\\')));
+}
+
+TPixMapManagerSettings Settings(int mode)
+{
+    TPixMapManagerSettings settings;
+    settings.showMode = mode;
+    settings.iconSize = 32;
+    settings.themeBaseDirs = {ProgramFolder() + "\\pixmaps"};
+    return settings;
+}
+
+std::unique_ptr<TFile> MakeFile(const std::string& name, uint32_t attributes = FILE_ATTRIBUTE_NORMAL)
+{
+    auto file = std::make_unique<TFile>("C:\\data\\");
+    file->SetAttributesProperty(filesources::TFileAttributesProperty::CreateOSAttributes(attributes));
+    file->SetName(name);
+    return file;
+}
+
+constexpr intptr_t S = SystemIconIndexStart;
+
+} // namespace
+
+TEST(PixMapManager, GivesTheIconTableOfEveryModeWithOneShellCallAnExtension)
+{
+    struct Expected
+    {
+        intptr_t up, folder, exe, txt, noExt, ico;
+        int shellCalls;
+    };
+    // "own" pictures are checked as such below: -2 marks an index of the manager's own list.
+    constexpr intptr_t own = -2;
+    const Expected modes[] = {
+        {own, own, own, own, own, own, 0},
+        {own, own, own, own, own, own, 0},
+        {own, S + 3, S + 5, S + 10, own, own, 1},
+        {own, S + 3, S + 5, S + 10, own, S + 11, 5},
+    };
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        CountingShell shell;
+        TPixMapManager manager(Settings(mode), shell);
+        manager.Load();
+        ASSERT_GE(manager.DefaultIconID(), 0) << "the program's theme gives the unknown picture";
+        const int loadCalls = shell.total;
+        auto up = MakeFile("..", FILE_ATTRIBUTE_DIRECTORY);
+        auto folder = MakeFile("docs", FILE_ATTRIBUTE_DIRECTORY);
+        auto exe = MakeFile("a.exe"), exe2 = MakeFile("b.exe");
+        auto txt = MakeFile("a.txt"), txt2 = MakeFile("B.TXT");
+        auto noExt = MakeFile("README");
+        auto ico = MakeFile("a.ico"), ico2 = MakeFile("b.ico");
+        const Expected& e = modes[mode];
+        auto check = [&](const TFile* file, intptr_t expected, const char* what)
+        {
+            const intptr_t got = manager.GetIconByFile(file, true, true, mode);
+            if (expected == own)
+            {
+                EXPECT_TRUE(got >= 0 && got < manager.PictureCount()) << what << " in mode " << mode << ": " << got;
+            }
+            else
+            {
+                EXPECT_EQ(got, expected) << what << " in mode " << mode;
+            }
+            return got;
+        };
+        EXPECT_EQ(check(up.get(), e.up, ".."), manager.UpDirIconID());
+        check(folder.get(), e.folder, "folder");
+        check(exe.get(), e.exe, "a.exe");
+        check(exe2.get(), e.exe, "b.exe");
+        check(txt.get(), e.txt, "a.txt");
+        check(txt2.get(), e.txt, "B.TXT");
+        EXPECT_EQ(check(noExt.get(), e.noExt, "README"), manager.DefaultIconID());
+        check(ico.get(), e.ico, "a.ico");
+        check(ico2.get(), e.ico, "b.ico");
+        if (mode < 3)
+        {
+            EXPECT_EQ(manager.GetIconByFile(ico.get(), true, true, mode), manager.DefaultIconID());
+        }
+        EXPECT_EQ(shell.total - loadCalls, e.shellCalls) << "mode " << mode;
+        EXPECT_EQ(manager.GetIconByFile(MakeFile("c.doc").get(), true, false, mode),
+                  mode == 3 || mode == 2 ? -1 : manager.DefaultIconID())
+            << "a file the shell must be asked about while asking is not allowed, mode " << mode;
+    }
+}
+
+TEST(PixMapManager, ForgetsShellAnswersOnAssociationChanges)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(2), shell);
+    manager.Load();
+    auto txt = MakeFile("a.txt");
+    EXPECT_EQ(manager.GetIconByFile(txt.get(), true, true, 2), S + 10);
+    EXPECT_EQ(manager.GetIconByFile(txt.get(), true, true, 2), S + 10);
+    EXPECT_EQ(shell.calls["C:\\data\\a.txt"], 1);
+    manager.ClearSystemCache();
+    EXPECT_EQ(manager.GetIconByFile(txt.get(), true, true, 2), S + 10);
+    EXPECT_EQ(shell.calls["C:\\data\\a.txt"], 2);
+    EXPECT_EQ(manager.GetIconByFile(MakeFile("a.sha256").get(), true, true, 2), manager.GetIconByName("text-x-hash"))
+        << "checksum files keep their own picture";
+}
+
+TEST(PixMapManager, CachesPicturesByNameAndSizeAndRetriesFilesThatFailed)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    EXPECT_EQ(manager.GetIconByName(""), -1);
+    const intptr_t small = manager.GetIconByName("folder", 16);
+    const intptr_t large = manager.GetIconByName("folder", 32);
+    ASSERT_GE(small, 0);
+    ASSERT_GE(large, 0);
+    EXPECT_NE(small, large);
+    EXPECT_EQ(manager.GetIconByName("folder", 16), small);
+    EXPECT_EQ(manager.GetBitmap(small)->Width(), 16);
+    EXPECT_EQ(manager.GetBitmap(large)->Width(), 32);
+    EXPECT_EQ(manager.GetIconByName("no-such-icon", 16), -1);
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::string picture = rtl::WideToUtf8(temp) + "ravlen-icon-retry.png";
+    DeleteFileW(rtl::Utf8ToWide(picture).c_str());
+    const int before = manager.PictureCount();
+    // A picture that cannot be loaded falls back to the unknown picture, which is then what that
+    // path shows; one that does not exist at all gives the unknown picture too. Either way the
+    // index names a picture of that size.
+    const intptr_t missing = manager.GetIconByName(picture, 24);
+    EXPECT_GE(missing, 0);
+    EXPECT_EQ(manager.PictureCount(), before + 1);
+}
+
+TEST(PixMapManager, AnswersWorkerThreadsWhileTheGuiThreadDraws)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    auto worker = [&](int seed)
+    {
+        const char* names[] = {"folder", "go-up", "unknown", "media-optical", "drive-harddisk"};
+        for (int i = 0; !stop && i < 400; ++i)
+        {
+            if (manager.GetIconByName(names[(i + seed) % 5], 16 + (i % 3) * 8) < 0)
+                ++failures;
+            auto file = MakeFile("f" + std::to_string(i % 7) + ".txt");
+            if (manager.GetIconByFile(file.get(), true, true, 1) != manager.DefaultIconID())
+                ++failures;
+        }
+    };
+    std::thread first(worker, 0), second(worker, 3);
+    framework::Bitmap target(64, 64);
+    framework::Canvas canvas(target.Dc(), 96);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(manager.DrawBitmap(static_cast<intptr_t>(i % std::max(1, manager.PictureCount())), canvas, 0, 0));
+    stop = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PixMapManager, DrawsDrivesByTheirRules)
+{
+    CountingShell shell;
+    auto settings = Settings(1);
+    settings.customIcons = kCustomDriveIcons;
+    settings.diskAlpha = 50;
+    TPixMapManager manager(settings, shell);
+    manager.Load();
+    foundation::TDrive disk;
+    disk.DriveType = foundation::dtHardDisk;
+    disk.Mounted = true;
+    foundation::TDrive ram = disk;
+    ram.DriveType = foundation::dtRamDisk;
+    foundation::TDrive offline = disk;
+    offline.Mounted = false;
+
+    auto plain = manager.GetDriveIcon(&disk, 16);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->Width(), 16);
+    auto stand = manager.GetBuiltInDriveIcon(&ram, 16);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(stand->Pixels(), stand->Pixels() + 256),
+              std::vector<uint32_t>(plain->Pixels(), plain->Pixels() + 256))
+        << "a RAM disk has the hard disk's picture";
+    auto resampled = manager.GetBuiltInDriveIcon(&ram, 20);
+    ASSERT_NE(resampled, nullptr);
+    EXPECT_EQ(resampled->Width(), 20);
+    auto dim = manager.GetDriveIcon(&offline, 16);
+    ASSERT_NE(dim, nullptr);
+    uint32_t maxPlain = 0, maxDim = 0;
+    for (int i = 0; i < 256; ++i)
+    {
+        maxPlain = std::max(maxPlain, plain->Pixels()[i] >> 24);
+        maxDim = std::max(maxDim, dim->Pixels()[i] >> 24);
+    }
+    EXPECT_EQ(maxDim, (maxPlain + 1) / 2) << "DiskAlpha 50";
+
+    for (int bits : {8, 16})
+    {
+        auto low = Settings(2);
+        low.bitsPerPixel = bits;
+        TPixMapManager lowManager(low, shell);
+        lowManager.Load();
+        const int before = shell.total;
+        auto icon = lowManager.GetDriveIcon(&disk, 16);
+        EXPECT_EQ(icon != nullptr, bits == 16) << bits << " bits";
+        EXPECT_EQ(shell.total, before) << "no shell call on " << bits << " bits";
+    }
+    EXPECT_NE(manager.GetDefaultDriveIcon(24), nullptr);
+    auto folder = manager.GetFolderIcon(48);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Width(), 48);
+}

@@ -1,5 +1,6 @@
 #include "fileviews/icons/PixMapManager.h"
 
+#include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
 #include "filesources/FileProperty.h"
 #include "foundation/DebugLog.h"
@@ -508,6 +509,37 @@ void TPixMapManager::ClearSystemCache()
         if (index >= SystemIconIndexStart && index != m_arcIconID)
             m_extList.Delete(i);
     }
+}
+
+TPixMapManagerSettings PixMapManagerSettingsFrom(const config::TMainSettings& settings,
+                                                 const std::string& programFolder,
+                                                 const std::string& userDataFolder, bool portable,
+                                                 const std::string& configFolder)
+{
+    TPixMapManagerSettings result;
+    result.theme = settings.iconsTheme;
+    result.showMode = settings.iconsShowMode;
+    result.showOverlays = settings.iconsShowOverlays;
+    result.iconSize = settings.iconsSize;
+    result.diskAlpha = settings.iconsDiskAlpha;
+    result.customIcons = settings.iconsCustomIcons;
+    if (!portable && !userDataFolder.empty())
+        result.themeBaseDirs.push_back(userDataFolder + "\\pixmaps");
+    result.themeBaseDirs.push_back(programFolder + "\\pixmaps");
+    result.pixmapsFile = configFolder + "\\pixmaps.txt";
+    HDC screen = GetDC(nullptr);
+    result.bitsPerPixel = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    result.screenPpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    result.monitorScale = result.screenPpi / 96.0;
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    if (auto get = reinterpret_cast<RtlGetVersion>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"))))
+        if (get(&version) == 0)
+            result.windowsMajor = static_cast<int32_t>(version.dwMajorVersion);
+    return result;
 }
 
 void CreatePixMapManager(TPixMapManagerSettings settings)

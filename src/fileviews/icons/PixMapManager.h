@@ -24,6 +24,7 @@
 namespace config
 {
 class TExts;
+struct TMainSettings;
 }
 
 namespace fileviews::icons
@@ -154,6 +155,14 @@ private:
     foundation::TStringHashListUtf8 m_themePixmapsFileNames{true};
     std::unique_ptr<TRVIconTheme> m_iconTheme;
 };
+
+// The settings of the "Icons" node, with the themes' base folders: the user's data folder's "pixmaps"
+// (left out when the configuration is portable) and the program's own, and "pixmaps.txt" of the
+// configuration folder. Start-up passes what it made of them to CreatePixMapManager.
+TPixMapManagerSettings PixMapManagerSettingsFrom(const config::TMainSettings& settings,
+                                                 const std::string& programFolder,
+                                                 const std::string& userDataFolder, bool portable,
+                                                 const std::string& configFolder);
 
 // The program's one manager; null until CreatePixMapManager and after DestroyPixMapManager.
 extern TPixMapManager* PixMapManager;

@@ -263,9 +263,12 @@ intptr_t TPixMapManager::CheckAddPixmap(const std::string& name, int32_t size)
     const int found = m_pixmapsFileNames.IndexOf(key);
     if (found >= 0)
         return AsIndex(m_pixmapsFileNames.Items(found).data);
-    auto picture = LoadIconBitmap(name, size, true);
-    if (!picture)
-        return -1; // not remembered: asked again next time
+    // Only the file's own picture is remembered under its path: a file that cannot be read now is
+    // asked again next time instead of showing the stand-in for good.
+    int source = 0;
+    auto picture = LoadIconBitmap(name, size, true, &source);
+    if (!picture || source == 6)
+        return -1;
     const intptr_t index = AppendPicture(std::move(picture));
     m_pixmapsFileNames.Add(key, AsData(index));
     return index;
@@ -313,8 +316,10 @@ std::unique_ptr<Bitmap> TPixMapManager::GetThemeIcon(const std::string& name, in
     return picture;
 }
 
-std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& reference, int32_t size, bool stretch)
+std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& reference, int32_t size, bool stretch,
+                                                       int* sourceCode)
 {
+    int source = 0;
     std::unique_ptr<Bitmap> picture;
     if (IsAbsoluteReference(reference) || reference.find_first_of("\\/") != std::string::npos)
     {
@@ -346,20 +351,26 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& refere
                     useLarge ? large : small, useLarge ? m_shell.LargeIconSize() : m_shell.SmallIconSize()));
                 DestroyIcon(large);
                 DestroyIcon(small);
+                source = 2;
             }
         }
         else if (!head.empty())
         {
             picture = LoadPictureFile(file);
+            source = picture ? 3 : 0;
             if (!picture)
                 foundation::LogDebugFmt("Error: Cannot load icon [%s] : %s", reference, "not a picture");
         }
     }
     else
+    {
         picture = LoadIconThemeBitmap(reference, size, true);
+        source = picture ? 1 : 0;
+    }
 
     if (!picture)
     {
+        source = 6;
         if (size == m_settings.iconSize && m_defaultIconID >= 0)
             picture = GetBitmap(m_defaultIconID);
         else
@@ -367,6 +378,8 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& refere
     }
     if (stretch && picture)
         picture = StretchBitmap(std::move(picture), ScaledSize(size));
+    if (sourceCode)
+        *sourceCode = source;
     return picture;
 }
 
@@ -512,9 +525,8 @@ void TPixMapManager::ClearSystemCache()
 }
 
 TPixMapManagerSettings PixMapManagerSettingsFrom(const config::TMainSettings& settings,
-                                                 const std::string& programFolder,
-                                                 const std::string& userDataFolder, bool portable,
-                                                 const std::string& configFolder)
+                                                 const std::string& programFolder, const std::string& userDataFolder,
+                                                 bool portable, const std::string& configFolder)
 {
     TPixMapManagerSettings result;
     result.theme = settings.iconsTheme;

@@ -25,7 +25,7 @@ namespace config
 {
 class TExts;
 struct TMainSettings;
-}
+} // namespace config
 
 namespace fileviews::icons
 {
@@ -84,7 +84,10 @@ public:
     intptr_t GetIconBySortingDirection(TSortDirection direction) const noexcept;
     intptr_t GetDefaultIcon(const TFile* file) const;
     std::unique_ptr<Bitmap> GetBitmap(intptr_t index);
-    std::unique_ptr<Bitmap> LoadIconBitmap(const std::string& reference, int32_t size, bool stretch);
+    // `sourceCode` tells where the picture came from: 1 theme, 2 executable, 3 picture file, 6 the
+    // unknown picture standing in.
+    std::unique_ptr<Bitmap> LoadIconBitmap(const std::string& reference, int32_t size, bool stretch,
+                                           int* sourceCode = nullptr);
     std::unique_ptr<Bitmap> LoadIconThemeBitmap(const std::string& name, int32_t size, bool scaled);
     std::unique_ptr<Bitmap> GetThemeIcon(const std::string& name, int32_t size);
     void ClearSystemCache();
@@ -160,9 +163,8 @@ private:
 // (left out when the configuration is portable) and the program's own, and "pixmaps.txt" of the
 // configuration folder. Start-up passes what it made of them to CreatePixMapManager.
 TPixMapManagerSettings PixMapManagerSettingsFrom(const config::TMainSettings& settings,
-                                                 const std::string& programFolder,
-                                                 const std::string& userDataFolder, bool portable,
-                                                 const std::string& configFolder);
+                                                 const std::string& programFolder, const std::string& userDataFolder,
+                                                 bool portable, const std::string& configFolder);
 
 // The program's one manager; null until CreatePixMapManager and after DestroyPixMapManager.
 extern TPixMapManager* PixMapManager;

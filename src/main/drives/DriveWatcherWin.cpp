@@ -20,16 +20,6 @@ constexpr UINT kMediaNotifyMessage = WM_USER + 200;
 constexpr LONG kMediaInserted = 0x20;
 constexpr LONG kMediaRemoved = 0x40;
 
-std::wstring Wide(const std::string& text)
-{
-    return rtl::Utf8ToWide(text);
-}
-
-std::string Utf8(std::wstring_view text)
-{
-    return rtl::WideToUtf8(text);
-}
-
 struct WatcherState
 {
     int useCount = 0;
@@ -70,7 +60,7 @@ void NotifyMedia(TDriveWatcherEvent event, WPARAM items)
     if (pidls && pidls[0] && SHGetPathFromIDListW(pidls[0], path))
     {
         TDrive drive;
-        drive.Path = Utf8(path);
+        drive.Path = rtl::WideToUtf8(path);
         Notify(event, &drive);
     }
     else
@@ -123,7 +113,7 @@ public:
                           (type == REG_SZ || type == REG_EXPAND_SZ);
         RegCloseKey(key);
         if (read)
-            remotePath = Utf8(std::wstring_view(buffer, wcsnlen(buffer, size / sizeof(wchar_t))));
+            remotePath = rtl::WideToUtf8(std::wstring_view(buffer, wcsnlen(buffer, size / sizeof(wchar_t))));
         return read;
     }
 
@@ -134,9 +124,10 @@ public:
     bool VolumeLabel(const std::string& root, std::string& label) override
     {
         wchar_t name[MAX_PATH + 1] = {};
-        if (!GetVolumeInformationW(Wide(root).c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0))
+        if (!GetVolumeInformationW(rtl::Utf8ToWide(root).c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                   nullptr, 0))
             return false;
-        label = Utf8(name);
+        label = rtl::WideToUtf8(name);
         return true;
     }
 
@@ -169,7 +160,7 @@ public:
             const auto* items = reinterpret_cast<const NETRESOURCEW*>(buffer.get());
             for (DWORD i = 0; i < count; ++i)
                 if (items[i].lpRemoteName)
-                    shares.push_back(Utf8(items[i].lpRemoteName));
+                    shares.push_back(rtl::WideToUtf8(items[i].lpRemoteName));
         }
         WNetCloseEnum(enumeration);
         return shares;

@@ -108,8 +108,8 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < 4; ++i)
         {
             const int size = scaled(sizes[i]);
-            const intptr_t index =
-                row.name ? manager.GetIconByName(row.name, size) : manager.GetIconByFile(text->FSFile(), false, true, 2);
+            const intptr_t index = row.name ? manager.GetIconByName(row.name, size)
+                                            : manager.GetIconByFile(text->FSFile(), false, true, 2);
             manager.DrawBitmap(index, canvas, labelWidth + i * cell, y, size, size);
         }
         y += cell;
@@ -137,7 +137,7 @@ int wmain(int argc, wchar_t** argv)
 
     canvas.TextOut(scaled(4), y + scaled(18), "drives");
     const foundation::TDriveType types[] = {foundation::dtHardDisk, foundation::dtFloppy, foundation::dtOptical,
-                                            foundation::dtNetwork, foundation::dtFlash, foundation::dtRemovableUsb,
+                                            foundation::dtNetwork,  foundation::dtFlash,  foundation::dtRemovableUsb,
                                             foundation::dtVirtual};
     x = labelWidth;
     for (auto type : types)

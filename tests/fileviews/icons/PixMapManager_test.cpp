@@ -171,12 +171,16 @@ TEST(PixMapManager, CachesPicturesByNameAndSizeAndRetriesFilesThatFailed)
     const std::string picture = rtl::WideToUtf8(temp) + "ravlen-icon-retry.png";
     DeleteFileW(rtl::Utf8ToWide(picture).c_str());
     const int before = manager.PictureCount();
-    // A picture that cannot be loaded falls back to the unknown picture, which is then what that
-    // path shows; one that does not exist at all gives the unknown picture too. Either way the
-    // index names a picture of that size.
-    const intptr_t missing = manager.GetIconByName(picture, 24);
-    EXPECT_GE(missing, 0);
-    EXPECT_EQ(manager.PictureCount(), before + 1);
+    EXPECT_EQ(manager.GetIconByName(picture, 24), -1);
+    EXPECT_EQ(manager.PictureCount(), before) << "nothing is remembered for a file that failed";
+    ASSERT_TRUE(CopyFileW(L"Z:\\usr\\share\\icons\\Adwaita\\24x24\\places\\folder.png",
+                          rtl::Utf8ToWide(picture).c_str(), FALSE));
+    const intptr_t loaded = manager.GetIconByName(picture, 24);
+    DeleteFileW(rtl::Utf8ToWide(picture).c_str());
+    ASSERT_GE(loaded, 0) << "asked again, now that the file is there";
+    EXPECT_EQ(manager.GetIconByName(picture, 24), loaded);
+    EXPECT_EQ(manager.GetBitmap(loaded)->Width(), 24);
+    EXPECT_NE(manager.LoadIconBitmap(picture, 24, true), nullptr) << "direct callers get the stand-in";
 }
 
 TEST(PixMapManager, AnswersWorkerThreadsWhileTheGuiThreadDraws)

@@ -36,7 +36,13 @@ public:
     }
     int StockIconIndex(uint32_t stockId) override { return stockId == 105 ? 20 : -1; }
     HIMAGELIST SystemImageList(int) override { return nullptr; }
-    HICON FileIcon(const std::string&, bool) override { return nullptr; }
+    HICON FileIcon(const std::string& path, bool small) override
+    {
+        ++total;
+        ++calls["icon " + path + (small ? " small" : " large")];
+        return driveIcon ? CopyIcon(driveIcon) : nullptr;
+    }
+    HICON driveIcon = nullptr;
     HICON StockIcon(uint32_t, bool) override { return nullptr; }
     bool ExtractIcons(const std::string&, int, HICON&, HICON&) override { return false; }
     int SmallIconSize() override { return 16; }
@@ -265,4 +271,63 @@ TEST(PixMapManager, DrawsDrivesByTheirRules)
     auto folder = manager.GetFolderIcon(48);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->Width(), 48);
+}
+
+TEST(PixMapManager, AsksTheShellForDriveIconsAtTheRightSize)
+{
+    // A 32-pixel opaque icon stands for the shell's.
+    framework::Bitmap colour(32, 32);
+    colour.Clear(framework::kColorWindowText);
+    ICONINFO info{TRUE, 0, 0, CreateBitmap(32, 32, 1, 1, nullptr), colour.Handle()};
+    CountingShell shell;
+    shell.driveIcon = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    ASSERT_NE(shell.driveIcon, nullptr);
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    foundation::TDrive drive;
+    drive.Path = "C:\\";
+    drive.DriveType = foundation::dtHardDisk;
+    drive.Mounted = false;
+    auto large = manager.GetDriveIcon(&drive, 32);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->Width(), 32);
+    EXPECT_EQ(large->Pixels()[0] >> 24, 128u) << "DiskAlpha 50 for a drive that is not ready";
+    auto odd = manager.GetDriveIcon(&drive, 20);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->Width(), 20);
+    EXPECT_EQ(shell.calls["icon C:\\ large"], 2) << "20 pixels are more than the small icon has";
+    auto small = manager.GetDriveIcon(&drive, 16);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->Width(), 16);
+    EXPECT_EQ(shell.calls["icon C:\\ small"], 1);
+    foundation::TDrive virtualDrive = drive;
+    virtualDrive.DriveType = foundation::dtVirtual;
+    const int before = shell.total;
+    EXPECT_NE(manager.GetDriveIcon(&virtualDrive, 16), nullptr);
+    EXPECT_EQ(shell.total, before) << "virtual drives take the built-in picture";
+    DestroyIcon(shell.driveIcon);
+}
+
+TEST(PixMapManager, DrawsTheSystemShellsImagesOfTheirOwnSizeAndStretched)
+{
+    TPixMapManager manager(Settings(2));
+    manager.Load();
+    auto txt = MakeFile("a.txt");
+    const intptr_t index = manager.GetIconByFile(txt.get(), false, true, 2);
+    if (index < SystemIconIndexStart)
+        GTEST_SKIP() << "Wine: the shell gives no image for a text file here";
+    framework::Bitmap target(64, 64);
+    target.Clear(framework::kColorWindow, 0);
+    framework::Canvas canvas(target.Dc(), 96);
+    EXPECT_TRUE(manager.DrawBitmap(index, canvas, 0, 0));
+    EXPECT_TRUE(manager.DrawBitmap(index, canvas, 0, 0, 48, 48));
+    bool drawn = false;
+    for (int i = 0; i < 64 * 64 && !drawn; ++i)
+        drawn = (target.Pixels()[i] & 0xFFFFFF) != (target.Pixels()[64 * 64 - 1] & 0xFFFFFF);
+    EXPECT_TRUE(drawn);
+    EXPECT_TRUE(manager.DrawBitmap(-1, canvas, 0, 0)) << "an index naming nothing draws nothing";
+    auto copy = manager.GetBitmap(index);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), 32);
 }

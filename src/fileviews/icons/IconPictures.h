@@ -14,9 +14,10 @@ namespace fileviews::icons
 
 using framework::Bitmap;
 
-// Null when the bytes are no picture the system can decode.
-std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size);
-std::unique_ptr<Bitmap> LoadPictureFile(const std::string& fileName);
+// Null when the bytes are no picture the system can decode. Of several images (an icon file) the
+// smallest that is at least `wantedSize` is taken, else the largest.
+std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size, int wantedSize = 0);
+std::unique_ptr<Bitmap> LoadPictureFile(const std::string& fileName, int wantedSize = 0);
 std::unique_ptr<Bitmap> CopyBitmap(const Bitmap& bitmap);
 // A `size` x `size` copy resampled with the Hermite filter; the same picture when already that size.
 std::unique_ptr<Bitmap> StretchBitmap(std::unique_ptr<Bitmap> bitmap, int size);

@@ -46,7 +46,7 @@ TPixels ToPixels(const Bitmap& bitmap)
 
 } // namespace
 
-std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size)
+std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size, int wantedSize)
 {
     if (!data || size == 0 || size > 0x7FFFFFFF)
         return nullptr;
@@ -62,8 +62,28 @@ std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size)
     ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
         return nullptr;
+    UINT frames = 1;
+    UINT best = 0;
+    if (SUCCEEDED(decoder->GetFrameCount(&frames)) && frames > 1)
+    {
+        UINT bestWidth = 0;
+        for (UINT i = 0; i < frames && i < 64; ++i)
+        {
+            ComPtr<IWICBitmapFrameDecode> candidate;
+            UINT w = 0, h = 0;
+            if (FAILED(decoder->GetFrame(i, &candidate)) || FAILED(candidate->GetSize(&w, &h)))
+                continue;
+            const bool fits = static_cast<int>(w) >= wantedSize;
+            const bool bestFits = static_cast<int>(bestWidth) >= wantedSize;
+            if (bestWidth == 0 || (fits && (!bestFits || w < bestWidth)) || (!fits && !bestFits && w > bestWidth))
+            {
+                best = i;
+                bestWidth = w;
+            }
+        }
+    }
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(decoder->GetFrame(0, &frame)))
+    if (FAILED(decoder->GetFrame(best, &frame)))
         return nullptr;
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
@@ -80,12 +100,12 @@ std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size)
     return bitmap;
 }
 
-std::unique_ptr<Bitmap> LoadPictureFile(const std::string& fileName)
+std::unique_ptr<Bitmap> LoadPictureFile(const std::string& fileName, int wantedSize)
 {
     std::string bytes;
     if (!SystemIconThemeFiles().ReadFile(fileName, bytes))
         return nullptr;
-    return DecodePicture(bytes.data(), bytes.size());
+    return DecodePicture(bytes.data(), bytes.size(), wantedSize);
 }
 
 std::unique_ptr<Bitmap> CopyBitmap(const Bitmap& bitmap)

@@ -356,7 +356,7 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& refere
         }
         else if (!head.empty())
         {
-            picture = LoadPictureFile(file);
+            picture = LoadPictureFile(file, ScaledSize(size));
             source = picture ? 3 : 0;
             if (!picture)
                 foundation::LogDebugFmt("Error: Cannot load icon [%s] : %s", reference, "not a picture");

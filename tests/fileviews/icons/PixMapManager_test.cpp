@@ -331,3 +331,18 @@ TEST(PixMapManager, DrawsTheSystemShellsImagesOfTheirOwnSizeAndStretched)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Width(), 32);
 }
+
+TEST(PixMapManager, TakesTheIconFilesImageBestSuitedToTheSize)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    const std::string icon = std::string("Z:") + RAVLEN_SOURCE_DIR + "/resources/ravlen.ico";
+    for (auto [size, width] : {std::pair{16, 16}, {20, 32}, {32, 32}, {40, 48}, {300, 256}})
+    {
+        auto picture = manager.LoadIconBitmap(icon, size, false);
+        ASSERT_NE(picture, nullptr) << size;
+        EXPECT_EQ(picture->Width(), width) << size;
+    }
+    EXPECT_EQ(manager.GetBitmap(manager.GetIconByName(icon, 24))->Width(), 24) << "stretched from the 32 image";
+}

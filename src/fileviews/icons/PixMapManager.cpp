@@ -524,6 +524,57 @@ void TPixMapManager::ClearSystemCache()
     }
 }
 
+intptr_t TPixMapManager::CheckAddPluginIcon(const std::string& key, int32_t size, bool freeIcon,
+                                            const TPluginIcon& icon, std::unique_ptr<Bitmap>* picture)
+{
+    auto release = [&]
+    {
+        if (!freeIcon)
+            return;
+        if (icon.Kind == 0 && icon.Data)
+            DestroyIcon(static_cast<HICON>(const_cast<void*>(icon.Data)));
+        else if (icon.Kind == 2 && icon.Release)
+            icon.Release(icon.Data);
+    };
+    if (!key.empty())
+    {
+        Lock lock(m_pixmapsLock);
+        const int found = m_pixmapsFileNames.IndexOf(key);
+        if (found >= 0)
+        {
+            release();
+            return AsIndex(m_pixmapsFileNames.Items(found).data);
+        }
+    }
+    std::unique_ptr<Bitmap> made;
+    switch (icon.Kind)
+    {
+    case 0:
+        if (icon.Data)
+            made = std::make_unique<Bitmap>(
+                Bitmap::FromIcon(static_cast<HICON>(const_cast<void*>(icon.Data)), ScaledSize(size)));
+        break;
+    case 1:
+        return GetIconByName(key, size);
+    case 2:
+        // The plug-in's size is outside input: the decoder reads no more than it says.
+        made = DecodePicture(icon.Data, icon.Size, ScaledSize(size));
+        break;
+    default:
+        break;
+    }
+    release();
+    if (!made)
+        return -1;
+    if (picture)
+        *picture = CopyBitmap(*made);
+    Lock lock(m_pixmapsLock);
+    const intptr_t index = AppendPicture(std::move(made));
+    if (!key.empty())
+        m_pixmapsFileNames.Add(key, AsData(index));
+    return index;
+}
+
 TPixMapManagerSettings PixMapManagerSettingsFrom(const config::TMainSettings& settings,
                                                  const std::string& programFolder, const std::string& userDataFolder,
                                                  bool portable, const std::string& configFolder)

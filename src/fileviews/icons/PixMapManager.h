@@ -46,6 +46,16 @@ enum : int32_t
     kCustomArchiveIcons = 4,
 };
 
+// An icon a plug-in hands over: an icon handle (kind 0), a key that is itself an icon name or file
+// (kind 1), or encoded picture bytes (kind 2) that `Release` frees.
+struct TPluginIcon
+{
+    const void* Data = nullptr;
+    size_t Size = 0;
+    intptr_t Kind = 0;
+    void (*Release)(const void* data) = nullptr;
+};
+
 struct TPixMapManagerSettings
 {
     std::string theme = "rvtheme";
@@ -91,6 +101,10 @@ public:
     std::unique_ptr<Bitmap> LoadIconThemeBitmap(const std::string& name, int32_t size, bool scaled);
     std::unique_ptr<Bitmap> GetThemeIcon(const std::string& name, int32_t size);
     void ClearSystemCache();
+    // Any thread (the file-system plug-in host). With `freeIcon` the icon's data is released here,
+    // also when the key is known already. The new picture, if one was made, is copied to `picture`.
+    intptr_t CheckAddPluginIcon(const std::string& key, int32_t size, bool freeIcon, const TPluginIcon& icon,
+                                std::unique_ptr<Bitmap>* picture = nullptr);
 
     // GUI thread: drawing and the pictures of drives, folders and archives.
     bool DrawBitmap(intptr_t index, framework::Canvas& canvas, int x, int y, int width = 0, int height = 0);

@@ -346,3 +346,35 @@ TEST(PixMapManager, TakesTheIconFilesImageBestSuitedToTheSize)
     }
     EXPECT_EQ(manager.GetBitmap(manager.GetIconByName(icon, 24))->Width(), 24) << "stretched from the 32 image";
 }
+
+TEST(PixMapManager, RegistersPluginIconsOnceAKeyAndReleasesWhatItIsGiven)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    std::string png;
+    {
+        HANDLE file = CreateFileW(L"Z:\\usr\\share\\icons\\Adwaita\\16x16\\places\\folder.png", GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        char buffer[65536];
+        DWORD read = 0;
+        ReadFile(file, buffer, sizeof(buffer), &read, nullptr);
+        CloseHandle(file);
+        png.assign(buffer, read);
+    }
+    static int releases;
+    releases = 0;
+    TPluginIcon bytes{png.data(), png.size(), 2, [](const void*) { ++releases; }};
+    std::unique_ptr<framework::Bitmap> picture;
+    const intptr_t first = manager.CheckAddPluginIcon("\\plugin\\a.txt", 16, true, bytes, &picture);
+    ASSERT_GE(first, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 16);
+    EXPECT_EQ(manager.CheckAddPluginIcon("\\plugin\\a.txt", 16, true, bytes), first);
+    EXPECT_EQ(releases, 2) << "released also when the key was known";
+    TPluginIcon truncated{png.data(), 20, 2, nullptr};
+    EXPECT_EQ(manager.CheckAddPluginIcon("\\plugin\\b.txt", 16, false, truncated), -1);
+    TPluginIcon byName{nullptr, 0, 1, nullptr};
+    EXPECT_EQ(manager.CheckAddPluginIcon("folder", 16, false, byName), manager.GetIconByName("folder", 16));
+}

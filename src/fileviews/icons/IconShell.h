@@ -28,6 +28,11 @@ public:
     virtual HICON StockIcon(uint32_t stockId, bool small) = 0;
     // ExtractIconExW of one icon; true only when it gave both sizes.
     virtual bool ExtractIcons(const std::string& file, int index, HICON& large, HICON& small) = 0;
+    // The system image number of the shell's overlay of `path` (its folder's icon-overlay interface);
+    // -1 when it has none.
+    virtual int OverlayIconIndex(const std::string& path) = 0;
+    // The icon of a shell item by its parsing name; the caller destroys it.
+    virtual HICON ItemIcon(const std::string& parsingName, bool small) = 0;
     virtual int SmallIconSize() = 0; // SM_CXSMICON
     virtual int LargeIconSize() = 0; // SM_CXICON
 };

@@ -74,6 +74,42 @@ public:
         return false;
     }
 
+    int OverlayIconIndex(const std::string& path) override
+    {
+        PIDLIST_ABSOLUTE item = nullptr;
+        if (FAILED(SHParseDisplayName(rtl::Utf8ToWide(path).c_str(), nullptr, &item, 0, nullptr)))
+            return -1;
+        int index = -1;
+        IShellFolder* parent = nullptr;
+        PCUITEMID_CHILD child = nullptr;
+        if (SUCCEEDED(SHBindToParent(item, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)))
+        {
+            IShellIconOverlay* overlay = nullptr;
+            if (SUCCEEDED(parent->QueryInterface(IID_IShellIconOverlay, reinterpret_cast<void**>(&overlay))))
+            {
+                int found = 0;
+                if (overlay->GetOverlayIconIndex(child, &found) == S_OK && found > 0)
+                    index = found;
+                overlay->Release();
+            }
+            parent->Release();
+        }
+        CoTaskMemFree(item);
+        return index;
+    }
+
+    HICON ItemIcon(const std::string& parsingName, bool small) override
+    {
+        PIDLIST_ABSOLUTE item = nullptr;
+        if (FAILED(SHParseDisplayName(rtl::Utf8ToWide(parsingName).c_str(), nullptr, &item, 0, nullptr)))
+            return nullptr;
+        SHFILEINFOW info{};
+        const UINT flags = SHGFI_PIDL | SHGFI_ICON | (small ? SHGFI_SMALLICON : 0);
+        const bool got = SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item), 0, &info, sizeof(info), flags) != 0;
+        CoTaskMemFree(item);
+        return got ? info.hIcon : nullptr;
+    }
+
     int SmallIconSize() override { return GetSystemMetrics(SM_CXSMICON); }
     int LargeIconSize() override { return GetSystemMetrics(SM_CXICON); }
 };

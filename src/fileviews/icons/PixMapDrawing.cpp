@@ -140,8 +140,8 @@ std::unique_ptr<Bitmap> TPixMapManager::GetDriveIcon(const foundation::TDrive* d
     if (drive->DriveType == foundation::dtNetwork && !mayAskShell)
         icon = m_shell.StockIcon(kStockNetworkDriveIcon, small);
     if (!icon)
-        // Shell items by their parsing name come with the shell's own sources.
-        icon = m_shell.FileIcon(drive->Path, small);
+        icon = drive->DriveType == foundation::dtSpecial ? m_shell.ItemIcon(drive->SourceId, small)
+                                                         : m_shell.FileIcon(drive->Path, small);
     if (!icon)
         return nullptr;
     const int iconSize = small ? m_shell.SmallIconSize() : m_shell.LargeIconSize();

@@ -472,6 +472,14 @@ intptr_t TPixMapManager::GetIconByDisplayFile(TDisplayFile* file, bool directAcc
     return GetIconByFile(file->FSFile(), directAccess, mayAskShell, iconMode);
 }
 
+intptr_t TPixMapManager::GetIconOverlayByFile(const TFile* file, bool directAccess)
+{
+    if (!directAccess || !file)
+        return -1;
+    const int overlay = m_shell.OverlayIconIndex(file->GetFullPath());
+    return overlay >= 0 ? SystemIconIndexStart + overlay : 0;
+}
+
 intptr_t TPixMapManager::GetIconBySortingDirection(TSortDirection direction) const noexcept
 {
     return direction == sdAscending ? m_sortAscID : direction == sdDescending ? m_sortDescID : -1;

@@ -91,6 +91,9 @@ public:
     // Any thread; never asks the shell while holding the lock.
     intptr_t GetIconByFile(const TFile* file, bool directAccess, bool mayAskShell, int32_t iconMode);
     intptr_t GetIconByDisplayFile(TDisplayFile* file, bool directAccess, bool mayAskShell, int32_t iconMode);
+    // 0 no overlay, -1 not asked (no direct access); otherwise the shell's overlay image. Cloud
+    // states join once the system services list the synchronised roots.
+    intptr_t GetIconOverlayByFile(const TFile* file, bool directAccess);
     intptr_t GetIconBySortingDirection(TSortDirection direction) const noexcept;
     intptr_t GetDefaultIcon(const TFile* file) const;
     std::unique_ptr<Bitmap> GetBitmap(intptr_t index);

@@ -43,6 +43,17 @@ public:
         return driveIcon ? CopyIcon(driveIcon) : nullptr;
     }
     HICON driveIcon = nullptr;
+    int OverlayIconIndex(const std::string& path) override
+    {
+        ++total;
+        return path == "C:\\data\\shared.txt" ? 7 : -1;
+    }
+    HICON ItemIcon(const std::string& name, bool) override
+    {
+        ++total;
+        ++calls["item " + name];
+        return driveIcon ? CopyIcon(driveIcon) : nullptr;
+    }
     HICON StockIcon(uint32_t, bool) override { return nullptr; }
     bool ExtractIcons(const std::string&, int, HICON&, HICON&) override { return false; }
     int SmallIconSize() override { return 16; }
@@ -145,6 +156,9 @@ TEST(PixMapManager, ForgetsShellAnswersOnAssociationChanges)
     CountingShell shell;
     TPixMapManager manager(Settings(2), shell);
     manager.Load();
+    EXPECT_EQ(manager.GetIconOverlayByFile(MakeFile("shared.txt").get(), true), S + 7);
+    EXPECT_EQ(manager.GetIconOverlayByFile(MakeFile("plain.txt").get(), true), 0);
+    EXPECT_EQ(manager.GetIconOverlayByFile(MakeFile("shared.txt").get(), false), -1);
     auto txt = MakeFile("a.txt");
     EXPECT_EQ(manager.GetIconByFile(txt.get(), true, true, 2), S + 10);
     EXPECT_EQ(manager.GetIconByFile(txt.get(), true, true, 2), S + 10);
@@ -301,6 +315,11 @@ TEST(PixMapManager, AsksTheShellForDriveIconsAtTheRightSize)
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->Width(), 16);
     EXPECT_EQ(shell.calls["icon C:\\ small"], 1);
+    foundation::TDrive special = drive;
+    special.DriveType = foundation::dtSpecial;
+    special.SourceId = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+    EXPECT_NE(manager.GetDriveIcon(&special, 32), nullptr);
+    EXPECT_EQ(shell.calls["item ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"], 1) << "by its parsing name";
     foundation::TDrive virtualDrive = drive;
     virtualDrive.DriveType = foundation::dtVirtual;
     const int before = shell.total;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -23,8 +24,12 @@ public:
     std::map<std::string, int> calls;
     int total = 0;
 
+    std::function<void()> whileAsked;
+
     int FileIconIndex(const std::string& name, uint32_t attributes, bool useAttributes) override
     {
+        if (whileAsked)
+            whileAsked();
         ++total;
         ++calls[name];
         if (name == "nil" && (attributes & FILE_ATTRIBUTE_DIRECTORY) && useAttributes)
@@ -396,4 +401,28 @@ TEST(PixMapManager, RegistersPluginIconsOnceAKeyAndReleasesWhatItIsGiven)
     EXPECT_EQ(manager.CheckAddPluginIcon("\\plugin\\b.txt", 16, false, truncated), -1);
     TPluginIcon byName{nullptr, 0, 1, nullptr};
     EXPECT_EQ(manager.CheckAddPluginIcon("folder", 16, false, byName), manager.GetIconByName("folder", 16));
+}
+
+TEST(PixMapManager, HoldsNoLockWhileTheShellIsAsked)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(3), shell);
+    manager.Load();
+    // Another thread must get through the manager while this one waits on the shell: were the lock
+    // held across the call, the join below would never return (and the test time out).
+    int otherThreadsAnswers = 0;
+    shell.whileAsked = [&]
+    {
+        std::thread other(
+            [&]
+            {
+                if (manager.GetIconByName("folder", 16) >= 0 &&
+                    manager.GetIconByFile(MakeFile("x.sha256").get(), true, true, 3) >= 0)
+                    ++otherThreadsAnswers;
+            });
+        other.join();
+    };
+    EXPECT_EQ(manager.GetIconByFile(MakeFile("a.txt").get(), true, true, 3), S + 10);
+    EXPECT_EQ(manager.GetIconByFile(MakeFile("a.exe").get(), true, true, 3), S + 5);
+    EXPECT_EQ(otherThreadsAnswers, 2);
 }

@@ -464,12 +464,36 @@ intptr_t TPixMapManager::GetIconByFile(const TFile* file, bool directAccess, boo
     return ShellIcon(file, directAccess, mayAskShell, ext);
 }
 
-intptr_t TPixMapManager::GetIconByDisplayFile(TDisplayFile* file, bool directAccess, bool mayAskShell, int32_t iconMode)
+intptr_t TPixMapManager::GetIconByDisplayFile(filesources::IFileSource* source, TDisplayFile* file, bool directAccess,
+                                              bool mayAskShell, int32_t iconMode)
 {
     if (!file || file->IconBitmap())
         return -1;
-    // Sources that draw their own icons (plug-ins) answer through their hosts once those exist.
-    return GetIconByFile(file->FSFile(), directAccess, mayAskShell, iconMode);
+    const TFile* fsFile = file->FSFile();
+    if (source && fsFile && source->GetProperties().Contains(filesources::fspOwnIcons) &&
+        source->IsPathAtRoot(fsFile->GetPath()))
+    {
+        if (fsFile->GetName() == "..")
+            return m_upDirIconID;
+        uintptr_t handle = 0;
+        const intptr_t index = source->GetCustomIcon(*fsFile, m_settings.iconSize, handle);
+        if (index >= 0)
+        {
+            if (handle)
+                DestroyIcon(reinterpret_cast<HICON>(handle));
+            return index;
+        }
+        if (handle)
+        {
+            // The handle is the source's gift: ours to free once it is a picture.
+            auto picture =
+                std::make_unique<Bitmap>(Bitmap::FromIcon(reinterpret_cast<HICON>(handle), m_settings.iconSize));
+            DestroyIcon(reinterpret_cast<HICON>(handle));
+            file->SetIconBitmap(std::make_unique<TBitmapPicture>(std::move(picture)));
+            return -1;
+        }
+    }
+    return GetIconByFile(fsFile, directAccess, mayAskShell, iconMode);
 }
 
 intptr_t TPixMapManager::GetIconOverlayByFile(const TFile* file, bool directAccess)

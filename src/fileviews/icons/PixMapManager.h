@@ -5,6 +5,7 @@
 // extension, and no shell call runs under the lock.
 #pragma once
 
+#include "filesources/FileSource.h"
 #include "fileviews/FileSorting.h"
 #include "fileviews/icons/IconPictures.h"
 #include "fileviews/icons/IconShell.h"
@@ -90,7 +91,10 @@ public:
     intptr_t GetIconByName(const std::string& name, int32_t size = 0);
     // Any thread; never asks the shell while holding the lock.
     intptr_t GetIconByFile(const TFile* file, bool directAccess, bool mayAskShell, int32_t iconMode);
-    intptr_t GetIconByDisplayFile(TDisplayFile* file, bool directAccess, bool mayAskShell, int32_t iconMode);
+    // A source with its own icons (plug-ins) answers at its root; a picture it hands over becomes the
+    // display file's IconBitmap and the result is -1.
+    intptr_t GetIconByDisplayFile(filesources::IFileSource* source, TDisplayFile* file, bool directAccess,
+                                  bool mayAskShell, int32_t iconMode);
     // 0 no overlay, -1 not asked (no direct access); otherwise the shell's overlay image. Cloud
     // states join once the system services list the synchronised roots.
     intptr_t GetIconOverlayByFile(const TFile* file, bool directAccess);

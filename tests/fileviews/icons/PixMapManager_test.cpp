@@ -426,3 +426,56 @@ TEST(PixMapManager, HoldsNoLockWhileTheShellIsAsked)
     EXPECT_EQ(manager.GetIconByFile(MakeFile("a.exe").get(), true, true, 3), S + 5);
     EXPECT_EQ(otherThreadsAnswers, 2);
 }
+
+namespace
+{
+
+class OwnIconsSource : public filesources::TFileSource
+{
+public:
+    OwnIconsSource()
+        : TFileSource("OwnIconsSource")
+    {
+    }
+    filesources::TFileSourceProperties GetProperties() const override { return {filesources::fspOwnIcons}; }
+    int32_t GetCustomIcon(const TFile& file, int32_t, uintptr_t& icon) override
+    {
+        ++asked;
+        icon =
+            file.GetName() == "drawn" ? reinterpret_cast<uintptr_t>(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION))) : 0;
+        return file.GetName() == "indexed" ? 1 : -1;
+    }
+    int asked = 0;
+};
+
+fileviews::TDisplayFile DisplayFileAt(const std::string& path, const std::string& name)
+{
+    auto file = std::make_unique<TFile>(path);
+    file->SetName(name);
+    file->SetAttributesProperty(filesources::TFileAttributesProperty::CreateOSAttributes(FILE_ATTRIBUTE_NORMAL));
+    return fileviews::TDisplayFile(std::move(file));
+}
+
+} // namespace
+
+TEST(PixMapManager, LetsSourcesWithOwnIconsAnswerAtTheirRoot)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(1), shell);
+    manager.Load();
+    auto* source = new OwnIconsSource;
+    filesources::IFileSourceRef ref(source);
+    auto up = DisplayFileAt("\\", "..");
+    auto indexed = DisplayFileAt("\\", "indexed");
+    auto drawn = DisplayFileAt("\\", "drawn");
+    auto plain = DisplayFileAt("\\", "plain.txt");
+    auto deeper = DisplayFileAt("\\sub\\", "indexed");
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &up, false, true, 1), manager.UpDirIconID());
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &indexed, false, true, 1), 1);
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &drawn, false, true, 1), -1);
+    ASSERT_NE(drawn.IconBitmap(), nullptr) << "the source's picture is drawn instead";
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &drawn, false, true, 1), -1);
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &plain, false, true, 1), manager.DefaultIconID());
+    EXPECT_EQ(manager.GetIconByDisplayFile(source, &deeper, false, true, 1), manager.DefaultIconID());
+    EXPECT_EQ(source->asked, 3) << "only files at the root, each once";
+}

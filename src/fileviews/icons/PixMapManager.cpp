@@ -368,6 +368,19 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconBitmap(const std::string& refere
         source = picture ? 1 : 0;
     }
 
+    if (!picture && IsAbsoluteReference(reference))
+    {
+        // Any other existing file or folder shows what the shell shows for it.
+        const DWORD attributes = GetFileAttributesW(rtl::Utf8ToWide(reference).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+        {
+            TFile file{std::string_view(reference)};
+            file.SetAttributesProperty(filesources::TFileAttributesProperty::CreateOSAttributes(attributes));
+            const intptr_t index = GetIconByFile(&file, true, true, 3);
+            if (index >= 0 && (picture = GetBitmap(index)))
+                source = 5;
+        }
+    }
     if (!picture)
     {
         source = 6;

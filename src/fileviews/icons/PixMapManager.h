@@ -101,8 +101,8 @@ public:
     intptr_t GetIconBySortingDirection(TSortDirection direction) const noexcept;
     intptr_t GetDefaultIcon(const TFile* file) const;
     std::unique_ptr<Bitmap> GetBitmap(intptr_t index);
-    // `sourceCode` tells where the picture came from: 1 theme, 2 executable, 3 picture file, 6 the
-    // unknown picture standing in.
+    // `sourceCode` tells where the picture came from: 1 theme, 2 executable, 3 picture file, 5 the
+    // shell's icon of the file or folder, 6 the unknown picture standing in.
     std::unique_ptr<Bitmap> LoadIconBitmap(const std::string& reference, int32_t size, bool stretch,
                                            int* sourceCode = nullptr);
     std::unique_ptr<Bitmap> LoadIconThemeBitmap(const std::string& name, int32_t size, bool scaled);

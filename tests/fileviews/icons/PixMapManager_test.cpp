@@ -205,7 +205,11 @@ TEST(PixMapManager, CachesPicturesByNameAndSizeAndRetriesFilesThatFailed)
     ASSERT_GE(loaded, 0) << "asked again, now that the file is there";
     EXPECT_EQ(manager.GetIconByName(picture, 24), loaded);
     EXPECT_EQ(manager.GetBitmap(loaded)->Width(), 24);
-    EXPECT_NE(manager.LoadIconBitmap(picture, 24, true), nullptr) << "direct callers get the stand-in";
+    int source = 0;
+    EXPECT_NE(manager.LoadIconBitmap(picture, 24, true, &source), nullptr) << "direct callers get the stand-in";
+    EXPECT_EQ(source, 6);
+    const intptr_t folder = manager.GetIconByName(rtl::WideToUtf8(temp), 24);
+    EXPECT_GE(folder, 0) << "a folder shows its folder icon";
 }
 
 TEST(PixMapManager, AnswersWorkerThreadsWhileTheGuiThreadDraws)

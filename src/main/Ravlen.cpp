@@ -4,6 +4,7 @@
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "platform/framework/Application.h"
 
 #include <windows.h>
@@ -48,6 +49,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
     filesources::InstallFileProcedureServices();
+    fileviews::icons::InstallFileViewIcons();
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();

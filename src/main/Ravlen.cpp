@@ -3,6 +3,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
+#include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "platform/framework/Application.h"
 
@@ -48,6 +49,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
     filesources::InstallFileProcedureServices();
+    filesources::InstallFileSourceUtilServices();
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();

@@ -2,6 +2,8 @@
 
 #include "foundation/FilePrimitives.h"
 #include "foundation/RunningPrograms.h"
+#include "platform/framework/Application.h"
+#include "platform/rtl/MainThread.h"
 
 #include <mutex>
 
@@ -44,6 +46,27 @@ TFileSystemExecuteOperation::TFileSystemExecuteOperation(const IFileSourceRef& f
 {
 }
 
+namespace
+{
+
+void SetCursor(int cursor)
+{
+    if (rtl::IsMainThread())
+        framework::Screen::Instance().SetCursor(cursor);
+}
+
+} // namespace
+
+void TFileSystemExecuteOperation::Initialize()
+{
+    SetCursor(framework::kCursorWait);
+}
+
+void TFileSystemExecuteOperation::Finalize()
+{
+    SetCursor(framework::kCursorDefault);
+}
+
 void TFileSystemExecuteOperation::MainExecute()
 {
     const TExecuteOperationHooks hooks = CurrentHooks();
@@ -66,6 +89,7 @@ void TFileSystemExecuteOperation::MainExecute()
         return;
     }
     ExecuteResult = fseorDone;
+    SetCursor(framework::kCursorDefault);
     TFiles files(ExecutableFile().GetPath());
     files.Add(ExecutableFile().Clone());
     if (hooks.showFilePropertiesDialog)

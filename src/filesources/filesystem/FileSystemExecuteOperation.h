@@ -31,6 +31,9 @@ public:
     const char* ClassName() const noexcept override { return "TFileSystemExecuteOperation"; }
 
 protected:
+    // The hourglass while the shell starts the program (in the main thread, where the operation runs).
+    void Initialize() override;
+    void Finalize() override;
     void MainExecute() override;
 };
 

@@ -5,6 +5,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/FileSystemExecuteOperation.h"
 #include "foundation/DebugLog.h"
+#include "foundation/DriveRecord.h"
 #include "foundation/Drives.h"
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
@@ -381,6 +382,66 @@ bool ShowOpenIconDialog(std::string& fileName, const TOpenIconDialogs& dialogs)
     else if (reference)
         chosen = dialogs.openPicture(fileName);
     return chosen;
+}
+
+namespace
+{
+
+TShellContextMenuFactory& ContextMenuFactory()
+{
+    static TShellContextMenuFactory s_factory;
+    return s_factory;
+}
+
+TVirtualDriveMenu& VirtualDriveMenu()
+{
+    static TVirtualDriveMenu s_menu;
+    return s_menu;
+}
+
+} // namespace
+
+void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveMenu virtualDriveMenu)
+{
+    ContextMenuFactory() = std::move(factory);
+    VirtualDriveMenu() = std::move(virtualDriveMenu);
+}
+
+void ShowContextMenu(framework::Control* parent, std::unique_ptr<filesources::TFiles> files, int32_t x, int32_t y,
+                     bool background, std::function<void()> closeEvent, int32_t menuKind)
+{
+    if (files && files->GetCount() == 0)
+        return;
+    if (!ContextMenuFactory())
+        return;
+    // The one menu shown at a time; it goes once it has closed.
+    const std::unique_ptr<IShellContextMenu> menu =
+        ContextMenuFactory()(parent, std::move(files), background, menuKind, std::move(closeEvent));
+    if (menu)
+        menu->PopUp(x, y);
+}
+
+void ShowDriveContextMenu(framework::Control* parent, const foundation::TDrive& drive, int32_t x, int32_t y,
+                          std::function<void()> closeEvent)
+{
+    if (drive.DriveType == foundation::dtVirtual)
+    {
+        if (VirtualDriveMenu())
+            VirtualDriveMenu()(drive, x, y, std::move(closeEvent));
+        return;
+    }
+    auto files = std::make_unique<filesources::TFiles>(drive.Path);
+    auto file = std::make_unique<filesources::TFile>(std::string_view{});
+    file->SetFullPath(drive.Path);
+    file->SetAttributesProperty(
+        filesources::TFileAttributesProperty::CreateOSAttributes(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+    files->Add(std::move(file));
+    ShowContextMenu(parent, std::move(files), x, y, false, std::move(closeEvent), 0);
+}
+
+void ShowRecycleBinContextMenu(framework::Control* parent, int32_t x, int32_t y, std::function<void()> closeEvent)
+{
+    ShowContextMenu(parent, nullptr, x, y, false, std::move(closeEvent), 0);
 }
 
 } // namespace controls

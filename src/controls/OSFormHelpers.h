@@ -15,8 +15,14 @@
 namespace framework
 {
 class ActionList;
+class Control;
 class Form;
 } // namespace framework
+
+namespace foundation
+{
+struct TDrive;
+} // namespace foundation
 
 namespace controls
 {
@@ -68,5 +74,29 @@ struct TOpenIconDialogs
     std::function<bool(const std::string& fileName)> isPortableExecutable;
 };
 bool ShowOpenIconDialog(std::string& fileName, const TOpenIconDialogs& dialogs);
+
+// The shell's context menu with the program's own items, which the shell and network subsystem
+// makes: shown at a screen point, it calls the close event when it closes.
+class IShellContextMenu
+{
+public:
+    virtual ~IShellContextMenu() = default;
+    virtual void PopUp(int32_t x, int32_t y) = 0;
+};
+using TShellContextMenuFactory = std::function<std::unique_ptr<IShellContextMenu>(
+    framework::Control* parent, std::unique_ptr<filesources::TFiles> files, bool background, int32_t menuKind,
+    std::function<void()> closeEvent)>;
+// The drive menu of a virtual drive ("wfx://" roots) at a screen point.
+using TVirtualDriveMenu =
+    std::function<void(const foundation::TDrive& drive, int32_t x, int32_t y, std::function<void()> closeEvent)>;
+// Until the shell subsystem installs them, no menu is shown.
+void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveMenu virtualDriveMenu = {});
+
+// Null files: the background menu. An empty list is freed and nothing is shown.
+void ShowContextMenu(framework::Control* parent, std::unique_ptr<filesources::TFiles> files, int32_t x, int32_t y,
+                     bool background, std::function<void()> closeEvent, int32_t menuKind = 0);
+void ShowDriveContextMenu(framework::Control* parent, const foundation::TDrive& drive, int32_t x, int32_t y,
+                          std::function<void()> closeEvent);
+void ShowRecycleBinContextMenu(framework::Control* parent, int32_t x, int32_t y, std::function<void()> closeEvent);
 
 } // namespace controls

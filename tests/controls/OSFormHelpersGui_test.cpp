@@ -2,6 +2,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/OSForms.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
+#include "foundation/DriveRecord.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/SystemText.h"
 #include "foundation/TestFolder.h"
@@ -225,6 +226,61 @@ TEST(OSFormHelpers, TheIconChooserFollowsTheReference)
         EXPECT_EQ(name, c.expected);
         EXPECT_EQ(dialogs, c.dialogs);
     }
+}
+
+class TRecordedMenu : public IShellContextMenu
+{
+public:
+    explicit TRecordedMenu(std::vector<std::string>& log)
+        : m_log(log)
+    {
+    }
+    void PopUp(int32_t x, int32_t y) override
+    {
+        m_log.push_back("popup " + std::to_string(x) + "," + std::to_string(y));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+TEST(OSFormHelpers, ContextMenusGoToTheShellsMenuWithTheirFiles)
+{
+    std::vector<std::string> log;
+    SetShellContextMenuFactory(
+        [&](Control*, std::unique_ptr<filesources::TFiles> files, bool background, int32_t kind, std::function<void()>)
+        {
+            std::string entry = files ? std::to_string(files->GetCount()) + " files" : "no files";
+            if (files && files->GetCount() > 0)
+            {
+                const filesources::TFile& file = *(*files)[0];
+                entry += " " + file.GetFullPath();
+                if (file.GetAssignedProperties().Contains(filesources::fpAttributes))
+                    entry += " attributes " + std::to_string(file.GetAttributes());
+            }
+            log.push_back(entry + (background ? " background" : "") + " kind " + std::to_string(kind));
+            return std::make_unique<TRecordedMenu>(log);
+        },
+        [&](const foundation::TDrive& drive, int32_t, int32_t, std::function<void()>)
+        { log.push_back("virtual " + drive.DisplayName); });
+
+    ShowContextMenu(nullptr, std::make_unique<filesources::TFiles>("C:\\"), 1, 2, false, {});
+    EXPECT_TRUE(log.empty()) << "an empty list shows nothing";
+    ShowContextMenu(nullptr, FilesOf("C:\\d\\", {"a"}), 1, 2, true, {}, 3);
+    ShowRecycleBinContextMenu(nullptr, 5, 6, {});
+    foundation::TDrive drive;
+    drive.Path = "D:\\";
+    drive.DriveType = foundation::dtHardDisk;
+    ShowDriveContextMenu(nullptr, drive, 7, 8, {});
+    foundation::TDrive virtualDrive;
+    virtualDrive.DisplayName = "FTP";
+    virtualDrive.DriveType = foundation::dtVirtual;
+    ShowDriveContextMenu(nullptr, virtualDrive, 9, 9, {});
+    SetShellContextMenuFactory({});
+
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1 files C:\\d\\a background kind 3", "popup 1,2", "no files kind 0",
+                                        "popup 5,6", "1 files D:\\ attributes 80 kind 0", "popup 7,8", "virtual FTP"}));
 }
 
 } // namespace

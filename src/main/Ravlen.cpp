@@ -1,8 +1,10 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
+#include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "platform/framework/Application.h"
@@ -48,8 +50,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     framework::Application::Instance().Initialize();
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    controls::InstallFilePropertiesDialog();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
+    filesources::InstallFileSourceUtilServices();
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();

@@ -8,8 +8,10 @@
 #include "filesources/filesystem/FileSystemCalcStatisticsOperation.h"
 #include "filesources/filesystem/FileSystemCombineOperation.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
+#include "filesources/filesystem/FileSystemCreateDirectoryOperation.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemEntries.h"
+#include "filesources/filesystem/FileSystemExecuteOperation.h"
 #include "filesources/filesystem/FileSystemListOperation.h"
 #include "filesources/filesystem/FileSystemSetFilePropertyOperation.h"
 #include "filesources/filesystem/FileSystemSplitOperation.h"
@@ -208,8 +210,9 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {fsoList, fsoCopy,  fsoCopyIn,  fsoCopyOut,        fsoMove,           fsoDelete,
-            fsoWipe, fsoSplit, fsoCombine, fsoCalcStatistics, fsoSetFileProperty};
+    return {
+        fsoList,    fsoCopy,           fsoCopyIn,          fsoCopyOut,         fsoMove,   fsoDelete, fsoWipe, fsoSplit,
+        fsoCombine, fsoCalcStatistics, fsoSetFileProperty, fsoCreateDirectory, fsoExecute};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -388,6 +391,19 @@ std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCombineOperat
                                                                                     std::string_view targetFile)
 {
     return std::make_unique<TFileSystemCombineOperation>(IFileSourceRef(this), files.Clone(), targetFile);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCreateDirectoryOperation(
+    std::string_view basePath, std::string_view directoryPath)
+{
+    return std::make_unique<TFileSystemCreateDirectoryOperation>(IFileSourceRef(this), basePath, directoryPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateExecuteOperation(const TFile& file,
+                                                                                    std::string_view currentPath,
+                                                                                    std::string_view verb)
+{
+    return std::make_unique<TFileSystemExecuteOperation>(IFileSourceRef(this), file.Clone(), currentPath, verb);
 }
 
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCalcStatisticsOperation(const TFiles& files)

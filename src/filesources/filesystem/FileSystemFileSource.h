@@ -89,16 +89,11 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateSplitOperation(const TFile& file, std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateCombineOperation(const TFiles& files,
                                                                  std::string_view targetFile) override;
+    std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view basePath,
+                                                                         std::string_view directoryPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
+                                                                 std::string_view verb) override;
     // Not supported yet: the other file-system operations will be created here.
-    std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view, std::string_view) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile&, std::string_view,
-                                                                 std::string_view) override
-    {
-        return nullptr;
-    }
     std::unique_ptr<TFileSourceOperation> CreateCalcChecksumOperation(const TFiles&, std::string_view,
                                                                       std::string_view) override
     {

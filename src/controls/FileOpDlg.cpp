@@ -25,54 +25,45 @@ namespace controls
 using namespace framework;
 using namespace filesources;
 
-// The pause and start pictures are drawn, so that they follow the density and the theme's text colour.
-class TPauseStartButton : public SpeedButton
+TPauseStartButton::TPauseStartButton()
 {
-public:
-    TPauseStartButton()
-    {
-        SetFlat(false);
-        SetShowCaption(false);
-    }
-    bool StartPicture() const noexcept { return m_startPicture; }
-    void SetStartPicture(bool start)
-    {
-        if (start == m_startPicture)
-            return;
-        m_startPicture = start;
-        Invalidate();
-    }
+    SetFlat(false);
+    SetShowCaption(false);
+}
 
-protected:
-    void Paint(Canvas& canvas) override
+void TPauseStartButton::SetStartPicture(bool start)
+{
+    if (start == m_startPicture)
+        return;
+    m_startPicture = start;
+    Invalidate();
+}
+
+void TPauseStartButton::Paint(Canvas& canvas)
+{
+    SpeedButton::Paint(canvas);
+    const Rect client = ClientRect();
+    const int size = std::min(client.Width(), client.Height()) / 2;
+    const int left = client.left + (client.Width() - size) / 2;
+    const int top = client.top + (client.Height() - size) / 2;
+    const Color color = Enabled() ? kColorBtnText : kColorGrayText;
+    if (m_startPicture)
     {
-        SpeedButton::Paint(canvas);
-        const Rect client = ClientRect();
-        const int size = std::min(client.Width(), client.Height()) / 2;
-        const int left = client.left + (client.Width() - size) / 2;
-        const int top = client.top + (client.Height() - size) / 2;
-        const Color color = Enabled() ? kColorBtnText : kColorGrayText;
-        if (m_startPicture)
+        // A triangle pointing right, one vertical line a column.
+        canvas.SetPen(color);
+        for (int x = 0; x < size; ++x)
         {
-            // A triangle pointing right, one vertical line a column.
-            canvas.SetPen(color);
-            for (int x = 0; x < size; ++x)
-            {
-                const int half = (size - x) / 2;
-                canvas.Line(left + x, top + size / 2 - half, left + x, top + size / 2 + half + 1);
-            }
-        }
-        else
-        {
-            const int bar = std::max(1, size / 3);
-            canvas.FillRect({left, top, left + bar, top + size}, color);
-            canvas.FillRect({left + size - bar, top, left + size, top + size}, color);
+            const int half = (size - x) / 2;
+            canvas.Line(left + x, top + size / 2 - half, left + x, top + size / 2 + half + 1);
         }
     }
-
-private:
-    bool m_startPicture = false;
-};
+    else
+    {
+        const int bar = std::max(1, size / 3);
+        canvas.FillRect({left, top, left + bar, top + size}, color);
+        canvas.FillRect({left + size - bar, top, left + size, top + size}, color);
+    }
+}
 
 namespace
 {
@@ -690,7 +681,12 @@ bool TfrmFileOp::CancelOperation()
         ran = true;
         item->Queue()->Pause();
     }
+    // No tick may close and free the window while the question runs on its stack.
+    const bool ticking = m_updateTimer->Enabled();
+    m_updateTimer->SetEnabled(false);
     const bool stop = controls::MsgYesNo("Are you sure that you want to cancel this operation?", msmbYes);
+    if (ticking && Bound())
+        m_updateTimer->SetEnabled(true);
     // The question ran a message loop in which the operation may have ended and its item been
     // freed: look it up again, and leave alone what is gone.
     item = Item();

@@ -12,6 +12,7 @@
 #include "filesources/EnumSet.h"
 #include "filesources/Method.h"
 #include "filesources/OperationsManager.h"
+#include "platform/framework/ExtControls.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +54,21 @@ using TOperationProgressWindowEventNotify = filesources::TMethod<TOperationHandl
 constexpr unsigned opwoIfExistsBringToFront = 1;
 constexpr unsigned opwoStartMinimized = 2;
 
-class TPauseStartButton;
+// The pause button: its picture shows what a click does (start or pause); drawn, so that it follows
+// the density and the system's text colour.
+class TPauseStartButton : public framework::SpeedButton
+{
+public:
+    TPauseStartButton();
+    bool StartPicture() const noexcept { return m_startPicture; }
+    void SetStartPicture(bool start);
+
+protected:
+    void Paint(framework::Canvas& canvas) override;
+
+private:
+    bool m_startPicture = false;
+};
 
 class TfrmFileOp : public TModalDialog
 {

@@ -17,8 +17,34 @@ namespace controls
 
 using namespace framework;
 
+namespace
+{
+
+// The system's major version, not the one a manifest lets the program see.
+bool SystemDrawsBarText()
+{
+    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll"))
+        if (auto query = reinterpret_cast<RtlGetVersionFunction>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion"))))
+            if (query(&version) == 0)
+                return version.dwMajorVersion >= 8 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 2);
+    return ::IsWindows8OrGreater();
+}
+
+TBarTextSupport s_barTextSupport = nullptr;
+
+} // namespace
+
+void SetBarTextSupport(TBarTextSupport support) noexcept
+{
+    s_barTextSupport = support;
+}
+
 TLUXProgressBar::TLUXProgressBar()
-    : m_textAllowed(::IsWindows8OrGreater())
+    : m_textAllowed(s_barTextSupport ? s_barTextSupport() : SystemDrawsBarText())
     , m_taskbar(CreateTaskbarProgress())
 {
     if (!m_textAllowed)
@@ -30,6 +56,9 @@ TLUXProgressBar::~TLUXProgressBar() = default;
 void TLUXProgressBar::HandleCreated()
 {
     ProgressBar::HandleCreated();
+    // The window was made at its size before it was ours, so no size message told us.
+    if (Width() > 0 && Width() != Max())
+        SetMax(Width());
     // A window other than the main form has its own button; the main form's is the program's.
     Form* form = ParentForm();
     Form* mainForm = Application::Instance().MainForm();
@@ -75,7 +104,7 @@ void TLUXProgressBar::SetProgress(int64_t currentValue, int64_t maxValue, const 
 
 LRESULT TLUXProgressBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message != WM_PAINT || !m_barShowText || m_barText.empty() || !::IsThemeActive())
+    if (message != WM_PAINT || !m_barShowText || m_barText.empty())
         return ProgressBar::WindowProc(message, wParam, lParam);
     // The system paints the bar; the text goes over it in the same update.
     const LRESULT result = ProgressBar::WindowProc(message, wParam, lParam);
@@ -94,7 +123,10 @@ void TLUXProgressBar::PaintText(HDC dc)
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     constexpr DWORD kFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (HTHEME theme = ::OpenThemeData(Handle(), L"PROGRESS"))
+    // Without themes the plain text drawing stands in: the text carries the sizes done and in all,
+    // which the window shows nowhere else.
+    HTHEME theme = ::IsThemeActive() ? ::OpenThemeData(Handle(), L"PROGRESS") : nullptr;
+    if (theme)
     {
         ::DrawThemeText(theme, dc, PP_BAR, 0, text.c_str(), -1, kFlags, 0, &rect);
         ::CloseThemeData(theme);

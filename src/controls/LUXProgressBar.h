@@ -12,6 +12,11 @@
 namespace controls
 {
 
+// Whether bars may show text: the system's answer is Windows 8 and later. Tests put their own in,
+// since Wine reports Windows 7; null restores the system's.
+using TBarTextSupport = bool (*)();
+void SetBarTextSupport(TBarTextSupport support) noexcept;
+
 class TLUXProgressBar : public framework::ProgressBar
 {
 public:

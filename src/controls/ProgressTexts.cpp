@@ -62,7 +62,8 @@ std::string GetOperationStateString(TFileSourceOperationState state)
 
 std::string FormatRemainingTime(rtl::TDateTime days)
 {
-    const int64_t seconds = std::llround(days * kSecondsPerDay);
+    // Like a clock: to the millisecond, then whole seconds, so 23:59:59.9 never shows as a day.
+    const int64_t seconds = std::llround(days * kSecondsPerDay * 1000.0) / 1000;
     const int64_t wholeDays = seconds / 86400;
     const int64_t rest = seconds % 86400;
     std::string text = TwoDigits(rest / 3600) + ":" + TwoDigits(rest / 60 % 60) + ":" + TwoDigits(rest % 60);

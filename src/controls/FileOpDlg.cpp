@@ -156,6 +156,7 @@ Label& AddFileNameLabel(Panel& row)
 {
     Label& label = row.Add<Label>();
     label.SetAlign(Align::Client);
+    label.GetBorderSpacing().left = 6;
     label.SetShowAccelChar(false);
     label.SetShowHint(true);
     label.SetLayout(VerticalAlignment::Center);
@@ -334,8 +335,12 @@ bool TfrmFileOp::InitializeControls()
         m_userInterface = std::make_unique<TFileSourceOperationMessageBoxesUI>();
     item->Operation().RemoveUserInterface(m_userInterface.get());
     item->Operation().AddUserInterface(m_userInterface.get());
-    pbCurrent->SetMarquee(true);
-    pbTotal->SetMarquee(true);
+    // A marquee carries no text: it gets one when the operation runs with a known total.
+    for (TLUXProgressBar* bar : {pbCurrent, pbTotal})
+    {
+        bar->SetMarquee(true);
+        bar->SetBarShowText(false);
+    }
     InitializeLayout(item->Operation().GetID());
     UpdatePauseStartButton(item);
     SetCaption({});

@@ -1,4 +1,5 @@
 #include "controls/DialogScript.h"
+#include "controls/FakeOperation.h"
 #include "controls/FileOpDlg.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/OperationServices.h"
@@ -26,52 +27,10 @@ namespace
 using namespace filesources;
 using namespace framework;
 using namespace testing_support;
+using progress_testing::TFakeOperation;
 
 constexpr double kSecond = 1.0 / 86400.0;
 const std::string kCancelQuestion = "Are you sure that you want to cancel this operation?";
-
-// An operation of any kind whose statistics the test sets; it works until told to finish.
-template <class TRecord> class TFakeOperation : public TFileSourceOperationWithStatistics<TRecord>
-{
-public:
-    explicit TFakeOperation(TFileSourceOperationType kind, std::string description = "Copying")
-        : TFileSourceOperationWithStatistics<TRecord>(nullptr)
-        , m_kind(kind)
-        , m_description(std::move(description))
-    {
-    }
-    const char* ClassName() const noexcept override { return "TFakeOperation"; }
-    TFileSourceOperationType GetID() const noexcept override { return m_kind; }
-    std::string GetDescription(TFileSourceOperationDescriptionDetails) const override { return m_description; }
-
-    std::atomic<bool> finish{false};
-    std::atomic<bool> ask{false};
-    std::atomic<bool> asked{false};
-    std::atomic<bool> inMainThread{false};
-    std::function<void(TFakeOperation&)> body;
-
-protected:
-    void MainExecute() override
-    {
-        inMainThread = rtl::IsMainThread();
-        if (body)
-            body(*this);
-        while (!finish)
-        {
-            if (ask.exchange(false))
-            {
-                this->AskQuestion("Go on?", {}, {fsourOk, fsourCancel}, fsourOk, fsourCancel);
-                asked = true;
-            }
-            this->CheckOperationState();
-            ::Sleep(2);
-        }
-    }
-
-private:
-    TFileSourceOperationType m_kind;
-    std::string m_description;
-};
 
 // Wine reports Windows 7, where bars show no text; the tests of the text answer as Windows 10 does.
 bool Always()

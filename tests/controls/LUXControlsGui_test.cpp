@@ -1,0 +1,106 @@
+#include "controls/LUXButtonPanel.h"
+#include "controls/LUXComboBox.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/StdControls.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace controls
+{
+namespace
+{
+
+using namespace framework;
+
+class LUXControlsGui : public framework::testing_support::GuiTestFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (m_form)
+            Application::Instance().DestroyComponent(*m_form);
+        framework::testing_support::GuiTestFixture::TearDown();
+    }
+    Form& NewForm()
+    {
+        m_form = &Application::Instance().Make<Form>();
+        m_form->SetClientSize(400, 200);
+        return *m_form;
+    }
+    Form* m_form = nullptr;
+};
+
+// Shift+Delete as the message loop routes it: to the focused window, with Shift held.
+bool RouteShiftDelete()
+{
+    BYTE state[256]{};
+    state[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(state);
+    MSG message{::GetFocus(), WM_KEYDOWN, VK_DELETE, 1, 0, {}};
+    const bool taken = Application::Instance().PreTranslateMessage(message);
+    state[VK_SHIFT] = 0;
+    ::SetKeyboardState(state);
+    return taken;
+}
+
+TEST_F(LUXControlsGui, ShiftDeleteRemovesTheHighlightedItemOnlyWhileTheListIsOpen)
+{
+    Form& form = NewForm();
+    TComboBoxWithDelItems& combo = form.Add<TComboBoxWithDelItems>();
+    combo.SetStyle(ComboStyle::DropDownList);
+    combo.SetBounds(10, 10, 200, 24);
+    combo.SetItems({"one", "two", "three", "four", "five"});
+    form.Show();
+    combo.SetFocus();
+    combo.SetItemIndex(3);
+    RouteShiftDelete();
+    EXPECT_EQ(combo.Items().size(), 5u) << "the list is closed";
+
+    combo.SetDroppedDown(true);
+    ASSERT_TRUE(combo.DroppedDown());
+    combo.SetItemIndex(3);
+    EXPECT_TRUE(RouteShiftDelete());
+    EXPECT_EQ(combo.Items(), (std::vector<std::string>{"one", "two", "three", "five"}));
+    EXPECT_EQ(combo.ItemIndex(), 3);
+    combo.SetDroppedDown(false);
+}
+
+TEST_F(LUXControlsGui, AutoWidthComboTakesItsWidthFromTheLongestItem)
+{
+    Form& form = NewForm();
+    TComboBoxAutoWidth& combo = form.Add<TComboBoxAutoWidth>();
+    combo.SetBounds(10, 10, 50, 24);
+    form.Show();
+    const int empty = LayoutEngine::PreferredSize(combo).width;
+    combo.SetItems({"a", "C:\\Users\\demo\\Documents\\Projects\\Ravlen"});
+    combo.SetText("b");
+    const int withPath = LayoutEngine::PreferredSize(combo).width;
+    EXPECT_EQ(empty, 1);
+    EXPECT_GT(withPath, 200);
+}
+
+TEST_F(LUXControlsGui, ButtonPanelGivesItsButtonsTheLargestSize)
+{
+    Form& form = NewForm();
+    TLUXButtonPanel& panel = form.Add<TLUXButtonPanel>();
+    panel.SetBounds(0, 0, 400, 40);
+    Button& narrow = panel.Add<Button>();
+    narrow.SetBounds(0, 0, 75, 25);
+    Button& wide = panel.Add<Button>();
+    wide.SetBounds(80, 0, 90, 30);
+    form.Show();
+    panel.EqualizeButtons();
+    EXPECT_EQ(narrow.GetConstraints().minWidth, 90);
+    EXPECT_EQ(wide.GetConstraints().minWidth, 90);
+    EXPECT_EQ(narrow.GetConstraints().minHeight, 30);
+    EXPECT_FALSE(panel.EqualizeButtons()) << "a second pass changes nothing";
+}
+
+} // namespace
+} // namespace controls

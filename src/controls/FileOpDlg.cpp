@@ -532,22 +532,11 @@ void TfrmFileOp::UpdateOperation(TOperationsManagerItem& item)
         break;
     case fsoWipe:
         if (auto* source = WithStatistics<TFileSourceWipeOperationStatistics>(operation))
-        {
-            const TFileSourceWipeOperationStatistics s = source->RetrieveStatistics();
-            SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
-            SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
-            SetSpeedAndTime(running, s.RemainingTime, Size(s.BytesPerSecond));
-        }
+            UpdateFileBytes(source->RetrieveStatistics(), running, false);
         break;
     case fsoCalcChecksum:
         if (auto* source = WithStatistics<TFileSourceCalcChecksumOperationStatistics>(operation))
-        {
-            const TFileSourceCalcChecksumOperationStatistics s = source->RetrieveStatistics();
-            SetFileName(*lblFileNameFrom, s.CurrentFile);
-            SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
-            SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
-            SetSpeedAndTime(running, s.RemainingTime, Size(s.BytesPerSecond));
-        }
+            UpdateFileBytes(source->RetrieveStatistics(), running, true);
         break;
     case fsoCalcStatistics:
         if (auto* source = WithStatistics<TFileSourceCalcStatisticsOperationStatistics>(operation))
@@ -606,7 +595,17 @@ void TfrmFileOp::SetFileName(Label& label, const std::string& path)
         path, [&canvas](std::string_view text) { return canvas.TextWidth(text); }, label.Width()));
 }
 
-void TfrmFileOp::SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t total, bool running)
+void TfrmFileOp::UpdateFileBytes(const TFileSourceWipeOperationStatistics& s, bool running, bool withFileName)
+{
+    if (withFileName)
+        SetFileName(*lblFileNameFrom, s.CurrentFile);
+    SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
+    SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
+    SetSpeedAndTime(running, s.RemainingTime, Size(s.BytesPerSecond));
+}
+
+void TfrmFileOp::SetBarProgress(TLUXProgressBar& bar, int64_t done, int64_t total, bool running,
+                                std::string (*text)(int64_t))
 {
     const TBarMode mode = NextBarMode({bar.Marquee(), bar.BarShowText()}, running, total);
     if (mode.marquee != bar.Marquee())
@@ -615,19 +614,17 @@ void TfrmFileOp::SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t to
     if (total < -1)
         bar.SetProgress(done, -total, {});
     else if (total > 0)
-        bar.SetProgress(done, total, Size(done) + "/" + Size(total));
+        bar.SetProgress(done, total, text(done) + "/" + text(total));
+}
+
+void TfrmFileOp::SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t total, bool running)
+{
+    SetBarProgress(bar, done, total, running, &Size);
 }
 
 void TfrmFileOp::SetProgressCount(TLUXProgressBar& bar, int64_t done, int64_t total, bool running)
 {
-    const TBarMode mode = NextBarMode({bar.Marquee(), bar.BarShowText()}, running, total);
-    if (mode.marquee != bar.Marquee())
-        bar.SetMarquee(mode.marquee);
-    bar.SetBarShowText(mode.showText);
-    if (total < -1)
-        bar.SetProgress(done, -total, {});
-    else if (total > 0)
-        bar.SetProgress(done, total, Count(done) + "/" + Count(total));
+    SetBarProgress(bar, done, total, running, &Count);
 }
 
 void TfrmFileOp::SetSpeedAndTime(bool running, rtl::TDateTime remaining, const std::string& speedText)

@@ -35,7 +35,8 @@ class Timer;
 namespace filesources
 {
 class TFileSourceOperationMessageBoxesUI;
-}
+struct TFileSourceWipeOperationStatistics;
+} // namespace filesources
 
 namespace controls
 {
@@ -143,6 +144,8 @@ private:
     void UpdatePauseStartButton(filesources::TOperationsManagerItem* item);
     void UpdateCaption(filesources::TOperationsManagerItem& item);
     void SetFileName(framework::Label& label, const std::string& path);
+    void UpdateFileBytes(const filesources::TFileSourceWipeOperationStatistics& s, bool running, bool withFileName);
+    void SetBarProgress(TLUXProgressBar& bar, int64_t done, int64_t total, bool running, std::string (*text)(int64_t));
     void SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t total, bool running);
     void SetProgressCount(TLUXProgressBar& bar, int64_t done, int64_t total, bool running);
     void SetSpeedAndTime(bool running, rtl::TDateTime remaining, const std::string& speedText);

@@ -1,5 +1,6 @@
 #include "controls/LUXButtonPanel.h"
 #include "controls/LUXComboBox.h"
+#include "controls/LUXControls.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
@@ -100,6 +101,29 @@ TEST_F(LUXControlsGui, ButtonPanelGivesItsButtonsTheLargestSize)
     EXPECT_EQ(wide.GetConstraints().minWidth, 90);
     EXPECT_EQ(narrow.GetConstraints().minHeight, 30);
     EXPECT_FALSE(panel.EqualizeButtons()) << "a second pass changes nothing";
+}
+
+TEST_F(LUXControlsGui, PanelKeepsALabelAsTallAsTheControlAnchoredToIt)
+{
+    Form& form = NewForm();
+    TLUXPanel& panel = form.Add<TLUXPanel>();
+    panel.SetAutoSize(true);
+    Label& label = panel.Add<Label>();
+    label.SetCaption("Name:");
+    label.SetBounds(0, 0, 60, 15);
+    Edit& edit = panel.Add<Edit>();
+    edit.SetBounds(0, 20, 150, 30);
+    edit.SetAnchorSide(Side::Top, &label, AnchorTo::Far);
+    Label& free = panel.Add<Label>();
+    free.SetBounds(0, 60, 60, 15);
+    int autoSized = 0;
+    panel.onAutoSize = [&](Control&) { ++autoSized; };
+    form.Show();
+    form.RunLayout();
+    EXPECT_EQ(label.GetConstraints().minHeight, edit.Height());
+    EXPECT_EQ(free.GetConstraints().minHeight, 0) << "no control anchors to it";
+    EXPECT_GT(autoSized, 0);
+    EXPECT_FALSE(KeepLabelsAsTallAsTheirControls(panel)) << "the second pass changes nothing";
 }
 
 } // namespace

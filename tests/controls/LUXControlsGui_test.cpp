@@ -1,3 +1,4 @@
+#include "controls/LUXButton.h"
 #include "controls/LUXButtonPanel.h"
 #include "controls/LUXComboBox.h"
 #include "controls/LUXControls.h"
@@ -124,6 +125,32 @@ TEST_F(LUXControlsGui, PanelKeepsALabelAsTallAsTheControlAnchoredToIt)
     EXPECT_EQ(free.GetConstraints().minHeight, 0) << "no control anchors to it";
     EXPECT_GT(autoSized, 0);
     EXPECT_FALSE(KeepLabelsAsTallAsTheirControls(panel)) << "the second pass changes nothing";
+}
+
+TEST_F(LUXControlsGui, ButtonStatesFollowFocusKeysAndEnabling)
+{
+    Form& form = NewForm();
+    TLUXButton& button = form.Add<TLUXButton>();
+    button.SetCaption("&Go");
+    button.SetBounds(10, 10, 75, 25);
+    int clicks = 0;
+    button.onClick = [&](Control&) { ++clicks; };
+    form.Show();
+    button.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return button.DrawState() == TLUXButtonDrawState::Focused; }));
+
+    MSG down{button.Handle(), WM_KEYDOWN, VK_SPACE, 1, 0, {}};
+    EXPECT_TRUE(Application::Instance().PreTranslateMessage(down));
+    EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Pressed);
+    EXPECT_EQ(clicks, 0) << "the key's release clicks";
+    ::SendMessageW(button.Handle(), WM_KEYUP, VK_SPACE, 0xC0000001);
+    EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Normal);
+    EXPECT_EQ(clicks, 1);
+
+    button.SetEnabled(false);
+    EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Disabled);
+    button.SetEnabled(true);
+    EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Normal);
 }
 
 } // namespace

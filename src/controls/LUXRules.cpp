@@ -17,7 +17,90 @@ bool IsPressKey(uint16_t key, bool modifiers)
     return !modifiers && (key == kKeyReturn || key == kKeySpace);
 }
 
+struct TNamedColor
+{
+    const char* identifier; // after "cl"
+    const char* prettyName;
+    uint32_t color;
+};
+
+constexpr uint32_t kSystem = 0x80000000;
+
+constexpr TNamedColor kStandardColors[] = {
+    {"Black", "Black", 0x000000}, {"Maroon", "Maroon", 0x000080},   {"Green", "Green", 0x008000},
+    {"Olive", "Olive", 0x008080}, {"Navy", "Navy", 0x800000},       {"Purple", "Purple", 0x800080},
+    {"Teal", "Teal", 0x808000},   {"Gray", "Gray", 0x808080},       {"Silver", "Silver", 0xC0C0C0},
+    {"Red", "Red", 0x0000FF},     {"Lime", "Lime", 0x00FF00},       {"Yellow", "Yellow", 0x00FFFF},
+    {"Blue", "Blue", 0xFF0000},   {"Fuchsia", "Fuchsia", 0xFF00FF}, {"Aqua", "Aqua", 0xFFFF00},
+    {"White", "White", 0xFFFFFF},
+};
+
+constexpr TNamedColor kExtendedColors[] = {
+    {"MoneyGreen", "Money green", 0xC0DCC0},
+    {"SkyBlue", "Sky blue", 0xF0CAA6},
+    {"Cream", "Cream", 0xF0FBFF},
+    {"MedGray", "Medium gray", 0xA4A0A0},
+};
+
+constexpr TNamedColor kSystemColors[] = {
+    {"ScrollBar", "Scroll bar", kSystem | 0},
+    {"Background", "Background", kSystem | 1},
+    {"ActiveCaption", "Active caption", kSystem | 2},
+    {"InactiveCaption", "Inactive caption", kSystem | 3},
+    {"Menu", "Menu", kSystem | 4},
+    {"Window", "Window", kSystem | 5},
+    {"WindowFrame", "Window frame", kSystem | 6},
+    {"MenuText", "Menu text", kSystem | 7},
+    {"WindowText", "Window text", kSystem | 8},
+    {"CaptionText", "Caption text", kSystem | 9},
+    {"ActiveBorder", "Active border", kSystem | 10},
+    {"InactiveBorder", "Inactive border", kSystem | 11},
+    {"AppWorkspace", "Application workspace", kSystem | 12},
+    {"Highlight", "Highlight", kSystem | 13},
+    {"HighlightText", "Highlight text", kSystem | 14},
+    {"BtnFace", "Button face", kSystem | 15},
+    {"BtnShadow", "Button shadow", kSystem | 16},
+    {"GrayText", "Gray text", kSystem | 17},
+    {"BtnText", "Button text", kSystem | 18},
+    {"InactiveCaptionText", "Inactive caption text", kSystem | 19},
+    {"BtnHighlight", "Button highlight", kSystem | 20},
+    {"3DDkShadow", "3D dark shadow", kSystem | 21},
+    {"3DLight", "3D light", kSystem | 22},
+    {"InfoText", "Info text", kSystem | 23},
+    {"InfoBk", "Info background", kSystem | 24},
+    {"HotLight", "Hot light", kSystem | 26},
+    {"GradientActiveCaption", "Gradient active caption", kSystem | 27},
+    {"GradientInactiveCaption", "Gradient inactive caption", kSystem | 28},
+    {"MenuHighlight", "Menu highlight", kSystem | 29},
+    {"MenuBar", "Menu bar", kSystem | 30},
+};
+
+template <size_t N> void AddColors(std::vector<TColorItem>& items, const TNamedColor (&colors)[N], bool pretty)
+{
+    for (const TNamedColor& color : colors)
+        items.push_back({pretty ? std::string(color.prettyName) : std::string("cl") + color.identifier, color.color});
+}
+
 } // namespace
+
+std::vector<TColorItem> ColorBoxItems(unsigned style, uint32_t defaultColor)
+{
+    const bool pretty = (style & cbPrettyNames) != 0;
+    std::vector<TColorItem> items;
+    if (style & cbCustomColor)
+        items.push_back({pretty ? "Custom..." : "clCustom", 0x000000});
+    if (style & cbIncludeNone)
+        items.push_back({pretty ? "None" : "clNone", kColorBoxNone});
+    if (style & cbIncludeDefault)
+        items.push_back({pretty ? "Default" : "clDefault", defaultColor});
+    if (style & cbStandardColors)
+        AddColors(items, kStandardColors, pretty);
+    if (style & cbExtendedColors)
+        AddColors(items, kExtendedColors, pretty);
+    if (style & cbSystemColors)
+        AddColors(items, kSystemColors, pretty);
+    return items;
+}
 
 int ComboAutoWidth(std::string_view text, const std::vector<std::string>& items,
                    const std::function<int(std::string_view)>& measure, int buttonWidth, int maxWidth)

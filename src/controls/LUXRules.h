@@ -25,6 +25,22 @@ struct TColorItem
     bool operator==(const TColorItem&) const = default;
 };
 
+// TColorBoxStyle
+constexpr unsigned cbStandardColors = 1; // the sixteen colours of the old palette
+constexpr unsigned cbExtendedColors = 2; // money green, sky blue, cream, medium grey
+constexpr unsigned cbSystemColors = 4;   // the system's colours, which follow the theme
+constexpr unsigned cbIncludeNone = 8;
+constexpr unsigned cbIncludeDefault = 16;
+constexpr unsigned cbCustomColor = 32; // a first item that takes any colour
+constexpr unsigned cbPrettyNames = 64; // "Black" rather than "clBlack"
+constexpr unsigned kDefaultColorBoxStyle = cbStandardColors | cbExtendedColors | cbSystemColors | cbPrettyNames;
+constexpr uint32_t kColorBoxNone = 0x1FFFFFFF;
+constexpr uint32_t kColorBoxDefault = 0x20000000;
+
+// The items of a colour box of `style`, in the order the box lists them; the default item shows
+// `defaultColor`.
+std::vector<TColorItem> ColorBoxItems(unsigned style, uint32_t defaultColor = kColorBoxNone);
+
 // "$" and the colour as eight hexadecimal digits, the name of a colour the box did not list.
 std::string ColorItemName(uint32_t color);
 // The index to select for `color`: an item that has it (the first skipped when it is the custom

@@ -1,5 +1,6 @@
 #include "controls/LUXButton.h"
 #include "controls/LUXButtonPanel.h"
+#include "controls/LUXColorBox.h"
 #include "controls/LUXComboBox.h"
 #include "controls/LUXControls.h"
 #include "platform/framework/Form.h"
@@ -151,6 +152,23 @@ TEST_F(LUXControlsGui, ButtonStatesFollowFocusKeysAndEnabling)
     EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Disabled);
     button.SetEnabled(true);
     EXPECT_EQ(button.DrawState(), TLUXButtonDrawState::Normal);
+}
+
+TEST_F(LUXControlsGui, ColorBoxSelectsListedColoursAndAddsOthersOnce)
+{
+    Form& form = NewForm();
+    TLUXColorBox& box = form.Add<TLUXColorBox>();
+    box.SetBounds(10, 10, 200, 24);
+    form.Show();
+    const size_t listed = box.Items().size();
+    box.SetSelected(0x0000FF);
+    EXPECT_EQ(box.Text(), "Red");
+    EXPECT_EQ(box.Selected(), 0x0000FFu);
+    box.SetSelected(0x00123456);
+    box.SetSelected(0x00123456);
+    ASSERT_EQ(box.Items().size(), listed + 1);
+    EXPECT_EQ(box.Text(), "$00123456");
+    EXPECT_EQ(box.Selected(), 0x00123456u);
 }
 
 } // namespace

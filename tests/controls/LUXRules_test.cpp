@@ -84,3 +84,23 @@ TEST(LUXRules, ButtonStatesFollowMouseKeysFocusAndEnabling)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(LUXRules, ColorBoxListsTheColoursOfItsStyle)
+{
+    const std::vector<TColorItem> standard = ColorBoxItems(cbStandardColors | cbPrettyNames);
+    ASSERT_EQ(standard.size(), 16u);
+    EXPECT_EQ(standard.front(), (TColorItem{"Black", 0x000000}));
+    EXPECT_EQ(standard[9], (TColorItem{"Red", 0x0000FF})) << "colours are blue-green-red";
+    EXPECT_EQ(ColorBoxItems(cbStandardColors).front().name, "clBlack");
+    const std::vector<TColorItem> all = ColorBoxItems(kDefaultColorBoxStyle);
+    EXPECT_EQ(all.size(), 16u + 4u + 30u);
+    EXPECT_EQ(all.back().color, 0x80000000u | 30);
+    const std::vector<TColorItem> custom = ColorBoxItems(cbCustomColor | cbIncludeNone | cbStandardColors);
+    EXPECT_EQ(custom[0].name, "clCustom");
+    EXPECT_EQ(custom[1].color, kColorBoxNone);
+}
+
+} // namespace

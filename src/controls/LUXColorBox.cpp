@@ -1,5 +1,6 @@
 #include "controls/LUXColorBox.h"
 
+#include "controls/LUXButton.h"
 #include "platform/framework/Canvas.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Wide.h"
@@ -113,6 +114,56 @@ bool TLUXColorBox::OnDrawItem(DRAWITEMSTRUCT& item)
     if (item.itemState & ODS_FOCUS)
         ::DrawFocusRect(item.hDC, &item.rcItem);
     return true;
+}
+
+} // namespace controls
+
+namespace controls
+{
+
+TLUXColorBoxButton::TLUXColorBoxButton()
+{
+    m_button = &Add<TLUXButton>();
+    m_button->SetCaption("..");
+    m_button->SetAlign(Align::Right);
+    m_button->GetBorderSpacing().left = 2;
+    m_colorBox = &Add<TLUXColorBox>();
+    m_colorBox->SetAlign(Align::Client);
+    m_button->onClick = [this](Control&) { PickColor(); };
+    SetTabStop(false);
+    SetBounds(0, 0, 145, 24);
+}
+
+void TLUXColorBoxButton::PickColor()
+{
+    ColorDialog ownDialog;
+    ColorDialog& dialog = m_colorDialog ? *m_colorDialog : ownDialog;
+    dialog.color = Selected();
+    if (!dialog.Execute(this))
+        return;
+    m_colorBox->SetSelected(dialog.color);
+    m_colorBox->Invalidate();
+}
+
+void TLUXColorBoxButton::EnabledChanged()
+{
+    Control::EnabledChanged();
+    Font font = m_colorBox->GetFont();
+    font.SetColor(Enabled() ? kColorDefault : kColorGrayText);
+    m_colorBox->SetFont(font);
+    m_colorBox->SetEnabled(Enabled());
+    m_button->SetEnabled(Enabled());
+}
+
+void TLUXColorBoxButton::ApplyLayout()
+{
+    Control::ApplyLayout();
+    // The button stays at least as wide as it is high; a change lays out once more.
+    if (m_button->GetConstraints().minWidth != m_button->Height())
+    {
+        m_button->GetConstraints().minWidth = m_button->Height();
+        LayoutChanged();
+    }
 }
 
 } // namespace controls

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/LUXRules.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/StdControls.h"
 
 #include <vector>
@@ -34,6 +35,38 @@ private:
     unsigned m_colorStyle = kDefaultColorBoxStyle;
     uint32_t m_defaultColor = kColorBoxNone;
     std::vector<TColorItem> m_colors;
+};
+
+} // namespace controls
+
+namespace controls
+{
+
+class TLUXButton;
+
+// A colour box with a ".." button beside it that picks any colour with the system's colour dialog.
+class TLUXColorBoxButton : public framework::Control
+{
+public:
+    TLUXColorBoxButton();
+    TLUXColorBox& ColorBox() const noexcept { return *m_colorBox; }
+    TLUXButton& Button() const noexcept { return *m_button; }
+    uint32_t Selected() const { return m_colorBox->Selected(); }
+    void SetSelected(uint32_t color) { m_colorBox->SetSelected(color); }
+    // The dialog the button opens; without one, a dialog is made for each click.
+    void SetColorDialog(framework::ColorDialog* dialog) noexcept { m_colorDialog = dialog; }
+    bool CanFocus() const override { return false; }
+    // Opens the dialog on the selected colour and selects what it confirms.
+    void PickColor();
+
+protected:
+    void EnabledChanged() override;
+    void ApplyLayout() override;
+
+private:
+    TLUXColorBox* m_colorBox;
+    TLUXButton* m_button;
+    framework::ColorDialog* m_colorDialog = nullptr;
 };
 
 } // namespace controls

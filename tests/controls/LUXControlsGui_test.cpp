@@ -171,5 +171,24 @@ TEST_F(LUXControlsGui, ColorBoxSelectsListedColoursAndAddsOthersOnce)
     EXPECT_EQ(box.Selected(), 0x00123456u);
 }
 
+TEST_F(LUXControlsGui, ColorBoxButtonPassesTheColourThroughAndGreysWhenDisabled)
+{
+    Form& form = NewForm();
+    TLUXColorBoxButton& picker = form.Add<TLUXColorBoxButton>();
+    picker.SetBounds(10, 10, 200, 24);
+    form.Show();
+    form.RunLayout();
+    form.RunLayout();
+    picker.SetSelected(0x00FF00);
+    EXPECT_EQ(picker.ColorBox().Text(), "Lime");
+    EXPECT_EQ(picker.Selected(), 0x00FF00u);
+    EXPECT_EQ(picker.Button().Caption(), "..");
+    EXPECT_GE(picker.Button().Width(), picker.Button().Height());
+    picker.SetEnabled(false);
+    EXPECT_EQ(picker.ColorBox().GetFont().GetColor(), kColorGrayText);
+    picker.SetEnabled(true);
+    EXPECT_EQ(picker.ColorBox().GetFont().GetColor(), kColorDefault);
+}
+
 } // namespace
 } // namespace controls

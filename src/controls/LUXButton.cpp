@@ -37,18 +37,6 @@ bool HasModifiers(unsigned shift)
     return (shift & kKeyModifiers) != 0;
 }
 
-unsigned KeyModifiers()
-{
-    unsigned shift = ShiftNone;
-    if (::GetKeyState(VK_SHIFT) < 0)
-        shift |= ShiftShift;
-    if (::GetKeyState(VK_CONTROL) < 0)
-        shift |= ShiftCtrl;
-    if (::GetKeyState(VK_MENU) < 0)
-        shift |= ShiftAlt;
-    return shift;
-}
-
 } // namespace
 
 TLUXButton::TLUXButton()
@@ -148,7 +136,7 @@ bool TLUXButton::OnKeyDown(std::uint16_t& key, unsigned shift)
 LRESULT TLUXButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The key's release is what clicks, as with the system's buttons.
-    if (message == WM_KEYUP && m_states.KeyUp(static_cast<std::uint16_t>(wParam), HasModifiers(KeyModifiers())))
+    if (message == WM_KEYUP && m_states.KeyUp(static_cast<std::uint16_t>(wParam), HasModifiers(KeyboardShift())))
     {
         Invalidate();
         Click();

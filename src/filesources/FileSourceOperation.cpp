@@ -400,6 +400,8 @@ TFileSourceConnection* TFileSourceOperation::GetConnection()
 void TFileSourceOperation::UpdateStartTime(rtl::TDateTime time)
 {
     m_startTime = time;
+    rtl::TDateTime notYet = 0;
+    m_firstStartTime.compare_exchange_strong(notYet, time);
     UpdateStatisticsAtStartTime();
 }
 

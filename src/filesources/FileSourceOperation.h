@@ -128,7 +128,10 @@ public:
 
     double GetProgress() const noexcept { return m_progress.load(); }
     TFileSourceOperationResult GetResult() const noexcept { return m_result.load(); }
+    // Moves with every resume and answered question, so that waits never count for the speed.
     rtl::TDateTime GetStartTime() const noexcept { return m_startTime.load(); }
+    // When the work first began (0 before): what the operation's whole duration is counted from.
+    rtl::TDateTime GetFirstStartTime() const noexcept { return m_firstStartTime.load(); }
     const rtl::RefPtr<IFileSource>& GetFileSource() const noexcept { return m_fileSource; }
     TFileSourceConnection* Connection() const noexcept { return m_connection; }
     int32_t GetElevationAnswer() const noexcept { return m_elevationAnswer.load(); }
@@ -227,6 +230,7 @@ private:
     bool m_answered = false;
     std::atomic<bool> m_initialised{false};
     std::atomic<rtl::TDateTime> m_startTime{0};
+    std::atomic<rtl::TDateTime> m_firstStartTime{0};
     rtl::RefPtr<IFileSource> m_fileSource;
     std::atomic<int32_t> m_elevationAnswer{0};
     TFileSourceConnection* m_connection = nullptr;

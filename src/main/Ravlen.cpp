@@ -1,5 +1,6 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "controls/FileOpDlg.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/ElevatedWorker.h"
@@ -51,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
+    controls::InstallProgressWindows();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();

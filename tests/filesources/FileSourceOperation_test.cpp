@@ -398,10 +398,12 @@ TEST_F(FileSourceOperationTest, TimeSpentOnAnAnswerMovesTheStartTime)
         self.AskQuestion("m", "", {fsourOk}, fsourOk, fsourOk);
         after = self.GetStartTime();
     };
+    EXPECT_EQ(operation.GetFirstStartTime(), 0.0) << "not started yet";
     operation.Execute();
     SetOperationClock(nullptr);
     EXPECT_EQ(before, 1000.0);
     EXPECT_DOUBLE_EQ(after, 1000.0 + 40.0 / 86400);
+    EXPECT_EQ(operation.GetFirstStartTime(), 1000.0) << "what the whole duration counts from stays";
     EXPECT_EQ(operation.statisticsAtStart, 2) << "the kinds copy their statistics at both times";
 }
 

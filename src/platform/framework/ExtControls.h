@@ -63,6 +63,7 @@ public:
     void SetPosition(int position);
     // An endless animation instead of a position.
     void SetMarquee(bool marquee);
+    bool Marquee() const noexcept { return m_marquee; }
     bool CanFocus() const override { return false; }
 
 protected:

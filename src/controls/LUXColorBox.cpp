@@ -1,0 +1,169 @@
+#include "controls/LUXColorBox.h"
+
+#include "controls/LUXButton.h"
+#include "platform/framework/Canvas.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
+
+namespace controls
+{
+
+using namespace framework;
+
+namespace
+{
+
+COLORREF ToColorRef(uint32_t color)
+{
+    if (color & 0x80000000)
+        return ::GetSysColor(static_cast<int>(color & 0xFF));
+    return static_cast<COLORREF>(color & 0x00FFFFFF);
+}
+
+} // namespace
+
+TLUXColorBox::TLUXColorBox()
+{
+    ComboBox::SetStyle(ComboStyle::DropDownList);
+    Rebuild();
+}
+
+void TLUXColorBox::SetStyle(unsigned style)
+{
+    m_colorStyle = style;
+    Rebuild();
+}
+
+void TLUXColorBox::SetDefaultColorColor(uint32_t color)
+{
+    m_defaultColor = color;
+    Rebuild();
+}
+
+void TLUXColorBox::Rebuild()
+{
+    const uint32_t selected = Selected();
+    m_colors = ColorBoxItems(m_colorStyle, m_defaultColor);
+    std::vector<std::string> names;
+    for (const TColorItem& item : m_colors)
+        names.push_back(item.name);
+    SetItems(std::move(names));
+    if (selected != kColorBoxNone)
+        SetSelected(selected);
+}
+
+uint32_t TLUXColorBox::Selected() const
+{
+    const int index = ItemIndex();
+    return index >= 0 && index < static_cast<int>(m_colors.size()) ? m_colors[static_cast<size_t>(index)].color
+                                                                   : kColorBoxNone;
+}
+
+void TLUXColorBox::SetSelected(uint32_t color)
+{
+    const size_t before = m_colors.size();
+    const int index = SelectColorItem(m_colors, color, (m_colorStyle & cbCustomColor) != 0);
+    if (m_colors.size() != before)
+        AddItem(m_colors.back().name);
+    SetItemIndex(index);
+    Invalidate();
+}
+
+void TLUXColorBox::FillCreateParams(CreateParams& params)
+{
+    ComboBox::FillCreateParams(params);
+    params.style |= CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+}
+
+bool TLUXColorBox::OnMeasureItem(MEASUREITEMSTRUCT& item)
+{
+    const int dpi = ParentForm() ? ParentForm()->CurrentDpi() : 96;
+    item.itemHeight = static_cast<UINT>(GetFont().PixelHeight(dpi) + ::MulDiv(4, dpi, 96));
+    return true;
+}
+
+bool TLUXColorBox::OnDrawItem(DRAWITEMSTRUCT& item)
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID >= m_colors.size())
+        return true;
+    const TColorItem& color = m_colors[item.itemID];
+    // The swatch is as wide as two of its heights, framed in the text's colour.
+    RECT swatch = item.rcItem;
+    ::InflateRect(&swatch, -2, -2);
+    swatch.right = swatch.left + 2 * (swatch.bottom - swatch.top);
+    if (color.color != kColorBoxNone)
+    {
+        HBRUSH brush = ::CreateSolidBrush(ToColorRef(color.color));
+        ::FillRect(item.hDC, &swatch, brush);
+        ::DeleteObject(brush);
+    }
+    ::FrameRect(item.hDC, &swatch, ::GetSysColorBrush(COLOR_WINDOWTEXT));
+    RECT text = item.rcItem;
+    text.left = swatch.right + 4;
+    const int oldMode = ::SetBkMode(item.hDC, TRANSPARENT);
+    const COLORREF oldColor =
+        ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::wstring name = Widen(color.name);
+    ::DrawTextW(item.hDC, name.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SetTextColor(item.hDC, oldColor);
+    ::SetBkMode(item.hDC, oldMode);
+    if (item.itemState & ODS_FOCUS)
+        ::DrawFocusRect(item.hDC, &item.rcItem);
+    return true;
+}
+
+} // namespace controls
+
+namespace controls
+{
+
+TLUXColorBoxButton::TLUXColorBoxButton()
+{
+    m_button = &Add<TLUXButton>();
+    m_button->SetCaption("..");
+    m_button->SetAlign(Align::Right);
+    m_button->GetBorderSpacing().left = 2;
+    m_colorBox = &Add<TLUXColorBox>();
+    m_colorBox->SetAlign(Align::Client);
+    m_button->onClick = [this](Control&) { PickColor(); };
+    SetTabStop(false);
+    SetBounds(0, 0, 145, 24);
+}
+
+void TLUXColorBoxButton::PickColor()
+{
+    ColorDialog ownDialog;
+    ColorDialog& dialog = m_colorDialog ? *m_colorDialog : ownDialog;
+    dialog.color = Selected();
+    if (!dialog.Execute(this))
+        return;
+    m_colorBox->SetSelected(dialog.color);
+    m_colorBox->Invalidate();
+}
+
+void TLUXColorBoxButton::EnabledChanged()
+{
+    Control::EnabledChanged();
+    Font font = m_colorBox->GetFont();
+    font.SetColor(Enabled() ? kColorDefault : kColorGrayText);
+    m_colorBox->SetFont(font);
+    m_colorBox->SetEnabled(Enabled());
+    m_button->SetEnabled(Enabled());
+}
+
+void TLUXColorBoxButton::ApplyLayout()
+{
+    Control::ApplyLayout();
+    // The button stays at least as wide as it is high; a change lays out once more.
+    if (m_button->GetConstraints().minWidth != m_button->Height())
+    {
+        m_button->GetConstraints().minWidth = m_button->Height();
+        LayoutChanged();
+    }
+}
+
+} // namespace controls

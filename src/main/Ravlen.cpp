@@ -1,5 +1,6 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "controls/FileUnlockForm.h"
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
@@ -47,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     framework::Application::Instance().Initialize();
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    controls::InstallFileUnlock();
     filesources::InstallFileProcedureServices();
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();

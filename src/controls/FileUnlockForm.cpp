@@ -51,9 +51,9 @@ bool HasHandle(const TProcessInfo& process)
 
 bool FindAndShow(const std::string& path, uint32_t errorCode, TProcessInfoArray& processes)
 {
-    // Searching opens every process: it stays on the operation's thread.
-    if (!filesources::fileunlock::FindFileLockingProcesses(path, errorCode, processes))
-        return false;
+    // Searching opens every process: it stays on the operation's thread. The window shows also when
+    // nobody was found, so that the user learns it.
+    filesources::fileunlock::FindFileLockingProcesses(path, errorCode, processes);
     return ShowFileUnlock(processes);
 }
 

@@ -11,7 +11,11 @@
 #include <winternl.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cwchar>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace filesources::fileunlock
@@ -75,21 +79,122 @@ std::string FinalPathOf(HANDLE handle)
     return rtl::WideToUtf8(buffer);
 }
 
-// The path of a handle that belongs to `process`; empty when it is no file's or cannot be had. A path
-// query on some handles (pipes) can block, so those are told apart first by a mapping, which the
-// system refuses them with "not a valid image".
-std::string RemoteHandlePath(HANDLE process, uint64_t value)
+// The path of one of our own handles, when it is a disk file's. A path query on some handles (pipes)
+// can block, so those are told apart first: by their type, and by a mapping, which the system
+// refuses them with "not a valid image".
+std::string DiskFilePathOf(HANDLE handle)
+{
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return {};
+    if (HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 1, nullptr))
+        ::CloseHandle(mapping);
+    else if (::GetLastError() == ERROR_BAD_EXE_FORMAT)
+        return {};
+    return FinalPathOf(handle);
+}
+
+// Asks for the paths of duplicated handles on a thread of its own and waits a bounded time, because
+// some handles that pass for disk files (a driver's) are never answered. A thread that does not come
+// back is left to its call, with the handle it was given; the next question goes to a new thread.
+//
+// How it works: each thread shares one record with the prober under a lock; the prober puts a handle
+// in and waits on the condition for the answer. A thread whose record was abandoned closes its handle
+// if its call ever returns, and ends.
+class THandlePathProber
+{
+public:
+    THandlePathProber() = default;
+    THandlePathProber(const THandlePathProber&) = delete;
+    THandlePathProber& operator=(const THandlePathProber&) = delete;
+    ~THandlePathProber() { Retire(); }
+
+    // Takes `duplicate` over; empty when it is no file's, cannot be asked, or took too long.
+    std::string PathOf(UniqueHandle duplicate)
+    {
+        if (!m_shared)
+            Begin();
+        std::unique_lock lock(m_shared->lock);
+        m_shared->handle = std::move(duplicate);
+        m_shared->answered = false;
+        m_shared->wake.notify_all();
+        if (!m_shared->wake.wait_for(lock, kProbeTimeout, [&] { return m_shared->answered; }))
+        {
+            lock.unlock();
+            Retire();
+            return {};
+        }
+        return std::move(m_shared->path);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kProbeTimeout{1000};
+
+    struct TShared
+    {
+        std::mutex lock;
+        std::condition_variable wake;
+        UniqueHandle handle;
+        std::string path;
+        bool answered = true;
+        bool retired = false;
+    };
+
+    void Begin()
+    {
+        m_shared = std::make_shared<TShared>();
+        std::thread(
+            [shared = m_shared]() noexcept
+            {
+                std::unique_lock lock(shared->lock);
+                for (;;)
+                {
+                    shared->wake.wait(lock, [&] { return shared->retired || shared->handle != nullptr; });
+                    if (!shared->handle)
+                        return;
+                    UniqueHandle handle = std::move(shared->handle);
+                    lock.unlock();
+                    std::string path;
+                    try
+                    {
+                        path = DiskFilePathOf(handle.get());
+                    }
+                    catch (...)
+                    {
+                    }
+                    handle.reset();
+                    lock.lock();
+                    if (shared->retired)
+                        return;
+                    shared->path = std::move(path);
+                    shared->answered = true;
+                    shared->wake.notify_all();
+                }
+            })
+            .detach();
+    }
+    void Retire()
+    {
+        if (!m_shared)
+            return;
+        {
+            const std::lock_guard lock(m_shared->lock);
+            m_shared->retired = true;
+            m_shared->wake.notify_all();
+        }
+        m_shared.reset();
+    }
+
+    std::shared_ptr<TShared> m_shared;
+};
+
+// The path of a handle that belongs to `process`; empty when it is no disk file's or cannot be had.
+std::string RemoteHandlePath(THandlePathProber& prober, HANDLE process, uint64_t value)
 {
     HANDLE duplicate = nullptr;
     if (!::DuplicateHandle(process, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value)), ::GetCurrentProcess(),
                            &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return {};
-    const UniqueHandle owned(duplicate);
-    if (HANDLE mapping = ::CreateFileMappingW(duplicate, nullptr, PAGE_READONLY, 0, 1, nullptr))
-        ::CloseHandle(mapping);
-    else if (::GetLastError() == ERROR_BAD_EXE_FORMAT)
-        return {};
-    return FinalPathOf(duplicate);
+    return prober.PathOf(UniqueHandle(duplicate));
 }
 
 std::string ImagePathOf(HANDLE process)
@@ -198,6 +303,7 @@ void SearchHandles(const std::string& path, TProcessInfoArray& processes)
     uint64_t openedId = 0;
     UniqueHandle opened;
     TProcessInfo facts;
+    THandlePathProber prober;
     for (const TSystemHandleEntry& entry : ReadSystemHandleList())
     {
         if (entry.ObjectTypeIndex != fileType || entry.ProcessId > UINT32_MAX)
@@ -217,7 +323,7 @@ void SearchHandles(const std::string& path, TProcessInfoArray& processes)
         }
         if (!opened)
             continue;
-        const std::string handlePath = RemoteHandlePath(opened.get(), entry.HandleValue);
+        const std::string handlePath = RemoteHandlePath(prober, opened.get(), entry.HandleValue);
         if (!HandlePathMatches(handlePath, filePath))
             continue;
         TProcessInfo found = facts;
@@ -266,7 +372,8 @@ TRemoteActionResult CloseRemoteHandle(const TProcessInfo& row)
         same != TRemoteActionResult::Done)
         return same;
     // The program may have closed the handle since and the value named another file.
-    if (!HandlePathMatches(RemoteHandlePath(process.get(), row.FileHandle), row.LockedPath))
+    THandlePathProber prober;
+    if (!HandlePathMatches(RemoteHandlePath(prober, process.get(), row.FileHandle), row.LockedPath))
         return TRemoteActionResult::NotTheSame;
     HANDLE duplicate = nullptr;
     if (!::DuplicateHandle(process.get(), reinterpret_cast<HANDLE>(static_cast<uintptr_t>(row.FileHandle)),

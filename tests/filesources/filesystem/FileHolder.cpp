@@ -3,6 +3,8 @@
 //   open <path>   holds the file or folder; answers the handle's value, or "error <code>"
 //   close <value> closes one of its handles; answers "ok" or "error <code>"
 //   path <value>  answers the path the handle names now, or "closed"
+//   wait          starts a thread that waits in a read of an empty pipe (a handle whose path query
+//                 would block); answers "ok"
 #include <windows.h>
 
 #include <string>
@@ -66,6 +68,23 @@ int wmain()
                 static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), text.data(),
                                                           static_cast<int>(text.size()), nullptr, nullptr)));
             Reply(length == 0 ? "closed" : text);
+        }
+        else if (command == "wait")
+        {
+            static HANDLE readEnd = nullptr, writeEnd = nullptr;
+            ::CreatePipe(&readEnd, &writeEnd, nullptr, 0);
+            ::CreateThread(
+                nullptr, 0,
+                [](void*) -> DWORD
+                {
+                    char byte = 0;
+                    DWORD got = 0;
+                    ::ReadFile(readEnd, &byte, 1, &got, nullptr);
+                    return 0;
+                },
+                nullptr, 0, nullptr);
+            ::Sleep(100);
+            Reply("ok");
         }
         else
             Reply("unknown");

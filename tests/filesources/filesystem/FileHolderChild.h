@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support
 {
@@ -20,26 +21,51 @@ public:
     {
         SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
         HANDLE childIn = nullptr, childOut = nullptr, ownIn = nullptr, ownOut = nullptr;
-        if (!::CreatePipe(&childIn, &ownOut, &inherit, 0) || !::CreatePipe(&ownIn, &childOut, &inherit, 0))
+        if (!::CreatePipe(&childIn, &ownOut, &inherit, 0))
             return;
-        ::SetHandleInformation(ownOut, HANDLE_FLAG_INHERIT, 0);
-        ::SetHandleInformation(ownIn, HANDLE_FLAG_INHERIT, 0);
+        const foundation::UniqueHandle childInOwned(childIn);
         m_input.reset(ownOut);
+        if (!::CreatePipe(&ownIn, &childOut, &inherit, 0))
+            return;
+        const foundation::UniqueHandle childOutOwned(childOut);
         m_output.reset(ownIn);
-        const foundation::UniqueHandle childInOwned(childIn), childOutOwned(childOut);
+        // The child gets its two ends and nothing else: holding its own input's other end, it would
+        // never see the input end.
+        HANDLE inherited[] = {childIn, childOut};
+        SIZE_T size = 0;
+        ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        std::vector<char> attributes(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        if (!::InitializeProcThreadAttributeList(list, 1, 0, &size) ||
+            !::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof(inherited),
+                                         nullptr, nullptr))
+            return;
+        // The child ends with the test, also when the test is killed.
+        m_job.reset(::CreateJobObjectW(nullptr, nullptr));
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (m_job)
+            ::SetInformationJobObject(m_job.get(), JobObjectExtendedLimitInformation, &limits, sizeof(limits));
         std::wstring module(MAX_PATH * 4, L'\0');
         module.resize(::GetModuleFileNameW(nullptr, module.data(), static_cast<DWORD>(module.size())));
         std::wstring commandLine = L"\"" + module.substr(0, module.rfind(L'\\') + 1) + L"file_holder.exe\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = childIn;
-        startup.hStdOutput = childOut;
-        startup.hStdError = childOut;
+        STARTUPINFOEXW startup{};
+        startup.StartupInfo.cb = sizeof(startup);
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = childIn;
+        startup.StartupInfo.hStdOutput = childOut;
+        startup.StartupInfo.hStdError = childOut;
+        startup.lpAttributeList = list;
         PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                              &startup, &info))
+        const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                              CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
+                                              nullptr, nullptr, &startup.StartupInfo, &info);
+        ::DeleteProcThreadAttributeList(list);
+        if (!started)
             return;
+        if (m_job)
+            ::AssignProcessToJobObject(m_job.get(), info.hProcess);
+        ::ResumeThread(info.hThread);
         ::CloseHandle(info.hThread);
         m_process.reset(info.hProcess);
         m_processId = info.dwProcessId;
@@ -84,6 +110,7 @@ public:
 private:
     foundation::UniqueHandle m_input;
     foundation::UniqueHandle m_output;
+    foundation::UniqueHandle m_job;
     foundation::UniqueHandle m_process;
     uint32_t m_processId = 0;
 };

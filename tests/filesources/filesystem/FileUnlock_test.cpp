@@ -53,6 +53,8 @@ TEST_F(FileUnlock, TheHandleSearchFindsTheHolderOfAFileAndOfTheFolderAroundIt)
 {
     const uint64_t held = child.Open(folder / "d\\sub\\held.txt");
     const uint64_t sibling = child.Open(folder / "dd\\sibling.txt");
+    // A query of what a pipe stands for waits while another thread reads it: the search passes it by.
+    ASSERT_EQ(child.Ask("wait"), "ok");
     ASSERT_NE(held, 0u);
     ASSERT_NE(sibling, 0u);
     EXPECT_FALSE(::DeleteFileW(foundation::ToLongPathUtf16(folder / "d\\sub\\held.txt").c_str()));

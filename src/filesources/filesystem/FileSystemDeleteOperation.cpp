@@ -56,12 +56,16 @@ bool FileOrDirExists(const std::string& path)
     return FileSystemCalls().FileGetAttr(path, false) != foundation::kInvalidFileAttributes;
 }
 
-TFileInUseProcesses NoProcesses(const std::string&)
+bool NoProcesses(const std::string&, TProcessInfoArray& processes)
 {
-    return {};
+    processes.clear();
+    return false;
 }
 
-void NoUnlock(const std::string&, uint32_t, TFileInUseProcesses&) {}
+bool NoUnlock(const std::string&, uint32_t, TProcessInfoArray&)
+{
+    return false;
+}
 
 } // namespace
 
@@ -276,14 +280,14 @@ bool TFileSystemDeleteOperation::ProcessItem(const TFile& file)
             LogMessage(Text(rsmsglogerror) + logText, logBits, 2);
             return false;
         }
-        TFileInUseProcesses processes = GetFileInUseProcesses(path);
-        if (!processes.empty())
+        TProcessInfoArray processes;
+        if (GetFileInUseProcesses(path, processes) && !processes.empty())
         {
-            const TFileInUseProcess& first = processes.front();
+            const TProcessInfo& first = processes.front();
             message += std::string(kCrLf) + kCrLf + Text(rsmsgopeninanotherprogram) + kCrLf;
             message += kCrLf + rtl::Format(Text(rsmsgprocessid), {static_cast<int64_t>(first.ProcessId)}) + kCrLf;
-            if (!first.Description.empty())
-                message += rtl::Format(Text(rsmsgapplicationname), {first.Description}) + kCrLf;
+            if (!first.ApplicationName.empty())
+                message += rtl::Format(Text(rsmsgapplicationname), {first.ApplicationName}) + kCrLf;
             if (!first.ExecutablePath.empty())
                 message += rtl::Format(Text(rsmsgexecutablepath), {first.ExecutablePath}) + kCrLf;
         }

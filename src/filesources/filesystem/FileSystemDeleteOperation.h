@@ -5,6 +5,7 @@
 #include "filesources/Description.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/OperationServices.h"
+#include "filesources/filesystem/FileUnlockRules.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,18 +27,11 @@ bool IsRecycleBinEnabled(const std::string& path);
 using TIsRecycleBinEnabledFunction = bool (*)(const std::string& volumeRoot);
 extern TIsRecycleBinEnabledFunction VolumeHasRecycleBin;
 
-// A program that holds a file open.
-struct TFileInUseProcess
-{
-    uint32_t ProcessId = 0;
-    std::string Description;
-    std::string ExecutablePath;
-};
-using TFileInUseProcesses = std::vector<TFileInUseProcess>;
-// Who holds `path` open (empty when nobody is known), and the unlock window that offers to close
-// the handles; until the process finder plugs in nobody is found and the window is not shown.
-using TGetFileInUseProcessesFunction = TFileInUseProcesses (*)(const std::string& path);
-using TShowFileUnlockFunction = void (*)(const std::string& path, uint32_t errorCode, TFileInUseProcesses& processes);
+// Who holds `path` open (true when somebody was found), and the unlock window that searches further
+// and offers to close the handles (true when every row was handled). The process finder and the
+// window plug in at start-up; until then nobody is found and the window is not shown.
+using TGetFileInUseProcessesFunction = bool (*)(const std::string& path, TProcessInfoArray& processes);
+using TShowFileUnlockFunction = bool (*)(const std::string& path, uint32_t errorCode, TProcessInfoArray& processes);
 extern TGetFileInUseProcessesFunction GetFileInUseProcesses;
 extern TShowFileUnlockFunction ShowFileUnlock;
 

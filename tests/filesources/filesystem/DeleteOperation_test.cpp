@@ -261,9 +261,14 @@ TEST_F(DeleteOperation, AccessDeniedOffersAdministratorRightsThatLastForTheOpera
     EXPECT_EQ(ReadFileBytes(src + "top.txt"), "<missing>");
 }
 
-TFileInUseProcesses OneHolder(const std::string&)
+bool OneHolder(const std::string&, TProcessInfoArray& processes)
 {
-    return {{4242, "Text editor", "C:\\Tools\\edit.exe"}};
+    TProcessInfo holder;
+    holder.ProcessId = 4242;
+    holder.ApplicationName = "Text editor";
+    holder.ExecutablePath = "C:\\Tools\\edit.exe";
+    processes = {holder};
+    return true;
 }
 
 TEST_F(DeleteOperation, AHeldFileNamesItsHolderAndUnlockingRetries)
@@ -271,19 +276,20 @@ TEST_F(DeleteOperation, AHeldFileNamesItsHolderAndUnlockingRetries)
     GetFileInUseProcesses = &OneHolder;
     static int unlocks = 0;
     unlocks = 0;
-    ShowFileUnlock = [](const std::string&, uint32_t error, TFileInUseProcesses& processes)
+    ShowFileUnlock = [](const std::string&, uint32_t error, TProcessInfoArray& processes)
     {
         EXPECT_EQ(error, static_cast<uint32_t>(ERROR_SHARING_VIOLATION));
         EXPECT_EQ(processes.size(), 1u);
         ++unlocks;
         TRecorded::refused.clear();
+        return true;
     };
     TRecorded::refused = "top.txt";
     TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourUnlock; });
     auto operation = MakeDelete({"top.txt"});
     RunOperation(*operation, ui);
-    GetFileInUseProcesses = [](const std::string&) { return TFileInUseProcesses{}; };
-    ShowFileUnlock = [](const std::string&, uint32_t, TFileInUseProcesses&) {};
+    GetFileInUseProcesses = [](const std::string&, TProcessInfoArray&) { return false; };
+    ShowFileUnlock = [](const std::string&, uint32_t, TProcessInfoArray&) { return false; };
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].message,
               "Can not delete file " + src +

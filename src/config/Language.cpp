@@ -7,6 +7,7 @@
 #include "foundation/FileProcedures.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringUtils.h"
+#include "platform/framework/Translation.h"
 
 #include <array>
 #include <cctype>
@@ -18,6 +19,18 @@ namespace
 {
 
 std::unique_ptr<TTranslator> s_formTranslator;
+
+void InstallFormTranslator(std::unique_ptr<TTranslator> translator)
+{
+    s_formTranslator = std::move(translator);
+    if (!s_formTranslator)
+    {
+        framework::SetTextTranslator({});
+        return;
+    }
+    framework::SetTextTranslator([](std::string_view identifier, std::string_view text)
+                                 { return s_formTranslator->TranslateStringProperty(identifier, text); });
+}
 
 bool IsRightToLeftLanguage(std::string_view code)
 {
@@ -100,6 +113,7 @@ void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system
     if (name.compare(0, 9, "ravlen.po") == 0)
     {
         gPOFileName = kEnglishLanguageFile;
+        InstallFormTranslator(nullptr);
         return;
     }
     gPOFileName = name;
@@ -110,11 +124,12 @@ void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system
     if (!foundation::FileExists(LanguageDir + gPOFileName))
     {
         gPOFileName = kEnglishLanguageFile;
+        InstallFormTranslator(nullptr);
         return;
     }
     const std::string fileName = LanguageDir + gPOFileName;
     foundation::LogDebug("Loading lng file: ", fileName);
-    s_formTranslator = std::make_unique<TTranslator>(fileName);
+    InstallFormTranslator(std::make_unique<TTranslator>(fileName));
     TranslateResourceStrings(s_formTranslator->PoFile());
     TranslateLclStrings(gPOFileName, system);
 }

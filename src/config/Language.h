@@ -40,7 +40,8 @@ private:
     TPOFile m_poFile;
 };
 
-// The translator that windows use; null while the program runs untranslated.
+// The translator that windows use (installed as the framework's text translator); null while the
+// program runs untranslated.
 const TTranslator* FormTranslator() noexcept;
 
 // Loads the language of gPOFileName.

@@ -51,6 +51,9 @@ void LoadConfiguredLanguage();
 void LoadLanguageFile(const std::string& name);
 void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system);
 void TranslateLclStrings(const std::string& name, const SystemLanguageCodes& system);
+// Puts the catalogue's current texts into the settings that hold them (the default name of a custom
+// action, the size units); the language load does it last.
+void ApplyLanguageTexts();
 
 // Translates the registered resource strings whose identifier begins with `prefix` (empty: all) by
 // identifier, else by English text. A translation whose format specifiers differ from the English

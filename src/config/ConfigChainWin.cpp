@@ -2,6 +2,7 @@
 #include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
+#include "config/Language.h"
 #include "config/MainConfig.h"
 #include "config/SpecialDir.h"
 #include "foundation/Exceptions.h"
@@ -28,6 +29,8 @@ ConfigChainHooks SystemConfigChainHooks(const std::string& versionText)
 {
     ConfigChainHooks hooks;
     hooks.versionText = versionText;
+    // Windows made from here on, and the texts the reader prepares, are in the user's language.
+    hooks.owners.loadLanguage = [](const std::string& poFileName) { LoadLanguageFile(poFileName); };
     hooks.loadHotkeys = [](const std::string& fileName)
     {
         hotkeys::THotKeyManager& manager = ProgramHotKeyManager();

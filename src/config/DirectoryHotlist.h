@@ -4,6 +4,7 @@
 
 #include "config/ConfigFiles.h"
 #include "config/MenuModel.h"
+#include "foundation/ResourceStrings.h"
 
 #include <functional>
 #include <memory>
@@ -66,6 +67,19 @@ const char* HotlistActionWord(int32_t action) noexcept; // 1 to 7, else null
 // The column and order parameters of a sort code (1 to 8); false for no sorting.
 bool HotlistSortParameters(int32_t code, std::string& column, std::string& order);
 
+// The captions of the menu's extra items.
+inline const foundation::ResourceString rsMsgHotDirAddSelectedDir{"ulng.rsmsghotdiraddselecteddir",
+                                                                  "Add selected dir: "};
+inline const foundation::ResourceString rsMsgHotDirReAddSelectedDir{"ulng.rsmsghotdirreaddselecteddir",
+                                                                    "Re-Add selected dir: "};
+inline const foundation::ResourceString rsMsgHotDirAddSelectedDirs{"ulng.rsmsghotdiraddselecteddirs",
+                                                                   "Add %d selected dirs"};
+inline const foundation::ResourceString rsMsgHotDirAddCurrentDir{"ulng.rsmsghotdiraddcurrentdir", "Add current dir: "};
+inline const foundation::ResourceString rsMsgHotDirReAddCurrentDir{"ulng.rsmsghotdirreaddcurrentdir",
+                                                                   "Re-Add current dir: "};
+inline const foundation::ResourceString rsMsgHotDirConfigure{"ulng.rsmsghotdirconfigure",
+                                                             "Configuration of Directory Hotlist"};
+
 // What a menu needs of the panels and the main window.
 struct HotlistMenuContext
 {
@@ -80,9 +94,9 @@ struct HotlistMenuContext
     std::function<std::string(const std::string&)> shortenPath;
     TMenuItemModel specialDirectories; // the special-directories submenu
     std::string configurationShortcut;
-    std::vector<std::string> captions = {
-        "Add selected dir: ", "Re-Add selected dir: ", "Add %d selected dirs",
-        "Add current dir: ",  "Re-Add current dir: ",  "Configuration of Directory Hotlist"};
+    std::vector<std::string> captions = {rsMsgHotDirAddSelectedDir.Str(),  rsMsgHotDirReAddSelectedDir.Str(),
+                                         rsMsgHotDirAddSelectedDirs.Str(), rsMsgHotDirAddCurrentDir.Str(),
+                                         rsMsgHotDirReAddCurrentDir.Str(), rsMsgHotDirConfigure.Str()};
 };
 
 class TDirectoryHotlist

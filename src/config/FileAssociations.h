@@ -4,6 +4,7 @@
 
 #include "config/ConfigFiles.h"
 #include "config/FileServices.h"
+#include "foundation/ResourceStrings.h"
 
 #include <functional>
 #include <memory>
@@ -13,11 +14,14 @@
 namespace config
 {
 
-// Message texts that translations may replace.
+inline const foundation::ResourceString rsMsgUserDidNotSetExtension{"ulng.rsmsguserdidnotsetextension", "<NO EXT>"};
+inline const foundation::ResourceString rsMsgUserDidNotSetName{"ulng.rsmsguserdidnotsetname", "<NO NAME>"};
+
+// The catalogue's texts as they are when the texts are made.
 struct AssociationTexts
 {
-    std::string noExtension = "<NO EXT>";
-    std::string noName = "<NO NAME>";
+    std::string noExtension = rsMsgUserDidNotSetExtension.Str();
+    std::string noName = rsMsgUserDidNotSetName.Str();
 };
 
 class TExtActionCommand

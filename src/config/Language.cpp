@@ -2,11 +2,14 @@
 
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
+#include "config/MainConfig.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringUtils.h"
+#include "foundation/TextSettings.h"
+#include "platform/framework/Translation.h"
 
 #include <array>
 #include <cctype>
@@ -18,6 +21,45 @@ namespace
 {
 
 std::unique_ptr<TTranslator> s_formTranslator;
+
+void LoadTranslation(const std::string& name, const SystemLanguageCodes& system);
+
+using foundation::ResourceString;
+const ResourceString rsMsgDefaultCustomActionName{"ulng.rsmsgdefaultcustomactionname", "Custom action"};
+const ResourceString rsDefaultPersonalizedAbbrevByte{"ulng.rsdefaultpersonalizedabbrevbyte", "B"};
+const ResourceString rsDefaultPersonalizedAbbrevKilo{"ulng.rsdefaultpersonalizedabbrevkilo", "KB"};
+const ResourceString rsDefaultPersonalizedAbbrevMega{"ulng.rsdefaultpersonalizedabbrevmega", "MB"};
+const ResourceString rsDefaultPersonalizedAbbrevGiga{"ulng.rsdefaultpersonalizedabbrevgiga", "GB"};
+const ResourceString rsDefaultPersonalizedAbbrevTera{"ulng.rsdefaultpersonalizedabbrevtera", "TB"};
+const ResourceString rsLegacyDisplaySizeSingleLetterKilo{"ulng.rslegacydisplaysizesingleletterkilo", "K"};
+const ResourceString rsLegacyDisplaySizeSingleLetterMega{"ulng.rslegacydisplaysizesinglelettermega", "M"};
+const ResourceString rsLegacyDisplaySizeSingleLetterGiga{"ulng.rslegacydisplaysizesinglelettergiga", "G"};
+const ResourceString rsLegacyDisplaySizeSingleLetterTera{"ulng.rslegacydisplaysizesinglelettertera", "T"};
+const ResourceString rsLegacyOperationByteSuffixLetter{"ulng.rslegacyoperationbytesuffixletter", "B"};
+
+// A unit as the size formats append it: after a blank, without the blanks and control characters
+// a translation may carry.
+std::string UnitText(const ResourceString& unit)
+{
+    std::string_view text = unit.Text();
+    while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) < 33)
+        text.remove_suffix(1);
+    return " " + std::string(text);
+}
+
+void InstallFormTranslator(std::unique_ptr<TTranslator> translator)
+{
+    s_formTranslator = std::move(translator);
+    if (!s_formTranslator)
+    {
+        framework::SetTextTranslator({});
+        return;
+    }
+    framework::SetTextTranslator([](std::string_view identifier, std::string_view text)
+                                 { return s_formTranslator->TranslateStringProperty(identifier, text); });
+}
 
 bool IsRightToLeftLanguage(std::string_view code)
 {
@@ -85,6 +127,22 @@ size_t TranslateResourceStrings(const TPOFile& poFile, std::string_view prefix)
     return count;
 }
 
+void ApplyLanguageTexts()
+{
+    gSystemDefaults.customActionName = rsMsgDefaultCustomActionName.Str();
+    foundation::TextSettings& texts = foundation::g_textSettings;
+    const ResourceString* legacy[] = {&rsLegacyDisplaySizeSingleLetterKilo, &rsLegacyDisplaySizeSingleLetterMega,
+                                      &rsLegacyDisplaySizeSingleLetterGiga, &rsLegacyDisplaySizeSingleLetterTera};
+    for (int i = 0; i < 4; ++i)
+        texts.unitTexts[foundation::fsfKilo + i] = UnitText(*legacy[i]);
+    const ResourceString* personalized[] = {&rsDefaultPersonalizedAbbrevByte, &rsDefaultPersonalizedAbbrevKilo,
+                                            &rsDefaultPersonalizedAbbrevMega, &rsDefaultPersonalizedAbbrevGiga,
+                                            &rsDefaultPersonalizedAbbrevTera};
+    for (int i = 0; i < 5; ++i)
+        texts.unitTexts[foundation::fsfPersonalizedByte + i] = UnitText(*personalized[i]);
+    texts.operationByteSuffix = rsLegacyOperationByteSuffixLetter.Str();
+}
+
 void LoadConfiguredLanguage()
 {
     LoadLanguageFile(gPOFileName);
@@ -97,9 +155,19 @@ void LoadLanguageFile(const std::string& name)
 
 void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system)
 {
+    LoadTranslation(name, system);
+    ApplyLanguageTexts();
+}
+
+namespace
+{
+
+void LoadTranslation(const std::string& name, const SystemLanguageCodes& system)
+{
     if (name.compare(0, 9, "ravlen.po") == 0)
     {
         gPOFileName = kEnglishLanguageFile;
+        InstallFormTranslator(nullptr);
         return;
     }
     gPOFileName = name;
@@ -110,14 +178,17 @@ void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system
     if (!foundation::FileExists(LanguageDir + gPOFileName))
     {
         gPOFileName = kEnglishLanguageFile;
+        InstallFormTranslator(nullptr);
         return;
     }
     const std::string fileName = LanguageDir + gPOFileName;
     foundation::LogDebug("Loading lng file: ", fileName);
-    s_formTranslator = std::make_unique<TTranslator>(fileName);
+    InstallFormTranslator(std::make_unique<TTranslator>(fileName));
     TranslateResourceStrings(s_formTranslator->PoFile());
     TranslateLclStrings(gPOFileName, system);
 }
+
+} // namespace
 
 void TranslateLclStrings(const std::string& name, const SystemLanguageCodes& system)
 {

@@ -40,7 +40,8 @@ private:
     TPOFile m_poFile;
 };
 
-// The translator that windows use; null while the program runs untranslated.
+// The translator that windows use (installed as the framework's text translator); null while the
+// program runs untranslated.
 const TTranslator* FormTranslator() noexcept;
 
 // Loads the language of gPOFileName.
@@ -50,6 +51,9 @@ void LoadConfiguredLanguage();
 void LoadLanguageFile(const std::string& name);
 void LoadLanguageFile(const std::string& name, const SystemLanguageCodes& system);
 void TranslateLclStrings(const std::string& name, const SystemLanguageCodes& system);
+// Puts the catalogue's current texts into the settings that hold them (the default name of a custom
+// action, the size units); the language load does it last.
+void ApplyLanguageTexts();
 
 // Translates the registered resource strings whose identifier begins with `prefix` (empty: all) by
 // identifier, else by English text. A translation whose format specifiers differ from the English

@@ -9,6 +9,7 @@
 #include "foundation/OperationLog.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/FrameworkTexts.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Thread.h"
@@ -225,7 +226,7 @@ bool ShowInputListBoxImpl(const std::string& caption, const std::string& prompt,
 void ShowErrorFromAnyThread(const std::string& text)
 {
     rtl::TThread* const noThread = nullptr;
-    MsgChoiceBox(noThread, text, "Error", {MsgBoxCaptions[msmbOK]}, 0, 0);
+    MsgChoiceBox(noThread, text, rsMtError.Str(), {MsgBoxCaptions[msmbOK]}, 0, 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "digests/KeyDerivation.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/FrameworkTexts.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/MainThread.h"
 
@@ -33,7 +34,7 @@ std::string Substitute(std::string format, const char* marker, const std::string
     return format;
 }
 
-Label& AddLabel(Control& parent, const char* caption)
+Label& AddLabel(Control& parent, const std::string& caption)
 {
     Label& label = parent.Add<Label>();
     label.SetCaption(caption);
@@ -63,7 +64,7 @@ void MakeGrid(Control& parent, int columns)
 
 TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
 {
-    SetCaption(texts::rsmkcaption);
+    SetCaption(texts::rsmkcaption.Str());
     SetBorderStyle(BorderStyle::Dialog);
     SetPosition(FormPosition::MainFormCenter);
     SetAutoSize(true);
@@ -73,34 +74,34 @@ TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
     GetChildSizing().topBottomSpacing = 8;
     GetChildSizing().verticalSpacing = 8;
 
-    lblText = &AddLabel(*this, texts::rsmktext);
+    lblText = &AddLabel(*this, texts::rsmktext.Str());
     lblText->SetWordWrap(true);
     lblText->SetAlign(Align::Top);
 
     gbMasterKey = &Add<GroupBox>();
-    gbMasterKey->SetCaption(texts::rsmkmasterkey);
+    gbMasterKey->SetCaption(texts::rsmkmasterkey.Str());
     gbMasterKey->SetAlign(Align::Top);
     gbMasterKey->SetAutoSize(true);
     MakeGrid(*gbMasterKey, 2);
-    lblPassword = &AddLabel(*gbMasterKey, texts::rsmkpassword);
+    lblPassword = &AddLabel(*gbMasterKey, texts::rsmkpassword.Str());
     edtPassword = &gbMasterKey->Add<Edit>();
     edtPassword->SetPasswordChar(L'*');
     lblPassword->SetFocusControl(edtPassword);
-    lblRepeat = &AddLabel(*gbMasterKey, texts::rsmkrepeat);
+    lblRepeat = &AddLabel(*gbMasterKey, texts::rsmkrepeat.Str());
     edtRepeat = &gbMasterKey->Add<Edit>();
     edtRepeat->SetPasswordChar(L'*');
     lblRepeat->SetFocusControl(edtRepeat);
     gbMasterKey->GetChildSizing().enlargeHorizontal = ChildResize::ScaleChildren;
 
     gbKeyTransform = &Add<GroupBox>();
-    gbKeyTransform->SetCaption(texts::rsmkkeytransform);
+    gbKeyTransform->SetCaption(texts::rsmkkeytransform.Str());
     gbKeyTransform->SetAlign(Align::Top);
     gbKeyTransform->SetAutoSize(true);
     gbKeyTransform->GetChildSizing().leftRightSpacing = 8;
     gbKeyTransform->GetChildSizing().topBottomSpacing = 6;
     gbKeyTransform->GetChildSizing().verticalSpacing = 6;
 
-    lblHeader = &AddLabel(*gbKeyTransform, texts::rsmkheader);
+    lblHeader = &AddLabel(*gbKeyTransform, texts::rsmkheader.Str());
     lblHeader->SetWordWrap(true);
     lblHeader->SetAlign(Align::Top);
 
@@ -110,21 +111,21 @@ TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
     costs.SetAutoSize(true);
     MakeGrid(costs, 3);
     costs.GetChildSizing().leftRightSpacing = 0;
-    lblFunction = &AddLabel(costs, texts::rsmkfunction);
+    lblFunction = &AddLabel(costs, texts::rsmkfunction.Str());
     cmbFunction = &costs.Add<ComboBox>();
     cmbFunction->SetStyle(ComboStyle::DropDownList);
     cmbFunction->SetItems({"Argon2d", "Argon2id"});
     lblFunction->SetFocusControl(cmbFunction);
     AddLabel(costs, "");
-    lblIterations = &AddLabel(costs, texts::rsmkiterations);
+    lblIterations = &AddLabel(costs, texts::rsmkiterations.Str());
     seIterations = &AddSpin(costs, 1, 64);
     lblIterations->SetFocusControl(seIterations);
     AddLabel(costs, "");
-    lblMemory = &AddLabel(costs, texts::rsmkmemory);
+    lblMemory = &AddLabel(costs, texts::rsmkmemory.Str());
     seMemory = &AddSpin(costs, 64, 2048);
     lblMemory->SetFocusControl(seMemory);
-    lblUnit = &AddLabel(costs, texts::rsmkunit);
-    lblParallelism = &AddLabel(costs, texts::rsmkparallelism);
+    lblUnit = &AddLabel(costs, texts::rsmkunit.Str());
+    lblParallelism = &AddLabel(costs, texts::rsmkparallelism.Str());
     seParallelism = &AddSpin(costs, 2, 64);
     lblParallelism->SetFocusControl(seParallelism);
     AddLabel(costs, "");
@@ -134,12 +135,12 @@ TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
     footer.SetAlign(Align::Top);
     footer.SetAutoSize(true);
     btnTest = &footer.Add<Button>();
-    btnTest->SetCaption(texts::rsmktest);
+    btnTest->SetCaption(texts::rsmktest.Str());
     btnTest->SetAutoSize(true);
     btnTest->GetConstraints().minWidth = 75;
     btnTest->SetAlign(Align::Right);
     btnTest->GetBorderSpacing().left = 8;
-    lblFooter = &AddLabel(footer, texts::rsmkfooter);
+    lblFooter = &AddLabel(footer, texts::rsmkfooter.Str());
     lblFooter->SetWordWrap(true);
     lblFooter->SetAlign(Align::Client);
 
@@ -251,14 +252,14 @@ void TfrmMasterKey::RunTimingTest(bool fromOkButton)
     if (result != 0)
     {
         m_tested = false;
-        Message(Substitute(texts::rsmsgkeytransformerror, "%d", std::to_string(result)), MB_ICONERROR | MB_OK);
+        Message(Substitute(texts::rsmsgkeytransformerror.Str(), "%d", std::to_string(result)), MB_ICONERROR | MB_OK);
         return;
     }
     m_tested = true;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f",
                   std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() / 1000.0);
-    const std::string text = Substitute(texts::rsmsgkeytransformtime, "%f", seconds);
+    const std::string text = Substitute(texts::rsmsgkeytransformtime.Str(), "%f", seconds);
     if (!fromOkButton)
         Message(text, MB_ICONINFORMATION | MB_OK);
     else if (Message(text, MB_ICONINFORMATION | MB_OKCANCEL) != IDOK)
@@ -281,7 +282,7 @@ class TfrmPasswordQuery : public Form
 public:
     TfrmPasswordQuery()
     {
-        SetCaption(texts::rsmsgmasterpassword);
+        SetCaption(texts::rsmsgmasterpassword.Str());
         SetBorderStyle(BorderStyle::Dialog);
         SetPosition(FormPosition::MainFormCenter);
         SetAutoSize(true);
@@ -289,7 +290,7 @@ public:
         GetChildSizing().leftRightSpacing = 8;
         GetChildSizing().topBottomSpacing = 8;
         GetChildSizing().verticalSpacing = 6;
-        Label& prompt = AddLabel(*this, texts::rsmsgmasterpasswordenter);
+        Label& prompt = AddLabel(*this, texts::rsmsgmasterpasswordenter.Str());
         prompt.SetAlign(Align::Top);
         edit = &Add<Edit>();
         edit->SetPasswordChar(L'*');
@@ -348,7 +349,7 @@ public:
         OnMainThread(
             [&]
             {
-                ShowMessageBox(text, texts::rsmsgerrorcaption, MB_ICONERROR | MB_OK);
+                ShowMessageBox(text, framework::rsMtError.Str(), MB_ICONERROR | MB_OK);
                 return true;
             });
     }

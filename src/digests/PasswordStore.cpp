@@ -176,7 +176,7 @@ void DeriveKey(uint8_t mode, const TMasterKeyCosts& costs, std::string_view pass
         result = Argon2Hash(costs.timeCost, costs.memoryCost, costs.parallelism, password.data(), password.size(), salt,
                             kSaltLength, key, kKeyMaterialLength, costs.argon2Type);
     if (result < 0)
-        throw EKeyTransformError(rtl::Format(texts::rsmsgkeytransformerror, {result}));
+        throw EKeyTransformError(rtl::Format(texts::rsmsgkeytransformerror.Str(), {result}));
 }
 
 void ComputeTag(const uint8_t* key, size_t keyLength, const void* data, size_t length, uint8_t tag[64])
@@ -228,7 +228,7 @@ std::string EncryptText(uint8_t mode, const TMasterKeyCosts& costs, std::string_
     uint8_t* salt = buffer.data();
     uint8_t* cipher = salt + kSaltLength;
     if (!GetRandomBytes(salt, kSaltLength))
-        throw ERandomSourceError(texts::rsmsgrandomsourcefailed);
+        throw ERandomSourceError(texts::rsmsgrandomsourcefailed.Str());
     KeyMaterial k;
     DeriveKey(mode, costs, password, salt, k.bytes);
     std::memcpy(cipher, plain.data(), plain.size());
@@ -409,7 +409,7 @@ std::string TPasswordStore::NewMasterKeyCheck(uint8_t mode, const TMasterKeyCost
 {
     uint8_t block[kCheckBlockLength];
     if (!GetRandomBytes(block, sizeof block))
-        throw ERandomSourceError(texts::rsmsgrandomsourcefailed);
+        throw ERandomSourceError(texts::rsmsgrandomsourcefailed.Str());
     const std::string text =
         EncryptText(mode, costs, password, std::string_view(reinterpret_cast<const char*>(block), sizeof block));
     WipeBytes(block, sizeof block);
@@ -491,7 +491,7 @@ bool TPasswordStore::CheckMasterPassword()
                 ReencryptAll(password);
             return true;
         }
-        m_ui->ShowError(texts::rsmsgwrongpasswordtryagain);
+        m_ui->ShowError(texts::rsmsgwrongpasswordtryagain.Str());
     }
 }
 
@@ -575,7 +575,7 @@ void TPasswordStore::ReencryptAll(const TSecureText& password)
     std::string report;
     if (!kept.empty())
     {
-        report = texts::rsmsgpasswordsnotconverted;
+        report = texts::rsmsgpasswordsnotconverted.Str();
         for (const std::string& name : kept)
         {
             report += '\n';

@@ -3,9 +3,11 @@
 #include "foundation/CharsetDetector.h"
 #include "foundation/CodePages.h"
 #include "foundation/EncodingConversion.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SystemCodePages.h"
 #include "foundation/UnicodeUtils.h"
 #include "platform/rtl/AsciiCase.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
 
 #include <array>
@@ -15,6 +17,8 @@ namespace foundation
 {
 namespace
 {
+
+const ResourceString rsMsgInvalidHexNumber{"ulng.rsmsginvalidhexnumber", "Invalid hexadecimal number: \"%s\""};
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
@@ -487,11 +491,8 @@ std::string HexTextToBytes(std::string_view text)
     result.reserve(text.size() / 2);
     const auto fail = [](char c) -> EConvertError
     {
-        std::string message = "Invalid hexadecimal number: \"";
-        if (c != '\0')
-            message += c;
-        message += '"';
-        return EConvertError(message, c);
+        return EConvertError(rtl::Format(rsMsgInvalidHexNumber.Text(), {c != '\0' ? std::string(1, c) : std::string()}),
+                             c);
     };
     for (size_t i = 0; i < text.size();)
     {

@@ -1,5 +1,9 @@
 #include "foundation/ExceptionReport.h"
 
+#include "foundation/ResourceStrings.h"
+#include "platform/framework/FrameworkTexts.h"
+#include "platform/rtl/Format.h"
+
 #include <cstdio>
 
 namespace foundation
@@ -8,6 +12,18 @@ namespace foundation
 namespace
 {
 constexpr const char* kLineEnd = "\r\n";
+
+const ResourceString rsUnhandledExceptionMessage{
+    "ulng.rsunhandledexceptionmessage",
+    "Please report this error to the bug tracker with a description of what you were doing and the following "
+    "file:%sPress %s to continue or %s to abort the program."};
+
+std::string WithoutAccelerators(std::string_view caption)
+{
+    std::string result(caption);
+    std::erase(result, '&');
+    return result;
+}
 constexpr std::string_view kEntryStart = "--------------- ";
 } // namespace
 
@@ -78,10 +94,10 @@ std::string UnhandledExceptionMessage(std::string text, const std::string& error
         text.resize(text.size() - 2);
     else if (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    return std::string("Error:") + kLineEnd + text + kLineEnd + kLineEnd +
-           "Please report this error to the bug tracker with a description of what you were doing and the "
-           "following file:" +
-           kLineEnd + errorFileName + kLineEnd + kLineEnd + "Press Ignore to continue or Abort to abort the program.";
+    const std::string fileLine = kLineEnd + errorFileName + kLineEnd + kLineEnd;
+    return framework::rsMtError.Str() + ":" + kLineEnd + text + kLineEnd + kLineEnd +
+           rtl::Format(rsUnhandledExceptionMessage.Text(), {fileLine, WithoutAccelerators(framework::rsMbIgnore.Text()),
+                                                            WithoutAccelerators(framework::rsMbAbort.Text())});
 }
 
 } // namespace foundation

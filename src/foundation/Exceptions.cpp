@@ -2,6 +2,7 @@
 
 #include "foundation/EncodingConversion.h"
 #include "foundation/LineInfo.h"
+#include "platform/framework/FrameworkTexts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
@@ -316,7 +317,7 @@ void ShowUnhandledExceptionDialog(const std::string& text)
     const ExceptionServices services = Services();
     if (services.canShowDialog && !services.canShowDialog())
         return;
-    const std::string caption = services.applicationTitle + " - Error";
+    const std::string caption = services.applicationTitle + " - " + framework::rsMtError.Str();
     const std::string message = UnhandledExceptionMessage(shown, ErrorFileName());
     const bool goOn =
         services.askContinue ? services.askContinue(caption, message) : DefaultAskContinue(caption, message);

@@ -1,17 +1,14 @@
 #include "foundation/Quoting.h"
 
-#include "foundation/TextSettings.h"
+#include "foundation/ResourceStrings.h"
 
 namespace foundation
 {
 
-EInvalidQuoting::EInvalidQuoting()
-    : EInvalidCommandLine(g_textSettings.invalidQuotingMessage)
-{
-}
-
 namespace
 {
+
+const ResourceString rsMsgInvalidQuoting{"ulng.rsmsginvalidquoting", "Invalid quoting"};
 
 bool IsBlank(char c)
 {
@@ -28,6 +25,11 @@ std::string_view Trim(std::string_view text)
 }
 
 } // namespace
+
+EInvalidQuoting::EInvalidQuoting()
+    : EInvalidCommandLine(rsMsgInvalidQuoting.Str())
+{
+}
 
 std::string StripQuotes(std::string_view text)
 {

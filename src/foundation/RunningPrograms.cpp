@@ -2,11 +2,25 @@
 
 #include "foundation/PathUtils.h"
 #include "foundation/ProcessCommandLine.h"
+#include "foundation/ResourceStrings.h"
 
 #include <mutex>
 
 namespace foundation
 {
+
+namespace
+{
+
+const ResourceString rsMsgLogExtCmdLaunch{"ulng.rsmsglogextcmdlaunch", "Launch external"};
+const ResourceString rsMsgLogExtCmdResult{"ulng.rsmsglogextcmdresult", "Result external"};
+const ResourceString rsSimpleWordFilename{"ulng.rssimplewordfilename", "Filename"};
+const ResourceString rsSimpleWordParameter{"ulng.rssimplewordparameter", "Param"};
+const ResourceString rsSimpleWordWorkDir{"ulng.rssimplewordworkdir", "WorkDir"};
+const ResourceString rsSimpleWordResult{"ulng.rssimplewordresult", "Result"};
+const ResourceString rsSimpleWordSuccessExcla{"ulng.rssimplewordsuccessexcla", "Success!"};
+
+} // namespace
 
 RunningProgramsSettings g_runningProgramsSettings;
 RunningProgramsServices g_runningProgramsServices;
@@ -193,44 +207,42 @@ void BuildTerminalCommand(std::string& program, std::string& parameters, bool ke
     parameters = std::move(command.parameters);
 }
 
-std::string FormatLaunchLogLine(const RunningProgramsSettings& settings, std::string_view fileName,
-                                std::string_view parameters, std::optional<std::string_view> folder)
+std::string FormatLaunchLogLine(std::string_view fileName, std::string_view parameters,
+                                std::optional<std::string_view> folder)
 {
-    std::string line = settings.launchExternalText;
-    line += ": ";
-    line += settings.fileNameWord + "=";
+    std::string line = rsMsgLogExtCmdLaunch.Str();
+    line += ": " + rsSimpleWordFilename.Str() + "=";
     line += fileName;
-    line += " / " + settings.parameterWord + "=";
+    line += " / " + rsSimpleWordParameter.Str() + "=";
     line += parameters;
     if (folder)
     {
-        line += " / " + settings.workDirWord + "=";
+        line += " / " + rsSimpleWordWorkDir.Str() + "=";
         line += *folder;
     }
     return line;
 }
 
-std::string FormatResultLogLine(const RunningProgramsSettings& settings, intptr_t resultCode,
-                                std::string_view errorText, std::string_view fileName, std::string_view parameters,
-                                std::optional<std::string_view> folder)
+std::string FormatResultLogLine(intptr_t resultCode, std::string_view errorText, std::string_view fileName,
+                                std::string_view parameters, std::optional<std::string_view> folder)
 {
-    std::string line = settings.resultExternalText;
-    line += ": " + settings.resultWord + "=";
+    std::string line = rsMsgLogExtCmdResult.Str();
+    line += ": " + rsSimpleWordResult.Str() + "=";
     if (resultCode > 32)
-        line += settings.successWord;
+        line += rsSimpleWordSuccessExcla.Str();
     else
     {
         line += std::to_string(resultCode);
         line += ':';
         line += errorText;
     }
-    line += " / " + settings.fileNameWord + "=";
+    line += " / " + rsSimpleWordFilename.Str() + "=";
     line += fileName;
-    line += " / " + settings.parameterWord + "=";
+    line += " / " + rsSimpleWordParameter.Str() + "=";
     line += parameters;
     if (folder)
     {
-        line += " / " + settings.workDirWord + "=";
+        line += " / " + rsSimpleWordWorkDir.Str() + "=";
         line += *folder;
     }
     return line;

@@ -31,14 +31,6 @@ struct RunningProgramsSettings
     std::string runInTerminalCloseParams = "/C {command}";
     // The "command-line execution" bit of the log options.
     bool logCommandLineExecution = false;
-    // Words of the log lines, from the message catalogue.
-    std::string launchExternalText = "Launch external";
-    std::string resultExternalText = "Result external";
-    std::string fileNameWord = "Filename";
-    std::string parameterWord = "Param";
-    std::string workDirWord = "WorkDir";
-    std::string resultWord = "Result";
-    std::string successWord = "Success!";
 };
 
 // Written only by the configuration load, on the main thread, before any worker starts.
@@ -113,12 +105,11 @@ TerminalCommand MakeTerminalCommand(std::string_view program, std::string_view p
 void BuildTerminalCommand(std::string& program, std::string& parameters, bool keepOpen);
 
 // The log lines of a launch and of its result (`resultCode` above 32 is a success; its text otherwise);
-// the start folder ends them when given.
-std::string FormatLaunchLogLine(const RunningProgramsSettings& settings, std::string_view fileName,
-                                std::string_view parameters, std::optional<std::string_view> folder = std::nullopt);
-std::string FormatResultLogLine(const RunningProgramsSettings& settings, intptr_t resultCode,
-                                std::string_view errorText, std::string_view fileName, std::string_view parameters,
+// the start folder ends them when given. Their words are catalogue texts.
+std::string FormatLaunchLogLine(std::string_view fileName, std::string_view parameters,
                                 std::optional<std::string_view> folder = std::nullopt);
+std::string FormatResultLogLine(intptr_t resultCode, std::string_view errorText, std::string_view fileName,
+                                std::string_view parameters, std::optional<std::string_view> folder = std::nullopt);
 
 // Every byte except ASCII letters, digits and ! $ & ' ( ) * + , - . / : ; = _ ~ @ becomes %XX
 // (upper-case hexadecimal); then every "%5C" is turned back into '\'.

@@ -128,10 +128,9 @@ bool RunExternalCommand(std::string command, std::string parameters, std::string
     if (!inTerminal)
         parameters = ParametersFor(command, parameters);
 
-    LogLine(FormatLaunchLogLine(g_runningProgramsSettings, command, parameters, folder));
+    LogLine(FormatLaunchLogLine(command, parameters, folder));
     const intptr_t result = ShellExecuteUtf8(command, parameters, folder, SW_SHOW);
-    LogLine(FormatResultLogLine(g_runningProgramsSettings, result,
-                                result > 32 ? std::string() : GetSystemErrorText(static_cast<uint32_t>(result)),
+    LogLine(FormatResultLogLine(result, result > 32 ? std::string() : GetSystemErrorText(static_cast<uint32_t>(result)),
                                 command, parameters, folder));
     return result > 32;
 }
@@ -143,10 +142,9 @@ bool ShellExecuteCommandLine(const std::string& commandLine)
     const std::string program = UnifyPathSeparators(split.program);
     const std::string parameters = ParametersFor(program, split.parameters);
 
-    LogLine(FormatLaunchLogLine(g_runningProgramsSettings, commandLine, parameters));
+    LogLine(FormatLaunchLogLine(commandLine, parameters));
     const intptr_t result = ShellExecuteUtf8(program, parameters, folder, SW_SHOW);
-    LogLine(FormatResultLogLine(g_runningProgramsSettings, result,
-                                result > 32 ? std::string() : GetSystemErrorText(static_cast<uint32_t>(result)),
+    LogLine(FormatResultLogLine(result, result > 32 ? std::string() : GetSystemErrorText(static_cast<uint32_t>(result)),
                                 commandLine, parameters));
     return result > 32;
 }

@@ -47,7 +47,6 @@ struct TextSettings
     // Number format of the locale; an empty separator means no grouping.
     std::string thousandSeparator = ",";
     std::string decimalSeparator = ".";
-    std::string invalidQuotingMessage = "Invalid quoting";
 };
 
 // Read by the formatting functions that take no settings of their own. Written only by the

@@ -1,9 +1,21 @@
 #include "config/ConfigPaths.h"
+#include "config/DirectoryHotlist.h"
+#include "config/FileAssociations.h"
 #include "config/GlobalSettings.h"
 #include "config/Language.h"
+#include "config/MainConfig.h"
+#include "digests/CryptTexts.h"
+#include "foundation/ConvEncoding.h"
+#include "foundation/ExceptionReport.h"
 #include "foundation/FilePrimitives.h"
+#include "foundation/Quoting.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/RunningPrograms.h"
 #include "foundation/TestFolder.h"
+#include "foundation/TextSettings.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/StdControls.h"
 #include "platform/rtl/Format.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +34,9 @@ const foundation::ResourceString rsTestCopied{"test.rscopied", "Copied %s to %s"
 const foundation::ResourceString rsTestFrameworkOk{"lclstrconsts.rsmbok", "OK"};
 
 // The fixture language files under the build machine's root, as Wine's drive Z: shows it.
-std::string FixtureFile(const std::string& relative)
+std::string FixtureFile(const std::string& relative, const std::string& folder = "language")
 {
-    std::string path = "Z:" RAVLEN_TEST_DATA_DIR "/config/language/" + relative;
+    std::string path = "Z:" RAVLEN_TEST_DATA_DIR "/config/" + folder + "/" + relative;
     for (char& ch : path)
     {
         if (ch == '/')
@@ -50,14 +62,15 @@ protected:
     void TearDown() override
     {
         foundation::ResetResourceStrings();
+        config::LoadLanguageFile(config::kEnglishLanguageFile); // no form translator, English settings texts
         config::LanguageDir = m_savedLanguageDir;
         config::gPOFileName.clear();
         config::gBiDiMode = config::BiDiMode::LeftToRight;
     }
 
-    void Install(const std::string& relative)
+    void Install(const std::string& relative, const std::string& folder = "language")
     {
-        ASSERT_TRUE(::CopyFileW(testing_support::Wide(FixtureFile(relative)).c_str(),
+        ASSERT_TRUE(::CopyFileW(testing_support::Wide(FixtureFile(relative, folder)).c_str(),
                                 testing_support::Wide(m_temp.Path() + relative).c_str(), FALSE));
     }
 
@@ -129,6 +142,65 @@ TEST_F(LanguageTest, NativeLanguageName)
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "ravlen.de.po"), "Deutsch");
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "ravlen.ar.po"), "Unknown");
     EXPECT_EQ(config::GetPoNativeLanguage(m_temp.Path() + "missing.po"), "Unknown");
+}
+
+class TfrmTranslationSample : public framework::Form
+{
+public:
+    TfrmTranslationSample()
+    {
+        SetCaption("Sample");
+        btnClose = &Add<framework::Button>();
+        btnClose->SetName("btnClose");
+        btnClose->SetCaption("&Close");
+    }
+    framework::Button* btnClose;
+};
+
+class LanguageGui : public LanguageTest
+{
+};
+
+TEST_F(LanguageGui, OneLanguageFileReachesWindowsAndEveryKindOfCatalogueText)
+{
+    Install("ravlen.de.po", "translation");
+    Install("lcl\\lclstrconsts.de.po", "translation");
+    config::LoadLanguageFile("", kGerman);
+    ASSERT_EQ(config::gPOFileName, "ravlen.de.po");
+
+    framework::Application::Instance().Initialize();
+    TfrmTranslationSample form;
+    form.HandleNeeded();
+    EXPECT_EQ(form.Caption(), "Beispiel");
+    EXPECT_EQ(form.btnClose->Caption(), "&Schließen");
+
+    try
+    {
+        foundation::HexTextToBytes("4x");
+        ADD_FAILURE() << "no error";
+    }
+    catch (const rtl::EConvertError& error)
+    {
+        EXPECT_EQ(error.Message(), "Ungültige Hexadezimalzahl: „x“");
+    }
+    EXPECT_EQ(foundation::EInvalidQuoting().Message(), "Ungültige Anführungszeichen");
+    EXPECT_EQ(foundation::FormatLaunchLogLine("a.exe", "-x"), "Extern gestartet: Dateiname=a.exe / Param=-x");
+    // The crash dialog, with the framework's button captions from the "lcl" file.
+    EXPECT_EQ(foundation::UnhandledExceptionMessage("Boom", "C:\\rv.err"),
+              "Fehler:\r\nBoom\r\n\r\nBitte melden Sie diesen Fehler mit einer Beschreibung Ihres Vorgehens und der "
+              "folgenden Datei:\r\nC:\\rv.err\r\n\r\nDrücken Sie Ignorieren, um fortzufahren, oder Abbrechen, um das "
+              "Programm abzubrechen.");
+    EXPECT_EQ(digests::texts::rsmsgwrongpasswordtryagain.Text(), "Falsches Passwort!\rBitte erneut versuchen!");
+    EXPECT_EQ(digests::texts::rsmkcaption.Text(), "Schlüssel erstellen");
+    EXPECT_EQ(config::gSystemDefaults.customActionName, "Eigene Aktion");
+    EXPECT_EQ(config::AssociationTexts{}.noExtension, "<KEINE ENDUNG>");
+    EXPECT_EQ(config::HotlistMenuContext{}.captions[3], "Aktuelles Verzeichnis hinzufügen: ");
+    // Units: trimmed, after one blank; the untranslated ones stay English.
+    const auto& units = foundation::g_textSettings.unitTexts;
+    EXPECT_EQ(units[foundation::fsfKilo], " Ki");
+    EXPECT_EQ(units[foundation::fsfMega], " M");
+    EXPECT_EQ(units[foundation::fsfPersonalizedMega], " MiB");
+    EXPECT_EQ(units[foundation::fsfPersonalizedKilo], " KB");
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The copy engine's real file-exists question for the screenshots (msgbox-screenshots): a copy of a
 // file onto an older one of the same name, asked through the operation's message-box interface.
-// "--menu=1" opens the "Other" menu once the box is up; "--close-after=<ms>" ends the program.
+// "--menu=1" opens the "Other" menu once the box is up; "--language=1" asks in the German of the test
+// language file; "--close-after=<ms>" ends the program.
+#include "config/ConfigPaths.h"
+#include "config/Language.h"
 #include "controls/MsgForm.h"
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceOperation.h"
@@ -92,6 +95,16 @@ int wmain(int argc, wchar_t** argv)
     application.Initialize();
     controls::InstallDialogs();
     framework::demo::CloseAfterOption(application, argc, argv);
+    if (framework::demo::Option(argc, argv, L"language", 0) != 0)
+    {
+        // The source tree as Wine's drive Z: shows it.
+        config::LanguageDir = "Z:" RAVLEN_TEST_DATA_DIR "/config/translation/";
+        for (char& ch : config::LanguageDir)
+            if (ch == '/')
+                ch = '\\';
+        config::LoadLanguageFile("ravlen.de.po", {"de", "de_DE"});
+        controls::LoadMsgBoxCaptions();
+    }
 
     char temp[MAX_PATH]{};
     ::GetTempPathA(MAX_PATH, temp);

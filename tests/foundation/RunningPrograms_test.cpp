@@ -234,12 +234,11 @@ TEST(RunningProgramsCmdEscape, FileNameStaysOneArgument)
 
 TEST(RunningPrograms, LogLines)
 {
-    const RunningProgramsSettings settings;
-    EXPECT_EQ(FormatLaunchLogLine(settings, "app.exe", "-x", "C:\\w"),
+    EXPECT_EQ(FormatLaunchLogLine("app.exe", "-x", "C:\\w"),
               "Launch external: Filename=app.exe / Param=-x / WorkDir=C:\\w");
-    EXPECT_EQ(FormatResultLogLine(settings, 42, "", "app.exe", "-x", "C:\\w"),
+    EXPECT_EQ(FormatResultLogLine(42, "", "app.exe", "-x", "C:\\w"),
               "Result external: Result=Success! / Filename=app.exe / Param=-x / WorkDir=C:\\w");
-    EXPECT_EQ(FormatResultLogLine(settings, 2, "The system cannot find the file specified.", "app.exe", "", "C:\\"),
+    EXPECT_EQ(FormatResultLogLine(2, "The system cannot find the file specified.", "app.exe", "", "C:\\"),
               "Result external: Result=2:The system cannot find the file specified. / Filename=app.exe / Param= / "
               "WorkDir=C:\\");
 }

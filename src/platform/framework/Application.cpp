@@ -2,6 +2,7 @@
 
 #include "platform/framework/DragManager.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/FrameworkTexts.h"
 #include "platform/framework/Wide.h"
 #include "platform/framework/Win32Error.h"
 #include "platform/rtl/MainThread.h"
@@ -253,7 +254,7 @@ void Application::HandleException(std::exception_ptr exception) noexcept
             onException(exception);
             return;
         }
-        std::string text = "Unknown error";
+        std::string text = rsUnknownError.Str();
         try
         {
             std::rethrow_exception(exception);

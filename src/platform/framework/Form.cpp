@@ -3,6 +3,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Translation.h"
 #include "platform/framework/Wide.h"
 
 #include <shellapi.h>
@@ -141,6 +142,12 @@ Rect Form::CreationBounds() const
 
 void Form::CreateHandle()
 {
+    // Once, after the derived form has built itself and before the windows take the texts.
+    if (!m_translated)
+    {
+        m_translated = true;
+        TranslateFormTexts(*this, GetTextTranslator());
+    }
     Control::CreateHandle();
     if (m_menu)
         m_menu->AttachTo(*this);

@@ -164,7 +164,8 @@ public:
     void SaveSession();
     void RestoreSession();
 
-    // When the window is first made (at the first Show, ShowModal or HandleNeeded), before it shows.
+    // When the window is first made (at the first Show, ShowModal or HandleNeeded), before it shows;
+    // the form's texts have been translated by then (Translation.h).
     std::function<void(Form&)> onCreate;
     std::function<void(Form&)> onShow;
     std::function<void(Form&)> onHide;
@@ -212,6 +213,7 @@ private:
     bool m_inLayout = false;
     bool m_layoutPending = false;
     bool m_created = false;
+    bool m_translated = false;
     ModalScope m_modalScope = ModalScope::Owner;
     int m_modalResult = 0;
     HWND m_modalParent = nullptr;

@@ -1,4 +1,4 @@
-#include "foundation/ResourceStrings.h"
+#include "platform/rtl/ResourceStrings.h"
 
 #include <algorithm>
 #include <deque>
@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-namespace foundation
+namespace rtl
 {
 
 namespace
@@ -189,4 +189,4 @@ void ResetResourceStrings()
         s->ResetToEnglish();
 }
 
-} // namespace foundation
+} // namespace rtl

@@ -138,11 +138,6 @@ int64_t MaxFileSizeOf(const std::string& folder)
     return INT64_MAX;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    return foundation::FileNamesEqual(a, b) || foundation::IsSameFile(a, b);
-}
-
 // A block aligned to `alignment` inside a vector that owns it.
 uint8_t* AlignedBlock(std::vector<uint8_t>& storage, size_t size, size_t alignment)
 {
@@ -386,6 +381,7 @@ TFileSourceOperationUIResponse TFileSystemOperationHelper::Ask(const std::string
                                                                TFileSourceOperationUIResponse defaultCancel,
                                                                const TFileSourceOperationUIActionHandler& actionHandler)
 {
+    m_knownTargetName.clear();
     return m_callbacks.askQuestion(message, question, responses, defaultOK, defaultCancel, actionHandler);
 }
 
@@ -496,7 +492,10 @@ bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std:
         Publish();
 
         bool skip = false;
-        if (SameFile(targetName, sourcePath))
+        // A name that nothing has cannot be the source: the identity is asked only of one that exists.
+        if (foundation::FileNamesEqual(targetName, sourcePath) ||
+            (TargetAttributes(targetName) != foundation::kInvalidFileAttributes &&
+             foundation::IsSameFile(targetName, sourcePath)))
         {
             if (m_mode == fsohmCopy && RenameWhenTargetIsSource)
                 targetName = foundation::MakeCopyName(targetName, IsDirectoryOrLinkToDirectory(source));
@@ -595,41 +594,49 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
     }
     else
     {
-        TCopyMode mode = cmNew;
-        switch (CheckTarget(node, targetName))
+        for (;;)
         {
-        case tdNotExists:
-        case tdDeleted:
-            mode = cmNew;
-            break;
-        case tdAddToTarget:
-            mode = cmAppend;
-            break;
-        case tdResume:
-            mode = cmResume;
-            break;
-        case tdSkip:
-            ++m_statistics.DoneFiles;
-            m_statistics.TotalBytes -= size;
-            if (Verify && m_mode == fsohmCopy)
+            TCopyMode mode = cmNew;
+            switch (CheckTarget(node, targetName))
+            {
+            case tdNotExists:
+            case tdDeleted:
+                mode = cmNew;
+                break;
+            case tdAddToTarget:
+                mode = cmAppend;
+                break;
+            case tdResume:
+                mode = cmResume;
+                break;
+            case tdSkip:
+                ++m_statistics.DoneFiles;
                 m_statistics.TotalBytes -= size;
-            Publish();
-            return false;
-        default:
-            throw rtl::Exception("Invalid TargetExists result");
-        }
-        try
-        {
-            result = PerFile(source, targetName, mode);
-        }
-        catch (...)
-        {
-            // A stop or an abort inside the file leaves it out like any failure: its line is logged,
-            // and what was written of it, removed or cut back, is not done.
+                if (Verify && m_mode == fsohmCopy)
+                    m_statistics.TotalBytes -= size;
+                Publish();
+                return false;
+            default:
+                throw rtl::Exception("Invalid TargetExists result");
+            }
+            m_targetAppeared = false;
+            try
+            {
+                result = PerFile(source, targetName, mode);
+            }
+            catch (...)
+            {
+                // A stop or an abort inside the file leaves it out like any failure: its line is logged,
+                // and what was written of it, removed or cut back, is not done.
+                m_statistics.DoneBytes = doneBytesOnEntry;
+                Publish();
+                LogFileResult(source, targetName, false);
+                throw;
+            }
+            if (!m_targetAppeared)
+                break;
             m_statistics.DoneBytes = doneBytesOnEntry;
-            Publish();
-            LogFileResult(source, targetName, false);
-            throw;
+            m_statistics.TotalBytes = totalBytesOnEntry;
         }
     }
 
@@ -824,13 +831,26 @@ void TFileSystemOperationHelper::DiscountSkippedSubtree(const TFileTreeNode& nod
     Publish();
 }
 
+uint32_t TFileSystemOperationHelper::TargetAttributes(const std::string& name)
+{
+    if (m_knownTargetName.empty() || m_knownTargetName != name)
+    {
+        m_knownTargetAttributes = FileSystemCalls().FileGetAttr(name, false);
+        m_knownTargetName = name;
+    }
+    return m_knownTargetAttributes;
+}
+
 TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std::string& targetName)
 {
     const TFile& source = *node.GetFile();
     const TFileSystemCalls& calls = FileSystemCalls();
+    m_decidedTargetAttributes = foundation::kInvalidFileAttributes;
     for (;;)
     {
-        const uint32_t attributes = calls.FileGetAttr(targetName, false);
+        const uint32_t attributes = TargetAttributes(targetName);
+        // Whatever the answer below does to the name, it is asked afresh next time.
+        m_knownTargetName.clear();
         if (attributes == foundation::kInvalidFileAttributes)
             return tdNotExists;
         enum
@@ -899,6 +919,7 @@ TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std
             // A move too leaves the old file in place until the new one takes it (by a rename over it,
             // or by a complete copy): deleting it first would lose it to a move that then fails.
             m_replaceTarget = m_mode == fsohmMove;
+            m_decidedTargetAttributes = attributes;
             return tdNotExists;
         case feoAutoRenameSource:
         case feoAutoRenameTarget:
@@ -1128,7 +1149,8 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     bool freshTarget = false;
     if (mode == cmNew)
     {
-        const uint32_t attributes = calls.FileGetAttr(targetName, false);
+        // The decision has just looked at the name; a file that took it since fails the fresh copy.
+        const uint32_t attributes = m_decidedTargetAttributes;
         if (attributes == foundation::kInvalidFileAttributes)
             freshTarget = true;
         else if (!(attributes & foundation::kAttrDirectory))
@@ -1143,7 +1165,7 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     bool result = false;
     try
     {
-        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget)
+        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget, freshTarget)
                             : OwnCopy(source, writeName, mode, replacing);
     }
     catch (...)
@@ -1181,16 +1203,20 @@ bool TFileSystemOperationHelper::UseSystemCopy(TCopyMode mode, int64_t size)
     return size < kLargeFile || SystemCopyReportsProgress(copy);
 }
 
-bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget)
+bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget,
+                                            bool freshTarget)
 {
     const std::string sourcePath = source.GetFullPath();
     bool result = false;
     int64_t copiedSize = SizeOf(source);
     for (;;)
     {
-        // What the copy reads: a source changed since it was listed is no corrupted target.
+        // What the copy reads: a source changed since it was listed is no corrupted target. Only the
+        // comparison needs the size beforehand; the totals follow the progress routine, and a copy
+        // without one is counted done at its listed size.
         foundation::TFileAttributeDataEx data{};
-        if (FileSystemCalls().FileGetAttrEx(sourcePath, data) && static_cast<int64_t>(data.size) != copiedSize)
+        if (Verify && FileSystemCalls().FileGetAttrEx(sourcePath, data) &&
+            static_cast<int64_t>(data.size) != copiedSize)
         {
             // The totals follow, twice when the copy is read back.
             const int64_t change = static_cast<int64_t>(data.size) - copiedSize;
@@ -1202,7 +1228,9 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
         m_statistics.CurrentFileDoneBytes = 0;
         m_progressCalls = 0;
         const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
-        result = copy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0, &SystemCopyProgress, this);
+        const uint32_t options =
+            (Verify ? foundation::kFileCopyNoBuffering : 0) | (freshTarget ? foundation::kFileCopyFailIfExists : 0);
+        result = copy(sourcePath, targetName, options, &SystemCopyProgress, this);
         // A stop raised in the progress routine cancelled the copy; it travels on from here, on our side
         // of the system's frames.
         m_copyBoundary.Rethrow();
@@ -1220,7 +1248,14 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
             break;
         }
         m_statistics.DoneBytes = doneOnEntry;
-        const std::string error = LastErrorText();
+        const DWORD errorCode = ::GetLastError();
+        if (freshTarget && (errorCode == ERROR_FILE_EXISTS || errorCode == ERROR_ALREADY_EXISTS))
+        {
+            // Someone else's file: the existing-target decision is made again for it.
+            m_targetAppeared = true;
+            return false;
+        }
+        const std::string error = foundation::GetSystemErrorText(errorCode);
         // A failed copy may leave what it wrote (Wine does): an incomplete file under the name would
         // pass for a copy, newer than its source, in later runs.
         if (ownTarget)

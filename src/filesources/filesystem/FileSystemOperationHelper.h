@@ -175,6 +175,8 @@ private:
     bool RemoveSourceDirectory(const TFile& directory);
 
     TTargetDecision CheckTarget(TFileTreeNode& node, std::string& targetName);
+    // The attributes of `name`, asked once while nothing happened in between that could change them.
+    uint32_t TargetAttributes(const std::string& name);
     TFileExistsOption AskFileExists(const TFile& source, std::string& targetName, bool allowAppendAndResume);
     TFileExistsOption AskFileExistsOption(const TFile& source, std::string& targetName);
     TFileExistsOption RenameExistingTarget(const TFile& source, const std::string& targetName);
@@ -186,8 +188,9 @@ private:
     int64_t MaxFileSizeFor(const std::string& folder);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool UseSystemCopy(TCopyMode mode, int64_t size);
-    // `ownTarget`: the target is this copy's own (it stood nowhere before), deleted when the copy fails.
-    bool SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget);
+    // `ownTarget`: the target is this copy's own, deleted when the copy fails; `freshTarget`: it stood
+    // nowhere when looked at, and a file that took the name since is neither replaced nor deleted.
+    bool SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget, bool freshTarget);
     // `temporaryTarget`: the target is the engine's own temporary copy, deleted without a question.
     bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode, bool temporaryTarget);
     // Hashes `size` bytes of the target from `offset` (where an append or resume began).
@@ -258,6 +261,14 @@ private:
     int64_t m_maxFileSize = 0;
     // The file being moved is to take the place of an existing one the user chose to overwrite.
     bool m_replaceTarget = false;
+    // What the walk last learnt of a target name; forgotten by every question, as the user may take
+    // any time to answer.
+    std::string m_knownTargetName;
+    uint32_t m_knownTargetAttributes = 0;
+    // The attributes the existing-target decision left the file's target with (invalid: no target).
+    uint32_t m_decidedTargetAttributes = 0;
+    // A file took the target's name between the decision and the copy: the decision is made again.
+    bool m_targetAppeared = false;
 };
 
 } // namespace filesources

@@ -304,6 +304,65 @@ void NoteSilentSystemCopy(foundation::TFileCopyFunc copy)
             known.reports = false;
 }
 
+// What a system copy function gives a new file of the source's own by itself, once learnt: then the
+// engine does not set it again.
+struct TCarriedProperties
+{
+    foundation::TFileCopyFunc copy;
+    bool attributes;
+    bool times;
+};
+std::mutex s_carriedPropertiesLock;
+std::vector<TCarriedProperties> s_carriedProperties;
+
+// Learnt by copying a file of our own, read-only and hidden with three distinct old times, in the
+// system's temporary folder.
+TCarriedProperties CarriedProperties(foundation::TFileCopyFunc copy)
+{
+    std::lock_guard lock(s_carriedPropertiesLock);
+    for (const TCarriedProperties& known : s_carriedProperties)
+        if (known.copy == copy)
+            return known;
+    TCarriedProperties learnt{copy, false, false};
+    constexpr uint32_t kProbeAttributes = foundation::kAttrReadOnly | foundation::kAttrHidden;
+    constexpr uint32_t kComparedAttributes = kProbeAttributes | foundation::kAttrSystem | foundation::kAttrArchive;
+    // 2001, 2002 and 2003, in file-time units.
+    constexpr uint64_t kCreation = 126227808000000000ULL, kAccess = 126543168000000000ULL,
+                       kWrite = 126858528000000000ULL;
+    const std::string probe = foundation::MakeTempFileName("", "tmp");
+    if (!probe.empty())
+    {
+        {
+            THandleCloser handle(foundation::FileCreate(probe, foundation::kOpenCreate));
+            DWORD written = 0;
+            if (handle.Valid())
+                ::WriteFile(handle.Get(), "probe", 5, &written, nullptr);
+        }
+        const std::string copied = foundation::MakeTempFileName("", "tmp");
+        // Compared with what the system says the source has (a file system may keep no creation
+        // time, and add the archive flag), as read before the copy touches its access time.
+        foundation::TFileAttributeDataEx before{}, data{};
+        if (!copied.empty() && foundation::FileSetTime(probe, kWrite, kCreation, kAccess) &&
+            foundation::FileSetAttr(probe, kProbeAttributes) && foundation::FileGetAttrEx(probe, before) &&
+            (before.attributes & kProbeAttributes) == kProbeAttributes &&
+            copy(probe, copied, foundation::kFileCopyFailIfExists, nullptr, nullptr) &&
+            foundation::FileGetAttrEx(copied, data))
+        {
+            learnt.attributes = (data.attributes & kComparedAttributes) == (before.attributes & kComparedAttributes);
+            learnt.times = data.creationTime == before.creationTime && data.lastAccessTime == before.lastAccessTime &&
+                           data.lastWriteTime == before.lastWriteTime;
+        }
+        for (const std::string& name : {copied, probe})
+            if (!name.empty())
+            {
+                foundation::FileSetAttr(name, 0);
+                foundation::DeleteFile(name);
+            }
+    }
+    s_carriedProperties.push_back(learnt);
+    return learnt;
+}
+
 } // namespace
 
 void SetInputQueryFunction(TInputQueryFunction query)
@@ -1189,8 +1248,32 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
             calls.DeleteFile(writeName);
     }
     if (result)
-        CopyProperties(source, targetName);
+        CopyProperties(source, targetName, systemCopy && freshTarget ? CarriedBySystemCopy(source) : 0);
     return result;
+}
+
+TCopyPropertyFlags TFileSystemOperationHelper::CarriedBySystemCopy(const TFile& source)
+{
+    if (!source.GetAttributesProperty())
+        return 0;
+    const uint32_t attributes = source.GetAttributes();
+    // Owner and group have no effect here; a file that is not compressed has no compression to pass on.
+    TCopyPropertyFlags carried = cpfOwnership;
+    if (!(attributes & foundation::kAttrCompressed))
+        carried |= cpfExtendedAttributes;
+    // Only the system's own copy is asked: another in its place (a test's) is taken to carry nothing.
+    const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
+    const TCarriedProperties known =
+        copy == DefaultFileSystemCalls().FileCopy ? CarriedProperties(copy) : TCarriedProperties{copy, false, false};
+    if (known.times)
+        carried |= cpfAllTimes | cpfModificationTime;
+    // Temporary, offline and not-indexed were not part of what was learnt; a read-only flag to drop
+    // is not what the copy gives.
+    constexpr uint32_t kUnlearntAttributes = 0x100 | 0x1000 | 0x2000;
+    if (known.attributes && !(attributes & kUnlearntAttributes) &&
+        !((CopyAttributesOptions & cpfDropReadOnly) && (attributes & foundation::kAttrReadOnly)))
+        carried |= cpfAttributes | cpfDropReadOnly;
+    return carried;
 }
 
 bool TFileSystemOperationHelper::UseSystemCopy(TCopyMode mode, int64_t size)
@@ -1683,11 +1766,12 @@ bool TFileSystemOperationHelper::CompareFileContents(const std::string& sourcePa
     return equal;
 }
 
-void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::string& targetName)
+void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::string& targetName,
+                                                TCopyPropertyFlags carried)
 {
-    if (CopyAttributesOptions == 0)
+    TCopyPropertyFlags flags = CopyAttributesOptions & ~carried;
+    if (flags == 0)
         return;
-    TCopyPropertyFlags flags = CopyAttributesOptions;
     if (source.IsDirectory() || source.IsLink())
         flags |= kDirectoryPropertyFlags;
     const bool separateTimes = m_mode == fsohmMove && (flags & (cpfAllTimes | cpfModificationTime));

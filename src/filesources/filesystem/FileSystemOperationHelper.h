@@ -197,7 +197,10 @@ private:
     bool VerifyTargetHash(const std::string& targetName, const std::string& sourceDigest, int64_t size, int64_t offset);
     bool CompareFileContents(const std::string& sourcePath, const std::string& targetPath, int64_t size);
     void AnnounceMismatch(const std::string& targetName);
-    void CopyProperties(const TFile& source, const std::string& targetName);
+    // `carried`: what the copy gave the target already.
+    void CopyProperties(const TFile& source, const std::string& targetName, TCopyPropertyFlags carried = 0);
+    // What a fresh system copy of `source` carries of the properties to copy.
+    TCopyPropertyFlags CarriedBySystemCopy(const TFile& source);
     bool DeleteSourceFile(const TFile& source);
 
     int64_t BytesFactor() const noexcept;

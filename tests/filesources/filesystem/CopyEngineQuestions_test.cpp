@@ -427,6 +427,8 @@ TEST_F(CopyEngineQuestions, AMoveOverAnExistingFileKeepsItUntilTheNewOneTakesIts
 
 TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)
 {
+    // The own loop: the system copy may carry the times itself, and nothing would be set afterwards.
+    FileSystemCalls().FileCopy = nullptr;
     FileSystemCalls().FileCopyAttr = [](std::string_view, std::string_view, foundation::TAttrCopyOptions options)
     { return static_cast<foundation::TAttrCopyOptions>(options & cpfAllTimes); };
     struct Case

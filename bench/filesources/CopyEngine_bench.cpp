@@ -45,7 +45,6 @@ std::unique_ptr<TFileSystemCopyOperation> MakeEngineCopy(const std::string& fold
     files->Add(FileFromDisk(folder + name));
     auto operation = std::make_unique<TFileSystemCopyOperation>(source, source, std::move(files), target);
     operation->ReserveSpace = false;
-    operation->CheckFreeSpace = false;
     return operation;
 }
 
@@ -123,16 +122,16 @@ double RunCommand(const std::string& commandLine)
 }
 
 // Counts the engine's calls through its table and the time spent in each kind, to show what a file costs.
+// The system copy (one a file) stays the system's own: the engine learns only what that one carries.
 struct TCallCount
 {
     const char* name;
     long calls = 0;
     double seconds = 0;
 };
-TCallCount s_counts[] = {
-    {"FileGetAttr"},         {"FileGetAttrEx"},   {"FileCopy"},   {"FileCopyAttr"}, {"FileSetTime"}, {"QueryDiskSpace"},
-    {"GetVolumeFileSystem"}, {"CreateDirectory"}, {"DeleteFile"}, {"FindFirst"},    {"FileCreate"},  {"FileOpen"},
-    {"ReplaceOverwritten"}};
+TCallCount s_counts[] = {{"FileGetAttr"},    {"FileGetAttrEx"},       {"FileCopyAttr"},    {"FileSetTime"},
+                         {"QueryDiskSpace"}, {"GetVolumeFileSystem"}, {"CreateDirectory"}, {"DeleteFile"},
+                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"}};
 
 template <int Index, class Call, class... Args> auto Counted(Call call, Args&&... args)
 {
@@ -150,28 +149,25 @@ void CountEngineCalls()
     { return Counted<0>(DefaultFileSystemCalls().FileGetAttr, name, follow); };
     calls.FileGetAttrEx = [](std::string_view name, foundation::TFileAttributeDataEx& data)
     { return Counted<1>(DefaultFileSystemCalls().FileGetAttrEx, name, data); };
-    calls.FileCopy =
-        [](std::string_view from, std::string_view to, uint32_t options, foundation::TFileCopyProgress p, void* data)
-    { return Counted<2>(DefaultFileSystemCalls().FileCopy, from, to, options, p, data); };
     calls.FileCopyAttr = [](std::string_view from, std::string_view to, foundation::TAttrCopyOptions options)
-    { return Counted<3>(DefaultFileSystemCalls().FileCopyAttr, from, to, options); };
+    { return Counted<2>(DefaultFileSystemCalls().FileCopyAttr, from, to, options); };
     calls.FileSetTime = [](std::string_view name, uint64_t m, uint64_t c, uint64_t a)
-    { return Counted<4>(DefaultFileSystemCalls().FileSetTime, name, m, c, a); };
+    { return Counted<3>(DefaultFileSystemCalls().FileSetTime, name, m, c, a); };
     calls.QueryDiskSpace = [](std::string_view path, int64_t& free, int64_t& total)
-    { return Counted<5>(DefaultFileSystemCalls().QueryDiskSpace, path, free, total); };
+    { return Counted<4>(DefaultFileSystemCalls().QueryDiskSpace, path, free, total); };
     calls.GetVolumeFileSystem = [](std::string_view path)
-    { return Counted<6>(DefaultFileSystemCalls().GetVolumeFileSystem, path); };
+    { return Counted<5>(DefaultFileSystemCalls().GetVolumeFileSystem, path); };
     calls.CreateDirectory = [](std::string_view name)
-    { return Counted<7>(DefaultFileSystemCalls().CreateDirectory, name); };
-    calls.DeleteFile = [](std::string_view name) { return Counted<8>(DefaultFileSystemCalls().DeleteFile, name); };
+    { return Counted<6>(DefaultFileSystemCalls().CreateDirectory, name); };
+    calls.DeleteFile = [](std::string_view name) { return Counted<7>(DefaultFileSystemCalls().DeleteFile, name); };
     calls.FindFirst = [](std::string_view pattern, uint32_t flags, foundation::TSearchRecEx& rec)
-    { return Counted<9>(DefaultFileSystemCalls().FindFirst, pattern, flags, rec); };
+    { return Counted<8>(DefaultFileSystemCalls().FindFirst, pattern, flags, rec); };
     calls.FileCreate = [](std::string_view name, uint32_t mode)
-    { return Counted<10>(DefaultFileSystemCalls().FileCreate, name, mode); };
+    { return Counted<9>(DefaultFileSystemCalls().FileCreate, name, mode); };
     calls.FileOpen = [](std::string_view name, uint32_t mode)
-    { return Counted<11>(DefaultFileSystemCalls().FileOpen, name, mode); };
+    { return Counted<10>(DefaultFileSystemCalls().FileOpen, name, mode); };
     calls.ReplaceOverwritten = [](std::string_view replaced, std::string_view replacement)
-    { return Counted<12>(DefaultFileSystemCalls().ReplaceOverwritten, replaced, replacement); };
+    { return Counted<11>(DefaultFileSystemCalls().ReplaceOverwritten, replaced, replacement); };
 }
 
 // Prints the calls of the last run a file and what they took, and starts the count again.

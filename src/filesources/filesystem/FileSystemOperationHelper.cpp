@@ -514,7 +514,33 @@ bool TFileSystemOperationHelper::ProcessSourceTree(TFileTreeNode& tree)
     return ProcessNodeList(tree, m_targetPath);
 }
 
-bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory)
+bool TFileSystemOperationHelper::IsCopyOntoItself(const TFile& source, std::string& targetName)
+{
+    const std::string sourcePath = source.GetFullPath();
+    // A name that nothing has cannot be the source: the identity is asked only of one that exists.
+    if (!foundation::FileNamesEqual(targetName, sourcePath) &&
+        (TargetAttributes(targetName) == foundation::kInvalidFileAttributes ||
+         !foundation::IsSameFile(targetName, sourcePath)))
+        return false;
+    if (m_mode == fsohmCopy && RenameWhenTargetIsSource)
+    {
+        targetName = foundation::MakeCopyName(targetName, IsDirectoryOrLinkToDirectory(source));
+        return false;
+    }
+    TFileSourceOperationUIResponse answer = fsourSkip;
+    if (!m_skipAllCopyOntoItself)
+    {
+        answer = Ask(rtl::Format(Text(rsmsgcannotcopymoveitself), {targetName}), {},
+                     {fsourAbort, fsourSkip, fsourSkipAll}, fsourAbort, fsourSkip);
+        m_skipAllCopyOntoItself = answer == fsourSkipAll;
+    }
+    if (answer == fsourAbort)
+        Abort();
+    return true;
+}
+
+bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory,
+                                                 bool targetFolderIsNew)
 {
     bool result = true;
     std::unique_ptr<TDescription> description;
@@ -550,28 +576,14 @@ bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std:
         m_statistics.CurrentFileDoneBytes = 0;
         Publish();
 
-        bool skip = false;
-        // A name that nothing has cannot be the source: the identity is asked only of one that exists.
-        if (foundation::FileNamesEqual(targetName, sourcePath) ||
-            (TargetAttributes(targetName) != foundation::kInvalidFileAttributes &&
-             foundation::IsSameFile(targetName, sourcePath)))
-        {
-            if (m_mode == fsohmCopy && RenameWhenTargetIsSource)
-                targetName = foundation::MakeCopyName(targetName, IsDirectoryOrLinkToDirectory(source));
-            else
-            {
-                TFileSourceOperationUIResponse answer = fsourSkip;
-                if (!m_skipAllCopyOntoItself)
-                {
-                    answer = Ask(rtl::Format(Text(rsmsgcannotcopymoveitself), {targetName}), {},
-                                 {fsourAbort, fsourSkip, fsourSkipAll}, fsourAbort, fsourSkip);
-                    m_skipAllCopyOntoItself = answer == fsourSkipAll;
-                }
-                if (answer == fsourAbort)
-                    Abort();
-                skip = true;
-            }
-        }
+        // A folder this copy made holds only what it put there: a file's name in it is taken to be
+        // free, and the fresh system copy, which never replaces, tells otherwise by failing. The own
+        // loop would replace, so it is not given the assumption; nor a long name, whose warning comes
+        // after the self-copy test.
+        m_targetAssumedAbsent = targetFolderIsNew && m_mode == fsohmCopy && !source.IsLink() && !source.IsDirectory() &&
+                                UseSystemCopy(cmNew, SizeOf(source)) &&
+                                !(g_copyEngineSettings.LongNameAlert && rtl::Utf8Length(targetName) > 259);
+        bool skip = !m_targetAssumedAbsent && IsCopyOntoItself(source, targetName);
         if (!skip && g_copyEngineSettings.LongNameAlert)
         {
             const size_t length = rtl::Utf8Length(targetName);
@@ -696,6 +708,16 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
                 break;
             m_statistics.DoneBytes = doneBytesOnEntry;
             m_statistics.TotalBytes = totalBytesOnEntry;
+            if (m_targetAssumedAbsent)
+            {
+                // The name was taken after all: it is looked at as every other one is.
+                m_targetAssumedAbsent = false;
+                if (IsCopyOntoItself(source, targetName))
+                {
+                    DiscountSkippedSubtree(node);
+                    return false;
+                }
+            }
         }
     }
 
@@ -718,15 +740,34 @@ void TFileSystemOperationHelper::LogFileResult(const TFile& source, const std::s
               kLogCopyMoveLink, result ? 1 : 2);
 }
 
+bool TFileSystemOperationHelper::FreeSpaceFor(const std::string& targetName, int64_t size, int64_t& freeBytes)
+{
+    // The volume is asked once a folder; the files copied since are taken off what it said. Only an
+    // answer of its own says that a file does not fit.
+    const std::string folder = foundation::ExtractDirPart(targetName);
+    if (!m_freeSpaceKnown || folder != m_freeSpaceFolder || size > m_freeSpace)
+    {
+        m_freeSpaceFolder = folder;
+        m_freeSpaceKnown = FreeSpaceOf(targetName, m_freeSpace);
+    }
+    freeBytes = m_freeSpace;
+    if (m_freeSpaceKnown)
+        m_freeSpace -= std::min(size, m_freeSpace);
+    return m_freeSpaceKnown;
+}
+
 int64_t TFileSystemOperationHelper::MaxFileSizeFor(const std::string& folder)
 {
-    // The volume is asked once a folder, not once a file.
-    if (folder != m_maxFileSizeFolder)
-    {
-        m_maxFileSizeFolder = folder;
-        m_maxFileSize = MaxFileSizeOf(folder);
-    }
-    return m_maxFileSize;
+    // The volume is asked once a folder, not once a file; a folder this copy made lies on its
+    // parent's volume and takes the parent's answer.
+    const auto known = m_maxFileSizes.find(folder);
+    if (known != m_maxFileSizes.end())
+        return known->second;
+    const int64_t size = m_newFolders.count(folder)
+                             ? MaxFileSizeFor(foundation::ExtractDirPart(foundation::StripTrailingDelimiter(folder)))
+                             : MaxFileSizeOf(folder);
+    m_maxFileSizes[folder] = size;
+    return size;
 }
 
 bool TFileSystemOperationHelper::PerFile(const TFile& source, const std::string& targetName, TCopyMode mode)
@@ -779,7 +820,8 @@ bool TFileSystemOperationHelper::HandleDirectory(TFileTreeNode& node, const std:
         {
             if (FileSystemCalls().CreateDirectory(target))
             {
-                result = ProcessNodeList(node, target + "\\");
+                m_newFolders.insert(target + "\\");
+                result = ProcessNodeList(node, target + "\\", true);
                 CopyProperties(directory, target);
             }
             else
@@ -905,6 +947,8 @@ TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std
     const TFile& source = *node.GetFile();
     const TFileSystemCalls& calls = FileSystemCalls();
     m_decidedTargetAttributes = foundation::kInvalidFileAttributes;
+    if (m_targetAssumedAbsent)
+        return tdNotExists;
     for (;;)
     {
         const uint32_t attributes = TargetAttributes(targetName);
@@ -1179,8 +1223,14 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     if (CheckFreeSpace)
     {
         int64_t freeBytes = 0;
-        if (FreeSpaceOf(targetName, freeBytes) && size > freeBytes)
+        if (FreeSpaceFor(targetName, size, freeBytes) && size > freeBytes)
         {
+            // What stands at the target is decided before the disk is: its question comes first.
+            if (m_targetAssumedAbsent)
+            {
+                m_targetAppeared = true;
+                return false;
+            }
             if (SkipAllNoSpace)
                 return false;
             switch (Ask({}, Text(rsmsgnofreespacecont), {fsourYes, fsourAll, fsourNo, fsourSkip, fsourSkipAll},

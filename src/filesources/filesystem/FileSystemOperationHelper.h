@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,7 +170,11 @@ public:
     const TFileSourceCopyOperationStatistics& Statistics() const noexcept { return m_statistics; }
 
 private:
-    bool ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory);
+    // `targetFolderIsNew`: this copy made the folder.
+    bool ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory, bool targetFolderIsNew = false);
+    // True when the item is not to be copied onto itself (asked, or skipped by an earlier answer);
+    // `targetName` gets the copy name where such a copy is renamed.
+    bool IsCopyOntoItself(const TFile& source, std::string& targetName);
     bool HandleFile(TFileTreeNode& node, std::string targetName);
     bool HandleDirectory(TFileTreeNode& node, const std::string& targetName);
     bool HandleLink(TFileTreeNode& node, std::string targetName);
@@ -186,6 +192,8 @@ private:
     bool CopyOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool MoveOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     int64_t MaxFileSizeFor(const std::string& folder);
+    // The free bytes of the target's volume as they are before `size` more are written.
+    bool FreeSpaceFor(const std::string& targetName, int64_t size, int64_t& freeBytes);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool UseSystemCopy(TCopyMode mode, int64_t size);
     // `ownTarget`: the target is this copy's own, deleted when the copy fails; `freshTarget`: it stood
@@ -259,9 +267,12 @@ private:
     const TFile* m_compareSource = nullptr;
     std::string m_compareTarget;
     TExceptionBoundary m_copyBoundary;
-    int m_progressCalls = 0; // of the system copy running now
-    std::string m_maxFileSizeFolder;
-    int64_t m_maxFileSize = 0;
+    int m_progressCalls = 0;                       // of the system copy running now
+    std::map<std::string, int64_t> m_maxFileSizes; // by folder, with its delimiter
+    std::set<std::string> m_newFolders;            // the folders this copy made
+    std::string m_freeSpaceFolder;
+    int64_t m_freeSpace = 0;
+    bool m_freeSpaceKnown = false;
     // The file being moved is to take the place of an existing one the user chose to overwrite.
     bool m_replaceTarget = false;
     // What the walk last learnt of a target name; forgotten by every question, as the user may take
@@ -272,6 +283,8 @@ private:
     uint32_t m_decidedTargetAttributes = 0;
     // A file took the target's name between the decision and the copy: the decision is made again.
     bool m_targetAppeared = false;
+    // The file's target is taken to be free without asking (see ProcessNodeList).
+    bool m_targetAssumedAbsent = false;
 };
 
 } // namespace filesources

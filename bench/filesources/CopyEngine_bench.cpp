@@ -259,6 +259,7 @@ int main(int argc, char** argv)
     const double stopped = StopDuringCopy(folder, "big.bin", folder + "out-engine\\", big / 5, leftOver);
     std::printf("stop inside the big file: %.3f s to the end, %s; / whole copy: %.3f\n", stopped,
                 leftOver ? "a partial target stayed" : "no partial target", stopped / big);
+    ReportEngineCalls(1);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
     // The bare loop first and last, so that neither side alone meets a cold cache.
     const double bare = BareCopy(folder + "small", folder + "out-bare");
@@ -268,7 +269,7 @@ int main(int argc, char** argv)
     Report("engine, small files", fresh, smallBytes, smallFiles);
     ReportEngineCalls(smallFiles);
     const double over = EngineCopy(folder, "small", folder + "out-engine\\", true);
-    Report("engine, small files again", over, smallBytes, smallFiles);
+    Report("engine, overwriting them", over, smallBytes, smallFiles);
     ReportEngineCalls(smallFiles);
     // The yardstick is the fresh copy of the same files in this run.
     std::printf("overwriting / fresh copy: %.2f\n", over / fresh);
@@ -276,8 +277,14 @@ int main(int argc, char** argv)
     const double bareAgain = BareCopy(folder + "small", folder + "out-bare");
     Report("CopyFileW loop again", bareAgain, smallBytes, smallFiles);
     foundation::DeleteFileOrFolderTree(folder + "out-bare");
-    // Higher is better: 1.0 is as fast as the bare loop (the faster of its two runs).
-    std::printf("engine, small files / CopyFileW loop: %.2f\n", std::min(bare, bareAgain) / fresh);
+    const double freshAgain = EngineCopy(folder, "small", folder + "out-engine\\");
+    Report("engine, small files again", freshAgain, smallBytes, smallFiles);
+    ReportEngineCalls(smallFiles);
+    foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    // Higher is better: 1.0 is as fast as the bare loop. Each side ran twice, in turns, so that a
+    // machine whose load changes meanwhile weighs on both alike; the faster loop beside it is shown too.
+    std::printf("engine, small files / CopyFileW loop: %.2f (against the faster loop: %.2f)\n",
+                (bare + bareAgain) / (fresh + freshAgain), std::min(bare, bareAgain) / std::min(fresh, freshAgain));
 
     foundation::ForceDirectories(folder + "out-cmd");
     Report("cmd /c copy, big file",

@@ -475,15 +475,19 @@ void TFileSystemOperationHelper::Publish()
         m_callbacks.updateStatistics(m_statistics);
 }
 
-void TFileSystemOperationHelper::LogResult(const std::string& text, uint32_t logBits, int kind)
+bool TFileSystemOperationHelper::Logged(uint32_t logBits, int kind)
 {
     const uint32_t options = OperationSettings().LogOptions;
     if ((options & logBits) != logBits)
-        return;
-    if ((kind == 0 && !(options & kLogInformation)) || (kind == 1 && !(options & kLogSuccess)) ||
-        (kind == 2 && !(options & kLogErrors)))
-        return;
-    LogWrite(m_operationThread, text, static_cast<TLogMessageType>(kind), false, true);
+        return false;
+    return !((kind == 0 && !(options & kLogInformation)) || (kind == 1 && !(options & kLogSuccess)) ||
+             (kind == 2 && !(options & kLogErrors)));
+}
+
+void TFileSystemOperationHelper::LogResult(const std::string& text, uint32_t logBits, int kind)
+{
+    if (Logged(logBits, kind))
+        LogWrite(m_operationThread, text, static_cast<TLogMessageType>(kind), false, true);
 }
 
 void TFileSystemOperationHelper::ShowErrorOrLog(const std::string& text)
@@ -735,6 +739,9 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
 
 void TFileSystemOperationHelper::LogFileResult(const TFile& source, const std::string& targetName, bool result)
 {
+    // Once a file: the line is not even made when it goes nowhere.
+    if (!Logged(kLogCopyMoveLink, result ? 1 : 2))
+        return;
     LogResult(Text(result ? rsmsglogsuccess : rsmsglogerror) +
                   rtl::Format(m_logFormat, {source.GetFullPath() + " -> " + targetName}),
               kLogCopyMoveLink, result ? 1 : 2);

@@ -216,6 +216,8 @@ private:
     void DiscountSkippedSubtree(const TFileTreeNode& node);
     void CountSubtree(const TFileTreeNode& node, int64_t& files, int64_t& bytes) const;
     void ListDirectoryNow(TFileTreeNode& node);
+    // Whether a line of `kind` (0 information, 1 success, 2 error) under `logBits` reaches the log.
+    static bool Logged(uint32_t logBits, int kind);
     void LogResult(const std::string& text, uint32_t logBits, int kind);
     void LogFileResult(const TFile& source, const std::string& targetName, bool result);
     void ShowErrorOrLog(const std::string& text);

@@ -1,11 +1,13 @@
 // Copies one large file and a tree of many small files through the copy engine (the copy operation
 // on its own thread, as the program runs it), then the same data with "cmd /c copy" and "xcopy", and
-// prints the throughput of each. The data folder holds "big.bin" and "small\"; the copies go to
-// "out-*" beside them and are removed after each run.
+// prints the throughput of each. The small files are timed beside a bare CreateDirectoryW + CopyFileW
+// walk over the same tree, the least any copy of them can cost. The data folder holds "big.bin" and "small\"; the
+// copies go to "out-*" beside them and are removed after each run.
 //
 //   copy_engine_bench.exe <data folder>
 #include "OperationBench.h"
 #include "filesources/FileSource.h"
+#include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemTreeBuilder.h"
 #include "foundation/FilePrimitives.h"
@@ -16,11 +18,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -41,7 +45,6 @@ std::unique_ptr<TFileSystemCopyOperation> MakeEngineCopy(const std::string& fold
     files->Add(FileFromDisk(folder + name));
     auto operation = std::make_unique<TFileSystemCopyOperation>(source, source, std::move(files), target);
     operation->ReserveSpace = false;
-    operation->CheckFreeSpace = false;
     return operation;
 }
 
@@ -118,6 +121,101 @@ double RunCommand(const std::string& commandLine)
     return seconds;
 }
 
+// Counts the engine's calls through its table and the time spent in each kind, to show what a file costs.
+// The system copy (one a file) stays the system's own: the engine learns only what that one carries.
+struct TCallCount
+{
+    const char* name;
+    long calls = 0;
+    double seconds = 0;
+};
+TCallCount s_counts[] = {{"FileGetAttr"},    {"FileGetAttrEx"},       {"FileCopyAttr"},    {"FileSetTime"},
+                         {"QueryDiskSpace"}, {"GetVolumeFileSystem"}, {"CreateDirectory"}, {"DeleteFile"},
+                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"}};
+
+template <int Index, class Call, class... Args> auto Counted(Call call, Args&&... args)
+{
+    const auto start = Clock::now();
+    auto result = call(std::forward<Args>(args)...);
+    s_counts[Index].seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    ++s_counts[Index].calls;
+    return result;
+}
+
+void CountEngineCalls()
+{
+    TFileSystemCalls& calls = FileSystemCalls();
+    calls.FileGetAttr = [](std::string_view name, bool follow)
+    { return Counted<0>(DefaultFileSystemCalls().FileGetAttr, name, follow); };
+    calls.FileGetAttrEx = [](std::string_view name, foundation::TFileAttributeDataEx& data)
+    { return Counted<1>(DefaultFileSystemCalls().FileGetAttrEx, name, data); };
+    calls.FileCopyAttr = [](std::string_view from, std::string_view to, foundation::TAttrCopyOptions options)
+    { return Counted<2>(DefaultFileSystemCalls().FileCopyAttr, from, to, options); };
+    calls.FileSetTime = [](std::string_view name, uint64_t m, uint64_t c, uint64_t a)
+    { return Counted<3>(DefaultFileSystemCalls().FileSetTime, name, m, c, a); };
+    calls.QueryDiskSpace = [](std::string_view path, int64_t& free, int64_t& total)
+    { return Counted<4>(DefaultFileSystemCalls().QueryDiskSpace, path, free, total); };
+    calls.GetVolumeFileSystem = [](std::string_view path)
+    { return Counted<5>(DefaultFileSystemCalls().GetVolumeFileSystem, path); };
+    calls.CreateDirectory = [](std::string_view name)
+    { return Counted<6>(DefaultFileSystemCalls().CreateDirectory, name); };
+    calls.DeleteFile = [](std::string_view name) { return Counted<7>(DefaultFileSystemCalls().DeleteFile, name); };
+    calls.FindFirst = [](std::string_view pattern, uint32_t flags, foundation::TSearchRecEx& rec)
+    { return Counted<8>(DefaultFileSystemCalls().FindFirst, pattern, flags, rec); };
+    calls.FileCreate = [](std::string_view name, uint32_t mode)
+    { return Counted<9>(DefaultFileSystemCalls().FileCreate, name, mode); };
+    calls.FileOpen = [](std::string_view name, uint32_t mode)
+    { return Counted<10>(DefaultFileSystemCalls().FileOpen, name, mode); };
+    calls.ReplaceOverwritten = [](std::string_view replaced, std::string_view replacement)
+    { return Counted<11>(DefaultFileSystemCalls().ReplaceOverwritten, replaced, replacement); };
+}
+
+// Prints the calls of the last run a file and what they took, and starts the count again.
+void ReportEngineCalls(double files)
+{
+    for (TCallCount& count : s_counts)
+    {
+        if (count.calls > 0)
+            std::printf("  %-20s %6.2f a file, %6.1f us each\n", count.name, count.calls / files,
+                        count.seconds * 1e6 / count.calls);
+        count.calls = 0;
+        count.seconds = 0;
+    }
+}
+
+// The bare walk: one enumeration a folder, CreateDirectoryW for folders, CopyFileW for files.
+bool BareCopyTree(const std::wstring& from, const std::wstring& to)
+{
+    if (!::CreateDirectoryW(to.c_str(), nullptr))
+        return false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileExW((from + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do
+    {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = BareCopyTree(from + L"\\" + name, to + L"\\" + name) && ok;
+        else
+            ok = ::CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), TRUE) && ok;
+    } while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return ok;
+}
+
+double BareCopy(const std::string& from, const std::string& to)
+{
+    const auto start = Clock::now();
+    if (!BareCopyTree(std::wstring(from.begin(), from.end()), std::wstring(to.begin(), to.end())))
+        std::fprintf(stderr, "bare copy of %s failed\n", from.c_str());
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void Report(const char* label, double seconds, double bytes, double files)
 {
     std::printf("%-28s %8.2f s %9.1f MiB/s %9.0f files/s\n", label, seconds, bytes / (1 << 20) / seconds,
@@ -150,8 +248,10 @@ int main(int argc, char** argv)
     std::printf("data: big.bin %.0f MiB, small\\ %.0f files %.1f MiB\n", bigBytes / (1 << 20), smallFiles,
                 smallBytes / (1 << 20));
 
+    CountEngineCalls();
     const double big = EngineCopy(folder, "big.bin", folder + "out-engine\\");
     Report("engine, big file", big, bigBytes, 1);
+    ReportEngineCalls(1);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
     // A stop a fifth into the big file; the yardstick is the whole copy of it in this run, which is
     // what a copy that cannot be stopped inside a file makes the user wait for at worst.
@@ -159,14 +259,32 @@ int main(int argc, char** argv)
     const double stopped = StopDuringCopy(folder, "big.bin", folder + "out-engine\\", big / 5, leftOver);
     std::printf("stop inside the big file: %.3f s to the end, %s; / whole copy: %.3f\n", stopped,
                 leftOver ? "a partial target stayed" : "no partial target", stopped / big);
+    ReportEngineCalls(1);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    // The bare loop first and last, so that neither side alone meets a cold cache.
+    const double bare = BareCopy(folder + "small", folder + "out-bare");
+    Report("CopyFileW loop, small files", bare, smallBytes, smallFiles);
+    foundation::DeleteFileOrFolderTree(folder + "out-bare");
     const double fresh = EngineCopy(folder, "small", folder + "out-engine\\");
     Report("engine, small files", fresh, smallBytes, smallFiles);
+    ReportEngineCalls(smallFiles);
     const double over = EngineCopy(folder, "small", folder + "out-engine\\", true);
-    Report("engine, small files again", over, smallBytes, smallFiles);
+    Report("engine, overwriting them", over, smallBytes, smallFiles);
+    ReportEngineCalls(smallFiles);
     // The yardstick is the fresh copy of the same files in this run.
     std::printf("overwriting / fresh copy: %.2f\n", over / fresh);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    const double bareAgain = BareCopy(folder + "small", folder + "out-bare");
+    Report("CopyFileW loop again", bareAgain, smallBytes, smallFiles);
+    foundation::DeleteFileOrFolderTree(folder + "out-bare");
+    const double freshAgain = EngineCopy(folder, "small", folder + "out-engine\\");
+    Report("engine, small files again", freshAgain, smallBytes, smallFiles);
+    ReportEngineCalls(smallFiles);
+    foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    // Higher is better: 1.0 is as fast as the bare loop. Each side ran twice, in turns, so that a
+    // machine whose load changes meanwhile weighs on both alike; the faster loop beside it is shown too.
+    std::printf("engine, small files / CopyFileW loop: %.2f (against the faster loop: %.2f)\n",
+                (bare + bareAgain) / (fresh + freshAgain), std::min(bare, bareAgain) / std::min(fresh, freshAgain));
 
     foundation::ForceDirectories(folder + "out-cmd");
     Report("cmd /c copy, big file",

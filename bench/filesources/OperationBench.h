@@ -42,11 +42,11 @@ class TNoQuestions : public filesources::TFileSourceOperationUI
 {
 public:
     filesources::TFileSourceOperationUIResponse AskQuestion(
-        const std::string& message, const std::string&, const filesources::TFileSourceOperationUIResponses&,
+        const std::string& message, const std::string& question, const filesources::TFileSourceOperationUIResponses&,
         filesources::TFileSourceOperationUIResponse, filesources::TFileSourceOperationUIResponse,
         const filesources::TFileSourceOperationUIActionHandler&) override
     {
-        std::fprintf(stderr, "unexpected question: %s\n", message.c_str());
+        std::fprintf(stderr, "unexpected question: %s %s\n", message.c_str(), question.c_str());
         return filesources::fsourAbort;
     }
 };

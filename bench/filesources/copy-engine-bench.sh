@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a 2 GiB file and 20,000 small files, copies them natively with cp, then runs the Windows
-# benchmark under Wine on the same data (the engine, cmd /c copy and xcopy), and removes everything.
+# benchmark under Wine on the same data (the engine, a bare CopyFileW walk, cmd /c copy and xcopy), and
+# removes everything.
 #
 #   bench/filesources/copy-engine-bench.sh [build tree] [data folder]
 set -euo pipefail

@@ -42,6 +42,8 @@ bool FileCopyEx(std::string_view source, std::string_view target, uint32_t optio
     DWORD flags = COPY_FILE_ALLOW_DECRYPTED_DESTINATION;
     if ((options & kFileCopyNoBuffering) != 0)
         flags |= COPY_FILE_NO_BUFFERING;
+    if ((options & kFileCopyFailIfExists) != 0)
+        flags |= COPY_FILE_FAIL_IF_EXISTS;
     return ::CopyFileExW(ToLongPathUtf16(source).c_str(), ToLongPathUtf16(target).c_str(),
                          progress != nullptr ? CopyProgressRoutine : nullptr, &info, nullptr, flags);
 }

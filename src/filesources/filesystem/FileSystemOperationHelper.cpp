@@ -138,11 +138,6 @@ int64_t MaxFileSizeOf(const std::string& folder)
     return INT64_MAX;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    return foundation::FileNamesEqual(a, b) || foundation::IsSameFile(a, b);
-}
-
 // A block aligned to `alignment` inside a vector that owns it.
 uint8_t* AlignedBlock(std::vector<uint8_t>& storage, size_t size, size_t alignment)
 {
@@ -309,6 +304,65 @@ void NoteSilentSystemCopy(foundation::TFileCopyFunc copy)
             known.reports = false;
 }
 
+// What a system copy function gives a new file of the source's own by itself, once learnt: then the
+// engine does not set it again.
+struct TCarriedProperties
+{
+    foundation::TFileCopyFunc copy;
+    bool attributes;
+    bool times;
+};
+std::mutex s_carriedPropertiesLock;
+std::vector<TCarriedProperties> s_carriedProperties;
+
+// Learnt by copying a file of our own, read-only and hidden with three distinct old times, in the
+// system's temporary folder.
+TCarriedProperties CarriedProperties(foundation::TFileCopyFunc copy)
+{
+    std::lock_guard lock(s_carriedPropertiesLock);
+    for (const TCarriedProperties& known : s_carriedProperties)
+        if (known.copy == copy)
+            return known;
+    TCarriedProperties learnt{copy, false, false};
+    constexpr uint32_t kProbeAttributes = foundation::kAttrReadOnly | foundation::kAttrHidden;
+    constexpr uint32_t kComparedAttributes = kProbeAttributes | foundation::kAttrSystem | foundation::kAttrArchive;
+    // 2001, 2002 and 2003, in file-time units.
+    constexpr uint64_t kCreation = 126227808000000000ULL, kAccess = 126543168000000000ULL,
+                       kWrite = 126858528000000000ULL;
+    const std::string probe = foundation::MakeTempFileName("", "tmp");
+    if (!probe.empty())
+    {
+        {
+            THandleCloser handle(foundation::FileCreate(probe, foundation::kOpenCreate));
+            DWORD written = 0;
+            if (handle.Valid())
+                ::WriteFile(handle.Get(), "probe", 5, &written, nullptr);
+        }
+        const std::string copied = foundation::MakeTempFileName("", "tmp");
+        // Compared with what the system says the source has (a file system may keep no creation
+        // time, and add the archive flag), as read before the copy touches its access time.
+        foundation::TFileAttributeDataEx before{}, data{};
+        if (!copied.empty() && foundation::FileSetTime(probe, kWrite, kCreation, kAccess) &&
+            foundation::FileSetAttr(probe, kProbeAttributes) && foundation::FileGetAttrEx(probe, before) &&
+            (before.attributes & kProbeAttributes) == kProbeAttributes &&
+            copy(probe, copied, foundation::kFileCopyFailIfExists, nullptr, nullptr) &&
+            foundation::FileGetAttrEx(copied, data))
+        {
+            learnt.attributes = (data.attributes & kComparedAttributes) == (before.attributes & kComparedAttributes);
+            learnt.times = data.creationTime == before.creationTime && data.lastAccessTime == before.lastAccessTime &&
+                           data.lastWriteTime == before.lastWriteTime;
+        }
+        for (const std::string& name : {copied, probe})
+            if (!name.empty())
+            {
+                foundation::FileSetAttr(name, 0);
+                foundation::DeleteFile(name);
+            }
+    }
+    s_carriedProperties.push_back(learnt);
+    return learnt;
+}
+
 } // namespace
 
 void SetInputQueryFunction(TInputQueryFunction query)
@@ -386,6 +440,7 @@ TFileSourceOperationUIResponse TFileSystemOperationHelper::Ask(const std::string
                                                                TFileSourceOperationUIResponse defaultCancel,
                                                                const TFileSourceOperationUIActionHandler& actionHandler)
 {
+    m_knownTargetName.clear();
     return m_callbacks.askQuestion(message, question, responses, defaultOK, defaultCancel, actionHandler);
 }
 
@@ -420,15 +475,19 @@ void TFileSystemOperationHelper::Publish()
         m_callbacks.updateStatistics(m_statistics);
 }
 
-void TFileSystemOperationHelper::LogResult(const std::string& text, uint32_t logBits, int kind)
+bool TFileSystemOperationHelper::Logged(uint32_t logBits, int kind)
 {
     const uint32_t options = OperationSettings().LogOptions;
     if ((options & logBits) != logBits)
-        return;
-    if ((kind == 0 && !(options & kLogInformation)) || (kind == 1 && !(options & kLogSuccess)) ||
-        (kind == 2 && !(options & kLogErrors)))
-        return;
-    LogWrite(m_operationThread, text, static_cast<TLogMessageType>(kind), false, true);
+        return false;
+    return !((kind == 0 && !(options & kLogInformation)) || (kind == 1 && !(options & kLogSuccess)) ||
+             (kind == 2 && !(options & kLogErrors)));
+}
+
+void TFileSystemOperationHelper::LogResult(const std::string& text, uint32_t logBits, int kind)
+{
+    if (Logged(logBits, kind))
+        LogWrite(m_operationThread, text, static_cast<TLogMessageType>(kind), false, true);
 }
 
 void TFileSystemOperationHelper::ShowErrorOrLog(const std::string& text)
@@ -459,7 +518,33 @@ bool TFileSystemOperationHelper::ProcessSourceTree(TFileTreeNode& tree)
     return ProcessNodeList(tree, m_targetPath);
 }
 
-bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory)
+bool TFileSystemOperationHelper::IsCopyOntoItself(const TFile& source, std::string& targetName)
+{
+    const std::string sourcePath = source.GetFullPath();
+    // A name that nothing has cannot be the source: the identity is asked only of one that exists.
+    if (!foundation::FileNamesEqual(targetName, sourcePath) &&
+        (TargetAttributes(targetName) == foundation::kInvalidFileAttributes ||
+         !foundation::IsSameFile(targetName, sourcePath)))
+        return false;
+    if (m_mode == fsohmCopy && RenameWhenTargetIsSource)
+    {
+        targetName = foundation::MakeCopyName(targetName, IsDirectoryOrLinkToDirectory(source));
+        return false;
+    }
+    TFileSourceOperationUIResponse answer = fsourSkip;
+    if (!m_skipAllCopyOntoItself)
+    {
+        answer = Ask(rtl::Format(Text(rsmsgcannotcopymoveitself), {targetName}), {},
+                     {fsourAbort, fsourSkip, fsourSkipAll}, fsourAbort, fsourSkip);
+        m_skipAllCopyOntoItself = answer == fsourSkipAll;
+    }
+    if (answer == fsourAbort)
+        Abort();
+    return true;
+}
+
+bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory,
+                                                 bool targetFolderIsNew)
 {
     bool result = true;
     std::unique_ptr<TDescription> description;
@@ -495,25 +580,14 @@ bool TFileSystemOperationHelper::ProcessNodeList(TFileTreeNode& node, const std:
         m_statistics.CurrentFileDoneBytes = 0;
         Publish();
 
-        bool skip = false;
-        if (SameFile(targetName, sourcePath))
-        {
-            if (m_mode == fsohmCopy && RenameWhenTargetIsSource)
-                targetName = foundation::MakeCopyName(targetName, IsDirectoryOrLinkToDirectory(source));
-            else
-            {
-                TFileSourceOperationUIResponse answer = fsourSkip;
-                if (!m_skipAllCopyOntoItself)
-                {
-                    answer = Ask(rtl::Format(Text(rsmsgcannotcopymoveitself), {targetName}), {},
-                                 {fsourAbort, fsourSkip, fsourSkipAll}, fsourAbort, fsourSkip);
-                    m_skipAllCopyOntoItself = answer == fsourSkipAll;
-                }
-                if (answer == fsourAbort)
-                    Abort();
-                skip = true;
-            }
-        }
+        // A folder this copy made holds only what it put there: a file's name in it is taken to be
+        // free, and the fresh system copy, which never replaces, tells otherwise by failing. The own
+        // loop would replace, so it is not given the assumption; nor a long name, whose warning comes
+        // after the self-copy test.
+        m_targetAssumedAbsent = targetFolderIsNew && m_mode == fsohmCopy && !source.IsLink() && !source.IsDirectory() &&
+                                UseSystemCopy(cmNew, SizeOf(source)) &&
+                                !(g_copyEngineSettings.LongNameAlert && rtl::Utf8Length(targetName) > 259);
+        bool skip = !m_targetAssumedAbsent && IsCopyOntoItself(source, targetName);
         if (!skip && g_copyEngineSettings.LongNameAlert)
         {
             const size_t length = rtl::Utf8Length(targetName);
@@ -595,41 +669,59 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
     }
     else
     {
-        TCopyMode mode = cmNew;
-        switch (CheckTarget(node, targetName))
+        for (;;)
         {
-        case tdNotExists:
-        case tdDeleted:
-            mode = cmNew;
-            break;
-        case tdAddToTarget:
-            mode = cmAppend;
-            break;
-        case tdResume:
-            mode = cmResume;
-            break;
-        case tdSkip:
-            ++m_statistics.DoneFiles;
-            m_statistics.TotalBytes -= size;
-            if (Verify && m_mode == fsohmCopy)
+            TCopyMode mode = cmNew;
+            switch (CheckTarget(node, targetName))
+            {
+            case tdNotExists:
+            case tdDeleted:
+                mode = cmNew;
+                break;
+            case tdAddToTarget:
+                mode = cmAppend;
+                break;
+            case tdResume:
+                mode = cmResume;
+                break;
+            case tdSkip:
+                ++m_statistics.DoneFiles;
                 m_statistics.TotalBytes -= size;
-            Publish();
-            return false;
-        default:
-            throw rtl::Exception("Invalid TargetExists result");
-        }
-        try
-        {
-            result = PerFile(source, targetName, mode);
-        }
-        catch (...)
-        {
-            // A stop or an abort inside the file leaves it out like any failure: its line is logged,
-            // and what was written of it, removed or cut back, is not done.
+                if (Verify && m_mode == fsohmCopy)
+                    m_statistics.TotalBytes -= size;
+                Publish();
+                return false;
+            default:
+                throw rtl::Exception("Invalid TargetExists result");
+            }
+            m_targetAppeared = false;
+            try
+            {
+                result = PerFile(source, targetName, mode);
+            }
+            catch (...)
+            {
+                // A stop or an abort inside the file leaves it out like any failure: its line is logged,
+                // and what was written of it, removed or cut back, is not done.
+                m_statistics.DoneBytes = doneBytesOnEntry;
+                Publish();
+                LogFileResult(source, targetName, false);
+                throw;
+            }
+            if (!m_targetAppeared)
+                break;
             m_statistics.DoneBytes = doneBytesOnEntry;
-            Publish();
-            LogFileResult(source, targetName, false);
-            throw;
+            m_statistics.TotalBytes = totalBytesOnEntry;
+            if (m_targetAssumedAbsent)
+            {
+                // The name was taken after all: it is looked at as every other one is.
+                m_targetAssumedAbsent = false;
+                if (IsCopyOntoItself(source, targetName))
+                {
+                    DiscountSkippedSubtree(node);
+                    return false;
+                }
+            }
         }
     }
 
@@ -647,20 +739,42 @@ bool TFileSystemOperationHelper::HandleFile(TFileTreeNode& node, std::string tar
 
 void TFileSystemOperationHelper::LogFileResult(const TFile& source, const std::string& targetName, bool result)
 {
+    // Once a file: the line is not even made when it goes nowhere.
+    if (!Logged(kLogCopyMoveLink, result ? 1 : 2))
+        return;
     LogResult(Text(result ? rsmsglogsuccess : rsmsglogerror) +
                   rtl::Format(m_logFormat, {source.GetFullPath() + " -> " + targetName}),
               kLogCopyMoveLink, result ? 1 : 2);
 }
 
+bool TFileSystemOperationHelper::FreeSpaceFor(const std::string& targetName, int64_t size, int64_t& freeBytes)
+{
+    // The volume is asked once a folder; the files copied since are taken off what it said. Only an
+    // answer of its own says that a file does not fit.
+    const std::string folder = foundation::ExtractDirPart(targetName);
+    if (!m_freeSpaceKnown || folder != m_freeSpaceFolder || size > m_freeSpace)
+    {
+        m_freeSpaceFolder = folder;
+        m_freeSpaceKnown = FreeSpaceOf(targetName, m_freeSpace);
+    }
+    freeBytes = m_freeSpace;
+    if (m_freeSpaceKnown)
+        m_freeSpace -= std::min(size, m_freeSpace);
+    return m_freeSpaceKnown;
+}
+
 int64_t TFileSystemOperationHelper::MaxFileSizeFor(const std::string& folder)
 {
-    // The volume is asked once a folder, not once a file.
-    if (folder != m_maxFileSizeFolder)
-    {
-        m_maxFileSizeFolder = folder;
-        m_maxFileSize = MaxFileSizeOf(folder);
-    }
-    return m_maxFileSize;
+    // The volume is asked once a folder, not once a file; a folder this copy made lies on its
+    // parent's volume and takes the parent's answer.
+    const auto known = m_maxFileSizes.find(folder);
+    if (known != m_maxFileSizes.end())
+        return known->second;
+    const int64_t size = m_newFolders.count(folder)
+                             ? MaxFileSizeFor(foundation::ExtractDirPart(foundation::StripTrailingDelimiter(folder)))
+                             : MaxFileSizeOf(folder);
+    m_maxFileSizes[folder] = size;
+    return size;
 }
 
 bool TFileSystemOperationHelper::PerFile(const TFile& source, const std::string& targetName, TCopyMode mode)
@@ -713,7 +827,8 @@ bool TFileSystemOperationHelper::HandleDirectory(TFileTreeNode& node, const std:
         {
             if (FileSystemCalls().CreateDirectory(target))
             {
-                result = ProcessNodeList(node, target + "\\");
+                m_newFolders.insert(target + "\\");
+                result = ProcessNodeList(node, target + "\\", true);
                 CopyProperties(directory, target);
             }
             else
@@ -824,13 +939,28 @@ void TFileSystemOperationHelper::DiscountSkippedSubtree(const TFileTreeNode& nod
     Publish();
 }
 
+uint32_t TFileSystemOperationHelper::TargetAttributes(const std::string& name)
+{
+    if (m_knownTargetName.empty() || m_knownTargetName != name)
+    {
+        m_knownTargetAttributes = FileSystemCalls().FileGetAttr(name, false);
+        m_knownTargetName = name;
+    }
+    return m_knownTargetAttributes;
+}
+
 TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std::string& targetName)
 {
     const TFile& source = *node.GetFile();
     const TFileSystemCalls& calls = FileSystemCalls();
+    m_decidedTargetAttributes = foundation::kInvalidFileAttributes;
+    if (m_targetAssumedAbsent)
+        return tdNotExists;
     for (;;)
     {
-        const uint32_t attributes = calls.FileGetAttr(targetName, false);
+        const uint32_t attributes = TargetAttributes(targetName);
+        // Whatever the answer below does to the name, it is asked afresh next time.
+        m_knownTargetName.clear();
         if (attributes == foundation::kInvalidFileAttributes)
             return tdNotExists;
         enum
@@ -899,6 +1029,7 @@ TTargetDecision TFileSystemOperationHelper::CheckTarget(TFileTreeNode& node, std
             // A move too leaves the old file in place until the new one takes it (by a rename over it,
             // or by a complete copy): deleting it first would lose it to a move that then fails.
             m_replaceTarget = m_mode == fsohmMove;
+            m_decidedTargetAttributes = attributes;
             return tdNotExists;
         case feoAutoRenameSource:
         case feoAutoRenameTarget:
@@ -1099,8 +1230,14 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     if (CheckFreeSpace)
     {
         int64_t freeBytes = 0;
-        if (FreeSpaceOf(targetName, freeBytes) && size > freeBytes)
+        if (FreeSpaceFor(targetName, size, freeBytes) && size > freeBytes)
         {
+            // What stands at the target is decided before the disk is: its question comes first.
+            if (m_targetAssumedAbsent)
+            {
+                m_targetAppeared = true;
+                return false;
+            }
             if (SkipAllNoSpace)
                 return false;
             switch (Ask({}, Text(rsmsgnofreespacecont), {fsourYes, fsourAll, fsourNo, fsourSkip, fsourSkipAll},
@@ -1128,7 +1265,8 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     bool freshTarget = false;
     if (mode == cmNew)
     {
-        const uint32_t attributes = calls.FileGetAttr(targetName, false);
+        // The decision has just looked at the name; a file that took it since fails the fresh copy.
+        const uint32_t attributes = m_decidedTargetAttributes;
         if (attributes == foundation::kInvalidFileAttributes)
             freshTarget = true;
         else if (!(attributes & foundation::kAttrDirectory))
@@ -1143,7 +1281,7 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     bool result = false;
     try
     {
-        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget)
+        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget, freshTarget)
                             : OwnCopy(source, writeName, mode, replacing);
     }
     catch (...)
@@ -1167,8 +1305,32 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
             calls.DeleteFile(writeName);
     }
     if (result)
-        CopyProperties(source, targetName);
+        CopyProperties(source, targetName, systemCopy && freshTarget ? CarriedBySystemCopy(source) : 0);
     return result;
+}
+
+TCopyPropertyFlags TFileSystemOperationHelper::CarriedBySystemCopy(const TFile& source)
+{
+    if (!source.GetAttributesProperty())
+        return 0;
+    const uint32_t attributes = source.GetAttributes();
+    // Owner and group have no effect here; a file that is not compressed has no compression to pass on.
+    TCopyPropertyFlags carried = cpfOwnership;
+    if (!(attributes & foundation::kAttrCompressed))
+        carried |= cpfExtendedAttributes;
+    // Only the system's own copy is asked: another in its place (a test's) is taken to carry nothing.
+    const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
+    const TCarriedProperties known =
+        copy == DefaultFileSystemCalls().FileCopy ? CarriedProperties(copy) : TCarriedProperties{copy, false, false};
+    if (known.times)
+        carried |= cpfAllTimes | cpfModificationTime;
+    // Temporary, offline and not-indexed were not part of what was learnt; a read-only flag to drop
+    // is not what the copy gives.
+    constexpr uint32_t kUnlearntAttributes = 0x100 | 0x1000 | 0x2000;
+    if (known.attributes && !(attributes & kUnlearntAttributes) &&
+        !((CopyAttributesOptions & cpfDropReadOnly) && (attributes & foundation::kAttrReadOnly)))
+        carried |= cpfAttributes | cpfDropReadOnly;
+    return carried;
 }
 
 bool TFileSystemOperationHelper::UseSystemCopy(TCopyMode mode, int64_t size)
@@ -1181,16 +1343,20 @@ bool TFileSystemOperationHelper::UseSystemCopy(TCopyMode mode, int64_t size)
     return size < kLargeFile || SystemCopyReportsProgress(copy);
 }
 
-bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget)
+bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget,
+                                            bool freshTarget)
 {
     const std::string sourcePath = source.GetFullPath();
     bool result = false;
     int64_t copiedSize = SizeOf(source);
     for (;;)
     {
-        // What the copy reads: a source changed since it was listed is no corrupted target.
+        // What the copy reads: a source changed since it was listed is no corrupted target. Only the
+        // comparison needs the size beforehand; the totals follow the progress routine, and a copy
+        // without one is counted done at its listed size.
         foundation::TFileAttributeDataEx data{};
-        if (FileSystemCalls().FileGetAttrEx(sourcePath, data) && static_cast<int64_t>(data.size) != copiedSize)
+        if (Verify && FileSystemCalls().FileGetAttrEx(sourcePath, data) &&
+            static_cast<int64_t>(data.size) != copiedSize)
         {
             // The totals follow, twice when the copy is read back.
             const int64_t change = static_cast<int64_t>(data.size) - copiedSize;
@@ -1202,7 +1368,9 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
         m_statistics.CurrentFileDoneBytes = 0;
         m_progressCalls = 0;
         const foundation::TFileCopyFunc copy = FileSystemCalls().FileCopy;
-        result = copy(sourcePath, targetName, Verify ? foundation::kFileCopyNoBuffering : 0, &SystemCopyProgress, this);
+        const uint32_t options =
+            (Verify ? foundation::kFileCopyNoBuffering : 0) | (freshTarget ? foundation::kFileCopyFailIfExists : 0);
+        result = copy(sourcePath, targetName, options, &SystemCopyProgress, this);
         // A stop raised in the progress routine cancelled the copy; it travels on from here, on our side
         // of the system's frames.
         m_copyBoundary.Rethrow();
@@ -1220,7 +1388,14 @@ bool TFileSystemOperationHelper::SystemCopy(const TFile& source, const std::stri
             break;
         }
         m_statistics.DoneBytes = doneOnEntry;
-        const std::string error = LastErrorText();
+        const DWORD errorCode = ::GetLastError();
+        if (freshTarget && (errorCode == ERROR_FILE_EXISTS || errorCode == ERROR_ALREADY_EXISTS))
+        {
+            // Someone else's file: the existing-target decision is made again for it.
+            m_targetAppeared = true;
+            return false;
+        }
+        const std::string error = foundation::GetSystemErrorText(errorCode);
         // A failed copy may leave what it wrote (Wine does): an incomplete file under the name would
         // pass for a copy, newer than its source, in later runs.
         if (ownTarget)
@@ -1648,11 +1823,12 @@ bool TFileSystemOperationHelper::CompareFileContents(const std::string& sourcePa
     return equal;
 }
 
-void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::string& targetName)
+void TFileSystemOperationHelper::CopyProperties(const TFile& source, const std::string& targetName,
+                                                TCopyPropertyFlags carried)
 {
-    if (CopyAttributesOptions == 0)
+    TCopyPropertyFlags flags = CopyAttributesOptions & ~carried;
+    if (flags == 0)
         return;
-    TCopyPropertyFlags flags = CopyAttributesOptions;
     if (source.IsDirectory() || source.IsLink())
         flags |= kDirectoryPropertyFlags;
     const bool separateTimes = m_mode == fsohmMove && (flags & (cpfAllTimes | cpfModificationTime));

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,13 +170,19 @@ public:
     const TFileSourceCopyOperationStatistics& Statistics() const noexcept { return m_statistics; }
 
 private:
-    bool ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory);
+    // `targetFolderIsNew`: this copy made the folder.
+    bool ProcessNodeList(TFileTreeNode& node, const std::string& targetDirectory, bool targetFolderIsNew = false);
+    // True when the item is not to be copied onto itself (asked, or skipped by an earlier answer);
+    // `targetName` gets the copy name where such a copy is renamed.
+    bool IsCopyOntoItself(const TFile& source, std::string& targetName);
     bool HandleFile(TFileTreeNode& node, std::string targetName);
     bool HandleDirectory(TFileTreeNode& node, const std::string& targetName);
     bool HandleLink(TFileTreeNode& node, std::string targetName);
     bool RemoveSourceDirectory(const TFile& directory);
 
     TTargetDecision CheckTarget(TFileTreeNode& node, std::string& targetName);
+    // The attributes of `name`, asked once while nothing happened in between that could change them.
+    uint32_t TargetAttributes(const std::string& name);
     TFileExistsOption AskFileExists(const TFile& source, std::string& targetName, bool allowAppendAndResume);
     TFileExistsOption AskFileExistsOption(const TFile& source, std::string& targetName);
     TFileExistsOption RenameExistingTarget(const TFile& source, const std::string& targetName);
@@ -184,17 +192,23 @@ private:
     bool CopyOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool MoveOneFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     int64_t MaxFileSizeFor(const std::string& folder);
+    // The free bytes of the target's volume as they are before `size` more are written.
+    bool FreeSpaceFor(const std::string& targetName, int64_t size, int64_t& freeBytes);
     bool PerFile(const TFile& source, const std::string& targetName, TCopyMode mode);
     bool UseSystemCopy(TCopyMode mode, int64_t size);
-    // `ownTarget`: the target is this copy's own (it stood nowhere before), deleted when the copy fails.
-    bool SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget);
+    // `ownTarget`: the target is this copy's own, deleted when the copy fails; `freshTarget`: it stood
+    // nowhere when looked at, and a file that took the name since is neither replaced nor deleted.
+    bool SystemCopy(const TFile& source, const std::string& targetName, bool ownTarget, bool freshTarget);
     // `temporaryTarget`: the target is the engine's own temporary copy, deleted without a question.
     bool OwnCopy(const TFile& source, const std::string& targetName, TCopyMode mode, bool temporaryTarget);
     // Hashes `size` bytes of the target from `offset` (where an append or resume began).
     bool VerifyTargetHash(const std::string& targetName, const std::string& sourceDigest, int64_t size, int64_t offset);
     bool CompareFileContents(const std::string& sourcePath, const std::string& targetPath, int64_t size);
     void AnnounceMismatch(const std::string& targetName);
-    void CopyProperties(const TFile& source, const std::string& targetName);
+    // `carried`: what the copy gave the target already.
+    void CopyProperties(const TFile& source, const std::string& targetName, TCopyPropertyFlags carried = 0);
+    // What a fresh system copy of `source` carries of the properties to copy.
+    TCopyPropertyFlags CarriedBySystemCopy(const TFile& source);
     bool DeleteSourceFile(const TFile& source);
 
     int64_t BytesFactor() const noexcept;
@@ -202,6 +216,8 @@ private:
     void DiscountSkippedSubtree(const TFileTreeNode& node);
     void CountSubtree(const TFileTreeNode& node, int64_t& files, int64_t& bytes) const;
     void ListDirectoryNow(TFileTreeNode& node);
+    // Whether a line of `kind` (0 information, 1 success, 2 error) under `logBits` reaches the log.
+    static bool Logged(uint32_t logBits, int kind);
     void LogResult(const std::string& text, uint32_t logBits, int kind);
     void LogFileResult(const TFile& source, const std::string& targetName, bool result);
     void ShowErrorOrLog(const std::string& text);
@@ -253,11 +269,24 @@ private:
     const TFile* m_compareSource = nullptr;
     std::string m_compareTarget;
     TExceptionBoundary m_copyBoundary;
-    int m_progressCalls = 0; // of the system copy running now
-    std::string m_maxFileSizeFolder;
-    int64_t m_maxFileSize = 0;
+    int m_progressCalls = 0;                       // of the system copy running now
+    std::map<std::string, int64_t> m_maxFileSizes; // by folder, with its delimiter
+    std::set<std::string> m_newFolders;            // the folders this copy made
+    std::string m_freeSpaceFolder;
+    int64_t m_freeSpace = 0;
+    bool m_freeSpaceKnown = false;
     // The file being moved is to take the place of an existing one the user chose to overwrite.
     bool m_replaceTarget = false;
+    // What the walk last learnt of a target name; forgotten by every question, as the user may take
+    // any time to answer.
+    std::string m_knownTargetName;
+    uint32_t m_knownTargetAttributes = 0;
+    // The attributes the existing-target decision left the file's target with (invalid: no target).
+    uint32_t m_decidedTargetAttributes = 0;
+    // A file took the target's name between the decision and the copy: the decision is made again.
+    bool m_targetAppeared = false;
+    // The file's target is taken to be free without asking (see ProcessNodeList).
+    bool m_targetAssumedAbsent = false;
 };
 
 } // namespace filesources

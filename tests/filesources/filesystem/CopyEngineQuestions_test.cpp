@@ -1,6 +1,6 @@
 // The copy engine's questions and the paths behind them, with the failures put in through its table
 // of file calls: free space, the file-size limit of the target volume, open, read, move and delete
-// errors, properties that cannot be set, links, and rename masks.
+// errors, properties that cannot be set, links, rename masks, and the calls a fresh copy makes.
 #include "filesources/filesystem/CopyEngineTestSupport.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -427,6 +428,8 @@ TEST_F(CopyEngineQuestions, AMoveOverAnExistingFileKeepsItUntilTheNewOneTakesIts
 
 TEST_F(CopyEngineQuestions, APropertyThatCannotBeSetIsAskedByTheAnswers)
 {
+    // The own loop: the system copy may carry the times itself, and nothing would be set afterwards.
+    FileSystemCalls().FileCopy = nullptr;
     FileSystemCalls().FileCopyAttr = [](std::string_view, std::string_view, foundation::TAttrCopyOptions options)
     { return static_cast<foundation::TAttrCopyOptions>(options & cpfAllTimes); };
     struct Case
@@ -619,6 +622,124 @@ TEST_F(CopyEngineQuestions, RenameMasksNameFilesAndASingleFolderTakesTheMaskAsIt
         EXPECT_EQ(ListFolder(target.Path()), c.top);
         EXPECT_EQ(ReadFileBytes(target / c.inner), "c");
     }
+}
+
+// The calls a copy makes, by kind and path.
+struct TCounted
+{
+    static inline std::vector<std::string> calls;
+    static uint32_t GetAttr(std::string_view name, bool followLink)
+    {
+        calls.push_back("attributes " + std::string(name));
+        return DefaultFileSystemCalls().FileGetAttr(name, followLink);
+    }
+    static bool GetAttrEx(std::string_view name, foundation::TFileAttributeDataEx& data)
+    {
+        calls.push_back("attributes " + std::string(name));
+        return DefaultFileSystemCalls().FileGetAttrEx(name, data);
+    }
+    static bool DiskSpace(std::string_view path, int64_t& free, int64_t& total)
+    {
+        calls.push_back("free space " + std::string(path));
+        return DefaultFileSystemCalls().QueryDiskSpace(path, free, total);
+    }
+    static std::string FileSystem(std::string_view path)
+    {
+        calls.push_back("file system " + std::string(path));
+        return DefaultFileSystemCalls().GetVolumeFileSystem(path);
+    }
+    static size_t Count(const std::string& prefix)
+    {
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
+                                                 [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
+    }
+};
+
+TEST_F(CopyEngineQuestions, AFolderOfFilesCopiedAfreshAsksTheVolumeOnceAndLooksForNoTarget)
+{
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    for (const char* name : {"x.txt", "y.txt", "z.txt"})
+        WriteFileBytes(src + "d\\" + name, name);
+    TCounted::calls.clear();
+    TFileSystemCalls& calls = FileSystemCalls();
+    calls.FileGetAttr = &TCounted::GetAttr;
+    calls.FileGetAttrEx = &TCounted::GetAttrEx;
+    calls.QueryDiskSpace = &TCounted::DiskSpace;
+    calls.GetVolumeFileSystem = &TCounted::FileSystem;
+    TScriptedUI ui = Answering(fsourAbort);
+    auto copy = MakeCopy(src, {"d"}, dst);
+    copy->CheckFreeSpace = true;
+    RunOperation(*copy, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    ASSERT_TRUE(copy->AllItemsDone());
+    EXPECT_EQ(ReadFileBytes(dst + "d\\z.txt"), "z.txt");
+    // The folder made for them holds nothing but what the copy puts there.
+    EXPECT_EQ(TCounted::Count("attributes " + dst + "d\\"), 0u);
+    EXPECT_EQ(TCounted::Count("attributes " + src + "d\\"), 0u) << "the listing knows the sources";
+    EXPECT_EQ(TCounted::Count("free space "), 1u);
+    EXPECT_EQ(TCounted::Count("file system "), 1u);
+}
+
+TEST_F(CopyEngineQuestions, AFreshSystemCopyGivesTheTargetTheSourcesAttributesAndTimes)
+{
+    // Whether the system copy carries them or the engine sets them afterwards.
+    const std::string name = src + "old.txt";
+    WriteFileBytes(name, "old");
+    ASSERT_TRUE(foundation::FileSetTime(name, 126858528000000000ULL, 126227808000000000ULL, 126543168000000000ULL));
+    ASSERT_TRUE(foundation::FileSetAttr(name, foundation::kAttrReadOnly | foundation::kAttrHidden));
+    foundation::TFileAttributeDataEx before{};
+    ASSERT_TRUE(foundation::FileGetAttrEx(name, before));
+    TScriptedUI ui = Answering(fsourAbort);
+    auto copy = MakeCopy(src, {"old.txt"}, dst);
+    RunOperation(*copy, ui);
+    EXPECT_TRUE(ui.asked.empty());
+    foundation::TFileAttributeDataEx after{};
+    ASSERT_TRUE(foundation::FileGetAttrEx(dst + "old.txt", after));
+    constexpr uint32_t kCompared =
+        foundation::kAttrReadOnly | foundation::kAttrHidden | foundation::kAttrSystem | foundation::kAttrArchive;
+    EXPECT_EQ(after.attributes & kCompared, before.attributes & kCompared);
+    EXPECT_EQ(after.lastWriteTime, before.lastWriteTime);
+    EXPECT_EQ(after.creationTime, before.creationTime);
+    EXPECT_EQ(after.lastAccessTime, before.lastAccessTime);
+    for (const std::string& file : {name, dst + "old.txt"})
+        foundation::FileSetAttr(file, 0);
+}
+
+std::string g_takenName; // a file takes this name just before the system copy writes it
+
+bool TakeTheNameThenCopy(std::string_view source, std::string_view target, uint32_t options,
+                         foundation::TFileCopyProgress progress, void* data)
+{
+    if (target == g_takenName && !foundation::FileExists(g_takenName))
+        WriteFileBytes(g_takenName, "taken");
+    return DefaultFileSystemCalls().FileCopy(source, target, options, progress, data);
+}
+
+TEST_F(CopyEngineQuestions, AFileThatTakesTheNameBeforeTheCopyIsAskedAboutAndNeverReplacedUnasked)
+{
+    ASSERT_TRUE(foundation::ForceDirectories(src + "d"));
+    WriteFileBytes(src + "d\\x.txt", "source");
+    FileSystemCalls().FileCopy = &TakeTheNameThenCopy;
+    // In a folder the copy makes, where the name is not looked for first, and in one that stood.
+    for (const bool madeFolder : {true, false})
+        for (const TFileSourceOperationUIResponse answer : {fsourSkip, fsourOverwrite})
+        {
+            SCOPED_TRACE(std::to_string(madeFolder) + " " + std::to_string(answer));
+            foundation::DeleteFileOrFolderTree(dst + "d");
+            if (!madeFolder)
+            {
+                ASSERT_TRUE(foundation::ForceDirectories(dst + "d"));
+            }
+            g_takenName = dst + "d\\x.txt";
+            TScriptedUI ui = Answering(answer);
+            auto copy = MakeCopy(src, {"d"}, dst);
+            copy->DirExistsOption = deoCopyInto;
+            RunOperation(*copy, ui);
+            ASSERT_EQ(ui.asked.size(), 1u);
+            EXPECT_EQ(ui.asked[0].message.rfind("Overwrite:", 0), 0u) << ui.asked[0].message;
+            EXPECT_EQ(ReadFileBytes(g_takenName), answer == fsourSkip ? "taken" : "source");
+            EXPECT_EQ(ListFolder(dst + "d\\"), (std::vector<std::string>{"x.txt"})) << "no temporary copy stays";
+        }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,20 @@ public:
         startup.StartupInfo.hStdError = childOut;
         startup.lpAttributeList = list;
         PROCESS_INFORMATION info{};
-        const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                              CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
-                                              nullptr, nullptr, &startup.StartupInfo, &info);
+        // Wine now and then loses a new process before its main (about one start in a few
+        // thousand; the test command retries its own executables for the same reason), and
+        // CreateProcessW then fails. The holder is the same program every time, so a start that
+        // failed is tried again, said on stderr.
+        BOOL started = FALSE;
+        for (int attempt = 1; attempt <= 3 && !started; ++attempt)
+        {
+            started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                       CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr,
+                                       nullptr, &startup.StartupInfo, &info);
+            if (!started)
+                std::fprintf(stderr, "file_holder.exe did not start (attempt %d, error %lu)\n", attempt,
+                             ::GetLastError());
+        }
         ::DeleteProcThreadAttributeList(list);
         if (!started)
             return;

@@ -86,7 +86,6 @@ void TLUXCDDrawer::DrawEdit(Canvas& canvas, const TLUXCDEdit& edit, const TLUXCD
             continue;
         // The selection over the caret's line, its ends measured on the characters before them.
         const SelectionSpan span = SelectionColumns(state.selStart.x, state.selLength);
-        const std::string& text = lines[static_cast<size_t>(line)];
         const int offset = static_cast<int>(visibleStart) - 1;
         const int from = std::max(span.from - offset, 0);
         const int to = std::max(span.to - offset, 0);
@@ -94,10 +93,14 @@ void TLUXCDDrawer::DrawEdit(Canvas& canvas, const TLUXCDEdit& edit, const TLUXCD
         const int left = LeftTextSpacing() + canvas.TextWidth(rtl::Utf8Copy(visible, 1, static_cast<size_t>(from)));
         const int right = LeftTextSpacing() + canvas.TextWidth(rtl::Utf8Copy(visible, 1, static_cast<size_t>(to)));
         const Rect band{left, top + i * lineHeight, right, top + i * lineHeight + lineHeight};
+        // The line drawn again inside the band, so that the selected glyphs sit exactly where the
+        // others left them, also where a glyph reaches over its neighbour.
+        const int saved = canvas.SaveState();
+        canvas.IntersectClip(band);
         canvas.FillRect(band, kColorHighlight);
         canvas.SetTextColor(kColorHighlightText);
-        canvas.TextOut(left, top + i * lineHeight,
-                       rtl::Utf8Copy(text, static_cast<size_t>(offset + from) + 1, static_cast<size_t>(to - from)));
+        canvas.TextOut(LeftTextSpacing(), top + i * lineHeight, visible);
+        canvas.RestoreState(saved);
         canvas.SetTextColor(edit.IsEnabled() ? FontColor(edit) : kColorGrayText);
     }
     // The caret, while the edit has the focus.

@@ -37,10 +37,7 @@ std::string NotImplementedText();
 // queue, one after another). Warns per archive that can't be tested. Main thread.
 void TestArchives(const IFileSourceRef& viewSource, const TFiles& files, int32_t queueIdentifier,
                   TOperationsManager& manager);
-inline void TestArchives(const IFileSourceRef& viewSource, const TFiles& files, int32_t queueIdentifier)
-{
-    TestArchives(viewSource, files, queueIdentifier, OperationsManager());
-}
+// The command's form: the view's current source, into the program's manager.
 template <class View> void TestArchives(View& view, const TFiles& files, int32_t queueIdentifier)
 {
     TestArchives(view.GetFileSource(), files, queueIdentifier, OperationsManager());

@@ -319,5 +319,29 @@ TEST_F(ExtraControlsGui, ARightToLeftBarStartsAtTheRightEdgeAndWrapsBackToIt)
     EXPECT_EQ(buttons[1]->Top(), 22);
 }
 
+TEST_F(ExtraControlsGui, TheFrameworksPlainBarWrapsItsRowsAndSizesItsButtons)
+{
+    Form& form = NewForm();
+    form.SetClientSize(200, 150);
+    ToolBar& bar = form.Add<ToolBar>();
+    bar.SetAutoSize(true);
+    bar.SetButtonWidth(80);
+    bar.SetButtonHeight(20);
+    std::vector<ToolButton*> buttons;
+    for (int i = 0; i < 3; ++i)
+        buttons.push_back(&bar.AddButton());
+    form.Show();
+    form.Realign();
+    ASSERT_EQ(bar.Width(), 200);
+    EXPECT_EQ(buttons[0]->GetBounds(), (Rect{0, 0, 80, 20}));
+    EXPECT_EQ(buttons[1]->GetBounds(), (Rect{80, 0, 160, 20}));
+    EXPECT_EQ(buttons[2]->GetBounds(), (Rect{0, 20, 80, 40}));
+    EXPECT_EQ(bar.Height(), 40);
+    bar.SetWrapable(false);
+    form.Realign();
+    EXPECT_EQ(buttons[2]->GetBounds(), (Rect{160, 0, 240, 20}));
+    EXPECT_EQ(bar.Height(), 20);
+}
+
 } // namespace
 } // namespace controls

@@ -54,6 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
+    controls::InstallOperationSounds();
     controls::InstallFileUnlock();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();

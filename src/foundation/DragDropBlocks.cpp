@@ -93,8 +93,7 @@ std::vector<std::string> TFileDropTarget::FileNamesFromHDrop(std::span<const uin
         if (end == position)
             break; // the empty name that ends the list
         const std::string_view bytes(reinterpret_cast<const char*>(list.data()) + position, end - position);
-        names.push_back(wide ? DecodeUtf16LEBytes(bytes)
-                             : ConvertTextEncoding(bytes, SystemEncodingName(), "utf8"));
+        names.push_back(wide ? DecodeUtf16LEBytes(bytes) : ConvertTextEncoding(bytes, SystemEncodingName(), "utf8"));
         position = end + unit;
     }
     return names;

@@ -23,7 +23,10 @@ constexpr size_t kDropFilesHeaderSize = 20;
 class TDragDropInfo
 {
 public:
-    explicit TDragDropInfo(uint32_t dropEffect) noexcept : m_dropEffect(dropEffect) {}
+    explicit TDragDropInfo(uint32_t dropEffect) noexcept
+        : m_dropEffect(dropEffect)
+    {
+    }
     void Add(std::string fileName) { m_files.push_back(std::move(fileName)); }
     const std::vector<std::string>& Files() const noexcept { return m_files; }
     uint32_t DropEffect() const noexcept { return m_dropEffect; }

@@ -37,11 +37,16 @@ struct TClipboardFormats
 const TClipboardFormats& ClipboardFormats()
 {
     static const TClipboardFormats s_formats{
-        ::RegisterClipboardFormatA("Preferred DropEffect"),  ::RegisterClipboardFormatA("FileName"),
-        ::RegisterClipboardFormatA("FileNameW"),             ::RegisterClipboardFormatA("UniformResourceLocator"),
-        ::RegisterClipboardFormatA("UniformResourceLocatorW"), ::RegisterClipboardFormatA("Shell IDList Array"),
-        ::RegisterClipboardFormatA("FileContents"),          ::RegisterClipboardFormatA("FileGroupDescriptor"),
-        ::RegisterClipboardFormatA("FileGroupDescriptorW"),  ::RegisterClipboardFormatA("HTML Format"),
+        ::RegisterClipboardFormatA("Preferred DropEffect"),
+        ::RegisterClipboardFormatA("FileName"),
+        ::RegisterClipboardFormatA("FileNameW"),
+        ::RegisterClipboardFormatA("UniformResourceLocator"),
+        ::RegisterClipboardFormatA("UniformResourceLocatorW"),
+        ::RegisterClipboardFormatA("Shell IDList Array"),
+        ::RegisterClipboardFormatA("FileContents"),
+        ::RegisterClipboardFormatA("FileGroupDescriptor"),
+        ::RegisterClipboardFormatA("FileGroupDescriptorW"),
+        ::RegisterClipboardFormatA("HTML Format"),
         ::RegisterClipboardFormatA("Rich Text Format"),
     };
     return s_formats;

@@ -1,6 +1,5 @@
 // The percent-encoding of the file clipboard's unit, which needs no system call.
 #include "foundation/FileClipboard.h"
-
 #include "platform/rtl/Exceptions.h"
 
 #include <cstring>

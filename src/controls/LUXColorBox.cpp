@@ -221,7 +221,11 @@ TLUXColorBoxButton::TLUXColorBoxButton()
     m_colorBox->SetAlign(Align::Client);
     m_button->onClick = [this](Control&) { PickColor(); };
     SetTabStop(false);
-    SetBounds(0, 0, 145, 24);
+    SetColor(kColorWindow);
+    // The box's own width and, for the button, its height; as tall as the box.
+    const Rect box = m_colorBox->GetBounds();
+    SetBounds(0, 0, box.Width() + box.Height(), box.Height());
+    SetAutoSize(true);
 }
 
 void TLUXColorBoxButton::PickColor()

@@ -77,6 +77,9 @@ public:
     // The dialog the button opens; without one, a dialog is made for each click.
     void SetColorDialog(framework::ColorDialog* dialog) noexcept { m_colorDialog = dialog; }
     bool CanFocus() const override { return false; }
+    // The focus is the inner box's.
+    void SetFocus() { m_colorBox->SetFocus(); }
+    bool Focused() const { return m_colorBox->Focused(); }
     // Opens the dialog on the selected colour and selects what it confirms.
     void PickColor();
 

@@ -191,6 +191,13 @@ TEST_F(LUXControlsGui, ColorBoxButtonPassesTheColourThroughAndGreysWhenDisabled)
     EXPECT_EQ(picker.ColorBox().GetFont().GetColor(), kColorGrayText);
     picker.SetEnabled(true);
     EXPECT_EQ(picker.ColorBox().GetFont().GetColor(), kColorDefault);
+    picker.SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return picker.Focused(); })) << "the inner box takes the focus";
+    EXPECT_TRUE(picker.ColorBox().Focused());
+
+    TLUXColorBoxButton& fresh = form.Add<TLUXColorBoxButton>();
+    EXPECT_EQ(fresh.Width(), 100 + 23) << "the box's default width and height";
+    EXPECT_EQ(fresh.Height(), 23);
 }
 
 TEST_F(LUXControlsGui, ToolPanelHasAnEdgeAlongItsTopOnly)

@@ -15,6 +15,8 @@
 namespace foundation
 {
 
+using framework::ClipboardScope;
+
 namespace
 {
 
@@ -110,32 +112,6 @@ std::vector<uint8_t> MakeShellIdListBlock(const std::vector<std::string>& fileNa
     }
     return block;
 }
-
-// OpenClipboard and CloseClipboard; another program may hold the clipboard for a moment.
-class ClipboardScope
-{
-public:
-    explicit ClipboardScope(HWND owner) noexcept
-    {
-        for (int attempt = 0; attempt < 10 && !m_open; ++attempt)
-        {
-            m_open = ::OpenClipboard(owner) != FALSE;
-            if (!m_open)
-                ::Sleep(5);
-        }
-    }
-    ClipboardScope(const ClipboardScope&) = delete;
-    ClipboardScope& operator=(const ClipboardScope&) = delete;
-    ~ClipboardScope()
-    {
-        if (m_open)
-            ::CloseClipboard();
-    }
-    bool IsOpen() const noexcept { return m_open; }
-
-private:
-    bool m_open = false;
-};
 
 // Places the block under the format; the clipboard owns it from then on.
 bool PlaceBlock(UINT format, const std::vector<uint8_t>& bytes)

@@ -4,6 +4,7 @@
 #include "controls/LUXComboBox.h"
 #include "controls/LUXControls.h"
 #include "controls/LUXToolPanel.h"
+#include "foundation/ControlUtils.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -172,6 +173,14 @@ TEST_F(LUXControlsGui, ColorBoxSelectsListedColoursAndAddsOthersOnce)
     ASSERT_EQ(box.Items().size(), listed + 1);
     EXPECT_EQ(box.Text(), "$00123456");
     EXPECT_EQ(box.Selected(), 0x00123456u);
+
+    // The shared colour helper fills it as the box itself does.
+    foundation::ChooseColorBoxEntry(&box, 0x00654321);
+    foundation::ChooseColorBoxEntry(&box, 0x00654321);
+    ASSERT_EQ(box.Items().size(), listed + 2);
+    EXPECT_EQ(box.Text(), "$00654321");
+    EXPECT_EQ(box.Selected(), 0x00654321u);
+    EXPECT_EQ(box.ColorItems().back().color, 0x00654321u);
 }
 
 TEST_F(LUXControlsGui, ColorBoxButtonPassesTheColourThroughAndGreysWhenDisabled)

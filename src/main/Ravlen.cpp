@@ -1,5 +1,6 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "config/PercentVariableMenu.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
@@ -55,6 +56,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
+    controls::InstallOperationSounds();
     controls::InstallFileUnlock();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
@@ -80,6 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    config::FreePercentVariableMenu();
     filesources::StopElevationMaster();
     return static_cast<int>(message.wParam);
 }

@@ -85,6 +85,11 @@ void SetFileViewClock(std::function<uint64_t()> clock)
     Clock() = std::move(clock);
 }
 
+uint64_t FileViewClockNow()
+{
+    return Now();
+}
+
 TDropParams::TDropParams(std::unique_ptr<TFiles> files, TDropEffect dropEffect, framework::Point screenDropPoint,
                          bool dropIntoDirectories, TFileView* sourcePanel, TFileView* targetPanel,
                          filesources::IFileSourceRef targetFileSource, std::string targetPath)
@@ -129,6 +134,8 @@ void TFileView::Close()
     if (m_closing)
         return;
     m_closing = true;
+    EnableWatcher(false);
+    ClearPendingChanges();
     for (const auto& worker : m_workers)
     {
         worker->Detach();
@@ -238,7 +245,8 @@ void TFileView::CloneTo(TFileView* fileView) const
 
 void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
 {
-    // The shown list refers into the old one: empty it first.
+    // The shown list and the highlighted files refer into the old one: empty them first.
+    ClearUpdatedFiles();
     m_files.Clear();
     m_allFiles = std::move(allFiles);
     Rehash();
@@ -497,7 +505,8 @@ void TFileView::HandleRequests()
             Rehash();
             break;
         case vrApplyPendingChanges:
-            ApplyPendingFilesChanges();
+            // After a new list the queued changes go to their sorted places.
+            ApplyPendingChanges({2, 1});
             break;
         default:
             MakeDisplayFileList();
@@ -528,6 +537,8 @@ void TFileView::HandleNotifications()
             break;
         case vnDisplayListChanged:
             DisplayFileListChanged();
+            if (m_updatedFiles && m_updatedFiles->Count() > 0 && m_updatedFilesTimer)
+                m_updatedFilesTimer->SetEnabled(true);
             break;
         case vnVisiblePropertiesChanged:
             EnsureDisplayProperties();
@@ -537,13 +548,6 @@ void TFileView::HandleNotifications()
             break;
         }
     }
-}
-
-void TFileView::SetFileFilter(std::string_view filter, const TSearchFilterOptions& options)
-{
-    m_fileFilter = filter;
-    m_filterOptions = options;
-    Request(vrMakeDisplayList);
 }
 
 void TFileView::StartLoadingFileList()
@@ -585,7 +589,7 @@ void TFileView::StartLoadingFileList()
         { SetFileList(allFiles, files); },
         reuse, reuseByPath);
     TFileViewWorker& worker = AddWorker(std::move(builder), true);
-    ClearPendingFilesChanges();
+    ClearPendingChanges();
     BeforeMakeFileList();
     if (thread)
         thread->QueueFunction([&worker] { worker.Start(); });
@@ -595,6 +599,7 @@ void TFileView::StartLoadingFileList()
 
 void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles)
 {
+    ClearUpdatedFiles();
     m_files.Clear();
     m_allFiles = std::move(newAllFiles);
     if (newFiles)
@@ -607,7 +612,7 @@ void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::un
     {
         if (m_reloadPending)
         {
-            ClearPendingFilesChanges();
+            ClearPendingChanges();
             Request(vrRehash);
         }
         else
@@ -653,7 +658,8 @@ void TFileView::ClearFileLists()
 {
     if (!m_allFiles)
         return;
-    ClearPendingFilesChanges();
+    ClearPendingChanges();
+    ClearUpdatedFiles();
     m_files.Clear();
     m_allFiles->Clear();
     Rehash();
@@ -684,26 +690,6 @@ void TFileView::GoBackAfterCancelledLoad()
     }
     else
         ClearFileLists();
-}
-
-void TFileView::AfterChangePath()
-{
-    m_lastActiveFileName.clear();
-    m_requestedActiveFileName.clear();
-    m_reloadPending = false;
-    m_reloadTimer->SetEnabled(false);
-    m_listStartTime = 0;
-    m_listFinishTime = 0;
-    m_quickReloadCount = 0;
-    if (OnAfterChangePath)
-        OnAfterChangePath(*this);
-    StartLoadingFileList();
-}
-
-void TFileView::GoToHistoryIndex(int fileSourceIndex, int pathIndex)
-{
-    m_history.SetIndexes(fileSourceIndex, pathIndex);
-    AfterChangePath();
 }
 
 void TFileView::WorkerStarting(TFileViewWorker& worker)
@@ -862,23 +848,6 @@ void TFileView::AfterMakeFileList()
 void TFileView::BeforeMakeFileList()
 {
     m_loadingTimer->SetEnabled(true);
-}
-
-void TFileView::RemoveAllFileSources()
-{
-    if (m_history.Count() == 0)
-        return;
-    RemoveEventListener(GetFileSource());
-    EnableWatcher(false);
-    m_history.Clear();
-    if (!m_closing)
-        AfterChangePath();
-}
-
-void TFileView::AfterChangeFileSource()
-{
-    StopWorkers();
-    UpdateView();
 }
 
 void TFileView::AddEventListener(const IFileSourceRef& fileSource)

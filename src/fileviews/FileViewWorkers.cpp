@@ -21,31 +21,6 @@ using filesources::TFiles;
 namespace
 {
 
-// The file as the colour rules look at it.
-class TFileInfo final : public config::IFileInfo
-{
-public:
-    explicit TFileInfo(const TFile& file)
-        : m_file(file)
-    {
-    }
-    std::string GetName() const override { return m_file.GetName(); }
-    std::string GetExtension() const override { return m_file.GetExtension(); }
-    bool IsDirectory() const override { return m_file.IsDirectory(); }
-    bool IsLinkToDirectory() const override { return m_file.IsLinkToDirectory(); }
-    bool GetAttributesText(std::string& text) const override
-    {
-        const filesources::TFileAttributesProperty* attributes = m_file.GetAttributesProperty();
-        if (attributes == nullptr)
-            return false;
-        text = attributes->Format(filesources::DefaultFilePropertyFormatter());
-        return true;
-    }
-
-private:
-    const TFile& m_file;
-};
-
 std::unique_ptr<TDisplayFile> NewDisplayFile(filesources::IFileSource& fileSource, std::unique_ptr<TFile> file,
                                              const TIconWish& icons)
 {
@@ -99,6 +74,15 @@ bool IsPlainFolder(const TFile& file) noexcept
 }
 
 } // namespace
+
+bool TFileInfo::GetAttributesText(std::string& text) const
+{
+    const filesources::TFileAttributesProperty* attributes = m_file.GetAttributesProperty();
+    if (attributes == nullptr)
+        return false;
+    text = attributes->Format(filesources::DefaultFilePropertyFormatter());
+    return true;
+}
 
 int TFVWorkerFileList::AddClone(const TDisplayFile& file, TDisplayFile* userData)
 {

@@ -5,6 +5,7 @@
 // view's display files by TDisplayFileRef so that the view can tell whether they still live.
 #pragma once
 
+#include "config/FileServices.h"
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/DisplayFile.h"
@@ -29,6 +30,24 @@ namespace fileviews
 {
 
 using filesources::IFileSourceRef;
+
+// A file as the colour rules and the search templates look at it.
+class TFileInfo final : public config::IFileInfo
+{
+public:
+    explicit TFileInfo(const filesources::TFile& file)
+        : m_file(file)
+    {
+    }
+    std::string GetName() const override { return m_file.GetName(); }
+    std::string GetExtension() const override { return m_file.GetExtension(); }
+    bool IsDirectory() const override { return m_file.IsDirectory(); }
+    bool IsLinkToDirectory() const override { return m_file.IsLinkToDirectory(); }
+    bool GetAttributesText(std::string& text) const override;
+
+private:
+    const filesources::TFile& m_file;
+};
 
 // Clones of display files for a worker, each with the view's own file it stands for.
 class TFVWorkerFileList

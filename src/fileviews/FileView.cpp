@@ -153,6 +153,22 @@ void TFileView::Close()
     FreeWorkers();
 }
 
+void TFileView::FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListIndex index)
+{
+    if (!m_workerThread || m_closing)
+        return;
+    // Freeing a hundred thousand files is work the main thread need not wait for; nothing refers to
+    // them any more (the shown and the highlighted lists were emptied first).
+    auto holder =
+        std::make_shared<std::pair<std::unique_ptr<TDisplayFiles>, TFileListIndex>>(std::move(list), std::move(index));
+    m_workerThread->QueueFunction(
+        [holder]
+        {
+            holder->first.reset();
+            holder->second = {};
+        });
+}
+
 void TFileView::FreeWorkers()
 {
     for (const auto& worker : m_workers)
@@ -254,24 +270,13 @@ void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
 
 void TFileView::Rehash()
 {
-    m_fileIdentitySet.clear();
-    m_nameIndex.clear();
-    if (!m_allFiles)
-        return;
-    m_fileIdentitySet.reserve(static_cast<size_t>(m_allFiles->Count()));
-    m_nameIndex.reserve(static_cast<size_t>(m_allFiles->Count()));
-    for (TDisplayFile* file : m_allFiles->List())
-    {
-        m_fileIdentitySet.emplace(file, file->Serial());
-        if (const filesources::TFile* fsFile = file->FSFile())
-            m_nameIndex.emplace(m_flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
-    }
+    m_index.Build(m_allFiles.get(), m_flatView);
 }
 
 TDisplayFile* TFileView::FindFileByName(const std::string& key) const
 {
-    const auto found = m_nameIndex.find(key);
-    return found == m_nameIndex.end() ? nullptr : found->second;
+    const auto found = m_index.names.find(key);
+    return found == m_index.names.end() ? nullptr : found->second;
 }
 
 std::string TFileView::GetCurrentRealPath() const
@@ -565,29 +570,36 @@ void TFileView::StartLoadingFileList()
     const std::string path = GetCurrentPath();
     std::unique_ptr<TDisplayFiles> reuse;
     std::unique_ptr<TDisplayFilesByPath> reuseByPath;
+    std::unique_ptr<std::vector<TReuseSeed>> seeds;
     if (m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath && m_allFiles &&
         m_allFiles->Count() > 0 && !m_forceReload)
     {
         reuse = m_allFiles->Clone(false);
-        reuseByPath = std::make_unique<TDisplayFilesByPath>();
-        reuseByPath->reserve(static_cast<size_t>(reuse->Count()));
+        // The paths go to the builder as they are; its thread hashes them.
+        seeds = std::make_unique<std::vector<TReuseSeed>>();
+        seeds->reserve(static_cast<size_t>(reuse->Count()));
         for (int i = 0; i < reuse->Count(); ++i)
         {
             TDisplayFile* clone = (*reuse)[i];
             // The texts of a file that stays unchanged are its own still.
             clone->DisplayStrings = (*m_allFiles)[i]->DisplayStrings;
             if (const filesources::TFile* file = (*m_allFiles)[i]->FSFile())
-                reuseByPath->emplace(file->GetFullPath(), TReusedFile{clone, FileSignature(*file)});
+                seeds->push_back(TReuseSeed{clone, file->GetFullPath(), FileSignature(*file)});
         }
     }
     m_forceReload = false;
 
+    auto index = std::make_shared<TFileListIndex>();
     auto builder = std::make_unique<TFileListBuilder>(
         fileSource, m_history.CurrentFileSourceIndex(), m_fileFilter, m_filterOptions, path, m_sortings, m_flatView,
         thread, m_sortingProperties, GetVariantFileProperties(),
-        [this](std::unique_ptr<TDisplayFiles>& allFiles, std::unique_ptr<TDisplayFiles>& files)
-        { SetFileList(allFiles, files); },
+        [this, index, flat = m_flatView](std::unique_ptr<TDisplayFiles>& allFiles,
+                                         std::unique_ptr<TDisplayFiles>& files)
+        { SetFileList(allFiles, files, flat == m_flatView ? index.get() : nullptr); },
         reuse, reuseByPath);
+    builder->SetIndex(index);
+    if (seeds)
+        builder->SetReuseSeeds(std::move(seeds));
     TFileViewWorker& worker = AddWorker(std::move(builder), true);
     ClearPendingChanges();
     BeforeMakeFileList();
@@ -597,26 +609,36 @@ void TFileView::StartLoadingFileList()
         worker.Start();
 }
 
-void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles)
+void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles,
+                            TFileListIndex* index)
 {
     ClearUpdatedFiles();
     m_files.Clear();
+    std::unique_ptr<TDisplayFiles> old = std::move(m_allFiles);
     m_allFiles = std::move(newAllFiles);
     if (newFiles)
         m_files.List() = std::move(newFiles->List());
     newFiles.reset();
     m_loadedFileSource = GetFileSource();
     m_loadedPath = GetCurrentPath();
+    const uint32_t rehash = index ? 0u : static_cast<uint32_t>(vrRehash);
+    TFileListIndex oldIndex;
+    if (index)
+    {
+        std::swap(oldIndex, m_index);
+        std::swap(m_index, *index);
+    }
+    FreeInBackground(std::move(old), std::move(oldIndex));
     BeginUpdate();
     try
     {
         if (m_reloadPending)
         {
             ClearPendingChanges();
-            Request(vrRehash);
+            Request(rehash);
         }
         else
-            Request(vrRehash | vrApplyPendingChanges);
+            Request(rehash | vrApplyPendingChanges);
         Notify(vnDisplayListChanged | vnListLoaded);
     }
     catch (...)

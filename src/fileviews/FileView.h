@@ -272,8 +272,8 @@ public:
     // made since at a freed file's address has another serial.
     bool IsReferenceValid(const TDisplayFileRef& file) const
     {
-        const auto found = m_fileIdentitySet.find(file.file);
-        return found != m_fileIdentitySet.end() && found->second == file.serial;
+        const auto found = m_index.identity.find(file.file);
+        return found != m_index.identity.end() && found->second == file.serial;
     }
     TDisplayFile* FindFileByName(const std::string& key) const;
 
@@ -485,8 +485,10 @@ protected:
     virtual void Redraw() = 0;
     virtual void WorkerStarting(TFileViewWorker& worker);
     virtual void WorkerFinished(TFileViewWorker& worker);
-    // The builder's end: takes both lists over and leaves the variables null.
-    void SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles);
+    // The builder's end: takes both lists over and leaves the variables null; with `index`, the lookups
+    // the builder made of the new list are taken over too.
+    void SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles,
+                     TFileListIndex* index = nullptr);
     // The timers' ends; the tests call them in place of waiting.
     void LoadingTimerFired();
     void ReloadTimerFired();
@@ -532,6 +534,8 @@ private:
     void HandleRequests();
     void HandleNotifications();
     void FreeWorkers();
+    // A list given up, with its lookups, freed on the view's thread where there is one.
+    void FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListIndex index);
     // The name, or in flat view the folder and name, that the name index holds.
     std::string FileKey(std::string_view fileName, std::string_view path) const;
     void RemoveFromNameIndex(const TDisplayFile* file);
@@ -551,9 +555,7 @@ private:
     filesources::TFilePropertiesTypes m_neededProperties;
     std::vector<std::unique_ptr<TFileViewWorker>> m_workers;
     TFileViewFlags m_viewFlags;
-    // Each file with its serial.
-    std::unordered_map<const TDisplayFile*, uint64_t> m_fileIdentitySet;
-    std::unordered_multimap<std::string, TDisplayFile*> m_nameIndex;
+    TFileListIndex m_index;
     bool m_reloadPending = false;
     std::unique_ptr<TFunctionThread> m_workerThread;
     bool m_isActive = false;

@@ -309,11 +309,11 @@ void TFileView::RemoveFromNameIndex(const TDisplayFile* file)
     if (!fsFile)
         return;
     const std::string key = m_flatView ? fsFile->GetFullPath() : fsFile->GetName();
-    const auto [first, last] = m_nameIndex.equal_range(key);
+    const auto [first, last] = m_index.names.equal_range(key);
     for (auto it = first; it != last; ++it)
         if (it->second == file)
         {
-            m_nameIndex.erase(it);
+            m_index.names.erase(it);
             return;
         }
 }
@@ -362,8 +362,8 @@ void TFileView::AddFile(const std::string& fileName, const std::string& path, co
     auto owned = std::make_unique<TDisplayFile>(std::move(file));
     TDisplayFile* displayFile = owned.get();
     InsertFile(owned.release(), *m_allFiles, positions.newFiles);
-    m_fileIdentitySet.emplace(displayFile, displayFile->Serial());
-    m_nameIndex.emplace(FileKey(fileName, path), displayFile);
+    m_index.identity.emplace(displayFile, displayFile->Serial());
+    m_index.names.emplace(FileKey(fileName, path), displayFile);
     if (IsHiddenByFilter(*displayFile))
         Notify(vnListUpdated);
     else
@@ -468,7 +468,7 @@ void TFileView::RemoveFile(TDisplayFile* file)
     if (!file || !m_allFiles)
         return;
     RemoveFromNameIndex(file);
-    m_fileIdentitySet.erase(file);
+    m_index.identity.erase(file);
     m_files.Remove(file);
     if (m_updatedFiles)
         m_updatedFiles->Remove(file);
@@ -506,7 +506,7 @@ void TFileView::RenameFile(const std::string& newFileName, const std::string& ol
     const bool wasActive = GetActiveDisplayFile() == oldFile;
     RemoveFromNameIndex(oldFile);
     oldFile->FSFile()->SetName(newFileName);
-    m_nameIndex.emplace(FileKey(newFileName, path), oldFile);
+    m_index.names.emplace(FileKey(newFileName, path), oldFile);
     // A renamed file is another file to the view: what it showed of the old one goes.
     oldFile->Selected = false;
     oldFile->IconID = kNoIcon;

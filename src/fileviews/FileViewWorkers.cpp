@@ -134,6 +134,22 @@ framework::Color FileTextColor(const TFile& file)
 
 // The file-list builder.
 
+void TFileListIndex::Build(const TDisplayFiles* files, bool flatView)
+{
+    identity.clear();
+    names.clear();
+    if (!files)
+        return;
+    identity.reserve(static_cast<size_t>(files->Count()));
+    names.reserve(static_cast<size_t>(files->Count()));
+    for (TDisplayFile* file : files->List())
+    {
+        identity.emplace(file, file->Serial());
+        if (const TFile* fsFile = file->FSFile())
+            names.emplace(flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
+    }
+}
+
 TFileListBuilder::TFileListBuilder(IFileSourceRef fileSource, int fileSourceIndex, std::string fileFilter,
                                    const TSearchFilterOptions& filterOptions, std::string currentPath,
                                    const TFileSortings& sortings, bool flatView, rtl::TThread* thread,
@@ -224,6 +240,14 @@ void TFileListBuilder::Execute()
         for (int i = 0; i < files->GetCount(); ++i)
             m_fileSource->RetrieveProperties(*files->GetItem(i), m_filePropertiesNeeded, m_variantProperties);
 
+    if (m_allDisplayFiles && m_reuseSeeds)
+    {
+        m_existingFilesByPath = std::make_unique<TDisplayFilesByPath>();
+        m_existingFilesByPath->reserve(m_reuseSeeds->size());
+        for (TReuseSeed& seed : *m_reuseSeeds)
+            m_existingFilesByPath->emplace(std::move(seed.fullPath), TReusedFile{seed.file, seed.signature});
+        m_reuseSeeds.reset();
+    }
     if (m_allDisplayFiles && m_existingFilesByPath)
         MakeDisplayFileListReusing(*m_fileSource, files.get(), *m_allDisplayFiles, m_sortings, *m_existingFilesByPath);
     else
@@ -238,6 +262,10 @@ void TFileListBuilder::Execute()
     m_existingFilesByPath.reset();
     m_filteredDisplayFiles = std::make_unique<TDisplayFiles>(false);
     FilterDisplayFiles(*m_fileSource, m_allDisplayFiles.get(), *m_filteredDisplayFiles, m_fileFilter, m_filterOptions);
+    if (Aborted())
+        return;
+    if (m_index)
+        m_index->Build(m_allDisplayFiles.get(), m_flatView);
     if (Aborted())
         return;
     HandOver(

@@ -65,6 +65,17 @@ private:
     std::vector<TDisplayFileRef> m_data;
 };
 
+// The lookups a view keeps of its full list: each file with its serial, and the files by key (the
+// name, or in flat view the full path). The builder makes them on its thread for the list it hands
+// over, so that taking a large list over costs the main thread no hashing.
+struct TFileListIndex
+{
+    std::unordered_map<const TDisplayFile*, uint64_t> identity;
+    std::unordered_multimap<std::string, TDisplayFile*> names;
+    // Null `files` leaves both empty.
+    void Build(const TDisplayFiles* files, bool flatView);
+};
+
 // What tells whether a file changed between two listings: its size, time and attributes.
 struct TFileSignature
 {
@@ -85,6 +96,13 @@ struct TReusedFile
 };
 // Full path to the reused files; case-sensitive.
 using TDisplayFilesByPath = std::unordered_map<std::string, TReusedFile>;
+// A reused file with its full path, from which the builder makes the map on its thread.
+struct TReuseSeed
+{
+    TDisplayFile* file;
+    std::string fullPath;
+    TFileSignature signature;
+};
 
 // Whether icons are wanted and the source's files may be opened directly, for files under `path`.
 struct TIconWish
@@ -114,6 +132,10 @@ public:
     ~TFileListBuilder() override;
 
     void Abort() override;
+    // The builder fills the index for the list it hands over, before the hand-over.
+    void SetIndex(std::shared_ptr<TFileListIndex> index) { m_index = std::move(index); }
+    // In place of a reuse map: the seeds of the display files given to the constructor.
+    void SetReuseSeeds(std::unique_ptr<std::vector<TReuseSeed>> seeds) { m_reuseSeeds = std::move(seeds); }
 
     static void MakeDisplayFileList(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                     TDisplayFiles& displayFiles, const TFileSortings& sortings);
@@ -146,6 +168,8 @@ private:
     TFileSortings m_sortings;
     std::vector<std::string> m_variantProperties;
     filesources::TFilePropertiesTypes m_filePropertiesNeeded;
+    std::shared_ptr<TFileListIndex> m_index;
+    std::unique_ptr<std::vector<TReuseSeed>> m_reuseSeeds;
 };
 
 // Copies a worker's result into the view's display file (main thread).

@@ -14,6 +14,7 @@
 #include "platform/framework/Application.h"
 
 #include <algorithm>
+#include <climits>
 
 // The system headers name these as macros; the file sources mean their own methods.
 #undef GetObject
@@ -35,12 +36,10 @@ constexpr int kFadeStep = 10;
 
 // A stored position out of range counts as the sorted one (2 for both settings), reported once a
 // value so that a burst of events does not flood the log.
-int32_t CheckedPosition(int32_t value, int32_t highest, const char* name)
+int32_t CheckedPosition(int32_t value, int32_t highest, const char* name, int32_t& reported)
 {
     if (value >= 0 && value <= highest)
         return value;
-    static int32_t s_reported[2] = {INT32_MIN, INT32_MIN};
-    int32_t& reported = s_reported[name[0] == 'N' ? 0 : 1];
     if (reported != value)
     {
         reported = value;
@@ -59,9 +58,12 @@ bool IsDirectoryEntry(const TDisplayFile& file)
 
 TWatcherPositions ConfiguredWatcherPositions()
 {
+    static int32_t s_reportedNew = INT32_MIN;
+    static int32_t s_reportedUpdated = INT32_MIN;
     const config::TMainSettings& settings = FileViewSettings();
-    return {CheckedPosition(settings.filesViewsSortingNewFilesPosition, 3, "NewFilesPosition"),
-            CheckedPosition(settings.filesViewsSortingUpdatedFilesPosition, 2, "UpdatedFilesPosition")};
+    return {
+        CheckedPosition(settings.filesViewsSortingNewFilesPosition, 3, "NewFilesPosition", s_reportedNew),
+        CheckedPosition(settings.filesViewsSortingUpdatedFilesPosition, 2, "UpdatedFilesPosition", s_reportedUpdated)};
 }
 
 void TFileView::EnableWatcher(bool enable)
@@ -446,6 +448,9 @@ void TFileView::PlaceUpdatedFile(TDisplayFile* file, const TWatcherPositions& po
         }
         else
         {
+            // Checked before the file leaves the lists: a refused position must not lose it.
+            if (positions.newFiles < 0 || positions.newFiles > 3)
+                throw rtl::Exception("Unsupported NewFilesPosition setting.");
             // Taken out without being freed, then placed again as a new file would be.
             std::vector<TDisplayFile*>& all = m_allFiles->List();
             all.erase(std::find(all.begin(), all.end(), file));
@@ -458,8 +463,10 @@ void TFileView::PlaceUpdatedFile(TDisplayFile* file, const TWatcherPositions& po
         ResortFile(file, *m_allFiles);
         ResortFile(file, m_files);
         break;
-    default:
+    case 2:
         break;
+    default:
+        throw rtl::Exception("Unsupported UpdatedFilesPosition setting.");
     }
 }
 

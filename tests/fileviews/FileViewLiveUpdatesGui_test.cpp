@@ -205,6 +205,13 @@ TEST_F(LiveUpdatesGui, NewFilesGoWhereTheSettingSaysAndFoldersToTheirPlace)
     std::unique_ptr<TDisplayFile> file = MakeDisplayFile("z");
     TDisplayFiles list(false);
     EXPECT_THROW(view.InsertFile(file.get(), list, 4), rtl::Exception);
+    // An update refused for its position keeps the file in both lists.
+    m_disk->Put("c", kArchive, 9);
+    EXPECT_THROW(view.UpdateFile("c", "C:\\dir\\", {4, 0}), rtl::Exception);
+    m_disk->Put("c", kArchive, 10);
+    EXPECT_THROW(view.UpdateFile("c", "C:\\dir\\", {2, 3}), rtl::Exception);
+    EXPECT_GE(view.AllFiles()->Find(view.FindFileByName("c")), 0);
+    EXPECT_GE(view.Files().Find(view.FindFileByName("c")), 0);
     m_form.DestroyComponent(view);
 }
 

@@ -562,17 +562,25 @@ void TFileView::StartLoadingFileList()
     const IFileSourceRef fileSource = GetFileSource();
     if (!fileSource)
         return;
+    const std::string path = GetCurrentPath();
+    std::unique_ptr<TDisplayFiles> reuse;
+    std::unique_ptr<TDisplayFilesByPath> reuseByPath;
+    std::unique_ptr<std::vector<TReuseSeed>> seeds;
+    const bool reusing = m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath &&
+                         m_allFiles && m_allFiles->Count() > 0 && !m_forceReload;
+    // A restart of a listing still under way takes back what the stopped builder was given.
+    if (reusing)
+        for (const auto& worker : m_workers)
+            if (auto* builder = dynamic_cast<TFileListBuilder*>(worker.get());
+                builder && builder->IsWorking() && builder->Lists(fileSource, path, m_flatView) &&
+                builder->TakeBackReuse(reuse, seeds))
+                break;
     StopWorkers();
     TFunctionThread* thread = nullptr;
     if (FileViewSettings().listFilesInThread && !fileSource->GetProperties().Contains(filesources::fspNoBackground))
         thread = &GetWorkersThread();
 
-    const std::string path = GetCurrentPath();
-    std::unique_ptr<TDisplayFiles> reuse;
-    std::unique_ptr<TDisplayFilesByPath> reuseByPath;
-    std::unique_ptr<std::vector<TReuseSeed>> seeds;
-    if (m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath && m_allFiles &&
-        m_allFiles->Count() > 0 && !m_forceReload)
+    if (reusing && !reuse)
     {
         reuse = m_allFiles->Clone(false);
         // The paths go to the builder as they are; its thread hashes them.

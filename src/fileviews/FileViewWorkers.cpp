@@ -180,6 +180,24 @@ TFileListBuilder::~TFileListBuilder()
     m_filteredDisplayFiles.reset();
 }
 
+bool TFileListBuilder::Lists(const IFileSourceRef& fileSource, std::string_view path, bool flatView) const
+{
+    return m_fileSource && m_fileSource->Equals(fileSource) && m_currentPath == path && m_flatView == flatView;
+}
+
+bool TFileListBuilder::TakeBackReuse(std::unique_ptr<TDisplayFiles>& displayFiles,
+                                     std::unique_ptr<std::vector<TReuseSeed>>& seeds)
+{
+    std::lock_guard guard(m_reuseLock);
+    if (m_reuseClaimed || !m_allDisplayFiles || !m_reuseSeeds)
+        return false;
+    m_reuseClaimed = true;
+    m_reuseTakenBack = true;
+    displayFiles = std::move(m_allDisplayFiles);
+    seeds = std::move(m_reuseSeeds);
+    return true;
+}
+
 void TFileListBuilder::Abort()
 {
     TFileViewWorker::Abort();
@@ -240,6 +258,12 @@ void TFileListBuilder::Execute()
         for (int i = 0; i < files->GetCount(); ++i)
             m_fileSource->RetrieveProperties(*files->GetItem(i), m_filePropertiesNeeded, m_variantProperties);
 
+    {
+        std::lock_guard guard(m_reuseLock);
+        m_reuseClaimed = true;
+        if (m_reuseTakenBack)
+            return;
+    }
     if (m_allDisplayFiles && m_reuseSeeds)
     {
         m_existingFilesByPath = std::make_unique<TDisplayFilesByPath>();

@@ -136,6 +136,13 @@ public:
     void SetIndex(std::shared_ptr<TFileListIndex> index) { m_index = std::move(index); }
     // In place of a reuse map: the seeds of the display files given to the constructor.
     void SetReuseSeeds(std::unique_ptr<std::vector<TReuseSeed>> seeds) { m_reuseSeeds = std::move(seeds); }
+    // Whether this builder lists that path of that source.
+    bool Lists(const IFileSourceRef& fileSource, std::string_view path, bool flatView) const;
+    // Main thread, for a restart of the same listing: takes the reuse list and its seeds back when the
+    // builder's thread has not begun to use them; the builder then makes nothing (it is being
+    // stopped). A reload asked again and again while a large folder is read thus clones its display
+    // files once.
+    bool TakeBackReuse(std::unique_ptr<TDisplayFiles>& displayFiles, std::unique_ptr<std::vector<TReuseSeed>>& seeds);
 
     static void MakeDisplayFileList(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                     TDisplayFiles& displayFiles, const TFileSortings& sortings);
@@ -170,6 +177,10 @@ private:
     filesources::TFilePropertiesTypes m_filePropertiesNeeded;
     std::shared_ptr<TFileListIndex> m_index;
     std::unique_ptr<std::vector<TReuseSeed>> m_reuseSeeds;
+    // Guards the hand-back: once claimed, by the thread or by TakeBackReuse, the reuse list is theirs.
+    std::mutex m_reuseLock;
+    bool m_reuseClaimed = false;
+    bool m_reuseTakenBack = false;
 };
 
 // Copies a worker's result into the view's display file (main thread).

@@ -54,8 +54,8 @@ struct TExchangeTime
 // The local time now.
 TExchangeTime LocalExchangeTime();
 
-// Sub-bars nested deeper than this are not imported: each level takes four levels of the tool bar's
-// XML, and the XML reader takes 256.
+// Sub-bars nested deeper than this are not imported: each level takes two levels of the tool bar's
+// XML, whose reader takes 256.
 constexpr int kMaxImportedSubBarDepth = 48;
 
 class TToolBarExchange

@@ -663,4 +663,16 @@ bool TDirectoryHotlist::ExportForeignMenu(const TForeignManager& manager, const 
     return manager.SaveIni(*ini);
 }
 
+bool ExportHotlistToForeignManager(const TDirectoryHotlist& hotlist, TForeignManager& manager, bool replace)
+{
+    return manager.CheckForeignManagerReady() && hotlist.ExportForeignMenu(manager, manager.ConfigFile(), replace);
+}
+
+ptrdiff_t ImportHotlistFromForeignManager(TDirectoryHotlist& hotlist, TForeignManager& manager)
+{
+    if (!manager.CheckForeignManagerReady())
+        return -1;
+    return static_cast<ptrdiff_t>(hotlist.ImportForeignMenu(manager, manager.ConfigFile()));
+}
+
 } // namespace config

@@ -7,6 +7,7 @@
 #include "foundation/ResourceStrings.h"
 #include "platform/rtl/IniFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace config
 {
 
 struct TMainSettings;
+class TDirectoryHotlist;
 
 inline const foundation::ResourceString rsMsgQZCannotFindExecutable{
     "ulng.rsmsgqzcannotfindexecutable", "Error! Cannot find the QZ configuration executable:\n%s"};
@@ -122,5 +124,11 @@ private:
     std::string m_mainBarFile{kForeignNotPresent};
     int32_t m_exportIconSize = 32;
 };
+
+// What the hot list's options page runs: the readiness check, then the exchange with the directory
+// menu of the other manager's main INI file. The export answers false when the check failed or the
+// file could not be written; the import -1 when the check failed, else the entries it added.
+bool ExportHotlistToForeignManager(const TDirectoryHotlist& hotlist, TForeignManager& manager, bool replace);
+ptrdiff_t ImportHotlistFromForeignManager(TDirectoryHotlist& hotlist, TForeignManager& manager);
 
 } // namespace config

@@ -125,6 +125,10 @@ private:
     int32_t m_exportIconSize = 32;
 };
 
+// The manager over the real files, our configuration and program folders and the settings (Windows):
+// what the options pages make for an exchange.
+TForeignManager SystemForeignManager(const TMainSettings& settings, TForeignManagerServices services = {});
+
 // What the hot list's options page runs: the readiness check, then the exchange with the directory
 // menu of the other manager's main INI file. The export answers false when the check failed or the
 // file could not be written; the import -1 when the check failed, else the entries it added.

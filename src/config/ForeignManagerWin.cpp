@@ -1,9 +1,11 @@
 // The other manager's main window among the system's top-level windows.
+#include "config/ConfigPaths.h"
 #include "config/ForeignManager.h"
 
 #include <windows.h>
 
 #include <string_view>
+#include <utility>
 
 namespace config
 {
@@ -30,6 +32,12 @@ bool IsForeignManagerRunning()
     bool found = false;
     ::EnumWindows(&FindForeignMainWindow, reinterpret_cast<LPARAM>(&found));
     return found;
+}
+
+TForeignManager SystemForeignManager(const TMainSettings& settings, TForeignManagerServices services)
+{
+    return TForeignManager(SystemConfigFiles(), ForeignManagerSettingsFrom(settings), ConfigDir, ExePath,
+                           std::move(services));
 }
 
 } // namespace config

@@ -1,11 +1,10 @@
 // The other manager's files on disk and its window among the system's top-level windows.
-#include <windows.h>
-
 #include "config/DirectoryHotlist.h"
 #include "config/ForeignManager.h"
+#include "foundation/TestFolder.h"
 #include "platform/rtl/Format.h"
 
-#include "foundation/TestFolder.h"
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -69,9 +68,7 @@ TEST(ForeignManagerFilesOnDisk, EachMissingFileGivesItsMessageAndTheMiscPage)
          [](Installation& i) { WriteFileBytes(i.ini, "[Buttonbar]\r\nButtonbar=%NAVIGATOR_PATH%gone.bar\r\n"); },
          [](Installation&) { return std::string("Cannot find reference to default bar file"); }},
         {"tool-bar folder", [](Installation& i) { ::RemoveDirectoryW(Wide(i.bars).c_str()); },
-         [](Installation& i) {
-             return "Error! Cannot find the desired wanted QZ toolbar output folder:\n" + i.bars;
-         }},
+         [](Installation& i) { return "Error! Cannot find the desired wanted QZ toolbar output folder:\n" + i.bars; }},
     };
     for (const auto& c : cases)
     {

@@ -1,11 +1,10 @@
 // Exported icons made by the program's icon manager, written to disk and read back by the system.
-#include <windows.h>
-
 #include "fileviews/icons/PixMapManager.h"
+#include "foundation/TestFolder.h"
 #include "main/toolbar/ToolBarExchange.h"
 #include "platform/rtl/Utf8.h"
 
-#include "foundation/TestFolder.h"
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

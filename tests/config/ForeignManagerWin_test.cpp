@@ -35,11 +35,13 @@ struct Installation
     {
         for (const char* sub : {"QZ", "Settings", "Bars"})
             ::CreateDirectoryW(Wide(folder / sub).c_str(), nullptr);
-        WriteFileBytes(exe, "MZ");
+        WriteFileBytes(exe, "");
         WriteFileBytes(ini, "[Buttonbar]\r\nButtonheight=37\r\n");
         WriteFileBytes(folder / "QZ\\DEFAULT.bar", "[Buttonbar]\r\nButtoncount=0\r\n");
         services.error = [this](const std::string& text) { errors.push_back(text); };
         services.askRetry = [](const std::string&) { return false; };
+        // The window test has a test of its own, among those that use the display.
+        services.isForeignManagerRunning = [] { return false; };
         SetShowMiscOptionsPage([this] { ++miscPageShown; });
     }
     ~Installation() { SetShowMiscOptionsPage({}); }
@@ -174,6 +176,7 @@ TEST(ForeignManagerGui, WaitsWhileTheOtherManagersWindowIsOpen)
     }
 
     Installation installation;
+    installation.services.isForeignManagerRunning = {}; // the system's windows
     DummyMainWindow foreign(false);
     ASSERT_TRUE(foreign.Exists());
     EXPECT_TRUE(IsForeignManagerRunning());

@@ -40,7 +40,7 @@ TEST(ToolBarExchangeIcons, TwoIconsOfOneNameBecomeTwoIconFilesThatLoadBack)
 {
     TestFolder folder;
     ::CreateDirectoryW(Wide(folder / "Bars").c_str(), nullptr);
-    testing_support::WriteFileBytes(folder / "qz.exe", "MZ");
+    testing_support::WriteFileBytes(folder / "qz.exe", "");
     testing_support::WriteFileBytes(folder / "qz.ini", "[Buttonbar]\r\nButtonheight=37\r\n");
     config::TForeignManager manager(config::SystemConfigFiles(),
                                     {folder / "qz.exe", folder / "qz.ini", folder / "Bars"}, folder / "Rv\\",

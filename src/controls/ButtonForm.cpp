@@ -76,13 +76,16 @@ TfrmButtonForm::TfrmButtonForm(const filesources::IFileSourceRef& fileSource)
     pnlContent->SetAlign(Align::Client);
     pnlContent->SetAutoSize(true);
 
-    const auto addButton = [this](const char* name, const char* caption, Align align)
+    // Buttons of one alignment stack by their left edges: the queue pair at the left, OK, then Cancel.
+    int left = 0;
+    const auto addButton = [this, &left](const char* name, const char* caption, Align align)
     {
         Button& button = pnlButtons->Add<Button>();
         button.SetName(name);
         button.SetCaption(caption);
         button.SetAutoSize(true);
         button.SetAlign(align);
+        button.SetBounds(left += 100, 0, 90, 25);
         return &button;
     };
     btnAddToQueue = addButton("btnAddToQueue", "A&dd To Queue", Align::Left);
@@ -91,12 +94,6 @@ TfrmButtonForm::TfrmButtonForm(const filesources::IFileSourceRef& fileSource)
     btnAddToQueue->GetConstraints().minHeight = kButtonMinHeight;
     btnCreateSpecialQueue = addButton("btnCreateSpecialQueue", "\xE2\x96\xBE", Align::Left);
     btnCreateSpecialQueue->GetBorderSpacing().right = 12;
-    btnCancel = addButton("btnCancel", "&Cancel", Align::Right);
-    btnCancel->SetModalResult(mrCancel);
-    btnCancel->SetCancel(true);
-    btnCancel->GetConstraints().minWidth = kButtonMinWidth;
-    btnCancel->GetConstraints().minHeight = kButtonMinHeight;
-    btnCancel->GetBorderSpacing().left = 6;
     btnOK = addButton("btnOK", "&OK", Align::Right);
     btnOK->SetModalResult(mrOk);
     btnOK->SetDefault(true);
@@ -104,6 +101,12 @@ TfrmButtonForm::TfrmButtonForm(const filesources::IFileSourceRef& fileSource)
     btnOK->GetConstraints().minHeight = kButtonMinHeight;
     btnOK->GetBorderSpacing().left = 6;
 
+    btnCancel = addButton("btnCancel", "&Cancel", Align::Right);
+    btnCancel->SetModalResult(mrCancel);
+    btnCancel->SetCancel(true);
+    btnCancel->GetConstraints().minWidth = kButtonMinWidth;
+    btnCancel->GetConstraints().minHeight = kButtonMinHeight;
+    btnCancel->GetBorderSpacing().left = 6;
     TQueueButtons queue;
     MakeQueuePopup(*this, queue);
     pmQueuePopup = queue.pmQueuePopup;

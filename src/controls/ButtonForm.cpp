@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <type_traits>
+
 namespace controls
 {
 
@@ -39,6 +42,41 @@ void MakeQueuePopup(Form& form, TQueueButtons& buttons)
         const std::string number = std::to_string(i + 1);
         buttons.mnuQueue[i] = &buttons.pmQueuePopup->Add("Queue " + number);
         buttons.mnuQueue[i]->SetName("mnuQueue" + number);
+    }
+}
+
+namespace
+{
+
+bool FontHasGlyph(HDC dc, HFONT font, wchar_t character)
+{
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    WORD index = 0xFFFF;
+    const bool found =
+        ::GetGlyphIndicesW(dc, &character, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR && index != 0xFFFF;
+    ::SelectObject(dc, previous);
+    return found;
+}
+
+} // namespace
+
+void GiveQueueMenuButtonItsGlyph(Button& button)
+{
+    constexpr wchar_t kTriangle = 0x25BE;
+    const int dpi = button.Dpi();
+    const std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&::DeleteDC)> dc(::CreateCompatibleDC(nullptr),
+                                                                                &::DeleteDC);
+    if (!dc || FontHasGlyph(dc.get(), button.GetFont().Handle(dpi), kTriangle))
+        return;
+    for (const char* name : {"Segoe UI Symbol", "Segoe UI", "Arial Unicode MS", "Lucida Sans Unicode", "DejaVu Sans"})
+    {
+        Font font = button.GetFont();
+        font.SetName(name);
+        if (FontHasGlyph(dc.get(), font.Handle(dpi), kTriangle))
+        {
+            button.SetFont(font);
+            return;
+        }
     }
 }
 
@@ -157,6 +195,7 @@ void TfrmButtonForm::CreateHandle()
     {
         m_captionsDone = true;
         btnAddToQueue->SetCaption(btnAddToQueue->Caption() + m_queueButtonSuffix);
+        GiveQueueMenuButtonItsGlyph(*btnCreateSpecialQueue);
     }
 }
 

@@ -26,6 +26,9 @@ struct TQueueButtons
 
 // Makes the queue popup menu with "New queue" and "Queue 1" to "Queue 5", owned by `form`.
 void MakeQueuePopup(framework::Form& form, TQueueButtons& buttons);
+// The menu button's "▾" is missing from some user-interface fonts (Wine's Tahoma): the button then
+// takes the first font at hand that has it.
+void GiveQueueMenuButtonItsGlyph(framework::Button& button);
 // The keys of the first hot key bound to "cm_AddToQueue" in the category, joined by blanks; empty
 // when none is (or no hot-key manager exists).
 std::string AddToQueueShortcutText(std::string_view category);

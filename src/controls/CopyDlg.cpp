@@ -214,6 +214,7 @@ void TfrmCopyDlg::CreateHandle()
     {
         m_captionsDone = true;
         btnAddToQueue->SetCaption(btnAddToQueue->Caption() + m_queueButtonSuffix);
+        GiveQueueMenuButtonItsGlyph(*btnCreateSpecialQueue);
     }
 }
 

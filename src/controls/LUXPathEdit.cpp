@@ -64,7 +64,7 @@ protected:
     void FillCreateParams(CreateParams& params) override
     {
         Form::FillCreateParams(params);
-        params.style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+        params.style = WS_POPUP | WS_CLIPCHILDREN; // the list draws the frame
         params.exStyle = WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
         params.parent = m_owner;
     }

@@ -130,7 +130,9 @@ TFileSystemCopyMoveOperationOptionsUI::TFileSystemCopyMoveOperationOptionsUI(con
     btnSearchTemplate->SetName("btnSearchTemplate");
     btnSearchTemplate->SetCaption("...");
     btnSearchTemplate->SetHint("Choose template...");
-    btnSearchTemplate->SetBounds(6, 4, 28, 24);
+    btnSearchTemplate->SetBounds(0, 0, 28, 24);
+    btnSearchTemplate->SetAnchorSide(Side::Top, gbFileTemplate, AnchorTo::Near);
+    btnSearchTemplate->SetAnchorSide(Side::Left, gbFileTemplate, AnchorTo::Near);
     lblTemplateName = &gbFileTemplate->Add<Label>();
     lblTemplateName->SetName("lblTemplateName");
     lblTemplateName->SetCaption("<no template>");

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shlwapi.h>
 
 #include <memory>
@@ -45,6 +46,8 @@ public:
 private:
     DWORD m_previous = 0;
 };
+
+constexpr UINT_PTR kFormWatchId = 0x50415448; // "PATH"
 
 } // namespace
 
@@ -284,11 +287,28 @@ void TLUXPathEdit::ListDirectory(const std::string& directory)
     SortCandidates(m_candidates, m_fileSortType);
 }
 
+LRESULT CALLBACK TLUXPathEdit::FormWatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR data) noexcept
+{
+    // The list stays where it was put: a form that moves or resizes, or a program that loses the
+    // activation, takes it away.
+    const bool moved = message == WM_WINDOWPOSCHANGED && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags &
+                                                          (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+    if (moved || (message == WM_ACTIVATEAPP && wParam == FALSE))
+        reinterpret_cast<TLUXPathEdit*>(data)->HideDropDown();
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
 void TLUXPathEdit::ShowDropDown()
 {
     if (m_dropDown != nullptr || !HandleAllocated())
         return;
     Form* form = ParentForm();
+    if (form != nullptr && form->Handle() != nullptr)
+    {
+        m_watchedForm = form->Handle();
+        ::SetWindowSubclass(m_watchedForm, &FormWatch, kFormWatchId, reinterpret_cast<DWORD_PTR>(this));
+    }
     m_dropDown = &Make<TDropDown>(form != nullptr ? form->Handle() : nullptr);
     m_listBox->SetFont(GetFont());
     m_listBox->SetParent(m_dropDown);
@@ -304,6 +324,8 @@ void TLUXPathEdit::HideDropDown()
 {
     if (m_dropDown == nullptr)
         return;
+    if (HWND form = std::exchange(m_watchedForm, nullptr))
+        ::RemoveWindowSubclass(form, &FormWatch, kFormWatchId);
     TDropDown* dropDown = std::exchange(m_dropDown, nullptr);
     ::ShowWindow(dropDown->Handle(), SW_HIDE);
     m_listBox->SetParent(nullptr);

@@ -60,6 +60,8 @@ private:
     void MoveSelection(bool down);
     void PutValue(const std::string& value);
     void ListBoxClick(int index);
+    static LRESULT CALLBACK FormWatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR data) noexcept;
 
     TObjectTypes m_objectTypes = otFolders | otNonFolders;
     TFileSortType m_fileSortType = TFileSortType::fstFoldersFirst;
@@ -68,6 +70,7 @@ private:
     std::string m_lastDirectory;
     framework::ListBox* m_listBox;
     TDropDown* m_dropDown = nullptr;
+    HWND m_watchedForm = nullptr; // while the drop-down shows
     std::uint16_t m_lastKey = 0;
     int m_listings = 0;
 };

@@ -127,7 +127,7 @@ TEST_F(LUXPathEditGui, FoldersOnlyAndHiddenEntriesFollowTheObjectTypes)
               (std::vector<std::string>{folder / "ahidden", folder / "alpha", folder / "afile.txt"}));
 }
 
-TEST_F(LUXPathEditGui, EscapeHidesTheDropDownAndASecondOneReachesTheOwner)
+TEST_F(LUXPathEditGui, EscapeOrMovingTheFormHidesTheDropDownAndASecondEscapeReachesTheOwner)
 {
     MakeFolder(folder / "one");
     int escapes = 0;
@@ -139,6 +139,13 @@ TEST_F(LUXPathEditGui, EscapeHidesTheDropDownAndASecondOneReachesTheOwner)
     EXPECT_EQ(escapes, 0);
     Key(VK_ESCAPE);
     EXPECT_EQ(escapes, 1);
+
+    // Moving the form takes the list away too.
+    Type(folder.Path(), "o");
+    ASSERT_TRUE(edit->DropDownShown());
+    ::SetWindowPos(form.Handle(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_FALSE(edit->DropDownShown());
+    EXPECT_TRUE(edit->Focused());
 }
 
 TEST_F(LUXPathEditGui, TheDropDownGrowsWithItsItemsAndDownFromTheLastLeavesTheDirectory)

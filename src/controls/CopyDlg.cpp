@@ -264,6 +264,8 @@ void TfrmCopyDlg::ShowTabsSelector()
         button.SetShowHint(false);
         button.SetTag(tab.tabIndex);
         button.onClick = [this, index = tab.tabIndex](Control&) { TabButtonClick(index); };
+        // Any mouse button takes the path, not only a left click.
+        button.onMouseDown = [this, index = tab.tabIndex](Control&, const MouseEvent&) { TabButtonClick(index); };
         m_tabButtons.push_back(&button);
         right += button.MeasureContent(0).width + pnlSelector->GetChildSizing().horizontalSpacing;
     }

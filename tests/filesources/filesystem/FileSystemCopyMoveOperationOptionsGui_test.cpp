@@ -237,5 +237,46 @@ TEST_F(CopyMoveOptionsGui, TheDialogsChoicesGoThroughTheManagerAndCopyTheTree)
     EXPECT_EQ(settings.fileOperationsOptionsFileExists, feoAsk) << "starting never saves";
 }
 
+TEST_F(CopyMoveOptionsGui, AnOperationThatMustRunAtOnceRunsModallyWhateverWasChosenBefore)
+{
+    WriteFileBytes(folder / "a.txt", "alpha");
+    controls::CopyDialogQueue().Set(3);
+    controls::TCopyMoveDialogRequest request;
+    request.fileSource = TFileSystemFileSource::GetSharedInstance();
+    request.optionsClass = TFileSystemCopyOperation::OptionsUIClass();
+    request.target = folder / "out\\*.*";
+    request.runAtOnce = true;
+    request.createOperation = [&](const std::string&)
+    {
+        auto operation = MakeCopy(folder.Path(), {"a.txt"}, folder / "out");
+        operation->RenameMask = "*.*";
+        return operation;
+    };
+    bool buttonsShown = true;
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            auto* form = OpenForm<TfrmCopyDlg>();
+            if (form == nullptr)
+                return false;
+            buttonsShown = ::IsWindowVisible(form->btnAddToQueue->Handle()) ||
+                           ::IsWindowVisible(form->btnCreateSpecialQueue->Handle()) ||
+                           ::IsWindowVisible(form->btnOptions->Handle());
+            form->cm_AddToQueue({"queueid=2"}); // does nothing
+            PostClick(*form->btnOK);
+            return true;
+        });
+    script.Start();
+    TOperationsManager manager;
+    controls::ShowCopyMoveDialog(request, manager);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(buttonsShown);
+    EXPECT_EQ(TfrmCopyDlg::GetQueueId(), ModalQueueId);
+    // Modal: done when the call returns.
+    EXPECT_EQ(manager.GetOperationsCount(), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "out\\a.txt"), "alpha");
+}
+
 } // namespace
 } // namespace filesources

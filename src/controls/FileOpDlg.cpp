@@ -908,4 +908,26 @@ void PlayOperationSound(TOperationsManagerItem& item)
         PlaySoundFile(file);
 }
 
+namespace
+{
+
+struct TOperationSoundListener
+{
+    void OperationEvent(TOperationsManagerItem& item, TOperationManagerEvent event)
+    {
+        if (event == omevOperationRemoved)
+            PlayOperationSound(item);
+    }
+};
+
+} // namespace
+
+void InstallOperationSounds()
+{
+    static TOperationSoundListener s_listener;
+    const auto handler = TOperationManagerEventNotify::Bind<&TOperationSoundListener::OperationEvent>(&s_listener);
+    OperationsManager().RemoveEventsListener({omevOperationRemoved}, handler);
+    OperationsManager().AddEventsListener({omevOperationRemoved}, handler);
+}
+
 } // namespace controls

@@ -174,8 +174,12 @@ void InstallProgressWindows();
 using TViewOperationsHook = std::function<void(TOperationHandle operationHandle, int32_t queueIdentifier)>;
 void SetViewOperationsHook(TViewOperationsHook hook);
 
-// The end-of-operation sound, for an item that leaves the manager (the main window calls it).
+// The end-of-operation sound, for an item that leaves the manager.
 void PlayOperationSound(filesources::TOperationsManagerItem& item);
+// Plays it for every item that leaves the program's operations manager, with the settings of
+// SetOperationSoundSettings (none until they are given). Start-up calls it once; a second call
+// adds nothing.
+void InstallOperationSounds();
 bool PlaySoundFile(const std::string& fileName);
 TOperationSoundSettings& OperationSoundSettings() noexcept;
 // Takes "Duration" and the sound files of the "Sounds" node from loaded settings.

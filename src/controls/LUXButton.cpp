@@ -1,11 +1,17 @@
 #include "controls/LUXButton.h"
 
+#include "platform/framework/Actions.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/Handles.h"
 #include "platform/framework/Text.h"
 #include "platform/framework/Themes.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 
 namespace controls
 {
@@ -47,6 +53,121 @@ TLUXButton::TLUXButton()
     SetTabStop(true);
 }
 
+TLUXButton::~TLUXButton()
+{
+    if (m_images)
+    {
+        m_images->RemoveChangeLink(m_imagesLink);
+        m_images->RemoveFreeNotification(*this);
+    }
+}
+
+void TLUXButton::SetImages(ImageList* images)
+{
+    if (images == m_images)
+        return;
+    if (m_images)
+    {
+        m_images->RemoveChangeLink(m_imagesLink);
+        m_images->RemoveFreeNotification(*this);
+    }
+    m_images = images;
+    m_imagesLink = 0;
+    if (m_images)
+    {
+        m_imagesLink = m_images->AddChangeLink([this] { Invalidate(); });
+        m_images->FreeNotification(*this);
+    }
+    LayoutChanged();
+    Invalidate();
+}
+
+void TLUXButton::Notification(Component& component)
+{
+    Panel::Notification(component);
+    if (&component == m_images)
+    {
+        m_images = nullptr;
+        m_imagesLink = 0;
+        LayoutChanged();
+        Invalidate();
+    }
+}
+
+void TLUXButton::SetImageIndex(int index)
+{
+    if (index == m_imageIndex)
+        return;
+    m_imageIndex = index;
+    LayoutChanged();
+    Invalidate();
+}
+
+void TLUXButton::SetImageWidth(int width)
+{
+    if (width == m_imageWidth)
+        return;
+    m_imageWidth = width;
+    LayoutChanged();
+    Invalidate();
+}
+
+bool TLUXButton::HasImage() const noexcept
+{
+    return !m_glyph.IsEmpty() || (m_images && m_imageIndex != -1);
+}
+
+Size TLUXButton::ImageSize(int dpi) const
+{
+    if (!m_glyph.IsEmpty())
+        return {m_glyph.Width(), m_glyph.Height()};
+    if (!m_images)
+        return {};
+    const int width = m_imageWidth > 0 ? m_imageWidth : m_images->Width();
+    return {ScaleByDpi(width, dpi, 96),
+            ScaleByDpi(width * m_images->Height() / std::max(1, m_images->Width()), dpi, 96)};
+}
+
+void TLUXButton::DrawImage(Canvas& canvas, const Rect& content)
+{
+    const Size size = ImageSize(canvas.Dpi());
+    const int x = content.left + (content.Width() - size.width) / 2;
+    const int y = content.top + (content.Height() - size.height) / 2;
+    if (!m_glyph.IsEmpty())
+    {
+        canvas.Draw(x, y, m_glyph, Enabled() ? 255 : 110);
+        return;
+    }
+    // The list draws the resolution of a canvas's density: another width is another density.
+    const int listWidth = std::max(1, m_images->Width());
+    const int dpi = m_imageWidth > 0 ? ::MulDiv(canvas.Dpi(), m_imageWidth, listWidth) : canvas.Dpi();
+    Canvas scaled(canvas.Handle(), dpi);
+    m_images->Draw(scaled, m_imageIndex, x, y, Enabled());
+}
+
+bool TLUXButton::ActionSuppliesImage() const
+{
+    const Action* action = GetAction();
+    const ImageList* images = action && action->List() ? action->List()->Images() : nullptr;
+    return images && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count();
+}
+
+bool TLUXButton::IsGlyphStored() const
+{
+    return !ActionSuppliesImage() && m_glyph.Width() >= 1 && m_glyph.Height() >= 1;
+}
+
+void TLUXButton::ActionChanged(Action& action)
+{
+    Panel::ActionChanged(action);
+    if (!m_glyph.IsEmpty() || !ActionSuppliesImage())
+        return;
+    const ImageList& images = *action.List()->Images();
+    UniqueIcon icon(::ImageList_GetIcon(images.Handle(images.Width()), action.ImageIndex(), ILD_NORMAL));
+    if (icon)
+        SetGlyph(Bitmap::FromIcon(icon.get(), images.Width()));
+}
+
 void TLUXButton::SetShowCaption(bool show)
 {
     if (show == m_showCaption)
@@ -64,11 +185,18 @@ void TLUXButton::SetGlyph(Bitmap glyph)
 
 Size TLUXButton::MeasureContent(int widthLimit) const
 {
-    if (m_glyph.IsEmpty())
+    if (!HasImage())
         return Panel::MeasureContent(widthLimit);
     // The picture and the frame the theme puts around a button's content.
-    constexpr int kFrame = 6;
-    return {m_glyph.Width() + kFrame, m_glyph.Height() + kFrame};
+    const Rect sample{0, 0, 32, 32};
+    Rect content{3, 3, 29, 29};
+    if (Handle())
+    {
+        WindowDc dc(Handle());
+        content = PushButtonContentRect(Handle(), dc.Get(), sample);
+    }
+    const Size image = ImageSize(Dpi());
+    return {image.width + sample.Width() - content.Width(), image.height + sample.Height() - content.Height()};
 }
 
 void TLUXButton::Paint(Canvas& canvas)
@@ -87,10 +215,9 @@ void TLUXButton::Paint(Canvas& canvas)
         const bool systemFont = GetFont() == Font();
         DrawPushButtonText(Handle(), canvas.Handle(), content, Widen(caption), look, flags, systemFont);
     }
-    else if (!m_glyph.IsEmpty())
+    else if (HasImage())
     {
-        canvas.Draw(content.left + (content.Width() - m_glyph.Width()) / 2,
-                    content.top + (content.Height() - m_glyph.Height()) / 2, m_glyph, Enabled() ? 255 : 110);
+        DrawImage(canvas, content);
     }
 }
 

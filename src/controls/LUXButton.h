@@ -4,6 +4,7 @@
 
 #include "controls/LUXRules.h"
 #include "platform/framework/Canvas.h"
+#include "platform/framework/ImageList.h"
 #include "platform/framework/StdControls.h"
 
 namespace controls
@@ -13,10 +14,22 @@ class TLUXButton : public framework::Panel
 {
 public:
     TLUXButton();
+    ~TLUXButton() override;
     bool ShowCaption() const noexcept { return m_showCaption; }
     void SetShowCaption(bool show);
     const framework::Bitmap& Glyph() const noexcept { return m_glyph; }
     void SetGlyph(framework::Bitmap glyph);
+    // The picture from a list, where no glyph is set; not owned (the button lets go when it goes).
+    framework::ImageList* Images() const noexcept { return m_images; }
+    void SetImages(framework::ImageList* images);
+    int ImageIndex() const noexcept { return m_imageIndex; }
+    void SetImageIndex(int index);
+    // The list's resolution to draw, at 96 pixels per inch; 0 for the list's own width.
+    int ImageWidth() const noexcept { return m_imageWidth; }
+    void SetImageWidth(int width);
+    bool HasImage() const noexcept;
+    // Whether a form would store the glyph: not when the action supplies the picture.
+    bool IsGlyphStored() const;
     TLUXButtonDrawState DrawState() const noexcept { return m_states.State(); }
     bool CanFocus() const override { return Enabled() && Visible(); }
     framework::Size MeasureContent(int widthLimit) const override;
@@ -32,10 +45,21 @@ protected:
     void OnExit() override;
     void EnabledChanged() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ActionChanged(framework::Action& action) override;
+    void Notification(framework::Component& component) override;
 
 private:
+    // The picture's size as drawn at `dpi`.
+    framework::Size ImageSize(int dpi) const;
+    void DrawImage(framework::Canvas& canvas, const framework::Rect& content);
+    bool ActionSuppliesImage() const;
+
     TLUXButtonStates m_states;
     framework::Bitmap m_glyph;
+    framework::ImageList* m_images = nullptr;
+    int m_imagesLink = 0;
+    int m_imageIndex = -1;
+    int m_imageWidth = 0;
     bool m_showCaption = true;
 };
 

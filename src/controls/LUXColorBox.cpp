@@ -1,11 +1,15 @@
 #include "controls/LUXColorBox.h"
 
 #include "controls/LUXButton.h"
+#include "controls/LUXComboBox.h"
 #include "platform/framework/Canvas.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/Handles.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace controls
 {
@@ -50,6 +54,8 @@ void TLUXColorBox::Rebuild()
     for (const TColorItem& item : m_colors)
         names.push_back(item.name);
     SetItems(std::move(names));
+    for (size_t i = 0; i < m_colors.size(); ++i)
+        SetColors(static_cast<int>(i), m_colors[i].color);
     if (selected != kColorBoxNone)
         SetSelected(selected);
 }
@@ -66,9 +72,93 @@ void TLUXColorBox::SetSelected(uint32_t color)
     const size_t before = m_colors.size();
     const int index = SelectColorItem(m_colors, color, (m_colorStyle & cbCustomColor) != 0);
     if (m_colors.size() != before)
-        AddItem(m_colors.back().name);
+        ColorBox::AddColorItem(m_colors.back().name, m_colors.back().color);
+    if (!m_colors.empty())
+        SetColors(0, m_colors.front().color);
     SetItemIndex(index);
     Invalidate();
+}
+
+int TLUXColorBox::AddColorItem(const std::string& name, Color color)
+{
+    m_colors.push_back({name, color});
+    return ColorBox::AddColorItem(name, color);
+}
+
+bool TLUXColorBox::PickCustomColor()
+{
+    const bool picked = ColorBox::PickCustomColor();
+    if (ColorCount() > 0)
+    {
+        m_colors.front().color = Colors(0);
+        SetSelected(Colors(0));
+    }
+    return picked;
+}
+
+bool TLUXColorBox::OnCommand(WORD code)
+{
+    const bool handled = ColorBox::OnCommand(code);
+    if (code == CBN_SELENDOK && (m_colorStyle & cbCustomColor) && ItemIndex() == 0)
+        PickCustomColor();
+    return handled;
+}
+
+int TLUXColorBox::ItemHeight() const
+{
+    if (m_itemHeight > 0)
+        return m_itemHeight;
+    const int dpi = ParentForm() ? ParentForm()->CurrentDpi() : 96;
+    return GetFont().PixelHeight(dpi) + ::MulDiv(4, dpi, 96);
+}
+
+int TLUXColorBox::ColorRectWidth() const
+{
+    return m_colorRectWidth >= 0 ? m_colorRectWidth : 2 * (ItemHeight() - 4);
+}
+
+void TLUXColorBox::SetColorRectWidth(int width)
+{
+    m_colorRectWidth = width;
+    LayoutChanged();
+    Invalidate();
+}
+
+void TLUXColorBox::ScaleDesign(int toDpi, int fromDpi)
+{
+    ColorBox::ScaleDesign(toDpi, fromDpi);
+    if (m_colorRectWidth >= 0)
+        m_colorRectWidth = ScaleByDpi(m_colorRectWidth, toDpi, fromDpi);
+}
+
+Size TLUXColorBox::MeasureContent(int widthLimit) const
+{
+    Size size = ColorBox::MeasureContent(widthLimit);
+    const Control* parent = Parent();
+    if (!parent || !parent->Handle())
+        return size;
+    if (m_subComponent)
+    {
+        WindowDc dc(parent->Handle());
+        Canvas canvas(dc.Get(), ParentForm() ? ParentForm()->CurrentDpi() : 96);
+        canvas.SetFont(GetFont());
+        const int limit = GetConstraints().maxHeight > 0 ? GetConstraints().maxHeight : 10000;
+        const int height = std::min(canvas.TextHeight("Wg"), limit);
+        if (height != m_itemHeight)
+        {
+            m_itemHeight = height;
+            if (Handle())
+                ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, height);
+        }
+        if ((parent->GetAnchors() & (AnchorLeft | AnchorRight)) == (AnchorLeft | AnchorRight))
+            return size;
+    }
+    // The swatch and the gap before the name beside the longest name.
+    constexpr int kColorRectOffset = 6;
+    const int width = ComboBoxAutoWidth(*this, size.height);
+    if (width >= 0)
+        size.width = width + ColorRectWidth() + kColorRectOffset;
+    return size;
 }
 
 void TLUXColorBox::FillCreateParams(CreateParams& params)
@@ -79,8 +169,7 @@ void TLUXColorBox::FillCreateParams(CreateParams& params)
 
 bool TLUXColorBox::OnMeasureItem(MEASUREITEMSTRUCT& item)
 {
-    const int dpi = ParentForm() ? ParentForm()->CurrentDpi() : 96;
-    item.itemHeight = static_cast<UINT>(GetFont().PixelHeight(dpi) + ::MulDiv(4, dpi, 96));
+    item.itemHeight = static_cast<UINT>(ItemHeight());
     return true;
 }
 
@@ -94,7 +183,7 @@ bool TLUXColorBox::OnDrawItem(DRAWITEMSTRUCT& item)
     // The swatch is as wide as two of its heights, framed in the text's colour.
     RECT swatch = item.rcItem;
     ::InflateRect(&swatch, -2, -2);
-    swatch.right = swatch.left + 2 * (swatch.bottom - swatch.top);
+    swatch.right = swatch.left + (m_colorRectWidth >= 0 ? m_colorRectWidth : 2 * (swatch.bottom - swatch.top));
     if (color.color != kColorBoxNone)
     {
         HBRUSH brush = ::CreateSolidBrush(ToColorRef(color.color));
@@ -128,10 +217,15 @@ TLUXColorBoxButton::TLUXColorBoxButton()
     m_button->SetAlign(Align::Right);
     m_button->GetBorderSpacing().left = 2;
     m_colorBox = &Add<TLUXColorBox>();
+    m_colorBox->SetSubComponent(true);
     m_colorBox->SetAlign(Align::Client);
     m_button->onClick = [this](Control&) { PickColor(); };
     SetTabStop(false);
-    SetBounds(0, 0, 145, 24);
+    SetColor(kColorWindow);
+    // The box's own width and, for the button, its height; as tall as the box.
+    const Rect box = m_colorBox->GetBounds();
+    SetBounds(0, 0, box.Width() + box.Height(), box.Height());
+    SetAutoSize(true);
 }
 
 void TLUXColorBoxButton::PickColor()

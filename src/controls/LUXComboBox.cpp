@@ -43,17 +43,24 @@ bool TComboBoxWithDelItems::OnKeyDown(std::uint16_t& key, unsigned shift)
     return ComboBox::OnKeyDown(key, shift);
 }
 
+int ComboBoxAutoWidth(const ComboBox& combo, int buttonWidth)
+{
+    const Control* parent = combo.Parent();
+    if (!parent || !parent->Handle())
+        return -1;
+    WindowDc dc(parent->Handle());
+    Canvas canvas(dc.Get(), combo.ParentForm() ? combo.ParentForm()->CurrentDpi() : 96);
+    canvas.SetFont(combo.GetFont());
+    return ComboAutoWidth(
+        combo.Text(), combo.Items(), [&canvas](std::string_view text) { return canvas.TextWidth(text); }, buttonWidth,
+        combo.GetConstraints().maxWidth);
+}
+
 Size TComboBoxAutoWidth::MeasureContent(int widthLimit) const
 {
     Size size = ComboBox::MeasureContent(widthLimit);
-    if (!Parent() || !Parent()->Handle())
-        return size;
-    WindowDc dc(Parent()->Handle());
-    Canvas canvas(dc.Get(), ParentForm() ? ParentForm()->CurrentDpi() : 96);
-    canvas.SetFont(GetFont());
-    size.width = ComboAutoWidth(
-        Text(), Items(), [&canvas](std::string_view text) { return canvas.TextWidth(text); }, size.height,
-        GetConstraints().maxWidth);
+    if (const int width = ComboBoxAutoWidth(*this, size.height); width >= 0)
+        size.width = width;
     return size;
 }
 

@@ -20,6 +20,12 @@ class TComboBoxAutoWidth : public framework::ComboBox
 {
 public:
     framework::Size MeasureContent(int widthLimit) const override;
+    // Its width follows its texts; a new density scales its height only.
+    bool ScalesHorizontally() const override { return false; }
 };
+
+// The width that fits the longest of `combo`'s texts with a drop-down button of `buttonWidth`,
+// measured on its parent's window; -1 before that window exists.
+int ComboBoxAutoWidth(const framework::ComboBox& combo, int buttonWidth);
 
 } // namespace controls

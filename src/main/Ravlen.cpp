@@ -1,11 +1,13 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "config/PercentVariableMenu.h"
 #include "controls/ButtonForm.h"
 #include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
@@ -57,6 +59,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
+    controls::InstallOperationSounds();
     controls::InstallFileUnlock();
     // The main window registers its own category before these once it exists.
     controls::RegisterButtonFormCommands();
@@ -66,6 +69,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();
+    // Testing archives and installing plug-ins from archives warn and fail through the program's boxes.
+    filesources::ArchiveUtilServices().msgWarning = [](const std::string& text) { controls::MsgWarning(text); };
+    filesources::ArchiveUtilServices().msgError = [](const std::string& text) { controls::MsgError(text); };
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
@@ -84,6 +90,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
+    config::FreePercentVariableMenu();
     filesources::StopElevationMaster();
     return static_cast<int>(message.wParam);
 }

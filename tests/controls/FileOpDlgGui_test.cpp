@@ -431,6 +431,32 @@ TEST_F(ProgressWindowGui, SoundCountsTheDurationFromTheFirstStart)
     OperationSoundSettings() = {};
 }
 
+TEST_F(ProgressWindowGui, InstalledSoundPlaysOnceWhenTheOperationLeavesTheManager)
+{
+    const double start = 46000.5;
+    s_now = start;
+    SetOperationClock(&TestNow);
+    SetSoundPlayer(&FakePlayer);
+    OperationSettings().ProgressKind = 2;
+    OperationSoundSettings() = {};
+    OperationSoundSettings().duration = 10;
+    OperationSoundSettings().copy = "copy.wav";
+    InstallOperationSounds();
+    InstallOperationSounds();
+    s_played.clear();
+    TFakeCopy* operation = nullptr;
+    const TOperationHandle a = Add(FreeOperationsQueueId, &operation, fsoCopy);
+    ASSERT_TRUE(WaitForState(a, fsosRunning));
+    s_now = start + 12 * kSecond;
+    EXPECT_TRUE(s_played.empty());
+    operation->finish = true;
+    ASSERT_TRUE(PumpUntil([&] { return !Manager().GetItemByHandle(a); }));
+    EXPECT_EQ(s_played, std::vector<std::string>{"copy.wav"});
+    SetSoundPlayer(nullptr);
+    SetOperationClock(nullptr);
+    OperationSoundSettings() = {};
+}
+
 // The progress bar
 
 struct TaskbarCall

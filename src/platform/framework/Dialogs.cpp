@@ -208,37 +208,22 @@ bool ColorDialog::Execute(Control* owner)
     return true;
 }
 
-namespace
+ClipboardScope::ClipboardScope(HWND owner) noexcept
 {
+    // Another program may hold it for a moment.
+    for (int attempt = 0; attempt < 10 && !m_open; ++attempt)
+    {
+        m_open = ::OpenClipboard(owner) != FALSE;
+        if (!m_open)
+            ::Sleep(10);
+    }
+}
 
-// OpenClipboard and CloseClipboard.
-class ClipboardScope
+ClipboardScope::~ClipboardScope()
 {
-public:
-    ClipboardScope() noexcept
-    {
-        // Another program may hold it for a moment.
-        for (int attempt = 0; attempt < 10 && !m_open; ++attempt)
-        {
-            m_open = ::OpenClipboard(nullptr) != FALSE;
-            if (!m_open)
-                ::Sleep(10);
-        }
-    }
-    ClipboardScope(const ClipboardScope&) = delete;
-    ClipboardScope& operator=(const ClipboardScope&) = delete;
-    ~ClipboardScope()
-    {
-        if (m_open)
-            ::CloseClipboard();
-    }
-    bool IsOpen() const noexcept { return m_open; }
-
-private:
-    bool m_open = false;
-};
-
-} // namespace
+    if (m_open)
+        ::CloseClipboard();
+}
 
 bool SetClipboardText(const std::string& text)
 {

@@ -94,6 +94,20 @@ public:
     bool Execute(Control* owner = nullptr);
 };
 
+// OpenClipboard and CloseClipboard, with `owner` as the clipboard's owner while it is open.
+class ClipboardScope
+{
+public:
+    explicit ClipboardScope(HWND owner = nullptr) noexcept;
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+    ~ClipboardScope();
+    bool IsOpen() const noexcept { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
 bool SetClipboardText(const std::string& text);
 std::string ClipboardText();
 bool ClipboardHasText();

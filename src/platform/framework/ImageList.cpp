@@ -156,10 +156,25 @@ void ImageList::Draw(Canvas& canvas, int index, int x, int y, bool enabled) cons
     canvas.Draw(x, y, wrapped, size, !enabled);
 }
 
+int ImageList::AddChangeLink(std::function<void()> listener)
+{
+    m_changeLinks.emplace_back(m_nextLinkToken, std::move(listener));
+    return m_nextLinkToken++;
+}
+
+void ImageList::RemoveChangeLink(int token)
+{
+    std::erase_if(m_changeLinks, [token](const auto& link) { return link.first == token; });
+}
+
 void ImageList::Changed()
 {
     if (onChange)
         onChange();
+    // A copy: a listener may remove itself.
+    const auto links = m_changeLinks;
+    for (const auto& link : links)
+        link.second();
 }
 
 } // namespace framework

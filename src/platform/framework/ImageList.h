@@ -7,6 +7,7 @@
 #include "platform/framework/Handles.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace framework
@@ -44,6 +45,9 @@ public:
     int DrawSize(int dpi) const { return ScaleByDpi(m_width, dpi, 96); }
 
     std::function<void()> onChange;
+    // Further listeners beside onChange (controls that show the list's images); the token removes one.
+    int AddChangeLink(std::function<void()> listener);
+    void RemoveChangeLink(int token);
 
 private:
     struct Resolution
@@ -59,6 +63,8 @@ private:
     int m_height;
     int m_count = 0;
     std::vector<Resolution> m_resolutions;
+    std::vector<std::pair<int, std::function<void()>>> m_changeLinks;
+    int m_nextLinkToken = 1;
 };
 
 } // namespace framework

@@ -787,20 +787,22 @@ void LayoutEngine::ScaleTree(LayoutItem& root, int toDpi, int fromDpi)
     if (toDpi == fromDpi || fromDpi <= 0)
         return;
     auto scale = [&](int value) { return ScaleByDpi(value, toDpi, fromDpi); };
+    const bool horizontal = root.ScalesHorizontally();
+    auto scaleX = [&](int value) { return horizontal ? scale(value) : value; };
     auto scaleRect = [&](Rect r)
-    { return Rect::FromBounds(scale(r.left), scale(r.top), scale(r.Width()), scale(r.Height())); };
+    { return Rect::FromBounds(scaleX(r.left), scale(r.top), scaleX(r.Width()), scale(r.Height())); };
     root.m_bounds = scaleRect(root.m_bounds);
     root.m_baseBounds = scaleRect(root.m_baseBounds);
     if (root.m_baseParentSize.width >= 0)
         root.m_baseParentSize = {scale(root.m_baseParentSize.width), scale(root.m_baseParentSize.height)};
     BorderSpacing& b = root.m_borderSpacing;
-    b = {scale(b.left), scale(b.top), scale(b.right), scale(b.bottom), scale(b.around)};
+    b = {scaleX(b.left), scale(b.top), scaleX(b.right), scale(b.bottom), scale(b.around)};
     Constraints& c = root.m_constraints;
-    c = {scale(c.minWidth), scale(c.minHeight), scale(c.maxWidth), scale(c.maxHeight)};
+    c = {scaleX(c.minWidth), scale(c.minHeight), scaleX(c.maxWidth), scale(c.maxHeight)};
     ChildSizing& s = root.m_childSizing;
-    s.leftRightSpacing = scale(s.leftRightSpacing);
+    s.leftRightSpacing = scaleX(s.leftRightSpacing);
     s.topBottomSpacing = scale(s.topBottomSpacing);
-    s.horizontalSpacing = scale(s.horizontalSpacing);
+    s.horizontalSpacing = scaleX(s.horizontalSpacing);
     s.verticalSpacing = scale(s.verticalSpacing);
     root.ScaleDesign(toDpi, fromDpi);
     for (LayoutItem* child : root.m_layoutChildren)

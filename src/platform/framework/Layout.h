@@ -176,6 +176,9 @@ public:
     // Scales this item's own design values (fonts, glyph sizes) for a new pixel density; the
     // engine has scaled the bounds, spacings and constraints already.
     virtual void ScaleDesign(int toDpi, int fromDpi);
+    // False for an item that sizes its width itself: a change of density then scales only its
+    // vertical values (position, height, spacings, constraints).
+    virtual bool ScalesHorizontally() const { return true; }
 
     // Suspends layout of this item's subtree while many changes are made.
     void DisableAlign() noexcept { ++m_alignDisabled; }

@@ -1050,6 +1050,7 @@ void ComboBox::SetItems(std::vector<std::string> items)
     m_items = std::move(items);
     if (m_sorted)
         std::sort(m_items.begin(), m_items.end());
+    m_objects.assign(m_items.size(), 0);
     m_itemIndex = -1;
     if (Handle())
         FillWindow();
@@ -1065,6 +1066,7 @@ void ComboBox::InsertItem(int index, const std::string& item)
 {
     index = std::clamp(index, 0, static_cast<int>(m_items.size()));
     m_items.insert(m_items.begin() + index, item);
+    m_objects.insert(m_objects.begin() + index, 0);
     if (Handle())
         ::SendMessageW(Handle(), CB_INSERTSTRING, static_cast<WPARAM>(index),
                        reinterpret_cast<LPARAM>(Widen(item).c_str()));
@@ -1075,6 +1077,7 @@ void ComboBox::DeleteItem(int index)
     if (index < 0 || index >= static_cast<int>(m_items.size()))
         return;
     m_items.erase(m_items.begin() + index);
+    m_objects.erase(m_objects.begin() + index);
     if (Handle())
         ::SendMessageW(Handle(), CB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
@@ -1082,6 +1085,7 @@ void ComboBox::DeleteItem(int index)
 void ComboBox::ClearItems()
 {
     m_items.clear();
+    m_objects.clear();
     m_itemIndex = -1;
     if (Handle())
         ::SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
@@ -1091,6 +1095,17 @@ int ComboBox::IndexOf(const std::string& item) const
 {
     auto it = std::find(m_items.begin(), m_items.end(), item);
     return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
+}
+
+intptr_t ComboBox::ItemObject(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_objects.size()) ? m_objects[static_cast<size_t>(index)] : 0;
+}
+
+void ComboBox::SetItemObject(int index, intptr_t object)
+{
+    if (index >= 0 && index < static_cast<int>(m_objects.size()))
+        m_objects[static_cast<size_t>(index)] = object;
 }
 
 int ComboBox::ItemIndex() const

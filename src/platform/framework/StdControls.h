@@ -5,6 +5,7 @@
 #include "platform/framework/Control.h"
 #include "platform/framework/ImageList.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -390,6 +391,9 @@ public:
     void DeleteItem(int index);
     void ClearItems();
     int IndexOf(const std::string& item) const;
+    // A value the owner attaches to an item (0 until set); it moves with the item.
+    intptr_t ItemObject(int index) const;
+    void SetItemObject(int index, intptr_t object);
     int ItemIndex() const;
     void SetItemIndex(int index);
     std::string Text() const override;
@@ -422,6 +426,7 @@ private:
     void FillWindow();
     ComboStyle m_style = ComboStyle::DropDown;
     std::vector<std::string> m_items;
+    std::vector<intptr_t> m_objects; // one an item
     int m_itemIndex = -1;
     int m_dropDownCount = 16;
     bool m_sorted = false;

@@ -68,6 +68,18 @@ Rect DrawPushButton(HWND window, HDC dc, const Rect& rect, PushButtonLook look)
     return {rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
 }
 
+Rect PushButtonContentRect(HWND window, HDC dc, const Rect& rect)
+{
+    RECT bounds = ToRect(rect);
+    if (UniqueTheme theme = OpenButtonTheme(window))
+    {
+        RECT content{};
+        if (SUCCEEDED(::GetThemeBackgroundContentRect(theme.get(), dc, BP_PUSHBUTTON, PBS_NORMAL, &bounds, &content)))
+            return {content.left, content.top, content.right, content.bottom};
+    }
+    return {rect.left + 3, rect.top + 3, rect.right - 3, rect.bottom - 3};
+}
+
 void DrawPushButtonText(HWND window, HDC dc, const Rect& rect, std::wstring_view text, PushButtonLook look,
                         unsigned flags, bool themeFont)
 {

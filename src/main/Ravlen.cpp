@@ -1,6 +1,8 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
 #include "config/PercentVariableMenu.h"
+#include "controls/ButtonForm.h"
+#include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
@@ -9,6 +11,7 @@
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
+#include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "platform/framework/Application.h"
@@ -58,6 +61,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();
     controls::InstallFileUnlock();
+    // The main window registers its own category before these once it exists.
+    controls::RegisterButtonFormCommands();
+    controls::RegisterCopyDlgCommands();
+    // The copy and move operations name their frames in the copy/move dialog from here on.
+    filesources::InstallCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();

@@ -1,6 +1,7 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
 #include "controls/FileOpDlg.h"
+#include "controls/FileOpsViewer.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
@@ -54,6 +55,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
+    controls::InstallOperationsViewer();
     controls::InstallFileUnlock();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();

@@ -201,7 +201,9 @@ void Canvas::SelectBrush()
         return;
     }
     if (!m_brush)
-        m_brush.reset(::CreateSolidBrush(ColorToRgb(m_brushColor, kColorWindow)));
+        m_brush.reset(m_brushStyle == BrushStyle::DiagCross
+                          ? ::CreateHatchBrush(HS_DIAGCROSS, ColorToRgb(m_brushColor, kColorWindow))
+                          : ::CreateSolidBrush(ColorToRgb(m_brushColor, kColorWindow)));
     ::SelectObject(m_dc, m_brush.get());
 }
 
@@ -314,6 +316,16 @@ void Canvas::FillRect(const Rect& rect)
 {
     if (m_brushStyle == BrushStyle::Clear)
         return;
+    if (m_brushStyle == BrushStyle::DiagCross)
+    {
+        SelectBrush();
+        // The hatch's gaps stay as they are only on a transparent background.
+        const int mode = ::SetBkMode(m_dc, TRANSPARENT);
+        RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        ::FillRect(m_dc, &r, m_brush.get());
+        ::SetBkMode(m_dc, mode);
+        return;
+    }
     FillRect(rect, m_brushColor);
 }
 
@@ -338,6 +350,23 @@ void Canvas::Rectangle(const Rect& rect)
     SelectBrush();
     SelectPen();
     ::Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void Canvas::RoundRect(const Rect& rect, int radius)
+{
+    SelectBrush();
+    SelectPen();
+    ::RoundRect(m_dc, rect.left, rect.top, rect.right, rect.bottom, 2 * radius, 2 * radius);
+}
+
+void Canvas::Polygon(const Point* points, size_t count)
+{
+    std::vector<POINT> native(count);
+    for (size_t i = 0; i < count; ++i)
+        native[i] = {points[i].x, points[i].y};
+    SelectBrush();
+    SelectPen();
+    ::Polygon(m_dc, native.data(), static_cast<int>(count));
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2)

@@ -31,6 +31,14 @@ UniqueTheme OpenButtonTheme(HWND window)
     return OpenTheme(window, L"BUTTON");
 }
 
+UniqueTheme OpenTreeItemTheme(HWND window)
+{
+    UniqueTheme theme = OpenTheme(window, L"Explorer::TreeView;TreeView");
+    if (theme && !::IsThemePartDefined(theme.get(), TVP_TREEITEM, 0))
+        theme.reset();
+    return theme;
+}
+
 int TreeItemState(TreeItemLook look)
 {
     switch (look)
@@ -119,8 +127,9 @@ void DrawTreeItemBackground(HWND window, HDC dc, const Rect& rect, TreeItemLook 
         ::FillRect(dc, &bounds, brush);
         ::DeleteObject(brush);
     };
-    // The explorer's tree has the rounded, shaded items; the plain tree class has none in most themes.
-    if (UniqueTheme theme = OpenTheme(window, L"Explorer::TreeView;TreeView"))
+    // The explorer's tree has the rounded, shaded items; a theme without the part (Wine's) gets the
+    // classic colours, or selected items would not show.
+    if (UniqueTheme theme = OpenTreeItemTheme(window))
     {
         const int state = TreeItemState(look);
         if (::IsThemeBackgroundPartiallyTransparent(theme.get(), TVP_TREEITEM, state))
@@ -135,7 +144,7 @@ void DrawTreeItemBackground(HWND window, HDC dc, const Rect& rect, TreeItemLook 
 
 COLORREF TreeItemTextColor(HWND window, TreeItemLook look)
 {
-    if (UniqueTheme theme = OpenTheme(window, L"Explorer::TreeView;TreeView"))
+    if (UniqueTheme theme = OpenTreeItemTheme(window))
     {
         COLORREF color = 0;
         if (SUCCEEDED(::GetThemeColor(theme.get(), TVP_TREEITEM, TreeItemState(look), TMT_TEXTCOLOR, &color)))

@@ -3,6 +3,7 @@
 #include "controls/FileOpsPanel.h"
 #include "controls/FileOpsViewer.h"
 #include "controls/OperationsFixture.h"
+#include "filesources/FileSourceOperationUI.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/StdControls.h"
@@ -68,7 +69,8 @@ protected:
         if (TfrmViewOperations* viewer = TfrmViewOperations::Instance())
             viewer->Close();
         EndAll();
-        Application::Instance().DestroyComponent(*m_host);
+        if (m_host)
+            Application::Instance().DestroyComponent(*m_host);
         OperationsFixture::TearDown();
     }
     TOperationsPanel& ThePanel() { return *m_host->panel; }
@@ -160,6 +162,27 @@ TEST_F(OperationsPanelGui, AnOperationWithoutBoxStillAsksThroughThePanel)
     operation->ask = true;
     EXPECT_TRUE(PumpUntil([&] { return operation->asked.load(); }));
     EXPECT_TRUE(script.Finished());
+}
+
+// A panel that goes while its operations go on leaves none of them its interface: a question after
+// it waits for the next interface instead of calling into a freed one.
+TEST_F(OperationsPanelGui, APanelThatGoesTakesItsInterfaceFromTheOperations)
+{
+    TSteeredCopy* operation = nullptr;
+    const TOperationHandle a = Add(FreeOperationsQueueId, &operation, false);
+    ASSERT_TRUE(WaitForState(a, fsosRunning));
+    Application::Instance().DestroyComponent(*m_host);
+    m_host = nullptr;
+    operation->ask = true;
+    ASSERT_TRUE(WaitForState(a, fsosWaitingForFeedback));
+
+    TFileSourceOperationMessageBoxesUI later;
+    testing_support::DialogScript script;
+    script.OnBox("Go on?", [](TfrmMsg& box) { testing_support::PostClick(*testing_support::ButtonOf(box, msmbOK)); });
+    script.Start();
+    operation->AddUserInterface(&later);
+    EXPECT_TRUE(PumpUntil([&] { return operation->asked.load(); }));
+    operation->RemoveUserInterface(&later);
 }
 
 TEST_F(OperationsPanelGui, PausedAtThirtyPercentShowsAStopColouredBarAndAHatchedRest)

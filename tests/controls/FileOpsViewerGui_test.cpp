@@ -1,6 +1,7 @@
 #include "controls/FileOpsViewer.h"
 #include "controls/OperationsFixture.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/DragManager.h"
 #include "platform/framework/Handles.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
@@ -415,6 +416,33 @@ TEST_F(OperationsViewerGui, DropsMoveTheDraggedOperation)
     ASSERT_TRUE(PumpUntil([&] { return Manager().GetItemByHandle(q2a) == nullptr; }));
     viewer.tvOperationsDragDrop({20, tree.Items().TotalHeight() + 20});
     EXPECT_EQ(QueueOf(q4), 2);
+}
+
+TEST_F(OperationsViewerGui, ALeftPressOnAnOperationDragsItThroughTheDragManager)
+{
+    const TOperationHandle a = Add(1);
+    const TOperationHandle b = Add(2);
+    TfrmViewOperations& viewer = Viewer();
+    TreeView& tree = *viewer.tvOperations;
+    const Rect from = tree.NodeRect(*NodeOf(viewer, a));
+    const Rect to = tree.NodeRect(*NodeOf(viewer, b));
+    const Point target = tree.ClientToScreen({to.left + 40, to.top + 2});
+    if (DragManager::FindDragTarget(target) != &tree)
+        GTEST_SKIP() << "Wine: the viewer is not the window under its own points on this display";
+    DragManager& drags = DragManager::Instance();
+    const auto send = [&](UINT message, WPARAM keys, Point point)
+    { ::SendMessageW(tree.Handle(), message, keys, MAKELPARAM(point.x, point.y)); };
+    send(WM_LBUTTONDOWN, MK_LBUTTON, {from.left + 40, from.top + 4});
+    ASSERT_EQ(viewer.DraggedOperationHandle(), a);
+    ASSERT_EQ(drags.DragSource(), &tree) << "the press arms a drag";
+    // As the tree's window hears the mouse while the drag holds the capture.
+    send(WM_MOUSEMOVE, MK_LBUTTON, {from.left + 40, from.bottom + 30});
+    send(WM_MOUSEMOVE, MK_LBUTTON, {to.left + 40, to.top + 2});
+    ASSERT_TRUE(drags.IsDragging());
+    send(WM_LBUTTONUP, 0, {to.left + 40, to.top + 2});
+    EXPECT_FALSE(drags.IsActive());
+    EXPECT_EQ(QueueOf(a), 2);
+    EXPECT_EQ(Manager().GetQueueByIdentifier(2)->IndexOf(a), 0) << "before the operation dropped on";
 }
 
 TEST_F(OperationsViewerGui, SizePositionStateAndAlwaysOnTopReturnAfterAReopen)

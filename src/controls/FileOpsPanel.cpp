@@ -293,7 +293,7 @@ void TOperationsPanel::DrawBar(Canvas& canvas, const Rect& box, TFileSourceOpera
         if (!rest.IsEmpty())
         {
             canvas.SetBrushColor(from);
-            canvas.SetBrushStyle(BrushStyle::DiagCross);
+            canvas.SetBrushStyle(BrushStyle::DiagonalCross);
             canvas.FillRect(rest);
             canvas.SetBrushStyle(BrushStyle::Solid);
         }

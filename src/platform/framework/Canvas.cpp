@@ -200,10 +200,12 @@ void Canvas::SelectBrush()
         ::SelectObject(m_dc, ::GetStockObject(NULL_BRUSH));
         return;
     }
+    if (!m_brush && m_brushStyle == BrushStyle::DiagonalCross)
+        m_brush.reset(::CreateHatchBrush(HS_DIAGCROSS, ColorToRgb(m_brushColor, kColorWindow)));
     if (!m_brush)
-        m_brush.reset(m_brushStyle == BrushStyle::DiagCross
-                          ? ::CreateHatchBrush(HS_DIAGCROSS, ColorToRgb(m_brushColor, kColorWindow))
-                          : ::CreateSolidBrush(ColorToRgb(m_brushColor, kColorWindow)));
+        m_brush.reset(::CreateSolidBrush(ColorToRgb(m_brushColor, kColorWindow)));
+    if (m_brushStyle == BrushStyle::DiagonalCross)
+        ::SetBkMode(m_dc, TRANSPARENT);
     ::SelectObject(m_dc, m_brush.get());
 }
 
@@ -316,14 +318,12 @@ void Canvas::FillRect(const Rect& rect)
 {
     if (m_brushStyle == BrushStyle::Clear)
         return;
-    if (m_brushStyle == BrushStyle::DiagCross)
+    if (m_brushStyle == BrushStyle::DiagonalCross)
     {
+        // The hatch itself, its gaps left as they are (SelectBrush makes the background transparent).
         SelectBrush();
-        // The hatch's gaps stay as they are only on a transparent background.
-        const int mode = ::SetBkMode(m_dc, TRANSPARENT);
         RECT r{rect.left, rect.top, rect.right, rect.bottom};
         ::FillRect(m_dc, &r, m_brush.get());
-        ::SetBkMode(m_dc, mode);
         return;
     }
     FillRect(rect, m_brushColor);

@@ -72,7 +72,7 @@ enum class BrushStyle
 {
     Solid,
     Clear,
-    DiagCross, // a diagonal cross-hatch in the brush colour; the gaps keep what lies below
+    DiagonalCross, // hatched in the brush colour, the background left as it is
 };
 
 enum class PenStyle

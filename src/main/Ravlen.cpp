@@ -4,6 +4,7 @@
 #include "controls/ButtonForm.h"
 #include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
+#include "controls/FileOpsViewer.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
@@ -60,6 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();
+    controls::InstallOperationsViewer();
     controls::InstallFileUnlock();
     // The main window registers its own category before these once it exists.
     controls::RegisterButtonFormCommands();

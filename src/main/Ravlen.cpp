@@ -1,5 +1,6 @@
 // Program entry point. Opens the main window and runs the message loop until it closes.
 
+#include "controls/ButtonForm.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
@@ -55,6 +56,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallFileUnlock();
+    // The main window registers its own category before these once it exists.
+    controls::RegisterButtonFormCommands();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();

@@ -172,7 +172,8 @@ void TextView::Paint(Canvas& canvas)
         const TextPosition caret = m_model.Caret();
         if (caret.line >= m_topLine)
         {
-            const int x = kLeftMargin + canvas.TextWidth(std::string_view(m_model.LineText(caret.line)).substr(0, caret.column));
+            const int x =
+                kLeftMargin + canvas.TextWidth(std::string_view(m_model.LineText(caret.line)).substr(0, caret.column));
             const int top = (caret.line - m_topLine) * height;
             canvas.FillRect({x, top, x + 1, top + height}, kColorWindowText);
         }

@@ -29,10 +29,10 @@ TEST(TextViewModel, CaretMovesAsInAnEditAndStopsAtCharacterBoundaries)
     const TStep steps[] = {
         {CaretMove::Down, false, {1, 0}, {1, 0}},
         {CaretMove::Right, false, {1, 1}, {1, 1}},
-        {CaretMove::Right, true, {1, 3}, {1, 1}},     // over the two bytes of "é"
+        {CaretMove::Right, true, {1, 3}, {1, 1}}, // over the two bytes of "é"
         {CaretMove::LineEnd, true, {1, 6}, {1, 1}},
-        {CaretMove::Right, true, {2, 0}, {1, 1}},     // past the line break
-        {CaretMove::Right, true, {2, 0}, {1, 1}},     // the end stays the end
+        {CaretMove::Right, true, {2, 0}, {1, 1}}, // past the line break
+        {CaretMove::Right, true, {2, 0}, {1, 1}}, // the end stays the end
         {CaretMove::Left, false, {1, 6}, {1, 6}},
         {CaretMove::Left, false, {1, 4}, {1, 4}},
         {CaretMove::Up, false, {0, 4}, {0, 4}},

@@ -216,7 +216,7 @@ TfrmCheckSumCalc::TfrmCheckSumCalc(bool calculateMode)
         const auto algorithm = static_cast<THashAlgorithm>(i);
         if (IndexIn(m_radioAlgorithms, algorithm) >= 0)
             continue;
-        // The digest of HAVAL can be checked, not made.
+        // HAVAL is offered for verifying only.
         if (m_calculateMode && algorithm == THashAlgorithm::HASH_HAVAL)
             continue;
         m_comboAlgorithms.push_back(algorithm);

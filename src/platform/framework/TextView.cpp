@@ -1,6 +1,7 @@
 #include "platform/framework/TextView.h"
 
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/ScrollSupport.h"
 
 #include <windowsx.h>
 
@@ -225,20 +226,7 @@ void TextView::SelectAll()
 
 bool TextView::WantsKey(std::uint16_t key, unsigned shift) const
 {
-    switch (key)
-    {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-        return true;
-    default:
-        return Control::WantsKey(key, shift);
-    }
+    return IsCursorKey(key) || Control::WantsKey(key, shift);
 }
 
 bool TextView::OnKeyDown(std::uint16_t& key, unsigned shift)
@@ -340,37 +328,8 @@ void TextView::OnScroll(UINT message, WORD code, int)
 {
     if (message != WM_VSCROLL || !Handle())
         return;
-    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-    ::GetScrollInfo(Handle(), SB_VERT, &info);
-    int top = m_topLine;
-    switch (code)
-    {
-    case SB_LINEUP:
-        top -= 1;
-        break;
-    case SB_LINEDOWN:
-        top += 1;
-        break;
-    case SB_PAGEUP:
-        top -= PageLines();
-        break;
-    case SB_PAGEDOWN:
-        top += PageLines();
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        top = info.nTrackPos;
-        break;
-    case SB_TOP:
-        top = 0;
-        break;
-    case SB_BOTTOM:
-        top = m_model.LineCount();
-        break;
-    default:
-        return;
-    }
-    SetTopLine(top);
+    if (const std::optional<int> top = ScrolledPosition(Handle(), code, m_topLine, 1, m_model.LineCount()))
+        SetTopLine(*top);
 }
 
 LRESULT TextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -380,9 +339,7 @@ LRESULT TextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const Point point = ScreenToClient({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (onMouseWheel && onMouseWheel(*this, KeyboardShift(), GET_WHEEL_DELTA_WPARAM(wParam), point))
             return 0;
-        m_wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
-        const int notches = m_wheelRest / WHEEL_DELTA;
-        m_wheelRest -= notches * WHEEL_DELTA;
+        const int notches = TakeWheelNotches(m_wheelRest, GET_WHEEL_DELTA_WPARAM(wParam));
         if (notches != 0)
             SetTopLine(m_topLine - notches * 3);
         return 0;

@@ -5,6 +5,7 @@
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
@@ -61,6 +62,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();
+    // Testing archives and installing plug-ins from archives warn and fail through the program's boxes.
+    filesources::ArchiveUtilServices().msgWarning = [](const std::string& text) { controls::MsgWarning(text); };
+    filesources::ArchiveUtilServices().msgError = [](const std::string& text) { controls::MsgError(text); };
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();

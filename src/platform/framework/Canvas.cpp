@@ -200,8 +200,12 @@ void Canvas::SelectBrush()
         ::SelectObject(m_dc, ::GetStockObject(NULL_BRUSH));
         return;
     }
+    if (!m_brush && m_brushStyle == BrushStyle::DiagonalCross)
+        m_brush.reset(::CreateHatchBrush(HS_DIAGCROSS, ColorToRgb(m_brushColor, kColorWindow)));
     if (!m_brush)
         m_brush.reset(::CreateSolidBrush(ColorToRgb(m_brushColor, kColorWindow)));
+    if (m_brushStyle == BrushStyle::DiagonalCross)
+        ::SetBkMode(m_dc, TRANSPARENT);
     ::SelectObject(m_dc, m_brush.get());
 }
 

@@ -72,6 +72,7 @@ enum class BrushStyle
 {
     Solid,
     Clear,
+    DiagonalCross, // hatched in the brush colour, the background left as it is
 };
 
 enum class PenStyle

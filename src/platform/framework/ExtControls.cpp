@@ -46,6 +46,19 @@ void StatusBar::SetPanelText(size_t index, std::string text)
     if (index >= m_panels.size())
         return;
     m_panels[index].text = std::move(text);
+    InvalidatePanelText(index);
+}
+
+void StatusBar::SetPanelWidth(size_t index, int width)
+{
+    if (index >= m_panels.size() || m_panels[index].width == width)
+        return;
+    m_panels[index].width = width;
+    UpdateParts();
+}
+
+void StatusBar::InvalidatePanelText(size_t index)
+{
     UpdateText(index);
 }
 

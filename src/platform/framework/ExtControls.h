@@ -27,6 +27,8 @@ public:
     const std::vector<StatusPanel>& Panels() const noexcept { return m_panels; }
     void SetPanels(std::vector<StatusPanel> panels);
     void SetPanelText(size_t index, std::string text);
+    // In pixels at the form's density.
+    void SetPanelWidth(size_t index, int width);
     // One text across the whole bar while SimplePanel holds.
     void SetSimplePanel(bool simple);
     void SetSimpleText(std::string text);
@@ -41,6 +43,8 @@ protected:
     void OnSize() override;
     bool OnDrawItem(DRAWITEMSTRUCT& item) override;
     void ScaleDesign(int toDpi, int fromDpi) override;
+    // A panel's text changed: the window shows the new text.
+    virtual void InvalidatePanelText(size_t index);
 
 private:
     void UpdateParts();

@@ -1,0 +1,81 @@
+#include "filesources/archives/ArchiveUtils.h"
+#include "filesources/filesystem/FileSystemCalls.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+
+#include <utility>
+#include <vector>
+
+namespace filesources
+{
+namespace
+{
+
+struct TPackingWalk
+{
+    TFiles& list;
+    int64_t& count;
+    int64_t& size;
+
+    // Plain files and links go into the list at once; a folder is kept, with its path below it, for
+    // after the files of its level.
+    void Take(std::unique_ptr<TFile> file, std::vector<std::pair<std::unique_ptr<TFile>, std::string>>& folders)
+    {
+        if (file->IsLink())
+            list.Add(std::move(file));
+        else if (file->IsDirectory())
+        {
+            std::string below = file->GetFullPath() + '\\';
+            folders.emplace_back(std::move(file), std::move(below));
+        }
+        else
+        {
+            ++count;
+            size += file->GetSize();
+            list.Add(std::move(file));
+        }
+    }
+
+    void AddFolders(std::vector<std::pair<std::unique_ptr<TFile>, std::string>>& folders)
+    {
+        for (auto& [folder, below] : folders)
+        {
+            list.Add(std::move(folder));
+            AddContent(below);
+        }
+    }
+
+    void AddContent(const std::string& folder)
+    {
+        const TFileSystemCalls& calls = FileSystemCalls();
+        std::vector<std::pair<std::unique_ptr<TFile>, std::string>> folders;
+        foundation::TSearchRecEx rec;
+        if (calls.FindFirst(folder + "*", 0, rec) == 0)
+        {
+            do
+            {
+                if (rec.Name == "." || rec.Name == "..")
+                    continue;
+                Take(TFileSystemFileSource::CreateFileFromSearchRec(folder, rec), folders);
+            } while (calls.FindNext(rec) == 0);
+        }
+        calls.FindClose(rec);
+        AddFolders(folders);
+    }
+};
+
+} // namespace
+
+void ExpandFilesForPacking(const TFiles& files, std::unique_ptr<TFiles>& newFiles, int64_t& filesCount,
+                           int64_t& filesSize)
+{
+    filesCount = 0;
+    filesSize = 0;
+    newFiles = std::make_unique<TFiles>(files.GetPath());
+    TPackingWalk walk{*newFiles, filesCount, filesSize};
+    std::vector<std::pair<std::unique_ptr<TFile>, std::string>> folders;
+    for (int i = 0; i < files.GetCount(); ++i)
+        walk.Take(files[i]->Clone(), folders);
+    walk.AddFolders(folders);
+}
+
+} // namespace filesources

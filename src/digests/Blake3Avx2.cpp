@@ -13,6 +13,12 @@ namespace digests::detail
 namespace
 {
 
+// Byte shuffles that rotate each 32-bit word right by 16 and by 8 bits.
+alignas(32) constexpr uint8_t kRor16[32] = {2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13,
+                                            2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13};
+alignas(32) constexpr uint8_t kRor8[32] = {1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12,
+                                           1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12};
+
 struct Lanes256
 {
     using V = __m256i;
@@ -22,16 +28,19 @@ struct Lanes256
     static V Set1(uint32_t x) noexcept { return _mm256_set1_epi32(static_cast<int>(x)); }
     static V Load(const uint32_t* p) noexcept { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
     static void Store(uint32_t* p, V v) noexcept { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
+    // The byte shuffles take their masks from memory: held in registers, the two masks leave fourteen
+    // for the sixteen state rows, and the spills that follow cost a tenth of the speed. The compiler
+    // keeps loaded constants in registers whatever it is told, hence the instruction written out.
     static V Ror16(V x) noexcept
     {
-        return _mm256_shuffle_epi8(x, _mm256_set_epi8(13, 12, 15, 14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2, 13, 12, 15,
-                                                      14, 9, 8, 11, 10, 5, 4, 7, 6, 1, 0, 3, 2));
+        asm("vpshufb %1, %0, %0" : "+x"(x) : "m"(kRor16));
+        return x;
     }
     static V Ror12(V x) noexcept { return _mm256_or_si256(_mm256_srli_epi32(x, 12), _mm256_slli_epi32(x, 20)); }
     static V Ror8(V x) noexcept
     {
-        return _mm256_shuffle_epi8(x, _mm256_set_epi8(12, 15, 14, 13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1, 12, 15, 14,
-                                                      13, 8, 11, 10, 9, 4, 7, 6, 5, 0, 3, 2, 1));
+        asm("vpshufb %1, %0, %0" : "+x"(x) : "m"(kRor8));
+        return x;
     }
     static V Ror7(V x) noexcept { return _mm256_or_si256(_mm256_srli_epi32(x, 7), _mm256_slli_epi32(x, 25)); }
     static V Lo32(V a, V b) noexcept { return _mm256_unpacklo_epi32(a, b); }
@@ -40,14 +49,17 @@ struct Lanes256
     static V Hi64(V a, V b) noexcept { return _mm256_unpackhi_epi64(a, b); }
     static void LoadMessage(const uint8_t* const* in, size_t offset, V m[16]) noexcept
     {
+#pragma GCC unroll 16
         for (int half = 0; half < 2; ++half)
         {
             V r[8];
+#pragma GCC unroll 16
             for (int k = 0; k < 8; ++k)
                 r[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[k] + offset + 32 * half));
             V t0[4], t1[4];
             Transpose4<V, Lo32, Hi32, Lo64, Hi64>(r[0], r[1], r[2], r[3], t0);
             Transpose4<V, Lo32, Hi32, Lo64, Hi64>(r[4], r[5], r[6], r[7], t1);
+#pragma GCC unroll 16
             for (int k = 0; k < 4; ++k)
             {
                 m[8 * half + k] = _mm256_permute2x128_si256(t0[k], t1[k], 0x20);

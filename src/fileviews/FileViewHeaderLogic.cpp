@@ -1,5 +1,9 @@
 #include "fileviews/FileViewHeaderLogic.h"
 
+#include "fileviews/DisplayFile.h"
+#include "foundation/SizeFormat.h"
+#include "platform/rtl/Format.h"
+
 namespace fileviews
 {
 
@@ -105,6 +109,46 @@ TFileSortings FixedHeaderSectionClick(const TFileSortings& sortings, int section
     }
     AddOrUpdateSorting(result, functions, direction);
     return result;
+}
+
+TFooterCounts CountFooterFiles(const TDisplayFiles& files)
+{
+    TFooterCounts counts;
+    for (int i = 0; i < files.Count(); ++i)
+    {
+        const TDisplayFile& file = *files[i];
+        const TFile* fsFile = file.FSFile();
+        if (fsFile == nullptr || !fsFile->IsNameValid())
+            continue;
+        if (fsFile->IsDirectory())
+        {
+            ++counts.folders;
+            counts.selectedFolders += file.Selected ? 1 : 0;
+        }
+        else
+        {
+            ++counts.files;
+            counts.selectedFiles += file.Selected ? 1 : 0;
+        }
+        // Folders count once their size was calculated.
+        if (const TFileSizeProperty* size = fsFile->GetSizeProperty(); size != nullptr && size->GetValue() >= 1)
+        {
+            counts.size += size->GetValue();
+            if (file.Selected)
+                counts.selectedSize += size->GetValue();
+        }
+    }
+    return counts;
+}
+
+std::string FormatFooterCounts(const TFooterCounts& counts)
+{
+    using foundation::SizeContext;
+    return rtl::Format(rsMsgSelected.Text(),
+                       {rtl::FormatArg(foundation::FormatSizeForContext(counts.selectedSize, SizeContext::Footer)),
+                        rtl::FormatArg(foundation::FormatSizeForContext(counts.size, SizeContext::Footer)),
+                        rtl::FormatArg(counts.selectedFiles), rtl::FormatArg(counts.files),
+                        rtl::FormatArg(counts.selectedFolders), rtl::FormatArg(counts.folders)});
 }
 
 } // namespace fileviews

@@ -1,9 +1,10 @@
-// The decisions of the controls above a file list, apart from their windows: which part of a path
-// line lies under the mouse and what folder it stands for, and how the fixed sort header shows and
-// changes a view's sortings.
+// The decisions of the bars around a file list, apart from their windows: which part of a path line
+// lies under the mouse and what folder it stands for, how the fixed sort header shows and changes a
+// view's sortings, and the status footer's counts.
 #pragma once
 
 #include "fileviews/FileSorting.h"
+#include "foundation/ResourceStrings.h"
 
 #include <array>
 #include <cstdint>
@@ -44,5 +45,22 @@ TSortDirection DefaultSortDirection(const TFileFunctions& functions);
 // The sortings after a click on `section`: alone it turns the section's sorting round (or starts it
 // in its default direction) and drops the others; with Shift or Ctrl it adds to them.
 TFileSortings FixedHeaderSectionClick(const TFileSortings& sortings, int section, bool shiftOrCtrl);
+
+inline const foundation::ResourceString rsMsgLoadingFileList{"ulng.rsmsgloadingfilelist", "Loading file list..."};
+inline const foundation::ResourceString rsMsgNoFiles{"ulng.rsmsgnofiles", "No files"};
+inline const foundation::ResourceString rsMsgSelected{"ulng.rsmsgselected",
+                                                      "Selected: %s of %s, files: %d of %d, folders: %d of %d"};
+
+class TDisplayFiles;
+
+// One pass over the shown files, ".." left out; sizes count where the property is there and at least 1.
+struct TFooterCounts
+{
+    int32_t files = 0, folders = 0, selectedFiles = 0, selectedFolders = 0;
+    int64_t size = 0, selectedSize = 0;
+};
+TFooterCounts CountFooterFiles(const TDisplayFiles& files);
+// The counts line, sizes in the footer's format.
+std::string FormatFooterCounts(const TFooterCounts& counts);
 
 } // namespace fileviews

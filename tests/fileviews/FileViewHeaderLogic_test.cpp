@@ -1,4 +1,6 @@
+#include "FileViewsTestSupport.h"
 #include "fileviews/FileViewHeaderLogic.h"
+#include "foundation/SizeFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,41 @@ TEST(FixedHeaderTest, SectionClicksChangeTheSortings)
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(FixedHeaderSectionClick(cases[i].before, cases[i].section, cases[i].shiftOrCtrl), cases[i].after)
             << "case " << i;
+}
+
+TEST(FooterTest, CountsSkipTheParentAndSumOnlyKnownSizes)
+{
+    using fileviewstest::kDirectory;
+    using fileviewstest::MakeDisplayFile;
+    TDisplayFiles files(true);
+    files.Add(MakeDisplayFile("..", kDirectory));
+    files.Add(MakeDisplayFile("sub", kDirectory, 0));    // size not calculated yet
+    files.Add(MakeDisplayFile("big", kDirectory, 4096)); // calculated
+    files.Add(MakeDisplayFile("a.txt", fileviewstest::kArchive, 1000));
+    files.Add(MakeDisplayFile("b.txt", fileviewstest::kArchive, 24));
+    files.Add(MakeDisplayFile("c.txt", fileviewstest::kArchive, -1));
+    files[2]->Selected = true;
+    files[4]->Selected = true;
+    files[0]->Selected = true; // ".." never counts
+    const TFooterCounts counts = CountFooterFiles(files);
+    EXPECT_EQ(counts.files, 3);
+    EXPECT_EQ(counts.folders, 2);
+    EXPECT_EQ(counts.selectedFiles, 1);
+    EXPECT_EQ(counts.selectedFolders, 1);
+    EXPECT_EQ(counts.size, 4096 + 1000 + 24);
+    EXPECT_EQ(counts.selectedSize, 4096 + 24);
+
+    using foundation::FormatSizeForContext;
+    using foundation::SizeContext;
+    EXPECT_EQ(FormatFooterCounts(counts), "Selected: " + FormatSizeForContext(4120, SizeContext::Footer) + " of " +
+                                              FormatSizeForContext(5120, SizeContext::Footer) +
+                                              ", files: 1 of 3, folders: 1 of 2");
+
+    TDisplayFiles parentOnly(true);
+    parentOnly.Add(MakeDisplayFile("..", kDirectory));
+    const std::string zero = FormatSizeForContext(0, SizeContext::Footer);
+    EXPECT_EQ(FormatFooterCounts(CountFooterFiles(parentOnly)),
+              "Selected: " + zero + " of " + zero + ", files: 0 of 0, folders: 0 of 0");
 }
 
 } // namespace

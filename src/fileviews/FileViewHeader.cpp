@@ -10,6 +10,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
+#include "platform/framework/Handles.h"
 
 #include <windows.h>
 
@@ -82,7 +83,13 @@ void TPathLabel::SetColor(int index, Color color)
 
 int TPathLabel::TextWidth(std::string_view text) const
 {
-    return text.empty() ? 0 : MeasureText(text, framework::TextSingleLine | framework::TextNoPrefix).width;
+    // Measured as Paint draws, so that the part under the mouse is the part drawn there.
+    if (text.empty())
+        return 0;
+    framework::WindowDc screen(nullptr);
+    framework::Canvas canvas(screen.Get(), Dpi());
+    canvas.SetFont(GetFont());
+    return canvas.TextWidth(text);
 }
 
 framework::Size TPathLabel::MeasureContent(int) const

@@ -34,7 +34,6 @@ TFileViewWithPanels::TFileViewWithPanels(TFileViewFlags flags)
     m_footerPanel->SetBevelInner(framework::Bevel::None);
     m_footerPanel->SetBevelOuter(framework::Bevel::None);
     m_footerPanel->SetShowCaption(false);
-    m_footerPanel->SetAutoSize(true);
     m_footerLabel = &m_footerPanel->Add<TFooterLabel>();
     m_footerLabel->SetAlign(framework::Align::Client);
     m_footerLabel->SetAutoSize(false);
@@ -52,7 +51,10 @@ void TFileViewWithPanels::UpdateFooterFont()
     framework::Font font;
     config::ApplyFontOptions(FileViewSettings().fonts[config::rvfStatusBar], font);
     m_footerLabel->SetFont(font);
-    m_footerLabel->SetHeight(m_footerLabel->MeasureText("Wg", framework::TextSingleLine).height);
+    const int height = m_footerLabel->MeasureText("Wg", framework::TextSingleLine).height;
+    m_footerLabel->SetHeight(height);
+    // The panel takes the label's height: a label that fills its panel reports no size of its own.
+    m_footerPanel->SetHeight(height);
 }
 
 void TFileViewWithPanels::UpdateView()

@@ -220,4 +220,57 @@ TEST_F(FileViewWithPanelsGui, TheFooterCountsWhatIsShownAndSelected)
     EXPECT_NE(view.FooterLabel().Text(), "Loading file list...");
 }
 
+TEST_F(FileViewWithPanelsGui, TheFixedHeaderSortsTheViewAndShowsItsArrows)
+{
+    TFileViewHeaderHooks hooks = FileViewHeaderHooks();
+    hooks.loadSortArrows = [](framework::ImageList& images, int size)
+    {
+        images.AddBitmap(framework::Bitmap(size, size));
+        images.AddBitmap(framework::Bitmap(size, size));
+    };
+    SetFileViewHeaderHooks(hooks);
+    TPanelsView& view = NewView(m_root + "a\\");
+    TFileViewFixedHeader& fixed = view.Add<TFileViewFixedHeader>(view);
+    fixed.UpdateSorting(view.Sortings());
+    EXPECT_EQ(fixed.Section(0).imageIndex, 0); // sorted by the full name: the Name section
+    EXPECT_EQ(fixed.Section(2).imageIndex, -1);
+
+    fixed.SectionClick(2, 0);
+    EXPECT_EQ(view.Sortings(), Sorting({fsfSize}, sdDescending));
+    EXPECT_EQ(fixed.Section(2).imageIndex, 1);
+    EXPECT_EQ(fixed.Section(0).imageIndex, -1);
+    fixed.SectionClick(2, 0);
+    EXPECT_EQ(view.Sortings(), Sorting({fsfSize}, sdAscending));
+    fixed.SectionClick(0, framework::ShiftShift);
+    EXPECT_EQ(view.Sortings(), (TFileSortings{{{fsfSize}, sdAscending}, {{fsfNameNoExtension}, sdAscending}}));
+    EXPECT_EQ(fixed.Section(0).imageIndex, 0);
+    EXPECT_EQ(fixed.Section(2).imageIndex, 0);
+    EXPECT_EQ(fixed.Section(0).text, "Name");
+    EXPECT_EQ(fixed.Section(4).text, "Attr");
+}
+
+TEST_F(FileViewWithPanelsGui, TheBarsFollowTheActiveStateAndTheSettings)
+{
+    TPanelsView& view = NewView(m_root + "a\\");
+    TPathLabel& label = view.Header().PathLabel();
+    label.SetColor(0, 0x0000FF);
+    label.SetColor(2, 0x00FF00);
+    view.SetActive(true);
+    EXPECT_TRUE(label.Active());
+    EXPECT_TRUE(view.Header().AddressLabel().Active());
+    view.SetActive(false);
+    EXPECT_FALSE(label.Active());
+
+    m_settings.layoutStatusBar = false;
+    m_settings.layoutCurrentDirectory = false;
+    view.UpdateView();
+    EXPECT_FALSE(view.FooterPanel().Visible());
+    EXPECT_FALSE(view.Header().Visible());
+    // Hidden, the footer is still kept up to date.
+    view.MarkFile(view.FindFileByName("file.txt"), true);
+    EXPECT_EQ(view.SelectedCount(), 1);
+    // A local folder shows no address line.
+    EXPECT_FALSE(view.Header().AddressLabel().Visible());
+}
+
 } // namespace

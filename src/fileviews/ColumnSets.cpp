@@ -232,22 +232,10 @@ int TPanelColumnsClass::Add(std::string title, std::string funcString, int32_t w
     column->SetFuncString(std::move(funcString));
     column->Width = width;
     column->Align = align;
-    const TColPrm prm;
-    column->FontName = prm.FontName;
-    column->FontSize = prm.FontSize;
-    column->FontStyle = prm.FontStyle;
-    column->TextColor = prm.TextColor;
-    column->Background = prm.Background;
-    column->Background2 = prm.Background2;
-    column->MarkColor = prm.MarkColor;
-    column->CursorColor = prm.CursorColor;
-    column->CursorText = prm.CursorText;
-    column->InactiveCursorColor = prm.InactiveCursorColor;
-    column->InactiveMarkColor = prm.InactiveMarkColor;
-    column->UseInvertedSelection = prm.UseInvertedSelection;
-    column->UseInactiveSelColor = prm.UseInactiveSelColor;
-    column->Overcolor = prm.Overcolor;
-    return AddItem(std::move(column));
+    const int index = AddItem(std::move(column));
+    // A new bundle holds the panel-wide font, theme colours and flags.
+    SetColumnPrm(index, TColPrm());
+    return index;
 }
 
 int TPanelColumnsClass::AddItem(std::unique_ptr<TPanelColumn> column)

@@ -910,9 +910,8 @@ TPanelColumnsList& ColumnSetList()
     return s_list;
 }
 
-void InstallColumnSets(config::ConfigChainHooks& hooks, config::TColorThemes& colorThemes, int32_t pixelsPerInch)
+void InstallColumnSets(config::ConfigChainHooks& hooks)
 {
-    SetColumnSetEnvironment({&colorThemes, {}, pixelsPerInch});
     hooks.owners.columnsSets.load = [](const foundation::TXmlConfig& config, const xml::Element* root)
     { ColumnSetList().Load(config, root); };
     hooks.owners.columnsSets.save = [](foundation::TXmlConfig& config, xml::Element* root)

@@ -239,8 +239,9 @@ private:
 // The program's list, made with the option objects.
 TPanelColumnsList& ColumnSetList();
 
-// Start-up, before the configuration is loaded: the environment above, and ColumnSetList as the
-// owner of "ColumnsSets" in the main file and of the column-set records in colors.json.
-void InstallColumnSets(config::ConfigChainHooks& hooks, config::TColorThemes& colorThemes, int32_t pixelsPerInch);
+// Start-up, on the hooks the configuration chain is made with: ColumnSetList as the owner of
+// "ColumnsSets" in the main file and of the column-set records in colors.json. The environment
+// (the chain's colour themes, the screen resolution) is set before the chain loads.
+void InstallColumnSets(config::ConfigChainHooks& hooks);
 
 } // namespace fileviews

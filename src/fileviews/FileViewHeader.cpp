@@ -218,20 +218,22 @@ TFileViewHeader::TFileViewHeader(TFileView& fileView)
         const config::TMainSettings& settings = FileViewSettings();
         if (!settings.mouseZoomWithCtrlWheel || (shift & framework::ShiftCtrl) == 0)
             return false;
-        // The path font is the configuration's; the main window owns a writable copy.
-        config::TRVFontOptions& font = const_cast<config::TRVFontOptions&>(settings.fonts[config::rvfPathEdit]);
-        const int before = font.size;
-        if (delta > 0 && font.size < font.maxValue)
-            ++font.size;
-        else if (delta < 0 && font.size > font.minValue)
-            --font.size;
-        if (font.size != before)
-            ForEachFileView(
-                [](TFileView& view)
-                {
-                    if (TFileViewHeader* header = HeaderOf(view))
-                        header->UpdateFont();
-                });
+        // The settings are the main window's: it stores the new size, then every header takes it.
+        const config::TRVFontOptions& font = settings.fonts[config::rvfPathEdit];
+        int size = font.size;
+        if (delta > 0 && size < font.maxValue)
+            ++size;
+        else if (delta < 0 && size > font.minValue)
+            --size;
+        if (size == font.size || !s_hooks.setPathFontSize)
+            return false;
+        s_hooks.setPathFontSize(size);
+        ForEachFileView(
+            [](TFileView& view)
+            {
+                if (TFileViewHeader* header = HeaderOf(view))
+                    header->UpdateFont();
+            });
         return false;
     };
     m_addressLabel->onMouseEnter = [this](framework::Control&)

@@ -29,6 +29,8 @@ struct TFileViewHeaderHooks
 {
     std::function<void(TFileView& view)> viewHistory;
     std::function<void(TFileView& view)> dirHotList;
+    // Stores a new size of the path font (Ctrl+wheel over a path line). Unset: the size stays.
+    std::function<void(int size)> setPathFontSize;
     // The sort arrows at the icon size: image 0 ascending, 1 descending. Unset: no arrows.
     std::function<void(framework::ImageList& images, int size)> loadSortArrows;
 };

@@ -408,5 +408,39 @@ TEST_F(ColumnSetsTest, LookGettersAnswerThePanelWithoutACustomView)
     EXPECT_EQ(StrToAlign("?"), 0);
 }
 
+TEST_F(ColumnSetsTest, TheConfigurationChainLoadsAndSavesTheListAndItsColours)
+{
+    config::TMemoryConfigFiles files;
+    const std::string dir = "C:\\cfg\\";
+    config::ConfigLocation location{dir, dir, "", "C:\\app\\"};
+    const auto start = [&]
+    {
+        config::ConfigChainHooks hooks;
+        hooks.updateConfigPaths = [&](config::ConfigLocation& where) { where.configDir = dir; };
+        InstallColumnSets(hooks);
+        auto chain = std::make_unique<config::TConfigChain>(files, location, hooks);
+        SetColumnSetEnvironment({&chain->objects.colorThemes, [this] { return style; }, 120});
+        EXPECT_TRUE(chain->InitConfiguration());
+        return chain;
+    };
+    ColumnSetList().Clear();
+    auto chain = start();
+    TPanelColumnsClass* first = ColumnSetList().GetColumnSet("Default");
+    first->Columns[0]->TextColor = 0x445566;
+    chain->SaveConfiguration();
+    ASSERT_TRUE(files.FileExists(dir + "ravlen.xml"));
+    EXPECT_NE(files.files[dir + "ravlen.xml"].find("<ColumnsSets"), std::string::npos);
+    EXPECT_NE(files.files[dir + "colors.json"].find("ColumnSets"), std::string::npos);
+    const std::string unique = first->Unique;
+
+    ColumnSetList().Clear();
+    auto again = start();
+    ASSERT_EQ(ColumnSetList().Count(), 1);
+    EXPECT_EQ(ColumnSetList().SetAt(0)->Unique, unique);
+    EXPECT_EQ(ColumnSetList().SetAt(0)->Columns[0]->TextColor, 0x445566);
+    EXPECT_EQ(ColumnSetList().SetAt(0)->GetColumnWidth(0), 250) << "saved and read at 120 pixels per inch";
+    ColumnSetList().Clear();
+}
+
 } // namespace
 } // namespace fileviews

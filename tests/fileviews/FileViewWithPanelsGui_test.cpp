@@ -70,8 +70,10 @@ protected:
         m_savedServices = services;
         services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
         services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
-        SetFileViewHeaderHooks(
-            {[this](TFileView&) { ++m_historyShown; }, [this](TFileView&) { ++m_hotListShown; }, {}});
+        TFileViewHeaderHooks hooks;
+        hooks.viewHistory = [this](TFileView&) { ++m_historyShown; };
+        hooks.dirHotList = [this](TFileView&) { ++m_hotListShown; };
+        SetFileViewHeaderHooks(hooks);
 
         char temp[MAX_PATH];
         ::GetTempPathA(MAX_PATH, temp);

@@ -285,6 +285,15 @@ void TFileViewHeader::UpdatePathLabel()
     m_pathLabel->SetText(foundation::ShortenPathToWidth(
         m_fileView.GetCurrentPath(), [&label](std::string_view text) { return label.TextWidth(text); },
         m_pathLabel->Width()));
+    // A shortened local path shows itself whole as the hint.
+    const std::string hint = HintText();
+    for (framework::Control* control :
+         {static_cast<framework::Control*>(this), static_cast<framework::Control*>(m_pathLabel),
+          static_cast<framework::Control*>(m_addressLabel), static_cast<framework::Control*>(m_pathEdit)})
+    {
+        control->SetHint(hint);
+        control->SetShowHint(!hint.empty());
+    }
 }
 
 void TFileViewHeader::UpdateColors()

@@ -135,6 +135,7 @@ TEST_F(FileViewWithPanelsGui, AClickOnAPathPartGoesThereWithTheCursorOnTheWayBac
     TPanelsView& view = NewView(m_root + "a\\b\\c\\");
     TFileViewHeader& header = view.Header();
     EXPECT_EQ(header.PathLabel().Text(), m_root + "a\\b\\c\\");
+    EXPECT_EQ(header.HintText(), "") << "the whole path is shown";
 
     HoverPart(header.PathLabel(), "\\a\\");
     EXPECT_EQ(header.PathLabel().Highlighted().text, "a");
@@ -271,6 +272,11 @@ TEST_F(FileViewWithPanelsGui, TheBarsFollowTheActiveStateAndTheSettings)
     // Hidden, the footer is still kept up to date.
     view.MarkFile(view.FindFileByName("file.txt"), true);
     EXPECT_EQ(view.SelectedCount(), 1);
+    // A path too long for its line is shortened, and the hint shows it whole.
+    view.Header().PathLabel().SetBounds(0, 0, 60, view.Header().PathLabel().Height());
+    view.Header().UpdatePathLabel();
+    EXPECT_NE(view.Header().PathLabel().Text(), m_root + "a\\");
+    EXPECT_EQ(view.Header().HintText(), m_root + "a\\");
     // A local folder shows no address line.
     EXPECT_FALSE(view.Header().AddressLabel().Visible());
 }

@@ -101,7 +101,7 @@ void TPathLabel::Highlight()
 {
     TPathHighlight found =
         ComputePathHighlight(Text(), m_mouseX, LeftSpacing, [this](std::string_view part) { return TextWidth(part); });
-    if (found.start == m_highlight.start && found.start != -1)
+    if (found.start == m_highlight.start)
         return;
     SetCursor(found.start != -1 ? framework::kCursorHand : framework::kCursorDefault);
     m_highlight = std::move(found);

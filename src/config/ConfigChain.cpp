@@ -339,6 +339,8 @@ void TConfigChain::LoadCompanionFiles(std::string& errors)
                 LoadJsonFile(m_files, objects.colorsConfig, colors);
                 objects.colorThemes.LoadFromJson(objects.colorsConfig.Root());
                 objects.fileColors.LoadFromJson(objects.colorsConfig.Root());
+                if (m_hooks.loadThemeColors)
+                    m_hooks.loadThemeColors(objects.colorsConfig.Root());
                 return true;
             },
             colors, errors);
@@ -632,6 +634,8 @@ void TConfigChain::SaveConfiguration()
         {
             objects.colorThemes.SaveToJson(objects.colorsConfig.Root());
             objects.fileColors.SaveToJson(objects.colorsConfig.Root());
+            if (m_hooks.saveThemeColors)
+                m_hooks.saveThemeColors(objects.colorsConfig.Root());
             WriteFileOrRaise(dir + kColorsFile, objects.colorsConfig.SaveToString());
         },
         "color themes", errors);

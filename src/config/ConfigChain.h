@@ -83,6 +83,10 @@ struct ConfigChainHooks
     std::function<void(const std::string& fileName)> saveHotkeys;
     // The owners of sections inside the main document.
     MainConfigOwners owners;
+    // The colors.json records of the owners that keep colours per theme (column sets), after the
+    // themes' own; the save hook runs before the file is written.
+    std::function<void(const json::Value& root)> loadThemeColors;
+    std::function<void(json::Value& root)> saveThemeColors;
     // Unless the file's plug-in lists are of the current layout.
     std::function<void()> registerDefaultPlugins;
     // "multiarc.ini", when it exists; raises the file's errors.

@@ -75,6 +75,12 @@ void SetFileViewHooks(TFileViewHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+void ForEachFileView(const std::function<void(TFileView&)>& visit)
+{
+    if (Hooks().forEachView)
+        Hooks().forEachView(visit);
+}
+
 void SetApplicationActiveQuery(std::function<bool()> isApplicationActive)
 {
     ApplicationActive() = std::move(isApplicationActive);

@@ -91,6 +91,8 @@ struct TFileViewHooks
     std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
 };
 void SetFileViewHooks(TFileViewHooks hooks);
+// Every view of both notebooks; none until the main window sets the hook.
+void ForEachFileView(const std::function<void(TFileView&)>& visit);
 
 // The options of the select and unselect dialog, in and out.
 struct TMarkMaskDialogParams
@@ -198,6 +200,9 @@ public:
 
 class TFileView : public framework::Control
 {
+    // The path bar puts the cursor on the file a click or a typed path leads to.
+    friend class TFileViewHeader;
+
 public:
     ~TFileView() override;
 

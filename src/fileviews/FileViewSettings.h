@@ -14,7 +14,8 @@
 namespace config
 {
 class TColorExt;
-}
+class TColorThemes;
+} // namespace config
 namespace filesources
 {
 class IFileSource;
@@ -37,6 +38,8 @@ struct TFileViewObjects
 {
     const config::TColorExt* fileColors = nullptr;
     const std::vector<std::string>* ignoreList = nullptr;
+    // Null: the built-in theme colours.
+    config::TColorThemes* colorThemes = nullptr;
 };
 const TFileViewObjects& FileViewObjects() noexcept;
 void SetFileViewObjects(TFileViewObjects objects);

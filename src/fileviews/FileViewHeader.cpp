@@ -171,10 +171,13 @@ void TPathLabel::Paint(framework::Canvas& canvas)
         canvas.SetBrushStyle(framework::BrushStyle::Solid);
         canvas.SetBrushColor(fore);
         canvas.SetTextColor(back);
+        // Placed by the font drawn with now: the one measured with when the mouse moved may have
+        // changed since (scaling, activation).
         const int width = canvas.TextWidth(m_highlight.text);
-        canvas.FillRect({m_highlight.start, top, m_highlight.start + width, top + canvas.TextHeight("Wg")});
+        const int start = LeftSpacing + canvas.TextWidth(m_highlight.selectedDir) - width;
+        canvas.FillRect({start, top, start + width, top + canvas.TextHeight("Wg")});
         canvas.SetBrushStyle(framework::BrushStyle::Clear);
-        canvas.TextOut(m_highlight.start, top, m_highlight.text);
+        canvas.TextOut(start, top, m_highlight.text);
     }
 }
 

@@ -41,6 +41,7 @@ public:
     void RunListen();
     void StopListen() noexcept;
     bool Listening() const noexcept { return m_server && m_server->Active(); }
+    framework::SimpleIpcServer* Server() noexcept { return m_server.get(); }
 
     // Main thread, with a record that was exactly one record long.
     std::function<void(TUniqueInstance&, const TCommandLineParams&)> OnMessage;

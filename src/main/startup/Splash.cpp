@@ -21,6 +21,8 @@ Label& AddInfoLabel(Control& parent, const char* caption)
     label.SetCaption(caption);
     label.SetShowAccelChar(false);
     label.SetAlign(Align::Top);
+    label.GetBorderSpacing().left = 10;
+    label.GetBorderSpacing().right = 10;
     return label;
 }
 
@@ -48,6 +50,7 @@ TfrmStartingSplash::TfrmStartingSplash()
     imgLogo->SetAlign(Align::Top);
     imgLogo->SetCenter(true);
     imgLogo->SetBounds(0, 0, 64, 64);
+    imgLogo->GetBorderSpacing().top = 10;
     // The program's own icon; the framework scales it to the density of the monitor.
     imgLogo->SetIcon(Icon::FromResource(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), {48, 64, 96, 128}), 64);
 
@@ -64,6 +67,7 @@ TfrmStartingSplash::TfrmStartingSplash()
     pnlVersionInfos->SetAlign(Align::Top);
     pnlVersionInfos->SetAutoSize(true);
     pnlVersionInfos->GetChildSizing().verticalSpacing = 2;
+    pnlVersionInfos->GetBorderSpacing().bottom = 8;
     lblVersion = &AddInfoLabel(*pnlVersionInfos, "Version");
     lblRevision = &AddInfoLabel(*pnlVersionInfos, "Revision");
     lblCommit = &AddInfoLabel(*pnlVersionInfos, "Commit");
@@ -72,6 +76,7 @@ TfrmStartingSplash::TfrmStartingSplash()
     lblCompiler = &AddInfoLabel(*pnlVersionInfos, "Compiler");
     lblPlatform = &AddInfoLabel(*pnlVersionInfos, "Platform");
     lblOperatingSystem = &AddInfoLabel(*pnlVersionInfos, "Operating System");
+    lblOperatingSystem->GetBorderSpacing().bottom = 8;
     lblWidgetsetVer = &AddInfoLabel(*pnlVersionInfos, "");
     FormCreate();
 

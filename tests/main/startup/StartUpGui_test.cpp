@@ -105,11 +105,12 @@ protected:
     fs::path LogOf(int index) const { return m_root / ("log" + std::to_string(index) + ".txt"); }
 
     // Starts ravlen.exe with its own log; returns its index.
-    int Start(const std::wstring& extra = {})
+    int Start(const std::wstring& extra = {}, bool splash = false)
     {
         const int index = static_cast<int>(m_processes.size());
-        std::wstring command = L"\"" + ProgramPath() + L"\" --no-splash \"--config-dir=" + (m_root / "cfg").wstring() +
-                               L"\" \"--debug-log=" + LogOf(index).wstring() + L"\" " + extra;
+        std::wstring command = L"\"" + ProgramPath() + (splash ? L"\"" : L"\" --no-splash") + L" \"--config-dir=" +
+                               (m_root / "cfg").wstring() + L"\" \"--debug-log=" + LogOf(index).wstring() + L"\" " +
+                               extra;
         // The shared temporary folder of the test's own: the system's folder comes from TMP.
         std::wstring environment;
         for (const wchar_t* entry = ::GetEnvironmentStringsW(); *entry; entry += wcslen(entry) + 1)
@@ -262,6 +263,99 @@ TEST_F(StartUpGui, OnlyTheLastInstanceRemovesTheSharedTemporaryFolder)
     EXPECT_TRUE(fs::exists(kept));
     ASSERT_TRUE(Close(work));
     EXPECT_FALSE(fs::exists(TempFolder()));
+}
+
+} // namespace
+
+namespace
+{
+
+// Visible top-level windows without a caption bar: the splash.
+std::vector<HWND> BorderlessWindowsOf(DWORD processId)
+{
+    Found found{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM context) -> BOOL
+        {
+            auto& found = *reinterpret_cast<Found*>(context);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == found.processId && ::IsWindowVisible(window) &&
+                !(::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION))
+                found.windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+struct ButtonSearch
+{
+    const wchar_t* caption;
+    HWND button;
+};
+
+// A visible push button of the process's windows with this caption.
+HWND FindButton(DWORD processId, const wchar_t* caption)
+{
+    struct Context
+    {
+        DWORD processId;
+        ButtonSearch search;
+    } context{processId, {caption, nullptr}};
+    ::EnumWindows(
+        [](HWND window, LPARAM raw) -> BOOL
+        {
+            auto& context = *reinterpret_cast<Context*>(raw);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner != context.processId || !::IsWindowVisible(window))
+                return TRUE;
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM raw) -> BOOL
+                {
+                    auto& search = *reinterpret_cast<ButtonSearch*>(raw);
+                    wchar_t text[64] = {};
+                    ::GetWindowTextW(child, text, 64);
+                    if (std::wstring(text) == search.caption && ::IsWindowVisible(child))
+                    {
+                        search.button = child;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&context.search));
+            return context.search.button ? FALSE : TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.search.button;
+}
+
+TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)
+{
+    std::ofstream(m_root / "cfg" / "ravlen.xml") << "<?xml version=\"1.0\"?><Velmora><Behaviours";
+    // With the splash: it must be gone before the box shows.
+    const int process = Start({}, true);
+    ASSERT_GE(process, 0);
+    HWND exitButton = nullptr;
+    for (int i = 0; i < 300 && !exitButton; ++i)
+    {
+        exitButton = FindButton(ProcessId(process), L"E&xit program");
+        if (!exitButton)
+        {
+            ASSERT_FALSE(WaitForEnd(process, 100)) << ReadFile(LogOf(process));
+        }
+    }
+    ASSERT_TRUE(exitButton) << "no load-error box";
+    EXPECT_TRUE(BorderlessWindowsOf(ProcessId(process)).empty()) << "the splash covers the box";
+    ::PostMessageW(exitButton, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForEnd(process));
+    EXPECT_TRUE(MainWindowsOf(ProcessId(process)).empty());
+    const std::string log = ReadFile(LogOf(process));
+    ExpectInOrder(log, {"Starting Ravlen", "Loading configuration from ", "Finished Ravlen"});
+    EXPECT_EQ(log.find("Another instance"), std::string::npos);
+    EXPECT_FALSE(ServerListens("Velmora"));
 }
 
 } // namespace

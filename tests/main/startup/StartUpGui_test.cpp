@@ -36,31 +36,40 @@ std::string ReadFile(const fs::path& file)
     return text.str();
 }
 
-struct Found
+// The visible top-level windows of the process that pass `keep`.
+template <typename Keep> std::vector<HWND> WindowsOf(DWORD processId, Keep keep)
 {
-    DWORD processId;
-    std::vector<HWND> windows;
-};
-
-// The visible top-level main windows of the process: our class and our property.
-std::vector<HWND> MainWindowsOf(DWORD processId)
-{
-    Found found{processId, {}};
+    struct Context
+    {
+        DWORD processId;
+        Keep& keep;
+        std::vector<HWND> windows;
+    } context{processId, keep, {}};
     ::EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL
+        [](HWND window, LPARAM raw) -> BOOL
         {
-            auto& found = *reinterpret_cast<Found*>(context);
+            auto& context = *reinterpret_cast<Context*>(raw);
             DWORD owner = 0;
             ::GetWindowThreadProcessId(window, &owner);
-            wchar_t className[64] = {};
-            ::GetClassNameW(window, className, 64);
-            if (owner == found.processId && std::wstring(className) == L"DualPanelMainWindow" &&
-                ::GetPropW(window, L"WinControlRV") && ::IsWindowVisible(window))
-                found.windows.push_back(window);
+            if (owner == context.processId && ::IsWindowVisible(window) && context.keep(window))
+                context.windows.push_back(window);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found.windows;
+        reinterpret_cast<LPARAM>(&context));
+    return context.windows;
+}
+
+// The main windows: our class and our property.
+std::vector<HWND> MainWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId,
+                     [](HWND window)
+                     {
+                         wchar_t className[64] = {};
+                         ::GetClassNameW(window, className, 64);
+                         return std::wstring(className) == L"DualPanelMainWindow" &&
+                                ::GetPropW(window, L"WinControlRV");
+                     });
 }
 
 bool ServerListens(const std::string& name)
@@ -273,63 +282,38 @@ namespace
 // Visible top-level windows without a caption bar: the splash.
 std::vector<HWND> BorderlessWindowsOf(DWORD processId)
 {
-    Found found{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL
-        {
-            auto& found = *reinterpret_cast<Found*>(context);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == found.processId && ::IsWindowVisible(window) &&
-                !(::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION))
-                found.windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.windows;
+    return WindowsOf(processId, [](HWND window) { return !(::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION); });
 }
 
-struct ButtonSearch
-{
-    const wchar_t* caption;
-    HWND button;
-};
-
-// A visible push button of the process's windows with this caption.
+// A visible control of the process's windows with this caption.
 HWND FindButton(DWORD processId, const wchar_t* caption)
 {
-    struct Context
+    struct Search
     {
-        DWORD processId;
-        ButtonSearch search;
-    } context{processId, {caption, nullptr}};
-    ::EnumWindows(
-        [](HWND window, LPARAM raw) -> BOOL
-        {
-            auto& context = *reinterpret_cast<Context*>(raw);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner != context.processId || !::IsWindowVisible(window))
-                return TRUE;
-            ::EnumChildWindows(
-                window,
-                [](HWND child, LPARAM raw) -> BOOL
-                {
-                    auto& search = *reinterpret_cast<ButtonSearch*>(raw);
-                    wchar_t text[64] = {};
-                    ::GetWindowTextW(child, text, 64);
-                    if (std::wstring(text) == search.caption && ::IsWindowVisible(child))
-                    {
-                        search.button = child;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&context.search));
-            return context.search.button ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.search.button;
+        const wchar_t* caption;
+        HWND button;
+    } search{caption, nullptr};
+    WindowsOf(processId,
+              [&search](HWND window)
+              {
+                  ::EnumChildWindows(
+                      window,
+                      [](HWND child, LPARAM raw) -> BOOL
+                      {
+                          auto& search = *reinterpret_cast<Search*>(raw);
+                          wchar_t text[64] = {};
+                          ::GetWindowTextW(child, text, 64);
+                          if (std::wstring(text) == search.caption && ::IsWindowVisible(child))
+                          {
+                              search.button = child;
+                              return FALSE;
+                          }
+                          return TRUE;
+                      },
+                      reinterpret_cast<LPARAM>(&search));
+                  return false;
+              });
+    return search.button;
 }
 
 TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)

@@ -343,3 +343,24 @@ TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StartUpGui, SplashGoesWhenTheMainWindowShows)
+{
+    const int process = Start({}, true);
+    ASSERT_TRUE(WaitForMainWindow(process));
+    // The splash ends through a queued call once the main window is up.
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i)
+    {
+        gone = BorderlessWindowsOf(ProcessId(process)).empty();
+        if (!gone)
+            ::Sleep(100);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(Close(process));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "main/startup/LoadedSettings.h"
 
 #include "config/ConfigKeys.h"
+#include "foundation/FoundationSettings.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/TextSettings.h"
 
@@ -46,6 +47,19 @@ void PushTextAndProgramSettings(const config::TMainSettings& s)
     keep(programs.runInTerminalCloseCmd, s.runInTerminalCloseCmd);
     keep(programs.runInTerminalCloseParams, s.runInTerminalCloseParams);
     programs.logCommandLineExecution = (s.logOptions & kLogCommandLineExecution) != 0;
+
+    foundation::LogSettings& log = foundation::g_logSettings;
+    log.showLogWindow = s.layoutLogWindow;
+    log.logToFile = s.logEnabled;
+    keep(log.fileName, s.logFileName);
+    log.fileWithDateInName = s.logLogFileWithDateInName;
+    log.keepCount = s.logCount >= 0 ? s.logCount : 0;
+
+    foundation::FileOperationSettings& operations = foundation::g_fileOperationSettings;
+    if (s.fileOperationsTypeOfDuplicatedRename >= 0 && s.fileOperationsTypeOfDuplicatedRename <= 2)
+        operations.typeOfDuplicatedRename = s.fileOperationsTypeOfDuplicatedRename;
+    operations.dropReadOnlyFlag = s.fileOperationsDropReadOnlyFlag;
+    operations.skipFileOpError = s.fileOperationsSkipFileOpError;
 }
 
 } // namespace startup

@@ -1,5 +1,6 @@
 // Hands the loaded configuration to the settings that units below the configuration read: the size
-// formats and unit texts, and the terminal commands of the running-programs service.
+// formats and unit texts, the terminal commands of the running-programs service, the operation log
+// and the file procedures.
 #pragma once
 
 namespace config

@@ -364,3 +364,31 @@ TEST_F(StartUpGui, SplashGoesWhenTheMainWindowShows)
 }
 
 } // namespace
+
+namespace
+{
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(StartUpGui, StartAndShutdownReachTheOperationLogOnce)
+{
+    const fs::path operationLog = m_root / "operations.log";
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Log Enabled=\"True\"><FileName>"
+        << operationLog.string() << "</FileName><Options>256</Options></Log></Velmora>";
+    const int process = Start();
+    ASSERT_TRUE(Close(process));
+    const std::string log = ReadFile(operationLog);
+    EXPECT_EQ(Count(log, "Program start ("), 1u) << log;
+    EXPECT_EQ(Count(log, "Program shutdown ("), 1u) << log;
+    EXPECT_LT(log.find("Program start ("), log.find("Program shutdown (")) << log;
+    EXPECT_NE(log.find("/"), std::string::npos);
+}
+
+} // namespace

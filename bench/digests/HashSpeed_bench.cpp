@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,21 +75,26 @@ bool MakeFile(const std::string& path)
     return std::fclose(f) == 0;
 }
 
-// The file read into the digest in pieces of 1 MiB, as the copy engine and the checksum operations do.
+// The file read into the digest in pieces of 1 MiB, as the copy engine and the checksum operations do,
+// into a page-aligned buffer as theirs are. Where the buffer sits matters to the system's copy out of
+// the page cache: 16 bytes past a page boundary, where malloc puts a large block, that copy takes
+// four times as long on the machines measured here (at 0, 32 or 64 bytes it does not).
 std::string HashFileRead(const std::string& path, THashAlgorithm algorithm)
 {
     const int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0)
         return {};
-    std::vector<uint8_t> buffer(1 << 20);
+    constexpr size_t kPiece = 1 << 20;
+    std::vector<uint8_t> storage(kPiece + 4096);
+    uint8_t* const buffer = storage.data() + (4096 - reinterpret_cast<uintptr_t>(storage.data()) % 4096) % 4096;
     digests::THashContext context;
     digests::CreateHashContext(context, algorithm);
     for (;;)
     {
-        const ssize_t n = read(fd, buffer.data(), buffer.size());
+        const ssize_t n = read(fd, buffer, kPiece);
         if (n <= 0)
             break;
-        if (!digests::UpdateHashContext(context, buffer.data(), static_cast<uint32_t>(n)))
+        if (!digests::UpdateHashContext(context, buffer, static_cast<uint32_t>(n)))
             break;
     }
     close(fd);

@@ -6,6 +6,7 @@
 #include "filesources/FileSourceOperation.h"
 #include "platform/rtl/Thread.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -50,5 +51,23 @@ public:
         return filesources::fsourAbort;
     }
 };
+
+// Runs the operation on its own thread with no questions expected; the seconds it took.
+inline double RunOnThread(filesources::TFileSourceOperation& operation)
+{
+    TNoQuestions ui;
+    operation.AddUserInterface(&ui);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TRunThread thread(operation);
+        thread.Start();
+        thread.WaitFor();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    operation.RemoveUserInterface(&ui);
+    if (operation.GetResult() != filesources::fsorFinished)
+        std::fprintf(stderr, "%s did not finish\n", operation.ClassName());
+    return seconds;
+}
 
 } // namespace operationbench

@@ -32,24 +32,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int64_t kPartSize = 100 << 20;
 
 using operationbench::TBenchSource;
-using operationbench::TNoQuestions;
-using operationbench::TRunThread;
 
 double Run(TFileSourceOperation& operation)
 {
-    TNoQuestions ui;
-    operation.AddUserInterface(&ui);
-    const auto start = Clock::now();
-    {
-        TRunThread thread(operation);
-        thread.Start();
-        thread.WaitFor();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    operation.RemoveUserInterface(&ui);
-    if (operation.GetResult() != fsorFinished)
-        std::fprintf(stderr, "%s did not finish\n", operation.ClassName());
-    return seconds;
+    return operationbench::RunOnThread(operation);
 }
 
 // The floor: the same bytes read and written in 512 KiB blocks, nothing else.

@@ -1,6 +1,7 @@
 #include "config/DirectoryHotlist.h"
 
 #include "config/Crc32.h"
+#include "config/ForeignManager.h"
 #include "config/TextHelpers.h"
 #include "foundation/PathUtils.h"
 #include "platform/framework/TreeModel.h"
@@ -516,6 +517,162 @@ size_t TDirectoryHotlist::AddFromTreeViewSelection(framework::TreeModel& source,
     if (destination != nullptr)
         destination->EndUpdate();
     return copier.added;
+}
+
+// The other manager's directory menu
+
+namespace
+{
+
+constexpr std::string_view kForeignMenuSection = "DirMenu";
+
+// A foreign folder value without its "cd " prefix.
+std::string WithoutChangeDirPrefix(std::string text)
+{
+    if (text.size() > 3 && StartsWithAscii(text, "cd "))
+        text.erase(0, 3);
+    return text;
+}
+
+} // namespace
+
+size_t TDirectoryHotlist::ImportForeignMenu(const TForeignManager& manager, const std::string& iniFileName)
+{
+    const std::string fileName = manager.ResolveRedirectSection(iniFileName, kForeignMenuSection);
+    const auto ini = manager.OpenIni(fileName);
+    const auto read = [&](std::string_view key, size_t number)
+    { return ReadForeignIniText(ini->ReadString(kForeignMenuSection, std::string(key) + std::to_string(number), "")); };
+    const size_t countBefore = Count();
+    int openSubmenus = 0;
+    for (size_t number = 1; ini->ValueExists(kForeignMenuSection, "menu" + std::to_string(number)); ++number)
+    {
+        const std::string caption = read("menu", number);
+        auto entry = std::make_unique<THotDir>();
+        if (caption == "-")
+        {
+            entry->kind = hdkSeparator;
+            entry->name = "-";
+        }
+        else if (caption == "--")
+        {
+            if (openSubmenus == 0)
+                continue;
+            --openSubmenus;
+            entry->kind = hdkSubmenuEnd;
+            entry->name = "--";
+        }
+        else if (rtl::Utf8Length(caption) > 1 && caption[0] == '-' && caption[1] != '-')
+        {
+            entry->kind = hdkSubmenuStart;
+            entry->name = caption.substr(1);
+            ++openSubmenus;
+        }
+        else
+        {
+            entry->name = caption;
+            const std::string command =
+                WithoutChangeDirPrefix(manager.ReplaceForeignPathVariables(read("cmd", number)));
+            if (AsciiLowerCase(command).find("cm_") != std::string::npos)
+            {
+                entry->kind = hdkCommand;
+                entry->path = command;
+            }
+            else
+            {
+                entry->kind = hdkChangePath;
+                entry->path = WithoutTrailingDelimiter(command);
+                entry->target = WithoutTrailingDelimiter(
+                    WithoutChangeDirPrefix(manager.ReplaceForeignPathVariables(read("path", number))));
+            }
+        }
+        Add(std::move(entry));
+    }
+    for (; openSubmenus > 0; --openSubmenus)
+        Add(SubmenuEnd());
+    return Count() - countBefore;
+}
+
+bool TDirectoryHotlist::ExportForeignMenu(const TForeignManager& manager, const std::string& iniFileName,
+                                          bool replace) const
+{
+    // The section may live in another file; erasing it where only the redirection stands would cut
+    // the other manager off its own menu.
+    const std::string fileName = manager.ResolveRedirectSection(iniFileName, kForeignMenuSection);
+    const auto& setBusy = manager.Services().setBusyCursor;
+    struct BusyCursor
+    {
+        const std::function<void(bool)>& set;
+        explicit BusyCursor(const std::function<void(bool)>& setBusy)
+            : set(setBusy)
+        {
+            if (set)
+                set(true);
+        }
+        ~BusyCursor()
+        {
+            if (set)
+                set(false);
+        }
+    } busy(setBusy);
+    const auto ini = manager.OpenIni(fileName);
+    size_t start = 0;
+    if (replace)
+        ini->EraseSection(kForeignMenuSection);
+    else
+        while (ini->ValueExists(kForeignMenuSection, "menu" + std::to_string(start + 1)))
+            ++start;
+    const auto write = [&](std::string_view key, size_t number, std::string_view value)
+    { ini->WriteString(kForeignMenuSection, std::string(key) + std::to_string(number), value); };
+    for (size_t index = 0; index < m_items.size(); ++index)
+    {
+        const THotDir& entry = *m_items[index];
+        const size_t number = start + index + 1;
+        // Keys left by an older, longer menu would join this entry.
+        ini->DeleteKey(kForeignMenuSection, "cmd" + std::to_string(number));
+        ini->DeleteKey(kForeignMenuSection, "path" + std::to_string(number));
+        switch (entry.kind)
+        {
+        case hdkChangePath:
+            write("menu", number, EncodeForeignIniText(entry.name));
+            if (!entry.path.empty())
+                write("cmd", number, EncodeForeignIniText("cd " + manager.ReplaceOwnPathVariables(entry.path)));
+            if (!entry.target.empty())
+                write("path", number, EncodeForeignIniText(manager.ReplaceOwnPathVariables(entry.target)));
+            break;
+        case hdkCommand:
+            write("menu", number, EncodeForeignIniText(entry.name));
+            if (!entry.path.empty())
+                write("cmd", number, EncodeForeignIniText(entry.path));
+            if (!entry.target.empty())
+                write("path", number, EncodeForeignIniText(entry.target));
+            break;
+        case hdkSeparator:
+            write("menu", number, "-");
+            break;
+        case hdkSubmenuStart:
+            write("menu", number, EncodeForeignIniText("-" + entry.name));
+            break;
+        case hdkSubmenuEnd:
+            write("menu", number, "--");
+            break;
+        default:
+            write("menu", number, EncodeForeignIniText(entry.name));
+            break;
+        }
+    }
+    return manager.SaveIni(*ini);
+}
+
+bool ExportHotlistToForeignManager(const TDirectoryHotlist& hotlist, TForeignManager& manager, bool replace)
+{
+    return manager.CheckForeignManagerReady() && hotlist.ExportForeignMenu(manager, manager.ConfigFile(), replace);
+}
+
+ptrdiff_t ImportHotlistFromForeignManager(TDirectoryHotlist& hotlist, TForeignManager& manager)
+{
+    if (!manager.CheckForeignManagerReady())
+        return -1;
+    return static_cast<ptrdiff_t>(hotlist.ImportForeignMenu(manager, manager.ConfigFile()));
 }
 
 } // namespace config

@@ -21,6 +21,8 @@ class TreeView;
 namespace config
 {
 
+class TForeignManager;
+
 enum THotDirKind : int32_t
 {
     hdkNone,
@@ -121,6 +123,13 @@ public:
     bool ExportXmlFile(IConfigFiles& files, const std::string& fileName, bool reset) const;
 
     TMenuItemModel PopulateMenu(const HotlistMenuContext& context) const;
+
+    // The other file manager's directory menu, in the section "DirMenu" of its INI file (or of the
+    // file that section is redirected to). Import appends it and answers the number of entries added;
+    // export writes the list as the menu, replacing the one there or after it, and answers whether
+    // the file was written.
+    size_t ImportForeignMenu(const TForeignManager& manager, const std::string& iniFileName);
+    bool ExportForeignMenu(const TForeignManager& manager, const std::string& iniFileName, bool replace) const;
 
     uint32_t ComputeSignature(uint32_t seed) const;
 

@@ -34,6 +34,7 @@ struct Lanes512
     static void LoadMessage(const uint8_t* const* in, size_t offset, V m[16]) noexcept
     {
         V t[4][4]; // group of four inputs, then word 4L + k in 128-bit lane L
+#pragma GCC unroll 16
         for (int g = 0; g < 4; ++g)
         {
             const V a = _mm512_loadu_si512(in[4 * g] + offset);
@@ -42,6 +43,7 @@ struct Lanes512
             const V d = _mm512_loadu_si512(in[4 * g + 3] + offset);
             Transpose4<V, Lo32, Hi32, Lo64, Hi64>(a, b, c, d, t[g]);
         }
+#pragma GCC unroll 16
         for (int k = 0; k < 4; ++k)
         {
             const V p0 = _mm512_shuffle_i32x4(t[0][k], t[1][k], 0x44);

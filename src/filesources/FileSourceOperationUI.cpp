@@ -3,6 +3,7 @@
 #include "filesources/Services.h"
 
 #include <array>
+#include <map>
 #include <utility>
 
 namespace filesources
@@ -106,6 +107,31 @@ void TFileSourceOperationMessageBoxesUI::MsgBoxActionHandler(TMyMsgButton button
 {
     if (m_actionHandler && button == msmbCompare)
         m_actionHandler(fsouaCompare);
+}
+
+namespace
+{
+
+std::map<std::string, const TFileSourceOperationOptionsUIClass*, std::less<>>& OptionsUIClasses()
+{
+    static std::map<std::string, const TFileSourceOperationOptionsUIClass*, std::less<>> s_classes;
+    return s_classes;
+}
+
+} // namespace
+
+void RegisterOptionsUIClass(std::string_view key, const TFileSourceOperationOptionsUIClass* uiClass)
+{
+    if (uiClass != nullptr)
+        OptionsUIClasses().insert_or_assign(std::string(key), uiClass);
+    else if (const auto found = OptionsUIClasses().find(key); found != OptionsUIClasses().end())
+        OptionsUIClasses().erase(found);
+}
+
+const TFileSourceOperationOptionsUIClass* FindOptionsUIClass(std::string_view key) noexcept
+{
+    const auto found = OptionsUIClasses().find(key);
+    return found != OptionsUIClasses().end() ? found->second : nullptr;
 }
 
 } // namespace filesources

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace filesources
@@ -94,8 +95,21 @@ private:
     TFileSourceOperationUIActionHandler m_actionHandler;
 };
 
-// The frames that an operation kind contributes to its dialog are windows; only their class is
-// named here.
-class TFileSourceOperationOptionsUIClass;
+// The frame of options that an operation kind contributes to its dialog. Frames are windows, which
+// the file sources cannot see: an operation names its frame by a key, and the window layer registers
+// the class for that key at start-up (a subclass of this one that makes the frame).
+class TFileSourceOperationOptionsUIClass
+{
+public:
+    TFileSourceOperationOptionsUIClass() = default;
+    TFileSourceOperationOptionsUIClass(const TFileSourceOperationOptionsUIClass&) = delete;
+    TFileSourceOperationOptionsUIClass& operator=(const TFileSourceOperationOptionsUIClass&) = delete;
+    virtual ~TFileSourceOperationOptionsUIClass() = default;
+};
+
+// Main thread, start-up: the class must live as long as the program (null removes it).
+void RegisterOptionsUIClass(std::string_view key, const TFileSourceOperationOptionsUIClass* uiClass);
+// Null when none is registered for the key.
+const TFileSourceOperationOptionsUIClass* FindOptionsUIClass(std::string_view key) noexcept;
 
 } // namespace filesources

@@ -28,6 +28,8 @@ enum TFSWatcherEventType : int32_t
     fweChanged = 1,
     fweDeleted = 2,
     fweRenamed = 3,
+    // The watched folder itself went away.
+    fweWatchedFolderDeleted = 4,
     // The watcher lost track (its buffer overflowed, or the system reported something unknown):
     // listeners reload everything.
     fweUnknownChange = 5,

@@ -277,6 +277,10 @@ TOperationsManager::TOperationsManager(TOperationHandle lastHandle)
 
 TOperationsManager::~TOperationsManager()
 {
+    // A queue asked for but never given an item has nothing that would ever remove it.
+    for (TOperationsManagerQueue* queue : std::vector(m_queues))
+        if (queue->GetCount() == 0)
+            RemoveQueue(*queue);
     if (m_queues.empty())
         return;
     LogDebug("Warning: Destroying Operations Manager with active operations!");

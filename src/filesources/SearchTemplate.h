@@ -29,6 +29,8 @@ public:
     // -1 for unlimited; 0 lists the selected directories' contents and enters nothing found in them.
     virtual int SearchDepth() const = 0;
     virtual std::unique_ptr<TFindFileChecks> PrepareChecks() const = 0;
+    // The name the user gave it; empty for an unnamed one.
+    virtual std::string TemplateName() const { return {}; }
 };
 
 } // namespace filesources

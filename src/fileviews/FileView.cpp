@@ -85,6 +85,11 @@ void SetFileViewClock(std::function<uint64_t()> clock)
     Clock() = std::move(clock);
 }
 
+uint64_t FileViewClockNow()
+{
+    return Now();
+}
+
 TDropParams::TDropParams(std::unique_ptr<TFiles> files, TDropEffect dropEffect, framework::Point screenDropPoint,
                          bool dropIntoDirectories, TFileView* sourcePanel, TFileView* targetPanel,
                          filesources::IFileSourceRef targetFileSource, std::string targetPath)
@@ -129,6 +134,8 @@ void TFileView::Close()
     if (m_closing)
         return;
     m_closing = true;
+    EnableWatcher(false);
+    ClearPendingChanges();
     for (const auto& worker : m_workers)
     {
         worker->Detach();
@@ -144,6 +151,22 @@ void TFileView::Close()
         foundation::LogDebug("Finalized workers thread   ", address);
     }
     FreeWorkers();
+}
+
+void TFileView::FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListIndex index)
+{
+    if (!m_workerThread || m_closing)
+        return;
+    // Freeing a hundred thousand files is work the main thread need not wait for; nothing refers to
+    // them any more (the shown and the highlighted lists were emptied first).
+    auto holder =
+        std::make_shared<std::pair<std::unique_ptr<TDisplayFiles>, TFileListIndex>>(std::move(list), std::move(index));
+    m_workerThread->QueueFunction(
+        [holder]
+        {
+            holder->first.reset();
+            holder->second = {};
+        });
 }
 
 void TFileView::FreeWorkers()
@@ -238,7 +261,8 @@ void TFileView::CloneTo(TFileView* fileView) const
 
 void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
 {
-    // The shown list refers into the old one: empty it first.
+    // The shown list and the highlighted files refer into the old one: empty them first.
+    ClearUpdatedFiles();
     m_files.Clear();
     m_allFiles = std::move(allFiles);
     Rehash();
@@ -246,24 +270,13 @@ void TFileView::SetAllFiles(std::unique_ptr<TDisplayFiles> allFiles)
 
 void TFileView::Rehash()
 {
-    m_fileIdentitySet.clear();
-    m_nameIndex.clear();
-    if (!m_allFiles)
-        return;
-    m_fileIdentitySet.reserve(static_cast<size_t>(m_allFiles->Count()));
-    m_nameIndex.reserve(static_cast<size_t>(m_allFiles->Count()));
-    for (TDisplayFile* file : m_allFiles->List())
-    {
-        m_fileIdentitySet.emplace(file, file->Serial());
-        if (const filesources::TFile* fsFile = file->FSFile())
-            m_nameIndex.emplace(m_flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
-    }
+    m_index.Build(m_allFiles.get(), m_flatView);
 }
 
 TDisplayFile* TFileView::FindFileByName(const std::string& key) const
 {
-    const auto found = m_nameIndex.find(key);
-    return found == m_nameIndex.end() ? nullptr : found->second;
+    const auto found = m_index.names.find(key);
+    return found == m_index.names.end() ? nullptr : found->second;
 }
 
 std::string TFileView::GetCurrentRealPath() const
@@ -497,7 +510,8 @@ void TFileView::HandleRequests()
             Rehash();
             break;
         case vrApplyPendingChanges:
-            ApplyPendingFilesChanges();
+            // After a new list the queued changes go to their sorted places.
+            ApplyPendingChanges({2, 1});
             break;
         default:
             MakeDisplayFileList();
@@ -528,6 +542,8 @@ void TFileView::HandleNotifications()
             break;
         case vnDisplayListChanged:
             DisplayFileListChanged();
+            if (m_updatedFiles && m_updatedFiles->Count() > 0 && m_updatedFilesTimer)
+                m_updatedFilesTimer->SetEnabled(true);
             break;
         case vnVisiblePropertiesChanged:
             EnsureDisplayProperties();
@@ -539,13 +555,6 @@ void TFileView::HandleNotifications()
     }
 }
 
-void TFileView::SetFileFilter(std::string_view filter, const TSearchFilterOptions& options)
-{
-    m_fileFilter = filter;
-    m_filterOptions = options;
-    Request(vrMakeDisplayList);
-}
-
 void TFileView::StartLoadingFileList()
 {
     if (m_closing || m_history.Count() == 0 || m_viewFlags.Contains(vfDelayLoad) || m_viewFlags.Contains(vfNoLoad))
@@ -553,39 +562,54 @@ void TFileView::StartLoadingFileList()
     const IFileSourceRef fileSource = GetFileSource();
     if (!fileSource)
         return;
+    const std::string path = GetCurrentPath();
+    std::unique_ptr<TDisplayFiles> reuse;
+    std::unique_ptr<TDisplayFilesByPath> reuseByPath;
+    std::unique_ptr<std::vector<TReuseSeed>> seeds;
+    const bool reusing = m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath &&
+                         m_allFiles && m_allFiles->Count() > 0 && !m_forceReload;
+    // A restart of a listing still under way takes back what the stopped builder was given.
+    if (reusing)
+        for (const auto& worker : m_workers)
+            if (auto* builder = dynamic_cast<TFileListBuilder*>(worker.get());
+                builder && builder->IsWorking() && builder->Lists(fileSource, path, m_flatView) &&
+                builder->TakeBackReuse(reuse, seeds))
+                break;
     StopWorkers();
     TFunctionThread* thread = nullptr;
     if (FileViewSettings().listFilesInThread && !fileSource->GetProperties().Contains(filesources::fspNoBackground))
         thread = &GetWorkersThread();
 
-    const std::string path = GetCurrentPath();
-    std::unique_ptr<TDisplayFiles> reuse;
-    std::unique_ptr<TDisplayFilesByPath> reuseByPath;
-    if (m_loadedFileSource && fileSource->Equals(m_loadedFileSource) && path == m_loadedPath && m_allFiles &&
-        m_allFiles->Count() > 0 && !m_forceReload)
+    if (reusing && !reuse)
     {
         reuse = m_allFiles->Clone(false);
-        reuseByPath = std::make_unique<TDisplayFilesByPath>();
-        reuseByPath->reserve(static_cast<size_t>(reuse->Count()));
+        // The paths go to the builder as they are; its thread hashes them.
+        seeds = std::make_unique<std::vector<TReuseSeed>>();
+        seeds->reserve(static_cast<size_t>(reuse->Count()));
         for (int i = 0; i < reuse->Count(); ++i)
         {
             TDisplayFile* clone = (*reuse)[i];
             // The texts of a file that stays unchanged are its own still.
             clone->DisplayStrings = (*m_allFiles)[i]->DisplayStrings;
             if (const filesources::TFile* file = (*m_allFiles)[i]->FSFile())
-                reuseByPath->emplace(file->GetFullPath(), TReusedFile{clone, FileSignature(*file)});
+                seeds->push_back(TReuseSeed{clone, file->GetFullPath(), FileSignature(*file)});
         }
     }
     m_forceReload = false;
 
+    auto index = std::make_shared<TFileListIndex>();
     auto builder = std::make_unique<TFileListBuilder>(
         fileSource, m_history.CurrentFileSourceIndex(), m_fileFilter, m_filterOptions, path, m_sortings, m_flatView,
         thread, m_sortingProperties, GetVariantFileProperties(),
-        [this](std::unique_ptr<TDisplayFiles>& allFiles, std::unique_ptr<TDisplayFiles>& files)
-        { SetFileList(allFiles, files); },
+        [this, index, flat = m_flatView](std::unique_ptr<TDisplayFiles>& allFiles,
+                                         std::unique_ptr<TDisplayFiles>& files)
+        { SetFileList(allFiles, files, flat == m_flatView ? index.get() : nullptr); },
         reuse, reuseByPath);
+    builder->SetIndex(index);
+    if (seeds)
+        builder->SetReuseSeeds(std::move(seeds));
     TFileViewWorker& worker = AddWorker(std::move(builder), true);
-    ClearPendingFilesChanges();
+    ClearPendingChanges();
     BeforeMakeFileList();
     if (thread)
         thread->QueueFunction([&worker] { worker.Start(); });
@@ -593,25 +617,36 @@ void TFileView::StartLoadingFileList()
         worker.Start();
 }
 
-void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles)
+void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles,
+                            TFileListIndex* index)
 {
+    ClearUpdatedFiles();
     m_files.Clear();
+    std::unique_ptr<TDisplayFiles> old = std::move(m_allFiles);
     m_allFiles = std::move(newAllFiles);
     if (newFiles)
         m_files.List() = std::move(newFiles->List());
     newFiles.reset();
     m_loadedFileSource = GetFileSource();
     m_loadedPath = GetCurrentPath();
+    const uint32_t rehash = index ? 0u : static_cast<uint32_t>(vrRehash);
+    TFileListIndex oldIndex;
+    if (index)
+    {
+        std::swap(oldIndex, m_index);
+        std::swap(m_index, *index);
+    }
+    FreeInBackground(std::move(old), std::move(oldIndex));
     BeginUpdate();
     try
     {
         if (m_reloadPending)
         {
-            ClearPendingFilesChanges();
-            Request(vrRehash);
+            ClearPendingChanges();
+            Request(rehash);
         }
         else
-            Request(vrRehash | vrApplyPendingChanges);
+            Request(rehash | vrApplyPendingChanges);
         Notify(vnDisplayListChanged | vnListLoaded);
     }
     catch (...)
@@ -653,7 +688,8 @@ void TFileView::ClearFileLists()
 {
     if (!m_allFiles)
         return;
-    ClearPendingFilesChanges();
+    ClearPendingChanges();
+    ClearUpdatedFiles();
     m_files.Clear();
     m_allFiles->Clear();
     Rehash();
@@ -684,26 +720,6 @@ void TFileView::GoBackAfterCancelledLoad()
     }
     else
         ClearFileLists();
-}
-
-void TFileView::AfterChangePath()
-{
-    m_lastActiveFileName.clear();
-    m_requestedActiveFileName.clear();
-    m_reloadPending = false;
-    m_reloadTimer->SetEnabled(false);
-    m_listStartTime = 0;
-    m_listFinishTime = 0;
-    m_quickReloadCount = 0;
-    if (OnAfterChangePath)
-        OnAfterChangePath(*this);
-    StartLoadingFileList();
-}
-
-void TFileView::GoToHistoryIndex(int fileSourceIndex, int pathIndex)
-{
-    m_history.SetIndexes(fileSourceIndex, pathIndex);
-    AfterChangePath();
 }
 
 void TFileView::WorkerStarting(TFileViewWorker& worker)
@@ -862,23 +878,6 @@ void TFileView::AfterMakeFileList()
 void TFileView::BeforeMakeFileList()
 {
     m_loadingTimer->SetEnabled(true);
-}
-
-void TFileView::RemoveAllFileSources()
-{
-    if (m_history.Count() == 0)
-        return;
-    RemoveEventListener(GetFileSource());
-    EnableWatcher(false);
-    m_history.Clear();
-    if (!m_closing)
-        AfterChangePath();
-}
-
-void TFileView::AfterChangeFileSource()
-{
-    StopWorkers();
-    UpdateView();
 }
 
 void TFileView::AddEventListener(const IFileSourceRef& fileSource)

@@ -9,8 +9,10 @@
 // the function thread, so that nothing handed over during that wait meets a half-destroyed view.
 #pragma once
 
+#include "filesources/AttributeChecks.h"
 #include "filesources/EnumSet.h"
 #include "filesources/FileSource.h"
+#include "filesources/FileSourceWatcher.h"
 #include "fileviews/DisplayFile.h"
 #include "fileviews/FileSorting.h"
 #include "fileviews/FileViewHistory.h"
@@ -24,11 +26,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+namespace config
+{
+class ISearchTemplateList;
+}
 namespace foundation
 {
 class TXmlConfig;
@@ -84,11 +91,66 @@ struct TFileViewHooks
     std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
 };
 void SetFileViewHooks(TFileViewHooks hooks);
+
+// The options of the select and unselect dialog, in and out.
+struct TMarkMaskDialogParams
+{
+    std::string caption;
+    std::string prompt;
+    std::string mask;
+    bool caseSensitive = false;
+    bool ignoreAccents = false;
+    bool windowsInterpretation = false;
+    std::string attributes;
+};
+// The shared open or save dialog: prepared with these, answering the chosen name.
+struct TFileDialogParams
+{
+    std::string defaultExt;
+    std::string filter;
+    std::string fileName;
+};
+
+// What the views ask of windows and runners that other subsystems own; unset members do nothing
+// (a dialog answers as if cancelled).
+struct TFileViewServices
+{
+    // The external-command runner: a program (quoted where it must be), its parameters, the folder.
+    std::function<bool(const std::string& command, const std::string& parameters, const std::string& folder)>
+        runExternalCommand;
+    // An error box with one OK button; unset: the system's message box.
+    std::function<void(const std::string& caption, const std::string& text)> showError;
+    // The extended mask dialog; false when cancelled.
+    std::function<bool(TMarkMaskDialogParams& params)> showMaskDialog;
+    // Writes the dialog's case and accent options (and, with `attribute`, its attribute text) to the
+    // settings.
+    std::function<void(const TMarkMaskDialogParams& params, bool attribute)> storeMarkSettings;
+    std::function<bool(TFileDialogParams& params)> showOpenDialog;
+    std::function<bool(TFileDialogParams& params)> showSaveDialog;
+    // The locked path of a notebook page whose lock state is not the normal one; false otherwise.
+    std::function<bool(framework::NotebookPage& page, std::string& lockedPath)> lockedPathOf;
+    std::function<void(framework::NotebookPage& page)> updatePageCaption;
+    // The search templates that masks beginning with ">" name; null: none.
+    const config::ISearchTemplateList* searchTemplates = nullptr;
+};
+void SetFileViewServices(TFileViewServices services);
+const TFileViewServices& FileViewServices();
+
+// The positions a watcher change puts a file at, as stored: new files 0 at the top, 1 after the
+// directories, 2 sorted, 3 at the bottom; updated ones 0 like new files, 1 sorted, 2 where they are.
+struct TWatcherPositions
+{
+    int32_t newFiles = 2;
+    int32_t updatedFiles = 2;
+};
+// The settings' positions; a value out of range (a hand-edited file) counts as 2, with a debug line.
+TWatcherPositions ConfiguredWatcherPositions();
 // Whether the application is the active one (the main window answers); unset: it is.
 void SetApplicationActiveQuery(std::function<bool()> isApplicationActive);
 
 // Milliseconds of a steady clock, for the reload throttling; null returns to the system's.
 void SetFileViewClock(std::function<uint64_t()> clock);
+uint64_t FileViewClockNow();
 
 // Deferred work of a view, done at the end of the outermost update (bits of a set).
 enum TFileViewRequest : uint32_t
@@ -210,8 +272,8 @@ public:
     // made since at a freed file's address has another serial.
     bool IsReferenceValid(const TDisplayFileRef& file) const
     {
-        const auto found = m_fileIdentitySet.find(file.file);
-        return found != m_fileIdentitySet.end() && found->second == file.serial;
+        const auto found = m_index.identity.find(file.file);
+        return found != m_index.identity.end() && found->second == file.serial;
     }
     TDisplayFile* FindFileByName(const std::string& key) const;
 
@@ -229,7 +291,7 @@ public:
     const std::string& FileFilter() const noexcept { return m_fileFilter; }
     const TSearchFilterOptions& FilterOptions() const noexcept { return m_filterOptions; }
     bool HasFileFilter() const noexcept { return !m_fileFilter.empty(); }
-    // The shown list is made again (at the end of the update).
+    // The shown list is made again (at the end of the update); the same text and options do nothing.
     void SetFileFilter(std::string_view filter, const TSearchFilterOptions& options);
     bool IsWatching() const noexcept { return !m_watchedPath.empty(); }
     bool LoadingTakesLong() const noexcept { return m_loadingTakesLong; }
@@ -239,6 +301,102 @@ public:
     const TFileSortings& Sortings() const noexcept { return m_sortings; }
     const std::vector<std::string>& SavedSelection() const noexcept { return m_savedSelection; }
     const std::string& LastMarkMask() const noexcept { return m_lastMarkMask; }
+    const filesources::TFilePropertiesTypes& SortingProperties() const noexcept { return m_sortingProperties; }
+
+    // Navigation. Every move passes BeforeChangePath (the handler's veto, the source's working
+    // directory), changes the history and ends in AfterChangePath, which loads the new list; the
+    // source listener and the watch move with the view.
+    virtual void SetCurrentPath(std::string_view newPath);
+    // False when vetoed.
+    virtual bool AddFileSource(const IFileSourceRef& fileSource, std::string_view path);
+    // False when vetoed; leaving the only source empties the history and loads nothing.
+    virtual bool RemoveCurrentFileSource();
+    virtual void RemoveAllFileSources();
+    virtual void AssignFileSources(const TFileView& fileView);
+    virtual void ChangePathToParent(bool allowChangingFileSource);
+    virtual void ChangePathToChild(const filesources::TFile& file);
+    // Enter or a double click: "..", a folder, a link to one, or a file to open. Errors are shown.
+    virtual void ChooseFile(TDisplayFile* file, bool folderMode = false);
+    void GoToHistoryIndex(int fileSourceIndex, int pathIndex);
+    void GoToPrevHistory();
+    void GoToNextHistory();
+    void OpenActiveFile();
+    // Backspace, Enter and Shift+Enter; a key taken becomes 0.
+    virtual void HandleKeyDown(uint16_t& key, unsigned shift);
+    virtual void HandleKeyDownWhenLoading(uint16_t& key, unsigned shift);
+
+    // Configuration: the view's node with its sortings and history.
+    virtual void SaveConfiguration(foundation::TXmlConfig& config, xml::Element* node, bool saveHistory);
+    // Re-sorts in place when the source supplies what the order needs, else reloads once.
+    virtual void SetSorting(const TFileSortings& sortings);
+    // What the sortings need that the source does not list but can retrieve.
+    filesources::TFilePropertiesTypes GetSortingProperties() const;
+    // After file colours or sort settings changed: re-sorted, re-filtered, colours fetched again.
+    void ApplyDisplaySettings();
+    void ResetDisplayItemFlags();
+    // The sortings completed by a name sorting where they leave the order of names open.
+    TFileSortings OrderingSortings() const;
+
+    // Live updates from the directory watcher; all of it on the main thread.
+    void EnableWatcher(bool enable);
+    const std::string& WatchedPath() const noexcept { return m_watchedPath; }
+    void WatcherEvent(filesources::TFSWatcherEventData& eventData);
+    void HandleFSWatcherEvent(const filesources::TFSWatcherEventData& eventData, const TWatcherPositions& positions);
+    void AddToPendingChanges(const filesources::TFSWatcherEventData& eventData);
+    void ApplyPendingChanges(const TWatcherPositions& positions);
+    void ClearPendingChanges();
+    size_t PendingChangesCount() const noexcept { return m_pendingChanges ? m_pendingChanges->size() : 0; }
+    void AddFile(const std::string& fileName, const std::string& path, const TWatcherPositions& positions);
+    void UpdateFile(const std::string& fileName, const std::string& path, const TWatcherPositions& positions);
+    void RemoveFile(TDisplayFile* file);
+    void RemoveFile(const std::string& fileName, const std::string& path);
+    void RenameFile(const std::string& newFileName, const std::string& oldFileName, const std::string& path,
+                    const TWatcherPositions& positions);
+    // The in-place rename in flat view where no watcher reports it.
+    void ApplyRename(const filesources::TFile& file, const std::string& newFileName);
+    const TDisplayFiles* UpdatedFiles() const noexcept { return m_updatedFiles.get(); }
+    // The full name the cursor is to go to once the views place it; empty when none.
+    const std::string& RequestedActiveFileName() const noexcept { return m_requestedActiveFileName; }
+    void ClearUpdatedFiles();
+    // The properties retriever's result: `updated` is its copy, `target` the view's file.
+    void PropertiesRetrieverOnUpdate(TDisplayFile& updated, const TDisplayFileRef& target);
+
+    // Selection; every change ends in one vnSelectionChanged a batch.
+    void MarkFile(TDisplayFile* file, bool select, bool notify = true);
+    void InvertFileSelection(TDisplayFile* file, bool notify = true);
+    void MarkFiles(int fromIndex, int toIndex, bool select);
+    void MarkFiles(bool select);
+    // Mode 0 selects, 1 unselects, 2 inverts the files whose attributes pass.
+    void MarkFilesWithAttributes(int mode, const filesources::TFindFileAttrsChecks& checks);
+    // The commands' form: the pattern of their "attr" parameter, else the default wanted attribute.
+    void MarkFilesWithAttributes(int mode, const std::optional<std::string>& pattern);
+    void MarkGroup(std::string_view mask, bool select, std::optional<bool> caseSensitive = {},
+                   std::optional<bool> ignoreAccents = {}, std::optional<bool> windowsInterpretation = {},
+                   const filesources::TFindFileAttrsChecks* checks = nullptr);
+    // After the select or unselect dialog (cm_MarkPlus, cm_MarkMinus). Not an overload of MarkGroup: a
+    // mask literal would convert to its Boolean.
+    void MarkGroupWithDialog(bool select, std::optional<bool> caseSensitive = {},
+                             std::optional<bool> ignoreAccents = {}, std::optional<bool> windowsInterpretation = {},
+                             const std::optional<std::string>& attribute = {});
+    void MarkCurrentName(bool select);
+    void MarkCurrentNameExt(bool select);
+    void MarkCurrentExtension(bool select);
+    void MarkCurrentPath(bool select);
+    void SaveSelection();
+    void RestoreSelection();
+    void SaveSelectionToFile(const std::string& fileName = {});
+    void LoadSelectionFromFile(const std::string& fileName = {});
+    void LoadSelectionFromClipboard();
+    // New lists of clones whose path is the current one; the caller owns them.
+    std::unique_ptr<TFiles> CloneFiles() const;
+    std::unique_ptr<TFiles> CloneSelectedFiles() const;
+    std::unique_ptr<TFiles> CloneSelectedDirectories() const;
+    std::unique_ptr<TFiles> CloneSelectedOrActiveFiles() const;
+    std::unique_ptr<TFiles> CloneSelectedOrActiveDirectories() const;
+    void CalculateSpace(TDisplayFile* file);
+    void CalculateSpaceOfAllDirectories();
+    // Takes the list over and leaves it null.
+    void CalculateSpace(std::unique_ptr<TFVWorkerFileList>& fileList);
 
     // Workers.
     TFunctionThread& GetWorkersThread();
@@ -309,29 +467,28 @@ protected:
     virtual void EnsureDisplayProperties() = 0;
     virtual void AfterMakeFileList();
     virtual void FileSourceListUpdated() {}
-    virtual void SetCurrentPath(std::string_view) {}
     virtual void BeforeMakeFileList();
-    virtual void ChooseFile(TDisplayFile*, bool folderMode = false) { (void)folderMode; }
     virtual void DoActiveChanged() {}
     virtual void DoPropertiesRetrieved(TDisplayFile* file, const filesources::TFilePropertiesTypes&)
     {
         RedrawFile(file);
     }
-    virtual void HandleKeyDown(uint16_t&, unsigned) {}
-    virtual void HandleKeyDownWhenLoading(uint16_t&, unsigned) {}
     virtual void DoLoadingFileListLongTime() { Redraw(); }
     virtual void DoSelectionChanged() {}
     virtual void UpdateView() {}
-    virtual void SetSorting(const TFileSortings& sortings) { m_sortings = sortings; }
-    virtual bool BeforeChangePath(const IFileSourceRef&, TChangePathReason, std::string_view) { return true; }
+    // False when the path is empty, the handler refuses or the source refuses the working directory.
+    virtual bool BeforeChangePath(const IFileSourceRef& newFileSource, TChangePathReason reason,
+                                  std::string_view newPath);
     // Every move ends here: the throttling starts afresh and the new list loads.
     virtual void AfterChangePath();
     virtual void RedrawFile(TDisplayFile* file) = 0;
     virtual void Redraw() = 0;
     virtual void WorkerStarting(TFileViewWorker& worker);
     virtual void WorkerFinished(TFileViewWorker& worker);
-    // The builder's end: takes both lists over and leaves the variables null.
-    void SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles);
+    // The builder's end: takes both lists over and leaves the variables null; with `index`, the lookups
+    // the builder made of the new list are taken over too.
+    void SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::unique_ptr<TDisplayFiles>& newFiles,
+                     TFileListIndex* index = nullptr);
     // The timers' ends; the tests call them in place of waiting.
     void LoadingTimerFired();
     void ReloadTimerFired();
@@ -339,14 +496,24 @@ protected:
     framework::Timer& LoadingTimer() const noexcept { return *m_loadingTimer; }
     int QuickReloadCount() const noexcept { return m_quickReloadCount; }
     virtual std::vector<std::string> GetVariantFileProperties() const { return {}; }
-    virtual void RemoveAllFileSources();
-    virtual void LoadConfiguration(foundation::TXmlConfig&, xml::Element*) {}
+    virtual void LoadConfiguration(foundation::TXmlConfig& config, xml::Element* node);
     virtual void UpdateColor() = 0;
     virtual void SetActiveFile(std::string_view) {}
     // A full file name: its folder becomes the path and the name gets the cursor (the ordered view).
     virtual void ChangePathAndSetActiveFile(std::string_view) {}
-    // Moves the view to a place of its history; navigation adds the path events to this.
-    virtual void GoToHistoryIndex(int fileSourceIndex, int pathIndex);
+    // The folder sizes the space calculator reports.
+    void CalculateSpaceOnUpdate(TDisplayFile& updated, const TDisplayFileRef& target);
+    // Live-update steps, exposed to the descendants and the tests.
+    void InsertFile(TDisplayFile* file, TDisplayFiles& list, int32_t newFilesPosition);
+    void ResortFile(TDisplayFile* file, TDisplayFiles& list);
+    // 0 became hidden, 1 became visible, 2 stays visible, 3 stays hidden.
+    int ApplyFilter(TDisplayFile* file, int32_t newFilesPosition);
+    void MarkAsUpdated(TDisplayFile* file);
+    void PendingChangesTimerFired();
+    void UpdatedFilesTimerFired();
+    framework::Timer* PendingChangesTimer() const noexcept { return m_pendingChangesTimer; }
+    framework::Timer* UpdatedFilesTimer() const noexcept { return m_updatedFilesTimer; }
+    filesources::TFilePropertiesTypes& NeededProperties() noexcept { return m_neededProperties; }
 
     // After a new file source became current, and after construction.
     void AfterChangeFileSource();
@@ -366,11 +533,20 @@ private:
     void ReloadNow();
     void HandleRequests();
     void HandleNotifications();
-    // The queued watcher events; live updates fill these.
-    void ApplyPendingFilesChanges() {}
-    void ClearPendingFilesChanges() {}
-    void EnableWatcher(bool) {}
     void FreeWorkers();
+    // A list given up, with its lookups, freed on the view's thread where there is one.
+    void FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListIndex index);
+    // The name, or in flat view the folder and name, that the name index holds.
+    std::string FileKey(std::string_view fileName, std::string_view path) const;
+    void RemoveFromNameIndex(const TDisplayFile* file);
+    // A file of `path` as the source gives it now; null when it cannot be read.
+    std::unique_ptr<filesources::TFile> ReadFile(const std::string& fileName, const std::string& path);
+    bool IsHiddenByFilter(const TDisplayFile& file) const;
+    void PlaceUpdatedFile(TDisplayFile* file, const TWatcherPositions& positions);
+    // Every file of the shown list except "..", each given to `mark`, which answers whether it
+    // matched; notifies once when any did.
+    template <class Mark> void MarkMatching(Mark mark);
+    std::unique_ptr<TFiles> CloneFilesIf(const std::function<bool(const TDisplayFile&)>& wanted) const;
     // The part of the construction that needs the whole object: its command table and its page.
     void FinishConstruction();
 
@@ -379,9 +555,7 @@ private:
     filesources::TFilePropertiesTypes m_neededProperties;
     std::vector<std::unique_ptr<TFileViewWorker>> m_workers;
     TFileViewFlags m_viewFlags;
-    // Each file with its serial.
-    std::unordered_map<const TDisplayFile*, uint64_t> m_fileIdentitySet;
-    std::unordered_multimap<std::string, TDisplayFile*> m_nameIndex;
+    TFileListIndex m_index;
     bool m_reloadPending = false;
     std::unique_ptr<TFunctionThread> m_workerThread;
     bool m_isActive = false;
@@ -412,6 +586,15 @@ private:
     std::vector<std::string> m_savedSelection;
     filesources::TFilePropertiesTypes m_sortingProperties;
     bool m_closing = false;
+    // Live updates.
+    std::unique_ptr<std::vector<filesources::TFSWatcherEventData>> m_pendingChanges;
+    framework::Timer* m_pendingChangesTimer = nullptr;
+    uint64_t m_lastWatcherEventTime = 0;
+    int m_quickWatcherEventCount = 0;
+    std::unique_ptr<TDisplayFiles> m_updatedFiles;
+    framework::Timer* m_updatedFilesTimer = nullptr;
+    // The watcher that m_watchedPath is registered with.
+    filesources::TFileSourceWatcher* m_watcher = nullptr;
 };
 
 } // namespace fileviews

@@ -68,6 +68,25 @@ void TFileViewHistory::Add(const IFileSourceRef& fileSource, std::string_view pa
     AddPath(path);
 }
 
+void TFileViewHistory::AddEntry(const IFileSourceRef& fileSource,
+                                const std::vector<std::pair<std::string, std::string>>& paths)
+{
+    if (paths.empty())
+        return;
+    if (m_currentFileSourceIndex >= 0)
+        DeleteAfterCurrent();
+    auto entry = std::make_unique<Entry>();
+    entry->fileSource = fileSource;
+    m_entries.push_back(std::move(entry));
+    m_currentFileSourceIndex = Count() - 1;
+    m_currentPathIndex = -1;
+    for (const auto& [path, filename] : paths)
+    {
+        AddPath(path);
+        SetFilenameForCurrentPath(filename);
+    }
+}
+
 void TFileViewHistory::AddFileSource(const IFileSourceRef& fileSource)
 {
     if (m_currentFileSourceIndex >= 0)

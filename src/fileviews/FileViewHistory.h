@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fileviews
@@ -41,6 +42,9 @@ public:
     int PathsCount(int index) const noexcept;
 
     void Add(const IFileSourceRef& fileSource, std::string_view path);
+    // A new entry after the current one (even for the current source) with these paths and their
+    // file names; it becomes current at its last path. Nothing for no paths.
+    void AddEntry(const IFileSourceRef& fileSource, const std::vector<std::pair<std::string, std::string>>& paths);
     // Drops the forward part first; the source current now is not entered again.
     void AddFileSource(const IFileSourceRef& fileSource);
     // Nothing without a current entry. Drops the forward part; the path gets its trailing delimiter,

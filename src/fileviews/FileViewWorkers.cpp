@@ -21,31 +21,6 @@ using filesources::TFiles;
 namespace
 {
 
-// The file as the colour rules look at it.
-class TFileInfo final : public config::IFileInfo
-{
-public:
-    explicit TFileInfo(const TFile& file)
-        : m_file(file)
-    {
-    }
-    std::string GetName() const override { return m_file.GetName(); }
-    std::string GetExtension() const override { return m_file.GetExtension(); }
-    bool IsDirectory() const override { return m_file.IsDirectory(); }
-    bool IsLinkToDirectory() const override { return m_file.IsLinkToDirectory(); }
-    bool GetAttributesText(std::string& text) const override
-    {
-        const filesources::TFileAttributesProperty* attributes = m_file.GetAttributesProperty();
-        if (attributes == nullptr)
-            return false;
-        text = attributes->Format(filesources::DefaultFilePropertyFormatter());
-        return true;
-    }
-
-private:
-    const TFile& m_file;
-};
-
 std::unique_ptr<TDisplayFile> NewDisplayFile(filesources::IFileSource& fileSource, std::unique_ptr<TFile> file,
                                              const TIconWish& icons)
 {
@@ -100,6 +75,15 @@ bool IsPlainFolder(const TFile& file) noexcept
 
 } // namespace
 
+bool TFileInfo::GetAttributesText(std::string& text) const
+{
+    const filesources::TFileAttributesProperty* attributes = m_file.GetAttributesProperty();
+    if (attributes == nullptr)
+        return false;
+    text = attributes->Format(filesources::DefaultFilePropertyFormatter());
+    return true;
+}
+
 int TFVWorkerFileList::AddClone(const TDisplayFile& file, TDisplayFile* userData)
 {
     m_files.push_back(file.Clone(true));
@@ -150,6 +134,22 @@ framework::Color FileTextColor(const TFile& file)
 
 // The file-list builder.
 
+void TFileListIndex::Build(const TDisplayFiles* files, bool flatView)
+{
+    identity.clear();
+    names.clear();
+    if (!files)
+        return;
+    identity.reserve(static_cast<size_t>(files->Count()));
+    names.reserve(static_cast<size_t>(files->Count()));
+    for (TDisplayFile* file : files->List())
+    {
+        identity.emplace(file, file->Serial());
+        if (const TFile* fsFile = file->FSFile())
+            names.emplace(flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
+    }
+}
+
 TFileListBuilder::TFileListBuilder(IFileSourceRef fileSource, int fileSourceIndex, std::string fileFilter,
                                    const TSearchFilterOptions& filterOptions, std::string currentPath,
                                    const TFileSortings& sortings, bool flatView, rtl::TThread* thread,
@@ -178,6 +178,24 @@ TFileListBuilder::~TFileListBuilder()
 {
     // The shown list refers into the full one.
     m_filteredDisplayFiles.reset();
+}
+
+bool TFileListBuilder::Lists(const IFileSourceRef& fileSource, std::string_view path, bool flatView) const
+{
+    return m_fileSource && m_fileSource->Equals(fileSource) && m_currentPath == path && m_flatView == flatView;
+}
+
+bool TFileListBuilder::TakeBackReuse(std::unique_ptr<TDisplayFiles>& displayFiles,
+                                     std::unique_ptr<std::vector<TReuseSeed>>& seeds)
+{
+    std::lock_guard guard(m_reuseLock);
+    if (m_reuseClaimed || !m_allDisplayFiles || !m_reuseSeeds)
+        return false;
+    m_reuseClaimed = true;
+    m_reuseTakenBack = true;
+    displayFiles = std::move(m_allDisplayFiles);
+    seeds = std::move(m_reuseSeeds);
+    return true;
 }
 
 void TFileListBuilder::Abort()
@@ -240,6 +258,20 @@ void TFileListBuilder::Execute()
         for (int i = 0; i < files->GetCount(); ++i)
             m_fileSource->RetrieveProperties(*files->GetItem(i), m_filePropertiesNeeded, m_variantProperties);
 
+    {
+        std::lock_guard guard(m_reuseLock);
+        m_reuseClaimed = true;
+        if (m_reuseTakenBack)
+            return;
+    }
+    if (m_allDisplayFiles && m_reuseSeeds)
+    {
+        m_existingFilesByPath = std::make_unique<TDisplayFilesByPath>();
+        m_existingFilesByPath->reserve(m_reuseSeeds->size());
+        for (TReuseSeed& seed : *m_reuseSeeds)
+            m_existingFilesByPath->emplace(std::move(seed.fullPath), TReusedFile{seed.file, seed.signature});
+        m_reuseSeeds.reset();
+    }
     if (m_allDisplayFiles && m_existingFilesByPath)
         MakeDisplayFileListReusing(*m_fileSource, files.get(), *m_allDisplayFiles, m_sortings, *m_existingFilesByPath);
     else
@@ -254,6 +286,10 @@ void TFileListBuilder::Execute()
     m_existingFilesByPath.reset();
     m_filteredDisplayFiles = std::make_unique<TDisplayFiles>(false);
     FilterDisplayFiles(*m_fileSource, m_allDisplayFiles.get(), *m_filteredDisplayFiles, m_fileFilter, m_filterOptions);
+    if (Aborted())
+        return;
+    if (m_index)
+        m_index->Build(m_allDisplayFiles.get(), m_flatView);
     if (Aborted())
         return;
     HandOver(

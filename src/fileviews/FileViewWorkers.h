@@ -5,6 +5,7 @@
 // view's display files by TDisplayFileRef so that the view can tell whether they still live.
 #pragma once
 
+#include "config/FileServices.h"
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/DisplayFile.h"
@@ -30,6 +31,24 @@ namespace fileviews
 
 using filesources::IFileSourceRef;
 
+// A file as the colour rules and the search templates look at it.
+class TFileInfo final : public config::IFileInfo
+{
+public:
+    explicit TFileInfo(const filesources::TFile& file)
+        : m_file(file)
+    {
+    }
+    std::string GetName() const override { return m_file.GetName(); }
+    std::string GetExtension() const override { return m_file.GetExtension(); }
+    bool IsDirectory() const override { return m_file.IsDirectory(); }
+    bool IsLinkToDirectory() const override { return m_file.IsLinkToDirectory(); }
+    bool GetAttributesText(std::string& text) const override;
+
+private:
+    const filesources::TFile& m_file;
+};
+
 // Clones of display files for a worker, each with the view's own file it stands for.
 class TFVWorkerFileList
 {
@@ -44,6 +63,17 @@ public:
 private:
     std::vector<std::unique_ptr<TDisplayFile>> m_files;
     std::vector<TDisplayFileRef> m_data;
+};
+
+// The lookups a view keeps of its full list: each file with its serial, and the files by key (the
+// name, or in flat view the full path). The builder makes them on its thread for the list it hands
+// over, so that taking a large list over costs the main thread no hashing.
+struct TFileListIndex
+{
+    std::unordered_map<const TDisplayFile*, uint64_t> identity;
+    std::unordered_multimap<std::string, TDisplayFile*> names;
+    // Null `files` leaves both empty.
+    void Build(const TDisplayFiles* files, bool flatView);
 };
 
 // What tells whether a file changed between two listings: its size, time and attributes.
@@ -66,6 +96,13 @@ struct TReusedFile
 };
 // Full path to the reused files; case-sensitive.
 using TDisplayFilesByPath = std::unordered_map<std::string, TReusedFile>;
+// A reused file with its full path, from which the builder makes the map on its thread.
+struct TReuseSeed
+{
+    TDisplayFile* file;
+    std::string fullPath;
+    TFileSignature signature;
+};
 
 // Whether icons are wanted and the source's files may be opened directly, for files under `path`.
 struct TIconWish
@@ -95,6 +132,17 @@ public:
     ~TFileListBuilder() override;
 
     void Abort() override;
+    // The builder fills the index for the list it hands over, before the hand-over.
+    void SetIndex(std::shared_ptr<TFileListIndex> index) { m_index = std::move(index); }
+    // In place of a reuse map: the seeds of the display files given to the constructor.
+    void SetReuseSeeds(std::unique_ptr<std::vector<TReuseSeed>> seeds) { m_reuseSeeds = std::move(seeds); }
+    // Whether this builder lists that path of that source.
+    bool Lists(const IFileSourceRef& fileSource, std::string_view path, bool flatView) const;
+    // Main thread, for a restart of the same listing: takes the reuse list and its seeds back when the
+    // builder's thread has not begun to use them; the builder then makes nothing (it is being
+    // stopped). A reload asked again and again while a large folder is read thus clones its display
+    // files once.
+    bool TakeBackReuse(std::unique_ptr<TDisplayFiles>& displayFiles, std::unique_ptr<std::vector<TReuseSeed>>& seeds);
 
     static void MakeDisplayFileList(filesources::IFileSource& fileSource, filesources::TFiles* files,
                                     TDisplayFiles& displayFiles, const TFileSortings& sortings);
@@ -127,6 +175,12 @@ private:
     TFileSortings m_sortings;
     std::vector<std::string> m_variantProperties;
     filesources::TFilePropertiesTypes m_filePropertiesNeeded;
+    std::shared_ptr<TFileListIndex> m_index;
+    std::unique_ptr<std::vector<TReuseSeed>> m_reuseSeeds;
+    // Guards the hand-back: once claimed, by the thread or by TakeBackReuse, the reuse list is theirs.
+    std::mutex m_reuseLock;
+    bool m_reuseClaimed = false;
+    bool m_reuseTakenBack = false;
 };
 
 // Copies a worker's result into the view's display file (main thread).

@@ -93,6 +93,8 @@ bool TIniPropStorageEx::SaveProperties()
     m_owner.SetSessionStorage(&session);
     m_owner.SaveSession();
     m_owner.SetSessionStorage(nullptr);
+    if (onSaveProperties)
+        onSaveProperties(*this);
     // The form writes its values in the density of its monitor.
     m_ini->WriteInteger(m_iniSection, kPixelsPerInchKey, m_owner.CurrentDpi());
     bool saved = !m_ini->ReadOnly();
@@ -118,6 +120,8 @@ void TIniPropStorageEx::RestoreProperties()
     m_owner.SetSessionStorage(&session);
     m_owner.RestoreSession();
     m_owner.SetSessionStorage(nullptr);
+    if (onRestoreProperties)
+        onRestoreProperties(*this);
     m_ini.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/framework/Component.h"
 #include "platform/framework/Form.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ public:
     // The stored density (the screen's when none is stored), then the owner's session from the stored
     // values. A file that can't be read restores nothing.
     void RestoreProperties();
+
+    // Called while the file is open, after the owner's session is written or read, for the owner's
+    // further properties (a check box's state, say) through WriteString and ReadString.
+    std::function<void(TIniPropStorageEx&)> onSaveProperties;
+    std::function<void(TIniPropStorageEx&)> onRestoreProperties;
 
     // Values of the open file by the owner's key name (e.g. "frmMain_Width"), adjusted as the rules say.
     std::string ReadString(const std::string& key, const std::string& fallback);

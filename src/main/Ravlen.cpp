@@ -8,7 +8,10 @@
 #include "config/GlobalSettings.h"
 #include "config/PercentVariableMenu.h"
 #include "config/SpecialDir.h"
+#include "controls/ButtonForm.h"
+#include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
+#include "controls/FileOpsViewer.h"
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
@@ -20,6 +23,7 @@
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileOperationSettings.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
+#include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/AccentUtilities.h"
@@ -98,7 +102,13 @@ void InstallServices()
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();
+    controls::InstallOperationsViewer();
     controls::InstallFileUnlock();
+    // The main window registers its own category before these once it exists.
+    controls::RegisterButtonFormCommands();
+    controls::RegisterCopyDlgCommands();
+    // The copy and move operations name their frames in the copy/move dialog from here on.
+    filesources::InstallCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     filesources::InstallFileSourceUtilServices();

@@ -142,6 +142,13 @@ TEST_F(OperationsManagerTest, MovingBetweenQueuesFreesEmptyQueuesAndReusesTheirI
     EXPECT_EQ(manager->GetItemByHandle(InvalidOperationHandle), nullptr);
 }
 
+TEST_F(OperationsManagerTest, AManagerWithAQueueThatNeverGotAnItemEnds)
+{
+    ASSERT_NE(manager->GetOrCreateQueue(4), nullptr);
+    manager.reset(); // waited for that queue to empty, for ever
+    manager = std::make_unique<TOperationsManager>();
+}
+
 TEST_F(OperationsManagerTest, APausedQueueStartsNothingNewAndUnPauseStartsOnlyItsHead)
 {
     auto a = std::make_shared<TGate>(), b = std::make_shared<TGate>();

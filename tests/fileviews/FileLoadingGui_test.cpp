@@ -259,6 +259,32 @@ TEST_F(ThrottlingGui, AReloadAskedWhileBuildersRunWaitsHalfTheListingTime)
     }
 }
 
+TEST_F(ThrottlingGui, AReloadRestartedWhileTheFolderIsReadKeepsTheDisplayState)
+{
+    m_source->SetNames({"a", "b", "c"});
+    TLoadingView& view = NewView(m_sourceRef, "C:\\dir\\");
+    view.SetFlags({vfNoWatch});
+    ASSERT_TRUE(WaitLoaded(view, 1));
+    view.FindFileByName("b")->Selected = true;
+    view.FindFileByName("c")->IconID = 7;
+    m_source->block = true;
+    m_source->listings = 0;
+    g_now += 5000;
+    view.Reload();
+    ASSERT_TRUE(PumpUntil([&] { return m_source->listings.load() == 1; }));
+    // Asked again while the first builder still reads: it stops, the next one takes its reuse list.
+    EXPECT_FALSE(view.Reload());
+    EXPECT_FALSE(view.Reload());
+    m_source->block = false;
+    ASSERT_TRUE(WaitLoaded(view, 2));
+    EXPECT_EQ(view.listsLoaded, 2);
+    EXPECT_TRUE(view.FindFileByName("b")->Selected);
+    EXPECT_FALSE(view.FindFileByName("a")->Selected);
+    EXPECT_EQ(view.FindFileByName("c")->IconID, 7);
+    EXPECT_EQ(Names(view.Files()), (std::vector<std::string>{"..", "a", "b", "c"}));
+    m_form.DestroyComponent(view);
+}
+
 TEST_F(ThrottlingGui, AHiddenTabOnlyMarksTheReloadAndLoadsOnceWhenShown)
 {
     framework::Notebook& notebook = m_form.Add<framework::Notebook>();

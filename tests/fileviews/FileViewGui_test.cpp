@@ -156,8 +156,10 @@ TEST_F(FileViewGui, AClonedViewHasItsOwnCopies)
     }
     EXPECT_TRUE((*clone.AllFiles())[1]->Selected);
     EXPECT_NE(clone.FindFileByName("b"), nullptr);
-    // The shown list is the clone's to rebuild.
-    EXPECT_TRUE(clone.IsEmpty());
+    // The clone rebuilds its shown list from its own files.
+    ASSERT_EQ(clone.Files().Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(clone.Files()[i], (*clone.AllFiles())[i]);
     clone.SetActive(true);
     EXPECT_EQ(activations, 1);
 

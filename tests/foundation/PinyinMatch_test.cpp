@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 
 using namespace foundation;
 
@@ -34,7 +36,9 @@ protected:
         return m_fixture.string();
     }
 
-    std::filesystem::path m_fixture = std::filesystem::temp_directory_path() / "ravlen-pinyin-fixture.tbl";
+    // A name of its own: test processes of other builds share the temporary folder.
+    std::filesystem::path m_fixture = std::filesystem::temp_directory_path() /
+                                      ("ravlen-pinyin-fixture-" + std::to_string(std::random_device()()) + ".tbl");
 };
 
 TEST_F(PinyinMatchTest, ReadsTheShippedTable)

@@ -3,6 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "filesources/FileSourceSettings.h"
 #include "filesources/OperationServices.h"
+#include "filesources/filesystem/FileSystemCalcChecksumOperation.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
 
 namespace filesources
@@ -41,6 +42,8 @@ void InstallFileOperationSettings(const config::TMainSettings& s)
     engine.CopyPermissions = s.fileOperationsOptionsCopyPermissions;
     engine.DropReadOnlyFlag = s.fileOperationsDropReadOnlyFlag;
     g_copyEngineSettings = engine;
+    if (s.fileOperationsHashBufferSize > 0)
+        HashBufferSize() = s.fileOperationsHashBufferSize;
 
     TOperationSettings& operations = OperationSettings();
     operations.SkipFileOpError = s.fileOperationsSkipFileOpError;

@@ -40,6 +40,13 @@ public:
     ~TFileSystemCopyOperation() override;
 
     const char* ClassName() const noexcept override { return "TFileSystemCopyOperation"; }
+    // The frame of the copy dialog: the same for copying in and out.
+    static constexpr std::string_view kOptionsUIKey = "TFileSystemCopyOperationOptionsUI";
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
     TSymLinkOption SymLinkOption;
     bool RenameWhenTargetIsSource = false;
@@ -98,6 +105,12 @@ public:
     ~TFileSystemMoveOperation() override;
 
     const char* ClassName() const noexcept override { return "TFileSystemMoveOperation"; }
+    static constexpr std::string_view kOptionsUIKey = "TFileSystemMoveOperationOptionsUI";
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
     void SetSearchTemplate(std::unique_ptr<TSearchTemplate> searchTemplate)
     {
         m_searchTemplate = std::move(searchTemplate);

@@ -5,6 +5,7 @@
 #include "filesources/FileSystemFileSourceWatcher.h"
 #include "filesources/OperationServices.h"
 #include "filesources/Services.h"
+#include "filesources/filesystem/FileSystemCalcChecksumOperation.h"
 #include "filesources/filesystem/FileSystemCalcStatisticsOperation.h"
 #include "filesources/filesystem/FileSystemCombineOperation.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
@@ -136,7 +137,8 @@ std::unique_ptr<TFile> TFileSystemFileSource::CreateFile(std::string_view path)
 std::unique_ptr<TFile> TFileSystemFileSource::CreateFileFromDisk(std::string_view fullPath)
 {
     WIN32_FIND_DATAW data;
-    if (!ReadFindRecord(fullPath, data))
+    // The enumeration would match a wildcard against the folder and answer with another file.
+    if (foundation::ContainsWildcards(foundation::ExtractNamePart(fullPath)) || !ReadFindRecord(fullPath, data))
         throw EFileNotFound(std::string(fullPath));
     auto file = std::make_unique<TFile>(foundation::ExtractDirPart(fullPath));
     FillFromFindEntry(*file, std::string(fullPath), EntryOf(data, {}), SystemLinkInspector());
@@ -210,9 +212,20 @@ TFilePropertiesTypes TFileSystemFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TFileSystemFileSource::ImplementedOperations()
 {
-    return {
-        fsoList,    fsoCopy,           fsoCopyIn,          fsoCopyOut,         fsoMove,   fsoDelete, fsoWipe, fsoSplit,
-        fsoCombine, fsoCalcStatistics, fsoSetFileProperty, fsoCreateDirectory, fsoExecute};
+    return {fsoList,
+            fsoCopy,
+            fsoCopyIn,
+            fsoCopyOut,
+            fsoMove,
+            fsoDelete,
+            fsoWipe,
+            fsoSplit,
+            fsoCombine,
+            fsoCalcChecksum,
+            fsoCalcStatistics,
+            fsoSetFileProperty,
+            fsoCreateDirectory,
+            fsoExecute};
 }
 
 TFileSourceOperationTypes TFileSystemFileSource::GetOperationsTypes() const
@@ -404,6 +417,14 @@ std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateExecuteOperat
                                                                                     std::string_view verb)
 {
     return std::make_unique<TFileSystemExecuteOperation>(IFileSourceRef(this), file.Clone(), currentPath, verb);
+}
+
+std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCalcChecksumOperation(const TFiles& files,
+                                                                                         std::string_view targetPath,
+                                                                                         std::string_view targetMask)
+{
+    return std::make_unique<TFileSystemCalcChecksumOperation>(IFileSourceRef(this), files.Clone(), targetPath,
+                                                              targetMask);
 }
 
 std::unique_ptr<TFileSourceOperation> TFileSystemFileSource::CreateCalcStatisticsOperation(const TFiles& files)

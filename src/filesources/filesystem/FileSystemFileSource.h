@@ -46,7 +46,8 @@ public:
     static IFileSystemFileSourceRef GetSharedInstance();
     // A file of the folder with every property object the listing fills, at their plain values.
     static std::unique_ptr<TFile> CreateFile(std::string_view path);
-    // Raises EFileNotFound when the path can't be found (or read).
+    // Raises EFileNotFound when the path can't be found (or read). A name with "*" or "?" names no
+    // file: it is not taken as a pattern.
     static std::unique_ptr<TFile> CreateFileFromDisk(std::string_view fullPath);
     // One entry of an enumeration of `directoryPath` (which ends with a delimiter).
     static std::unique_ptr<TFile> CreateFileFromSearchRec(std::string_view directoryPath,
@@ -93,13 +94,8 @@ public:
                                                                          std::string_view directoryPath) override;
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
-    // Not supported yet: the other file-system operations will be created here.
-    std::unique_ptr<TFileSourceOperation> CreateCalcChecksumOperation(const TFiles&, std::string_view,
-                                                                      std::string_view) override
-    {
-        return nullptr;
-    }
-    // End of the operations not supported yet.
+    std::unique_ptr<TFileSourceOperation> CreateCalcChecksumOperation(const TFiles& files, std::string_view targetPath,
+                                                                      std::string_view targetMask) override;
 
     bool IsPathAtRoot(std::string_view path) const override;
     // The nearest existing folder at or above the parent; the program's folder when none exists.

@@ -382,6 +382,11 @@ static bool ShowInputQuery(rtl::TThread* thread, const std::string& caption, con
     return query && query(thread, caption, prompt, value);
 }
 
+bool AskInputQuery(rtl::TThread* thread, const std::string& caption, const std::string& prompt, std::string& name)
+{
+    return ShowInputQuery(thread, caption, prompt, name);
+}
+
 std::string FormatFileExistsMessage(const std::string& targetName, const std::string& sourceName, int64_t sourceSize,
                                     rtl::TDateTime sourceTime)
 {

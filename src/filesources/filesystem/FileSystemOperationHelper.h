@@ -120,6 +120,8 @@ extern TCopyEngineSettings g_copyEngineSettings;
 using TInputQueryFunction =
     std::function<bool(rtl::TThread* thread, const std::string& caption, const std::string& prompt, std::string& name)>;
 void SetInputQueryFunction(TInputQueryFunction query);
+// Asks the installed query; false without one.
+bool AskInputQuery(rtl::TThread* thread, const std::string& caption, const std::string& prompt, std::string& name);
 
 std::string FormatFileExistsMessage(const std::string& targetName, const std::string& sourceName, int64_t sourceSize,
                                     rtl::TDateTime sourceTime);

@@ -318,6 +318,14 @@ void Canvas::FillRect(const Rect& rect)
 {
     if (m_brushStyle == BrushStyle::Clear)
         return;
+    if (m_brushStyle == BrushStyle::DiagonalCross)
+    {
+        // The hatch itself, its gaps left as they are (SelectBrush makes the background transparent).
+        SelectBrush();
+        RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        ::FillRect(m_dc, &r, m_brush.get());
+        return;
+    }
     FillRect(rect, m_brushColor);
 }
 
@@ -342,6 +350,23 @@ void Canvas::Rectangle(const Rect& rect)
     SelectBrush();
     SelectPen();
     ::Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void Canvas::RoundRect(const Rect& rect, int radius)
+{
+    SelectBrush();
+    SelectPen();
+    ::RoundRect(m_dc, rect.left, rect.top, rect.right, rect.bottom, 2 * radius, 2 * radius);
+}
+
+void Canvas::Polygon(const Point* points, size_t count)
+{
+    std::vector<POINT> native(count);
+    for (size_t i = 0; i < count; ++i)
+        native[i] = {points[i].x, points[i].y};
+    SelectBrush();
+    SelectPen();
+    ::Polygon(m_dc, native.data(), static_cast<int>(count));
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2)

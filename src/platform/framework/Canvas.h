@@ -145,6 +145,9 @@ public:
     void FillRect(const Rect& rect, Color color);
     void FrameRect(const Rect& rect, Color color);
     void Rectangle(const Rect& rect);
+    // With the pen's outline and the brush's inside, as Rectangle.
+    void RoundRect(const Rect& rect, int radius);
+    void Polygon(const Point* points, size_t count);
     void Line(int x1, int y1, int x2, int y2);
     void GradientFill(const Rect& rect, Color from, Color to, bool vertical);
     void DrawFocusRect(const Rect& rect);

@@ -33,6 +33,15 @@ constexpr bool IsSystemColor(Color color) noexcept
 {
     return (color & kSystemColorBase) != 0;
 }
+// Each channel of an RGB colour moved `percent` of the way towards 255 (0 keeps it, 100 gives white);
+// a system colour is resolved first (ColorToRgb).
+constexpr Color LightenColor(Color rgb, int percent) noexcept
+{
+    const auto channel = [percent](unsigned value) {
+        return value + (255 - value) * static_cast<unsigned>(percent < 0 ? 0 : percent > 100 ? 100 : percent) / 100;
+    };
+    return Rgb(channel(RedOf(rgb)), channel(GreenOf(rgb)), channel(BlueOf(rgb)));
+}
 
 // The system colour indexes are those of GetSysColor.
 constexpr Color kColorScrollBar = kSystemColorBase | 0;

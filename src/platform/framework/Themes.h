@@ -2,6 +2,7 @@
 // where themes are off.
 #pragma once
 
+#include "platform/framework/Color.h"
 #include "platform/framework/Geometry.h"
 
 #include <windows.h>
@@ -28,5 +29,24 @@ Rect PushButtonContentRect(HWND window, HDC dc, const Rect& rect);
 // `themeFont` holds, else the plain one on a transparent background, with the DT_* `flags`.
 void DrawPushButtonText(HWND window, HDC dc, const Rect& rect, std::wstring_view text, PushButtonLook look,
                         unsigned flags, bool themeFont);
+
+// The looks of a tree item as the system's explorer-style tree draws them.
+enum class TreeItemLook
+{
+    Normal,
+    Selected,
+    SelectedNotFocused,
+};
+
+// Draws the background of a tree item over `rect`: the theme's item where themes are on (first
+// filled with `treeColor` where the theme's part is transparent), else the classic colours (the
+// highlight, the button face, or `treeColor` for a normal item).
+void DrawTreeItemBackground(HWND window, HDC dc, const Rect& rect, TreeItemLook look, Color treeColor);
+// The colour of an item's text in that look.
+COLORREF TreeItemTextColor(HWND window, TreeItemLook look);
+
+// The theme's progress bar: its frame over `rect` and, inset by 2, its fill over `fraction` (0 to 1)
+// of the width. False, with nothing drawn, where themes are off: the caller draws its own.
+bool DrawThemedProgressBar(HWND window, HDC dc, const Rect& rect, double fraction);
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #include "platform/framework/TreeView.h"
 
 #include "platform/framework/ImageList.h"
+#include "platform/framework/ScrollSupport.h"
 
 #include <windowsx.h>
 
@@ -139,38 +140,9 @@ void TreeView::OnScroll(UINT message, WORD code, int)
 {
     if (message != WM_VSCROLL || !Handle())
         return;
-    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
-    ::GetScrollInfo(Handle(), SB_VERT, &info);
-    int top = m_scrollTop;
-    const int line = m_model.DefaultRowHeight();
-    switch (code)
-    {
-    case SB_LINEUP:
-        top -= line;
-        break;
-    case SB_LINEDOWN:
-        top += line;
-        break;
-    case SB_PAGEUP:
-        top -= static_cast<int>(info.nPage);
-        break;
-    case SB_PAGEDOWN:
-        top += static_cast<int>(info.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        top = info.nTrackPos;
-        break;
-    case SB_TOP:
-        top = 0;
-        break;
-    case SB_BOTTOM:
-        top = m_model.TotalHeight();
-        break;
-    default:
-        return;
-    }
-    SetScrollTop(top);
+    if (const std::optional<int> top =
+            ScrolledPosition(Handle(), code, m_scrollTop, m_model.DefaultRowHeight(), m_model.TotalHeight()))
+        SetScrollTop(*top);
 }
 
 int TreeView::ImageSize() const
@@ -465,20 +437,7 @@ void TreeView::SelectRow(int row)
 
 bool TreeView::WantsKey(std::uint16_t key, unsigned shift) const
 {
-    switch (key)
-    {
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-        return true;
-    default:
-        return Control::WantsKey(key, shift);
-    }
+    return IsCursorKey(key) || Control::WantsKey(key, shift);
 }
 
 bool TreeView::OnKeyDown(std::uint16_t& key, unsigned shift)
@@ -610,10 +569,8 @@ LRESULT TreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const Point point = ScreenToClient({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         if (onMouseWheel && onMouseWheel(*this, KeyboardShift(), GET_WHEEL_DELTA_WPARAM(wParam), point))
             return 0;
-        // Three rows a notch; high-resolution wheels add up their parts.
-        m_wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
-        const int notches = m_wheelRest / WHEEL_DELTA;
-        m_wheelRest -= notches * WHEEL_DELTA;
+        // Three rows a notch.
+        const int notches = TakeWheelNotches(m_wheelRest, GET_WHEEL_DELTA_WPARAM(wParam));
         if (notches != 0)
             SetScrollTop(m_scrollTop - notches * 3 * m_model.DefaultRowHeight());
         return 0;

@@ -90,6 +90,12 @@ protected:
         fs::remove_all(m_root);
         fs::create_directories(m_root / "cfg");
         fs::create_directories(m_root / "tmp");
+        // The programs end with this process even when a time-out kills it before TearDown, so that no
+        // instance is left to answer under the names of the next run.
+        m_job = ::CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     }
     void TearDown() override
     {
@@ -99,6 +105,8 @@ protected:
                 ::TerminateProcess(process.handle, 9);
             ::CloseHandle(process.handle);
         }
+        if (m_job)
+            ::CloseHandle(m_job);
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }
@@ -137,6 +145,8 @@ protected:
         if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                               environment.data(), nullptr, &startup, &process))
             return -1;
+        if (m_job)
+            ::AssignProcessToJobObject(m_job, process.hProcess);
         ::CloseHandle(process.hThread);
         m_processes.push_back({process.hProcess, process.dwProcessId});
         return index;
@@ -179,6 +189,7 @@ protected:
         DWORD id;
     };
     fs::path m_root;
+    HANDLE m_job = nullptr;
     std::vector<Process> m_processes;
 };
 

@@ -1,6 +1,13 @@
-// Program entry point. Opens the main window and runs the message loop until it closes.
+// Program entry point: the start-up steps in their fixed order (paths before settings, settings before
+// the single-instance decision, the icon manager before the main window), the message loop, and the
+// clean-up after it. Each step relies on those before it; keep the order.
 
+#include "config/ConfigChain.h"
+#include "config/ConfigFiles.h"
+#include "config/ConfigPaths.h"
+#include "config/GlobalSettings.h"
 #include "config/PercentVariableMenu.h"
+#include "config/SpecialDir.h"
 #include "controls/ButtonForm.h"
 #include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
@@ -8,54 +15,88 @@
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "digests/MasterKeyDialog.h"
+#include "digests/PasswordStore.h"
+#include "digests/PasswordStoreFile.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
+#include "filesources/filesystem/FileOperationSettings.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/icons/PixMapManager.h"
+#include "foundation/AccentUtilities.h"
+#include "foundation/AppName.h"
+#include "foundation/DebugLog.h"
+#include "foundation/LineInfo.h"
+#include "foundation/OperationLog.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/RunningPrograms.h"
+#include "foundation/UserFolders.h"
+#include "foundation/WindowsInfo.h"
+#include "main/commands/HotkeyServices.h"
+#include "main/drives/DriveWatcher.h"
+#include "main/hotkeys/HotkeyWindows.h"
+#include "main/startup/CommandLine.h"
+#include "main/startup/LoadedSettings.h"
+#include "main/startup/MainWindowClass.h"
+#include "main/startup/SingleInstance.h"
+#include "main/startup/Splash.h"
+#include "main/startup/VersionInfo.h"
 #include "platform/framework/Application.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <windows.h>
+
+#include <cfloat>
+#include <cstdlib>
 
 namespace
 {
 
-constexpr wchar_t kMainWindowClass[] = L"RavlenMainWindow";
+const foundation::ResourceString rsMsgProgramStart{"ulng.rsmsgprogramstart", "Program start"};
+const foundation::ResourceString rsMsgProgramShutdown{"ulng.rsmsgprogramshutdown", "Program shutdown"};
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+// No critical-error or open-file boxes of the system; invalid operations and divisions by zero give
+// infinities and NaNs instead of traps.
+void SetQuietErrorMode()
 {
-    if (message == WM_DESTROY)
-    {
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
+    _control87(_EM_INVALID | _EM_ZERODIVIDE, _EM_INVALID | _EM_ZERODIVIDE);
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-bool RegisterMainWindowClass(HINSTANCE instance)
+// Plug-ins find the libraries they bring in "plugins\dll" beside the program.
+void AddPluginDllDirectory()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = windowClass.hIcon;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kMainWindowClass;
-    return ::RegisterClassExW(&windowClass) != 0;
+    using AddDllDirectoryCall = void*(WINAPI*)(const wchar_t*);
+    auto* addDllDirectory = reinterpret_cast<AddDllDirectoryCall>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "AddDllDirectory")));
+    if (!addDllDirectory)
+        return;
+    std::wstring folder(32767, L'\0');
+    const DWORD length = ::GetModuleFileNameW(nullptr, folder.data(), DWORD(folder.size()));
+    if (length == 0 || length >= folder.size())
+        return;
+    folder.resize(length);
+    folder.resize(folder.find_last_of(L'\\') + 1);
+    addDllDirectory((folder + L"plugins\\dll").c_str());
 }
 
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+void LogStartShutdown(const config::TMainSettings& settings, const foundation::ResourceString& message)
 {
-    // The elevated worker is this executable too: it serves its master and never makes a window.
-    if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
-        return *exitCode;
-    framework::Application::Instance().Initialize();
+    if (!(settings.logOptions & startup::kLogProgramStartShutdown))
+        return;
+    std::string user = foundation::QueryUserName();
+    if (user.empty())
+        user = "Unknown";
+    foundation::LogWrite(message.Str() + " (" + user + "/" + foundation::QueryComputerName() + ")");
+}
+
+// The services every later step may call: dialogs, progress windows, file procedures, icons and
+// elevation. One line each, so that further services join here.
+void InstallServices()
+{
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
     controls::InstallFilePropertiesDialog();
@@ -77,22 +118,129 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
-    if (!RegisterMainWindowClass(instance))
-        return 1;
-    HWND window = ::CreateWindowExW(0, kMainWindowClass, L"Ravlen", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    1024, 700, nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return 1;
-    ::ShowWindow(window, showCommand);
-    ::UpdateWindow(window);
+}
 
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0)
+// The splash must never cover a question of the configuration load: it goes before any box shows.
+void HideSplashBeforeConfigDialogs()
+{
+    config::TConfigDialogServices services = config::ConfigDialogServices();
+    if (services.question)
+        services.question = [ask = services.question](const std::string& caption, const std::string& text,
+                                                      const std::vector<std::string>& buttons, int defaultButton,
+                                                      int cancelButton)
+        {
+            startup::HideStartingSplash();
+            return ask(caption, text, buttons, defaultButton, cancelButton);
+        };
+    if (services.error)
+        services.error = [show = services.error](const std::string& text)
+        {
+            startup::HideStartingSplash();
+            show(text);
+        };
+    config::SetConfigDialogServices(std::move(services));
+}
+
+// What the loaded configuration sets in the units that read their settings from globals.
+void ApplyLoadedSettings(const config::TMainSettings& settings)
+{
+    filesources::InstallFileOperationSettings(settings);
+    startup::PushTextAndProgramSettings(settings);
+    controls::SetOperationSoundSettings(settings);
+    commands::InstallHotMan(config::ProgramHotKeyManager(), &hotkeys::FrameworkHotkeyWindows(),
+                            settings.keyTypingActions);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    // The elevated worker is this executable too: it serves its master and never makes a window.
+    if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
+        return *exitCode;
+    SetQuietErrorMode();
+    config::InitProgramPaths();
+    config::MoveConfigToGlobalFolder();
+    config::LoadEarlyConfig();
+    AddPluginDllDirectory();
+    startup::InstallMainWindowClassHook();
+
+    SetQuietErrorMode();
+    foundation::LogDebug("Starting Ravlen");
+    std::srand(::GetTickCount());
+    foundation::InstallLineInfoBackTrace();
+    foundation::RebuildUtf8Arguments();
+    framework::Application& application = framework::Application::Instance();
+    application.SetTitle("Ravlen");
+    application.Initialize();
+    InstallServices();
+    startup::GetVersionInformation();
+    foundation::LogDebug(startup::GetVersionText());
+    // Non-ASCII thousands separators become plain spaces here.
+    rtl::SetDefaultFormatSettings(rtl::FormatSettingsFromLocale(rtl::ReadUserLocaleFormatInfo()));
+    application.showMainForm = false;
+    application.CreateForm<startup::TfrmHackForm>();
+    startup::ParseCommandLine();
+    if (config::gSplashForm && !startup::CommandLineParams.NoSplash)
+        startup::ShowStartingSplash();
+    foundation::LoadInMemoryOurAccentLookupTableList();
+    config::UpdateConfigPaths();
+    config::CreateSpecialDirList();
+
+    config::ConfigLocation location = config::SystemConfigLocation();
+    config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
+    hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
+    HideSplashBeforeConfigDialogs();
+    bool running = configuration.InitConfiguration();
+    if (running)
     {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
+        const config::TMainSettings& settings = configuration.settings;
+        ApplyLoadedSettings(settings);
+        startup::InitInstance(settings.onlyOneAppInstance);
+        running = startup::IsUniqueInstance();
+        if (!running)
+            foundation::LogDebug("Another instance of RV is already running. Exiting.");
     }
+    if (running)
+    {
+        const config::TMainSettings& settings = configuration.settings;
+        startup::OpenInstanceMarker();
+        LogStartShutdown(settings, rsMsgProgramStart);
+        digests::CreatePasswordStore(config::ConfigDir + "pwd.ini", digests::CreatePasswordStoreFile(),
+                                     digests::CreatePasswordStoreUi());
+        fileviews::icons::CreatePixMapManager(
+            fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
+                                                        configuration.useConfigInProgramDir, config::ConfigDir));
+
+        // The main window; the shared data modules (TdmComData, TdmHelpManager) and the panels are
+        // created here, after it, once they exist.
+        auto& frmMain = application.CreateForm<startup::TfrmMain>();
+        // Hand-overs of later starts reach the main window; it applies them once it has panels.
+        startup::UniqueInstance->OnMessage = [&frmMain](startup::TUniqueInstance&, const startup::TCommandLineParams&)
+        {
+            if (frmMain.GetWindowState() == framework::WindowState::Minimized)
+                frmMain.SetWindowState(framework::WindowState::Normal);
+            ::SetForegroundWindow(frmMain.Handle());
+        };
+        drives::TDriveWatcher::Initialize(application.MainForm()->HandleNeeded());
+        frmMain.onShow = [](framework::Form&) { startup::HideStartingSplash(); };
+        frmMain.Show();
+        application.ProcessMessages();
+        // A close that came with those messages already ended the program; Run would forget it.
+        if (!application.Terminated())
+            application.Run();
+
+        drives::TDriveWatcher::Finalize();
+        startup::FinishInstance();
+        fileviews::icons::DestroyPixMapManager();
+        LogStartShutdown(settings, rsMsgProgramShutdown);
+    }
+    startup::HideStartingSplash();
+    foundation::LogDebug("Finished Ravlen");
     config::FreePercentVariableMenu();
     filesources::StopElevationMaster();
-    return static_cast<int>(message.wParam);
+    startup::UniqueInstance.reset();
+    startup::RemoveMainWindowClassHook();
+    return 0;
 }

@@ -221,6 +221,7 @@ struct SimpleIpcServer::Shared
     UniqueHandle stopEvent;
     UniqueHandle messageEvent; // set while the queue holds a message
     IpcSizeRules rules;
+    std::function<bool(DWORD)> peerCheck;
 };
 
 SimpleIpcServer::SimpleIpcServer() = default;
@@ -272,6 +273,7 @@ void SimpleIpcServer::StartServer()
         throw Win32Error("CreateNamedPipeW", ERROR_INVALID_NAME);
     auto shared = std::make_shared<Shared>();
     shared->rules = m_rules;
+    shared->peerCheck = peerCheck;
     OwnerOnlySecurity security;
     shared->pipe.reset(::CreateNamedPipeW(Widen(name).c_str(),
                                           PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
@@ -338,7 +340,8 @@ void SimpleIpcServer::Serve() noexcept
             }
         }
         ULONG client = 0;
-        if (ready && ::GetNamedPipeClientProcessId(pipe, &client) && IpcPeerIsTrusted(client))
+        if (ready && ::GetNamedPipeClientProcessId(pipe, &client) && IpcPeerIsTrusted(client) &&
+            (!shared.peerCheck || shared.peerCheck(client)))
         {
             for (;;)
             {
@@ -465,7 +468,8 @@ HANDLE SimpleIpcClient::OpenTrusted() const
         if (pipe != INVALID_HANDLE_VALUE)
         {
             ULONG server = 0;
-            if (::GetNamedPipeServerProcessId(pipe, &server) && IpcPeerIsTrusted(server))
+            if (::GetNamedPipeServerProcessId(pipe, &server) && IpcPeerIsTrusted(server) &&
+                (!peerCheck || peerCheck(server)))
                 return pipe;
             ::CloseHandle(pipe);
             ::SetLastError(ERROR_ACCESS_DENIED);

@@ -71,6 +71,9 @@ public:
     // Size rules; set them before StartServer. A refused message is answered as such and dropped.
     void SetMaxMessageSize(std::size_t bytes);
     void SetMessageSize(std::int32_t type, std::size_t bytes);
+    // A further test of a client beyond the same user and session, given its process ID; set it
+    // before StartServer. It runs on the server's worker thread.
+    std::function<bool(DWORD processId)> peerCheck;
 
     // Waits up to `timeoutMs` for a queued message; with ReadIt::Yes it is read at once.
     enum class ReadIt
@@ -126,6 +129,10 @@ public:
     // needed); returns whether the server took it, false when it refused its type or size.
     bool SendMessageStream(std::int32_t type, rtl::TStream& data);
     bool SendMessageBytes(std::int32_t type, std::span<const std::uint8_t> data);
+
+    // A further test of the server beyond the same user and session, given its process ID; a server
+    // that fails it counts as not running.
+    std::function<bool(DWORD processId)> peerCheck;
 
 private:
     struct PipeCloser

@@ -1,0 +1,405 @@
+// ravlen.exe itself, started beside this test with a configuration folder, a debug log and a system
+// temporary folder of the test's own: the start-up order, the single-instance decisions, and the
+// shared temporary folder that only the last instance removes.
+#include "platform/framework/SimpleIpc.h"
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::wstring ProgramPath()
+{
+    wchar_t self[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return fs::path(std::wstring(self, length)).parent_path() / L"ravlen.exe";
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The visible top-level windows of the process that pass `keep`.
+template <typename Keep> std::vector<HWND> WindowsOf(DWORD processId, Keep keep)
+{
+    struct Context
+    {
+        DWORD processId;
+        Keep& keep;
+        std::vector<HWND> windows;
+    } context{processId, keep, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM raw) -> BOOL
+        {
+            auto& context = *reinterpret_cast<Context*>(raw);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == context.processId && ::IsWindowVisible(window) && context.keep(window))
+                context.windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.windows;
+}
+
+// The main windows: our class and our property.
+std::vector<HWND> MainWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId,
+                     [](HWND window)
+                     {
+                         wchar_t className[64] = {};
+                         ::GetClassNameW(window, className, 64);
+                         return std::wstring(className) == L"DualPanelMainWindow" &&
+                                ::GetPropW(window, L"WinControlRV");
+                     });
+}
+
+bool ServerListens(const std::string& name)
+{
+    framework::SimpleIpcClient client;
+    client.SetServerId(name);
+    return client.ServerRunning();
+}
+
+class StartUpGui : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(ProgramPath()))
+            GTEST_SKIP() << "ravlen.exe is not built beside the tests";
+        m_root = fs::temp_directory_path() / ("startup-gui-" + std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "cfg");
+        fs::create_directories(m_root / "tmp");
+        // The programs end with this process even when a time-out kills it before TearDown, so that no
+        // instance is left to answer under the names of the next run.
+        m_job = ::CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    void TearDown() override
+    {
+        for (auto& process : m_processes)
+        {
+            if (::WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(process.handle, 9);
+            ::CloseHandle(process.handle);
+        }
+        if (m_job)
+            ::CloseHandle(m_job);
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    void WriteConfig(bool onlyOneAppInstance)
+    {
+        std::ofstream(m_root / "cfg" / "ravlen.xml")
+            << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>"
+            << (onlyOneAppInstance ? "True" : "False") << "</OnlyOneAppInstance></Behaviours></Velmora>";
+    }
+
+    fs::path TempFolder() const { return m_root / "tmp" / L"_rv~~~"; }
+    fs::path LogOf(int index) const { return m_root / ("log" + std::to_string(index) + ".txt"); }
+
+    // Starts ravlen.exe with its own log; returns its index.
+    int Start(const std::wstring& extra = {}, bool splash = false)
+    {
+        const int index = static_cast<int>(m_processes.size());
+        std::wstring command = L"\"" + ProgramPath() + (splash ? L"\"" : L"\" --no-splash") + L" \"--config-dir=" +
+                               (m_root / "cfg").wstring() + L"\" \"--debug-log=" + LogOf(index).wstring() + L"\" " +
+                               extra;
+        // The shared temporary folder of the test's own: the system's folder comes from TMP.
+        std::wstring environment;
+        for (const wchar_t* entry = ::GetEnvironmentStringsW(); *entry; entry += wcslen(entry) + 1)
+        {
+            const std::wstring text(entry);
+            if (_wcsnicmp(entry, L"TMP=", 4) != 0 && _wcsnicmp(entry, L"TEMP=", 5) != 0)
+                environment += text + L'\0';
+        }
+        environment += L"TMP=" + (m_root / "tmp").wstring() + L'\0';
+        environment += L"TEMP=" + (m_root / "tmp").wstring() + L'\0';
+        environment += L'\0';
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                              environment.data(), nullptr, &startup, &process))
+            return -1;
+        if (m_job)
+            ::AssignProcessToJobObject(m_job, process.hProcess);
+        ::CloseHandle(process.hThread);
+        m_processes.push_back({process.hProcess, process.dwProcessId});
+        return index;
+    }
+
+    HWND WaitForMainWindow(int index)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            const auto windows = MainWindowsOf(m_processes[index].id);
+            if (!windows.empty())
+                return windows.front();
+            if (::WaitForSingleObject(m_processes[index].handle, 100) == WAIT_OBJECT_0)
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    // True when the process ended within the time.
+    bool WaitForEnd(int index, DWORD timeoutMs = 30000)
+    {
+        return ::WaitForSingleObject(m_processes[index].handle, timeoutMs) == WAIT_OBJECT_0;
+    }
+
+    bool Close(int index)
+    {
+        const HWND window = WaitForMainWindow(index);
+        if (!window)
+            return false;
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return WaitForEnd(index);
+    }
+
+    DWORD ProcessId(int index) const { return m_processes[index].id; }
+
+    struct Process
+    {
+        HANDLE handle;
+        DWORD id;
+    };
+    fs::path m_root;
+    HANDLE m_job = nullptr;
+    std::vector<Process> m_processes;
+};
+
+// Each text after the one before.
+void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
+{
+    std::size_t at = 0;
+    for (const char* text : texts)
+    {
+        const auto found = log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << text << "\n" << log;
+        at = found + 1;
+    }
+}
+
+TEST_F(StartUpGui, NormalRunLogsInThePartsOrderAndShowsOneMainWindow)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    const HWND window = WaitForMainWindow(first);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(MainWindowsOf(ProcessId(first)).size(), 1u);
+    EXPECT_NE(::GlobalFindAtomA("WindowInfoRV"), 0);
+    EXPECT_TRUE(ServerListens("Velmora"));
+    EXPECT_TRUE(fs::exists(TempFolder()));
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitForEnd(first));
+    const std::string log = ReadFile(LogOf(first));
+    ExpectInOrder(log, {"Starting Ravlen", "Version: ", "System: Windows",
+                        "Configuration directory: ", "Loading configuration from ", "Finished Ravlen"});
+    EXPECT_EQ(log.find("Another instance"), std::string::npos);
+    EXPECT_FALSE(fs::exists(TempFolder()));
+}
+
+TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
+{
+    WriteConfig(true);
+    const int first = Start();
+    ASSERT_TRUE(WaitForMainWindow(first));
+    const int second = Start(L"C:\\");
+    ASSERT_TRUE(WaitForEnd(second));
+    EXPECT_TRUE(MainWindowsOf(ProcessId(second)).empty());
+    const std::string log = ReadFile(LogOf(second));
+    ExpectInOrder(log, {"Starting Ravlen", "Another instance of RV is already running. Exiting.", "Finished Ravlen"});
+    EXPECT_TRUE(log.ends_with("Finished Ravlen\n") || log.ends_with("Finished Ravlen\r\n")) << log;
+    EXPECT_TRUE(fs::exists(TempFolder()));
+    ASSERT_TRUE(Close(first));
+}
+
+TEST_F(StartUpGui, LaterStartsListenUnderTheNextNames)
+{
+    WriteConfig(false);
+    const int first = Start();
+    ASSERT_TRUE(WaitForMainWindow(first));
+    const int second = Start();
+    ASSERT_TRUE(WaitForMainWindow(second));
+    const int third = Start();
+    ASSERT_TRUE(WaitForMainWindow(third));
+    EXPECT_TRUE(ServerListens("Velmora"));
+    EXPECT_TRUE(ServerListens("Velmora-2"));
+    EXPECT_TRUE(ServerListens("Velmora-3"));
+    const int work = Start(L"--servername=work");
+    ASSERT_TRUE(WaitForMainWindow(work));
+    const int work2 = Start(L"--servername=work");
+    ASSERT_TRUE(WaitForMainWindow(work2));
+    EXPECT_TRUE(ServerListens("Velmora-work"));
+    EXPECT_TRUE(ServerListens("Velmora-work2"));
+    for (int index : {first, second, third, work, work2})
+        EXPECT_TRUE(Close(index));
+}
+
+TEST_F(StartUpGui, ClientWithNobodyRunningBecomesAFullInstance)
+{
+    const int client = Start(L"--client");
+    ASSERT_TRUE(WaitForMainWindow(client));
+    EXPECT_TRUE(ServerListens("Velmora"));
+    EXPECT_TRUE(Close(client));
+}
+
+TEST_F(StartUpGui, OnlyTheLastInstanceRemovesTheSharedTemporaryFolder)
+{
+    WriteConfig(false);
+    const int first = Start();
+    ASSERT_TRUE(WaitForMainWindow(first));
+    // Out of the names the old scan looked for: it would have deleted this instance's files.
+    const int work = Start(L"--servername=work");
+    ASSERT_TRUE(WaitForMainWindow(work));
+    const fs::path kept = TempFolder() / "work-instance-file.txt";
+    std::ofstream(kept) << "in use";
+    ASSERT_TRUE(Close(first));
+    EXPECT_TRUE(fs::exists(kept));
+    ASSERT_TRUE(Close(work));
+    EXPECT_FALSE(fs::exists(TempFolder()));
+}
+
+} // namespace
+
+namespace
+{
+
+// Visible top-level windows without a caption bar: the splash.
+std::vector<HWND> BorderlessWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId, [](HWND window) { return !(::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION); });
+}
+
+// A visible control of the process's windows with this caption.
+HWND FindButton(DWORD processId, const wchar_t* caption)
+{
+    struct Search
+    {
+        const wchar_t* caption;
+        HWND button;
+    } search{caption, nullptr};
+    WindowsOf(processId,
+              [&search](HWND window)
+              {
+                  ::EnumChildWindows(
+                      window,
+                      [](HWND child, LPARAM raw) -> BOOL
+                      {
+                          auto& search = *reinterpret_cast<Search*>(raw);
+                          wchar_t text[64] = {};
+                          ::GetWindowTextW(child, text, 64);
+                          if (std::wstring(text) == search.caption && ::IsWindowVisible(child))
+                          {
+                              search.button = child;
+                              return FALSE;
+                          }
+                          return TRUE;
+                      },
+                      reinterpret_cast<LPARAM>(&search));
+                  return false;
+              });
+    return search.button;
+}
+
+TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)
+{
+    std::ofstream(m_root / "cfg" / "ravlen.xml") << "<?xml version=\"1.0\"?><Velmora><Behaviours";
+    // With the splash: it must be gone before the box shows.
+    const int process = Start({}, true);
+    ASSERT_GE(process, 0);
+    HWND exitButton = nullptr;
+    for (int i = 0; i < 300 && !exitButton; ++i)
+    {
+        exitButton = FindButton(ProcessId(process), L"E&xit program");
+        if (!exitButton)
+        {
+            ASSERT_FALSE(WaitForEnd(process, 100)) << ReadFile(LogOf(process));
+        }
+    }
+    ASSERT_TRUE(exitButton) << "no load-error box";
+    EXPECT_TRUE(BorderlessWindowsOf(ProcessId(process)).empty()) << "the splash covers the box";
+    ::PostMessageW(exitButton, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForEnd(process));
+    EXPECT_TRUE(MainWindowsOf(ProcessId(process)).empty());
+    const std::string log = ReadFile(LogOf(process));
+    ExpectInOrder(log, {"Starting Ravlen", "Loading configuration from ", "Finished Ravlen"});
+    EXPECT_EQ(log.find("Another instance"), std::string::npos);
+    EXPECT_FALSE(ServerListens("Velmora"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StartUpGui, SplashGoesWhenTheMainWindowShows)
+{
+    const int process = Start({}, true);
+    ASSERT_TRUE(WaitForMainWindow(process));
+    // The splash ends through a queued call once the main window is up.
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i)
+    {
+        gone = BorderlessWindowsOf(ProcessId(process)).empty();
+        if (!gone)
+            ::Sleep(100);
+    }
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(Close(process));
+}
+
+} // namespace
+
+namespace
+{
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(StartUpGui, StartAndShutdownReachTheOperationLogOnce)
+{
+    const fs::path operationLog = m_root / "operations.log";
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Log Enabled=\"True\"><FileName>"
+        << operationLog.string() << "</FileName><Options>256</Options></Log></Velmora>";
+    const int process = Start();
+    ASSERT_TRUE(Close(process));
+    const std::string log = ReadFile(operationLog);
+    EXPECT_EQ(Count(log, "Program start ("), 1u) << log;
+    EXPECT_EQ(Count(log, "Program shutdown ("), 1u) << log;
+    EXPECT_LT(log.find("Program start ("), log.find("Program shutdown (")) << log;
+    EXPECT_NE(log.find("/"), std::string::npos);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
+#include "config/HelpPage.h"
 #include "config/PercentVariableMenu.h"
 #include "config/SpecialDir.h"
 #include "controls/ButtonForm.h"
@@ -25,6 +26,8 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "fileviews/ColumnSets.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/AccentUtilities.h"
 #include "foundation/AppName.h"
@@ -36,6 +39,8 @@
 #include "foundation/UserFolders.h"
 #include "foundation/WindowsInfo.h"
 #include "main/commands/HotkeyServices.h"
+#include "main/datamodules/ComData.h"
+#include "main/datamodules/HelpManager.h"
 #include "main/drives/DriveWatcher.h"
 #include "main/hotkeys/HotkeyWindows.h"
 #include "main/startup/CommandLine.h"
@@ -145,6 +150,7 @@ void HideSplashBeforeConfigDialogs()
 void ApplyLoadedSettings(const config::TMainSettings& settings)
 {
     filesources::InstallFileOperationSettings(settings);
+    fileviews::SetFileViewSettings(&settings);
     startup::PushTextAndProgramSettings(settings);
     controls::SetOperationSoundSettings(settings);
     commands::InstallHotMan(config::ProgramHotKeyManager(), &hotkeys::FrameworkHotkeyWindows(),
@@ -190,7 +196,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    // The column sets load and save with the rest, their colours inside colors.json.
+    fileviews::InstallColumnSets(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
+    fileviews::SetColumnSetEnvironment({&configuration.objects.colorThemes, {}, application.PixelsPerInch()});
+    fileviews::SetFileViewObjects(
+        {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     HideSplashBeforeConfigDialogs();
     bool running = configuration.InitConfiguration();
     if (running)
@@ -213,9 +224,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
-        // The main window; the shared data modules (TdmComData, TdmHelpManager) and the panels are
-        // created here, after it, once they exist.
+        // The main window, then the shared data modules; the panels follow once they exist.
         auto& frmMain = application.CreateForm<startup::TfrmMain>();
+        datamodules::CreateComData();
+        datamodules::CreateHelpManager({.languageFileName = settings.poFileName});
+        config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
         // Hand-overs of later starts reach the main window; it applies them once it has panels.
         startup::UniqueInstance->OnMessage = [&frmMain](startup::TUniqueInstance&, const startup::TCommandLineParams&)
         {
@@ -232,6 +245,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             application.Run();
 
         drives::TDriveWatcher::Finalize();
+        config::SetShowHelpPageHook({});
+        datamodules::DestroyComData();
         startup::FinishInstance();
         fileviews::icons::DestroyPixMapManager();
         LogStartShutdown(settings, rsMsgProgramShutdown);

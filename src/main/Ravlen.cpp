@@ -199,7 +199,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
-    fileviews::SetColumnSetEnvironment({&configuration.objects.colorThemes, {}, application.PixelsPerInch()});
+    fileviews::SetColumnSetEnvironment(
+        {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});
     fileviews::SetFileViewObjects(
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     HideSplashBeforeConfigDialogs();
@@ -227,7 +228,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // The main window, then the shared data modules; the panels follow once they exist.
         auto& frmMain = application.CreateForm<startup::TfrmMain>();
         datamodules::CreateComData();
-        datamodules::CreateHelpManager({.languageFileName = settings.poFileName});
+        datamodules::THelpEnvironment help; // empty members take the system's
+        help.languageFileName = settings.poFileName;
+        datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
         // Hand-overs of later starts reach the main window; it applies them once it has panels.
         startup::UniqueInstance->OnMessage = [&frmMain](startup::TUniqueInstance&, const startup::TCommandLineParams&)

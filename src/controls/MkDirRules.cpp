@@ -79,19 +79,19 @@ std::string MkDirExample(std::string_view text, bool extended, rtl::TDateTime no
     return " ";
 }
 
-void AddToMkDirHistory(std::vector<MkDirHistoryEntry>& history, std::string_view name, bool extended)
+void AddToMkDirHistory(config::THistoryList& history, std::string_view name, bool extended)
 {
-    const auto found =
-        std::find_if(history.begin(), history.end(),
-                     [name](const MkDirHistoryEntry& entry) { return foundation::FileNamesEqual(entry.name, name); });
+    const auto found = std::find_if(history.begin(), history.end(),
+                                    [name](const config::THistoryItem& entry)
+                                    { return foundation::FileNamesEqual(entry.text, name); });
     if (found != history.end())
     {
         // The entry keeps its spelling; only its place and flag change.
         std::rotate(history.begin(), found, found + 1);
-        history.front().extended = extended;
+        history.front().tag = extended ? 1 : 0;
         return;
     }
-    history.insert(history.begin(), MkDirHistoryEntry{std::string(name), extended});
+    history.insert(history.begin(), config::THistoryItem{std::string(name), extended ? 1 : 0});
     if (history.size() > kMkDirHistoryMax)
         history.pop_back();
 }

@@ -2,6 +2,7 @@
 // date-and-time patterns and the history of created names.
 #pragma once
 
+#include "config/Histories.h"
 #include "platform/rtl/DateTime.h"
 
 #include <string>
@@ -23,16 +24,11 @@ std::string ExpandMkDirPattern(std::string_view pattern, rtl::TDateTime now);
 // begins with "<", otherwise a single space.
 std::string MkDirExample(std::string_view text, bool extended, rtl::TDateTime now);
 
-struct MkDirHistoryEntry
-{
-    std::string name; // as typed, the pattern unexpanded
-    bool extended = false;
-};
-
 inline constexpr size_t kMkDirHistoryMax = 20;
 
-// Newest first: a name already there (compared as file names are) moves to the top with the new flag;
+// Newest first, each entry as typed (a pattern unexpanded) with its tag 1 when it was made with the
+// extended syntax: a name already there (compared as file names are) moves to the top with the new flag;
 // a new one is inserted there and the oldest dropped past 20 entries.
-void AddToMkDirHistory(std::vector<MkDirHistoryEntry>& history, std::string_view name, bool extended);
+void AddToMkDirHistory(config::THistoryList& history, std::string_view name, bool extended);
 
 } // namespace controls

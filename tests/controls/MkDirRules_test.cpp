@@ -45,18 +45,18 @@ TEST(MkDirRules, ExpandsBracketedDateFormats)
 
 TEST(MkDirRules, HistoryKeepsTwentyNewestFirst)
 {
-    std::vector<MkDirHistoryEntry> history;
+    config::THistoryList history;
     for (int i = 1; i <= 21; ++i)
         AddToMkDirHistory(history, "name" + std::to_string(i), false);
     ASSERT_EQ(history.size(), 20u);
-    EXPECT_EQ(history.front().name, "name21");
-    EXPECT_EQ(history.back().name, "name2"); // the oldest, name1, dropped
+    EXPECT_EQ(history.front().text, "name21");
+    EXPECT_EQ(history.back().text, "name2"); // the oldest, name1, dropped
 
     AddToMkDirHistory(history, "NAME5", true);
     ASSERT_EQ(history.size(), 20u);
-    EXPECT_EQ(history.front().name, "name5");
-    EXPECT_TRUE(history.front().extended);
-    EXPECT_EQ(history[1].name, "name21");
+    EXPECT_EQ(history.front().text, "name5");
+    EXPECT_EQ(history.front().tag, 1);
+    EXPECT_EQ(history[1].text, "name21");
 }
 
 } // namespace

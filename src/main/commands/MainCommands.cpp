@@ -41,7 +41,34 @@ std::string_view LastComponent(std::string_view name)
     return delimiter == std::string_view::npos ? name : name.substr(delimiter + 1);
 }
 
+bool HasDotComponent(std::string_view name)
+{
+    size_t start = 0;
+    while (true)
+    {
+        const size_t found = name.find_first_of("\\/", start);
+        const std::string_view part = name.substr(start, found == std::string_view::npos ? found : found - start);
+        if (part == "." || part == "..")
+            return true;
+        if (found == std::string_view::npos)
+            return false;
+        start = found + 1;
+    }
+}
+
 } // namespace
+
+std::string ResolveNewDirectoryPath(std::string_view currentPath, std::string_view name)
+{
+    if (!HasDotComponent(name) || name.starts_with('\\') || name.find(':') != std::string_view::npos ||
+        currentPath.size() < 3)
+        return std::string(name);
+    std::string resolved = foundation::ResolveDotSegments(std::string(currentPath) + std::string(name));
+    // Climbing above the root leaves no drive or share in front: keep what was typed, which fails visibly.
+    if (!resolved.starts_with(currentPath.substr(0, 3)))
+        return std::string(name);
+    return resolved;
+}
 
 void ReadOperationParams(const TCommandParams& params, bool& confirm, bool& hasQueue, int32_t& queueId)
 {
@@ -259,8 +286,8 @@ void TMainCommands::cm_MakeDir(const TCommandParams&)
         MakeDirByCopyingIn(view, name);
         return;
     }
-    const std::unique_ptr<TFileSourceOperation> operation =
-        fileSource->CreateCreateDirectoryOperation(view.GetCurrentPath(), name);
+    const std::unique_ptr<TFileSourceOperation> operation = fileSource->CreateCreateDirectoryOperation(
+        view.GetCurrentPath(), ResolveNewDirectoryPath(view.GetCurrentPath(), name));
     if (!operation)
         return;
     m_mainWindow.ExecuteInMainThread(*operation);

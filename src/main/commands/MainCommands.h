@@ -63,6 +63,10 @@ std::string FormatDeleteQuestion(std::string_view oneFileFormat, std::string_vie
 // components and without empty ones, so that neither the tree nor its first component leaves it.
 bool IsSafeCopyInDirectoryName(std::string_view name);
 
+// The directory to create for a typed name: "." and ".." components resolved against the current
+// path (file systems take them literally in long-path form), otherwise the name as typed.
+std::string ResolveNewDirectoryPath(std::string_view currentPath, std::string_view name);
+
 // cm_MakeDir's proposal: a directory or link by its name, another file by its name without extension;
 // nothing for ".." or no file.
 std::string ProposeDirectoryName(const filesources::TFile* activeFile);

@@ -546,6 +546,24 @@ TEST_F(MainCommandsTest, MakeDirProposesAndPutsTheCursorOnTheLastComponent)
     EXPECT_EQ(window.queued.size(), 1u);
 }
 
+TEST(MainCommandParams, NewDirectoryPathsResolveDotComponents)
+{
+    const struct
+    {
+        const char* current;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"C:\\dir\\cur\\", "a\\b", "a\\b"},
+        {"C:\\dir\\cur\\", "..\\sibling", "C:\\dir\\sibling"},
+        {"C:\\dir\\cur\\", ".\\x\\..\\y", "C:\\dir\\cur\\y"},
+        {"C:\\dir\\", "..\\..\\x", "..\\..\\x"}, // above the root: left to fail
+        {"C:\\dir\\", "D:\\x\\..\\y", "D:\\x\\..\\y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveNewDirectoryPath(c.current, c.name), c.expected) << c.name;
+}
+
 TEST_F(MainCommandsTest, MakeDirByCopyingInRefusesEscapingNames)
 {
     window.active.source = new TFakeSource("archive", {fsoCopyIn});

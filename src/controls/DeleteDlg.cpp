@@ -15,7 +15,7 @@ TfrmDeleteDlg::TfrmDeleteDlg(const filesources::IFileSourceRef& fileSource)
     SetName("frmDeleteDlg");
     lblMessage = &pnlContent->Add<Label>();
     lblMessage->SetName("lblMessage");
-    lblMessage->SetAlign(Align::Top);
+    // Not aligned: the label takes the width of its longest line and the dialog grows to it.
     lblMessage->SetAutoSize(true);
     lblMessage->GetBorderSpacing().around = 6;
     SetActiveControl(btnOK);
@@ -29,6 +29,18 @@ void TfrmDeleteDlg::FormKeyDown(std::uint16_t& key, unsigned shift)
         return;
     key = 0;
     btnOK->Click();
+}
+
+void TfrmDeleteDlg::ApplyLayout()
+{
+    TfrmButtonForm::ApplyLayout();
+    // The content panel fills the client area and so does not widen the dialog: the question does.
+    const int needed = lblMessage->MeasureContent(0).width + Scale96(12) + (Width() - pnlContent->Width());
+    if (GetConstraints().minWidth < needed)
+    {
+        GetConstraints().minWidth = needed;
+        ScheduleLayout();
+    }
 }
 
 bool ShowDeleteDialog(std::string_view message, const filesources::IFileSourceRef& fileSource, int32_t& queueId)

@@ -18,6 +18,9 @@ public:
     void FormKeyDown(std::uint16_t& key, unsigned shift);
 
     framework::Label* lblMessage;
+
+protected:
+    void ApplyLayout() override;
 };
 
 // True for OK (the queue buttons close with OK too); `queueId` is the queue chosen, 0 for none.

@@ -62,23 +62,23 @@ TfrmMkDir::TfrmMkDir(config::THistoryList& history)
     btnCancel = addButton("btnCancel", "&Cancel", mrCancel);
     btnCancel->SetCancel(true);
 
-    // Added bottom-up: each Align::Top control goes above the ones added before it.
-    lblExample = &Add<Label>();
-    lblExample->SetName("lblExample");
-    lblExample->SetAlign(Align::Top);
-    lblExample->SetCaption(" ");
-    cbExtended = &Add<CheckBox>();
-    cbExtended->SetName("cbExtended");
-    cbExtended->SetCaption("&Extended syntax");
-    cbExtended->SetAlign(Align::Top);
-    cbMkDir = &Add<ComboBox>();
-    cbMkDir->SetName("cbMkDir");
-    cbMkDir->SetAlign(Align::Top);
+    // Controls aligned to the top stack in the order they are added.
     lblMakeDir = &Add<Label>();
     lblMakeDir->SetName("lblMakeDir");
     lblMakeDir->SetCaption("&Input new directory name:");
     lblMakeDir->SetAlign(Align::Top);
+    cbMkDir = &Add<ComboBox>();
+    cbMkDir->SetName("cbMkDir");
+    cbMkDir->SetAlign(Align::Top);
     lblMakeDir->SetFocusControl(cbMkDir);
+    cbExtended = &Add<CheckBox>();
+    cbExtended->SetName("cbExtended");
+    cbExtended->SetCaption("&Extended syntax");
+    cbExtended->SetAlign(Align::Top);
+    lblExample = &Add<Label>();
+    lblExample->SetName("lblExample");
+    lblExample->SetAlign(Align::Top);
+    lblExample->SetCaption(" ");
     SetActiveControl(cbMkDir);
 
     cbMkDir->onChange = [this](ComboBox&) { RefreshExample(); };

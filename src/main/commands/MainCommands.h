@@ -1,0 +1,113 @@
+// The main window's commands: one "cm_" method a command over the active and the other panel, the
+// conventions they share (panels, confirmation, queues, messages) and the helpers the main window
+// calls too. Reached by name through IFormCommands, which the holder answers by delegation.
+#pragma once
+
+#include "foundation/ResourceStrings.h"
+#include "main/commands/FormCommands.h"
+#include "main/commands/MainWindowServices.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace commands
+{
+
+inline const foundation::ResourceString rsMsgNoFilesSelected{"ulng.rsmsgnofilesselected", "No files selected."};
+inline const foundation::ResourceString rsMsgErrNotSupported{"ulng.rsmsgerrnotsupported", "Function not supported!"};
+inline const foundation::ResourceString rsMsgNotImplemented{"ulng.rsmsgnotimplemented", "Not implemented."};
+inline const foundation::ResourceString rsMsgDelSelT{"ulng.rsmsgdelselt", "Delete selected \"%s\" into trash can?"};
+inline const foundation::ResourceString rsMsgDelFldrT{"ulng.rsmsgdelfldrt",
+                                                      "Delete %d selected files/directories into trash can?"};
+inline const foundation::ResourceString rsMsgDelSel{"ulng.rsmsgdelsel", "Delete selected \"%s\"?"};
+inline const foundation::ResourceString rsMsgDelFldr{"ulng.rsmsgdelfldr", "Delete %d selected files/directories?"};
+inline const foundation::ResourceString rsMsgWipeSel{"ulng.rsmsgwipesel", "Wipe selected \"%s\"?"};
+inline const foundation::ResourceString rsMsgWipeFldr{"ulng.rsmsgwipefldr", "Wipe %d selected files/directories?"};
+inline const foundation::ResourceString rsMsgInvalidDirName{"ulng.rsmsginvaliddirname",
+                                                            "Invalid directory name: \"%s\"."};
+
+// "confirmation" with a boolean value sets `confirm`; "queueid" with a decimal integer sets the queue,
+// one that is not makes HasQueue false. The last occurrence wins.
+void ReadOperationParams(const TCommandParams& params, bool& confirm, bool& hasQueue, int32_t& queueId);
+
+enum class TPanelSide
+{
+    Active,
+    Left,
+    Right,
+    Inactive,
+};
+// "side": "left", "right", "inactive"; any other value and none keep the active panel; the last wins.
+TPanelSide ReadSideParam(const TCommandParams& params);
+
+enum class TQuoteMode
+{
+    SmartQuote,
+    ForceQuote,
+    NeverQuote,
+    Prompt,
+};
+// From the first element's "mode" only; smart-quote for none and for an unknown value.
+TQuoteMode ReadQuoteMode(const TCommandParams& params);
+// Smart-quote wraps a text holding a blank or a character the command interpreter treats specially
+// (& ( ) [ ] { } ^ = ; ! ' + , ` ~), so that a file name cannot run a second command.
+std::string QuoteForCommandLine(std::string_view text, TQuoteMode mode);
+
+// The question for deleting `files`: one name broken at 100 characters, or the count and the first
+// five names, each quoted and broken, then "..." past five.
+std::string FormatDeleteQuestion(std::string_view oneFileFormat, std::string_view manyFilesFormat,
+                                 const filesources::TFiles& files);
+
+// A name that copying in may create inside a fresh temporary folder: relative, without "." or ".."
+// components and without empty ones, so that neither the tree nor its first component leaves it.
+bool IsSafeCopyInDirectoryName(std::string_view name);
+
+// The directory to create for a typed name: "." and ".." components resolved against the current
+// path (file systems take them literally in long-path form), otherwise the name as typed.
+std::string ResolveNewDirectoryPath(std::string_view currentPath, std::string_view name);
+
+// cm_MakeDir's proposal: a directory or link by its name, another file by its name without extension;
+// nothing for ".." or no file.
+std::string ProposeDirectoryName(const filesources::TFile* activeFile);
+
+class TMainCommands
+    : public framework::Component
+    , public ICommandPublisher
+    , public IFormCommands
+{
+public:
+    TMainCommands(IMainWindow& mainWindow, framework::ActionList* actionList);
+    ~TMainCommands() override;
+
+    static const TCommandClass kClass;
+    const TCommandClass& CommandClass() const override { return kClass; }
+
+    TCommandExecResult ExecuteCommand(std::string_view command, const TCommandParams& params) override;
+    std::string GetCommandCaption(std::string_view command, TCommandCaptionType captionType) const override;
+    void GetCommandsList(rtl::TStringList& list) const override;
+    framework::Action* GetCommandAction(std::string_view command) const override;
+    void GetCommandCategoriesList(rtl::TStringList& list, int sortType) const override;
+    void GetCommandsListForACommandCategory(rtl::TStringList& list, std::string_view categoryName,
+                                            int sortType) const override;
+    void ExtractCommandFields(std::string_view line, std::string& category, std::string& command, std::string& hint,
+                              std::string& hotkey, bool& isCategoryTitle) const override;
+
+    void cm_Copy(const TCommandParams& params);
+    void cm_CopyNoAsk(const TCommandParams& params);
+    void cm_Rename(const TCommandParams& params);
+    void cm_RenameNoAsk(const TCommandParams& params);
+    void cm_MakeDir(const TCommandParams& params);
+    void cm_Delete(const TCommandParams& params);
+    void cm_Wipe(const TCommandParams& params);
+
+private:
+    void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);
+    void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
+    void ProtectOtherPanel(const filesources::TFiles& files);
+
+    IMainWindow& m_mainWindow;
+    std::unique_ptr<TFormCommands> m_commands;
+};
+
+} // namespace commands

@@ -1,0 +1,100 @@
+#include "main/commands/MainWindowServicesWin.h"
+
+#include "controls/DeleteDlg.h"
+#include "controls/ShowMsg.h"
+#include "filesources/FileSourceOperation.h"
+#include "filesources/FileSourceOperationUI.h"
+#include "filesources/OperationsManager.h"
+#include "filesources/archives/ArchiveFileSource.h"
+#include "filesources/filesystem/FileSystemDeleteOperation.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/FileProcedures.h"
+#include "foundation/RunningPrograms.h"
+#include "platform/rtl/HandleStream.h"
+
+#include <windows.h>
+
+namespace commands
+{
+
+bool TMainWindowServices::ShowDeleteDialog(std::string_view message, const filesources::IFileSourceRef& fileSource,
+                                           int32_t& queueId)
+{
+    return controls::ShowDeleteDialog(message, fileSource, queueId);
+}
+
+void TMainWindowServices::MsgWarning(std::string_view text)
+{
+    controls::MsgWarning(std::string(text));
+}
+
+void TMainWindowServices::MsgError(std::string_view text)
+{
+    controls::MsgError(std::string(text));
+}
+
+bool TMainWindowServices::IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const
+{
+    return fileSource && fileSource->IsClass<filesources::TFileSystemFileSource>();
+}
+
+bool TMainWindowServices::IsArchive(const filesources::IFileSourceRef& fileSource) const
+{
+    return fileSource && fileSource->IsClass<filesources::TArchiveFileSource>();
+}
+
+bool TMainWindowServices::TrashAvailable(std::string_view path) const
+{
+    return filesources::IsRecycleBinEnabled(std::string(path));
+}
+
+void TMainWindowServices::SetRecycle(filesources::TFileSourceOperation& operation, bool recycle)
+{
+    if (auto* local = dynamic_cast<filesources::TFileSystemDeleteOperation*>(&operation))
+        local->Recycle = recycle;
+}
+
+void TMainWindowServices::AddOperationToQueue(std::unique_ptr<filesources::TFileSourceOperation> operation,
+                                              int32_t queueId)
+{
+    filesources::OperationsManager().AddOperationToQueue(std::move(operation), queueId, false, true);
+}
+
+void TMainWindowServices::AddOperation(std::unique_ptr<filesources::TFileSourceOperation> operation)
+{
+    filesources::OperationsManager().AddOperation(std::move(operation), true);
+}
+
+void TMainWindowServices::ExecuteInMainThread(filesources::TFileSourceOperation& operation)
+{
+    filesources::TFileSourceOperationMessageBoxesUI ui;
+    operation.AddUserInterface(&ui);
+    operation.Execute();
+    operation.RemoveUserInterface(&ui);
+}
+
+std::unique_ptr<filesources::TFiles> TMainWindowServices::MakeTemporaryTree(std::string_view name)
+{
+    std::string sessionDir = foundation::GetSessionTempDir();
+    if (!sessionDir.empty() && sessionDir.back() != '\\')
+        sessionDir += '\\';
+    std::string root = foundation::MakeTempFileName(sessionDir, "");
+    if (root.empty() || !foundation::ForceDirectories(root + '\\' + std::string(name)))
+    {
+        MsgError(rtl::SysErrorMessage(::GetLastError()));
+        return nullptr;
+    }
+    root += '\\';
+    auto files = std::make_unique<filesources::TFiles>(root);
+    const std::string_view first = name.substr(0, name.find_first_of("\\/"));
+    files->Add(filesources::TFileSystemFileSource::CreateFileFromDisk(root + std::string(first)));
+    return files;
+}
+
+filesources::IFileSourceRef TMainWindowServices::LocalFileSystem()
+{
+    return filesources::TFileSystemFileSource::GetSharedInstance();
+}
+
+} // namespace commands

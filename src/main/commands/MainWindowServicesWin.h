@@ -1,0 +1,29 @@
+// The part of the main commands' window interface that needs no panel: the confirmation dialogs,
+// the messages, the local file system and the operations manager. The main window derives from it
+// and adds its panels, its settings, the copy and move dialogs and the histories.
+#pragma once
+
+#include "main/commands/MainWindowServices.h"
+
+namespace commands
+{
+
+class TMainWindowServices : public IMainWindow
+{
+public:
+    bool ShowDeleteDialog(std::string_view message, const filesources::IFileSourceRef& fileSource,
+                          int32_t& queueId) override;
+    void MsgWarning(std::string_view text) override;
+    void MsgError(std::string_view text) override;
+    bool IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const override;
+    bool IsArchive(const filesources::IFileSourceRef& fileSource) const override;
+    bool TrashAvailable(std::string_view path) const override;
+    void SetRecycle(filesources::TFileSourceOperation& operation, bool recycle) override;
+    void AddOperationToQueue(std::unique_ptr<filesources::TFileSourceOperation> operation, int32_t queueId) override;
+    void AddOperation(std::unique_ptr<filesources::TFileSourceOperation> operation) override;
+    void ExecuteInMainThread(filesources::TFileSourceOperation& operation) override;
+    std::unique_ptr<filesources::TFiles> MakeTemporaryTree(std::string_view name) override;
+    filesources::IFileSourceRef LocalFileSystem() override;
+};
+
+} // namespace commands

@@ -1,0 +1,590 @@
+#include "filesources/FileProperty.h"
+#include "filesources/FileSource.h"
+#include "filesources/FileSourceOperation.h"
+#include "main/commands/MainCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace commands
+{
+namespace
+{
+
+using namespace filesources;
+
+constexpr uint32_t kDirectory = 0x10;
+constexpr uint32_t kArchive = 0x20;
+
+std::unique_ptr<TFile> MakeFile(std::string_view name, uint32_t attributes = kArchive,
+                                std::string_view path = "C:\\dir\\")
+{
+    auto file = std::make_unique<TFile>(path);
+    file->SetAttributesProperty(TNtfsFileAttributesProperty::CreateWithAttributes(attributes));
+    file->SetName(name);
+    return file;
+}
+
+class TRecordedOperation : public TFileSourceOperation
+{
+public:
+    TRecordedOperation(const IFileSourceRef& source, TFileSourceOperationType kind, std::string what)
+        : TFileSourceOperation(source)
+        , kind(kind)
+        , what(std::move(what))
+    {
+    }
+    const char* ClassName() const noexcept override { return "TRecordedOperation"; }
+    TFileSourceOperationType GetID() const noexcept override { return kind; }
+    void MainExecute() override {}
+    void UpdateStatisticsAtStartTime() override {}
+
+    TFileSourceOperationType kind;
+    std::string what;
+    bool recycle = false;
+};
+
+class TFakeSource : public TFileSource
+{
+public:
+    TFakeSource(std::string className, TFileSourceOperationTypes operations, TFileSourceProperties properties = {},
+                std::string address = {})
+        : TFileSource(std::move(className))
+        , m_operations(operations)
+        , m_properties(properties)
+        , m_address(std::move(address))
+    {
+    }
+    TFileSourceOperationTypes GetOperationsTypes() const override { return m_operations; }
+    TFileSourceProperties GetProperties() const override { return m_properties; }
+    std::string GetCurrentAddress() const override { return m_address; }
+
+    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override
+    {
+        return Make(fsoDelete, std::to_string(files.GetCount()));
+    }
+    std::unique_ptr<TFileSourceOperation> CreateWipeOperation(const TFiles& files) override
+    {
+        return Make(fsoWipe, std::to_string(files.GetCount()));
+    }
+    std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view basePath,
+                                                                         std::string_view directoryPath) override
+    {
+        return Make(fsoCreateDirectory, std::string(basePath) + "|" + std::string(directoryPath));
+    }
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef&, const TFiles& files,
+                                                                std::string_view targetPath) override
+    {
+        return Make(fsoCopyIn, files.GetPath() + "|" + files[0]->GetName() + "|" + std::string(targetPath));
+    }
+
+    bool noOperations = false;
+
+private:
+    std::unique_ptr<TFileSourceOperation> Make(TFileSourceOperationType kind, std::string what)
+    {
+        if (noOperations)
+            return nullptr;
+        return std::make_unique<TRecordedOperation>(IFileSourceRef(this), kind, std::move(what));
+    }
+
+    TFileSourceOperationTypes m_operations;
+    TFileSourceProperties m_properties;
+    std::string m_address;
+};
+
+class TFakeView : public IMainFileView
+{
+public:
+    IFileSourceRef GetFileSource() const override { return source; }
+    std::string GetCurrentPath() const override { return path; }
+    std::unique_ptr<TFile> CloneActiveFile() const override { return active ? active->Clone() : nullptr; }
+    std::unique_ptr<TFiles> CloneSelectedOrActiveFiles() const override
+    {
+        auto files = std::make_unique<TFiles>(path);
+        for (const auto& file : selection)
+            files->Add(file->Clone());
+        return files;
+    }
+    void SetCurrentPath(std::string_view newPath) override { events.push_back("path " + std::string(newPath)); }
+    void SetActiveFile(std::string_view name) override { events.push_back("cursor " + std::string(name)); }
+    void ChooseFileSystemFileSource(std::string_view newPath) override
+    {
+        events.push_back("local " + std::string(newPath));
+    }
+    bool CanFocus() const override { return true; }
+    void SetFocus() override { events.push_back("focus"); }
+
+    IFileSourceRef source;
+    std::string path = "C:\\dir\\";
+    std::unique_ptr<TFile> active;
+    std::vector<std::unique_ptr<TFile>> selection;
+    std::vector<std::string> events;
+};
+
+class TFakeMainWindow : public IMainWindow
+{
+public:
+    IMainFileView& ActiveFrame() override { return active; }
+    IMainFileView& NotActiveFrame() override { return other; }
+    void CopyFiles(std::string_view target, bool showDialog, int32_t queueId) override
+    {
+        calls.push_back("copy " + std::string(target) + " " + std::to_string(showDialog) + " " +
+                        std::to_string(queueId));
+    }
+    void MoveFiles(std::string_view target, bool showDialog, int32_t queueId) override
+    {
+        calls.push_back("move " + std::string(target) + " " + std::to_string(showDialog) + " " +
+                        std::to_string(queueId));
+    }
+    bool IsConfirmed(TFileOpConfirmation member) const override { return confirmed.contains(member); }
+    bool UseTrash() const override { return useTrash; }
+    bool ShowDeleteDialog(std::string_view message, const IFileSourceRef&, int32_t& queueId) override
+    {
+        questions.emplace_back(message);
+        queueId = dialogQueue;
+        return dialogAnswer;
+    }
+    bool ShowMkDir(std::string& name) override
+    {
+        proposals.push_back(name);
+        name = typedName;
+        return mkdirAnswer;
+    }
+    void MsgWarning(std::string_view text) override { messages.push_back("warning " + std::string(text)); }
+    void MsgError(std::string_view text) override { messages.push_back("error " + std::string(text)); }
+    bool IsLocalFileSystem(const IFileSourceRef& source) const override
+    {
+        return source && source->GetClassName() == "local";
+    }
+    bool IsArchive(const IFileSourceRef& source) const override
+    {
+        return source && source->GetClassName() == "archive";
+    }
+    bool TrashAvailable(std::string_view) const override { return trashAvailable; }
+    void SetRecycle(TFileSourceOperation& operation, bool recycle) override
+    {
+        static_cast<TRecordedOperation&>(operation).recycle = recycle;
+    }
+    void AddOperationToQueue(std::unique_ptr<TFileSourceOperation> operation, int32_t queueId) override
+    {
+        auto& op = static_cast<TRecordedOperation&>(*operation);
+        queued.push_back(std::to_string(op.kind) + " " + op.what + " recycle=" + std::to_string(op.recycle) +
+                         " queue=" + std::to_string(queueId));
+        orderMarks.push_back(other.events.size());
+    }
+    void AddOperation(std::unique_ptr<TFileSourceOperation> operation) override
+    {
+        auto& op = static_cast<TRecordedOperation&>(*operation);
+        queued.push_back("now " + std::to_string(op.kind) + " " + op.what);
+    }
+    void ExecuteInMainThread(TFileSourceOperation& operation) override
+    {
+        auto& op = static_cast<TRecordedOperation&>(operation);
+        queued.push_back("sync " + op.what);
+    }
+    std::unique_ptr<TFiles> MakeTemporaryTree(std::string_view name) override
+    {
+        madeTrees.emplace_back(name);
+        auto files = std::make_unique<TFiles>("T:\\tmp1\\");
+        const std::string first(name.substr(0, name.find('\\')));
+        files->Add(MakeFile(first, kDirectory, "T:\\tmp1\\"));
+        return files;
+    }
+    IFileSourceRef LocalFileSystem() override { return local; }
+
+    IFileSourceRef local = new TFakeSource("local", {fsoDelete, fsoWipe, fsoCreateDirectory, fsoCopyIn});
+    TFakeView active;
+    TFakeView other;
+    std::set<TFileOpConfirmation> confirmed;
+    bool useTrash = true;
+    bool trashAvailable = true;
+    bool dialogAnswer = true;
+    int32_t dialogQueue = 0;
+    bool mkdirAnswer = true;
+    std::string typedName;
+    std::vector<std::string> calls, questions, messages, queued, proposals, madeTrees;
+    std::vector<size_t> orderMarks;
+};
+
+class MainCommandsTest : public ::testing::Test
+{
+protected:
+    MainCommandsTest()
+    {
+        window.active.source = window.local;
+        window.other.source = window.local;
+        window.other.path = "D:\\other\\";
+    }
+    void Select(std::initializer_list<const char*> names, uint32_t attributes = kArchive)
+    {
+        for (const char* name : names)
+            window.active.selection.push_back(MakeFile(name, attributes));
+    }
+
+    TFakeMainWindow window;
+    TMainCommands commands{window, nullptr};
+};
+
+TEST(MainCommandParams, SideLastWins)
+{
+    const struct
+    {
+        TCommandParams params;
+        TPanelSide side;
+    } cases[] = {
+        {{}, TPanelSide::Active},
+        {{"side=left"}, TPanelSide::Left},
+        {{"side=right"}, TPanelSide::Right},
+        {{"side=inactive"}, TPanelSide::Inactive},
+        {{"side=Left"}, TPanelSide::Active},
+        {{"side=left", "side=inactive"}, TPanelSide::Inactive},
+        {{"side=left", "side=middle"}, TPanelSide::Active},
+        {{"left", "other=right"}, TPanelSide::Active},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadSideParam(c.params), c.side) << ::testing::PrintToString(c.params);
+}
+
+TEST(MainCommandParams, QueueIdAndConfirmation)
+{
+    const struct
+    {
+        TCommandParams params;
+        bool confirm;
+        bool hasQueue;
+        int32_t queueId;
+    } cases[] = {
+        {{}, true, false, 0},
+        {{"queueid=3"}, true, true, 3},
+        {{"queueid=x3"}, true, false, 0},
+        {{"queueid="}, true, false, 0},
+        {{"queueid=3", "queueid=bad"}, true, false, 3},
+        {{"queueid=bad", "queueid=2"}, true, true, 2},
+        {{"confirmation=off"}, false, false, 0},
+        {{"confirmation=maybe"}, true, false, 0},
+        {{"confirmation=0", "confirmation=YES"}, true, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        bool confirm = true;
+        bool hasQueue = false;
+        int32_t queueId = 0;
+        ReadOperationParams(c.params, confirm, hasQueue, queueId);
+        EXPECT_EQ(confirm, c.confirm) << ::testing::PrintToString(c.params);
+        EXPECT_EQ(hasQueue, c.hasQueue) << ::testing::PrintToString(c.params);
+        if (hasQueue)
+        {
+            EXPECT_EQ(queueId, c.queueId) << ::testing::PrintToString(c.params);
+        }
+    }
+}
+
+TEST(MainCommandParams, CommandLineQuoting)
+{
+    const struct
+    {
+        TCommandParams params;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {{}, "plain.txt", "plain.txt"},
+        {{}, "with space", "\"with space\""},
+        {{}, "a&calc.exe", "\"a&calc.exe\""},
+        {{"mode=smartquote"}, "x(1).txt", "\"x(1).txt\""},
+        {{"mode=unknown"}, "x^y", "\"x^y\""},
+        {{"mode=forcequote"}, "plain", "\"plain\""},
+        {{"mode=neverquote"}, "with space", "with space"},
+        {{"other=1", "mode=forcequote"}, "plain", "plain"}, // only the first element counts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteForCommandLine(c.text, ReadQuoteMode(c.params)), c.expected) << c.text;
+    for (const char special : std::string_view("&()[]{}^=;!'+,`~"))
+        EXPECT_EQ(QuoteForCommandLine(std::string("a") + special, TQuoteMode::SmartQuote).front(), '"') << special;
+    EXPECT_EQ(ReadQuoteMode({"mode=prompt"}), TQuoteMode::Prompt);
+}
+
+TEST(MainCommandParams, CopyInNamesStayInsideTheTemporaryFolder)
+{
+    for (const char* name : {"x", "a\\b\\c", "a\\b\\", "new folder"})
+        EXPECT_TRUE(IsSafeCopyInDirectoryName(name)) << name;
+    for (const char* name :
+         {"", "..\\x", "..", ".", "a\\..\\..\\b", ".\\x", "C:\\x", "C:x", "\\x", "/x", "a\\\\b", "\\\\server\\share"})
+        EXPECT_FALSE(IsSafeCopyInDirectoryName(name)) << name;
+}
+
+TEST_F(MainCommandsTest, CopyAndRenameHandTargetDialogAndQueue)
+{
+    window.confirmed = {TFileOpConfirmation::Copy};
+    commands.ExecuteCommand("cm_Copy", {});
+    commands.ExecuteCommand("cm_Copy", {"confirmation=no", "queueid=4"});
+    commands.ExecuteCommand("cm_Copy", {"queueid=four"});
+    commands.ExecuteCommand("cm_Rename", {});
+    commands.ExecuteCommand("cm_Rename", {"confirmation=yes", "queueid=2"});
+    commands.ExecuteCommand("cm_CopyNoAsk", {"confirmation=yes"});
+    commands.ExecuteCommand("cm_RenameNoAsk", {});
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"copy D:\\other\\ 1 0", "copy D:\\other\\ 0 4", "copy D:\\other\\ 1 0",
+                                        "move D:\\other\\ 0 0", "move D:\\other\\ 1 2", "copy D:\\other\\ 0 0",
+                                        "move D:\\other\\ 0 0"}));
+}
+
+TEST_F(MainCommandsTest, DeleteMatrix)
+{
+    struct Case
+    {
+        TCommandParams params;
+        bool useTrashSetting;
+        bool confirmDelete;
+        bool confirmTrash;
+        const char* sourceClass; // local, archive, links (maps to local files)
+        bool asks;
+        bool trashTexts;
+        bool recycle;
+    };
+    const Case cases[] = {
+        // norecycle without "confirmation": the delete member decides
+        {{"norecycle"}, true, true, false, "local", true, false, false},
+        {{"norecycle"}, true, false, true, "local", false, false, false},
+        // the setting and its reversal
+        {{}, true, false, true, "local", true, true, true},
+        {{"recyclesettingrev"}, true, true, true, "local", true, false, false},
+        {{"recyclesetting"}, false, true, false, "local", true, false, false},
+        // trashcan=true then recycle recycles; an unknown trashcan value changes nothing
+        {{"trashcan=true", "recycle"}, false, false, false, "local", false, false, true},
+        {{"recycle", "trashcan=sometimes"}, false, false, false, "local", false, false, true},
+        {{"trashcan=reversesetting"}, true, false, false, "local", false, false, false},
+        {{"trashcan=setting", "norecycle", "trashcan=on"}, false, false, false, "local", false, false, true},
+        // "confirmation" overrides the set
+        {{"confirmation=no"}, true, true, true, "local", false, false, true},
+        {{"confirmation=yes", "norecycle"}, true, false, false, "local", true, false, false},
+        // an archive never recycles and asks with the plain texts
+        {{"recycle"}, true, true, true, "archive", true, false, false},
+        // a source mapping to local files keeps the requested flag, with the plain texts
+        {{"recycle"}, true, true, true, "links", true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        TFakeMainWindow fake;
+        TFileSourceProperties properties;
+        if (std::string_view(c.sourceClass) == "links")
+            properties.Include(fspLinksToLocalFiles);
+        fake.active.source = new TFakeSource(c.sourceClass, {fsoDelete}, properties);
+        fake.other.source = fake.local;
+        fake.active.selection.push_back(MakeFile("a.txt"));
+        fake.useTrash = c.useTrashSetting;
+        if (c.confirmDelete)
+            fake.confirmed.insert(TFileOpConfirmation::Delete);
+        if (c.confirmTrash)
+            fake.confirmed.insert(TFileOpConfirmation::DeleteToTrash);
+        fake.dialogQueue = 3;
+        TMainCommands main(fake, nullptr);
+        const auto label = ::testing::PrintToString(c.params) + " " + c.sourceClass;
+        EXPECT_EQ(main.ExecuteCommand("cm_Delete", c.params), cerSuccess) << label;
+        ASSERT_EQ(fake.questions.size(), c.asks ? 1u : 0u) << label;
+        if (c.asks)
+        {
+            EXPECT_EQ(fake.questions[0],
+                      c.trashTexts ? "Delete selected \"a.txt\" into trash can?" : "Delete selected \"a.txt\"?")
+                << label;
+        }
+        const std::string queue = c.asks ? "3" : "0";
+        EXPECT_EQ(fake.queued, (std::vector<std::string>{std::to_string(fsoDelete) + " 1 recycle=" +
+                                                         std::to_string(c.recycle) + " queue=" + queue}))
+            << label;
+    }
+}
+
+TEST_F(MainCommandsTest, DeleteWithoutTrashOnThePathUsesPlainTexts)
+{
+    window.trashAvailable = false;
+    window.confirmed = {TFileOpConfirmation::Delete};
+    Select({"a.txt"});
+    commands.ExecuteCommand("cm_Delete", {"recycle"});
+    EXPECT_EQ(window.questions, (std::vector<std::string>{"Delete selected \"a.txt\"?"}));
+    EXPECT_EQ(window.queued.at(0), std::to_string(fsoDelete) + " 1 recycle=0 queue=0");
+}
+
+TEST_F(MainCommandsTest, DeleteQuestionNamesFiveThenDots)
+{
+    window.useTrash = false;
+    window.confirmed = {TFileOpConfirmation::Delete};
+    Select({"f1", "f2", "f3", "f4", "f5", "f6", "f7"});
+    commands.ExecuteCommand("cm_Delete", {});
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(window.questions[0], "Delete 7 selected files/directories?\r\n\"f1\"\r\n\"f2\"\r\n\"f3\"\r\n\"f4\"\r\n"
+                                   "\"f5\"\r\n...");
+
+    TFiles five("C:\\");
+    for (const char* name : {"1", "2", "3", "4", "5"})
+        five.Add(MakeFile(name));
+    EXPECT_EQ(FormatDeleteQuestion("%s", "%d", five).find("..."), std::string::npos);
+}
+
+TEST_F(MainCommandsTest, LongNamesBreakAtHundredCharacters)
+{
+    TFiles files("C:\\");
+    files.Add(MakeFile(std::string(250, 'n')));
+    const std::string one = FormatDeleteQuestion("%s", "%d", files);
+    EXPECT_EQ(one, std::string(100, 'n') + "\r\n" + std::string(100, 'n') + "\r\n" + std::string(50, 'n'));
+
+    // Cyrillic letters take two bytes each; a break never falls inside one.
+    std::string cyrillic;
+    for (int i = 0; i < 150; ++i)
+        cyrillic += "\xD0\x96";
+    TFiles wide("C:\\");
+    wide.Add(MakeFile(cyrillic));
+    const std::string broken = FormatDeleteQuestion("%s", "%d", wide);
+    const size_t lineBreak = broken.find("\r\n");
+    ASSERT_NE(lineBreak, std::string::npos);
+    EXPECT_EQ(lineBreak, 200u);
+    EXPECT_EQ(broken.size(), 300u + 2u);
+}
+
+TEST_F(MainCommandsTest, DeleteMovesTheOtherPanelOutFirst)
+{
+    window.confirmed.clear();
+    window.other.path = "C:\\dir\\sub\\deeper\\";
+    window.active.selection.push_back(MakeFile("plain.txt"));
+    window.active.selection.push_back(MakeFile("sub", kDirectory));
+    commands.ExecuteCommand("cm_Delete", {});
+    EXPECT_EQ(window.other.events, (std::vector<std::string>{"path C:\\dir\\"}));
+    ASSERT_EQ(window.orderMarks, (std::vector<size_t>{1})); // moved before queueing
+
+    // An archive shown in the other panel from inside a deleted folder: back to the local file system.
+    TFakeMainWindow fake;
+    fake.active.source = fake.local;
+    fake.other.source = new TFakeSource("archive", {fsoDelete}, {}, "C:\\dir\\sub\\pack.zip");
+    fake.active.selection.push_back(MakeFile("sub", kDirectory));
+    TMainCommands main(fake, nullptr);
+    main.ExecuteCommand("cm_Delete", {});
+    EXPECT_EQ(fake.other.events, (std::vector<std::string>{"local C:\\dir\\"}));
+    EXPECT_EQ(fake.orderMarks, (std::vector<size_t>{1}));
+
+    // A panel elsewhere stays.
+    TFakeMainWindow elsewhere;
+    elsewhere.active.source = elsewhere.local;
+    elsewhere.other.source = elsewhere.local;
+    elsewhere.other.path = "C:\\dir\\subway\\";
+    elsewhere.active.selection.push_back(MakeFile("sub", kDirectory));
+    TMainCommands third(elsewhere, nullptr);
+    third.ExecuteCommand("cm_Delete", {});
+    EXPECT_TRUE(elsewhere.other.events.empty());
+}
+
+TEST_F(MainCommandsTest, RefusalsAreMessages)
+{
+    window.active.source = new TFakeSource("plugin", {});
+    for (const char* command : {"cm_Delete", "cm_Wipe", "cm_MakeDir"})
+        EXPECT_EQ(commands.ExecuteCommand(command, {}), cerSuccess);
+    EXPECT_EQ(window.messages, (std::vector<std::string>(3, "warning Function not supported!")));
+
+    // Nothing selected: nothing asked, nothing said.
+    TFakeMainWindow fake;
+    fake.active.source = fake.local;
+    fake.confirmed = {TFileOpConfirmation::Delete, TFileOpConfirmation::DeleteToTrash};
+    TMainCommands main(fake, nullptr);
+    main.ExecuteCommand("cm_Delete", {});
+    main.ExecuteCommand("cm_Wipe", {});
+    EXPECT_TRUE(fake.questions.empty());
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.queued.empty());
+
+    // A source that builds no operation.
+    auto* lazy = new TFakeSource("local", {fsoDelete, fsoWipe});
+    lazy->noOperations = true;
+    fake.active.source = lazy;
+    fake.active.selection.push_back(MakeFile("a"));
+    main.ExecuteCommand("cm_Delete", {"confirmation=no"});
+    EXPECT_EQ(fake.messages, (std::vector<std::string>{"warning Not implemented."}));
+}
+
+TEST_F(MainCommandsTest, WipeAlwaysAsks)
+{
+    window.confirmed.clear();
+    Select({"secret.txt"});
+    window.dialogQueue = 5;
+    commands.ExecuteCommand("cm_Wipe", {"confirmation=no"});
+    EXPECT_EQ(window.questions, (std::vector<std::string>{"Wipe selected \"secret.txt\"?"}));
+    EXPECT_EQ(window.queued, (std::vector<std::string>{std::to_string(fsoWipe) + " 1 recycle=0 queue=5"}));
+
+    window.dialogAnswer = false;
+    commands.ExecuteCommand("cm_Wipe", {});
+    EXPECT_EQ(window.queued.size(), 1u);
+}
+
+TEST_F(MainCommandsTest, MakeDirProposesAndPutsTheCursorOnTheLastComponent)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t attributes;
+        const char* proposal;
+    } cases[] = {
+        {"report.txt", kArchive, "report"},
+        {"photos.2024", kDirectory, "photos.2024"},
+        {"..", kDirectory, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposeDirectoryName(MakeFile(c.name, c.attributes).get()), c.proposal) << c.name;
+    EXPECT_EQ(ProposeDirectoryName(nullptr), "");
+
+    window.active.active = MakeFile("report.txt");
+    window.typedName = "a\\b\\c\\";
+    commands.ExecuteCommand("cm_MakeDir", {});
+    EXPECT_EQ(window.proposals, (std::vector<std::string>{"report"}));
+    EXPECT_EQ(window.queued, (std::vector<std::string>{"sync C:\\dir\\|a\\b\\c\\"}));
+    EXPECT_EQ(window.active.events, (std::vector<std::string>{"cursor c"}));
+
+    window.mkdirAnswer = false;
+    commands.ExecuteCommand("cm_MakeDir", {});
+    window.mkdirAnswer = true;
+    window.typedName = "";
+    commands.ExecuteCommand("cm_MakeDir", {});
+    EXPECT_EQ(window.queued.size(), 1u);
+}
+
+TEST(MainCommandParams, NewDirectoryPathsResolveDotComponents)
+{
+    const struct
+    {
+        const char* current;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"C:\\dir\\cur\\", "a\\b", "a\\b"},
+        {"C:\\dir\\cur\\", "..\\sibling", "C:\\dir\\sibling"},
+        {"C:\\dir\\cur\\", ".\\x\\..\\y", "C:\\dir\\cur\\y"},
+        {"C:\\dir\\", "..\\..\\x", "..\\..\\x"}, // above the root: left to fail
+        {"C:\\dir\\", "D:\\x\\..\\y", "D:\\x\\..\\y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolveNewDirectoryPath(c.current, c.name), c.expected) << c.name;
+}
+
+TEST_F(MainCommandsTest, MakeDirByCopyingInRefusesEscapingNames)
+{
+    window.active.source = new TFakeSource("archive", {fsoCopyIn});
+    window.active.path = "\\inner\\";
+    window.typedName = "x\\y";
+    commands.ExecuteCommand("cm_MakeDir", {});
+    EXPECT_EQ(window.madeTrees, (std::vector<std::string>{"x\\y"}));
+    EXPECT_EQ(window.queued,
+              (std::vector<std::string>{"now " + std::to_string(fsoCopyIn) + " T:\\tmp1\\|x|\\inner\\"}));
+    EXPECT_TRUE(window.active.events.empty()); // the cursor is not moved
+
+    for (const char* name : {"..\\x", "C:\\x", "\\x", "a\\..\\..\\b"})
+    {
+        window.typedName = name;
+        commands.ExecuteCommand("cm_MakeDir", {});
+    }
+    EXPECT_EQ(window.madeTrees.size(), 1u);
+    EXPECT_EQ(window.queued.size(), 1u);
+    EXPECT_EQ(window.messages.size(), 4u);
+    EXPECT_EQ(window.messages[0], "error Invalid directory name: \"..\\x\".");
+}
+
+} // namespace
+} // namespace commands

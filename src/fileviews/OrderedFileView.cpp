@@ -161,6 +161,28 @@ void TOrderedFileView::InvertActiveFile()
         RedrawFileAt(index);
 }
 
+bool TOrderedFileView::QuickSearchChanged(const std::string& text, const TSearchFilterOptions& options, bool selectFile)
+{
+    const int before = GetActiveFileIndex();
+    SetActive(true);
+    TListAdapter list(*this);
+    QuickSearchFiles(list, text, options, selectFile);
+    if (GetActiveFileIndex() > before || options.CycleState != qscSearching)
+        return false;
+    if (before > 0)
+        SetActiveFileIndex(before - 1, true, -1);
+    return true;
+}
+
+void TOrderedFileView::QuickFilterChanged(const std::string& text, const TSearchFilterOptions& options)
+{
+    if (HasFileFilter() || !text.empty())
+        SetActive(true);
+    TListAdapter list(*this);
+    QuickSearchFiles(list, text, options, false);
+    SetFileFilter(text, options);
+}
+
 bool TOrderedFileView::IsFileIndexVisible(int64_t index) const
 {
     if (!IsFileIndexInRange(index))

@@ -38,6 +38,12 @@ public:
     // requested file stood.
     bool SetActiveFileByName(std::string_view name, bool scrollTo, int64_t topRow);
 
+    // The quick-search bar's events: the cursor to the next match, and the filter applied.
+    // A cycling search (CycleState 2) that finds nothing further steps back before the file it
+    // started on (at the first file it stays) and answers true: the bar is to close.
+    bool QuickSearchChanged(const std::string& text, const TSearchFilterOptions& options, bool selectFile);
+    void QuickFilterChanged(const std::string& text, const TSearchFilterOptions& options);
+
     TDisplayFile* GetActiveDisplayFile() const override;
     void CloneTo(TFileView* fileView) const override;
     int64_t LastActiveFileIndex() const noexcept { return m_lastActiveFileIndex; }

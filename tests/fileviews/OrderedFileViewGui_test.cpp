@@ -190,3 +190,39 @@ TEST_F(OrderedFileViewGui, ShiftKeysSelectARangeAndInsertInverts)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(OrderedFileViewGui, QuickSearchMovesTheCursorAndTheFilterHidesTheRest)
+{
+    TIndexView& view = NewView();
+    TSearchFilterOptions options;
+    options.Match = {};
+    options.Direction = qsdNext;
+    view.SetActiveFile("a.txt");
+    EXPECT_FALSE(view.QuickSearchChanged("txt", options, false));
+    EXPECT_EQ(view.ActiveName(), "b.txt");
+    view.SetActiveFile("e.txt");
+    EXPECT_FALSE(view.QuickSearchChanged("txt", options, false));
+    EXPECT_EQ(view.ActiveName(), "a.txt");
+    EXPECT_FALSE(view.QuickSearchChanged("zzz", options, false));
+    EXPECT_EQ(view.ActiveName(), "a.txt");
+    // A cycle that finds nothing further closes the bar.
+    options.CycleState = qscSearching;
+    view.SetActiveFile("c.txt");
+    EXPECT_TRUE(view.QuickSearchChanged("c.txt", options, false));
+    EXPECT_EQ(view.ActiveName(), "b.txt");
+
+    options = {};
+    options.Match = {};
+    view.QuickFilterChanged("d", options);
+    ASSERT_TRUE(PumpUntil([&] { return view.Files().Count() < 7; }));
+    EXPECT_EQ(view.FileFilter(), "d");
+    std::string shown;
+    for (const TDisplayFile* file : view.Files().List())
+        shown += file->FSFile()->GetName() + " ";
+    EXPECT_EQ(shown, ".. dir d.txt ");
+}
+
+} // namespace

@@ -504,6 +504,10 @@ protected:
     virtual void LoadConfiguration(foundation::TXmlConfig& config, xml::Element* node);
     virtual void UpdateColor() = 0;
     virtual void SetActiveFile(std::string_view) {}
+    // The full path of the file last under the cursor, and the name the next list puts the cursor on.
+    const std::string& LastActiveFileName() const noexcept { return m_lastActiveFileName; }
+    void SetLastActiveFileName(std::string name) { m_lastActiveFileName = std::move(name); }
+    void SetRequestedActiveFileName(std::string name) { m_requestedActiveFileName = std::move(name); }
     // A full file name: its folder becomes the path and the name gets the cursor (the ordered view).
     virtual void ChangePathAndSetActiveFile(std::string_view) {}
     // The folder sizes the space calculator reports.

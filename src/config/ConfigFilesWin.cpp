@@ -75,7 +75,9 @@ public:
     }
     bool CanRead(const std::string& name) const override
     {
-        return foundation::FileAccessible(name, foundation::kOpenRead | foundation::kShareRead);
+        // Shared as ReadFile shares: denying writers would call the file unreadable whenever another
+        // instance is saving it, and the start-up would stop at the error box.
+        return foundation::FileAccessible(name, foundation::kOpenRead | foundation::kShareAll);
     }
     bool CanWrite(const std::string& name) const override
     {

@@ -280,7 +280,50 @@ Size Canvas::MeasureText(std::string_view text, unsigned format, int width)
     RECT r{0, 0, width > 0 ? width : 0, 0};
     ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &r,
                 DrawTextFlags(format & ~(TextCenter | TextRight | TextVCenter | TextBottom)) | DT_CALCRECT);
-    return {r.right - r.left, r.bottom - r.top};
+    int measured = r.right - r.left + RightOverhang(wide, format);
+    // Wrapped text keeps within the width it was given: the callers lay out by that limit.
+    if ((format & TextWordBreak) && width > 0)
+        measured = std::min(measured, std::max(width, static_cast<int>(r.right - r.left)));
+    return {measured, r.bottom - r.top};
+}
+
+// DT_CALCRECT adds up advance widths, but a glyph such as "f" paints past its advance: at the end of a
+// line that ink would be cut off at the measured width. The widest such overhang among the characters
+// that can end a line is added (with word breaks any character can).
+int Canvas::RightOverhang(std::wstring_view text, unsigned format) const
+{
+    int overhang = 0;
+    const auto consider = [&](wchar_t ch)
+    {
+        GLYPHMETRICS metrics{};
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        if (ch <= L' ' || ::GetGlyphOutlineW(m_dc, ch, GGO_METRICS, &metrics, 0, nullptr, &identity) == GDI_ERROR)
+            return;
+        // The ink's right edge past the advance. Smoothed glyphs take one more column of fringe, and a
+        // line painted at fractional positions may end one column after the rounded advances measured.
+        const int ink = metrics.gmptGlyphOrigin.x + static_cast<int>(metrics.gmBlackBoxX) - metrics.gmCellIncX;
+        if (ink >= 0)
+            overhang = std::max(overhang, ink + 2);
+    };
+    if (format & TextWordBreak)
+    {
+        for (const wchar_t ch : text)
+            consider(ch);
+        return overhang;
+    }
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = (format & TextSingleLine) ? std::wstring_view::npos : text.find_first_of(L"\r\n", start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        if (end > start)
+            consider(text[end - 1]);
+        start = end + 1;
+        if (start < text.size() && text[end] == L'\r' && text[start] == L'\n')
+            ++start;
+    }
+    return overhang;
 }
 
 Size Canvas::TextExtent(std::string_view text)

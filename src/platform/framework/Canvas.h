@@ -166,6 +166,7 @@ public:
 private:
     void SelectBrush();
     void SelectPen();
+    int RightOverhang(std::wstring_view text, unsigned format) const;
 
     HDC m_dc;
     int m_dpi;

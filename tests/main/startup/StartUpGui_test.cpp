@@ -261,6 +261,22 @@ TEST_F(StartUpGui, LaterStartsListenUnderTheNextNames)
         EXPECT_TRUE(Close(index));
 }
 
+// An earlier instance that saves its settings holds the file open for writing a moment; a start in
+// that moment stalled behind an "exists but is not readable" box before it loaded anything.
+TEST_F(StartUpGui, StartsWhileAnotherInstanceHoldsTheSettingsOpenForWriting)
+{
+    WriteConfig(false);
+    HANDLE writer = ::CreateFileW((m_root / "cfg" / "ravlen.xml").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const int first = Start();
+    const bool shown = WaitForMainWindow(first) != nullptr;
+    ::CloseHandle(writer);
+    ASSERT_TRUE(shown) << ReadFile(LogOf(first));
+    EXPECT_NE(ReadFile(LogOf(first)).find("Loading configuration from"), std::string::npos);
+    EXPECT_TRUE(Close(first));
+}
+
 TEST_F(StartUpGui, ClientWithNobodyRunningBecomesAFullInstance)
 {
     const int client = Start(L"--client");

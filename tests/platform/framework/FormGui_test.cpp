@@ -792,5 +792,54 @@ TEST_F(FormGui, FullScreenCoversTheMonitorAndComesBack)
     form.Hide();
 }
 
+// The rightmost column that `text` inks when painted at the left of a bitmap far wider than it.
+int RightmostInkColumn(const Font& font, int dpi, std::string_view text, unsigned format)
+{
+    constexpr int kWidth = 1200;
+    constexpr int kHeight = 200;
+    Bitmap bitmap;
+    bitmap.SetSize(kWidth, kHeight);
+    {
+        Canvas canvas(bitmap.Dc(), dpi);
+        canvas.SetFont(font);
+        canvas.FillRect({0, 0, kWidth, kHeight}, kColorWhite);
+        canvas.SetTextColor(kColorBlack);
+        canvas.TextRect({0, 0, kWidth, kHeight}, text, format);
+    }
+    const COLORREF background = ::GetPixel(bitmap.Dc(), kWidth - 1, kHeight - 1);
+    for (int x = kWidth - 1; x >= 0; --x)
+        for (int y = 0; y < kHeight; ++y)
+            if (::GetPixel(bitmap.Dc(), x, y) != background)
+                return x;
+    return -1;
+}
+
+// "f" and the like paint past their advance width: at the end of a line they were cut off by the
+// width the label measured for itself (the delete question lost the end of its longest line).
+TEST_F(FormGui, AutoSizedLabelIsAsWideAsTheTextItPaints)
+{
+    Form form;
+    form.SetBounds(0, 0, 900, 200);
+    Label& label = form.Add<Label>();
+    label.SetAutoSize(true);
+    for (const char* text :
+         {"with every attachment and the comments of", "the comments of\r\n all departments.docx\"",
+          "Delete 7 selected files/directories into trash can?\r\n\"Minutes of the planning meeting, the staff rota "
+          "for the\r\n winter months and the budget for the next financial year, with the comments of\r\n all.docx\"",
+          "staff\r\nrota f"})
+    {
+        label.SetCaption(text);
+        const int ink = RightmostInkColumn(label.GetFont(), label.Dpi(), text, TextExpandTabs);
+        EXPECT_GT(label.MeasureContent(0).width, ink) << text;
+        label.SetShowAccelChar(false);
+        EXPECT_GT(label.MeasureContent(0).width, ink) << text;
+        label.SetShowAccelChar(true);
+    }
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return label.Width() > 10; }));
+    EXPECT_GT(label.Width(), RightmostInkColumn(label.GetFont(), label.Dpi(), label.Caption(), TextExpandTabs));
+    form.Hide();
+}
+
 } // namespace
 } // namespace framework

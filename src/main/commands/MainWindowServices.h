@@ -40,6 +40,28 @@ protected:
     virtual ~IMainFileView() = default;
 };
 
+// The command line's edit as the commands see it; the caret counts characters.
+class IMainCommandLine
+{
+public:
+    virtual std::string GetText() const = 0;
+    virtual void SetText(std::string_view text) = 0;
+    virtual int GetCaret() const = 0;
+    virtual void SetCaret(int position) = 0;
+    // Makes the command line visible without moving the focus to it.
+    virtual void ShowWithoutFocus() = 0;
+
+protected:
+    virtual ~IMainCommandLine() = default;
+};
+
+enum class TMsgAnswer
+{
+    Yes,
+    No,
+    Other,
+};
+
 // The members of the file-operation confirmation set, in the settings' order.
 enum class TFileOpConfirmation
 {
@@ -72,10 +94,17 @@ public:
     virtual bool ShowMkDir(std::string& name) = 0;
     virtual void MsgWarning(std::string_view text) = 0;
     virtual void MsgError(std::string_view text) = 0;
+    // A question with the buttons Yes and No; `yesByDefault` makes Yes the default and the escape
+    // button, otherwise No is both.
+    virtual TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) = 0;
+    virtual IMainCommandLine& CommandLine() = 0;
+    virtual void SetClipboardText(std::string_view text) = 0;
 
     // Whether the source is the local file system, and whether the recycle bin serves `path`.
     virtual bool IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const = 0;
     virtual bool IsArchive(const filesources::IFileSourceRef& fileSource) const = 0;
+    // Search results and flat views: lists whose files carry paths of their own.
+    virtual bool IsMultiList(const filesources::IFileSourceRef& fileSource) const = 0;
     virtual bool TrashAvailable(std::string_view path) const = 0;
     // Sets the recycle flag of a local delete operation; other operations are left alone.
     virtual void SetRecycle(filesources::TFileSourceOperation& operation, bool recycle) = 0;

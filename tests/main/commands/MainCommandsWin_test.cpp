@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace commands
 {
 namespace
@@ -76,6 +78,8 @@ public:
     }
     void MsgWarning(std::string_view text) override { messages.emplace_back(text); }
     void MsgError(std::string_view text) override { messages.emplace_back(text); }
+    // The command line is the main window's; these tests use none.
+    IMainCommandLine& CommandLine() override { throw std::logic_error("no command line"); }
 
     TLocalView active, other;
     std::string typed;

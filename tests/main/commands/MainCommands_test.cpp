@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace commands
@@ -124,6 +125,20 @@ public:
     std::vector<std::string> events;
 };
 
+class TFakeCommandLine : public IMainCommandLine
+{
+public:
+    std::string GetText() const override { return text; }
+    void SetText(std::string_view newText) override { text = newText; }
+    int GetCaret() const override { return caret; }
+    void SetCaret(int position) override { caret = position; }
+    void ShowWithoutFocus() override { shown = true; }
+
+    std::string text;
+    int caret = 0;
+    bool shown = false;
+};
+
 class TFakeMainWindow : public IMainWindow
 {
 public:
@@ -155,6 +170,17 @@ public:
     }
     void MsgWarning(std::string_view text) override { messages.push_back("warning " + std::string(text)); }
     void MsgError(std::string_view text) override { messages.push_back("error " + std::string(text)); }
+    TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) override
+    {
+        messages.push_back(std::string(yesByDefault ? "yes? " : "no? ") + std::string(text));
+        return answer.value_or(yesByDefault ? TMsgAnswer::Yes : TMsgAnswer::No);
+    }
+    IMainCommandLine& CommandLine() override { return commandLine; }
+    void SetClipboardText(std::string_view text) override { clipboard = text; }
+    bool IsMultiList(const IFileSourceRef& source) const override
+    {
+        return source && source->GetClassName() == "multilist";
+    }
     bool IsLocalFileSystem(const IFileSourceRef& source) const override
     {
         return source && source->GetClassName() == "local";
@@ -207,6 +233,9 @@ public:
     std::string typedName;
     std::vector<std::string> calls, questions, messages, queued, proposals, madeTrees;
     std::vector<size_t> orderMarks;
+    std::optional<TMsgAnswer> answer; // none: Escape, which answers the proposed button
+    TFakeCommandLine commandLine;
+    std::string clipboard;
 };
 
 class MainCommandsTest : public ::testing::Test
@@ -584,6 +613,111 @@ TEST_F(MainCommandsTest, MakeDirByCopyingInRefusesEscapingNames)
     EXPECT_EQ(window.queued.size(), 1u);
     EXPECT_EQ(window.messages.size(), 4u);
     EXPECT_EQ(window.messages[0], "error Invalid directory name: \"..\\x\".");
+}
+
+} // namespace
+} // namespace commands
+
+namespace commands
+{
+namespace
+{
+
+TEST_F(MainCommandsTest, AppendToCommandLineQuotesAsTheFirstModeSays)
+{
+    const struct
+    {
+        TCommandParams params;
+        std::string text;
+        bool addSpace;
+        std::optional<TMsgAnswer> answer;
+        std::string line;
+        int caret;
+        std::string question; // "" for none
+    } cases[] = {
+        {{}, "a b", false, {}, "cmd \"a b\"", 9, ""},
+        {{}, "a&calc.exe", false, {}, "cmd \"a&calc.exe\"", 16, ""},
+        {{}, "plain", true, {}, "cmd plain ", 10, ""},
+        {{"mode=forcequote"}, "ab", true, {}, "cmd \"ab\" ", 9, ""},
+        {{"mode=neverquote"}, "a b", false, {}, "cmd a b", 7, ""},
+        {{"x=1", "mode=forcequote"}, "ab", false, {}, "cmd ab", 6, ""},
+        {{"mode=whatever"}, "a b", false, {}, "cmd \"a b\"", 9, ""},
+        {{"mode=prompt"}, "ab", false, {}, "cmd ab", 6, "no? "},
+        {{"mode=prompt"}, "a b", false, {}, "cmd \"a b\"", 9, "yes? "},
+        {{"mode=prompt"}, "a&b", false, {}, "cmd \"a&b\"", 9, "yes? "},
+        {{"mode=prompt"}, "a b", false, TMsgAnswer::No, "cmd a b", 7, "yes? "},
+        {{"mode=prompt"}, "ab", false, TMsgAnswer::Yes, "cmd \"ab\"", 8, "no? "},
+        {{"mode=prompt"}, "a b", false, TMsgAnswer::Other, "cmd \"a b\"", 9, "yes? "},
+        {{"mode=forcequote"}, "\xD0\xB8\xD0\xBC\xD1\x8F", false, {}, "cmd \"\xD0\xB8\xD0\xBC\xD1\x8F\"", 9, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string label = c.text + " " + (c.params.empty() ? "" : c.params.back());
+        window.commandLine = {};
+        window.commandLine.text = "cmd ";
+        window.commandLine.caret = 4;
+        window.messages.clear();
+        window.answer = c.answer;
+        commands.AppendToCommandLine(c.params, c.text, c.addSpace);
+        EXPECT_EQ(window.commandLine.text, c.line) << label;
+        EXPECT_EQ(window.commandLine.caret, c.caret) << label;
+        EXPECT_TRUE(window.commandLine.shown) << label;
+        if (c.question.empty())
+            EXPECT_TRUE(window.messages.empty()) << label;
+        else
+            EXPECT_EQ(window.messages, std::vector<std::string>{c.question + "Do you want to enclose between quotes?"})
+                << label;
+    }
+}
+
+TEST_F(MainCommandsTest, NameCopyModes)
+{
+    const IFileSourceRef remote = new TFakeSource("remote", {}, {}, "ftp://host");
+    const IFileSourceRef found = new TFakeSource("multilist", {}, {}, "search:");
+    const struct
+    {
+        IFileSourceRef source;
+        std::string path;
+        TNameCopyMode mode;
+        TCommandParams params;
+        std::string expected;
+    } cases[] = {
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {}, "C:\\dir\\a.txt\r\nC:\\dir\\sub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::NameOnly, {}, "a.txt\r\nsub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::PathWithDelimiter, {}, "C:\\dir\\\r\nC:\\dir\\"},
+        {window.local, "C:\\dir\\", TNameCopyMode::PathWithoutDelimiter, {}, "C:\\dir\r\nC:\\dir"},
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {"separator=/"}, "C:/dir/a.txt\r\nC:/dir/sub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {"separator="}, "C:\\dir\\a.txt\r\nC:\\dir\\sub"},
+        {remote, "\\pub\\", TNameCopyMode::FullName, {}, "ftp://host\\pub\\a.txt\r\nftp://host\\pub\\sub"},
+        {remote, "ftp://host\\pub\\", TNameCopyMode::NameOnly, {}, "a.txt\r\nsub"},
+        {remote, "ftp://host\\pub\\", TNameCopyMode::PathWithDelimiter, {}, "ftp://host\\pub\\\r\nftp://host\\pub\\"},
+        {found, "D:\\found\\", TNameCopyMode::FullName, {}, "D:\\found\\a.txt\r\nD:\\found\\sub"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string label = c.path + " " + std::to_string(static_cast<int>(c.mode));
+        window.active.source = c.source;
+        window.active.selection.clear();
+        window.active.selection.push_back(MakeFile("a.txt", kArchive, c.path));
+        window.active.selection.push_back(MakeFile("sub", kDirectory, c.path));
+        window.clipboard = "untouched";
+        commands.CopySelectionNamesToClipboard(window.active, c.mode, c.params);
+        EXPECT_EQ(window.clipboard, c.expected) << label;
+    }
+}
+
+TEST_F(MainCommandsTest, NameCopyOnTheParentEntryCopiesTheCurrentDirectory)
+{
+    window.active.path = "C:\\dir\\sub\\";
+    window.clipboard = "untouched";
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::FullName, {});
+    EXPECT_EQ(window.clipboard, "untouched") << "no file, nothing copied";
+
+    window.active.active = MakeFile("..", kDirectory, window.active.path);
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::FullName, {});
+    EXPECT_EQ(window.clipboard, "C:\\dir\\sub");
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::NameOnly, {});
+    EXPECT_EQ(window.clipboard, "sub");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
 
 #include <algorithm>
 #include <charconv>
@@ -310,6 +311,88 @@ void TMainCommands::AppendToCommandLine(const TCommandParams& params, std::strin
     commandLine.SetText(commandLine.GetText() + appended);
     commandLine.SetCaret(caret + static_cast<int>(CharacterCount(appended)));
     commandLine.ShowWithoutFocus();
+}
+
+namespace
+{
+// The folder part, with its delimiter, and the name part of a full path.
+std::string_view FolderOf(std::string_view path)
+{
+    const size_t delimiter = path.find_last_of('\\');
+    return delimiter == std::string_view::npos ? std::string_view() : path.substr(0, delimiter + 1);
+}
+
+std::string_view NameOf(std::string_view path)
+{
+    return path.substr(FolderOf(path).size());
+}
+
+// The parent of a folder path ending in a delimiter; empty at a root.
+std::string ParentFolder(std::string_view folder)
+{
+    if (folder.ends_with('\\'))
+        folder.remove_suffix(1);
+    return std::string(FolderOf(folder));
+}
+} // namespace
+
+void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel)
+{
+    using namespace filesources;
+    const IFileSourceRef sourceFs = source.GetFileSource();
+    if (!fromActivePanel)
+    {
+        target.AddFileSource(sourceFs, source.GetCurrentPath());
+        return;
+    }
+    const std::unique_ptr<TFile> file = source.CloneActiveFile();
+    if (!file)
+        return;
+    const bool folderLike = file->IsDirectory() || file->IsLink();
+
+    std::string localName;
+    if (sourceFs->GetProperties().Contains(fspLinksToLocalFiles) && sourceFs->GetLocalName(*file, localName))
+    {
+        if (folderLike)
+        {
+            target.ChooseFileSource(localName);
+            return;
+        }
+        const std::unique_ptr<TFile> local = file->Clone();
+        local->SetPath(FolderOf(localName));
+        local->SetName(NameOf(localName));
+        if (!target.ChooseArchiveOrPlugin(target.GetFileSource(), *local))
+        {
+            target.ChooseFileSource(FolderOf(localName));
+            target.SetActiveFile(NameOf(localName));
+        }
+        return;
+    }
+    if (folderLike)
+    {
+        const std::string path = file->GetName() == ".." ? ParentFolder(source.GetCurrentPath()) : file->GetFullPath();
+        if (!path.empty())
+            target.ChooseFileSource(path);
+        return;
+    }
+    std::string linkTarget;
+    if (rtl::CompareText(file->GetExtension(), "lnk") == 0 &&
+        m_mainWindow.ResolveLnkTarget(file->GetFullPath(), linkTarget))
+    {
+        if (!linkTarget.empty())
+            target.ChooseFileSource(linkTarget);
+        return;
+    }
+    if (target.ChooseArchiveOrPlugin(sourceFs, *file))
+        return;
+    if (m_mainWindow.IsArchive(sourceFs))
+    {
+        const std::string folder(FolderOf(sourceFs->GetCurrentAddress()));
+        if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
+            target.ChooseFileSystemFileSource(folder);
+    }
+    target.AddFileSource(sourceFs, file->GetPath());
+    target.SetActiveFile(file->GetName());
 }
 
 void TMainCommands::AddParentDirAsFile(const IMainFileView& view, filesources::TFiles& files)

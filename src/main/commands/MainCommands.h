@@ -124,6 +124,10 @@ public:
     void AppendToCommandLine(const TCommandParams& params, std::string_view text, bool addSpace);
     // The selection's names a line each on the clipboard; "separator" replaces the path delimiters.
     void CopySelectionNamesToClipboard(IMainFileView& view, TNameCopyMode mode, const TCommandParams& params);
+    // Shows in `target` what the cursor of `source` points at: the folder, the archive, the link's
+    // target, or the file's folder with the cursor on it. From the panel that is not the selected one
+    // the target just takes the source's location.
+    void ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel);
     // With the cursor on "..", the current directory itself as an entry of `files`.
     static void AddParentDirAsFile(const IMainFileView& view, filesources::TFiles& files);
 

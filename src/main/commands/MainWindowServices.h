@@ -33,6 +33,13 @@ public:
     virtual void SetActiveFile(std::string_view name) = 0;
     // Leaves the view's sources and shows the local file system at `path`.
     virtual void ChooseFileSystemFileSource(std::string_view path) = 0;
+    // Enters `fileSource` at `path` on top of the view's sources.
+    virtual void AddFileSource(const filesources::IFileSourceRef& fileSource, std::string_view path) = 0;
+    // Shows `path`, choosing the source that serves it (a local folder, an archive, a plug-in's root).
+    virtual void ChooseFileSource(std::string_view path) = 0;
+    // Opens the file as an archive or through a plug-in in this view; false when neither takes it.
+    virtual bool ChooseArchiveOrPlugin(const filesources::IFileSourceRef& fileSource,
+                                       const filesources::TFile& file) = 0;
     virtual bool CanFocus() const = 0;
     virtual void SetFocus() = 0;
 
@@ -99,6 +106,8 @@ public:
     virtual TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) = 0;
     virtual IMainCommandLine& CommandLine() = 0;
     virtual void SetClipboardText(std::string_view text) = 0;
+    // The target of a Windows shortcut file; false when it is none or can't be read.
+    virtual bool ResolveLnkTarget(std::string_view fileName, std::string& target) = 0;
 
     // Whether the source is the local file system, and whether the recycle bin serves `path`.
     virtual bool IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const = 0;

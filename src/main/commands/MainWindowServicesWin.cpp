@@ -55,6 +55,11 @@ void TMainWindowServices::SetClipboardText(std::string_view text)
     framework::SetClipboardText(std::string(text));
 }
 
+bool TMainWindowServices::ResolveLnkTarget(std::string_view fileName, std::string& target)
+{
+    return foundation::ResolveLnkTarget(std::string(fileName), target);
+}
+
 bool TMainWindowServices::IsMultiList(const filesources::IFileSourceRef& fileSource) const
 {
     return IsMultiListFileSource(fileSource);

@@ -34,6 +34,7 @@ public:
     TMsgAnswer MsgYesNoBox(std::string_view, bool) override { return Fail<TMsgAnswer>(); }
     IMainCommandLine& CommandLine() override { return Fail<IMainCommandLine&>(); }
     void SetClipboardText(std::string_view) override { Fail<void>(); }
+    bool ResolveLnkTarget(std::string_view, std::string&) override { return Fail<bool>(); }
     bool IsMultiList(const filesources::IFileSourceRef&) const override { return Fail<bool>(); }
     bool IsLocalFileSystem(const filesources::IFileSourceRef&) const override { return Fail<bool>(); }
     bool IsArchive(const filesources::IFileSourceRef&) const override { return Fail<bool>(); }

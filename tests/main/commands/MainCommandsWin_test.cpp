@@ -32,6 +32,9 @@ public:
     void SetCurrentPath(std::string_view) override {}
     void SetActiveFile(std::string_view name) override { cursor.emplace_back(name); }
     void ChooseFileSystemFileSource(std::string_view) override {}
+    void AddFileSource(const IFileSourceRef&, std::string_view) override {}
+    void ChooseFileSource(std::string_view) override {}
+    bool ChooseArchiveOrPlugin(const IFileSourceRef&, const TFile&) override { return false; }
     bool CanFocus() const override { return false; }
     void SetFocus() override {}
 

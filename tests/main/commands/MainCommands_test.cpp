@@ -81,7 +81,17 @@ public:
         return Make(fsoCopyIn, files.GetPath() + "|" + files[0]->GetName() + "|" + std::string(targetPath));
     }
 
+    bool GetLocalName(const TFile& file, std::string& localPath) const override
+    {
+        const auto found = localNames.find(file.GetName());
+        if (found == localNames.end())
+            return false;
+        localPath = found->second;
+        return true;
+    }
+
     bool noOperations = false;
+    std::map<std::string, std::string> localNames;
 
 private:
     std::unique_ptr<TFileSourceOperation> Make(TFileSourceOperationType kind, std::string what)
@@ -115,6 +125,16 @@ public:
     {
         events.push_back("local " + std::string(newPath));
     }
+    void AddFileSource(const IFileSourceRef& fileSource, std::string_view newPath) override
+    {
+        events.push_back("add " + fileSource->GetClassName() + " " + std::string(newPath));
+    }
+    void ChooseFileSource(std::string_view newPath) override { events.push_back("choose " + std::string(newPath)); }
+    bool ChooseArchiveOrPlugin(const IFileSourceRef& fileSource, const TFile& file) override
+    {
+        events.push_back("open? " + fileSource->GetClassName() + " " + file.GetFullPath());
+        return opensFiles;
+    }
     bool CanFocus() const override { return true; }
     void SetFocus() override { events.push_back("focus"); }
 
@@ -123,6 +143,7 @@ public:
     std::unique_ptr<TFile> active;
     std::vector<std::unique_ptr<TFile>> selection;
     std::vector<std::string> events;
+    bool opensFiles = false;
 };
 
 class TFakeCommandLine : public IMainCommandLine
@@ -177,6 +198,11 @@ public:
     }
     IMainCommandLine& CommandLine() override { return commandLine; }
     void SetClipboardText(std::string_view text) override { clipboard = text; }
+    bool ResolveLnkTarget(std::string_view fileName, std::string& target) override
+    {
+        target = links.contains(std::string(fileName)) ? links.at(std::string(fileName)) : std::string();
+        return links.contains(std::string(fileName));
+    }
     bool IsMultiList(const IFileSourceRef& source) const override
     {
         return source && source->GetClassName() == "multilist";
@@ -236,6 +262,7 @@ public:
     std::optional<TMsgAnswer> answer; // none: Escape, which answers the proposed button
     TFakeCommandLine commandLine;
     std::string clipboard;
+    std::map<std::string, std::string> links;
 };
 
 class MainCommandsTest : public ::testing::Test
@@ -718,6 +745,127 @@ TEST_F(MainCommandsTest, NameCopyOnTheParentEntryCopiesTheCurrentDirectory)
     EXPECT_EQ(window.clipboard, "C:\\dir\\sub");
     commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::NameOnly, {});
     EXPECT_EQ(window.clipboard, "sub");
+}
+
+} // namespace
+} // namespace commands
+
+namespace commands
+{
+namespace
+{
+
+TEST_F(MainCommandsTest, ShowCursorTargetInPanel)
+{
+    auto* archive = new TFakeSource("archive", {}, {}, "C:\\arch\\pack.zip");
+    const IFileSourceRef archiveRef(archive);
+    auto* mapped = new TFakeSource("mapped", {}, {fspLinksToLocalFiles});
+    const IFileSourceRef mappedRef(mapped);
+    mapped->localNames = {{"f.txt", "E:\\real\\f.txt"}, {"d", "E:\\real\\d"}};
+    window.links["C:\\dir\\x.LNK"] = "D:\\target\\";
+
+    const struct
+    {
+        const char* label;
+        IFileSourceRef source;
+        std::string sourcePath;
+        const char* name; // null: no file under the cursor
+        uint32_t attributes;
+        bool fromActive;
+        bool opens;
+        std::string targetPath;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"other side",
+         window.local,
+         "C:\\dir\\",
+         "a.txt",
+         kArchive,
+         false,
+         false,
+         "D:\\other\\",
+         {"add local C:\\dir\\"}},
+        {"no file", window.local, "C:\\dir\\", nullptr, kArchive, true, false, "D:\\other\\", {}},
+        {"folder", window.local, "C:\\dir\\", "sub", kDirectory, true, false, "D:\\other\\", {"choose C:\\dir\\sub"}},
+        {"parent", window.local, "C:\\dir\\", "..", kDirectory, true, false, "D:\\other\\", {"choose C:\\"}},
+        {"parent at a root", window.local, "C:\\", "..", kDirectory, true, false, "D:\\other\\", {}},
+        {"file declined",
+         window.local,
+         "C:\\dir\\",
+         "a.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local C:\\dir\\a.txt", "add local C:\\dir\\", "cursor a.txt"}},
+        {"file opened",
+         window.local,
+         "C:\\dir\\",
+         "a.zip",
+         kArchive,
+         true,
+         true,
+         "D:\\other\\",
+         {"open? local C:\\dir\\a.zip"}},
+        {"shortcut", window.local, "C:\\dir\\", "x.LNK", kArchive, true, false, "D:\\other\\", {"choose D:\\target\\"}},
+        {"unreadable shortcut",
+         window.local,
+         "C:\\dir\\",
+         "y.lnk",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local C:\\dir\\y.lnk", "add local C:\\dir\\", "cursor y.lnk"}},
+        {"archive file",
+         archiveRef,
+         "\\inner\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? archive \\inner\\f.txt", "local C:\\arch\\", "add archive \\inner\\", "cursor f.txt"}},
+        {"archive beside",
+         archiveRef,
+         "\\inner\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "c:\\ARCH\\",
+         {"open? archive \\inner\\f.txt", "add archive \\inner\\", "cursor f.txt"}},
+        {"mapped file",
+         mappedRef,
+         "\\m\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local E:\\real\\f.txt", "choose E:\\real\\", "cursor f.txt"}},
+        {"mapped file opened",
+         mappedRef,
+         "\\m\\",
+         "f.txt",
+         kArchive,
+         true,
+         true,
+         "D:\\other\\",
+         {"open? local E:\\real\\f.txt"}},
+        {"mapped folder", mappedRef, "\\m\\", "d", kDirectory, true, false, "D:\\other\\", {"choose E:\\real\\d"}},
+    };
+    for (const auto& c : cases)
+    {
+        window.active.source = c.source;
+        window.active.path = c.sourcePath;
+        window.active.active = c.name ? MakeFile(c.name, c.attributes, c.sourcePath) : nullptr;
+        window.other.path = c.targetPath;
+        window.other.opensFiles = c.opens;
+        window.other.events.clear();
+        commands.ShowCursorTargetInPanel(window.active, window.other, c.fromActive);
+        EXPECT_EQ(window.other.events, c.events) << c.label;
+    }
 }
 
 } // namespace

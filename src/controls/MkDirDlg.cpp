@@ -91,6 +91,7 @@ TfrmMkDir::TfrmMkDir(config::THistoryList& history)
     btnAutoComplete = &nameRow.Add<SpeedButton>();
     btnAutoComplete->SetName("btnAutoComplete");
     btnAutoComplete->SetCaption("...");
+    btnAutoComplete->SetFlat(false);
     btnAutoComplete->SetGroupIndex(1);
     btnAutoComplete->SetAllowAllUp(true);
     btnAutoComplete->SetAlign(Align::Right);

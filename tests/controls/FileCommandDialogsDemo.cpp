@@ -1,6 +1,7 @@
 // Shows the delete confirmation and the make-directory dialog for the screenshots
 // (filecommand-screenshots): "--mode=0" the delete question for seven files, one with a long name,
 // "--mode=1" the make-directory dialog with the extended syntax and its example.
+#include "config/ConfigPaths.h"
 #include "controls/DeleteDlg.h"
 #include "controls/MkDirDlg.h"
 #include "filesources/FileProperty.h"
@@ -16,6 +17,12 @@ int wmain(int argc, wchar_t** argv)
 {
     framework::Application& application = framework::Application::Instance();
     application.Initialize();
+    // The make-directory dialog keeps its state in session.ini: not in the folder the demonstration runs from.
+    wchar_t temp[MAX_PATH + 1] = {};
+    ::GetTempPathW(MAX_PATH + 1, temp);
+    char tempUtf8[4 * MAX_PATH] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, temp, -1, tempUtf8, sizeof(tempUtf8), nullptr, nullptr);
+    config::ConfigDir = tempUtf8;
     application.SetTitle("Ravlen");
     framework::demo::CloseAfterOption(application, argc, argv);
     const int mode = framework::demo::Option(argc, argv, L"mode", 0);

@@ -1,6 +1,8 @@
 // The make-directory dialog: what it opens with, what it returns and what the history keeps.
+#include "config/ConfigPaths.h"
 #include "controls/DialogScript.h"
 #include "controls/MkDirDlg.h"
+#include "foundation/TestFolder.h"
 #include "platform/framework/GuiTestFixture.h"
 
 #include <windows.h>
@@ -127,6 +129,46 @@ TEST_F(MkDirDlgGui, ExtendedPatternsExpandButTheHistoryKeepsThePattern)
             PostClick(*dialog.btnCancel);
         });
     EXPECT_TRUE(checked);
+}
+
+TEST_F(MkDirDlgGui, AutoCompletionFollowsItsButtonAndIsKeptInTheWindowPositionFile)
+{
+    ::testing_support::TestFolder folder;
+    const std::string savedConfigDir = config::ConfigDir;
+    config::ConfigDir = folder / "";
+    history.push_back({"backup 2026", 0});
+    std::string name;
+    std::string completed;
+    Run(name,
+        [&](TfrmMkDir& dialog)
+        {
+            EXPECT_FALSE(dialog.AutoComplete());
+            // Typing: the edit's change after each key.
+            const auto type = [&dialog](const char* text)
+            {
+                dialog.cbMkDir->SetText(text);
+                dialog.cbMkDir->onChange(*dialog.cbMkDir);
+            };
+            type("");
+            type("ba");
+            EXPECT_EQ(dialog.cbMkDir->Text(), "ba") << "no completion while the button is up";
+            dialog.btnAutoComplete->Click();
+            EXPECT_TRUE(dialog.AutoComplete());
+            type("b");
+            EXPECT_EQ(dialog.cbMkDir->Text(), "b") << "deleting back does not complete";
+            type("bA");
+            completed = dialog.cbMkDir->Text();
+            PostClick(*dialog.btnCancel);
+        });
+    EXPECT_EQ(completed, "bAckup 2026");
+    Run(name,
+        [&](TfrmMkDir& dialog)
+        {
+            EXPECT_TRUE(dialog.AutoComplete()) << "restored from the window-position file";
+            EXPECT_TRUE(dialog.btnAutoComplete->Down());
+            PostClick(*dialog.btnCancel);
+        });
+    config::ConfigDir = savedConfigDir;
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 
 #include "filesources/FileSourceOperation.h"
 #include "filesources/FileSourceOperationTypes.h"
+#include "filesources/MultiListFileSource.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/StringList.h"
 
+#include <algorithm>
 #include <charconv>
+#include <deque>
+#include <vector>
 
 namespace commands
 {
@@ -30,6 +35,13 @@ bool ParseDecimal(std::string_view text, int32_t& value)
         return false;
     value = parsed;
     return true;
+}
+
+// UTF-8 characters, as an edit counts its caret.
+size_t CharacterCount(std::string_view text)
+{
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The name without a trailing delimiter, after its last delimiter.
@@ -159,6 +171,11 @@ bool IsSafeCopyInDirectoryName(std::string_view name)
     return true;
 }
 
+bool IsMultiListFileSource(const filesources::IFileSourceRef& fileSource)
+{
+    return fileSource && fileSource->IsClass<filesources::TMultiListFileSource>();
+}
+
 std::string ProposeDirectoryName(const filesources::TFile* activeFile)
 {
     if (activeFile == nullptr || !activeFile->IsNameValid())
@@ -170,7 +187,7 @@ std::string ProposeDirectoryName(const filesources::TFile* activeFile)
 
 namespace
 {
-constexpr TCommandMethodEntry kMainMethods[] = {
+constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_Copy", CommandMethod<&TMainCommands::cm_Copy>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
@@ -179,9 +196,44 @@ constexpr TCommandMethodEntry kMainMethods[] = {
     {"cm_Delete", CommandMethod<&TMainCommands::cm_Delete>},
     {"cm_Wipe", CommandMethod<&TMainCommands::cm_Wipe>},
 };
+
+// Its action is disabled, so this runs only where a table has no action list; it still says so.
+void NotAvailable(framework::Component& instance, const TCommandParams&)
+{
+    static_cast<TMainCommands&>(instance).MainWindow().MsgWarning(rsMsgNotImplemented.Text());
+}
+
+// The built commands, then every other command of the action table, so that each name answers.
+std::span<const TCommandMethodEntry> AllMainMethods()
+{
+    static const std::deque<std::string> names = []
+    {
+        std::deque<std::string> list;
+        for (const TMainActionRec& rec : MainActions())
+            if (!IsMainCommandBuilt("cm_" + std::string(rec.name)))
+                list.push_back("cm_" + std::string(rec.name));
+        return list;
+    }();
+    static const std::vector<TCommandMethodEntry> methods = []
+    {
+        std::vector<TCommandMethodEntry> list(std::begin(kBuiltMethods), std::end(kBuiltMethods));
+        for (const std::string& name : names)
+            list.push_back({name, &NotAvailable});
+        return list;
+    }();
+    return methods;
+}
 } // namespace
 
-const TCommandClass TMainCommands::kClass{"TMainCommands", nullptr, kMainMethods};
+bool IsMainCommandBuilt(std::string_view command)
+{
+    for (const TCommandMethodEntry& entry : kBuiltMethods)
+        if (entry.name == command)
+            return true;
+    return false;
+}
+
+const TCommandClass TMainCommands::kClass{"TMainCommands", nullptr, AllMainMethods()};
 
 TMainCommands::TMainCommands(IMainWindow& mainWindow, framework::ActionList* actionList)
     : m_mainWindow(mainWindow)
@@ -228,6 +280,173 @@ void TMainCommands::ExtractCommandFields(std::string_view line, std::string& cat
                                          std::string& hint, std::string& hotkey, bool& isCategoryTitle) const
 {
     m_commands->ExtractCommandFields(line, category, command, hint, hotkey, isCategoryTitle);
+}
+
+void TMainCommands::AppendToCommandLine(const TCommandParams& params, std::string_view text, bool addSpace)
+{
+    TQuoteMode mode = ReadQuoteMode(params);
+    if (mode == TQuoteMode::Prompt)
+    {
+        // Yes is proposed where smart-quoting would quote, so that accepting never leaves a name bare
+        // that the interpreter would split or run.
+        const bool propose = QuoteForCommandLine(text, TQuoteMode::SmartQuote).size() != text.size();
+        switch (m_mainWindow.MsgYesNoBox(rsMsgAskQuoteOrNot.Text(), propose))
+        {
+        case TMsgAnswer::Yes:
+            mode = TQuoteMode::ForceQuote;
+            break;
+        case TMsgAnswer::No:
+            mode = TQuoteMode::NeverQuote;
+            break;
+        default:
+            mode = TQuoteMode::SmartQuote;
+            break;
+        }
+    }
+    std::string appended = QuoteForCommandLine(text, mode);
+    if (addSpace)
+        appended += ' ';
+    IMainCommandLine& commandLine = m_mainWindow.CommandLine();
+    const int caret = commandLine.GetCaret();
+    commandLine.SetText(commandLine.GetText() + appended);
+    commandLine.SetCaret(caret + static_cast<int>(CharacterCount(appended)));
+    commandLine.ShowWithoutFocus();
+}
+
+namespace
+{
+// The folder part, with its delimiter, and the name part of a full path.
+std::string_view FolderOf(std::string_view path)
+{
+    const size_t delimiter = path.find_last_of('\\');
+    return delimiter == std::string_view::npos ? std::string_view() : path.substr(0, delimiter + 1);
+}
+
+std::string_view NameOf(std::string_view path)
+{
+    return path.substr(FolderOf(path).size());
+}
+
+// The parent of a folder path ending in a delimiter; empty at a root.
+std::string ParentFolder(std::string_view folder)
+{
+    if (folder.ends_with('\\'))
+        folder.remove_suffix(1);
+    return std::string(FolderOf(folder));
+}
+} // namespace
+
+void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel)
+{
+    using namespace filesources;
+    const IFileSourceRef sourceFs = source.GetFileSource();
+    if (!fromActivePanel)
+    {
+        target.AddFileSource(sourceFs, source.GetCurrentPath());
+        return;
+    }
+    const std::unique_ptr<TFile> file = source.CloneActiveFile();
+    if (!file)
+        return;
+    const bool folderLike = file->IsDirectory() || file->IsLink();
+
+    std::string localName;
+    if (sourceFs->GetProperties().Contains(fspLinksToLocalFiles) && sourceFs->GetLocalName(*file, localName))
+    {
+        if (folderLike)
+        {
+            target.ChooseFileSource(localName);
+            return;
+        }
+        const std::unique_ptr<TFile> local = file->Clone();
+        local->SetPath(FolderOf(localName));
+        local->SetName(NameOf(localName));
+        if (!target.ChooseArchiveOrPlugin(target.GetFileSource(), *local))
+        {
+            target.ChooseFileSource(FolderOf(localName));
+            target.SetActiveFile(NameOf(localName));
+        }
+        return;
+    }
+    if (folderLike)
+    {
+        const std::string path = file->GetName() == ".." ? ParentFolder(source.GetCurrentPath()) : file->GetFullPath();
+        if (!path.empty())
+            target.ChooseFileSource(path);
+        return;
+    }
+    std::string linkTarget;
+    if (rtl::CompareText(file->GetExtension(), "lnk") == 0 &&
+        m_mainWindow.ResolveLnkTarget(file->GetFullPath(), linkTarget))
+    {
+        if (!linkTarget.empty())
+            target.ChooseFileSource(linkTarget);
+        return;
+    }
+    if (target.ChooseArchiveOrPlugin(sourceFs, *file))
+        return;
+    if (m_mainWindow.IsArchive(sourceFs))
+    {
+        const std::string folder(FolderOf(sourceFs->GetCurrentAddress()));
+        if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
+            target.ChooseFileSystemFileSource(folder);
+    }
+    target.AddFileSource(sourceFs, file->GetPath());
+    target.SetActiveFile(file->GetName());
+}
+
+void TMainCommands::AddParentDirAsFile(const IMainFileView& view, filesources::TFiles& files)
+{
+    const std::unique_ptr<filesources::TFile> active = view.CloneActiveFile();
+    if (!active || active->GetName() != "..")
+        return;
+    const std::string current = view.GetCurrentPath();
+    const std::string_view name = LastComponent(current);
+    auto entry = active->Clone();
+    entry->SetName(name);
+    entry->SetPath(
+        std::string_view(current).substr(0, current.size() - (current.ends_with('\\') ? 1 : 0) - name.size()));
+    files.Add(std::move(entry));
+}
+
+void TMainCommands::CopySelectionNamesToClipboard(IMainFileView& view, TNameCopyMode mode, const TCommandParams& params)
+{
+    std::unique_ptr<filesources::TFiles> files = view.CloneSelectedOrActiveFiles();
+    if (!files)
+        files = std::make_unique<filesources::TFiles>(view.GetCurrentPath());
+    if (files->GetCount() == 0)
+        AddParentDirAsFile(view, *files);
+    if (files->GetCount() == 0)
+        return;
+    const filesources::IFileSourceRef source = view.GetFileSource();
+    const std::string address = source->GetCurrentAddress();
+    const bool multiList = m_mainWindow.IsMultiList(source);
+    std::string separator;
+    for (const std::string& param : params)
+        GetParamValue(param, "separator", separator);
+
+    std::string text;
+    for (int i = 0; i < files->GetCount(); ++i)
+    {
+        const filesources::TFile& file = *(*files)[i];
+        std::string line;
+        if (mode != TNameCopyMode::NameOnly)
+        {
+            line = file.GetPath();
+            if (!multiList && !line.starts_with(address))
+                line = address + line;
+            if (mode == TNameCopyMode::PathWithoutDelimiter && line.size() > 1 && line.ends_with('\\'))
+                line.pop_back();
+        }
+        if (mode == TNameCopyMode::FullName || mode == TNameCopyMode::NameOnly)
+            line += file.GetName();
+        if (!separator.empty())
+            std::replace(line.begin(), line.end(), '\\', separator.front());
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    m_mainWindow.SetClipboardText(text);
 }
 
 void TMainCommands::CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move)

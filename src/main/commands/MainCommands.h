@@ -5,6 +5,7 @@
 
 #include "foundation/ResourceStrings.h"
 #include "main/commands/FormCommands.h"
+#include "main/commands/MainActions.h"
 #include "main/commands/MainWindowServices.h"
 
 #include <cstdint>
@@ -24,6 +25,8 @@ inline const foundation::ResourceString rsMsgDelSel{"ulng.rsmsgdelsel", "Delete 
 inline const foundation::ResourceString rsMsgDelFldr{"ulng.rsmsgdelfldr", "Delete %d selected files/directories?"};
 inline const foundation::ResourceString rsMsgWipeSel{"ulng.rsmsgwipesel", "Wipe selected \"%s\"?"};
 inline const foundation::ResourceString rsMsgWipeFldr{"ulng.rsmsgwipefldr", "Wipe %d selected files/directories?"};
+inline const foundation::ResourceString rsMsgAskQuoteOrNot{"ulng.rsmsgaskquoteornot",
+                                                           "Do you want to enclose between quotes?"};
 inline const foundation::ResourceString rsMsgInvalidDirName{"ulng.rsmsginvaliddirname",
                                                             "Invalid directory name: \"%s\"."};
 
@@ -54,6 +57,15 @@ TQuoteMode ReadQuoteMode(const TCommandParams& params);
 // (& ( ) [ ] { } ^ = ; ! ' + , ` ~), so that a file name cannot run a second command.
 std::string QuoteForCommandLine(std::string_view text, TQuoteMode mode);
 
+// What a name copy puts on each line.
+enum class TNameCopyMode
+{
+    FullName = 0,
+    NameOnly = 1,
+    PathWithDelimiter = 2,
+    PathWithoutDelimiter = 3,
+};
+
 // The question for deleting `files`: one name broken at 100 characters, or the count and the first
 // five names, each quoted and broken, then "..." past five.
 std::string FormatDeleteQuestion(std::string_view oneFileFormat, std::string_view manyFilesFormat,
@@ -67,9 +79,15 @@ bool IsSafeCopyInDirectoryName(std::string_view name);
 // path (file systems take them literally in long-path form), otherwise the name as typed.
 std::string ResolveNewDirectoryPath(std::string_view currentPath, std::string_view name);
 
+// Search results and flat views. Kept out of the Windows units: windows.h renames a member of theirs.
+bool IsMultiListFileSource(const filesources::IFileSourceRef& fileSource);
+
 // cm_MakeDir's proposal: a directory or link by its name, another file by its name without extension;
 // nothing for ".." or no file.
 std::string ProposeDirectoryName(const filesources::TFile* activeFile);
+
+// Whether the command's subsystem is built; the others' actions are disabled.
+bool IsMainCommandBuilt(std::string_view command);
 
 class TMainCommands
     : public framework::Component
@@ -82,6 +100,7 @@ public:
 
     static const TCommandClass kClass;
     const TCommandClass& CommandClass() const override { return kClass; }
+    IMainWindow& MainWindow() const { return m_mainWindow; }
 
     TCommandExecResult ExecuteCommand(std::string_view command, const TCommandParams& params) override;
     std::string GetCommandCaption(std::string_view command, TCommandCaptionType captionType) const override;
@@ -100,6 +119,17 @@ public:
     void cm_MakeDir(const TCommandParams& params);
     void cm_Delete(const TCommandParams& params);
     void cm_Wipe(const TCommandParams& params);
+
+    // Appends the text, quoted as the first element's "mode" says, to the command line; "prompt" asks.
+    void AppendToCommandLine(const TCommandParams& params, std::string_view text, bool addSpace);
+    // The selection's names a line each on the clipboard; "separator" replaces the path delimiters.
+    void CopySelectionNamesToClipboard(IMainFileView& view, TNameCopyMode mode, const TCommandParams& params);
+    // Shows in `target` what the cursor of `source` points at: the folder, the archive, the link's
+    // target, or the file's folder with the cursor on it. From the panel that is not the selected one
+    // the target just takes the source's location.
+    void ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel);
+    // With the cursor on "..", the current directory itself as an entry of `files`.
+    static void AddParentDirAsFile(const IMainFileView& view, filesources::TFiles& files);
 
 private:
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);

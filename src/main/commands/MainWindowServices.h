@@ -33,11 +33,40 @@ public:
     virtual void SetActiveFile(std::string_view name) = 0;
     // Leaves the view's sources and shows the local file system at `path`.
     virtual void ChooseFileSystemFileSource(std::string_view path) = 0;
+    // Enters `fileSource` at `path` on top of the view's sources.
+    virtual void AddFileSource(const filesources::IFileSourceRef& fileSource, std::string_view path) = 0;
+    // Shows `path`, choosing the source that serves it (a local folder, an archive, a plug-in's root).
+    virtual void ChooseFileSource(std::string_view path) = 0;
+    // Opens the file as an archive or through a plug-in in this view; false when neither takes it.
+    virtual bool ChooseArchiveOrPlugin(const filesources::IFileSourceRef& fileSource,
+                                       const filesources::TFile& file) = 0;
     virtual bool CanFocus() const = 0;
     virtual void SetFocus() = 0;
 
 protected:
     virtual ~IMainFileView() = default;
+};
+
+// The command line's edit as the commands see it; the caret counts characters.
+class IMainCommandLine
+{
+public:
+    virtual std::string GetText() const = 0;
+    virtual void SetText(std::string_view text) = 0;
+    virtual int GetCaret() const = 0;
+    virtual void SetCaret(int position) = 0;
+    // Makes the command line visible without moving the focus to it.
+    virtual void ShowWithoutFocus() = 0;
+
+protected:
+    virtual ~IMainCommandLine() = default;
+};
+
+enum class TMsgAnswer
+{
+    Yes,
+    No,
+    Other,
 };
 
 // The members of the file-operation confirmation set, in the settings' order.
@@ -72,10 +101,19 @@ public:
     virtual bool ShowMkDir(std::string& name) = 0;
     virtual void MsgWarning(std::string_view text) = 0;
     virtual void MsgError(std::string_view text) = 0;
+    // A question with the buttons Yes and No; `yesByDefault` makes Yes the default and the escape
+    // button, otherwise No is both.
+    virtual TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) = 0;
+    virtual IMainCommandLine& CommandLine() = 0;
+    virtual void SetClipboardText(std::string_view text) = 0;
+    // The target of a Windows shortcut file; false when it is none or can't be read.
+    virtual bool ResolveLnkTarget(std::string_view fileName, std::string& target) = 0;
 
     // Whether the source is the local file system, and whether the recycle bin serves `path`.
     virtual bool IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const = 0;
     virtual bool IsArchive(const filesources::IFileSourceRef& fileSource) const = 0;
+    // Search results and flat views: lists whose files carry paths of their own.
+    virtual bool IsMultiList(const filesources::IFileSourceRef& fileSource) const = 0;
     virtual bool TrashAvailable(std::string_view path) const = 0;
     // Sets the recycle flag of a local delete operation; other operations are left alone.
     virtual void SetRecycle(filesources::TFileSourceOperation& operation, bool recycle) = 0;

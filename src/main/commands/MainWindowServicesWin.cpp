@@ -11,6 +11,8 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/RunningPrograms.h"
+#include "main/commands/MainCommands.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/rtl/HandleStream.h"
 
 #include <windows.h>
@@ -32,6 +34,35 @@ void TMainWindowServices::MsgWarning(std::string_view text)
 void TMainWindowServices::MsgError(std::string_view text)
 {
     controls::MsgError(std::string(text));
+}
+
+TMsgAnswer TMainWindowServices::MsgYesNoBox(std::string_view text, bool yesByDefault)
+{
+    const controls::TMyMsgButton proposed = yesByDefault ? filesources::msmbYes : filesources::msmbNo;
+    switch (controls::MsgBox(std::string(text), {filesources::msmbYes, filesources::msmbNo}, proposed, proposed))
+    {
+    case filesources::msmbYes:
+        return TMsgAnswer::Yes;
+    case filesources::msmbNo:
+        return TMsgAnswer::No;
+    default:
+        return TMsgAnswer::Other;
+    }
+}
+
+void TMainWindowServices::SetClipboardText(std::string_view text)
+{
+    framework::SetClipboardText(std::string(text));
+}
+
+bool TMainWindowServices::ResolveLnkTarget(std::string_view fileName, std::string& target)
+{
+    return foundation::ResolveLnkTarget(std::string(fileName), target);
+}
+
+bool TMainWindowServices::IsMultiList(const filesources::IFileSourceRef& fileSource) const
+{
+    return IsMultiListFileSource(fileSource);
 }
 
 bool TMainWindowServices::IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const

@@ -15,6 +15,10 @@ public:
                           int32_t& queueId) override;
     void MsgWarning(std::string_view text) override;
     void MsgError(std::string_view text) override;
+    TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) override;
+    void SetClipboardText(std::string_view text) override;
+    bool ResolveLnkTarget(std::string_view fileName, std::string& target) override;
+    bool IsMultiList(const filesources::IFileSourceRef& fileSource) const override;
     bool IsLocalFileSystem(const filesources::IFileSourceRef& fileSource) const override;
     bool IsArchive(const filesources::IFileSourceRef& fileSource) const override;
     bool TrashAvailable(std::string_view path) const override;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace commands
 {
 namespace
@@ -30,6 +32,9 @@ public:
     void SetCurrentPath(std::string_view) override {}
     void SetActiveFile(std::string_view name) override { cursor.emplace_back(name); }
     void ChooseFileSystemFileSource(std::string_view) override {}
+    void AddFileSource(const IFileSourceRef&, std::string_view) override {}
+    void ChooseFileSource(std::string_view) override {}
+    bool ChooseArchiveOrPlugin(const IFileSourceRef&, const TFile&) override { return false; }
     bool CanFocus() const override { return false; }
     void SetFocus() override {}
 
@@ -76,6 +81,8 @@ public:
     }
     void MsgWarning(std::string_view text) override { messages.emplace_back(text); }
     void MsgError(std::string_view text) override { messages.emplace_back(text); }
+    // The command line is the main window's; these tests use none.
+    IMainCommandLine& CommandLine() override { throw std::logic_error("no command line"); }
 
     TLocalView active, other;
     std::string typed;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace commands
@@ -80,7 +81,17 @@ public:
         return Make(fsoCopyIn, files.GetPath() + "|" + files[0]->GetName() + "|" + std::string(targetPath));
     }
 
+    bool GetLocalName(const TFile& file, std::string& localPath) const override
+    {
+        const auto found = localNames.find(file.GetName());
+        if (found == localNames.end())
+            return false;
+        localPath = found->second;
+        return true;
+    }
+
     bool noOperations = false;
+    std::map<std::string, std::string> localNames;
 
 private:
     std::unique_ptr<TFileSourceOperation> Make(TFileSourceOperationType kind, std::string what)
@@ -114,6 +125,16 @@ public:
     {
         events.push_back("local " + std::string(newPath));
     }
+    void AddFileSource(const IFileSourceRef& fileSource, std::string_view newPath) override
+    {
+        events.push_back("add " + fileSource->GetClassName() + " " + std::string(newPath));
+    }
+    void ChooseFileSource(std::string_view newPath) override { events.push_back("choose " + std::string(newPath)); }
+    bool ChooseArchiveOrPlugin(const IFileSourceRef& fileSource, const TFile& file) override
+    {
+        events.push_back("open? " + fileSource->GetClassName() + " " + file.GetFullPath());
+        return opensFiles;
+    }
     bool CanFocus() const override { return true; }
     void SetFocus() override { events.push_back("focus"); }
 
@@ -122,6 +143,21 @@ public:
     std::unique_ptr<TFile> active;
     std::vector<std::unique_ptr<TFile>> selection;
     std::vector<std::string> events;
+    bool opensFiles = false;
+};
+
+class TFakeCommandLine : public IMainCommandLine
+{
+public:
+    std::string GetText() const override { return text; }
+    void SetText(std::string_view newText) override { text = newText; }
+    int GetCaret() const override { return caret; }
+    void SetCaret(int position) override { caret = position; }
+    void ShowWithoutFocus() override { shown = true; }
+
+    std::string text;
+    int caret = 0;
+    bool shown = false;
 };
 
 class TFakeMainWindow : public IMainWindow
@@ -155,6 +191,22 @@ public:
     }
     void MsgWarning(std::string_view text) override { messages.push_back("warning " + std::string(text)); }
     void MsgError(std::string_view text) override { messages.push_back("error " + std::string(text)); }
+    TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) override
+    {
+        messages.push_back(std::string(yesByDefault ? "yes? " : "no? ") + std::string(text));
+        return answer.value_or(yesByDefault ? TMsgAnswer::Yes : TMsgAnswer::No);
+    }
+    IMainCommandLine& CommandLine() override { return commandLine; }
+    void SetClipboardText(std::string_view text) override { clipboard = text; }
+    bool ResolveLnkTarget(std::string_view fileName, std::string& target) override
+    {
+        target = links.contains(std::string(fileName)) ? links.at(std::string(fileName)) : std::string();
+        return links.contains(std::string(fileName));
+    }
+    bool IsMultiList(const IFileSourceRef& source) const override
+    {
+        return source && source->GetClassName() == "multilist";
+    }
     bool IsLocalFileSystem(const IFileSourceRef& source) const override
     {
         return source && source->GetClassName() == "local";
@@ -207,6 +259,10 @@ public:
     std::string typedName;
     std::vector<std::string> calls, questions, messages, queued, proposals, madeTrees;
     std::vector<size_t> orderMarks;
+    std::optional<TMsgAnswer> answer; // none: Escape, which answers the proposed button
+    TFakeCommandLine commandLine;
+    std::string clipboard;
+    std::map<std::string, std::string> links;
 };
 
 class MainCommandsTest : public ::testing::Test
@@ -584,6 +640,232 @@ TEST_F(MainCommandsTest, MakeDirByCopyingInRefusesEscapingNames)
     EXPECT_EQ(window.queued.size(), 1u);
     EXPECT_EQ(window.messages.size(), 4u);
     EXPECT_EQ(window.messages[0], "error Invalid directory name: \"..\\x\".");
+}
+
+} // namespace
+} // namespace commands
+
+namespace commands
+{
+namespace
+{
+
+TEST_F(MainCommandsTest, AppendToCommandLineQuotesAsTheFirstModeSays)
+{
+    const struct
+    {
+        TCommandParams params;
+        std::string text;
+        bool addSpace;
+        std::optional<TMsgAnswer> answer;
+        std::string line;
+        int caret;
+        std::string question; // "" for none
+    } cases[] = {
+        {{}, "a b", false, {}, "cmd \"a b\"", 9, ""},
+        {{}, "a&calc.exe", false, {}, "cmd \"a&calc.exe\"", 16, ""},
+        {{}, "plain", true, {}, "cmd plain ", 10, ""},
+        {{"mode=forcequote"}, "ab", true, {}, "cmd \"ab\" ", 9, ""},
+        {{"mode=neverquote"}, "a b", false, {}, "cmd a b", 7, ""},
+        {{"x=1", "mode=forcequote"}, "ab", false, {}, "cmd ab", 6, ""},
+        {{"mode=whatever"}, "a b", false, {}, "cmd \"a b\"", 9, ""},
+        {{"mode=prompt"}, "ab", false, {}, "cmd ab", 6, "no? "},
+        {{"mode=prompt"}, "a b", false, {}, "cmd \"a b\"", 9, "yes? "},
+        {{"mode=prompt"}, "a&b", false, {}, "cmd \"a&b\"", 9, "yes? "},
+        {{"mode=prompt"}, "a b", false, TMsgAnswer::No, "cmd a b", 7, "yes? "},
+        {{"mode=prompt"}, "ab", false, TMsgAnswer::Yes, "cmd \"ab\"", 8, "no? "},
+        {{"mode=prompt"}, "a b", false, TMsgAnswer::Other, "cmd \"a b\"", 9, "yes? "},
+        {{"mode=forcequote"}, "\xD0\xB8\xD0\xBC\xD1\x8F", false, {}, "cmd \"\xD0\xB8\xD0\xBC\xD1\x8F\"", 9, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string label = c.text + " " + (c.params.empty() ? "" : c.params.back());
+        window.commandLine = {};
+        window.commandLine.text = "cmd ";
+        window.commandLine.caret = 4;
+        window.messages.clear();
+        window.answer = c.answer;
+        commands.AppendToCommandLine(c.params, c.text, c.addSpace);
+        EXPECT_EQ(window.commandLine.text, c.line) << label;
+        EXPECT_EQ(window.commandLine.caret, c.caret) << label;
+        EXPECT_TRUE(window.commandLine.shown) << label;
+        if (c.question.empty())
+            EXPECT_TRUE(window.messages.empty()) << label;
+        else
+            EXPECT_EQ(window.messages, std::vector<std::string>{c.question + "Do you want to enclose between quotes?"})
+                << label;
+    }
+}
+
+TEST_F(MainCommandsTest, NameCopyModes)
+{
+    const IFileSourceRef remote = new TFakeSource("remote", {}, {}, "ftp://host");
+    const IFileSourceRef found = new TFakeSource("multilist", {}, {}, "search:");
+    const struct
+    {
+        IFileSourceRef source;
+        std::string path;
+        TNameCopyMode mode;
+        TCommandParams params;
+        std::string expected;
+    } cases[] = {
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {}, "C:\\dir\\a.txt\r\nC:\\dir\\sub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::NameOnly, {}, "a.txt\r\nsub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::PathWithDelimiter, {}, "C:\\dir\\\r\nC:\\dir\\"},
+        {window.local, "C:\\dir\\", TNameCopyMode::PathWithoutDelimiter, {}, "C:\\dir\r\nC:\\dir"},
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {"separator=/"}, "C:/dir/a.txt\r\nC:/dir/sub"},
+        {window.local, "C:\\dir\\", TNameCopyMode::FullName, {"separator="}, "C:\\dir\\a.txt\r\nC:\\dir\\sub"},
+        {remote, "\\pub\\", TNameCopyMode::FullName, {}, "ftp://host\\pub\\a.txt\r\nftp://host\\pub\\sub"},
+        {remote, "ftp://host\\pub\\", TNameCopyMode::NameOnly, {}, "a.txt\r\nsub"},
+        {remote, "ftp://host\\pub\\", TNameCopyMode::PathWithDelimiter, {}, "ftp://host\\pub\\\r\nftp://host\\pub\\"},
+        {found, "D:\\found\\", TNameCopyMode::FullName, {}, "D:\\found\\a.txt\r\nD:\\found\\sub"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string label = c.path + " " + std::to_string(static_cast<int>(c.mode));
+        window.active.source = c.source;
+        window.active.selection.clear();
+        window.active.selection.push_back(MakeFile("a.txt", kArchive, c.path));
+        window.active.selection.push_back(MakeFile("sub", kDirectory, c.path));
+        window.clipboard = "untouched";
+        commands.CopySelectionNamesToClipboard(window.active, c.mode, c.params);
+        EXPECT_EQ(window.clipboard, c.expected) << label;
+    }
+}
+
+TEST_F(MainCommandsTest, NameCopyOnTheParentEntryCopiesTheCurrentDirectory)
+{
+    window.active.path = "C:\\dir\\sub\\";
+    window.clipboard = "untouched";
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::FullName, {});
+    EXPECT_EQ(window.clipboard, "untouched") << "no file, nothing copied";
+
+    window.active.active = MakeFile("..", kDirectory, window.active.path);
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::FullName, {});
+    EXPECT_EQ(window.clipboard, "C:\\dir\\sub");
+    commands.CopySelectionNamesToClipboard(window.active, TNameCopyMode::NameOnly, {});
+    EXPECT_EQ(window.clipboard, "sub");
+}
+
+} // namespace
+} // namespace commands
+
+namespace commands
+{
+namespace
+{
+
+TEST_F(MainCommandsTest, ShowCursorTargetInPanel)
+{
+    auto* archive = new TFakeSource("archive", {}, {}, "C:\\arch\\pack.zip");
+    const IFileSourceRef archiveRef(archive);
+    auto* mapped = new TFakeSource("mapped", {}, {fspLinksToLocalFiles});
+    const IFileSourceRef mappedRef(mapped);
+    mapped->localNames = {{"f.txt", "E:\\real\\f.txt"}, {"d", "E:\\real\\d"}};
+    window.links["C:\\dir\\x.LNK"] = "D:\\target\\";
+
+    const struct
+    {
+        const char* label;
+        IFileSourceRef source;
+        std::string sourcePath;
+        const char* name; // null: no file under the cursor
+        uint32_t attributes;
+        bool fromActive;
+        bool opens;
+        std::string targetPath;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"other side",
+         window.local,
+         "C:\\dir\\",
+         "a.txt",
+         kArchive,
+         false,
+         false,
+         "D:\\other\\",
+         {"add local C:\\dir\\"}},
+        {"no file", window.local, "C:\\dir\\", nullptr, kArchive, true, false, "D:\\other\\", {}},
+        {"folder", window.local, "C:\\dir\\", "sub", kDirectory, true, false, "D:\\other\\", {"choose C:\\dir\\sub"}},
+        {"parent", window.local, "C:\\dir\\", "..", kDirectory, true, false, "D:\\other\\", {"choose C:\\"}},
+        {"parent at a root", window.local, "C:\\", "..", kDirectory, true, false, "D:\\other\\", {}},
+        {"file declined",
+         window.local,
+         "C:\\dir\\",
+         "a.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local C:\\dir\\a.txt", "add local C:\\dir\\", "cursor a.txt"}},
+        {"file opened",
+         window.local,
+         "C:\\dir\\",
+         "a.zip",
+         kArchive,
+         true,
+         true,
+         "D:\\other\\",
+         {"open? local C:\\dir\\a.zip"}},
+        {"shortcut", window.local, "C:\\dir\\", "x.LNK", kArchive, true, false, "D:\\other\\", {"choose D:\\target\\"}},
+        {"unreadable shortcut",
+         window.local,
+         "C:\\dir\\",
+         "y.lnk",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local C:\\dir\\y.lnk", "add local C:\\dir\\", "cursor y.lnk"}},
+        {"archive file",
+         archiveRef,
+         "\\inner\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? archive \\inner\\f.txt", "local C:\\arch\\", "add archive \\inner\\", "cursor f.txt"}},
+        {"archive beside",
+         archiveRef,
+         "\\inner\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "c:\\ARCH\\",
+         {"open? archive \\inner\\f.txt", "add archive \\inner\\", "cursor f.txt"}},
+        {"mapped file",
+         mappedRef,
+         "\\m\\",
+         "f.txt",
+         kArchive,
+         true,
+         false,
+         "D:\\other\\",
+         {"open? local E:\\real\\f.txt", "choose E:\\real\\", "cursor f.txt"}},
+        {"mapped file opened",
+         mappedRef,
+         "\\m\\",
+         "f.txt",
+         kArchive,
+         true,
+         true,
+         "D:\\other\\",
+         {"open? local E:\\real\\f.txt"}},
+        {"mapped folder", mappedRef, "\\m\\", "d", kDirectory, true, false, "D:\\other\\", {"choose E:\\real\\d"}},
+    };
+    for (const auto& c : cases)
+    {
+        window.active.source = c.source;
+        window.active.path = c.sourcePath;
+        window.active.active = c.name ? MakeFile(c.name, c.attributes, c.sourcePath) : nullptr;
+        window.other.path = c.targetPath;
+        window.other.opensFiles = c.opens;
+        window.other.events.clear();
+        commands.ShowCursorTargetInPanel(window.active, window.other, c.fromActive);
+        EXPECT_EQ(window.other.events, c.events) << c.label;
+    }
 }
 
 } // namespace

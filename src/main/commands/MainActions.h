@@ -1,0 +1,35 @@
+// The main window's actions: one row a command of the main command set, named as the command without
+// its "cm_" ("Copy" gives "actCopy"), with its caption and category number (the action's Tag). The main
+// window and the tests fill their action lists from it, so every command name has its action.
+#pragma once
+
+#include "foundation/ResourceStrings.h"
+
+#include <span>
+#include <string_view>
+
+namespace framework
+{
+class ActionList;
+}
+
+namespace commands
+{
+
+inline const foundation::ResourceString rsMsgNotAvailableYet{"ulng.rsmsgnotavailableyet", "not available yet"};
+
+struct TMainActionRec
+{
+    std::string_view name;
+    std::string_view caption;
+    int category;
+};
+
+std::span<const TMainActionRec> MainActions();
+const TMainActionRec* FindMainAction(std::string_view name);
+
+// Adds an action a row. An action whose command `isBuilt` denies is disabled and hinted "not available
+// yet": running it by name answers "disabled", keys pass on and menus and buttons grey it.
+void FillMainActionList(framework::ActionList& actionList, bool (*isBuilt)(std::string_view command));
+
+} // namespace commands

@@ -10,6 +10,7 @@
 #include "config/PercentVariableMenu.h"
 #include "config/SpecialDir.h"
 #include "controls/ButtonForm.h"
+#include "controls/ConfirmCommandLine.h"
 #include "controls/CopyDlg.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileOpsViewer.h"
@@ -109,6 +110,7 @@ void InstallServices()
     controls::InstallOperationSounds();
     controls::InstallOperationsViewer();
     controls::InstallFileUnlock();
+    controls::InstallConfirmCommandLine();
     // The main window registers its own category before these once it exists.
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();

@@ -1,7 +1,9 @@
 // Shows the delete confirmation and the make-directory dialog for the screenshots
 // (filecommand-screenshots): "--mode=0" the delete question for seven files, one with a long name,
-// "--mode=1" the make-directory dialog with the extended syntax and its example.
+// "--mode=1" the make-directory dialog with the extended syntax and its example, "--mode=2" the
+// confirmation of a command line.
 #include "config/ConfigPaths.h"
+#include "controls/ConfirmCommandLine.h"
 #include "controls/DeleteDlg.h"
 #include "controls/MkDirDlg.h"
 #include "filesources/FileProperty.h"
@@ -47,6 +49,15 @@ int wmain(int argc, wchar_t** argv)
         dialog->SetCaption(application.Title());
         dialog->lblMessage->SetCaption(
             commands::FormatDeleteQuestion(commands::rsMsgDelSelT.Text(), commands::rsMsgDelFldrT.Text(), files));
+        dialog->Show();
+        form = std::move(dialog);
+    }
+    else if (mode == 2)
+    {
+        auto dialog = std::make_unique<controls::TfrmConfirmCommandLine>();
+        dialog->lbleCommandLine->SetText("C:\\Program Files\\7-Zip\\7z.exe");
+        dialog->lbleStartPath->SetText("C:\\Projects\\Ravlen");
+        dialog->lbleParameters->SetText("a -tzip \"backup 2026-12-27.zip\" docs src");
         dialog->Show();
         form = std::move(dialog);
     }

@@ -46,6 +46,14 @@ protected:
         canvas.SetFont(control.GetFont());
         return canvas.TextWidth(text);
     }
+    // The room `text` takes when painted in the control's font: its advances and the ink past them.
+    static int PaintedWidth(const Control& control, std::string_view text)
+    {
+        WindowDc screen(nullptr);
+        Canvas canvas(screen.Get(), control.Dpi());
+        canvas.SetFont(control.GetFont());
+        return canvas.MeasureText(text, TextSingleLine).width;
+    }
     static void Drag(Control& control, int fromX, int toX, int y)
     {
         ::SendMessageW(control.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(fromX, y));
@@ -188,9 +196,9 @@ TEST_F(ExtraControlsGui, StatusPanelsFitTheirTextAndKeepTheirWidthForAnEmptyText
     form.Show();
     bar.SetPanelText(0, "Encoding: UTF-8");
     bar.SetPanelText(1, "Ln 12");
-    const int first = TextWidth(bar, "WWEncoding: UTF-8");
+    const int first = PaintedWidth(bar, "WWEncoding: UTF-8");
     EXPECT_EQ(bar.Panels()[0].width, first);
-    EXPECT_EQ(bar.Panels()[1].width, TextWidth(bar, "WWLn 12"));
+    EXPECT_EQ(bar.Panels()[1].width, PaintedWidth(bar, "WWLn 12"));
     RECT part{};
     ::SendMessageW(bar.Handle(), SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
     EXPECT_EQ(part.right, first) << "the window's first part ends there";

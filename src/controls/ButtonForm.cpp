@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -31,17 +33,20 @@ const commands::TCommandMethodEntry kMethods[] = {
 
 const commands::TCommandClass TfrmButtonForm::kCommandClass{"TfrmButtonForm", nullptr, kMethods};
 
-void MakeQueuePopup(Form& form, TQueueButtons& buttons)
+void MakeQueuePopup(Form& form, TQueueButtons& buttons, std::function<void(MenuItem&)> onQueueNumber,
+                    std::function<void()> onNewQueue)
 {
     buttons.pmQueuePopup = &form.Make<PopupMenu>();
     buttons.pmQueuePopup->SetName("pmQueuePopup");
     buttons.mnuNewQueue = &buttons.pmQueuePopup->Add("New queue");
     buttons.mnuNewQueue->SetName("mnuNewQueue");
+    buttons.mnuNewQueue->onClick = [onNewQueue = std::move(onNewQueue)](MenuItem&) { onNewQueue(); };
     for (int i = 0; i < 5; ++i)
     {
         const std::string number = std::to_string(i + 1);
         buttons.mnuQueue[i] = &buttons.pmQueuePopup->Add("Queue " + number);
         buttons.mnuQueue[i]->SetName("mnuQueue" + number);
+        buttons.mnuQueue[i]->onClick = onQueueNumber;
     }
 }
 
@@ -146,15 +151,11 @@ TfrmButtonForm::TfrmButtonForm(const filesources::IFileSourceRef& fileSource)
     btnCancel->GetConstraints().minHeight = kButtonMinHeight;
     btnCancel->GetBorderSpacing().left = 6;
     TQueueButtons queue;
-    MakeQueuePopup(*this, queue);
+    MakeQueuePopup(
+        *this, queue, [this](MenuItem& item) { mnuQueueNumberClick(item); }, [this] { mnuNewQueueClick(); });
     pmQueuePopup = queue.pmQueuePopup;
     mnuNewQueue = queue.mnuNewQueue;
-    for (int i = 0; i < 5; ++i)
-    {
-        mnuQueue[i] = queue.mnuQueue[i];
-        mnuQueue[i]->onClick = [this](MenuItem& item) { mnuQueueNumberClick(item); };
-    }
-    mnuNewQueue->onClick = [this](MenuItem&) { mnuNewQueueClick(); };
+    std::copy(std::begin(queue.mnuQueue), std::end(queue.mnuQueue), mnuQueue);
     btnCreateSpecialQueue->SetPopupMenu(pmQueuePopup);
 
     btnOK->onClick = [this](Control&) { btnOKClick(); };

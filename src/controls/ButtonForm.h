@@ -9,6 +9,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 
+#include <functional>
 #include <string>
 
 namespace controls
@@ -24,8 +25,10 @@ struct TQueueButtons
     framework::MenuItem* mnuQueue[5] = {};
 };
 
-// Makes the queue popup menu with "New queue" and "Queue 1" to "Queue 5", owned by `form`.
-void MakeQueuePopup(framework::Form& form, TQueueButtons& buttons);
+// Makes the queue popup menu with "New queue" and "Queue 1" to "Queue 5", owned by `form`, its items
+// calling the two handlers.
+void MakeQueuePopup(framework::Form& form, TQueueButtons& buttons,
+                    std::function<void(framework::MenuItem&)> onQueueNumber, std::function<void()> onNewQueue);
 // The menu button's "▾" is missing from some user-interface fonts (Wine's Tahoma): the button then
 // takes the first font at hand that has it.
 void GiveQueueMenuButtonItsGlyph(framework::Button& button);

@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace controls
 {
 
@@ -158,15 +161,11 @@ TfrmCopyDlg::TfrmCopyDlg(TCopyMoveDlgType kind, const filesources::IFileSourceRe
     btnSaveOptions->GetBorderSpacing().top = 6;
 
     TQueueButtons queue;
-    MakeQueuePopup(*this, queue);
+    MakeQueuePopup(
+        *this, queue, [this](MenuItem& item) { mnuQueueNumberClick(item); }, [this] { mnuNewQueueClick(); });
     pmQueuePopup = queue.pmQueuePopup;
     mnuNewQueue = queue.mnuNewQueue;
-    for (int i = 0; i < 5; ++i)
-    {
-        mnuQueue[i] = queue.mnuQueue[i];
-        mnuQueue[i]->onClick = [this](MenuItem& item) { mnuQueueNumberClick(item); };
-    }
-    mnuNewQueue->onClick = [this](MenuItem&) { mnuNewQueueClick(); };
+    std::copy(std::begin(queue.mnuQueue), std::end(queue.mnuQueue), mnuQueue);
     btnCreateSpecialQueue->SetPopupMenu(pmQueuePopup);
 
     btnOK->onClick = [this](Control&) { btnOKClick(); };

@@ -4,6 +4,7 @@
 // files are reused). Prints the best of five rounds of each and the ratios to the floor.
 //   file_list_load_bench [folder] [count]   (default: %TEMP%\ravlen-load-bench-100000\, made when
 //   it does not hold `count` files; a folder made from Linux in the prefix is read as it is)
+#include "BenchView.h"
 #include "config/FileColors.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileView.h"
@@ -45,30 +46,7 @@ int CountEntries(const std::string& folder)
     return count;
 }
 
-class TBenchView : public TFileView
-{
-public:
-    explicit TBenchView(TFileViewFlags flags)
-        : TFileView(flags)
-    {
-    }
-    ~TBenchView() override { Close(); }
-    TDisplayFile* GetActiveDisplayFile() const override { return nullptr; }
-    using TFileView::SetSorting;
-    int loaded = 0;
-
-protected:
-    void EnsureDisplayProperties() override {}
-    void RedrawFile(TDisplayFile*) override {}
-    void Redraw() override {}
-    void UpdateColor() override {}
-    void AfterMakeFileList() override
-    {
-        TFileView::AfterMakeFileList();
-        ++loaded;
-    }
-    void ChangePathAndSetActiveFile(std::string_view path) override { MutableHistory().AddPath(path); }
-};
+using bench::TBenchView;
 
 void PumpUntilLoaded(TBenchView& view, int lists)
 {

@@ -5,6 +5,7 @@
 // beside one reload of the same view in the same run (the yardstick; goal: at most 2 times), and the
 // longest single stretch of the main thread (goal: under 100 ms).
 //   watcher_burst_bench [files] [events]
+#include "BenchView.h"
 #include "filesources/FileSourceListOperation.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "fileviews/FileView.h"
@@ -103,30 +104,7 @@ void TMemoryListOperation::MainExecute()
         m_files->Add(file->Clone());
 }
 
-class TBurstView : public TFileView
-{
-public:
-    explicit TBurstView(TFileViewFlags flags)
-        : TFileView(flags)
-    {
-    }
-    ~TBurstView() override { Close(); }
-    TDisplayFile* GetActiveDisplayFile() const override { return nullptr; }
-    using TFileView::PendingChangesTimer;
-    int loaded = 0;
-
-protected:
-    void EnsureDisplayProperties() override {}
-    void RedrawFile(TDisplayFile*) override {}
-    void Redraw() override {}
-    void UpdateColor() override {}
-    void AfterMakeFileList() override
-    {
-        TFileView::AfterMakeFileList();
-        ++loaded;
-    }
-    void ChangePathAndSetActiveFile(std::string_view path) override { MutableHistory().AddPath(path); }
-};
+using bench::TBenchView;
 
 // The main thread's work, message by message: the total and the longest.
 struct TBusy
@@ -155,7 +133,7 @@ struct TBusy
     }
 };
 
-bool Settled(const TBurstView& view)
+bool Settled(const TBenchView& view)
 {
     return !view.IsLoadingFileList() && !view.ReloadPending() && view.PendingChangesCount() == 0 &&
            !(view.PendingChangesTimer() && view.PendingChangesTimer()->Enabled());
@@ -182,7 +160,7 @@ int main(int argc, char** argv)
     }
 
     framework::Form form;
-    TBurstView& view = TFileView::CreateNew<TBurstView>(form, sourceRef, kPath, {vfNoWatch});
+    TBenchView& view = TFileView::CreateNew<TBenchView>(form, sourceRef, kPath, {vfNoWatch});
     view.SetSorting({TFileSorting{{fsfName}, sdAscending}});
     TBusy ignored;
     while (view.loaded < 1 || view.IsLoadingFileList())

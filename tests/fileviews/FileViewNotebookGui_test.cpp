@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <uxtheme.h>
 
 #include <string>
 #include <vector>
@@ -633,6 +634,38 @@ TEST_F(FileViewNotebookGui, TheNotebookTakesNoFocusAndThePageErasesNothing)
     m_left->GetPage(1)->OnActivate = [&activations](TFileViewPage&) { ++activations; };
     m_left->GetPage(1)->MakeActive();
     EXPECT_EQ(activations, 1);
+}
+
+TEST_F(FileViewNotebookGui, TheActiveTabCarriesAnAccentBarOnWindows10)
+{
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto query = reinterpret_cast<RtlGetVersionFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    if (!query || query(&version) != 0 || version.dwMajorVersion < 10)
+        GTEST_SKIP() << "the bar is drawn from Windows 10 on";
+    if (!::IsThemeActive())
+        GTEST_SKIP() << "Wine: no visual style is active, so there is no toolbar theme to draw the bar with";
+    // The same tabs on a plain notebook show what the tab control paints by itself.
+    framework::Notebook& plain = m_form.Add<framework::Notebook>();
+    plain.SetAlign(framework::Align::Top);
+    plain.SetHeight(100);
+    for (const char* caption : {"Documents", "Pictures"})
+        plain.AddPage(caption);
+    Tab(*m_left, "C:\\Documents\\");
+    Tab(*m_left, "C:\\Pictures\\");
+    Show();
+    ::UpdateWindow(m_form.Handle());
+    const auto pixel = [](framework::Notebook& notebook)
+    {
+        const Rect tab = notebook.TabRect(0);
+        HDC dc = ::GetDC(notebook.Handle());
+        const COLORREF color = ::GetPixel(dc, Centre(tab).x, tab.top + 1);
+        ::ReleaseDC(notebook.Handle(), dc);
+        return color;
+    };
+    EXPECT_NE(pixel(*m_left), pixel(plain));
 }
 
 } // namespace

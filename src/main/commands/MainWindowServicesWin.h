@@ -28,6 +28,11 @@ public:
     void ExecuteInMainThread(filesources::TFileSourceOperation& operation) override;
     std::unique_ptr<filesources::TFiles> MakeTemporaryTree(std::string_view name) override;
     filesources::IFileSourceRef LocalFileSystem() override;
+    bool ShowInputQuery(std::string_view caption, std::string_view prompt, std::string& value) override;
+    void MsgOK(std::string_view text) override;
+    // Through the shell's menu factory, which the shell sources install; none is shown until then.
+    void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, filesources::TPoint point, bool background,
+                              bool justActionMenu) override;
 };
 
 } // namespace commands

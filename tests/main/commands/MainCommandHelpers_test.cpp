@@ -15,22 +15,17 @@ using fileviews::sdAscending;
 using fileviews::sdDescending;
 using fileviews::TFileSortings;
 
-class MainCommandHelpersTest : public ::testing::Test
+// The panels of the main commands' fixture, the active one on a page of the active notebook.
+class MainCommandHelpersTest : public MainCommandsTest
 {
 protected:
     MainCommandHelpersTest()
     {
-        window.active.source = window.local;
-        window.other.source = window.local;
-        window.other.path = "D:\\other\\";
         TFakePage& page = window.activeNotebook.AddPage("active view");
         page.view = &window.active;
         window.active.page = &page;
     }
     TFakePage& ActivePage() { return *window.activeNotebook.pages.front(); }
-
-    TFakeMainWindow window;
-    TMainCommands commands{window, nullptr};
 };
 
 TEST_F(MainCommandHelpersTest, CloseTabAllowsLockedPagesAfterTheirQuestionThenFocusesTheActiveView)

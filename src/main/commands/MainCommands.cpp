@@ -220,14 +220,11 @@ fileviews::TFileSortings SortingByFunctions(const fileviews::TFileSortings& curr
     return sortings;
 }
 
-TScreenRect TreeViewMenuBounds(const TScreenRect& leftPanel, const TScreenRect& rightPanel)
+framework::Rect TreeViewMenuBounds(const framework::Rect& leftPanel, const framework::Rect& rightPanel)
 {
-    TScreenRect bounds;
-    bounds.Width = (rightPanel.Left + rightPanel.Width - leftPanel.Left) * 68 / 100;
-    bounds.Left = leftPanel.Left + (leftPanel.Width + rightPanel.Width - bounds.Width) / 2;
-    bounds.Top = leftPanel.Top;
-    bounds.Height = leftPanel.Height;
-    return bounds;
+    const int width = (rightPanel.right - leftPanel.left) * 68 / 100;
+    const int left = leftPanel.left + (leftPanel.Width() + rightPanel.Width() - width) / 2;
+    return framework::Rect::FromBounds(left, leftPanel.top, width, leftPanel.Height());
 }
 
 std::string FormatStatisticsMessage(int64_t files, int64_t directories, int64_t size)
@@ -841,7 +838,7 @@ void TMainCommands::EnterVirtualRoot(IMainFileView& view)
         active.SetFocus();
 }
 
-void TMainCommands::DoContextMenu(IMainFileView& view, filesources::TPoint screenPoint, bool background,
+void TMainCommands::DoContextMenu(IMainFileView& view, framework::Point screenPoint, bool background,
                                   bool justActionMenu)
 {
     using namespace filesources;
@@ -886,14 +883,15 @@ void TMainCommands::DoContextMenu(IMainFileView& view, filesources::TPoint scree
         return;
     if (!files)
         files = std::make_unique<TFiles>(view.GetCurrentPath());
-    if (properties.Contains(fspOwnContextMenu) && fileSource->ShowOwnContextMenu(*files, screenPoint))
+    if (properties.Contains(fspOwnContextMenu) &&
+        fileSource->ShowOwnContextMenu(*files, {screenPoint.x, screenPoint.y}))
         return;
     const TFileSourceOperationTypes operations = fileSource->GetOperationsTypes();
     m_mainWindow.PopupFileContextMenu(screenPoint, operations.Contains(fsoDelete),
                                       operations.Contains(fsoSetFileProperty));
 }
 
-TScreenRect TMainCommands::GetTreeViewMenuBounds() const
+framework::Rect TMainCommands::GetTreeViewMenuBounds() const
 {
     return TreeViewMenuBounds(m_mainWindow.PanelScreenBounds(TFilePanelSelect::Left),
                               m_mainWindow.PanelScreenBounds(TFilePanelSelect::Right));

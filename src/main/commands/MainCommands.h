@@ -101,7 +101,7 @@ fileviews::TFileSortings SortingByFunctions(const fileviews::TFileSortings& curr
 
 // A tree-view menu laid over both panels: 68 % of their whole width, centred over them, as high as
 // the left panel.
-TScreenRect TreeViewMenuBounds(const TScreenRect& leftPanel, const TScreenRect& rightPanel);
+framework::Rect TreeViewMenuBounds(const framework::Rect& leftPanel, const framework::Rect& rightPanel);
 
 // The totals of a statistics operation as its message shows them; "???" for an unknown size.
 std::string FormatStatisticsMessage(int64_t files, int64_t directories, int64_t size);
@@ -171,8 +171,8 @@ public:
     // The file context menu at a screen point: the shell's for sources of real local files (of the
     // current folder for the background, for ".." and for no file), the program's own otherwise, never
     // for another source's background. `justActionMenu` is handed on to the shell menu.
-    void DoContextMenu(IMainFileView& view, filesources::TPoint screenPoint, bool background, bool justActionMenu);
-    TScreenRect GetTreeViewMenuBounds() const;
+    void DoContextMenu(IMainFileView& view, framework::Point screenPoint, bool background, bool justActionMenu);
+    framework::Rect GetTreeViewMenuBounds() const;
     // Lists the view anew, for every view after an option that shows or hides files changed.
     static void RefreshViewAfterOptionChange(IMainFileView& view);
     // A statistics operation's listener for its stopped state: shows the totals when it finished.

@@ -5,6 +5,7 @@
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/FileSorting.h"
+#include "platform/framework/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -112,16 +113,6 @@ enum class TFilePanelSelect : int
 {
     Left = 0,
     Right = 1,
-};
-
-// Screen co-ordinates.
-struct TScreenRect
-{
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Width = 0;
-    int32_t Height = 0;
-    friend bool operator==(const TScreenRect&, const TScreenRect&) = default;
 };
 
 // How the main window's page removal asks about a locked page.
@@ -267,19 +258,19 @@ public:
     virtual void StorePanelsSplitPercent(int /*percent*/) {}
     virtual void RelayoutPanels() {}
     // Where a file panel (its notebook) stands on the screen.
-    virtual TScreenRect PanelScreenBounds(TFilePanelSelect) const { return {}; }
+    virtual framework::Rect PanelScreenBounds(TFilePanelSelect) const { return {}; }
 
     // The virtual root ("vfs:\") over the file-system plug-ins; null while the shell sources are not built.
     virtual filesources::IFileSourceRef CreateVirtualRootFileSource() { return nullptr; }
     // The Windows shell's context menu for local files at a screen point, or the folder's background
     // menu; `justActionMenu` is handed on unchanged.
-    virtual void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> /*files*/, filesources::TPoint /*point*/,
+    virtual void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> /*files*/, framework::Point /*point*/,
                                       bool /*background*/, bool /*justActionMenu*/)
     {
     }
     // The program's own file context menu at a screen point, with its Delete and Rename items shown or
     // hidden.
-    virtual void PopupFileContextMenu(filesources::TPoint /*point*/, bool /*showDelete*/, bool /*showRenameOnly*/) {}
+    virtual void PopupFileContextMenu(framework::Point /*point*/, bool /*showDelete*/, bool /*showRenameOnly*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

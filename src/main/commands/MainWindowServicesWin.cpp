@@ -139,12 +139,15 @@ void TMainWindowServices::MsgOK(std::string_view text)
     controls::MsgOK(std::string(text));
 }
 
-void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, filesources::TPoint point,
+void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, framework::Point point,
                                                bool background, bool justActionMenu)
 {
-    // The window that derives from this class owns the menu.
-    auto* owner = dynamic_cast<framework::Control*>(this);
-    controls::ShowContextMenu(owner, std::move(files), point.X, point.Y, background, {}, justActionMenu ? 1 : 0);
+    controls::ShowContextMenu(MenuOwner(), std::move(files), point.x, point.y, background, {}, justActionMenu ? 1 : 0);
+}
+
+framework::Control* TMainWindowServices::MenuOwner()
+{
+    return dynamic_cast<framework::Control*>(this);
 }
 
 } // namespace commands

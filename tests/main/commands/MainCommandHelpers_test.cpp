@@ -253,7 +253,7 @@ TEST_F(MainCommandHelpersTest, VirtualRootIsEnteredAtItsRootOrSaidToBeNotAvailab
 TEST_F(MainCommandHelpersTest, ContextMenuOfRealLocalFilesIsTheShellsWithTheCurrentFolderForNoFile)
 {
     window.active.path = "C:\\dir\\sub\\";
-    const TPoint point{120, 340};
+    const framework::Point point{120, 340};
     // Nothing selected, cursor on "..": the current folder.
     window.active.active = MakeFile("..", kDirectory, "C:\\dir\\sub\\");
     IFileSourceRef local = new TFakeSource("local", {fsoDelete}, {fspDirectAccess});
@@ -333,23 +333,24 @@ TEST_F(MainCommandHelpersTest, ASourceWithItsOwnMenuShowsItForTheSelectionOrLeav
 
 TEST_F(MainCommandHelpersTest, TreeViewMenuCoversTwoThirdsOfBothPanelsCentredOverThem)
 {
+    constexpr auto Bounds = framework::Rect::FromBounds;
     const struct
     {
-        TScreenRect left, right, expected;
+        framework::Rect left, right, expected;
     } cases[] = {
-        {{100, 50, 400, 600}, {500, 50, 400, 600}, {228, 50, 544, 600}},
+        {Bounds(100, 50, 400, 600), Bounds(500, 50, 400, 600), Bounds(228, 50, 544, 600)},
         // The splitter between the panels counts for the width but not for the centring; the
         // arithmetic is integer.
-        {{0, 10, 333, 700}, {338, 12, 333, 690}, {105, 10, 456, 700}},
-        {{-1920, 0, 960, 1000}, {-960, 0, 960, 1000}, {-1613, 0, 1305, 1000}},
+        {Bounds(0, 10, 333, 700), Bounds(338, 12, 333, 690), Bounds(105, 10, 456, 700)},
+        {Bounds(-1920, 0, 960, 1000), Bounds(-960, 0, 960, 1000), Bounds(-1613, 0, 1305, 1000)},
     };
     for (const auto& c : cases)
     {
         window.leftBounds = c.left;
         window.rightBounds = c.right;
-        const TScreenRect bounds = commands.GetTreeViewMenuBounds();
-        EXPECT_EQ(bounds, c.expected) << bounds.Left << "," << bounds.Top << " " << bounds.Width << "x"
-                                      << bounds.Height;
+        const framework::Rect bounds = commands.GetTreeViewMenuBounds();
+        EXPECT_EQ(bounds, c.expected) << bounds.left << "," << bounds.top << " " << bounds.Width() << "x"
+                                      << bounds.Height();
     }
 }
 

@@ -379,15 +379,15 @@ public:
     void Repaint() override { calls.push_back("repaint"); }
     void StorePanelsSplitPercent(int percent) override { calls.push_back("split " + std::to_string(percent)); }
     void RelayoutPanels() override { calls.push_back("relayout"); }
-    TScreenRect PanelScreenBounds(TFilePanelSelect panel) const override
+    framework::Rect PanelScreenBounds(TFilePanelSelect panel) const override
     {
         return panel == TFilePanelSelect::Left ? leftBounds : rightBounds;
     }
     IFileSourceRef CreateVirtualRootFileSource() override { return virtualRoot; }
-    void ShowShellContextMenu(std::unique_ptr<TFiles> files, TPoint point, bool background,
+    void ShowShellContextMenu(std::unique_ptr<TFiles> files, framework::Point point, bool background,
                               bool justActionMenu) override
     {
-        std::string text = "shell menu at " + std::to_string(point.X) + "," + std::to_string(point.Y) +
+        std::string text = "shell menu at " + std::to_string(point.x) + "," + std::to_string(point.y) +
                            " background=" + std::to_string(background) + " actions=" + std::to_string(justActionMenu);
         for (int i = 0; i < files->GetCount(); ++i)
         {
@@ -396,9 +396,9 @@ public:
         }
         calls.push_back(text);
     }
-    void PopupFileContextMenu(TPoint point, bool showDelete, bool showRenameOnly) override
+    void PopupFileContextMenu(framework::Point point, bool showDelete, bool showRenameOnly) override
     {
-        calls.push_back("own menu at " + std::to_string(point.X) + "," + std::to_string(point.Y) +
+        calls.push_back("own menu at " + std::to_string(point.x) + "," + std::to_string(point.y) +
                         " delete=" + std::to_string(showDelete) + " rename=" + std::to_string(showRenameOnly));
     }
 
@@ -406,7 +406,7 @@ public:
     TFakeNotebook otherNotebook;
     std::optional<std::string> inputAnswer; // none: Cancel
     bool menuAttached = false;
-    TScreenRect leftBounds, rightBounds;
+    framework::Rect leftBounds, rightBounds;
     IFileSourceRef virtualRoot;
     IFileSourceRef local = new TFakeSource("local", {fsoDelete, fsoWipe, fsoCreateDirectory, fsoCopyIn});
     TFakeView active;

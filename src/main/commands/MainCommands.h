@@ -162,7 +162,8 @@ public:
     void DoCopyViewIntoNotebook(const IMainFileView& view, IMainNotebook& notebook);
     void SortViewByFunctions(IMainFileView& view, const fileviews::TFileFunctions& functions);
     void SetMainMenuShown(bool visible);
-    // Only while the command line takes input: shows and focuses it and moves its history choice a step.
+    // Only while the command line takes input: shows and focuses it and moves its history choice a step
+    // (the history holds the newest first, so the next command line is a step up).
     void StepCommandLineHistory(THistoryStep step);
     // Percentages outside 0 to 100 change nothing.
     void DoPanelsSplitterPerPos(int percent);

@@ -343,6 +343,15 @@ int64_t TFileViewWithMainCtrl::FileIndexAt(Point point)
     return atFileList && IsFileIndexInRange(index) ? index : -1;
 }
 
+TDisplayFile* TFileViewWithMainCtrl::DraggedFile() const
+{
+    // The press put the cursor there; the file under the press holds even when the grid's cursor
+    // followed the mouse since.
+    if (IsFileIndexInRange(m_dragFileIndex))
+        return Files()[static_cast<int>(m_dragFileIndex)];
+    return GetActiveDisplayFile();
+}
+
 TDragMouseButton TFileViewWithMainCtrl::PressedDragButton() const noexcept
 {
     switch (m_pressedButton)
@@ -642,11 +651,9 @@ void TFileViewWithMainCtrl::RenameTimerFired()
 
 void TFileViewWithMainCtrl::MainControlKeyDown(uint16_t& key, unsigned shift)
 {
+    // While a list loads the grids route the keys to the loading rules themselves.
     if (IsLoadingFileList())
-    {
-        DoHandleKeyDownWhenLoading(key, shift);
         return;
-    }
     framework::DragManager& dragManager = framework::DragManager::Instance();
     if (key == kVkMenu && dragManager.IsDragging() && dragManager.DragSource() == m_mainControl)
     {
@@ -784,10 +791,10 @@ void TFileViewWithMainCtrl::MainControlDragDrop(framework::DragObject& source, P
     std::unique_ptr<TFiles> files;
     if (sourceView->HasSelectedFiles())
         files = sourceView->CloneSelectedFiles();
-    else if (sourceView->IsActiveItemValid())
+    else if (TDisplayFile* dragged = sourceView->DraggedFile(); dragged && dragged->FSFile()->IsNameValid())
     {
         files = std::make_unique<TFiles>(sourceView->GetCurrentPath());
-        files->Add(sourceView->CloneActiveFile());
+        files->Add(dragged->FSFile()->Clone());
     }
     SetDropFileIndex(-1);
     if (!files || files->GetCount() == 0)

@@ -167,6 +167,8 @@ private:
     // The file under a client point, or -1 (also for points outside the list).
     int64_t FileIndexAt(framework::Point point);
     TDragMouseButton PressedDragButton() const noexcept;
+    // The file a drag of this view carries when none is selected: the one pressed, else the cursor file.
+    TDisplayFile* DraggedFile() const;
 
     framework::Control* m_mainControl = nullptr;
     std::unique_ptr<TDragDropSource> m_dragDropSource;

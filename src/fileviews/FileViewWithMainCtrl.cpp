@@ -842,6 +842,8 @@ void TFileViewWithMainCtrl::TransformDraggingToExternal(Point screenPoint)
     else
         names.push_back(Files()[static_cast<int>(m_dragFileIndex)]->FSFile()->GetFullPath());
     m_dragDropSource->DoDragDrop(names, PressedDragButton(), {screenPoint.x, screenPoint.y});
+    // The other program may have moved or deleted the files.
+    Reload();
 }
 
 bool TFileViewWithMainCtrl::ExternalDragEnd()

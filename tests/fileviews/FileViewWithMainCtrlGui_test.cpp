@@ -494,4 +494,61 @@ TEST_F(FileViewWithMainCtrlGui, TheMainControlTakesThePanelBackgroundDimmedWhenI
     EXPECT_EQ(view.Grid().GetColor(), active);
 }
 
+TEST_F(FileViewWithMainCtrlGui, SingleClickStartAndDoubleClickToParent)
+{
+    struct Case
+    {
+        int32_t singleClickStart;
+        const char* clicked;
+        const char* opened;    // the file opened, "" none
+        const char* enteredTo; // the folder entered, "" none
+    };
+    const Case cases[] = {
+        {0, "b.txt", "", ""}, {1, "b.txt", "b.txt", ""}, {1, "dir", "", "dir"},
+        {2, "b.txt", "", ""}, {2, "dir", "", "dir"},
+    };
+    for (const Case& c : cases)
+    {
+        m_settings.mouseSingleClickStart = c.singleClickStart;
+        m_opened.clear();
+        TMainCtrlTestView& view = NewView("one", framework::Align::Left);
+        view.SetFocus();
+        Pump();
+        // Hovering moves the cursor when a single click starts files.
+        const framework::Point point = view.ScreenPointOf(view.IndexOf(c.clicked));
+        MoveInSteps(view.ScreenPointOf(view.IndexOf("a.txt")), point, 3);
+        EXPECT_EQ(view.ActiveName(), c.singleClickStart > 0 ? c.clicked : "..") << c.singleClickStart;
+        SendLeftClick(point);
+        ASSERT_TRUE(PumpUntil([&] { return !view.IsLoadingFileList(); }));
+        Pump();
+        EXPECT_EQ(m_opened, *c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{})
+            << c.singleClickStart << " " << c.clicked;
+        EXPECT_EQ(view.GetCurrentPath(), m_root + "one\\" + (*c.enteredTo ? c.enteredTo + std::string("\\") : ""))
+            << c.singleClickStart << " " << c.clicked;
+        WaitPastDoubleClick();
+        m_form.DestroyComponent(view);
+    }
+
+    m_settings.mouseSingleClickStart = 0;
+    m_settings.miscellaneousDblClickToParent = true;
+    TMainCtrlTestView& view = NewView("one", framework::Align::Left);
+    const framework::Rect last = view.GetFileRect(view.Files().Count() - 1);
+    const framework::Point below = view.Grid().ClientToScreen({20, last.bottom + 30});
+    SendLeftClick(below);
+    SendLeftClick(below);
+    ASSERT_TRUE(PumpUntil([&] { return view.GetCurrentPath() == m_root; }));
+}
+
+TEST_F(FileViewWithMainCtrlGui, TheHintIsTheNameOfTheFileUnderTheMouse)
+{
+    TMainCtrlTestView& view = NewView("one", framework::Align::Left);
+    MoveInSteps(view.ScreenPointOf(view.IndexOf("a.txt")), view.ScreenPointOf(view.IndexOf("b.txt")), 2);
+    EXPECT_EQ(view.Grid().Hint(), "b.txt");
+    MoveInSteps(view.ScreenPointOf(view.IndexOf("b.txt")), view.ScreenPointOf(view.IndexOf("..")), 2);
+    EXPECT_EQ(view.Grid().Hint(), "");
+    m_settings.toolTipsShowToolTipMode = false;
+    MoveInSteps(view.ScreenPointOf(view.IndexOf("..")), view.ScreenPointOf(view.IndexOf("c.txt")), 2);
+    EXPECT_EQ(view.Grid().Hint(), "");
+}
+
 } // namespace

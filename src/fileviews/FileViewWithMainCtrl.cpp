@@ -155,8 +155,22 @@ void TFileViewWithMainCtrl::SetMainControl(framework::Control* control)
     control->onMouseUp = [this](framework::Control&, const framework::MouseEvent& event) { MainControlMouseUp(event); };
     control->onResize = [this](framework::Control&) { MainControlResize(); };
     ParentRenameEditor(*control);
+    RegisterMainControlHotkeys();
+}
+
+void TFileViewWithMainCtrl::RegisterMainControlHotkeys()
+{
+    // The manager knows controls of registered forms only: a view made before it stands in its form
+    // registers once it does.
     hotkeys::THotKeyManager* manager = hotkeys::HotMan();
-    m_registeredHotkeys = manager && control->ParentForm() && manager->RegisterControl(*control, "Files Panel");
+    if (!m_registeredHotkeys && manager && m_mainControl && m_mainControl->ParentForm())
+        m_registeredHotkeys = manager->RegisterControl(*m_mainControl, "Files Panel") != nullptr;
+}
+
+void TFileViewWithMainCtrl::ParentChanged()
+{
+    TOrderedFileView::ParentChanged();
+    RegisterMainControlHotkeys();
 }
 
 void TFileViewWithMainCtrl::CreateDragDropObjects(framework::Control& control)

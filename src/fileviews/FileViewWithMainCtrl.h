@@ -105,6 +105,7 @@ protected:
     void WorkerFinished(TFileViewWorker& worker) override;
     void UpdateColor() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ParentChanged() override;
 
     // The main control's events (SetMainControl binds them), for views that handle a part themselves.
     void MainControlMouseDown(const framework::MouseEvent& event);
@@ -167,6 +168,7 @@ private:
     // The file under a client point, or -1 (also for points outside the list).
     int64_t FileIndexAt(framework::Point point);
     TDragMouseButton PressedDragButton() const noexcept;
+    void RegisterMainControlHotkeys();
     // The file a drag of this view carries when none is selected: the one pressed, else the cursor file.
     TDisplayFile* DraggedFile() const;
 

@@ -4,6 +4,9 @@
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/FilePrimitives.h"
+#include "main/hotkeys/HotkeyManager.h"
+#include "main/hotkeys/HotkeyWindows.h"
+#include "main/hotkeys/MemoryHotkeyFiles.h"
 #include "platform/framework/DragManager.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -549,6 +552,23 @@ TEST_F(FileViewWithMainCtrlGui, TheHintIsTheNameOfTheFileUnderTheMouse)
     m_settings.toolTipsShowToolTipMode = false;
     MoveInSteps(view.ScreenPointOf(view.IndexOf("..")), view.ScreenPointOf(view.IndexOf("c.txt")), 2);
     EXPECT_EQ(view.Grid().Hint(), "");
+}
+
+TEST_F(FileViewWithMainCtrlGui, TheMainControlIsTheHotKeyManagersFilesPanel)
+{
+    hotkeys::test::MemoryHotkeyFiles files;
+    hotkeys::THotKeyManager manager{files, "1.0"};
+    manager.SetWindows(&hotkeys::FrameworkHotkeyWindows());
+    hotkeys::SetHotMan(&manager);
+    manager.RegisterForm(m_form, "Main");
+    {
+        TMainCtrlTestView& view = NewView("one", framework::Align::Left);
+        const hotkeys::THMControl* control = manager.Forms().Find("Main")->Controls.FindByControl(&view.Grid());
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Name, "Files Panel");
+        m_form.DestroyComponent(view);
+    }
+    hotkeys::SetHotMan(nullptr);
 }
 
 } // namespace

@@ -34,6 +34,18 @@ public:
     int renameCalls = 0;
 };
 
+// Its icons stand in the first 16 pixels of each row.
+class TIconView : public TMainCtrlTestView
+{
+public:
+    using TMainCtrlTestView::TMainCtrlTestView;
+    framework::Rect GetIconRect(int64_t fileIndex) override
+    {
+        const framework::Rect row = GetFileRect(static_cast<int>(fileIndex));
+        return {row.left, row.top, row.left + 16, row.bottom};
+    }
+};
+
 struct TMenuCall
 {
     TFileView* view = nullptr;
@@ -569,6 +581,52 @@ TEST_F(FileViewWithMainCtrlGui, TheMainControlIsTheHotKeyManagersFilesPanel)
         m_form.DestroyComponent(view);
     }
     hotkeys::SetHotMan(nullptr);
+}
+
+TEST_F(FileViewWithMainCtrlGui, IconClicksMiddleAndExtraButtons)
+{
+    m_settings.mouseSelectionIconClick = 1;
+    TIconView& view = NewView<TIconView>("one", framework::Align::Left);
+    const framework::Rect b = view.GetFileRect(view.IndexOf("b.txt"));
+    const framework::Point icon = view.Grid().ClientToScreen({b.left + 5, (b.top + b.bottom) / 2});
+    SendLeftClick(icon);
+    Pump();
+    EXPECT_EQ(view.Selection(), "----+--");
+    WaitPastDoubleClick();
+    SendLeftClick(icon);
+    Pump();
+    EXPECT_EQ(view.Selection(), "-------");
+    // Beside the icon a plain click.
+    WaitPastDoubleClick();
+    view.MarkFile(view.Files()[view.IndexOf("d.txt")], true);
+    Click(view, "b.txt");
+    EXPECT_EQ(view.Selection(), "-------");
+
+    // The middle button only moves the cursor.
+    WaitPastDoubleClick();
+    SendMouseButton(view.ScreenPointOf(view.IndexOf("c.txt")), MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, true,
+                    true);
+    Pump();
+    EXPECT_EQ(view.ActiveName(), "c.txt");
+    EXPECT_EQ(view.Selection(), "-------");
+
+    // The back and forward buttons walk the history.
+    view.SetCurrentPath(m_root + "one\\dir\\");
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsLoadingFileList(); }));
+    m_form.RunLayout();
+    Pump();
+    const framework::Point inList = view.ScreenPointOf(0);
+    ::SetCursorPos(inList.x, inList.y);
+    INPUT input[2] = {};
+    for (INPUT& one : input)
+    {
+        one.type = INPUT_MOUSE;
+        one.mi.mouseData = XBUTTON1;
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_XDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_XUP;
+    ::SendInput(2, input, sizeof(INPUT));
+    ASSERT_TRUE(PumpUntil([&] { return view.GetCurrentPath() == m_root + "one\\"; }));
 }
 
 } // namespace

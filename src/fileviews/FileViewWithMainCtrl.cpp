@@ -115,6 +115,12 @@ TFileViewWithMainCtrl::~TFileViewWithMainCtrl()
     if (hotkeys::THotKeyManager* manager = hotkeys::HotMan(); manager && m_registeredHotkeys && m_mainControl)
         manager->UnRegisterControl(*m_mainControl);
     DestroyRenameEditor();
+    // The grid frees the drag objects as its window goes: it goes while this view is still whole.
+    if (framework::Control* control = m_mainControl; control && control->Owner() == this)
+    {
+        m_mainControl = nullptr;
+        DestroyComponent(*control);
+    }
     FreeDragDropObjects();
 }
 

@@ -3,6 +3,7 @@
 #include "config/ColorThemes.h"
 #include "fileviews/FileViewDrop.h"
 #include "fileviews/FileViewSettings.h"
+#include "foundation/PathUtils.h"
 #include "main/commands/CommandParams.h"
 #include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Application.h"
@@ -771,25 +772,59 @@ bool TFileViewWithMainCtrl::AcceptsInternalDrop(TFileView& sourceView, framework
 {
     const int64_t index = FileIndexAt(point);
     const bool sameControl = &sourceControl == m_mainControl;
+    std::string targetPath = GetCurrentPath();
+    bool accepted = false;
     if (index < 0)
     {
         SetDropFileIndex(-1);
-        return !sameControl;
+        accepted = !sameControl;
     }
-    const TDisplayFile* file = Files()[static_cast<int>(index)];
-    const filesources::TFile& fsFile = *file->FSFile();
-    if (IsDirectoryOrLink(fsFile) || filesources::FileIsArchive(fsFile.GetFullPath()))
+    else
     {
-        SetDropFileIndex(leaving ? -1 : index);
-        if (sameControl)
-            return index != m_dragFileIndex && !file->Selected;
-        const filesources::IFileSourceRef source = GetFileSource();
-        const std::string targetPath = !fsFile.IsNameValid() ? (source ? source->GetParentDir(GetCurrentPath()) : "")
-                                                             : GetCurrentPath() + fsFile.GetName() + "\\";
-        return targetPath != sourceView.GetCurrentPath();
+        const TDisplayFile* file = Files()[static_cast<int>(index)];
+        const filesources::TFile& fsFile = *file->FSFile();
+        if (IsDirectoryOrLink(fsFile) || filesources::FileIsArchive(fsFile.GetFullPath()))
+        {
+            SetDropFileIndex(leaving ? -1 : index);
+            const filesources::IFileSourceRef source = GetFileSource();
+            targetPath = !fsFile.IsNameValid() ? (source ? source->GetParentDir(GetCurrentPath()) : std::string())
+                                               : GetCurrentPath() + fsFile.GetName() + "\\";
+            accepted =
+                sameControl ? index != m_dragFileIndex && !file->Selected : targetPath != sourceView.GetCurrentPath();
+        }
+        else
+        {
+            SetDropFileIndex(-1);
+            accepted = !sameControl && GetCurrentPath() != sourceView.GetCurrentPath();
+        }
     }
-    SetDropFileIndex(-1);
-    return !sameControl && GetCurrentPath() != sourceView.GetCurrentPath();
+    // Nor into a dragged folder's own tree, which the other panel may show.
+    if (accepted)
+        if (const auto* source = dynamic_cast<const TFileViewWithMainCtrl*>(&sourceView))
+            for (const std::string& folder : source->DraggedFolderPaths())
+                if (foundation::IsPathWithin(folder, targetPath, foundation::PathDepth::Any,
+                                             foundation::PathEquality::Allowed))
+                    return false;
+    return accepted;
+}
+
+std::vector<std::string> TFileViewWithMainCtrl::DraggedFolderPaths() const
+{
+    std::vector<std::string> folders;
+    const auto add = [&folders](const TDisplayFile* file)
+    {
+        if (file && file->FSFile()->IsNameValid() && IsDirectoryOrLink(*file->FSFile()))
+            folders.push_back(file->FSFile()->GetFullPath());
+    };
+    if (HasSelectedFiles())
+    {
+        for (const TDisplayFile* file : Files().List())
+            if (file->Selected)
+                add(file);
+    }
+    else
+        add(DraggedFile());
+    return folders;
 }
 
 void TFileViewWithMainCtrl::MainControlDragOver(framework::DragObject& source, Point point, framework::DragState state,

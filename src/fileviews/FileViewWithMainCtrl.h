@@ -171,6 +171,8 @@ private:
     void RegisterMainControlHotkeys();
     // The file a drag of this view carries when none is selected: the one pressed, else the cursor file.
     TDisplayFile* DraggedFile() const;
+    // The full paths of the folders a drag of this view carries.
+    std::vector<std::string> DraggedFolderPaths() const;
 
     framework::Control* m_mainControl = nullptr;
     std::unique_ptr<TDragDropSource> m_dragDropSource;

@@ -384,6 +384,26 @@ TEST_F(FileViewWithMainCtrlGui, AFolderDroppedOnItselfOrOnASelectedFileIsRefused
     EXPECT_EQ(m_drops[0]->TargetPanel, &view);
 }
 
+TEST_F(FileViewWithMainCtrlGui, AFolderIsNotDroppedIntoItsOwnTreeInTheOtherPanel)
+{
+    std::filesystem::create_directories(m_root + "one\\dir\\inner");
+    TMainCtrlTestView& left = NewView("one", framework::Align::Left);
+    TMainCtrlTestView& right = NewView("one\\dir", framework::Align::Right);
+    const framework::Rect last = right.GetFileRect(right.Files().Count() - 1);
+    const framework::Point belowRight = right.Grid().ClientToScreen({20, last.bottom + 30});
+    DragWithLeft(left.ScreenPointOf(left.IndexOf("dir")), belowRight);
+    EXPECT_TRUE(m_drops.empty());
+    WaitPastDoubleClick();
+    DragWithLeft(left.ScreenPointOf(left.IndexOf("dir")), right.ScreenPointOf(right.IndexOf("inner")));
+    EXPECT_TRUE(m_drops.empty());
+    // Another folder goes there.
+    WaitPastDoubleClick();
+    DragWithLeft(left.ScreenPointOf(left.IndexOf("sub")), belowRight);
+    ASSERT_EQ(m_drops.size(), 1u);
+    EXPECT_EQ(Names(*m_drops[0]->Files), m_root + "one\\sub");
+    EXPECT_EQ(m_drops[0]->TargetPath, m_root + "one\\dir\\");
+}
+
 TEST_F(FileViewWithMainCtrlGui, TheDropOperationTargetsTheFolderUnderTheDropPoint)
 {
     TMainCtrlTestView& view = NewView("one", framework::Align::Left);

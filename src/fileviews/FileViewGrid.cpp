@@ -178,9 +178,15 @@ void TFileViewGrid::PrepareColors(framework::Canvas& canvas, const TDisplayFile&
                                   const framework::Rect& rect, unsigned)
 {
     const config::TMainSettings& settings = FileViewSettings();
-    framework::Font font;
-    config::ApplyFontOptions(settings.fonts[config::rvfMain], font);
-    canvas.SetFont(font);
+    // The font is made once and again only when the setting changes: every cell is drawn with it.
+    const config::TRVFontOptions& mainFont = settings.fonts[config::rvfMain];
+    if (!m_cellFontOptions || !(*m_cellFontOptions == mainFont))
+    {
+        m_cellFont = framework::Font();
+        config::ApplyFontOptions(mainFont, m_cellFont);
+        m_cellFontOptions = mainFont;
+    }
+    canvas.SetFont(m_cellFont);
     TCellColorInput input;
     input.isCurrentCell = col == Col() && row == Row();
     input.viewActive = m_view.IsActive();

@@ -5,11 +5,13 @@
 // the frame cursor and the drop frame).
 #pragma once
 
+#include "config/SettingsUtils.h"
 #include "fileviews/GridFileViewLogic.h"
 #include "platform/framework/Grids.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -146,6 +148,8 @@ protected:
 
 private:
     TFileViewWithGrid& m_view;
+    framework::Font m_cellFont;
+    std::optional<config::TRVFontOptions> m_cellFontOptions;
 };
 
 } // namespace fileviews

@@ -1,5 +1,6 @@
 #include "FileViewsTestSupport.h"
 #include "GridTestView.h"
+#include "config/ColorThemes.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -7,6 +8,7 @@
 #include "foundation/FilePrimitives.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Handles.h"
 
 #include <windows.h>
 
@@ -188,6 +190,38 @@ TEST_F(FileViewGridGui, TheFixedHeaderShowsTheSortingAndSharesTheWidth)
     EXPECT_FALSE(header.Visible());
 }
 
+TEST_F(FileViewGridGui, CellsArePaintedInTheThemesColours)
+{
+    // The built-in light theme has one background for both rows: this one tells them apart.
+    config::TColorThemes themes;
+    themes.FilePanelColors().BackColor2 = framework::Rgb(230, 240, 250);
+    const TFileViewObjects savedObjects = FileViewObjects();
+    TFileViewObjects objects = savedObjects;
+    objects.colorThemes = &themes;
+    SetFileViewObjects(objects);
+    TCellTestView& view = NewView();
+    view.SetActiveFile("c.txt");
+    view.MarkFile(view.Files()[IndexOf(view, "a.txt")], true);
+    ::UpdateWindow(view.Grid().Handle());
+    PumpPending();
+    const config::TFilePanelColors& colors = CurrentFilePanelColors();
+    const auto pixel = [&](int index)
+    {
+        const framework::Rect rect = view.GetFileRect(index);
+        framework::WindowDc dc(view.Grid().Handle());
+        // The far corner of the cell, away from the name.
+        return ::GetPixel(dc.Get(), rect.right - 2, rect.bottom - 2);
+    };
+    const auto rgb = [&](framework::Color color) { return framework::ColorToRgb(view.AdjustColor(color)); };
+    // Row 0 is an even row and takes the second background; row 1 the first.
+    EXPECT_EQ(pixel(IndexOf(view, "dir")), rgb(colors.BackColor2));
+    EXPECT_EQ(pixel(IndexOf(view, "e.txt")), rgb(colors.BackColor));
+    EXPECT_EQ(pixel(IndexOf(view, "c.txt")), rgb(colors.CursorColor));
+    // A selected file keeps its row's background; its name takes the mark colour.
+    EXPECT_EQ(pixel(IndexOf(view, "a.txt")), rgb(colors.BackColor2));
+    SetFileViewObjects(savedObjects);
+}
+
 TEST_F(FileViewGridGui, InsertAndSpaceInvertTheCursorFile)
 {
     TCellTestView& view = NewView();
@@ -230,6 +264,12 @@ TEST_F(FileViewGridGui, InsertAndSpaceInvertTheCursorFile)
 TEST_F(FileViewGridGui, WhenTheListShrinksBelowTheCursorItLandsOnTheLastFile)
 {
     TCellTestView& view = NewView();
+    // A reload keeps the cursor on its file.
+    view.SetActiveFile("c.txt");
+    view.Reload(true);
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded > 1 && !view.IsLoadingFileList(); }));
+    EXPECT_EQ(view.ActiveName(), "c.txt");
+
     view.SetActiveFile("h.txt");
     ASSERT_EQ(view.GetActiveFileIndex(), kFileCount - 1);
     TSearchFilterOptions options;

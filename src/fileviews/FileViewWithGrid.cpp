@@ -247,7 +247,9 @@ void TFileViewWithGrid::UpdateFooterDetails()
 {
     const TDisplayFile* active = GetActiveDisplayFile();
     const IFileSourceRef source = GetFileSource();
-    if (Files().Count() == 0 || HasSelectedFiles() || active == nullptr || active->FSFile() == nullptr || !source)
+    // While a list loads the footer says so; the files still shown are the old list's.
+    if (Files().Count() == 0 || HasSelectedFiles() || active == nullptr || active->FSFile() == nullptr || !source ||
+        IsLoadingFileList())
     {
         m_detailLabel->SetText({});
         return;

@@ -4,7 +4,9 @@
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/FileViewHeaderLogic.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/OrderedFileView.h"
 #include "foundation/FilePrimitives.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -307,6 +309,76 @@ TEST_F(FileViewGridGui, TheFooterDetailsShowTheCursorFileUnlessFilesAreSelected)
     view.MarkFiles(false);
     PumpPending();
     EXPECT_EQ(view.FooterDetailLabel().Text(), expected);
+
+    // While a list loads the footer says so; the old list's details are gone.
+    m_settings.listFilesInThread = true;
+    view.Reload(true);
+    ASSERT_TRUE(view.IsLoadingFileList());
+    EXPECT_EQ(view.FooterLabel().Text(), rsMsgLoadingFileList.Str());
+    EXPECT_EQ(view.FooterDetailLabel().Text(), "");
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded > 1 && !view.IsLoadingFileList(); }));
+}
+
+// A view whose files are not laid out in cells: its texts are those of several columns.
+class TListOnlyView : public TOrderedFileView
+{
+public:
+    explicit TListOnlyView(TFileViewFlags flags)
+        : TOrderedFileView(flags)
+    {
+    }
+    ~TListOnlyView() override { Close(); }
+    int GetActiveFileIndex() const override { return Files().Count() > 0 ? 0 : -1; }
+    framework::Rect GetFileRect(int) const override { return {}; }
+    std::pair<int, int> GetVisibleFilesIndexes() const override { return {0, Files().Count() - 1}; }
+    void RedrawFileAt(int) override {}
+    void SetActiveFileIndex(int, bool, int64_t) override {}
+    int listsLoaded = 0;
+
+protected:
+    void EnsureDisplayProperties() override {}
+    void RedrawFile(TDisplayFile*) override {}
+    void Redraw() override {}
+    void AfterMakeFileList() override
+    {
+        TOrderedFileView::AfterMakeFileList();
+        ++listsLoaded;
+    }
+};
+
+TEST_F(FileViewGridGui, AGridCloneTakesTheSortingAndMakesItsOwnCellTexts)
+{
+    TListOnlyView& list = TFileView::CreateNew<TListOnlyView>(
+        m_form, filesources::TFileSystemFileSource::GetSharedInstance(), m_root, {vfNoWatch});
+    list.SetSorting(Sorting({fsfSize}, sdDescending));
+    ASSERT_TRUE(PumpUntil([&] { return list.listsLoaded > 0 && !list.IsLoadingFileList(); }));
+    for (TDisplayFile* file : list.AllFiles()->List())
+        file->DisplayStrings = {"name column", "size column"};
+
+    TCellTestView& fromList = TFileViewWithGrid::CreateClone<TCellTestView>(m_form, list);
+    PumpPending();
+    ASSERT_EQ(fromList.Files().Count(), kFileCount);
+    // One text a cell: the name as the source shows it (folders in brackets).
+    for (const TDisplayFile* file : fromList.Files().List())
+    {
+        const std::string& name = file->FSFile()->GetName();
+        ASSERT_EQ(file->DisplayStrings.size(), 1u) << name;
+        if (file->FSFile()->IsDirectory())
+            EXPECT_EQ(file->DisplayStrings[0], "[" + name + "]");
+        else
+            EXPECT_EQ(file->DisplayStrings[0], name);
+    }
+    EXPECT_EQ(fromList.FixedHeader().Directions()[2], sdDescending);
+
+    // From another grid view the texts are already a cell's.
+    fromList.SetSorting(Sorting({fsfName}, sdAscending));
+    for (TDisplayFile* file : fromList.AllFiles()->List())
+        file->DisplayStrings = {"kept"};
+    TCellTestView& fromGrid = TFileViewWithGrid::CreateClone<TCellTestView>(m_form, fromList);
+    PumpPending();
+    ASSERT_EQ(fromGrid.Files().Count(), kFileCount);
+    EXPECT_EQ(fromGrid.Files()[0]->DisplayStrings, std::vector<std::string>{"kept"});
+    EXPECT_EQ(fromGrid.FixedHeader().Directions()[0], sdAscending);
 }
 
 TEST_F(FileViewGridGui, ARightReleaseOffTheFilesOpensTheBackgroundMenu)

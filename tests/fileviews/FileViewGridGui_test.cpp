@@ -139,6 +139,9 @@ TEST_F(FileViewGridGui, TheCellsFollowTheListAndAClickMovesTheActiveFile)
 {
     TCellTestView& view = NewView();
     ASSERT_EQ(view.Files().Count(), kFileCount);
+    // The grid's window made the drag source and drop target.
+    EXPECT_NE(view.DragDropSource(), nullptr);
+    EXPECT_NE(view.DragDropTarget(), nullptr);
     EXPECT_EQ(view.Grid().ColCount(), TCellTestGrid::kColumns);
     EXPECT_EQ(view.Grid().RowCount(), 3);
     EXPECT_EQ(view.GetActiveFileIndex(), 0);
@@ -221,6 +224,24 @@ TEST_F(FileViewGridGui, CellsArePaintedInTheThemesColours)
     EXPECT_EQ(pixel(IndexOf(view, "c.txt")), rgb(colors.CursorColor));
     // A selected file keeps its row's background; its name takes the mark colour.
     EXPECT_EQ(pixel(IndexOf(view, "a.txt")), rgb(colors.BackColor2));
+
+    // The frame cursor: the cell keeps its row's background inside a frame in the cursor colour;
+    // a drop target is framed in the text colour.
+    m_settings.colorsUseFrameCursor = true;
+    view.SetDropFileIndex(IndexOf(view, "e.txt"));
+    view.Grid().Invalidate();
+    ::UpdateWindow(view.Grid().Handle());
+    PumpPending();
+    const auto edge = [&](int index)
+    {
+        const framework::Rect rect = view.GetFileRect(index);
+        framework::WindowDc dc(view.Grid().Handle());
+        return ::GetPixel(dc.Get(), rect.left, (rect.top + rect.bottom) / 2);
+    };
+    EXPECT_EQ(pixel(IndexOf(view, "c.txt")), rgb(colors.BackColor));
+    EXPECT_EQ(edge(IndexOf(view, "c.txt")), rgb(colors.CursorColor));
+    EXPECT_EQ(edge(IndexOf(view, "e.txt")), rgb(colors.ForeColor));
+    EXPECT_EQ(edge(IndexOf(view, "d.txt")), rgb(colors.BackColor));
     SetFileViewObjects(savedObjects);
 }
 

@@ -1,0 +1,135 @@
+#include "fileviews/RenameEditor.h"
+
+#include "fileviews/FileViewSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fileviews
+{
+
+namespace
+{
+
+constexpr std::uint16_t kKeyReturn = 0x0D;
+constexpr std::uint16_t kKeyEscape = 0x1B;
+constexpr std::uint16_t kKeyUp = 0x26;
+constexpr std::uint16_t kKeyDown = 0x28;
+constexpr std::uint16_t kKeySelect = 0x29;
+
+double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+} // namespace
+
+framework::Bitmap MakeOkGlyph(int size)
+{
+    framework::Bitmap glyph(size, size);
+    glyph.Clear(framework::Rgb(0, 0, 0), 0);
+    // Two strokes, drawn with coverage from the distance to them so that the tick stays smooth at
+    // every scale.
+    const double s = size;
+    const double half = std::max(1.0, s / 10.0);
+    const double ax = s * 0.18, ay = s * 0.52, bx = s * 0.42, by = s * 0.76, cx = s * 0.84, cy = s * 0.26;
+    constexpr unsigned red = 0x2E, green = 0x8B, blue = 0x3A;
+    std::uint32_t* pixels = glyph.Pixels();
+    for (int row = 0; row < size; ++row)
+        for (int column = 0; column < size; ++column)
+        {
+            const double x = column + 0.5;
+            const double y = row + 0.5;
+            const double distance =
+                std::min(DistanceToSegment(x, y, ax, ay, bx, by), DistanceToSegment(x, y, bx, by, cx, cy));
+            const double coverage = std::clamp(half + 0.5 - distance, 0.0, 1.0);
+            const auto alpha = static_cast<unsigned>(std::lround(coverage * 255));
+            // Premultiplied, as the canvas blends.
+            pixels[row * size + column] =
+                alpha << 24 | (red * alpha / 255) << 16 | (green * alpha / 255) << 8 | (blue * alpha / 255);
+        }
+    return glyph;
+}
+
+TEditButtonEx::TEditButtonEx()
+{
+    // The base's own button takes the focus when clicked, which would close the editor before the
+    // click could accept the name; this one never takes it.
+    ButtonPart().Hide();
+    m_okButton = &Add<framework::SpeedButton>();
+    m_okButton->SetAlign(framework::Align::Right);
+    m_okButton->SetBounds(0, 0, 23, 23);
+    m_okButton->onClick = [this](Control&)
+    {
+        if (onButtonClick)
+            onButtonClick(*this);
+    };
+    MakeGlyph();
+    UpdateButton();
+}
+
+void TEditButtonEx::SetButtonVisible(bool visible)
+{
+    m_buttonWanted = visible;
+    UpdateButton();
+}
+
+bool TEditButtonEx::ButtonShown() const noexcept
+{
+    return m_okButton->Visible();
+}
+
+void TEditButtonEx::UpdateButton()
+{
+    m_okButton->SetVisible(m_buttonWanted && FileViewSettings().miscellaneousInplaceRenameButton);
+}
+
+void TEditButtonEx::MakeGlyph()
+{
+    m_okButton->SetGlyph(MakeOkGlyph(Scale96(16)));
+}
+
+void TEditButtonEx::ScaleDesign(int toDpi, int fromDpi)
+{
+    EditButton::ScaleDesign(toDpi, fromDpi);
+    MakeGlyph();
+}
+
+void TEditButtonEx::OnSize()
+{
+    EditButton::OnSize();
+    // Square, as high as the cell the editor covers.
+    m_okButton->SetWidth(ClientHeight());
+}
+
+bool TEditButtonEx::OnKeyDown(std::uint16_t& key, unsigned shift)
+{
+    if (EditButton::OnKeyDown(key, shift) || key == 0)
+        return true;
+    switch (key)
+    {
+    case kKeyEscape:
+        if (onKeyEscape)
+            onKeyEscape(*this);
+        key = 0;
+        return true;
+    case kKeyReturn:
+    case kKeySelect:
+        if (onKeyReturn)
+            onKeyReturn(*this);
+        key = 0;
+        return true;
+    case kKeyUp:
+    case kKeyDown:
+        if (onKeyUpDown)
+            onKeyUpDown(*this, key, framework::ShiftNone);
+        return key == 0;
+    default:
+        return false;
+    }
+}
+
+} // namespace fileviews

@@ -2,6 +2,8 @@
 
 #include "fileviews/FileViewSettings.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -128,8 +130,48 @@ bool TEditButtonEx::OnKeyDown(std::uint16_t& key, unsigned shift)
             onKeyUpDown(*this, key, framework::ShiftNone);
         return key == 0;
     default:
+        return KeepKey(key, shift);
+    }
+}
+
+bool TEditButtonEx::KeepKey(std::uint16_t& key, unsigned shift)
+{
+    if ((shift & framework::ShiftAlt) != 0 || !Field().HandleAllocated())
+        return false;
+    bool extended = true;
+    wchar_t character = 0;
+    switch (key)
+    {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_APPS:
+        break;
+    case VK_BACK:
+        extended = false;
+        character = (shift & framework::ShiftCtrl) != 0 ? 0x7F : 0x08;
+        break;
+    case VK_SPACE:
+        extended = false;
+        if ((shift & framework::ShiftCtrl) == 0)
+            character = L' ';
+        break;
+    default:
         return false;
     }
+    const HWND field = Field().Handle();
+    const UINT scanCode = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    const LPARAM lParam = 1 | static_cast<LPARAM>(scanCode) << 16 | (extended ? 1 << 24 : 0);
+    ::SendMessageW(field, WM_KEYDOWN, key, lParam);
+    if (character != 0)
+        ::SendMessageW(field, WM_CHAR, character, lParam);
+    key = 0;
+    return true;
 }
 
 } // namespace fileviews

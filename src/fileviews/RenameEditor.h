@@ -35,6 +35,11 @@ protected:
 
 private:
     void MakeGlyph();
+    // Keys walk up from the focused control through its parents, and the editor's parent is a file
+    // list, which moves its cursor on the cursor keys, marks files on Space and Insert, goes to the
+    // parent folder on Backspace and opens its menu on the menu key. Those keys are handed to the
+    // edit here and go no further.
+    bool KeepKey(std::uint16_t& key, unsigned shift);
 
     framework::SpeedButton* m_okButton;
     bool m_buttonWanted = true;

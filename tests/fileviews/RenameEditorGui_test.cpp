@@ -22,7 +22,12 @@ protected:
         GuiTestFixture::SetUp();
         fileviews::SetFileViewSettings(&m_settings);
         m_form.SetClientSize(300, 80);
-        m_editor = &m_form.Add<TEditButtonEx>();
+        // The editor lies in a file list, whose own keys must not see what is typed into it.
+        m_list = &m_form.Add<framework::Panel>();
+        m_list->SetBounds(0, 0, 300, 80);
+        m_list->onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned)
+        { m_events += "list" + std::to_string(key) + ' '; };
+        m_editor = &m_list->Add<TEditButtonEx>();
         m_editor->SetAutoSize(false);
         m_editor->SetBounds(10, 10, 200, 24);
         m_editor->onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned)
@@ -30,7 +35,10 @@ protected:
         m_editor->onKeyEscape = [this](TEditButtonEx&) { m_events += "escape "; };
         m_editor->onKeyReturn = [this](TEditButtonEx&) { m_events += "return "; };
         m_editor->onKeyUpDown = [this](TEditButtonEx&, std::uint16_t& key, unsigned shift)
-        { m_events += "move" + std::to_string(key) + '/' + std::to_string(shift) + ' '; };
+        {
+            m_events += "move" + std::to_string(key) + '/' + std::to_string(shift) + ' ';
+            key = 0;
+        };
         m_editor->onButtonClick = [this](framework::EditButton&) { m_events += "button "; };
         m_form.Show();
         m_editor->Field().SetFocus();
@@ -58,6 +66,7 @@ protected:
 
     config::TMainSettings m_settings;
     framework::Form m_form;
+    framework::Panel* m_list = nullptr;
     TEditButtonEx* m_editor = nullptr;
     std::string m_events;
 };
@@ -73,13 +82,32 @@ TEST_F(RenameEditorGui, DispatchesItsKeysAfterTheOrdinaryKeyEvent)
     Key(VK_UP);
     Key(VK_DOWN);
     EXPECT_EQ(m_events, "down27 escape down13 return down41 return down38 move38/0 down40 move40/0 ");
+}
 
-    m_events.clear();
+// What the file list around the editor would take (the cursor keys, Space, Insert, Backspace, the
+// menu key) stays in the edit and edits there; other keys go on to the list.
+TEST_F(RenameEditorGui, EditingKeysStayInTheEdit)
+{
+    m_editor->SetText("name.txt");
     m_editor->Field().SetSelection(0, 8);
     Key(VK_RIGHT);
-    EXPECT_EQ(m_events, "down39 ");
+    EXPECT_EQ(m_editor->Field().SelStart(), 8);
     EXPECT_EQ(m_editor->Field().SelLength(), 0);
-    EXPECT_EQ(m_editor->Text(), "name.txt");
+    Key(VK_HOME);
+    EXPECT_EQ(m_editor->Field().SelStart(), 0);
+    Key(VK_DELETE);
+    Key(VK_END);
+    Key(VK_BACK);
+    Key(VK_SPACE);
+    Key(VK_LEFT);
+    Key(VK_INSERT);
+    Key(VK_NEXT);
+    EXPECT_EQ(m_editor->Text(), "ame.tx ");
+    EXPECT_EQ(m_events, "down39 down36 down46 down35 down8 down32 down37 down45 down34 ");
+
+    m_events.clear();
+    Key(VK_F5);
+    EXPECT_EQ(m_events, "down116 list116 ");
 }
 
 // The button shows while both the editor and "InplaceRenameButton" want it; a click on it accepts

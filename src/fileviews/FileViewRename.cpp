@@ -107,6 +107,16 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
     };
     editor.Field().onMouseDown = [this](framework::Control&, const framework::MouseEvent&)
     { m_renameSelection.CaretMoved(); };
+    // Some systems' single-line edits keep the wheel to themselves; it belongs to the list the editor
+    // lies in, whose turning closes the editor.
+    editor.Field().windowProc = [this](framework::Control&, UINT message, WPARAM wParam,
+                                       LPARAM lParam) -> std::optional<LRESULT>
+    {
+        framework::Control* mainControl = MainControl();
+        if ((message != WM_MOUSEWHEEL && message != WM_MOUSEHWHEEL) || !mainControl || !mainControl->HandleAllocated())
+            return std::nullopt;
+        return ::SendMessageW(mainControl->Handle(), message, wParam, lParam);
+    };
     editor.onKeyUpDown = [this](TEditButtonEx& sender, std::uint16_t& key, unsigned)
     {
         const bool up = key == kKeyUp;
@@ -117,13 +127,14 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
         sender.SetTag(kTagMoved);
         EnableWatcher(false);
         const std::string newName = sender.Text();
-        const std::string oldName = m_renameFile->GetName();
+        const std::unique_ptr<filesources::TFile> renamed = m_renameFile->Clone();
+        const std::string oldName = renamed->GetName();
         filesources::TRenameFileResult result = filesources::rfrAborted;
         if (newName != oldName)
         {
             try
             {
-                result = RenameFileInFileSource(GetFileSource(), *m_renameFile, newName, true, false);
+                result = RenameFileInFileSource(GetFileSource(), *renamed, newName, true, false);
             }
             catch (const filesources::EInvalidFileProperty& error)
             {
@@ -136,6 +147,9 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
             ShowRenameError(RenameFailedText(oldName, newName));
             return;
         }
+        // A question of the rename may have taken the focus, and with it the editor.
+        if (!IsRenameEditorVisible())
+            return;
         if (result == filesources::rfrRenamed)
         {
             const int current = GetActiveFileIndex();
@@ -229,7 +243,8 @@ void TFileViewWithMainCtrl::CloseRenameEditor()
 
 void TFileViewWithMainCtrl::ShowRenameFileEdit(std::unique_ptr<filesources::TFile>& file)
 {
-    if (!m_renameEditor || !file)
+    // Without the main control the editor would have no window to lie in.
+    if (!m_renameEditor || !m_renameEditor->Parent() || !file)
         return;
     TEditButtonEx& editor = *m_renameEditor;
     const bool directory = file->IsDirectory() || file->IsLinkToDirectory();
@@ -243,6 +258,8 @@ void TFileViewWithMainCtrl::ShowRenameFileEdit(std::unique_ptr<filesources::TFil
             m_renameSelection.Open(foundation::Utf8ToUtf16(m_renameFile->GetName()), directory, selectOnlyName);
         editor.UpdateButton();
         editor.Show();
+        // Over the file's cell, which the concrete views know.
+        UpdateRenameFileEditPosition();
         editor.SetFocus();
         // The edit selects its whole text as it takes the focus; the selection wanted comes after.
         framework::Application::Instance().QueueAsyncCall(
@@ -251,7 +268,7 @@ void TFileViewWithMainCtrl::ShowRenameFileEdit(std::unique_ptr<filesources::TFil
                 if (IsRenameEditorVisible())
                     SetRenameSelection(kind);
             },
-            &editor);
+            static_cast<framework::Component*>(&editor));
         return;
     }
     if (!directory)
@@ -290,22 +307,22 @@ void TFileViewWithMainCtrl::AcceptRename()
         return;
     const std::string newName = m_renameEditor->Text();
     const std::string oldName = foundation::ExtractNamePart(m_renameEditor->Hint());
+    // The reload after the rename may move the cursor off the file and so close the editor, which
+    // frees the target: the rename works on its own copy.
+    const std::unique_ptr<filesources::TFile> target = m_renameFile->Clone();
     try
     {
-        switch (RenameFileInFileSource(GetFileSource(), *m_renameFile, newName, true, true))
+        switch (RenameFileInFileSource(GetFileSource(), *target, newName, true, true))
         {
         case filesources::rfrRenamed:
-        {
             // No watcher here reports renames, so a flat list learns of it from the view itself.
             if (FlatView())
-                ApplyRename(*m_renameFile, newName);
-            // The file's own folder: in a flat view that is not the current path.
-            const std::string newPath = m_renameFile->GetPath() + newName;
+                ApplyRename(*target, newName);
             m_renameEditor->Hide();
-            SetActiveFile(newPath);
+            // The file's own folder: in a flat view that is not the current path.
+            SetActiveFile(target->GetPath() + newName);
             SetFocus();
             break;
-        }
         case filesources::rfrFailed:
             ShowRenameError(RenameFailedText(oldName, newName));
             break;

@@ -258,8 +258,10 @@ void TFileViewWithMainCtrl::ShowRenameFileEdit(std::unique_ptr<filesources::TFil
             m_renameSelection.Open(foundation::Utf8ToUtf16(m_renameFile->GetName()), directory, selectOnlyName);
         editor.UpdateButton();
         editor.Show();
-        // Over the file's cell, which the concrete views know.
+        // Over the file's cell, which the concrete views know; laid out now, so that the edit has its
+        // width before it scrolls to the selection.
         UpdateRenameFileEditPosition();
+        editor.Realign();
         editor.SetFocus();
         // The edit selects its whole text as it takes the focus; the selection wanted comes after.
         framework::Application::Instance().QueueAsyncCall(
@@ -282,6 +284,8 @@ void TFileViewWithMainCtrl::SetRenameSelection(TRenameSelectionKind kind)
     framework::Edit& field = m_renameEditor->Field();
     const TTextSelection current{field.SelStart(), field.SelLength()};
     const TTextSelection selection = m_renameSelection.Select(kind, current, current.start);
+    // From the start of the text, so that the edit scrolls no further than the selection's end needs.
+    field.SetSelection(0, 0);
     field.SetSelection(selection.start, selection.length);
 }
 

@@ -63,6 +63,7 @@ TEditButtonEx::TEditButtonEx()
     ButtonPart().Hide();
     m_okButton = &Add<framework::SpeedButton>();
     m_okButton->SetAlign(framework::Align::Right);
+    m_okButton->SetFlat(false);
     m_okButton->SetBounds(0, 0, 23, 23);
     m_okButton->onClick = [this](Control&)
     {

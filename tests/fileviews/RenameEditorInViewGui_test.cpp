@@ -1,10 +1,9 @@
 #include "FileViewsTestSupport.h"
-#include "MainCtrlTestView.h"
+#include "RenameEditorTestView.h"
 #include "filesources/DialogServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
-#include "fileviews/RenameEditor.h"
 #include "foundation/FilePrimitives.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -22,28 +21,6 @@ namespace
 {
 
 using namespace fileviewstest;
-
-// The test view with the editor laid over the cursor file's row, as the grid views lay it.
-class TRenameTestView : public TMainCtrlTestView
-{
-public:
-    using TMainCtrlTestView::TMainCtrlTestView;
-
-    void UpdateRenameFileEditPosition() override
-    {
-        TMainCtrlTestView::UpdateRenameFileEditPosition();
-        if (!IsRenameEditorVisible())
-            return;
-        const framework::Rect cell = Grid().CellRect(0, GetActiveFileIndex());
-        m_renameEditor->SetBounds(cell.left, cell.top, cell.Width(), cell.Height());
-    }
-
-    TEditButtonEx& Editor() const { return *m_renameEditor; }
-    bool EditorShown() const { return IsRenameEditorVisible(); }
-    const filesources::TFile* RenameTarget() const { return m_renameFile.get(); }
-    std::string SelectedText() const { return m_renameEditor->Field().SelText(); }
-    using TFileView::IsWatching;
-};
 
 class RenameEditorInViewGui : public framework::testing_support::GuiTestFixture
 {

@@ -1,6 +1,7 @@
 #include "fileviews/RenameEditor.h"
 
 #include "fileviews/FileViewSettings.h"
+#include "platform/framework/ScrollSupport.h"
 
 #include <windows.h>
 
@@ -139,32 +140,22 @@ bool TEditButtonEx::KeepKey(std::uint16_t& key, unsigned shift)
 {
     if ((shift & framework::ShiftAlt) != 0 || !Field().HandleAllocated())
         return false;
+    // The cursor keys, Insert, Delete and the menu key are extended keys; Backspace and Space type.
     bool extended = true;
     wchar_t character = 0;
-    switch (key)
+    if (key == VK_BACK)
     {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_INSERT:
-    case VK_DELETE:
-    case VK_APPS:
-        break;
-    case VK_BACK:
         extended = false;
         character = (shift & framework::ShiftCtrl) != 0 ? 0x7F : 0x08;
-        break;
-    case VK_SPACE:
+    }
+    else if (key == VK_SPACE)
+    {
         extended = false;
         if ((shift & framework::ShiftCtrl) == 0)
             character = L' ';
-        break;
-    default:
-        return false;
     }
+    else if (!framework::IsCursorKey(key) && key != VK_INSERT && key != VK_DELETE && key != VK_APPS)
+        return false;
     const HWND field = Field().Handle();
     const UINT scanCode = ::MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
     const LPARAM lParam = 1 | static_cast<LPARAM>(scanCode) << 16 | (extended ? 1 << 24 : 0);

@@ -126,6 +126,30 @@ TEST_F(RenameEditorInViewGui, ReturnRenamesOnDiskAndTheCursorFollows)
     EXPECT_TRUE(m_errors.empty());
 }
 
+// In a flat view the file lies in its own folder, not in the current path: the list takes the new name
+// at once, and the cursor follows it there.
+TEST_F(RenameEditorInViewGui, FlatViewRenamesInTheFilesOwnFolder)
+{
+    std::ofstream(m_root + "dir\\inner.txt") << "inner";
+    TRenameTestView& view = NewView({vfNoWatch});
+    view.SetFlatView(true);
+    view.Reload(true);
+    ASSERT_TRUE(PumpUntil([&] { return view.IndexOf("inner.txt") >= 0 && !view.IsLoadingFileList(); }));
+    Rename(view, "inner.txt");
+    ASSERT_TRUE(view.EditorShown());
+    view.Editor().SetText("0new.txt");
+    Key(view, VK_RETURN);
+    EXPECT_TRUE(OnDisk("dir\\0new.txt"));
+    EXPECT_FALSE(OnDisk("0new.txt"));
+    ASSERT_TRUE(PumpUntil([&] { return view.IndexOf("0new.txt") >= 0 && !view.IsLoadingFileList(); }));
+    Pump();
+    EXPECT_EQ(view.IndexOf("inner.txt"), -1);
+    ASSERT_NE(view.GetActiveDisplayFile(), nullptr);
+    EXPECT_EQ(view.GetActiveDisplayFile()->FSFile()->GetFullPath(), m_root + "dir\\0new.txt");
+    // No request for a file of that name in the current path is left waiting for a later list.
+    EXPECT_EQ(view.RequestedActiveFileName(), "");
+}
+
 // The OK button accepts as Return does.
 TEST_F(RenameEditorInViewGui, OkButtonAccepts)
 {

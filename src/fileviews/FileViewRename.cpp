@@ -20,6 +20,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <optional>
+
 namespace fileviews
 {
 
@@ -71,6 +74,25 @@ int WindowsMajorVersion()
         return query && query(&version) == 0 ? static_cast<int>(version.dwMajorVersion) : 10;
     }();
     return s_major;
+}
+
+// Stands in for a main control without a window procedure of its own while the editor wraps it.
+std::optional<LRESULT> NoWindowProc(framework::Control&, UINT, WPARAM, LPARAM)
+{
+    return std::nullopt;
+}
+
+// The saved procedure back in its place; none where there was none.
+void RestoreWindowProc(framework::Control& control,
+                       std::function<std::optional<LRESULT>(framework::Control&, UINT, WPARAM, LPARAM)>& saved)
+{
+    using NoProc = decltype(&NoWindowProc);
+    const NoProc* placeholder = saved.target<NoProc>();
+    if (placeholder && *placeholder == &NoWindowProc)
+        control.windowProc = nullptr;
+    else
+        control.windowProc = std::move(saved);
+    saved = nullptr;
 }
 
 bool IsScrollMessage(UINT message) noexcept
@@ -173,9 +195,10 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
         framework::Control* mainControl = MainControl();
         if (!mainControl || m_savedMainControlWindowProc)
             return;
-        m_savedMainControlWindowProc = mainControl->windowProc ? mainControl->windowProc
-                                                               : [](framework::Control&, UINT, WPARAM, LPARAM)
-        { return std::optional<LRESULT>(); };
+        if (mainControl->windowProc)
+            m_savedMainControlWindowProc = mainControl->windowProc;
+        else
+            m_savedMainControlWindowProc = &NoWindowProc;
         mainControl->windowProc = [this](framework::Control& control, UINT message, WPARAM wParam,
                                          LPARAM lParam) -> std::optional<LRESULT>
         {
@@ -193,10 +216,7 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
         m_renameFile.reset();
         m_renameEditor->Hide();
         if (framework::Control* mainControl = MainControl(); mainControl && m_savedMainControlWindowProc)
-        {
-            mainControl->windowProc = std::move(m_savedMainControlWindowProc);
-            m_savedMainControlWindowProc = nullptr;
-        }
+            RestoreWindowProc(*mainControl, m_savedMainControlWindowProc);
         if (m_renameEditor->Tag() > 0)
         {
             m_renameEditor->SetTag(0);
@@ -216,7 +236,7 @@ void TFileViewWithMainCtrl::DestroyRenameEditor()
     editor.onEnter = nullptr;
     editor.onExit = nullptr;
     if (framework::Control* mainControl = MainControl(); mainControl && m_savedMainControlWindowProc)
-        mainControl->windowProc = std::move(m_savedMainControlWindowProc);
+        RestoreWindowProc(*mainControl, m_savedMainControlWindowProc);
     m_savedMainControlWindowProc = nullptr;
     m_renameEditor = nullptr;
     m_renameFile.reset();

@@ -291,10 +291,8 @@ TEST_F(RenameEditorInViewGui, EscapeAndScrollingCloseTheEditor)
     EXPECT_TRUE(OnDisk("b.txt"));
     EXPECT_TRUE(OnDisk("c.txt"));
 
-    // The list's own window procedure is back: scrolling with the editor closed changes nothing more.
-    ::SendMessageW(view.Grid().Handle(), WM_VSCROLL, SB_LINEUP, 0);
-    Pump();
-    EXPECT_FALSE(view.EditorShown());
+    // The list's own window procedure is back (it had none).
+    EXPECT_FALSE(view.Grid().windowProc);
 }
 
 // The rename command again and again on a name with two dots and an extension: the whole name, the

@@ -309,6 +309,25 @@ TEST_F(RenameEditorInViewGui, RenameCommandCyclesThroughTheNameParts)
         EXPECT_EQ(view.SelectedText(), part);
     }
 
+    // A moved caret turns to the word it stands in, then on word by word: Left (from before "c" back
+    // to the end of "b"), or a click at the start.
+    Key(view, VK_ESCAPE);
+    Rename(view, "a.b.c.txt");
+    view.Editor().Field().SetSelection(4, 0);
+    Key(view, VK_LEFT);
+    view.cm_RenameOnly({});
+    EXPECT_EQ(view.SelectedText(), "b");
+    view.cm_RenameOnly({});
+    EXPECT_EQ(view.SelectedText(), "c");
+    Key(view, VK_ESCAPE);
+    Rename(view, "a.b.c.txt");
+    const HWND field = view.Editor().Field().Handle();
+    ::PostMessageW(field, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    ::PostMessageW(field, WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
+    Pump();
+    view.cm_RenameOnly({});
+    EXPECT_EQ(view.SelectedText(), "a");
+
     // A directory opens on its whole name and stays there.
     Key(view, VK_ESCAPE);
     Rename(view, "dir");

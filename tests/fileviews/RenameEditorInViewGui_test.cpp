@@ -150,6 +150,21 @@ TEST_F(RenameEditorInViewGui, FlatViewRenamesInTheFilesOwnFolder)
     EXPECT_EQ(view.RequestedActiveFileName(), "");
 }
 
+// With "RenameConfirmMouse" a press in the list accepts as Return does.
+TEST_F(RenameEditorInViewGui, PressInTheListAccepts)
+{
+    m_settings.filesViewsRenameConfirmMouse = true;
+    TRenameTestView& view = NewView({vfNoWatch});
+    Rename(view, "d.txt");
+    ASSERT_TRUE(view.EditorShown());
+    view.Editor().SetText("dee.txt");
+    SendLeftClick(view.ScreenPointOf(view.IndexOf("b.txt")));
+    Pump();
+    EXPECT_FALSE(view.EditorShown());
+    EXPECT_TRUE(OnDisk("dee.txt"));
+    EXPECT_FALSE(OnDisk("d.txt"));
+}
+
 // The OK button accepts as Return does.
 TEST_F(RenameEditorInViewGui, OkButtonAccepts)
 {

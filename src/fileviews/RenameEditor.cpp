@@ -93,12 +93,20 @@ void TEditButtonEx::UpdateButton()
 
 void TEditButtonEx::MakeGlyph()
 {
-    m_okButton->SetGlyph(MakeOkGlyph(Scale96(16)));
+    // 16 pixels at 96 per inch, smaller in a row too low for it.
+    const int height = ClientHeight();
+    const int size = std::max(height > 0 ? std::min(Scale96(16), height - 4) : Scale96(16), 6);
+    if (size != m_glyphSize)
+    {
+        m_glyphSize = size;
+        m_okButton->SetGlyph(MakeOkGlyph(size));
+    }
 }
 
 void TEditButtonEx::ScaleDesign(int toDpi, int fromDpi)
 {
     EditButton::ScaleDesign(toDpi, fromDpi);
+    m_glyphSize = 0;
     MakeGlyph();
 }
 
@@ -107,6 +115,7 @@ void TEditButtonEx::OnSize()
     EditButton::OnSize();
     // Square, as high as the cell the editor covers.
     m_okButton->SetWidth(ClientHeight());
+    MakeGlyph();
 }
 
 bool TEditButtonEx::OnKeyDown(std::uint16_t& key, unsigned shift)

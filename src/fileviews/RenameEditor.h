@@ -42,6 +42,7 @@ private:
     bool KeepKey(std::uint16_t& key, unsigned shift);
 
     framework::SpeedButton* m_okButton;
+    int m_glyphSize = 0;
     bool m_buttonWanted = true;
 };
 

@@ -298,11 +298,16 @@ TRenameFileResult RenameFileInSource(const IFileSourceRef& source, const TFile& 
     if (!operation->SupportedProperties.Contains(fpName))
         return rfrFailed;
     operation->SkipErrors = !interactive;
+    // A file whose rename failed and was skipped still ends the operation as finished; the last try
+    // (after any retries) tells.
+    bool failed = false;
+    operation->OnSetFileProperty = [&failed](int, const TFile&, const TFileProperty&, TSetFilePropertyResult result)
+    { failed = result == sfprError; };
     FileSourceUtilServices().executeOperation(*operation, interactive);
     switch (operation->GetResult())
     {
     case fsorFinished:
-        return rfrRenamed;
+        return failed ? rfrFailed : rfrRenamed;
     case fsorAborted:
         return rfrAborted;
     default:

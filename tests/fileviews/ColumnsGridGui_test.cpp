@@ -440,6 +440,44 @@ TEST_F(ColumnsGridGui, MouseGoesToTheViewAndTheHeader)
     EXPECT_EQ(grid->Row(), 3);
 }
 
+// The same through the system's input queue, as a user's clicks arrive: capture, routing and the
+// release on the title that was pressed.
+TEST_F(ColumnsGridGui, RealClicksOnTitlesReachTheHeaderEvents)
+{
+    std::vector<int> clicked;
+    grid->onHeaderClick = [&](framework::DrawGrid&, bool isColumn, int index)
+    {
+        if (isColumn)
+            clicked.push_back(index);
+    };
+    s_form->Show();
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowVisible(grid->Handle()) != FALSE; }));
+    ::SetForegroundWindow(s_form->Handle());
+    const auto click = [&](int x, int y, DWORD down, DWORD up)
+    {
+        const framework::Point screen = grid->ClientToScreen({x, y});
+        ::SetCursorPos(screen.x, screen.y);
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = down;
+        inputs[1].mi.dwFlags = up;
+        ::SendInput(2, inputs, sizeof(INPUT));
+        for (int i = 0; i < 20; ++i)
+        {
+            framework::Application::Instance().ProcessMessages();
+            ::Sleep(5);
+        }
+    };
+    const int header = grid->RowHeight(0);
+    click(200, header / 2, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    click(20, header / 2, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(clicked, (std::vector<int>{2, 0}));
+    EXPECT_FALSE(view.buttonDown);
+    click(130, header / 2, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_EQ(view.columnsMenus.size(), 1u);
+    EXPECT_EQ(view.columnsMenus[0].x, 130);
+}
+
 TEST_F(ColumnsGridGui, AutoScrollWaitsThenStepsByTheGridsClock)
 {
     uint64_t now = 5000;

@@ -182,13 +182,9 @@ TDrawGridEx::TDrawGridEx(IColumnsGridView& view)
     UpdateView();
 }
 
-TDrawGridEx::~TDrawGridEx()
-{
-    // The base's destructor would take the window down after this class is gone, without telling
-    // the view.
-    if (HandleAllocated())
-        DestroyHandle();
-}
+// The view is not told when the grid goes with its window: the grid goes in the view's own teardown,
+// when the view has freed its drag objects and can no longer be called.
+TDrawGridEx::~TDrawGridEx() = default;
 
 bool TDrawGridEx::IconsShown() const
 {

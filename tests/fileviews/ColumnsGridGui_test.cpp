@@ -544,9 +544,18 @@ TEST_F(ColumnsGridGui, ScrollsSidewaysToTheNextHiddenColumnAndMakesDragObjects)
     EXPECT_LE(size.right, grid->ClientWidth());
     grid->ScrollHorizontally(false);
     EXPECT_EQ(grid->CellRect(0, grid->Row()).left, 0);
+    // The window goes while the grid stays (it moves to another parent): the view frees its objects,
+    // and makes them anew with the next window.
+    grid->SetParent(nullptr);
+    EXPECT_FALSE(grid->HandleAllocated());
+    EXPECT_EQ(view.dragDropObjects, 0);
+    grid->SetParent(s_form.get());
+    grid->HandleNeeded();
+    EXPECT_EQ(view.dragDropObjects, 1);
+    // A grid that goes calls nothing of its view, which is being torn down around it.
     s_form->DestroyComponent(*grid);
     grid = nullptr;
-    EXPECT_EQ(view.dragDropObjects, 0);
+    EXPECT_EQ(view.dragDropObjects, 1);
 }
 
 } // namespace

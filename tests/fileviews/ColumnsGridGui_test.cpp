@@ -110,7 +110,11 @@ public:
     void SetGridRangeSelecting(bool selecting) override { rangeSelecting = selecting; }
     void InvertGridActiveFile() override { invertedAtRow.push_back(grid ? grid->Row() : -1); }
     void SelectGridRangeByKey(std::uint16_t key, int newIndex) override { rangeSteps.push_back({key, newIndex}); }
-    bool HandleGridSystemChar(const std::string&) override { return false; }
+    bool HandleGridSystemChar(const std::string& character) override
+    {
+        systemChars += character;
+        return true;
+    }
 
     TDrawGridEx* grid = nullptr;
     TDisplayFiles files{true};
@@ -125,6 +129,7 @@ public:
     std::vector<std::uint16_t> keysWhileLoading;
     std::vector<int> invertedAtRow;
     std::vector<std::pair<std::uint16_t, int>> rangeSteps;
+    std::string systemChars;
 };
 
 // Outside the bitmap: a colour no test draws.
@@ -531,6 +536,37 @@ TEST_F(ColumnsGridGui, KeysDriveTheViewsRangeSelection)
     grid->DoKeyDown(key, 0);
     EXPECT_EQ(view.keysWhileLoading, (std::vector<std::uint16_t>{VK_HOME}));
     EXPECT_EQ(grid->Row(), 1000);
+}
+
+TEST_F(ColumnsGridGui, WheelsGiveWholeNotchesAndAltCharactersGoToTheView)
+{
+    const auto wheel = [&](UINT message, int delta)
+    {
+        const framework::Point screen = grid->ClientToScreen({50, 50});
+        grid->Perform(message, MAKEWPARAM(0, delta), MAKELPARAM(screen.x, screen.y));
+    };
+    // A high-resolution wheel: a notch (here a cursor step) once 120 gathered one way; turning back
+    // drops what was gathered.
+    for (const int delta : {-40, -40, 40, -40, -40})
+        wheel(WM_MOUSEWHEEL, delta);
+    EXPECT_EQ(grid->Row(), 1);
+    wheel(WM_MOUSEWHEEL, -40);
+    EXPECT_EQ(grid->Row(), 2);
+    // Sideways: nothing while the columns fill the width, the columns scroll otherwise.
+    grid->SetColumns({{"Name", 200}, {"Ext", 80}, {"Size", 150, framework::Alignment::Right}});
+    settings.autoFillColumns = true;
+    grid->UpdateView();
+    wheel(WM_MOUSEHWHEEL, 120);
+    EXPECT_EQ(grid->CellRect(0, 1).left, 0);
+    settings.autoFillColumns = false;
+    grid->UpdateView();
+    wheel(WM_MOUSEHWHEEL, 120);
+    EXPECT_LT(grid->CellRect(0, 1).left, 0);
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->WheelMode(), framework::GridWheelMode::Cursor);
+
+    grid->Perform(WM_SYSCHAR, 'q', 0);
+    EXPECT_EQ(view.systemChars, "q");
 }
 
 TEST_F(ColumnsGridGui, ScrollsSidewaysToTheNextHiddenColumnAndMakesDragObjects)

@@ -279,7 +279,11 @@ void TDrawGridEx::UpdateView()
 
     if (settings.layoutTabHeader)
     {
-        if (RowCount() < 1)
+        // Files shown without a header keep their rows under the new one, as turning it off keeps
+        // them by dropping a row.
+        if (FixedRows() == 0 && RowCount() > 0)
+            SetRowCount(RowCount() + 1);
+        else if (RowCount() < 1)
             SetRowCount(1);
         SetFixedRows(1);
         SetRowHeight(0, ColumnsGridHeaderHeight(m_titleTextHeight, IconSize(), Flat()));

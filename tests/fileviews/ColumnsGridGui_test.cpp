@@ -372,6 +372,9 @@ TEST_F(ColumnsGridGui, HeaderAndSettingsFollowUpdateView)
     grid->UpdateView();
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->RowHeight(0), headerHeight);
+    // Every file keeps a row under the header again.
+    EXPECT_EQ(grid->RowCount(), 1001);
+    EXPECT_EQ(grid->CellToIndex(0, 1000), 999);
     EXPECT_EQ(grid->CellToIndex(0, 0), -1);
     EXPECT_EQ(grid->CellToIndex(3, 1), 0);
     EXPECT_EQ(grid->CellToIndex(0, grid->RowCount()), -1);

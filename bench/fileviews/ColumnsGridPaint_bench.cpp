@@ -3,7 +3,8 @@
 // 1920 x 1080 form with the native header and the default column set. The floor is the framework's
 // bare draw grid drawing the same texts with its own cell text drawing. Prints the time per page of
 // the floor, of the columns grid with the texts already made, and of its first pass, which makes
-// them as the rows come into view, and the ratios to the floor.
+// them as the rows come into view, and the ratios to the floor; last, for information, the columns
+// grid with the shell's icons of the files drawn through the icon manager.
 //   columns_grid_paint_bench.exe [<rows>]
 #include "config/ConfigKeys.h"
 #include "filesources/File.h"
@@ -11,9 +12,12 @@
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsGrid.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/ColumnsGridIcons.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Grids.h"
+#include "platform/framework/Wide.h"
 
 #include <windows.h>
 
@@ -221,6 +225,30 @@ int main(int argc, char** argv)
                 gridMs / floorMs);
     std::printf("columns grid, first pass making the texts of each page: %.3f ms a page, %.2f x the floor\n", firstMs,
                 firstMs / floorMs);
+
+    // The same with icons: the shell's pictures of ".txt" and ".dat" from the system image list.
+    icons::TPixMapManagerSettings iconSettings;
+    iconSettings.showMode = 3;
+    iconSettings.iconSize = 16;
+    wchar_t program[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring folder(program);
+    folder.resize(folder.rfind(L'\\'));
+    iconSettings.themeBaseDirs = {Narrow(folder) + "\\pixmaps"};
+    icons::CreatePixMapManager(iconSettings);
+    icons::InstallColumnsGridIcons();
+    for (int i = 0; i < view.files.Count(); ++i)
+        view.files[i]->IconID = icons::PixMapManager->GetIconByFile(view.files[i]->FSFile(), true, true, 3);
+    settings.iconsShowMode = 3;
+    settings.iconsSize = 16;
+    grid.UpdateView();
+    Settle();
+    const double iconsMs = PaintPages(grid, pages);
+    std::printf("columns grid with icons (%s): %.3f ms a page, %.2f x the floor without icons\n",
+                view.files[0]->IconID >= icons::SystemIconIndexStart ? "the system image list" : "own pictures",
+                iconsMs, iconsMs / floorMs);
+    SetColumnsGridIcons({});
+    icons::DestroyPixMapManager();
     SetFileViewSettings(nullptr);
     return 0;
 }

@@ -776,6 +776,8 @@ LRESULT TDrawGridEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
     case WM_PRINTCLIENT:
         m_paint->Forget();
+        if (IconHooks().beginPaint)
+            IconHooks().beginPaint();
         break;
     default:
         break;

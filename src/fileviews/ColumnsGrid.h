@@ -96,6 +96,8 @@ struct TColumnsGridIcons
         drawOverlay;
     // The arrow of a sort direction, icon size square, at (x, y).
     std::function<void(TSortDirection direction, framework::Canvas& canvas, int x, int y)> drawSortArrow;
+    // A paint begins: what the drawing kept for the icons of the last one is to be dropped.
+    std::function<void()> beginPaint;
 };
 void SetColumnsGridIcons(TColumnsGridIcons icons);
 const TColumnsGridIcons& ColumnsGridIcons();

@@ -216,7 +216,6 @@ void TDrawGridEx::UpdateView()
     SetAutoFillColumns(settings.autoFillColumns);
     SetOption(framework::GridVertLine, settings.miscellaneousGridVertLine);
     SetOption(framework::GridHorzLine, settings.miscellaneousGridHorzLine);
-    m_frameCursor = false;
 
     // Fonts are realised and measured here, once, for the grid's density.
     framework::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));

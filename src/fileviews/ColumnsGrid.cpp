@@ -218,8 +218,9 @@ void TDrawGridEx::UpdateView()
     SetOption(framework::GridHorzLine, settings.miscellaneousGridHorzLine);
 
     // Fonts are realised and measured here, once, for the grid's density.
+    const int dpi = m_scalingDpi > 0 ? m_scalingDpi : Dpi();
     framework::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-    Canvas measure(dc.get(), Dpi());
+    Canvas measure(dc.get(), dpi);
     const auto textHeight = [&](const framework::Font& font)
     {
         measure.SetFont(font);
@@ -246,7 +247,7 @@ void TDrawGridEx::UpdateView()
         }
         else
         {
-            look.handle = look.font.Handle(Dpi());
+            look.handle = look.font.Handle(dpi);
             look.textHeight = textHeight(look.font);
             TEXTMETRICW metrics{};
             ::GetTextMetricsW(dc.get(), &metrics);
@@ -368,7 +369,11 @@ void TDrawGridEx::ScaleDesign(int toDpi, int fromDpi)
 {
     Control::ScaleDesign(toDpi, fromDpi);
     ScaleAxes(toDpi, fromDpi, true, false);
+    // The form takes its new density only after scaling its controls: the fonts are realised for
+    // the one they are scaled to.
+    m_scalingDpi = toDpi;
     UpdateView();
+    m_scalingDpi = 0;
 }
 
 // Painting.

@@ -178,6 +178,7 @@ private:
     IColumnsGridView& m_view;
     std::vector<ColumnLook> m_looks;
     bool m_frameCursor = false;
+    int m_scalingDpi = 0; // while ScaleDesign runs: the density the fonts are for
     int m_titleTextHeight = 0;
     // Within a paint: the baseline of the cell being drawn, and what is selected into the DC.
     int m_baseline = 0;

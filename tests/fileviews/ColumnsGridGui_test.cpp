@@ -387,6 +387,19 @@ TEST_F(ColumnsGridGui, HeaderAndSettingsFollowUpdateView)
     EXPECT_EQ(grid->ColWidth(0) + grid->ColWidth(1) + grid->ColWidth(2), 300);
 }
 
+TEST_F(ColumnsGridGui, ANewDensityScalesColumnsWhileRowsFollowTheFonts)
+{
+    settings.iconsShowMode = 0; // rows as high as the fonts
+    grid->UpdateView();
+    const int rowHeight = grid->DefaultRowHeight();
+    grid->ScaleDesign(192, 96);
+    EXPECT_EQ(grid->ColWidth(0), 240);
+    EXPECT_EQ(grid->ColWidth(2), 160);
+    // The fonts realised for 192 pixels an inch: about twice as high, the line span unscaled.
+    EXPECT_GE(grid->DefaultRowHeight(), 2 * (rowHeight - 2) - 1);
+    EXPECT_LE(grid->DefaultRowHeight(), 2 * (rowHeight - 2) + 4);
+}
+
 TEST_F(ColumnsGridGui, MouseGoesToTheViewAndTheHeader)
 {
     std::vector<int> clicked;

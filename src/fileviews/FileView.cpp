@@ -236,6 +236,13 @@ TFileView& TFileView::Clone(framework::Control&) const
     throw EAbstractError("Cannot create object of abstract class");
 }
 
+void TFileView::DoDragDropOperation(TDropOperation, std::unique_ptr<TDropParams>)
+{
+    throw EAbstractError("Abstract method called: DoDragDropOperation");
+}
+
+void TFileView::UpdateDragCursor(unsigned) {}
+
 void TFileView::CloneTo(TFileView* fileView) const
 {
     if (fileView == nullptr || fileView == this)

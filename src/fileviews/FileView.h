@@ -78,6 +78,16 @@ enum TChangePathReason : int32_t
 };
 
 class TFileView;
+class TDropParams;
+
+// What the main window does with dropped files.
+enum TDropOperation : int32_t
+{
+    dopCopy = 0,
+    dopMove = 1,
+    dopSymLink = 2,
+    dopHardLink = 3,
+};
 
 // What the main window and its notebooks give the views. Until they exist no view lies on a page and
 // there are no other views.
@@ -134,6 +144,17 @@ struct TFileViewServices
     std::function<void(framework::NotebookPage& page)> updatePageCaption;
     // The search templates that masks beginning with ">" name; null: none.
     const config::ISearchTemplateList* searchTemplates = nullptr;
+    // The main window's context menu of `view` at a screen point: of its selection, or with
+    // `background` of its folder; `actionMenuOnly` asks for the action part alone.
+    std::function<void(TFileView& view, framework::Point screenPoint, bool background, bool actionMenuOnly)>
+        doContextMenu;
+    // The main command cm_OpenDirInNewTab, on the active view.
+    std::function<void()> openDirInNewTab;
+    // The main window's drop handling: by the drop effect, the operation or the drop menu. Takes the
+    // parameters over.
+    std::function<void(std::unique_ptr<TDropParams> params)> dropFiles;
+    // The main window carries a drop out on the target the view settled. Takes the parameters over.
+    std::function<void(TDropOperation operation, std::unique_ptr<TDropParams> params)> performDropOperation;
 };
 void SetFileViewServices(TFileViewServices services);
 const TFileViewServices& FileViewServices();
@@ -446,6 +467,13 @@ public:
     TCommandExecResult ExecuteCommand(std::string_view command, const TCommandParams& params);
     // The grid views route every key here while a list loads.
     void DoHandleKeyDownWhenLoading(uint16_t& key, unsigned shift);
+
+    // A drop the main window's drop handling settled on this view: the view picks the target (the
+    // folder or archive under the drop point) and hands the parameters back for `operation`. Only
+    // the views with a main control take drops; the base raises EAbstractError.
+    virtual void DoDragDropOperation(TDropOperation operation, std::unique_ptr<TDropParams> params);
+    // The drag cursor for the keys held now (the main window calls it as Ctrl and Shift change).
+    virtual void UpdateDragCursor(unsigned shift);
 
     // Set by the main window.
     std::function<bool(TFileView& view, const IFileSourceRef& newFileSource, TChangePathReason reason,

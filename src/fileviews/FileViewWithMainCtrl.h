@@ -72,6 +72,7 @@ public:
 
     void DoDragDropOperation(TDropOperation operation, std::unique_ptr<TDropParams> params) override;
     void UpdateDragCursor(unsigned shift) override;
+    void UpdateView() override;
 
     // The virtual operations of this layer.
     // Stops auto-scrolling and clears the main control's pressed state.
@@ -99,7 +100,6 @@ protected:
     void DisplayFileListChanged() override;
     void DoActiveChanged() override;
     void DoLoadingFileListLongTime() override;
-    void UpdateView() override;
     void AfterChangePath() override;
     void WorkerStarting(TFileViewWorker& worker) override;
     void WorkerFinished(TFileViewWorker& worker) override;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fileviews
@@ -147,7 +148,6 @@ protected:
     void OnMouseUp(const framework::MouseEvent& event) override;
     void DragOver(framework::DragObject& source, framework::Point point, framework::DragState state,
                   bool& accept) override;
-    void DoEndDrag(framework::Control* target, framework::Point point) override;
     bool DoMouseWheel(unsigned shift, int delta, framework::Point point) override;
     bool DoMouseWheelHorz(unsigned shift, int delta, framework::Point point) override;
     void DrawCell(framework::Canvas& canvas, int col, int row, const framework::Rect& rect, unsigned state) override;
@@ -158,8 +158,11 @@ private:
     struct ColumnLook;
     struct RowDraw;
     void DrawFileCell(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
-    void DrawNameCell(framework::Canvas& canvas, RowDraw& draw, const framework::Rect& rect);
-    void DrawTextCell(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
+    // `rect` places the text, `clip` bounds what is drawn of it.
+    void DrawNameCell(framework::Canvas& canvas, RowDraw& draw, const framework::Rect& rect,
+                      const framework::Rect& clip, bool withIcon);
+    void DrawTextCell(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect,
+                      const framework::Rect& clip);
     void DrawExtendedCell(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
     void DrawFrame(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
     const ColumnLook& LookOf(int column) const;
@@ -168,8 +171,11 @@ private:
 
     IColumnsGridView& m_view;
     std::vector<ColumnLook> m_looks;
-    std::unique_ptr<framework::Font> m_titleFont;
+    bool m_frameCursor = false;
     int m_titleTextHeight = 0;
+    // Within a paint: the baseline of the cell being drawn, and the font last selected into which DC.
+    int m_baseline = 0;
+    std::pair<HFONT, HDC> m_paintFont{};
     TAutoScrollState m_autoScroll;
     TWheelAccumulator m_wheel;
 };

@@ -29,6 +29,7 @@
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/AccentUtilities.h"
 #include "foundation/AppName.h"
@@ -118,6 +119,7 @@ void InstallServices()
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
+    fileviews::icons::InstallColumnsGridIcons();
     filesources::InstallFileSourceUtilServices();
     // Testing archives and installing plug-ins from archives warn and fail through the program's boxes.
     filesources::ArchiveUtilServices().msgWarning = [](const std::string& text) { controls::MsgWarning(text); };

@@ -1,0 +1,172 @@
+// Loading a folder of many files into a columns view on a shown form until its first page is painted
+// with the icons and column texts of the files on it (listing, display files, the sort by name, the
+// hand-over, the grid's rows, the properties retriever of the visible files, the paint), beside a bare
+// FindFirstFileExW / FindNextFileW loop over the same folder, the floor. Prints the best of five rounds
+// of each and the ratio (goal: at most 1.3).
+//   columns_view_load_bench [folder] [count]   (default: %TEMP%\ravlen-load-bench-100000\, made when
+//   it does not hold `count` files; a folder made from Linux in the prefix is read as it is)
+#include "filesources/FileFunctions.h"
+#include "filesources/FileSourceUtil.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/ColumnSets.h"
+#include "fileviews/ColumnsFileView.h"
+#include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/ColumnsGridIcons.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "foundation/FilePrimitives.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
+#include "platform/rtl/Utf8.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+using namespace fileviews;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int CountEntries(const std::string& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAW data;
+    const HANDLE search = ::FindFirstFileExW(foundation::ToLongPathUtf16(folder + "*").c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        ++count;
+    while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+    return count;
+}
+
+std::string ProgramFolder()
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring folder(path);
+    return rtl::WideToUtf8(folder.substr(0, folder.rfind(L'\\')));
+}
+
+void Pump()
+{
+    framework::Application::Instance().ProcessMessages();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+}
+
+// Every file of the first page has its texts and, but for "..", its icon.
+bool FirstPageDone(const TColumnsFileView& view)
+{
+    const auto [first, last] = view.GetVisibleFilesIndexes();
+    if (last < first)
+        return false;
+    for (int i = first; i <= last; ++i)
+    {
+        const TDisplayFile& file = *view.Files()[i];
+        if (file.DisplayStrings.empty() || (file.FSFile()->IsNameValid() && file.IconID < 0))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fd = foundation;
+    framework::Application::Instance().Initialize();
+    const int count = argc > 2 ? std::atoi(argv[2]) : 100000;
+    std::string folder;
+    if (argc > 1)
+        folder = argv[1];
+    else
+    {
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "ravlen-load-bench-" + std::to_string(count);
+    }
+    if (folder.back() != '\\')
+        folder += '\\';
+    if (CountEntries(folder) != count + 2)
+    {
+        std::printf("creating %d files in %s\n", count, folder.c_str());
+        fd::CreateDirectory(folder);
+        for (int i = 0; i < count; ++i)
+        {
+            const HANDLE file = fd::FileCreate(folder + "document " + std::to_string(i) + ".txt", fd::kOpenWrite);
+            if (file == INVALID_HANDLE_VALUE)
+                return 1;
+            ::CloseHandle(file);
+        }
+    }
+
+    static config::TMainSettings settings;
+    settings.iconsSize = 16;
+    settings.iconsShowMode = 2;
+    SetFileViewSettings(&settings);
+    filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
+    services.canReadDirectory = [](const std::string& path) { return fd::DirectoryExists(path); };
+    services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
+    filesources::FillFileFunctionList();
+    icons::TPixMapManagerSettings iconSettings;
+    iconSettings.showMode = settings.iconsShowMode;
+    iconSettings.iconSize = settings.iconsSize;
+    iconSettings.themeBaseDirs = {ProgramFolder() + "\\pixmaps"};
+    icons::CreatePixMapManager(iconSettings);
+    icons::InstallFileViewIcons();
+    icons::InstallColumnsGridIcons();
+
+    framework::Form form;
+    form.SetClientSize(900, 700);
+    form.Show();
+    const filesources::IFileSourceRef source = filesources::TFileSystemFileSource::GetSharedInstance();
+    double floor = 1e9;
+    double load = 1e9;
+    int shown = 0;
+    int page = 0;
+    for (int round = 0; round < 5; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        if (CountEntries(folder) != count + 2)
+            return 1;
+        floor = std::min(floor, Seconds(start));
+
+        TColumnsFileView& view = CreateColumnsFileView(form, source, folder, {vfDelayLoad, vfNoWatch});
+        view.SetAlign(framework::Align::Client);
+        view.SetSorting({TFileSorting{{filesources::fsfName}, sdAscending}});
+        view.UpdateView();
+        int loaded = 0;
+        view.OnFileListChanged = [&loaded](TFileView&) { ++loaded; };
+        start = std::chrono::steady_clock::now();
+        view.SetFlags({vfNoWatch});
+        while (loaded == 0 || view.IsLoadingFileList())
+            Pump();
+        // The paint makes the texts; the retriever brings the icons, and their rows are painted again.
+        do
+        {
+            Pump();
+            ::UpdateWindow(view.Grid().Handle());
+        } while (view.GetRunningWorkerKind() != fvwtNone || !FirstPageDone(view));
+        load = std::min(load, Seconds(start));
+        shown = view.Files().Count();
+        const auto [first, last] = view.GetVisibleFilesIndexes();
+        page = last - first + 1;
+        form.DestroyComponent(view);
+    }
+    icons::DestroyPixMapManager();
+    std::printf("%d files: FindFirstFileExW loop %.3f s; load into a columns view until its first page (%d rows) is "
+                "painted with icons and texts %.3f s (%d shown), ratio %.2f (goal at most 1.3)\n",
+                count, floor, page, load, shown, load / floor);
+    return 0;
+}

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
 
     static config::TMainSettings settings;
     settings.iconsSize = 16;
-    settings.iconsShowMode = 2;
+    settings.iconsShowMode = 3;
     SetFileViewSettings(&settings);
     filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
     services.canReadDirectory = [](const std::string& path) { return fd::DirectoryExists(path); };

@@ -21,6 +21,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -70,7 +71,7 @@ int wmain(int argc, wchar_t** argv)
     static config::TMainSettings settings;
     settings.listFilesInThread = false;
     settings.iconsSize = ::MulDiv(16, dpi, 96);
-    settings.iconsShowMode = 2;
+    settings.iconsShowMode = 3;
     settings.colorsInactivePanelBrightness = 70;
     SetFileViewSettings(&settings);
     filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
@@ -94,15 +95,23 @@ int wmain(int argc, wchar_t** argv)
     icons::InstallFileViewIcons();
     icons::InstallColumnsGridIcons();
 
+    // The default set's widths are meant for 96 pixels per inch; a loaded configuration scales its
+    // stored widths, a set made in code does not.
+    auto standard = std::make_unique<TPanelColumnsClass>();
+    standard->MakeDefault();
+    for (int i = 0; i < standard->GetCount(); ++i)
+        standard->SetColumnWidth(i, ::MulDiv(standard->GetColumnWidth(i), dpi, 96));
+    ColumnSetList().Add(std::move(standard));
+
     const std::string folder = FolderArgument(argc, argv);
     const filesources::IFileSourceRef source = filesources::TFileSystemFileSource::GetSharedInstance();
 
     Form& form = application.Make<Form>();
     form.SetCaption("Columns view");
-    form.SetClientSize(1000, 520);
+    form.SetClientSize(1260, 520);
     TColumnsFileView& left = CreateColumnsFileView(form, source, folder);
     left.SetAlign(Align::Left);
-    left.SetWidth(560);
+    left.SetWidth(630);
     std::string parent = foundation::ParentFolderOf(foundation::StripTrailingDelimiter(folder));
     if (parent.empty())
         parent = folder;

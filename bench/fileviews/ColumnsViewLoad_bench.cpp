@@ -133,6 +133,7 @@ int main(int argc, char** argv)
     const filesources::IFileSourceRef source = filesources::TFileSystemFileSource::GetSharedInstance();
     double floor = 1e9;
     double load = 1e9;
+    double untilListed = 0;
     int shown = 0;
     int page = 0;
     for (int round = 0; round < 5; ++round)
@@ -152,13 +153,19 @@ int main(int argc, char** argv)
         view.SetFlags({vfNoWatch});
         while (loaded == 0 || view.IsLoadingFileList())
             Pump();
+        const double listed = Seconds(start);
         // The paint makes the texts; the retriever brings the icons, and their rows are painted again.
         do
         {
             Pump();
             ::UpdateWindow(view.Grid().Handle());
         } while (view.GetRunningWorkerKind() != fvwtNone || !FirstPageDone(view));
-        load = std::min(load, Seconds(start));
+        const double total = Seconds(start);
+        if (total < load)
+        {
+            load = total;
+            untilListed = listed;
+        }
         shown = view.Files().Count();
         const auto [first, last] = view.GetVisibleFilesIndexes();
         page = last - first + 1;
@@ -166,7 +173,8 @@ int main(int argc, char** argv)
     }
     icons::DestroyPixMapManager();
     std::printf("%d files: FindFirstFileExW loop %.3f s; load into a columns view until its first page (%d rows) is "
-                "painted with icons and texts %.3f s (%d shown), ratio %.2f (goal at most 1.3)\n",
-                count, floor, page, load, shown, load / floor);
+                "painted with icons and texts %.3f s (%d shown), ratio %.2f (goal at most 1.3); of that the list "
+                "handed to the view %.3f s, ratio %.2f, the first page after it %.3f s\n",
+                count, floor, page, load, shown, load / floor, untilListed, untilListed / floor, load - untilListed);
     return 0;
 }

@@ -78,34 +78,58 @@ struct TDrawGridEx::ColumnLook
 {
     framework::Font font;
     HFONT handle = nullptr;
-    int textHeight = 0; // of "Wg"
+    int textHeight = 0;   // of "Wg"
+    int maxCharWidth = 0; // the font's widest character
     TColumnCellPalette palette;
     CellTextAlign align = CellTextAlign::Left;
     int borderFrameWidth = 1;
     bool useInactiveSelColor = false;
 };
 
-// One paint's state of the DC, so that a page selects each font and colour only when it changes, and
-// the texts are turned into UTF-16 in one buffer.
+// What one paint has selected into its DC, so that a page selects each font and alignment only when
+// it changes, and the UTF-16 buffer that every text of the page goes through.
+struct TDrawGridEx::PaintState
+{
+    HDC dc = nullptr;
+    HFONT font = nullptr;
+    UINT align = TA_LEFT;
+    std::wstring wide;
+
+    // Another drawing selected objects of its own, or a new paint began.
+    void Forget() noexcept
+    {
+        dc = nullptr;
+        font = nullptr;
+    }
+};
+
+// One file cell being drawn.
 struct TDrawGridEx::RowDraw
 {
-    Canvas& canvas;
+    PaintState& paint;
     TDisplayFile& file;
     int row = 0;
     bool cursorRow = false;
-    HFONT font = nullptr;
-    std::wstring wide;
 
     void SelectFont(HFONT handle)
     {
-        if (handle != font)
+        if (handle != paint.font)
         {
-            ::SelectObject(canvas.Handle(), handle);
-            font = handle;
+            ::SelectObject(paint.dc, handle);
+            paint.font = handle;
+        }
+    }
+    void Align(UINT align)
+    {
+        if (align != paint.align)
+        {
+            ::SetTextAlign(paint.dc, align | TA_TOP);
+            paint.align = align;
         }
     }
     const std::wstring& Widen(std::string_view text)
     {
+        std::wstring& wide = paint.wide;
         wide.resize(text.size());
         const int length = text.empty() ? 0
                                         : ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
@@ -117,17 +141,19 @@ struct TDrawGridEx::RowDraw
     {
         const std::wstring& units = Widen(text);
         SIZE size{};
-        ::GetTextExtentPoint32W(canvas.Handle(), units.c_str(), static_cast<int>(units.size()), &size);
+        ::GetTextExtentPoint32W(paint.dc, units.c_str(), static_cast<int>(units.size()), &size);
         return size.cx;
     }
-    // The text at (x, y), cut off at the clip rectangle.
-    void Text(int x, int y, const Rect& clip, std::string_view text)
+    // The text from x (its left, right or centre by `align`) on the baseline y, cut off at the clip
+    // rectangle.
+    void Text(int x, int y, const Rect& clip, std::string_view text, UINT align = TA_LEFT)
     {
         if (text.empty() || clip.left >= clip.right)
             return;
         const std::wstring& units = Widen(text);
+        Align(align);
         const RECT r{clip.left, clip.top, clip.right, clip.bottom};
-        ::ExtTextOutW(canvas.Handle(), x, y, ETO_CLIPPED, &r, units.c_str(), static_cast<UINT>(units.size()), nullptr);
+        ::ExtTextOutW(paint.dc, x, y, ETO_CLIPPED, &r, units.c_str(), static_cast<UINT>(units.size()), nullptr);
     }
     const std::string& String(int column) const
     {
@@ -140,6 +166,7 @@ struct TDrawGridEx::RowDraw
 
 TDrawGridEx::TDrawGridEx(IColumnsGridView& view)
     : m_view(view)
+    , m_paint(std::make_unique<PaintState>())
 {
     OnAdjustColor = [this](Color color) { return m_view.AdjustGridColor(color); };
     TickCount = [] { return static_cast<uint64_t>(::GetTickCount64()); };
@@ -180,6 +207,13 @@ const TDrawGridEx::ColumnLook& TDrawGridEx::LookOf(int column) const
     return column >= 0 && column < static_cast<int>(m_looks.size()) ? m_looks[static_cast<size_t>(column)] : none;
 }
 
+// A UTF-8 text has at most as many UTF-16 units as bytes, none wider than the font's widest
+// character: most texts are known to fit without measuring them.
+bool TDrawGridEx::SurelyFits(std::string_view text, const ColumnLook& look, int width)
+{
+    return look.maxCharWidth > 0 && static_cast<int64_t>(text.size()) * look.maxCharWidth <= width;
+}
+
 void TDrawGridEx::UpdateView()
 {
     const config::TMainSettings& settings = FileViewSettings();
@@ -206,8 +240,24 @@ void TDrawGridEx::UpdateView()
         ColumnLook look;
         look.font = framework::Font(set.GetColumnFontName(i), set.GetColumnFontSize(i),
                                     static_cast<unsigned>(set.GetColumnFontStyle(i)));
-        look.handle = look.font.Handle(Dpi());
-        look.textHeight = textHeight(look.font);
+        // Columns of one font share its handle, so that a row selects it once.
+        const auto same = std::find_if(m_looks.begin(), m_looks.end(),
+                                       [&](const ColumnLook& other) { return other.font == look.font; });
+        if (same != m_looks.end())
+        {
+            look.font = same->font;
+            look.handle = same->handle;
+            look.textHeight = same->textHeight;
+            look.maxCharWidth = same->maxCharWidth;
+        }
+        else
+        {
+            look.handle = look.font.Handle(Dpi());
+            look.textHeight = textHeight(look.font);
+            TEXTMETRICW metrics{};
+            ::GetTextMetricsW(dc.get(), &metrics);
+            look.maxCharWidth = metrics.tmMaxCharWidth;
+        }
         const auto rgb = [](config::TColor color) { return foundation::ColorToRgbValue(color); };
         look.palette.text = rgb(set.GetColumnTextColor(i));
         look.palette.background = rgb(set.GetColumnBackground(i));
@@ -322,7 +372,11 @@ void TDrawGridEx::DrawCell(Canvas& canvas, int col, int row, const Rect& rect, u
 {
     if (state & framework::GridStateFixed)
     {
-        m_paintFont = {};
+        // The framework's drawing aligns left and selects its own fonts.
+        if (m_paint->dc == canvas.Handle() && m_paint->align != TA_LEFT)
+            ::SetTextAlign(canvas.Handle(), TA_LEFT | TA_TOP);
+        m_paint->Forget();
+        m_paint->align = TA_LEFT;
         canvas.SetFont(GetFont());
         DefaultDrawCell(canvas, col, row, rect, state);
         if (TitleStyle() != framework::GridTitleStyle::Native)
@@ -339,10 +393,13 @@ void TDrawGridEx::DrawCell(Canvas& canvas, int col, int row, const Rect& rect, u
     TDisplayFile& file = *files[index];
     if (file.DisplayStrings.empty())
         m_view.MakeGridStrings(file);
-    // The paint's DC state lives in the canvas between cells of one paint: the font selected last is
-    // kept in m_paintFont (reset whenever another drawing may have changed it).
-    RowDraw draw{canvas, file, row, row == Row(), nullptr, {}};
-    draw.font = m_paintFont.second == canvas.Handle() ? m_paintFont.first : nullptr;
+    if (m_paint->dc != canvas.Handle())
+    {
+        m_paint->Forget();
+        m_paint->dc = canvas.Handle();
+        m_paint->align = ::GetTextAlign(canvas.Handle()) & (TA_LEFT | TA_RIGHT | TA_CENTER);
+    }
+    RowDraw draw{*m_paint, file, row, row == Row()};
     const bool lastRow = row == RowCount() - 1;
     Rect cell = rect;
     if (lastRow)
@@ -352,7 +409,6 @@ void TDrawGridEx::DrawCell(Canvas& canvas, int col, int row, const Rect& rect, u
     DrawFrame(canvas, draw, col, cell);
     if (lastRow)
         FillCell(canvas, {rect.left, cell.bottom, rect.right, rect.bottom}, EffectiveColor());
-    m_paintFont = {draw.font, canvas.Handle()};
 }
 
 void TDrawGridEx::DrawFileCell(Canvas& canvas, RowDraw& draw, int col, const Rect& rect)
@@ -399,13 +455,13 @@ void TDrawGridEx::DrawNameCell(Canvas& canvas, RowDraw& draw, const Rect& rect, 
             if (hooks.drawOverlay)
                 hooks.drawOverlay(draw.file, m_view.GridFileSourceDirectAccess(), canvas, x, y);
             // The icon drawing may have selected objects of its own.
-            ::SelectObject(canvas.Handle(), draw.font);
+            ::SelectObject(canvas.Handle(), draw.paint.font);
         }
         x += iconSize + 2;
         width -= iconSize + 2;
     }
     const std::string& text = draw.String(0);
-    if (settings.cutTextToColumnWidth && !text.empty() && draw.TextWidth(text) > width)
+    if (settings.cutTextToColumnWidth && !SurelyFits(text, LookOf(0), width) && draw.TextWidth(text) > width)
     {
         const std::string fitted = FitFileName(
             text, width, [&](std::string_view part) { return draw.TextWidth(part); }, IsDirectoryLike(draw.file),
@@ -421,29 +477,36 @@ void TDrawGridEx::DrawTextCell(Canvas&, RowDraw& draw, int col, const Rect& rect
     const std::string& source = draw.String(col);
     if (source.empty())
         return;
-    const bool cut = FileViewSettings().cutTextToColumnWidth;
-    const CellTextAlign align = LookOf(col).align;
+    const ColumnLook& look = LookOf(col);
+    const int width = rect.Width() - 4;
     std::string fitted;
     std::string_view text = source;
     int textWidth = -1;
-    if (cut || align != CellTextAlign::Left)
-        textWidth = draw.TextWidth(text);
-    if (cut && textWidth > rect.Width() - 4)
+    if (FileViewSettings().cutTextToColumnWidth && !SurelyFits(text, look, width))
     {
-        fitted = FitOtherCellText(text, rect.Width() - 4, [&](std::string_view part) { return draw.TextWidth(part); });
-        text = fitted;
         textWidth = draw.TextWidth(text);
+        if (textWidth > width)
+        {
+            fitted = FitOtherCellText(text, width, [&](std::string_view part) { return draw.TextWidth(part); });
+            text = fitted;
+            textWidth = -1;
+        }
     }
-    int x = rect.left + 2;
-    if (align == CellTextAlign::Right)
+    switch (look.align)
     {
-        x = rect.right - textWidth - 2;
-        if (col == ColCount() - 1)
-            x -= 2;
+    case CellTextAlign::Left:
+        draw.Text(rect.left + 2, m_baseline, clip, text);
+        break;
+    case CellTextAlign::Right:
+        // Right-aligned by the DC, which spares measuring the text.
+        draw.Text(rect.right - 2 - (col == ColCount() - 1 ? 2 : 0), m_baseline, clip, text, TA_RIGHT);
+        break;
+    case CellTextAlign::Center:
+        if (textWidth < 0)
+            textWidth = draw.TextWidth(text);
+        draw.Text((rect.left + rect.right - textWidth) / 2, m_baseline, clip, text);
+        break;
     }
-    else if (align == CellTextAlign::Center)
-        x = (rect.left + rect.right - textWidth) / 2;
-    draw.Text(x, m_baseline, clip, text);
 }
 
 void TDrawGridEx::DrawExtendedCell(Canvas& canvas, RowDraw& draw, int col, const Rect& rect)
@@ -706,7 +769,7 @@ LRESULT TDrawGridEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        m_paintFont = {};
+        m_paint->Forget();
         break;
     default:
         break;

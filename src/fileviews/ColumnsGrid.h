@@ -166,6 +166,7 @@ private:
     void DrawExtendedCell(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
     void DrawFrame(framework::Canvas& canvas, RowDraw& draw, int col, const framework::Rect& rect);
     const ColumnLook& LookOf(int column) const;
+    static bool SurelyFits(std::string_view text, const ColumnLook& look, int width);
     bool IconsShown() const;
     int IconSize() const;
 
@@ -173,9 +174,10 @@ private:
     std::vector<ColumnLook> m_looks;
     bool m_frameCursor = false;
     int m_titleTextHeight = 0;
-    // Within a paint: the baseline of the cell being drawn, and the font last selected into which DC.
+    // Within a paint: the baseline of the cell being drawn, and what is selected into the DC.
     int m_baseline = 0;
-    std::pair<HFONT, HDC> m_paintFont{};
+    struct PaintState;
+    std::unique_ptr<PaintState> m_paint;
     TAutoScrollState m_autoScroll;
     TWheelAccumulator m_wheel;
 };

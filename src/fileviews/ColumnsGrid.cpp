@@ -83,7 +83,6 @@ struct TDrawGridEx::ColumnLook
     TColumnCellPalette palette;
     CellTextAlign align = CellTextAlign::Left;
     int borderFrameWidth = 1;
-    bool useInactiveSelColor = false;
 };
 
 // What one paint has selected into its DC, so that a page selects each font and alignment only when
@@ -353,6 +352,13 @@ bool TDrawGridEx::MouseOnGrid(Point point) const
     return cell.IsValid() && CellToIndex(cell.col, cell.row) >= 0;
 }
 
+std::pair<int, int> TDrawGridEx::GetVisibleFilesIndexes() const
+{
+    if (RowCount() <= FixedRows() || TopRow() < 0)
+        return {0, -1};
+    return {TopRow() - FixedRows(), LastVisibleRow() - FixedRows()};
+}
+
 void TDrawGridEx::ResetMouseState()
 {
     // The framework's own answer to a lost capture ends sizing, pressing and selecting.
@@ -551,7 +557,7 @@ void TDrawGridEx::DrawFrame(Canvas& canvas, RowDraw& draw, int col, const Rect& 
 {
     const ColumnLook& look = LookOf(col);
     const bool active = m_view.IsGridViewActive();
-    const bool cursorFrame = m_frameCursor && draw.cursorRow && (active || look.useInactiveSelColor);
+    const bool cursorFrame = m_frameCursor && draw.cursorRow && (active || look.palette.useInactiveSelColor);
     const bool dropFrame = m_view.GridDropFileIndex() == CellToIndex(col, draw.row);
     if (!cursorFrame && !dropFrame)
         return;

@@ -126,6 +126,9 @@ public:
     framework::GridCell MouseToCellStrict(framework::Point point) const;
     // The point lies on a file's row.
     bool MouseOnGrid(framework::Point point) const;
+    // The first and last file indexes on screen, a partly shown last row included (its properties and
+    // icons are fetched too); last below first when no file row is shown.
+    std::pair<int, int> GetVisibleFilesIndexes() const;
     // A column resize, move or header press in progress goes back to normal (a cancelled or finished drag).
     void ResetMouseState();
     // A new screen resolution scales the columns only; the rows follow the fonts (UpdateView).

@@ -264,8 +264,16 @@ TEST_F(ColumnsGridGui, PaintsAPageFromTheSetAndFormatsOnlyWhatIsShown)
     const framework::Rect sizeTitle = grid->CellRect(2, 0);
     EXPECT_EQ(PixelAt(bitmap, sizeTitle.left + 1, sizeTitle.top + sizeTitle.Height() / 2), kArrow);
     EXPECT_FALSE(HasPixel(bitmap, grid->CellRect(0, 0), kArrow));
-    // Below the last row of a short list the grid's colour.
     EXPECT_EQ(grid->GetHeaderHeight(), grid->RowHeight(0));
+
+    // The files on screen: a partly shown last row counts.
+    const int rowHeight = grid->DefaultRowHeight();
+    const int rows = (grid->ClientHeight() - grid->RowHeight(0) + rowHeight - 1) / rowHeight;
+    EXPECT_EQ(grid->GetVisibleFilesIndexes(), (std::pair<int, int>{0, rows - 1}));
+    grid->SetTopRow(11);
+    EXPECT_EQ(grid->GetVisibleFilesIndexes(), (std::pair<int, int>{10, rows + 9}));
+    grid->SetRowCount(1);
+    EXPECT_LT(grid->GetVisibleFilesIndexes().second, grid->GetVisibleFilesIndexes().first);
 }
 
 TEST_F(ColumnsGridGui, InactiveViewsFramesAndTheLastRow)
@@ -292,6 +300,18 @@ TEST_F(ColumnsGridGui, InactiveViewsFramesAndTheLastRow)
     EXPECT_EQ(PixelAt(bitmap, cell.left + 5, cell.top + 2), kCursor);
     EXPECT_EQ(PixelAt(bitmap, cell.left + 5, cell.top + 4), kBack);
     EXPECT_EQ(PixelAt(bitmap, cell.left + 5, cell.top), kBack);
+    // An inactive view keeps the frame in the inactive cursor colour while its set asks for inactive
+    // colours, and loses it otherwise.
+    view.active = false;
+    grid->OnAdjustColor = nullptr;
+    bitmap = Paint();
+    EXPECT_EQ(PixelAt(bitmap, cell.left + 5, cell.top + 2), kInactiveCursor);
+    for (int i = 0; i < view.set.GetCount(); ++i)
+        view.set.SetColumnUseInactiveSelColor(i, false);
+    grid->UpdateView();
+    bitmap = Paint();
+    EXPECT_EQ(PixelAt(bitmap, cell.left + 5, cell.top + 2), kBack);
+    view.active = true;
     // The drop target gets the same frame in the text colour.
     view.dropIndex = 3;
     bitmap = Paint();

@@ -11,6 +11,7 @@
 #include "foundation/StringListEx.h"
 #include "foundation/XmlConfig.h"
 #include "platform/framework/DragManager.h"
+#include "platform/framework/ExtControls.h"
 #include "platform/framework/Menus.h"
 #include "platform/xml/XmlDom.h"
 
@@ -639,10 +640,7 @@ framework::Rect TColumnsFileView::GetFileRect(int index) const
 
 std::pair<int, int> TColumnsFileView::GetVisibleFilesIndexes() const
 {
-    const int fixed = m_grid->FixedRows();
-    if (m_grid->RowCount() <= fixed || m_grid->TopRow() < 0)
-        return {0, -1};
-    return {m_grid->TopRow() - fixed, std::min(m_grid->LastVisibleRow(), m_grid->RowCount() - 1) - fixed};
+    return m_grid->GetVisibleFilesIndexes();
 }
 
 void TColumnsFileView::RedrawFileAt(int index)
@@ -692,14 +690,53 @@ framework::Rect TColumnsFileView::GetIconRect(int64_t fileIndex)
 
 void TColumnsFileView::ShowRenameFileEdit(std::unique_ptr<filesources::TFile>& file)
 {
+    // A set without a name column offers no renaming in place.
     if (m_nameColumn < 0 || !file || file->GetName().empty())
         return;
+    if (framework::EditButton* editor = RenameEditor(); editor && !editor->Visible())
+    {
+        const TPanelColumnsClass& set = *GetColumnsClass();
+        editor->SetFont(framework::Font(set.GetColumnFontName(m_nameColumn), set.GetColumnFontSize(m_nameColumn),
+                                        static_cast<unsigned>(set.GetColumnFontStyle(m_nameColumn))));
+        PlaceRenameEditor(*editor);
+    }
     TFileViewWithMainCtrl::ShowRenameFileEdit(file);
 }
 
 void TColumnsFileView::UpdateRenameFileEditPosition()
 {
     TFileViewWithMainCtrl::UpdateRenameFileEditPosition();
+    if (framework::EditButton* editor = RenameEditor(); editor && editor->Visible())
+        PlaceRenameEditor(*editor);
+}
+
+framework::EditButton* TColumnsFileView::RenameEditor() const
+{
+    // The view with the main control lays its editor into the grid; no other child of the grid is one.
+    for (framework::Control* child : m_grid->Controls())
+        if (auto* editor = dynamic_cast<framework::EditButton*>(child))
+            return editor;
+    return nullptr;
+}
+
+void TColumnsFileView::PlaceRenameEditor(framework::EditButton& editor)
+{
+    if (m_nameColumn < 0 || m_nameColumn >= m_grid->ColCount())
+        return;
+    const config::TMainSettings& settings = FileViewSettings();
+    TRenameEditPlacement placement;
+    placement.nameCell = m_grid->CellRect(m_nameColumn, m_grid->Row());
+    placement.nameInFirstColumn = m_nameColumn == 0;
+    placement.iconsShown = settings.iconsShowMode > 0;
+    placement.iconSize = settings.iconsSize;
+    if (m_extColumn == m_nameColumn + 1 && m_extColumn < m_grid->ColCount())
+        placement.extWidth = m_grid->ColWidth(m_extColumn);
+    placement.showButton = settings.miscellaneousInplaceRenameButton;
+    // The editor's OK button is square, as high as the editor.
+    placement.buttonWidth = placement.nameCell.Height() + 4;
+    placement.gridClientWidth = m_grid->ClientWidth();
+    const framework::Rect bounds = RenameEditBounds(placement);
+    editor.SetBounds(bounds.left, bounds.top, bounds.Width(), bounds.Height());
 }
 
 // What the grid asks.

@@ -16,6 +16,7 @@
 
 namespace framework
 {
+class EditButton;
 class PopupMenu;
 class MenuItem;
 } // namespace framework
@@ -168,6 +169,10 @@ private:
     // The grid's cursor to `row` with the active-file guard set.
     void MoveGridRowGuarded(int row);
     void ConnectGridEvents();
+    // The rename editor, once the view with the main control has laid it into the grid.
+    framework::EditButton* RenameEditor() const;
+    // Over the name cell of the cursor row (and the extension cell beside it).
+    void PlaceRenameEditor(framework::EditButton& editor);
 
     std::string m_columnsFunctions;
     std::vector<TSortDirection> m_columnsSortDirections;

@@ -430,4 +430,50 @@ TEST_F(ColumnsFileViewGui, PointsInTheHeaderAreOutsideTheListAndKeysMarkAndMove)
     EXPECT_TRUE(view.Files()[2]->Selected);
 }
 
+TEST_F(ColumnsFileViewGui, ClonesKeepTheSetAndTheSpareWidthGoesWhereAutoSizeSays)
+{
+    TTestColumnsView& view = NewView();
+    view.SetColumnSet("Names");
+    TColumnsFileView& clone = static_cast<TColumnsFileView&>(view.Clone(m_form));
+    EXPECT_EQ(clone.ColumnSetName(), "Names");
+    EXPECT_EQ(clone.Sortings(), view.Sortings());
+    // Another kind of view (here a columns view all the same) turned into one with a set by name: the
+    // clone of a columns view keeps its own; an unknown name leaves the first set.
+    TColumnsFileView& named = CreateColumnsFileView(m_form, view, "Default");
+    EXPECT_EQ(named.ColumnSetName(), "Names");
+
+    // "AutoSizeColumn" 0 gives the first column the spare width, 1 (the default) none, so that the
+    // grid's auto-fill stretches the last.
+    m_settings.autoFillColumns = true;
+    m_settings.autoSizeColumn = 0;
+    view.UpdateView();
+    ASSERT_EQ(view.Grid().Columns().size(), 2u);
+    EXPECT_EQ(view.Grid().Columns()[0].sizePriority, 1);
+    EXPECT_EQ(view.Grid().Columns()[1].sizePriority, 0);
+    m_settings.autoSizeColumn = 1;
+    view.UpdateView();
+    EXPECT_EQ(view.Grid().Columns()[0].sizePriority, 0);
+    const int spare = view.Grid().ClientWidth() - 90 - 90;
+    ASSERT_GT(spare, 0);
+    EXPECT_EQ(view.Grid().ColWidth(1), 90 + spare);
+}
+
+TEST_F(ColumnsFileViewGui, TheFooterShowsTheLongNameOnlyWhileNothingIsMarked)
+{
+    m_settings.filesViewsColumnsViewLongInStatus = true;
+    m_settings.filesViewsFolderPrefix = "[";
+    m_settings.filesViewsFolderPostfix = "]";
+    TTestColumnsView& view = NewView();
+    view.SetActiveFile("folder");
+    EXPECT_EQ(view.FooterLabel().Text(), "[folder]");
+    view.SetActiveFile("gamma.txt");
+    EXPECT_EQ(view.FooterLabel().Text(), "gamma.txt");
+    // With a file marked the footer keeps its summary while the cursor moves.
+    view.MarkFile(view.FindFileByName("alpha.txt"), true);
+    const std::string summary = view.FooterLabel().Text();
+    EXPECT_NE(summary, "gamma.txt");
+    view.SetActiveFile("beta.doc");
+    EXPECT_EQ(view.FooterLabel().Text(), summary);
+}
+
 } // namespace

@@ -332,7 +332,13 @@ void TColumnsFileView::ConnectGridEvents()
         if ((shift & framework::kKeyModifiers) == framework::ShiftCtrl && settings.mouseZoomWithCtrlWheel &&
             Hooks().zoomFilePanels && Hooks().zoomFilePanels(delta > 0))
             return true;
-        const WPARAM lineCode = delta > 0 ? SB_LINEUP : SB_LINEDOWN;
+        if (settings.mouseScrollMode != 1 && settings.mouseScrollMode != 2)
+            return false;
+        // A high-resolution wheel sends parts of a notch: the lines go by whole notches.
+        const int notch = m_wheel.Accumulate(true, delta);
+        if (notch == 0)
+            return true;
+        const WPARAM lineCode = notch > 0 ? SB_LINEUP : SB_LINEDOWN;
         switch (settings.mouseScrollMode)
         {
         case 1:
@@ -340,7 +346,7 @@ void TColumnsFileView::ConnectGridEvents()
                 m_grid->Perform(WM_VSCROLL, lineCode, 0);
             return true;
         case 2:
-            m_grid->Perform(WM_VSCROLL, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
+            m_grid->Perform(WM_VSCROLL, notch > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
             return true;
         default:
             return false;

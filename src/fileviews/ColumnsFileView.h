@@ -188,6 +188,7 @@ private:
     // stay.
     bool m_updatingActiveFile = false;
     int64_t m_lastTopRowIndex = -1;
+    TWheelAccumulator m_wheel;
 };
 
 // The main window's way to a columns view in `parent`: new on a source and path, or from another

@@ -476,4 +476,30 @@ TEST_F(ColumnsFileViewGui, TheFooterShowsTheLongNameOnlyWhileNothingIsMarked)
     EXPECT_EQ(view.FooterLabel().Text(), summary);
 }
 
+TEST_F(ColumnsFileViewGui, TheWheelScrollsLinesByWholeNotches)
+{
+    m_form.SetClientSize(500, 130);
+    TTestColumnsView& view = NewView();
+    TDrawGridEx& grid = view.Grid();
+    ASSERT_GE(grid.RowCount() - grid.FixedRows() - grid.VisibleRowCount(), 2);
+    const auto wheel = [&](int delta)
+    {
+        const Point centre = grid.ClientToScreen({grid.ClientWidth() / 2, grid.ClientHeight() / 2});
+        ::SendMessageW(grid.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                       MAKELPARAM(centre.x, centre.y));
+    };
+    m_settings.mouseScrollMode = 1;
+    m_settings.mouseWheelScrollLines = 2;
+    const int top = grid.TopRow();
+    // A third of a notch at a time: the lines go at the third.
+    wheel(-40);
+    wheel(-40);
+    EXPECT_EQ(grid.TopRow(), top);
+    wheel(-40);
+    EXPECT_EQ(grid.TopRow(), top + 2);
+    wheel(120);
+    EXPECT_EQ(grid.TopRow(), top);
+    EXPECT_EQ(view.GetActiveFileIndex(), 0);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 // of each and the ratio (goal: at most 1.3).
 //   columns_view_load_bench [folder] [count]   (default: %TEMP%\ravlen-load-bench-100000\, made when
 //   it does not hold `count` files; a folder made from Linux in the prefix is read as it is)
+#include "BenchFolder.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -30,26 +31,8 @@ namespace
 {
 
 using namespace fileviews;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int CountEntries(const std::string& folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAW data;
-    const HANDLE search = ::FindFirstFileExW(foundation::ToLongPathUtf16(folder + "*").c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        ++count;
-    while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-    return count;
-}
+using bench::CountEntries;
+using bench::Seconds;
 
 std::string ProgramFolder()
 {
@@ -84,39 +67,18 @@ bool FirstPageDone(const TColumnsFileView& view)
 
 int main(int argc, char** argv)
 {
-    namespace fd = foundation;
     framework::Application::Instance().Initialize();
-    const int count = argc > 2 ? std::atoi(argv[2]) : 100000;
-    std::string folder;
-    if (argc > 1)
-        folder = argv[1];
-    else
-    {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        folder = std::string(temp) + "ravlen-load-bench-" + std::to_string(count);
-    }
-    if (folder.back() != '\\')
-        folder += '\\';
-    if (CountEntries(folder) != count + 2)
-    {
-        std::printf("creating %d files in %s\n", count, folder.c_str());
-        fd::CreateDirectory(folder);
-        for (int i = 0; i < count; ++i)
-        {
-            const HANDLE file = fd::FileCreate(folder + "document " + std::to_string(i) + ".txt", fd::kOpenWrite);
-            if (file == INVALID_HANDLE_VALUE)
-                return 1;
-            ::CloseHandle(file);
-        }
-    }
+    int count = 0;
+    const std::string folder = bench::BenchFolder(argc, argv, count);
+    if (folder.empty())
+        return 1;
 
     static config::TMainSettings settings;
     settings.iconsSize = 16;
     settings.iconsShowMode = 3;
     SetFileViewSettings(&settings);
     filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-    services.canReadDirectory = [](const std::string& path) { return fd::DirectoryExists(path); };
+    services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
     services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
     filesources::FillFileFunctionList();
     icons::TPixMapManagerSettings iconSettings;

@@ -502,4 +502,17 @@ TEST_F(ColumnsFileViewGui, TheWheelScrollsLinesByWholeNotches)
     EXPECT_EQ(view.GetActiveFileIndex(), 0);
 }
 
+TEST_F(ColumnsFileViewGui, AReloadKeepsTheCursorOnItsFile)
+{
+    TTestColumnsView& view = NewView();
+    view.SetActiveFile("gamma.txt");
+    ASSERT_EQ(view.GetActiveDisplayFile()->FSFile()->GetName(), "gamma.txt");
+    // A new file sorts in before it: the cursor follows the file, not its row.
+    std::ofstream(m_root + "aardvark.txt") << "a";
+    view.Reload(true);
+    ASSERT_TRUE(PumpUntil([&] { return view.Files().Count() == 8 && !view.IsLoadingFileList(); }));
+    EXPECT_EQ(view.GetActiveDisplayFile()->FSFile()->GetName(), "gamma.txt");
+    EXPECT_EQ(view.Grid().Row(), view.Grid().FixedRows() + view.GetActiveFileIndex());
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,17 @@ inline int CountEntries(const std::string& folder)
     while (::FindNextFileW(search, &data));
     ::FindClose(search);
     return count;
+}
+
+// One round of the floor: the listing loop's time, the best so far kept in `floor`; false when the
+// folder no longer holds `count` files.
+inline bool MeasureFloor(const std::string& folder, int count, double& floor)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (CountEntries(folder) != count + 2)
+        return false;
+    floor = std::min(floor, Seconds(start));
+    return true;
 }
 
 // The command line's "[folder] [count]": the folder (default %TEMP%\ravlen-load-bench-<count>\), with

@@ -31,7 +31,6 @@ namespace
 {
 
 using namespace fileviews;
-using bench::CountEntries;
 using bench::Seconds;
 
 std::string ProgramFolder()
@@ -100,10 +99,8 @@ int main(int argc, char** argv)
     int page = 0;
     for (int round = 0; round < 5; ++round)
     {
-        auto start = std::chrono::steady_clock::now();
-        if (CountEntries(folder) != count + 2)
+        if (!bench::MeasureFloor(folder, count, floor))
             return 1;
-        floor = std::min(floor, Seconds(start));
 
         TColumnsFileView& view = CreateColumnsFileView(form, source, folder, {vfDelayLoad, vfNoWatch});
         view.SetAlign(framework::Align::Client);
@@ -111,7 +108,7 @@ int main(int argc, char** argv)
         view.UpdateView();
         int loaded = 0;
         view.OnFileListChanged = [&loaded](TFileView&) { ++loaded; };
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         view.SetFlags({vfNoWatch});
         while (loaded == 0 || view.IsLoadingFileList())
             Pump();

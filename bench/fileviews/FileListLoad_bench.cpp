@@ -27,7 +27,6 @@ namespace
 
 using namespace fileviews;
 
-using bench::CountEntries;
 using bench::Seconds;
 using bench::TBenchView;
 
@@ -72,12 +71,10 @@ int main(int argc, char** argv)
     int shown = 0;
     for (int round = 0; round < 5; ++round)
     {
-        auto start = std::chrono::steady_clock::now();
-        if (CountEntries(folder) != count + 2)
+        if (!bench::MeasureFloor(folder, count, floor))
             return 1;
-        floor = std::min(floor, Seconds(start));
 
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         std::unique_ptr<filesources::TFiles> files = source->GetFiles(folder);
         listing = std::min(listing, Seconds(start));
         // The builder's own part: display files with colours (unsorted), then the sort by name.

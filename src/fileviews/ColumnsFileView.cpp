@@ -250,9 +250,9 @@ framework::PopupMenu& TColumnsFileView::BuildColumnsMenu()
     return *m_columnsMenu;
 }
 
-void TColumnsFileView::ShowColumnsMenu(int x, int y)
+void TColumnsFileView::ShowColumnsMenu(int x, int)
 {
-    static_cast<void>(y);
+    // Below the header rows wherever the click was in them, 50 pixels left of it.
     BuildColumnsMenu();
     const framework::Point origin = m_grid->ClientToScreen({0, 0});
     m_columnsMenu->Popup({origin.x + x - 50, origin.y + m_grid->GetHeaderHeight()}, m_grid);
@@ -352,7 +352,7 @@ void TColumnsFileView::ConnectGridEvents()
             return false;
         }
     };
-    m_grid->onBeforeSelection = [this](framework::DrawGrid& grid, int, int row)
+    m_grid->onBeforeSelection = [](framework::DrawGrid& grid, int, int row)
     {
         const bool fullyShown = row >= grid.TopRow() && row < grid.TopRow() + grid.VisibleRowCount();
         if (fullyShown)

@@ -87,6 +87,10 @@ TColumnsFileView::TColumnsFileView(TFileViewFlags flags, std::optional<std::stri
 TColumnsFileView::~TColumnsFileView()
 {
     Close();
+    // The grid tells its view (this class) when its window goes: the window goes now, while this
+    // class still stands, not when the bases free the grid.
+    if (m_grid)
+        m_grid->SetParent(nullptr);
 }
 
 const commands::TCommandClass& TColumnsFileView::CommandClass() const

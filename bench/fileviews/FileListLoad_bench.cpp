@@ -4,6 +4,7 @@
 // files are reused). Prints the best of five rounds of each and the ratios to the floor.
 //   file_list_load_bench [folder] [count]   (default: %TEMP%\ravlen-load-bench-100000\, made when
 //   it does not hold `count` files; a folder made from Linux in the prefix is read as it is)
+#include "BenchFolder.h"
 #include "BenchView.h"
 #include "config/FileColors.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -26,26 +27,7 @@ namespace
 
 using namespace fileviews;
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int CountEntries(const std::string& folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAW data;
-    const HANDLE search = ::FindFirstFileExW(foundation::ToLongPathUtf16(folder + "*").c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        ++count;
-    while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-    return count;
-}
-
+using bench::Seconds;
 using bench::TBenchView;
 
 void PumpUntilLoaded(TBenchView& view, int lists)
@@ -61,32 +43,11 @@ void PumpUntilLoaded(TBenchView& view, int lists)
 
 int main(int argc, char** argv)
 {
-    namespace fd = foundation;
     framework::Application::Instance().Initialize();
-    const int count = argc > 2 ? std::atoi(argv[2]) : 100000;
-    std::string folder;
-    if (argc > 1)
-        folder = argv[1];
-    else
-    {
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        folder = std::string(temp) + "ravlen-load-bench-" + std::to_string(count);
-    }
-    if (folder.back() != '\\')
-        folder += '\\';
-    if (CountEntries(folder) != count + 2)
-    {
-        std::printf("creating %d files in %s\n", count, folder.c_str());
-        fd::CreateDirectory(folder);
-        for (int i = 0; i < count; ++i)
-        {
-            const HANDLE file = fd::FileCreate(folder + "document " + std::to_string(i) + ".txt", fd::kOpenWrite);
-            if (file == INVALID_HANDLE_VALUE)
-                return 1;
-            ::CloseHandle(file);
-        }
-    }
+    int count = 0;
+    const std::string folder = bench::BenchFolder(argc, argv, count);
+    if (folder.empty())
+        return 1;
 
     // A few colour rules, as a configuration has them.
     config::TColorExt colors;
@@ -110,12 +71,10 @@ int main(int argc, char** argv)
     int shown = 0;
     for (int round = 0; round < 5; ++round)
     {
-        auto start = std::chrono::steady_clock::now();
-        if (CountEntries(folder) != count + 2)
+        if (!bench::MeasureFloor(folder, count, floor))
             return 1;
-        floor = std::min(floor, Seconds(start));
 
-        start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         std::unique_ptr<filesources::TFiles> files = source->GetFiles(folder);
         listing = std::min(listing, Seconds(start));
         // The builder's own part: display files with colours (unsorted), then the sort by name.

@@ -108,6 +108,8 @@ protected:
     virtual NotebookPage& CreatePage();
     // The active page changed.
     virtual void Change();
+    // The press that armed a page drag no longer starts one (a notebook that took it as a double click).
+    void DisarmPageDrag() noexcept { m_dragArmed = false; }
 
     void FillCreateParams(CreateParams& params) override;
     void HandleCreated() override;

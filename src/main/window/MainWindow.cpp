@@ -320,8 +320,7 @@ void TfrmMain::BuildSidePanel(Panel& side, bool left)
     inner.SetHeight(24);
     inner.Hide();
     Panel& tools = AddPanel(side, ("pnl" + name + "Tools").c_str(), Align::Top);
-    tools.SetBounds(0, 24, side.Width(), 22);
-    tools.SetAutoSize(true);
+    tools.SetBounds(0, 24, side.Width(), 24);
     int x = 0;
     const auto add = [&](const char* what, const char* caption)
     { return &AddToolButton(tools, "btn" + name + what, caption, x += 30); };
@@ -383,6 +382,14 @@ void TfrmMain::FormCreate()
         m_hotkeysRegistered = true;
     }
 
+    // The views learn their pages and the other views from here on.
+    fileviews::TFileViewHooks hooks;
+    hooks.forEachView = [this](const std::function<void(TFileView&)>& visit) { ForEachView(visit); };
+    fileviews::AddFileViewPageHooks(hooks);
+    fileviews::SetFileViewHooks(std::move(hooks));
+    fileviews::TFileViewServices services = fileviews::FileViewServices();
+    fileviews::AddFileViewPageServices(services);
+    fileviews::SetFileViewServices(std::move(services));
     LeftNotebook = &CreateNotebook(*pnlLeft, 0);
     RightNotebook = &CreateNotebook(*pnlRight, 1);
 
@@ -396,9 +403,11 @@ void TfrmMain::FormCreate()
             ::SetForegroundWindow(Handle());
         };
 
-    controls::TMainFormServices services;
-    services.actions = actionLst;
-    controls::MainFormCreate(*this, std::move(services));
+    controls::TMainFormServices formServices;
+    formServices.actions = actionLst;
+    // The set-up subclasses the window: it has to exist.
+    HandleNeeded();
+    controls::MainFormCreate(*this, std::move(formServices));
 
     if (m_environment.histories)
         for (const config::THistoryItem& item : (*m_environment.histories)[config::HistoryKind::CommandLine])
@@ -704,6 +713,7 @@ void TfrmMain::FormDestroy() noexcept
             if (notebook->PageCount() > 0)
                 notebook->DestroyAllPages();
         }
+        fileviews::SetFileViewHooks({});
         DrivesList.reset();
         foundation::LogDebug("Main form destroyed");
     }

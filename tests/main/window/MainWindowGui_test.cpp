@@ -226,8 +226,12 @@ TEST_F(MainWindowGui, BothNotebooksHoldAPageAndTheAccessorsFollowTheSelectedPane
     paths.Add("stale");
     window.CollectOpenedPaths(paths);
     EXPECT_EQ(paths.Count(), 2);
-    // The default tab shows the local file system.
-    EXPECT_TRUE(left->GetFileSource()->IsClass<filesources::TFileSystemFileSource>());
+    // The default tab shows the local file system at the program's folder.
+    for (TFileView* view : {left, right})
+    {
+        EXPECT_TRUE(view->GetFileSource()->IsClass<filesources::TFileSystemFileSource>());
+        EXPECT_EQ(view->GetCurrentPath(), config::ExePath);
+    }
 
     // A view that becomes active makes its panel the selected one.
     right->SetActive(true);

@@ -62,6 +62,8 @@ const foundation::ResourceString rsMsgCloseConfirmation{"ulng.rsmsgcloseconfirma
                                                         "Are you sure you want to quit?"};
 
 constexpr int kSplitterWidth = 4;
+// The tab option that closes tabs showing the same place before the tabs are saved on exit.
+constexpr int32_t kTabCloseDuplicatesOnExit = 0x800;
 
 TCreateFileViewFunction& CreateFileViewHook()
 {
@@ -588,6 +590,11 @@ void TfrmMain::CollectOpenedPaths(rtl::TStringList& paths) const
     ForEachView([&paths](TFileView& view) { paths.Add(view.GetCurrentPath()); });
 }
 
+commands::IFormCommands& TfrmMain::CommandTable() const noexcept
+{
+    return m_commandTable ? *m_commandTable : static_cast<commands::IFormCommands&>(*m_commands);
+}
+
 void TfrmMain::actExecute(Action& action)
 {
     commands::IFormCommands& table =
@@ -671,7 +678,11 @@ void TfrmMain::FinishClose()
     if (m_closing)
         return;
     m_closing = true;
-    // Closing duplicate tabs on exit comes with the tab commands.
+    if (m_settings->tabsOptions & kTabCloseDuplicatesOnExit)
+    {
+        CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"LeftTabs"});
+        CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"RightTabs"});
+    }
     if (m_settings->configurationSave && m_environment.saveMainState)
         m_environment.saveMainState();
     // No terminal shell runs yet.

@@ -128,6 +128,7 @@ public:
     commands::TMainCommands& Commands() const noexcept { return *m_commands; }
     // The table the actions run through: Commands, unless another one was set (null: Commands again).
     void SetCommandTable(commands::IFormCommands* table) noexcept { m_commandTable = table; }
+    commands::IFormCommands& CommandTable() const noexcept;
     // "actCopy" runs "cm_Copy" without parameters; the result is not looked at.
     void actExecute(framework::Action& action);
 

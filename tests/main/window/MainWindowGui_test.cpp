@@ -57,9 +57,12 @@ const std::string kQuit = "Are you sure you want to quit?";
 class TRecordingCommands final : public commands::IFormCommands
 {
 public:
-    commands::TCommandExecResult ExecuteCommand(std::string_view command, const commands::TCommandParams&) override
+    commands::TCommandExecResult ExecuteCommand(std::string_view command,
+                                                const commands::TCommandParams& params) override
     {
         ran.emplace_back(command);
+        for (const std::string& param : params)
+            ran.back() += " " + param;
         return commands::cerSuccess;
     }
     std::string GetCommandCaption(std::string_view, commands::TCommandCaptionType) const override { return {}; }
@@ -145,6 +148,8 @@ protected:
         {
             ++saves;
             operationsWhenSaved = m_manager.GetOperationsCount();
+            if (savedInto)
+                savedInto->push_back("save");
         };
         environment.terminate = [this] { ++terminations; };
         m_window = std::make_unique<TfrmMain>(std::move(environment));
@@ -176,6 +181,7 @@ protected:
     int saves = 0;
     int operationsWhenSaved = -1;
     int terminations = 0;
+    std::vector<std::string>* savedInto = nullptr;
     filesources::TFileSourceOperationMessageBoxesUI m_questions;
     filesources::TOperationsManager m_manager;
     TFakeCopy* m_fake = nullptr;
@@ -370,6 +376,40 @@ TEST_F(MainWindowGui, CloseQuestionAsksForRunningOperationsAndForTheQuitSetting)
         EXPECT_EQ(terminations, 0);
         m_manager.StopAll();
         ASSERT_TRUE(PumpUntil([this] { return m_manager.GetOperationsCount() == 0; }));
+        m_window.reset();
+    }
+}
+
+TEST_F(MainWindowGui, CloseWithNothingRunningClosesDuplicateTabsThenSavesAndEnds)
+{
+    struct Case
+    {
+        int32_t tabsOptions;
+        bool save;
+        std::vector<std::string> ran;
+        int saves;
+    };
+    const Case cases[] = {
+        {0x800, true, {"cm_CloseDuplicateTabs LeftTabs", "cm_CloseDuplicateTabs RightTabs", "save"}, 1},
+        {0xD311, true, {"save"}, 1},
+        {0xD311, false, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tabsOptions);
+        settings.tabsOptions = c.tabsOptions;
+        settings.configurationSave = c.save;
+        saves = 0;
+        terminations = 0;
+        TfrmMain& window = MakeWindow();
+        TRecordingCommands table;
+        window.SetCommandTable(&table);
+        savedInto = &table.ran;
+        window.Close();
+        savedInto = nullptr;
+        EXPECT_EQ(table.ran, c.ran);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(terminations, 1);
         m_window.reset();
     }
 }

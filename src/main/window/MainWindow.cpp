@@ -475,7 +475,14 @@ void TfrmMain::InstallApplicationEvents()
         CloseAction action = CloseAction::Hide;
         frmMainClose(action, true);
     };
-    application.onQueryEndSession = [this](bool& canEnd) { FormCloseQuery(canEnd); };
+    application.onQueryEndSession = [this](bool& canEnd)
+    {
+        // Already ending at the user's word: the end of the session waits for the operations.
+        if (m_shutdown->Waiting())
+            canEnd = true;
+        else
+            FormCloseQuery(canEnd);
+    };
 }
 
 TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
@@ -523,56 +530,32 @@ TFileView* TfrmMain::FrameRight() const
     return RightNotebook ? RightNotebook->GetActiveView() : nullptr;
 }
 
+// The left or the right one by the selected panel; any other panel number is an internal error.
+template <class T> T* BySelectedPanel(int32_t selectedPanel, T* left, T* right, const char* what)
+{
+    if (selectedPanel != 0 && selectedPanel != 1)
+        throw std::logic_error(what);
+    return selectedPanel == 0 ? left : right;
+}
+
 TFileView* TfrmMain::ActiveFrame() const
 {
-    switch (SelectedPanel)
-    {
-    case 0:
-        return FrameLeft();
-    case 1:
-        return FrameRight();
-    default:
-        throw std::logic_error("Bad active frame");
-    }
+    return BySelectedPanel(SelectedPanel, FrameLeft(), FrameRight(), "Bad active frame");
 }
 
 TFileView* TfrmMain::NotActiveFrame() const
 {
-    switch (SelectedPanel)
-    {
-    case 0:
-        return FrameRight();
-    case 1:
-        return FrameLeft();
-    default:
-        throw std::logic_error("Bad active frame");
-    }
+    return BySelectedPanel(SelectedPanel, FrameRight(), FrameLeft(), "Bad active frame");
 }
 
 TFileViewNotebook* TfrmMain::ActiveNotebook() const
 {
-    switch (SelectedPanel)
-    {
-    case 0:
-        return LeftNotebook;
-    case 1:
-        return RightNotebook;
-    default:
-        throw std::logic_error("Bad active notebook");
-    }
+    return BySelectedPanel(SelectedPanel, LeftNotebook, RightNotebook, "Bad active notebook");
 }
 
 TFileViewNotebook* TfrmMain::NotActiveNotebook() const
 {
-    switch (SelectedPanel)
-    {
-    case 0:
-        return RightNotebook;
-    case 1:
-        return LeftNotebook;
-    default:
-        throw std::logic_error("Bad active notebook");
-    }
+    return BySelectedPanel(SelectedPanel, RightNotebook, LeftNotebook, "Bad active notebook");
 }
 
 void TfrmMain::ForEachView(const std::function<void(TFileView&)>& visit) const

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mainwindow
@@ -554,6 +555,48 @@ TEST_F(MainWindowQuitGui, YesStopsASlowMoveLeavingEverySourceWholeOrCompletelyCo
         }
     }
     EXPECT_EQ(moved, 1) << "stopped in the second file";
+    window.Hide();
+}
+
+// A log-off while the window waits for the stopped operations asks nothing again; the end of the
+// session waits for them.
+TEST_F(MainWindowQuitGui, LogOffWhileQuittingIsAllowedAndItsEndWaitsForTheCopy)
+{
+    const std::string source = m_folder / "src\\";
+    const std::string target = m_folder / "dst\\";
+    ::CreateDirectoryW(::testing_support::Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(::testing_support::Wide(target).c_str(), nullptr);
+    const std::string bytes = Content(3 << 20, 'x');
+    WriteFileBytes(source + "big.bin", bytes);
+
+    TfrmMain& window = MakeWindow();
+    window.Show();
+    m_manager.AddOperation(copyenginetest::MakeCopy(source, {"big.bin"}, target), false);
+    TSlowWrites::allowed = 1;
+    ASSERT_TRUE(PumpUntil([] { return TSlowWrites::writes == 1; }, 20));
+    // The copy holds on its second write: the window waits.
+    CloseAnswering(kOperationsActive, filesources::msmbYes);
+    EXPECT_TRUE(window.WaitingForOperations());
+    EXPECT_EQ(terminations, 0);
+
+    EXPECT_TRUE(Application::Instance().QueryEndSession());
+    EXPECT_FALSE(controls::testing_support::OpenForm<TfrmMsg>());
+    std::thread release(
+        []
+        {
+            ::Sleep(300);
+            TSlowWrites::allowed = 1000;
+        });
+    Application::Instance().EndSession();
+    release.join();
+    EXPECT_EQ(m_manager.GetOperationsCount(), 0);
+    EXPECT_EQ(operationsWhenSaved, 0);
+    EXPECT_EQ(saves, 1);
+    // Once, although the window's own wait ended too.
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(::testing_support::ListFolder(target), std::vector<std::string>{}) << "a partial target is left";
+    EXPECT_EQ(ReadFileBytes(source + "big.bin"), bytes);
     window.Hide();
 }
 

@@ -258,11 +258,7 @@ void TFileViewPage::CloneFromPage(const TFileViewPage& other)
     AssignPage(other);
     SetFileView(nullptr);
     if (TFileView* fileView = other.GetFileView())
-    {
         fileView->Clone(*this);
-        // A copy stands where the original stood: no change of place will name the tab.
-        RefreshCaption();
-    }
 }
 
 void TFileViewPage::DoActivate()
@@ -350,7 +346,6 @@ TFileViewPage* TFileViewNotebook::NewPage(TFileView* fileView)
         return nullptr;
     TFileViewPage& page = NewEmptyPage();
     fileView->Clone(page);
-    page.RefreshCaption();
     return &page;
 }
 

@@ -136,7 +136,9 @@ public:
     bool PageDragOver(framework::Notebook& source, int sourceIndex, int targetIndex) override;
     void PageDrop(framework::Notebook& source, int sourceIndex, int targetIndex, unsigned shift) override;
 
-    // A double click on the tab row; DblClickPageIndex tells the tab (-1: between the tabs).
+    // A double click on the tab row; DblClickPageIndex tells the tab (-1: between the tabs). Two presses
+    // pair when they hit the same tab in time, wherever on it; the framework's onDblClick and
+    // onTabDblClick, which pair presses on one spot, stay unset on these notebooks.
     std::function<void(TFileViewNotebook& notebook)> OnDblClick;
 
     bool CanFocus() const override;

@@ -1,6 +1,8 @@
 // The main window's actions: one row a command of the main command set, named as the command without
-// its "cm_" ("Copy" gives "actCopy"), with its caption and category number (the action's Tag). The main
-// window and the tests fill their action lists from it, so every command name has its action.
+// its "cm_" ("Copy" gives "actCopy"), with its caption, hint and category number (the action's Tag). The
+// main window and the tests fill their action lists from it, so every command name has its action.
+// Captions and hints are catalogue texts named like the window's own texts ("TfrmMain.actCopy.Caption"),
+// so the language file translates them before the actions are made.
 #pragma once
 
 #include "foundation/ResourceStrings.h"
@@ -21,15 +23,17 @@ inline const foundation::ResourceString rsMsgNotAvailableYet{"ulng.rsmsgnotavail
 struct TMainActionRec
 {
     std::string_view name;
-    std::string_view caption;
+    foundation::ResourceString caption;
+    foundation::ResourceString hint;
     int category;
 };
 
 std::span<const TMainActionRec> MainActions();
 const TMainActionRec* FindMainAction(std::string_view name);
 
-// Adds an action a row. An action whose command `isBuilt` denies is disabled and hinted "not available
-// yet": running it by name answers "disabled", keys pass on and menus and buttons grey it.
+// Adds an action a row, with the current texts of its caption and hint. An action whose command
+// `isBuilt` denies is disabled and hinted "not available yet": running it by name answers "disabled",
+// keys pass on and menus and buttons grey it.
 void FillMainActionList(framework::ActionList& actionList, bool (*isBuilt)(std::string_view command));
 
 } // namespace commands

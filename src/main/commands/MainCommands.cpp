@@ -1,9 +1,14 @@
 #include "main/commands/MainCommands.h"
 
+#include "filesources/FileProperty.h"
 #include "filesources/FileSourceOperation.h"
+#include "filesources/FileSourceOperationKinds.h"
 #include "filesources/FileSourceOperationTypes.h"
 #include "filesources/MultiListFileSource.h"
+#include "fileviews/FileViewHeaderLogic.h"
+#include "foundation/FileTypes.h"
 #include "foundation/PathUtils.h"
+#include "foundation/SizeFormat.h"
 #include "foundation/StringUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -51,6 +56,13 @@ std::string_view LastComponent(std::string_view name)
         name.remove_suffix(1);
     const size_t delimiter = name.find_last_of("\\/");
     return delimiter == std::string_view::npos ? name : name.substr(delimiter + 1);
+}
+
+// A folder path as its parent (with its delimiter) and its last component.
+std::pair<std::string_view, std::string_view> SplitFolderPath(std::string_view folder)
+{
+    const std::string_view name = LastComponent(folder);
+    return {folder.substr(0, folder.size() - (folder.ends_with('\\') ? 1 : 0) - name.size()), name};
 }
 
 bool HasDotComponent(std::string_view name)
@@ -183,6 +195,45 @@ std::string ProposeDirectoryName(const filesources::TFile* activeFile)
     if (activeFile->IsDirectory() || activeFile->IsLink())
         return activeFile->GetName();
     return activeFile->GetNameNoExt();
+}
+
+fileviews::TFileSortings SortingByFunctions(const fileviews::TFileSortings& current,
+                                            const fileviews::TFileFunctions& functions)
+{
+    using namespace fileviews;
+    if (functions.empty())
+        return current;
+    TSortDirection direction = sdNone;
+    for (const TFileFunction function : functions)
+    {
+        const TSortDirection held = GetSortDirection(current, function);
+        if (held != sdNone)
+        {
+            direction = ReverseSortDirection(held);
+            break;
+        }
+    }
+    if (direction == sdNone)
+        direction = DefaultSortDirection(functions);
+    TFileSortings sortings;
+    AddSorting(sortings, functions.front(), direction);
+    return sortings;
+}
+
+framework::Rect TreeViewMenuBounds(const framework::Rect& leftPanel, const framework::Rect& rightPanel)
+{
+    const int width = (rightPanel.right - leftPanel.left) * 68 / 100;
+    const int left = leftPanel.left + (leftPanel.Width() + rightPanel.Width() - width) / 2;
+    return framework::Rect::FromBounds(left, leftPanel.top, width, leftPanel.Height());
+}
+
+std::string FormatStatisticsMessage(int64_t files, int64_t directories, int64_t size)
+{
+    const std::string unknown = "???";
+    const std::string formatted =
+        size < 0 ? unknown : foundation::FormatSizeForContext(size, foundation::SizeContext::FileList);
+    const std::string bytes = size < 0 ? unknown : foundation::IntToStrGrouped(size);
+    return rtl::Format(rsSpaceMsg.Text(), {files, directories, formatted, bytes});
 }
 
 namespace
@@ -401,11 +452,10 @@ void TMainCommands::AddParentDirAsFile(const IMainFileView& view, filesources::T
     if (!active || active->GetName() != "..")
         return;
     const std::string current = view.GetCurrentPath();
-    const std::string_view name = LastComponent(current);
+    const auto [parent, name] = SplitFolderPath(current);
     auto entry = active->Clone();
     entry->SetName(name);
-    entry->SetPath(
-        std::string_view(current).substr(0, current.size() - (current.ends_with('\\') ? 1 : 0) - name.size()));
+    entry->SetPath(parent);
     files.Add(std::move(entry));
 }
 
@@ -668,6 +718,201 @@ void TMainCommands::cm_Wipe(const TCommandParams&)
         return;
     }
     m_mainWindow.AddOperationToQueue(std::move(operation), queueId);
+}
+
+void TMainCommands::DoCloseTab(IMainNotebook& notebook, int pageIndex)
+{
+    m_mainWindow.RemovePage(notebook, pageIndex, true, TLockedTabConfirm::BySetting, false);
+    IMainFileView& active = m_mainWindow.ActiveFrame();
+    if (active.CanFocus())
+        active.SetFocus();
+}
+
+void TMainCommands::DoChangeDirToRoot(IMainFileView& view)
+{
+    const IMainFileViewPage* page = view.NotebookPage();
+    if (page != nullptr && page->LockState() == TTabLockState::PathResets)
+    {
+        view.ChooseFileSource(page->LockPath());
+        return;
+    }
+    view.SetCurrentPath(view.GetFileSource()->GetRootDir(view.GetCurrentPath()));
+}
+
+void TMainCommands::DoNewTab(IMainNotebook& notebook)
+{
+    const IMainFileViewPage* active = notebook.ActivePage();
+    const IMainFileView* view = active != nullptr ? active->FileView() : nullptr;
+    if (view == nullptr)
+        return;
+    notebook.NewPage(*view).MakeActive();
+}
+
+void TMainCommands::DoRenameTab(IMainFileViewPage& page)
+{
+    std::string title = page.CurrentTitle();
+    if (!m_mainWindow.ShowInputQuery(rsMsgTabRenameCaption.Text(), rsMsgTabRenamePrompt.Text(), title))
+        return;
+    if (title != page.PermanentTitle())
+        page.SetPermanentTitle(title);
+}
+
+void TMainCommands::DoCopyViewIntoNotebook(const IMainFileView& view, IMainNotebook& notebook)
+{
+    IMainFileViewPage* page = notebook.ActivePage();
+    if (page == nullptr)
+        return;
+    switch (page->LockState())
+    {
+    case TTabLockState::PathLocked:
+        return;
+    case TTabLockState::DirsInNewTab:
+        notebook.NewPage(view).MakeActive();
+        if (IMainFileViewPage* active = notebook.ActivePage())
+            active->SetLockState(TTabLockState::Normal);
+        return;
+    default:
+        page->SetFileViewCloneOf(view);
+        return;
+    }
+}
+
+void TMainCommands::SortViewByFunctions(IMainFileView& view, const fileviews::TFileFunctions& functions)
+{
+    if (functions.empty())
+        return;
+    view.SetSorting(SortingByFunctions(view.GetSorting(), functions));
+}
+
+void TMainCommands::SetMainMenuShown(bool visible)
+{
+    m_mainWindow.StoreMainMenuShown(visible);
+    if (visible)
+    {
+        m_mainWindow.AttachMainMenu(true);
+    }
+    else if (m_mainWindow.IsMainMenuAttached())
+    {
+        m_mainWindow.AttachMainMenu(false);
+        m_mainWindow.Repaint();
+    }
+}
+
+void TMainCommands::StepCommandLineHistory(THistoryStep step)
+{
+    IMainCommandLine& commandLine = m_mainWindow.CommandLine();
+    if (!commandLine.IsEnabled())
+        return;
+    commandLine.ShowAndFocus();
+    const int index = commandLine.HistoryIndex();
+    if (step == THistoryStep::Up)
+    {
+        if (index > 0)
+            commandLine.SetHistoryIndex(index - 1);
+    }
+    else if (index < commandLine.HistoryCount() - 1)
+    {
+        commandLine.SetHistoryIndex(index + 1);
+    }
+}
+
+void TMainCommands::DoPanelsSplitterPerPos(int percent)
+{
+    if (percent < 0 || percent > 100)
+        return;
+    m_mainWindow.StorePanelsSplitPercent(percent);
+    m_mainWindow.RelayoutPanels();
+}
+
+void TMainCommands::EnterVirtualRoot(IMainFileView& view)
+{
+    const filesources::IFileSourceRef root = m_mainWindow.CreateVirtualRootFileSource();
+    if (!root)
+    {
+        m_mainWindow.MsgWarning(rsMsgNotAvailableYet.Text());
+        return;
+    }
+    view.AddFileSource(root, root->GetCurrentRootDir());
+    IMainFileView& active = m_mainWindow.ActiveFrame();
+    if (active.CanFocus())
+        active.SetFocus();
+}
+
+void TMainCommands::DoContextMenu(IMainFileView& view, framework::Point screenPoint, bool background,
+                                  bool justActionMenu)
+{
+    using namespace filesources;
+    const IFileSourceRef fileSource = view.GetFileSource();
+    const TFileSourceProperties properties = fileSource->GetProperties();
+    std::unique_ptr<TFiles> files;
+    if (!background)
+        files = view.CloneSelectedOrActiveFiles();
+    if (properties.Contains(fspDirectAccess))
+    {
+        // The selection is empty only with nothing selected and the cursor on ".." or on no file:
+        // then, as for the background, the menu is the current folder's.
+        if (background || !files || files->GetCount() == 0)
+        {
+            const std::string current = view.GetCurrentPath();
+            auto [parent, name] = SplitFolderPath(current);
+            // A root has no parent: it stands for itself, as a drive's menu names it.
+            if (parent.empty())
+            {
+                parent = current;
+                name = {};
+            }
+            files = std::make_unique<TFiles>(parent);
+            std::unique_ptr<TFile> entry = fileSource->CreateFileObject(parent);
+            entry->SetName(name);
+            entry->SetAttributesProperty(TFileAttributesProperty::CreateOSAttributes(foundation::kAttrDirectory));
+            files->Add(std::move(entry));
+        }
+        if (properties.Contains(fspLinksToLocalFiles))
+        {
+            for (int i = 0; i < files->GetCount(); ++i)
+            {
+                std::string localName;
+                if (fileSource->GetLocalName(*(*files)[i], localName))
+                    (*files)[i]->SetFullPath(localName);
+            }
+        }
+        m_mainWindow.ShowShellContextMenu(std::move(files), screenPoint, background, justActionMenu);
+        return;
+    }
+    if (background)
+        return;
+    if (!files)
+        files = std::make_unique<TFiles>(view.GetCurrentPath());
+    if (properties.Contains(fspOwnContextMenu) &&
+        fileSource->ShowOwnContextMenu(*files, {screenPoint.x, screenPoint.y}))
+        return;
+    const TFileSourceOperationTypes operations = fileSource->GetOperationsTypes();
+    m_mainWindow.PopupFileContextMenu(screenPoint, operations.Contains(fsoDelete),
+                                      operations.Contains(fsoSetFileProperty));
+}
+
+framework::Rect TMainCommands::GetTreeViewMenuBounds() const
+{
+    return TreeViewMenuBounds(m_mainWindow.PanelScreenBounds(TFilePanelSelect::Left),
+                              m_mainWindow.PanelScreenBounds(TFilePanelSelect::Right));
+}
+
+void TMainCommands::RefreshViewAfterOptionChange(IMainFileView& view)
+{
+    view.AfterChangeFileSource();
+}
+
+void TMainCommands::OnCalcStatisticsFinished(filesources::TFileSourceOperation& operation,
+                                             filesources::TFileSourceOperationState state)
+{
+    using namespace filesources;
+    if (state != fsosStopped || operation.GetResult() != fsorFinished)
+        return;
+    const auto* statistics = dynamic_cast<const TFileSourceCalcStatisticsOperation*>(&operation);
+    if (statistics == nullptr)
+        return;
+    const TFileSourceCalcStatisticsOperationStatistics totals = statistics->RetrieveStatistics();
+    m_mainWindow.MsgOK(FormatStatisticsMessage(totals.Files, totals.Directories, totals.Size));
 }
 
 } // namespace commands

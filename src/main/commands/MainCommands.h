@@ -3,6 +3,7 @@
 // calls too. Reached by name through IFormCommands, which the holder answers by delegation.
 #pragma once
 
+#include "filesources/FileSourceOperationTypes.h"
 #include "foundation/ResourceStrings.h"
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainActions.h"
@@ -29,6 +30,9 @@ inline const foundation::ResourceString rsMsgAskQuoteOrNot{"ulng.rsmsgaskquoteor
                                                            "Do you want to enclose between quotes?"};
 inline const foundation::ResourceString rsMsgInvalidDirName{"ulng.rsmsginvaliddirname",
                                                             "Invalid directory name: \"%s\"."};
+inline const foundation::ResourceString rsMsgTabRenameCaption{"ulng.rsmsgtabrenamecaption", "Rename tab"};
+inline const foundation::ResourceString rsMsgTabRenamePrompt{"ulng.rsmsgtabrenameprompt", "New tab name:"};
+inline const foundation::ResourceString rsSpaceMsg{"ulng.rsspacemsg", "Files: %d, Dirs: %d, Size: %s (%s bytes)"};
 
 // "confirmation" with a boolean value sets `confirm`; "queueid" with a decimal integer sets the queue,
 // one that is not makes HasQueue false. The last occurrence wins.
@@ -89,6 +93,19 @@ std::string ProposeDirectoryName(const filesources::TFile* activeFile);
 // Whether the command's subsystem is built; the others' actions are disabled.
 bool IsMainCommandBuilt(std::string_view command);
 
+// A new sorting by the first of `functions`: the reverse of the direction the view sorts by the
+// first of them it already uses, else descending for sizes and times and ascending otherwise.
+// Nothing for no functions.
+fileviews::TFileSortings SortingByFunctions(const fileviews::TFileSortings& current,
+                                            const fileviews::TFileFunctions& functions);
+
+// A tree-view menu laid over both panels: 68 % of their whole width, centred over them, as high as
+// the left panel.
+framework::Rect TreeViewMenuBounds(const framework::Rect& leftPanel, const framework::Rect& rightPanel);
+
+// The totals of a statistics operation as its message shows them; "???" for an unknown size.
+std::string FormatStatisticsMessage(int64_t files, int64_t directories, int64_t size);
+
 class TMainCommands
     : public framework::Component
     , public ICommandPublisher
@@ -130,6 +147,39 @@ public:
     void ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel);
     // With the cursor on "..", the current directory itself as an entry of `files`.
     static void AddParentDirAsFile(const IMainFileView& view, filesources::TFiles& files);
+
+    // Closes the page (a locked one too, after the question the settings ask for), then focuses the
+    // active view.
+    void DoCloseTab(IMainNotebook& notebook, int pageIndex);
+    // A page that resets to its locked path goes there; any other view goes to the root of its path.
+    void DoChangeDirToRoot(IMainFileView& view);
+    // A new active page with a clone of the notebook's active view.
+    void DoNewTab(IMainNotebook& notebook);
+    // Asks for the tab's title, proposing the one it shows now.
+    void DoRenameTab(IMainFileViewPage& page);
+    // A clone of `view` in the notebook's active page: none for a locked path, a new page for one that
+    // opens folders in new tabs.
+    void DoCopyViewIntoNotebook(const IMainFileView& view, IMainNotebook& notebook);
+    void SortViewByFunctions(IMainFileView& view, const fileviews::TFileFunctions& functions);
+    void SetMainMenuShown(bool visible);
+    // Only while the command line takes input: shows and focuses it and moves its history choice a step
+    // (the history holds the newest first, so the next command line is a step up).
+    void StepCommandLineHistory(THistoryStep step);
+    // Percentages outside 0 to 100 change nothing.
+    void DoPanelsSplitterPerPos(int percent);
+    // Enters the virtual root of the file-system plug-ins in the view.
+    void EnterVirtualRoot(IMainFileView& view);
+    // The file context menu at a screen point: the shell's for sources of real local files (of the
+    // current folder for the background, for ".." and for no file), the program's own otherwise, never
+    // for another source's background. `justActionMenu` is handed on to the shell menu.
+    void DoContextMenu(IMainFileView& view, framework::Point screenPoint, bool background, bool justActionMenu);
+    framework::Rect GetTreeViewMenuBounds() const;
+    // Lists the view anew, for every view after an option that shows or hides files changed.
+    static void RefreshViewAfterOptionChange(IMainFileView& view);
+    // A statistics operation's listener for its stopped state: shows the totals when it finished.
+    // Main thread, as the operation calls its listeners.
+    void OnCalcStatisticsFinished(filesources::TFileSourceOperation& operation,
+                                  filesources::TFileSourceOperationState state);
 
 private:
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);

@@ -4,6 +4,8 @@
 
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
+#include "fileviews/FileSorting.h"
+#include "platform/framework/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,8 @@ class TFileSourceOperation;
 
 namespace commands
 {
+
+class IMainFileViewPage;
 
 // A file panel's view as the commands see it.
 class IMainFileView
@@ -43,8 +47,95 @@ public:
     virtual bool CanFocus() const = 0;
     virtual void SetFocus() = 0;
 
+    // The notebook page that holds the view; null for none.
+    virtual IMainFileViewPage* NotebookPage() const { return nullptr; }
+    virtual fileviews::TFileSortings GetSorting() const { return {}; }
+    virtual void SetSorting(const fileviews::TFileSortings&) {}
+    // Lists the view's files anew as after a change of its file source (an option that filters or
+    // shows them changed).
+    virtual void AfterChangeFileSource() {}
+
 protected:
     virtual ~IMainFileView() = default;
+};
+
+// A page's lock state, as the tabs store it.
+enum class TTabLockState : int
+{
+    Normal = 0,
+    PathLocked = 1,
+    PathResets = 2,
+    DirsInNewTab = 3,
+};
+
+// A notebook page of a file panel.
+class IMainFileViewPage
+{
+public:
+    // Null while the page holds no view.
+    virtual IMainFileView* FileView() const = 0;
+    virtual TTabLockState LockState() const = 0;
+    virtual void SetLockState(TTabLockState lockState) = 0;
+    // The folder a locked page keeps or returns to.
+    virtual std::string LockPath() const = 0;
+    // The title the user gave the tab; empty for none.
+    virtual std::string PermanentTitle() const = 0;
+    virtual void SetPermanentTitle(std::string_view title) = 0;
+    // The title the tab shows now: the permanent title, else the one made from the path (without the
+    // lock mark).
+    virtual std::string CurrentTitle() const = 0;
+    virtual void MakeActive() = 0;
+    // The page's view goes (freed if the page still owns it) and a clone of `view` made for this page
+    // takes its place.
+    virtual void SetFileViewCloneOf(const IMainFileView& view) = 0;
+
+protected:
+    virtual ~IMainFileViewPage() = default;
+};
+
+// The tabs of one file panel.
+class IMainNotebook
+{
+public:
+    virtual int PageCount() const = 0;
+    virtual int ActivePageIndex() const = 0;
+    // Null outside 0 .. PageCount() - 1.
+    virtual IMainFileViewPage* GetPage(int index) const = 0;
+    virtual IMainFileViewPage* ActivePage() const = 0;
+    // A new last page holding a clone of `view`; it is not made active.
+    virtual IMainFileViewPage& NewPage(const IMainFileView& view) = 0;
+
+protected:
+    virtual ~IMainNotebook() = default;
+};
+
+enum class TFilePanelSelect : int
+{
+    Left = 0,
+    Right = 1,
+};
+
+// How the main window's page removal asks about a locked page.
+enum class TLockedTabConfirm : int
+{
+    BySetting = 0, // when the tab option to confirm closing locked tabs is set
+    Always = 1,
+    Never = 2,
+};
+
+enum class TRemovePageResult : int
+{
+    NothingDone = -1, // a bad index, or the last page
+    Closed = 0,
+    Kept = 1,
+    Cancelled = 2,
+    ClosedWithAll = 3, // closed, and the user answered All
+};
+
+enum class THistoryStep
+{
+    Up,   // towards the first item
+    Down, // towards the last item
 };
 
 // The command line's edit as the commands see it; the caret counts characters.
@@ -57,6 +148,15 @@ public:
     virtual void SetCaret(int position) = 0;
     // Makes the command line visible without moving the focus to it.
     virtual void ShowWithoutFocus() = 0;
+
+    // Whether the edit takes input at all.
+    virtual bool IsEnabled() const { return false; }
+    // Makes the command line visible and focuses it.
+    virtual void ShowAndFocus() {}
+    // The history of the edit's drop-down and the chosen item (-1 for none).
+    virtual int HistoryCount() const { return 0; }
+    virtual int HistoryIndex() const { return -1; }
+    virtual void SetHistoryIndex(int) {}
 
 protected:
     virtual ~IMainCommandLine() = default;
@@ -127,6 +227,50 @@ public:
     // lists its first component from disk, rooted at that folder; null after showing the error.
     virtual std::unique_ptr<filesources::TFiles> MakeTemporaryTree(std::string_view name) = 0;
     virtual filesources::IFileSourceRef LocalFileSystem() = 0;
+
+    // What follows has bodies that answer "none" or do nothing, so that a window without the piece
+    // still builds; the main window overrides them as it gets the piece.
+
+    // The notebooks of the active and of the other panel.
+    virtual IMainNotebook* ActiveNotebook() { return nullptr; }
+    virtual IMainNotebook* NotActiveNotebook() { return nullptr; }
+    // Closes a page: `closeLocked` allows a locked page, `confirm` says whether to ask about one first,
+    // `offerAll` adds an "All" button to that question. A notebook keeps its last page.
+    virtual TRemovePageResult RemovePage(IMainNotebook&, int /*pageIndex*/, bool /*closeLocked*/,
+                                         TLockedTabConfirm /*confirm*/, bool /*offerAll*/)
+    {
+        return TRemovePageResult::NothingDone;
+    }
+    // The input dialog; false for Cancel.
+    virtual bool ShowInputQuery(std::string_view /*caption*/, std::string_view /*prompt*/, std::string& /*value*/)
+    {
+        return false;
+    }
+    // A message with one OK button.
+    virtual void MsgOK(std::string_view /*text*/) {}
+
+    // The "MainMenu" setting of "Layout", and whether the main menu is attached to the window now.
+    virtual void StoreMainMenuShown(bool /*shown*/) {}
+    virtual bool IsMainMenuAttached() const { return false; }
+    virtual void AttachMainMenu(bool /*attach*/) {}
+    virtual void Repaint() {}
+    // The split between the panels in percent, stored in the settings, and the panels' layout after it.
+    virtual void StorePanelsSplitPercent(int /*percent*/) {}
+    virtual void RelayoutPanels() {}
+    // Where a file panel (its notebook) stands on the screen.
+    virtual framework::Rect PanelScreenBounds(TFilePanelSelect) const { return {}; }
+
+    // The virtual root ("vfs:\") over the file-system plug-ins; null while the shell sources are not built.
+    virtual filesources::IFileSourceRef CreateVirtualRootFileSource() { return nullptr; }
+    // The Windows shell's context menu for local files at a screen point, or the folder's background
+    // menu; `justActionMenu` is handed on unchanged.
+    virtual void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> /*files*/, framework::Point /*point*/,
+                                      bool /*background*/, bool /*justActionMenu*/)
+    {
+    }
+    // The program's own file context menu at a screen point, with its Delete and Rename items shown or
+    // hidden.
+    virtual void PopupFileContextMenu(framework::Point /*point*/, bool /*showDelete*/, bool /*showRenameOnly*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

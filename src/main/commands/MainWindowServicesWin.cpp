@@ -1,6 +1,7 @@
 #include "main/commands/MainWindowServicesWin.h"
 
 #include "controls/DeleteDlg.h"
+#include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceOperation.h"
 #include "filesources/FileSourceOperationUI.h"
@@ -126,6 +127,27 @@ std::unique_ptr<filesources::TFiles> TMainWindowServices::MakeTemporaryTree(std:
 filesources::IFileSourceRef TMainWindowServices::LocalFileSystem()
 {
     return filesources::TFileSystemFileSource::GetSharedInstance();
+}
+
+bool TMainWindowServices::ShowInputQuery(std::string_view caption, std::string_view prompt, std::string& value)
+{
+    return controls::ShowInputQuery(std::string(caption), std::string(prompt), value);
+}
+
+void TMainWindowServices::MsgOK(std::string_view text)
+{
+    controls::MsgOK(std::string(text));
+}
+
+void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, framework::Point point,
+                                               bool background, bool justActionMenu)
+{
+    controls::ShowContextMenu(MenuOwner(), std::move(files), point.x, point.y, background, {}, justActionMenu ? 1 : 0);
+}
+
+framework::Control* TMainWindowServices::MenuOwner()
+{
+    return dynamic_cast<framework::Control*>(this);
 }
 
 } // namespace commands

@@ -5,6 +5,11 @@
 
 #include "main/commands/MainWindowServices.h"
 
+namespace framework
+{
+class Control;
+}
+
 namespace commands
 {
 
@@ -28,6 +33,16 @@ public:
     void ExecuteInMainThread(filesources::TFileSourceOperation& operation) override;
     std::unique_ptr<filesources::TFiles> MakeTemporaryTree(std::string_view name) override;
     filesources::IFileSourceRef LocalFileSystem() override;
+    bool ShowInputQuery(std::string_view caption, std::string_view prompt, std::string& value) override;
+    void MsgOK(std::string_view text) override;
+    // Through the shell's menu factory, which the shell sources install; none is shown until then.
+    void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, framework::Point point, bool background,
+                              bool justActionMenu) override;
+
+protected:
+    // The window that owns the menus shown for the commands: this object itself when it is the
+    // window, else what a separate command target answers.
+    virtual framework::Control* MenuOwner();
 };
 
 } // namespace commands

@@ -92,7 +92,10 @@ TEST_F(MainActionsTest, EveryRowIsOneActionAndOneCommand)
     for (const TMainActionRec& rec : MainActions())
     {
         EXPECT_TRUE(names.insert(std::string(rec.name)).second) << "twice: " << rec.name;
-        EXPECT_FALSE(rec.caption.empty()) << rec.name;
+        EXPECT_FALSE(rec.caption.Text().empty()) << rec.name;
+        EXPECT_FALSE(rec.hint.Text().empty()) << rec.name;
+        EXPECT_EQ(rec.caption.Identifier(), "TfrmMain.act" + std::string(rec.name) + ".Caption");
+        EXPECT_EQ(rec.hint.Identifier(), "TfrmMain.act" + std::string(rec.name) + ".Hint");
         EXPECT_GT(rec.category, 0) << rec.name;
         EXPECT_LT(rec.category, 24) << rec.name;
         const std::string command = "cm_" + std::string(rec.name);
@@ -106,12 +109,43 @@ TEST_F(MainActionsTest, EveryRowIsOneActionAndOneCommand)
             EXPECT_EQ(commands.ExecuteCommand(command, {"side=left"}), cerDisabled) << command;
         }
     }
-    EXPECT_EQ(names.size(), 217u);
+    EXPECT_EQ(names.size(), 216u);
     EXPECT_TRUE(window.warnings.empty());
     for (const char* built :
          {"cm_Copy", "cm_CopyNoAsk", "cm_Rename", "cm_RenameNoAsk", "cm_MakeDir", "cm_Delete", "cm_Wipe"})
+    {
         EXPECT_TRUE(IsMainCommandBuilt(built)) << built;
+        const std::string name = std::string(built).substr(3);
+        EXPECT_EQ(commands.GetCommandCaption(built, cctLong), FindMainAction(name)->hint.Text()) << built;
+    }
     EXPECT_EQ(commands.ExecuteCommand("cm_NoSuchCommand", {}), cerNotFound);
+    // The comment editor's command, not the main window's.
+    EXPECT_EQ(commands.ExecuteCommand("cm_SaveDescription", {}), cerNotFound);
+}
+
+TEST_F(MainActionsTest, CaptionsAndHintsFollowTheLanguageFile)
+{
+    // What the language load does for the catalogue's texts.
+    for (const auto& [identifier, text] :
+         {std::pair{"TfrmMain.actCopy.Caption", "&Kopieren"}, std::pair{"TfrmMain.actCopy.Hint", "Dateien kopieren"},
+          std::pair{"TfrmMain.actSortByName.Caption", "Nach &Name"}})
+    {
+        foundation::ResourceString* string = foundation::FindResourceString(identifier);
+        ASSERT_NE(string, nullptr) << identifier;
+        EXPECT_TRUE(string->SetTranslation(text));
+    }
+    framework::ActionList translated;
+    FillMainActionList(translated, &IsMainCommandBuilt);
+    TMainCommands german{window, &translated};
+    foundation::ResetResourceStrings();
+
+    EXPECT_EQ(german.GetCommandCaption("cm_Copy", cctShort), "Kopieren");
+    EXPECT_EQ(german.GetCommandCaption("cm_Copy", cctLong), "Dateien kopieren");
+    EXPECT_EQ(german.GetCommandCaption("cm_SortByName", cctShort), "Nach Name");
+    // Untranslated texts stay English; a command not built keeps its "not available yet".
+    EXPECT_EQ(german.GetCommandCaption("cm_Delete", cctLong), "Delete files");
+    EXPECT_EQ(german.GetCommandCaption("cm_SortByName", cctLong), "not available yet");
+    EXPECT_EQ(commands.GetCommandCaption("cm_Copy", cctShort), "Copy");
 }
 
 TEST_F(MainActionsTest, ToolbarItemCommandRunsByNameButIsNeverListed)

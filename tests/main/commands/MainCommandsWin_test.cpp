@@ -1,4 +1,6 @@
-// The directory commands over the real local file system and the session's temporary folder.
+// The directory commands over the real local file system and the session's temporary folder, and the
+// context menu handed to the shell's menu factory.
+#include "controls/OSFormHelpers.h"
 #include "filesources/FileSource.h"
 #include "filesources/FileSourceOperation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -138,6 +140,31 @@ TEST(MainCommandsWin, MakeDirByCopyingInHandsTheTreeFromTheTemporaryFolder)
         EXPECT_TRUE(archive->firstName.empty()) << name;
     }
     EXPECT_EQ(window.messages.size(), 2u);
+}
+
+TEST(MainCommandsWin, ContextMenuOfLocalFilesGoesToTheShellsMenuFactory)
+{
+    std::vector<std::string> shown;
+    controls::SetShellContextMenuFactory(
+        [&shown](framework::Control*, std::unique_ptr<TFiles> files, bool background, int32_t menuKind,
+                 std::function<void()>) -> std::unique_ptr<controls::IShellContextMenu>
+        {
+            std::string text = "background=" + std::to_string(background) + " kind=" + std::to_string(menuKind);
+            for (int i = 0; i < files->GetCount(); ++i)
+                text += " " + (*files)[i]->GetFullPath() + ((*files)[i]->IsDirectory() ? "\\" : "");
+            shown.push_back(text);
+            return nullptr;
+        });
+    TLocalWindow window;
+    window.active.source = TFileSystemFileSource::GetSharedInstance();
+    window.active.path = "C:\\work\\current\\";
+    TMainCommands commands(window, nullptr);
+    // Nothing selected: the current folder, as its parent's entry.
+    commands.DoContextMenu(window.active, {10, 20}, false, true);
+    commands.DoContextMenu(window.active, {10, 20}, true, false);
+    controls::SetShellContextMenuFactory({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"background=0 kind=1 C:\\work\\current\\",
+                                               "background=1 kind=0 C:\\work\\current\\"}));
 }
 
 } // namespace

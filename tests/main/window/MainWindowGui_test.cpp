@@ -278,6 +278,7 @@ TEST_F(MainWindowGui, EveryActionRunsItsCommandThroughTheCommandTable)
     TRecordingCommands table;
     window.SetCommandTable(&table);
     ASSERT_EQ(window.actionLst->Actions().size(), commands::MainActions().size());
+    EXPECT_EQ(window.actionLst->Actions().size(), 216u);
 
     Action* copy = window.actionLst->Find("actCopy");
     ASSERT_TRUE(copy);

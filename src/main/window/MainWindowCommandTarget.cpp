@@ -7,6 +7,7 @@
 #undef GetClassName
 #include "filesources/FileSourceUtil.h"
 #include "fileviews/FileView.h"
+#include "fileviews/FileViewNotebook.h"
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/StdControls.h"
@@ -21,15 +22,22 @@ namespace mainwindow
 namespace
 {
 
-// The view's cursor placement is for its descendants and the commands; the commands reach it here.
-// FIXME: TFileView keeps SetActiveFile protected although the main commands need it.
-struct TActiveFileAccess : fileviews::TFileView
+// The view keeps these for its descendants; the main commands reach them here.
+// FIXME: TFileView keeps SetActiveFile and AfterChangeFileSource protected although the main commands need them.
+struct TViewAccess : fileviews::TFileView
 {
-    static void Place(fileviews::TFileView& view, std::string_view name)
+    static void PlaceCursor(fileviews::TFileView& view, std::string_view name)
     {
-        (view.*(&TActiveFileAccess::SetActiveFile))(name);
+        (view.*(&TViewAccess::SetActiveFile))(name);
     }
+    static void Relist(fileviews::TFileView& view) { (view.*(&TViewAccess::AfterChangeFileSource))(); }
 };
+
+fileviews::TFileView* ViewOf(const commands::IMainFileView& view)
+{
+    const auto* panel = dynamic_cast<const TMainFileView*>(&view);
+    return panel ? panel->View() : nullptr;
+}
 
 } // namespace
 
@@ -62,7 +70,7 @@ void TMainFileView::SetCurrentPath(std::string_view path)
 void TMainFileView::SetActiveFile(std::string_view name)
 {
     if (m_view)
-        TActiveFileAccess::Place(*m_view, name);
+        TViewAccess::PlaceCursor(*m_view, name);
 }
 
 void TMainFileView::ChooseFileSystemFileSource(std::string_view path)
@@ -97,6 +105,118 @@ void TMainFileView::SetFocus()
 {
     if (m_view)
         m_view->SetFocus();
+}
+
+commands::IMainFileViewPage* TMainFileView::NotebookPage() const
+{
+    return m_view ? m_target.PageOf(dynamic_cast<fileviews::TFileViewPage*>(m_view->GetNotebookPage())) : nullptr;
+}
+
+fileviews::TFileSortings TMainFileView::GetSorting() const
+{
+    return m_view ? m_view->Sortings() : fileviews::TFileSortings();
+}
+
+void TMainFileView::SetSorting(const fileviews::TFileSortings& sortings)
+{
+    if (m_view)
+        m_view->SetSorting(sortings);
+}
+
+void TMainFileView::AfterChangeFileSource()
+{
+    if (m_view)
+        TViewAccess::Relist(*m_view);
+}
+
+TMainFileViewPage::TMainFileViewPage(TMainWindowCommandTarget& target, fileviews::TFileViewPage& page)
+    : m_target(target)
+    , m_page(page)
+    , m_view(target)
+{
+}
+
+commands::IMainFileView* TMainFileViewPage::FileView() const
+{
+    m_view.Attach(m_page.GetFileView());
+    return m_view.View() ? &m_view : nullptr;
+}
+
+commands::TTabLockState TMainFileViewPage::LockState() const
+{
+    return static_cast<commands::TTabLockState>(m_page.LockState);
+}
+
+void TMainFileViewPage::SetLockState(commands::TTabLockState lockState)
+{
+    m_page.SetLockState(static_cast<fileviews::TTabLockState>(lockState));
+}
+
+std::string TMainFileViewPage::LockPath() const
+{
+    return m_page.LockPath;
+}
+
+std::string TMainFileViewPage::PermanentTitle() const
+{
+    return m_page.OwnTitle;
+}
+
+void TMainFileViewPage::SetPermanentTitle(std::string_view title)
+{
+    m_page.SetOwnTitle(std::string(title));
+}
+
+std::string TMainFileViewPage::CurrentTitle() const
+{
+    return m_page.DisplayTitle;
+}
+
+void TMainFileViewPage::MakeActive()
+{
+    m_page.MakeActive();
+}
+
+void TMainFileViewPage::SetFileViewCloneOf(const commands::IMainFileView& view)
+{
+    fileviews::TFileView* source = ViewOf(view);
+    if (!source || source == m_page.GetFileView())
+        return;
+    fileviews::TFileView& clone = source->Clone(m_page);
+    m_page.SetFileView(&clone);
+    m_target.Window().AssignFileViewEvents(clone);
+}
+
+int TMainNotebook::PageCount() const
+{
+    return m_notebook ? m_notebook->PageCount() : 0;
+}
+
+int TMainNotebook::ActivePageIndex() const
+{
+    return m_notebook ? m_notebook->ActivePageIndex() : -1;
+}
+
+commands::IMainFileViewPage* TMainNotebook::GetPage(int index) const
+{
+    if (!m_notebook || index < 0 || index >= m_notebook->PageCount())
+        return nullptr;
+    return m_target.PageOf(m_notebook->GetPage(index));
+}
+
+commands::IMainFileViewPage* TMainNotebook::ActivePage() const
+{
+    return m_notebook ? m_target.PageOf(m_notebook->GetActivePage()) : nullptr;
+}
+
+commands::IMainFileViewPage& TMainNotebook::NewPage(const commands::IMainFileView& view)
+{
+    fileviews::TFileViewPage* page = m_notebook->NewPage(ViewOf(view));
+    if (!page)
+        page = &m_notebook->NewEmptyPage();
+    else if (fileviews::TFileView* clone = page->GetFileView())
+        m_target.Window().AssignFileViewEvents(*clone);
+    return *m_target.PageOf(page);
 }
 
 std::string TMainCommandLine::GetText() const
@@ -137,6 +257,28 @@ void TMainCommandLine::ShowWithoutFocus()
 TMainWindowCommandTarget::TMainWindowCommandTarget(TfrmMain& window)
     : m_window(window)
 {
+}
+
+TMainFileViewPage* TMainWindowCommandTarget::PageOf(fileviews::TFileViewPage* page)
+{
+    if (!page)
+        return nullptr;
+    std::unique_ptr<TMainFileViewPage>& entry = m_pages[page];
+    if (!entry)
+        entry = std::make_unique<TMainFileViewPage>(*this, *page);
+    return entry.get();
+}
+
+commands::IMainNotebook* TMainWindowCommandTarget::ActiveNotebook()
+{
+    m_activeNotebook.Attach(m_window.ActiveNotebook());
+    return &m_activeNotebook;
+}
+
+commands::IMainNotebook* TMainWindowCommandTarget::NotActiveNotebook()
+{
+    m_notActiveNotebook.Attach(m_window.NotActiveNotebook());
+    return &m_notActiveNotebook;
 }
 
 commands::IMainFileView& TMainWindowCommandTarget::ActiveFrame()

@@ -78,6 +78,17 @@ public:
     std::vector<std::string> ran;
 };
 
+// A headless view that a new tab can copy.
+class TCloneableView : public fileviewstest::THeadlessView
+{
+public:
+    using THeadlessView::THeadlessView;
+    TFileView& Clone(Control& newParent) const override
+    {
+        return CreateClone<TCloneableView>(newParent, *this, ViewFlags());
+    }
+};
+
 // Answers the box as a click on the button standing for `answer` does.
 void Answer(TfrmMsg& box, filesources::TMyMsgButton answer)
 {
@@ -126,7 +137,7 @@ protected:
             {
                 if (!makeViews)
                     return nullptr;
-                return &TFileView::CreateNew<fileviewstest::THeadlessView>(parent, source, path);
+                return &TFileView::CreateNew<TCloneableView>(parent, source, path);
             });
     }
     void TearDown() override
@@ -247,6 +258,54 @@ TEST_F(MainWindowGui, BothNotebooksHoldAPageAndTheAccessorsFollowTheSelectedPane
     EXPECT_EQ(window.SelectedPanel, 0);
 }
 
+// The commands' tab helpers work on the window's notebooks and pages.
+TEST_F(MainWindowGui, CommandsReachTheNotebooksAndPagesOfBothPanels)
+{
+    TfrmMain& window = MakeWindow();
+    commands::TMainCommands& commands = window.Commands();
+    commands::IMainWindow& target = commands.MainWindow();
+    commands::IMainNotebook* active = target.ActiveNotebook();
+    commands::IMainNotebook* other = target.NotActiveNotebook();
+    ASSERT_TRUE(active && other);
+    EXPECT_EQ(active->PageCount(), 1);
+    EXPECT_EQ(active->ActivePageIndex(), 0);
+    EXPECT_EQ(active->GetPage(1), nullptr);
+    commands::IMainFileViewPage* page = active->ActivePage();
+    ASSERT_TRUE(page && page->FileView());
+    EXPECT_EQ(page->FileView()->GetCurrentPath(), config::ExePath);
+    EXPECT_EQ(target.ActiveFrame().NotebookPage(), page);
+
+    commands.DoNewTab(*active);
+    ASSERT_EQ(window.LeftNotebook->PageCount(), 2);
+    EXPECT_EQ(window.LeftNotebook->ActivePageIndex(), 1);
+    TFileView* clone = window.FrameLeft();
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone, window.LeftNotebook->GetFileViewOnPage(0));
+    EXPECT_EQ(clone->GetCurrentPath(), config::ExePath);
+    // The copy has the window's handlers: activating it selects its panel.
+    window.SelectedPanel = 1;
+    clone->SetActive(true);
+    EXPECT_EQ(window.SelectedPanel, 0);
+
+    commands::IMainFileViewPage* second = active->GetPage(1);
+    ASSERT_TRUE(second);
+    second->SetPermanentTitle("Mine");
+    EXPECT_EQ(second->PermanentTitle(), "Mine");
+    EXPECT_EQ(second->CurrentTitle(), "Mine");
+    EXPECT_EQ(window.LeftNotebook->GetPage(1)->OwnTitle, "Mine");
+    second->SetLockState(commands::TTabLockState::PathLocked);
+    EXPECT_EQ(second->LockState(), commands::TTabLockState::PathLocked);
+    EXPECT_EQ(second->LockPath(), config::ExePath);
+
+    // The other panel's page takes a copy of the active view.
+    TFileView* before = window.FrameRight();
+    commands.DoCopyViewIntoNotebook(target.ActiveFrame(), *other);
+    EXPECT_EQ(window.RightNotebook->PageCount(), 1);
+    ASSERT_TRUE(window.FrameRight());
+    EXPECT_NE(window.FrameRight(), before);
+    EXPECT_EQ(window.FrameRight()->GetCurrentPath(), config::ExePath);
+}
+
 TEST_F(MainWindowGui, PagesWithoutAViewGiveNoFramesAndEmptyPanelsToTheCommands)
 {
     makeViews = false;
@@ -266,6 +325,13 @@ TEST_F(MainWindowGui, PagesWithoutAViewGiveNoFramesAndEmptyPanelsToTheCommands)
     EXPECT_FALSE(active.CanFocus());
     active.SetCurrentPath("C:\\");
     active.ChooseFileSource("C:\\");
+    EXPECT_EQ(active.NotebookPage(), nullptr);
+    commands::IMainNotebook* notebook = window.Commands().MainWindow().ActiveNotebook();
+    ASSERT_TRUE(notebook);
+    ASSERT_TRUE(notebook->ActivePage());
+    EXPECT_EQ(notebook->ActivePage()->FileView(), nullptr);
+    window.Commands().DoNewTab(*notebook);
+    EXPECT_EQ(window.LeftNotebook->PageCount(), 1);
     window.Show();
     // The after-show step finds no view to focus.
     PumpUntil([] { return false; }, 1);

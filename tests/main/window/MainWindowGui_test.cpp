@@ -533,6 +533,8 @@ protected:
         filesources::FileSystemCalls().RenameFile = &TSlowWrites::NoRename;
         // Our own loop of reads and writes, not the system's copy.
         filesources::FileSystemCalls().FileCopy = nullptr;
+        ::CreateDirectoryW(::testing_support::Wide(m_source).c_str(), nullptr);
+        ::CreateDirectoryW(::testing_support::Wide(m_target).c_str(), nullptr);
     }
     // A file of `size` bytes whose every byte tells where it is.
     static std::string Content(size_t size, char seed)
@@ -545,14 +547,15 @@ protected:
 
     copyenginetest::TRestoreCalls m_restore;
     TestFolder m_folder;
+    // Made by SetUp.
+    const std::string m_source = m_folder / "src\\";
+    const std::string m_target = m_folder / "dst\\";
 };
 
 TEST_F(MainWindowQuitGui, YesStopsASlowCopyLeavingNoPartialTargetAndTheSourceIntact)
 {
-    const std::string source = m_folder / "src\\";
-    const std::string target = m_folder / "dst\\";
-    ::CreateDirectoryW(::testing_support::Wide(source).c_str(), nullptr);
-    ::CreateDirectoryW(::testing_support::Wide(target).c_str(), nullptr);
+    const std::string& source = m_source;
+    const std::string& target = m_target;
     const std::string bytes = Content(6 << 20, 'a');
     WriteFileBytes(source + "big.bin", bytes);
 
@@ -583,10 +586,8 @@ TEST_F(MainWindowQuitGui, YesStopsASlowCopyLeavingNoPartialTargetAndTheSourceInt
 
 TEST_F(MainWindowQuitGui, YesStopsASlowMoveLeavingEverySourceWholeOrCompletelyCopied)
 {
-    const std::string source = m_folder / "src\\";
-    const std::string target = m_folder / "dst\\";
-    ::CreateDirectoryW(::testing_support::Wide(source).c_str(), nullptr);
-    ::CreateDirectoryW(::testing_support::Wide(target).c_str(), nullptr);
+    const std::string& source = m_source;
+    const std::string& target = m_target;
     const std::vector<std::string> names{"one.bin", "two.bin", "three.bin"};
     std::vector<std::string> contents;
     for (size_t i = 0; i < names.size(); ++i)
@@ -629,10 +630,8 @@ TEST_F(MainWindowQuitGui, YesStopsASlowMoveLeavingEverySourceWholeOrCompletelyCo
 // session waits for them.
 TEST_F(MainWindowQuitGui, LogOffWhileQuittingIsAllowedAndItsEndWaitsForTheCopy)
 {
-    const std::string source = m_folder / "src\\";
-    const std::string target = m_folder / "dst\\";
-    ::CreateDirectoryW(::testing_support::Wide(source).c_str(), nullptr);
-    ::CreateDirectoryW(::testing_support::Wide(target).c_str(), nullptr);
+    const std::string& source = m_source;
+    const std::string& target = m_target;
     const std::string bytes = Content(3 << 20, 'x');
     WriteFileBytes(source + "big.bin", bytes);
 

@@ -7,6 +7,8 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 
+#include <windows.h>
+
 namespace mainwindow
 {
 

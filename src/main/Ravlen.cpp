@@ -43,7 +43,6 @@
 #include "main/commands/HotkeyServices.h"
 #include "main/datamodules/ComData.h"
 #include "main/datamodules/HelpManager.h"
-#include "main/drives/DriveWatcher.h"
 #include "main/hotkeys/HotkeyWindows.h"
 #include "main/startup/CommandLine.h"
 #include "main/startup/LoadedSettings.h"
@@ -51,6 +50,7 @@
 #include "main/startup/SingleInstance.h"
 #include "main/startup/Splash.h"
 #include "main/startup/VersionInfo.h"
+#include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/rtl/FormatSettings.h"
 
@@ -112,7 +112,8 @@ void InstallServices()
     controls::InstallOperationsViewer();
     controls::InstallFileUnlock();
     controls::InstallConfirmCommandLine();
-    // The main window registers its own category before these once it exists.
+    // The main window's category first, as the option pages list them.
+    mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
@@ -127,6 +128,8 @@ void InstallServices()
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
+    // The panels' view kind plugs in here (mainwindow::SetCreateFileViewFunction); without one the
+    // tabs stay empty.
 }
 
 // The splash must never cover a question of the configuration load: it goes before any box shows.
@@ -229,29 +232,30 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
-        // The main window, then the shared data modules; the panels follow once they exist.
-        auto& frmMain = application.CreateForm<startup::TfrmMain>();
+        // The main window, then the shared data modules.
+        mainwindow::TMainWindowEnvironment environment;
+        environment.settings = &configuration.settings;
+        environment.histories = &configuration.objects.histories;
+        environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
+        auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's
         help.languageFileName = settings.poFileName;
         datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
-        // Hand-overs of later starts reach the main window; it applies them once it has panels.
-        startup::UniqueInstance->OnMessage = [&frmMain](startup::TUniqueInstance&, const startup::TCommandLineParams&)
+        frmMain.onShow = [shown = frmMain.onShow](framework::Form& form)
         {
-            if (frmMain.GetWindowState() == framework::WindowState::Minimized)
-                frmMain.SetWindowState(framework::WindowState::Normal);
-            ::SetForegroundWindow(frmMain.Handle());
+            startup::HideStartingSplash();
+            shown(form);
         };
-        drives::TDriveWatcher::Initialize(application.MainForm()->HandleNeeded());
-        frmMain.onShow = [](framework::Form&) { startup::HideStartingSplash(); };
         frmMain.Show();
         application.ProcessMessages();
         // A close that came with those messages already ended the program; Run would forget it.
         if (!application.Terminated())
             application.Run();
 
-        drives::TDriveWatcher::Finalize();
+        // The window's teardown needs the services below: it goes first, not with the application.
+        application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();
         startup::FinishInstance();

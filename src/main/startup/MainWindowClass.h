@@ -1,6 +1,6 @@
 // The main window's own window class and the names that mark it as ours for other programs: a
 // top-level "DualPanelMainWindow" without the property "WinControlRV" belongs to somebody else.
-// TfrmMain is the empty main window until the panels and menus move in.
+// The main window (main/window/MainWindow.h) asks for the class and the property.
 #pragma once
 
 #include "platform/framework/Form.h"
@@ -17,12 +17,6 @@ constexpr char kWindowInfoAtomText[] = "WindowInfoRV";
 void InstallMainWindowClassHook();
 // Deletes the atom again.
 void RemoveMainWindowClassHook();
-
-class TfrmMain : public framework::Form
-{
-public:
-    TfrmMain();
-};
 
 // The hidden placeholder that is the application's main form; never shown.
 class TfrmHackForm : public framework::Form

@@ -1,0 +1,254 @@
+// The two-panel main window: its controls from top to bottom, the two file-view notebooks, the
+// accessors through which every other part reaches the panels, the 216 actions that run their
+// commands through the command table, and its end: the close question, the close handler that saves
+// and ends the program once no file operation runs any more, and the teardown.
+#pragma once
+
+#include "controls/OSForms.h"
+#include "filesources/FileSource.h"
+#include "platform/framework/Form.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace framework
+{
+class Action;
+class ActionList;
+class Button;
+class ComboBox;
+class Label;
+class MainMenu;
+class PageControl;
+class Panel;
+class PopupMenu;
+class SpeedButton;
+class Splitter;
+class TabSheet;
+class Timer;
+class TrayIcon;
+} // namespace framework
+namespace fileviews
+{
+class TFileView;
+class TFileViewNotebook;
+} // namespace fileviews
+namespace commands
+{
+class IFormCommands;
+class TMainCommands;
+} // namespace commands
+namespace config
+{
+struct TMainSettings;
+struct THistories;
+} // namespace config
+namespace filesources
+{
+class TOperationsManager;
+}
+namespace rtl
+{
+class TStringList;
+}
+namespace drives
+{
+class TDrivesList;
+}
+namespace toolbar
+{
+class TLUXToolBar;
+}
+
+namespace mainwindow
+{
+
+class TMainWindowCommandTarget;
+class TOperationsShutdown;
+
+// Makes the view a new tab shows: placed on `parent` (a notebook page), on `fileSource` at `path`.
+// Start-up sets the view kind of the program; null when no view can be made (the page stays empty).
+using TCreateFileViewFunction = std::function<fileviews::TFileView*(
+    framework::Control& parent, const filesources::IFileSourceRef& fileSource, std::string_view path)>;
+void SetCreateFileViewFunction(TCreateFileViewFunction create);
+fileviews::TFileView* CreateFileView(framework::Control& parent, const filesources::IFileSourceRef& fileSource,
+                                     std::string_view path);
+
+// What start-up gives the window. Settings and histories live as long as the window.
+struct TMainWindowEnvironment
+{
+    // Null: the defaults.
+    config::TMainSettings* settings = nullptr;
+    config::THistories* histories = nullptr;
+    // Null: the program's manager.
+    filesources::TOperationsManager* operations = nullptr;
+    // Writes the tabs, the window position, the tool bars and the main configuration.
+    std::function<void()> saveMainState;
+    // Ends the message loop; empty: the application's Terminate.
+    std::function<void()> terminate;
+};
+
+// The function-key bar's commands, and the captions its keys had when the window was built.
+struct TFunctionButton
+{
+    std::string caption;
+    std::string_view command;
+};
+extern std::array<TFunctionButton, 8> FunctionButtons;
+
+// Start-up: the window's hot-key category "Main" for the command registry, first of all.
+void RegisterMainWindowCommands();
+
+class TfrmMain : public controls::TAloneForm
+{
+public:
+    explicit TfrmMain(TMainWindowEnvironment environment = {});
+    ~TfrmMain() override;
+
+    // The view of the active page of each notebook; null when the notebook has no active page or
+    // the page holds no view yet.
+    fileviews::TFileView* FrameLeft() const;
+    fileviews::TFileView* FrameRight() const;
+    fileviews::TFileView* ActiveFrame() const;
+    fileviews::TFileView* NotActiveFrame() const;
+    fileviews::TFileViewNotebook* ActiveNotebook() const;
+    fileviews::TFileViewNotebook* NotActiveNotebook() const;
+    // Every page's view, left notebook first, in page order.
+    void ForEachView(const std::function<void(fileviews::TFileView&)>& visit) const;
+    // The current path of every page's view, left notebook first.
+    void CollectOpenedPaths(rtl::TStringList& paths) const;
+    fileviews::TFileViewNotebook& CreateNotebook(framework::Control& parent, int32_t side);
+    // Gives a view the window's handlers of its path changes, activation and list changes.
+    void AssignFileViewEvents(fileviews::TFileView& view);
+
+    commands::TMainCommands& Commands() const noexcept { return *m_commands; }
+    // The table the actions run through: Commands, unless another one was set (null: Commands again).
+    void SetCommandTable(commands::IFormCommands* table) noexcept { m_commandTable = table; }
+    commands::IFormCommands& CommandTable() const noexcept;
+    // "actCopy" runs "cm_Copy" without parameters; the result is not looked at.
+    void actExecute(framework::Action& action);
+
+    // The close question: also the system's query before a log-off.
+    void FormCloseQuery(bool& canClose);
+    // Saves and ends the program once every file operation has ended. When the session ends it
+    // waits here, the window serving the operations' calls, since the process may end on return.
+    void frmMainClose(framework::CloseAction& action, bool sessionEnding = false);
+    void frmMainShow();
+    // Whether the close handler waits for stopped operations to end.
+    bool WaitingForOperations() const noexcept;
+
+    const config::TMainSettings& Settings() const noexcept { return *m_settings; }
+    config::THistories* Histories() const noexcept { return m_environment.histories; }
+
+    // State.
+    double PanelsSplitterPercent = 50.0;
+    // 0 the left panel, 1 the right one.
+    int32_t SelectedPanel = 0;
+    bool HiddenToTray = false;
+    bool RestoringFromTray = false;
+    bool ResizingFilePanels = false;
+    std::string MainTitle;
+    fileviews::TFileViewNotebook* LeftNotebook = nullptr;
+    fileviews::TFileViewNotebook* RightNotebook = nullptr;
+
+    // Controls, top to bottom.
+    toolbar::TLUXToolBar* MainToolBar = nullptr;
+    framework::Panel* TreePanel = nullptr;
+    framework::Splitter* TreeSplitter = nullptr;
+    framework::Panel* pnlMain = nullptr;
+    framework::Panel* pnlDisk = nullptr;
+    framework::Panel* pnlDskLeft = nullptr;
+    framework::Panel* pnlDskRight = nullptr;
+    framework::Panel* pnlNotebooks = nullptr;
+    framework::Panel* pnlLeft = nullptr;
+    toolbar::TLUXToolBar* MiddleToolBar = nullptr;
+    framework::Panel* pnlRight = nullptr;
+    framework::Panel* MainSplitter = nullptr;
+    framework::Panel* pnlDiskLeftInner = nullptr;
+    framework::Panel* pnlDiskRightInner = nullptr;
+    framework::Panel* pnlLeftTools = nullptr;
+    framework::Panel* pnlRightTools = nullptr;
+    framework::SpeedButton* btnLeftDrive = nullptr;
+    framework::SpeedButton* btnLeftHome = nullptr;
+    framework::SpeedButton* btnLeftUp = nullptr;
+    framework::SpeedButton* btnLeftRoot = nullptr;
+    framework::SpeedButton* btnLeftDirectoryHotlist = nullptr;
+    framework::SpeedButton* btnLeftEqualRight = nullptr;
+    framework::SpeedButton* btnRightDrive = nullptr;
+    framework::SpeedButton* btnRightHome = nullptr;
+    framework::SpeedButton* btnRightUp = nullptr;
+    framework::SpeedButton* btnRightRoot = nullptr;
+    framework::SpeedButton* btnRightDirectoryHotlist = nullptr;
+    framework::SpeedButton* btnRightEqualLeft = nullptr;
+    framework::Panel* PanelAllProgress = nullptr;
+    framework::Splitter* ConsoleSplitter = nullptr;
+    framework::Panel* pnlCommand = nullptr;
+    framework::Panel* pnlCmdLine = nullptr;
+    framework::Label* lblCommandPath = nullptr;
+    framework::ComboBox* edtCommand = nullptr;
+    framework::PageControl* nbConsole = nullptr;
+    framework::TabSheet* pgConsole = nullptr;
+    framework::Splitter* LogSplitter = nullptr;
+    // The log window's place; the log itself comes with the operations' progress.
+    framework::Panel* seLogWindow = nullptr;
+    framework::Panel* pnlKeys = nullptr;
+    framework::Button* btnF3 = nullptr;
+    framework::Button* btnF4 = nullptr;
+    framework::Button* btnF5 = nullptr;
+    framework::Button* btnF6 = nullptr;
+    framework::Button* btnF7 = nullptr;
+    framework::Button* btnF8 = nullptr;
+    framework::Button* btnF9 = nullptr;
+    framework::Button* btnF10 = nullptr;
+
+    // Non-visual.
+    framework::MainMenu* mnuMain = nullptr;
+    framework::ActionList* actionLst = nullptr;
+    framework::PopupMenu* pmHotList = nullptr;
+    framework::PopupMenu* pmDirHistory = nullptr;
+    framework::PopupMenu* pmToolBar = nullptr;
+    framework::PopupMenu* pmContextMenu = nullptr;
+    framework::PopupMenu* pmColumnsMenu = nullptr;
+    framework::PopupMenu* pmSplitterPercent = nullptr;
+    framework::PopupMenu* pmDropMenu = nullptr;
+    framework::PopupMenu* pmTabMenu = nullptr;
+    framework::PopupMenu* pmTrayIconMenu = nullptr;
+    framework::PopupMenu* pmLogMenu = nullptr;
+    framework::PopupMenu* pmFavoriteTabs = nullptr;
+    framework::TrayIcon* MainTrayIcon = nullptr;
+    framework::Timer* Timer = nullptr;
+    // The drives of the drive bars; filled with them.
+    std::unique_ptr<drives::TDrivesList> DrivesList;
+
+private:
+    void BuildControls();
+    void BuildSidePanel(framework::Panel& side, bool left);
+    void FormCreate();
+    void FormDestroy() noexcept;
+    void InstallApplicationEvents();
+    void LoadTabs();
+    void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
+    void pnlNotebooksResize();
+    void frmMainAfterShow();
+    // The rest of the close handler once no operation runs any more.
+    void FinishClose();
+    void Terminate();
+
+    TMainWindowEnvironment m_environment;
+    std::unique_ptr<config::TMainSettings> m_defaultSettings;
+    config::TMainSettings* m_settings = nullptr;
+    filesources::TOperationsManager* m_operations = nullptr;
+    std::unique_ptr<TMainWindowCommandTarget> m_commandTarget;
+    commands::TMainCommands* m_commands = nullptr;
+    commands::IFormCommands* m_commandTable = nullptr;
+    TOperationsShutdown* m_shutdown = nullptr;
+    bool m_hotkeysRegistered = false;
+    bool m_driveWatcherStarted = false;
+    bool m_closing = false;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,301 @@
+// ravlen.exe itself, started with a configuration folder and a debug log of the test's own: the main
+// window the real start-up builds, its caption, its close question and the system's log-off query,
+// and the teardown's lines in the debug log.
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The visible top-level windows of a process.
+std::vector<HWND> TopWindowsOf(DWORD processId)
+{
+    struct Context
+    {
+        DWORD processId;
+        std::vector<HWND> windows;
+    } context{processId, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM raw) -> BOOL
+        {
+            auto& context = *reinterpret_cast<Context*>(raw);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == context.processId && ::IsWindowVisible(window))
+                context.windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.windows;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM raw) -> BOOL
+        {
+            reinterpret_cast<std::vector<HWND>*>(raw)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+class MainWindowStartGui : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wchar_t self[MAX_PATH];
+        const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        m_program = fs::path(std::wstring(self, length)).parent_path() / L"ravlen.exe";
+        if (!fs::exists(m_program))
+            GTEST_SKIP() << "ravlen.exe is not built beside the tests";
+        m_root = fs::temp_directory_path() / ("main-window-gui-" + std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "cfg");
+        // The program ends with this process even when a time-out kills it first.
+        m_job = ::CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    void TearDown() override
+    {
+        if (m_process.hProcess)
+        {
+            if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(m_process.hProcess, 9);
+            ::CloseHandle(m_process.hProcess);
+        }
+        if (m_job)
+            ::CloseHandle(m_job);
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    void WriteConfig(bool confirmQuit)
+    {
+        std::ofstream(m_root / "cfg" / "ravlen.xml")
+            << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+               "</OnlyOneAppInstance><ConfirmQuit>"
+            << (confirmQuit ? "True" : "False") << "</ConfirmQuit></Behaviours></Velmora>";
+    }
+
+    fs::path Log() const { return m_root / "log.txt"; }
+
+    // Starts the program and waits for its main window.
+    HWND Start(const std::wstring& extra = {})
+    {
+        std::wstring command = L"\"" + m_program.wstring() + L"\" --no-splash \"--config-dir=" +
+                               (m_root / "cfg").wstring() + L"\" \"--debug-log=" + Log().wstring() + L"\" " + extra;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &m_process))
+            return nullptr;
+        ::AssignProcessToJobObject(m_job, m_process.hProcess);
+        ::CloseHandle(m_process.hThread);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (const std::vector<HWND> windows = MainWindows(); !windows.empty())
+                return windows.front();
+            if (Ended(100))
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    std::vector<HWND> MainWindows() const
+    {
+        std::vector<HWND> found;
+        for (HWND window : TopWindowsOf(m_process.dwProcessId))
+            if (ClassOf(window) == L"DualPanelMainWindow" && ::GetPropW(window, L"WinControlRV"))
+                found.push_back(window);
+        return found;
+    }
+
+    bool Ended(DWORD timeoutMs = 30000) const
+    {
+        return ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    }
+
+    // The button of the program's box that shows `question`, found by its caption; null when no
+    // such box shows within the time.
+    HWND WaitForBoxButton(const std::wstring& caption) const
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            for (HWND window : TopWindowsOf(m_process.dwProcessId))
+                if (ClassOf(window) != L"DualPanelMainWindow")
+                    for (HWND child : ChildrenOf(window))
+                        if (TextOf(child) == caption && ::IsWindowVisible(child))
+                            return child;
+            ::Sleep(50);
+        }
+        return nullptr;
+    }
+
+    bool BoxShows() const
+    {
+        for (HWND window : TopWindowsOf(m_process.dwProcessId))
+            if (ClassOf(window) != L"DualPanelMainWindow")
+                return true;
+        return false;
+    }
+
+    fs::path m_program;
+    fs::path m_root;
+    HANDLE m_job = nullptr;
+    PROCESS_INFORMATION m_process{};
+};
+
+// Each text after the one before.
+void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
+{
+    std::size_t at = 0;
+    for (const char* text : texts)
+    {
+        const auto found = log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << text << "\n" << log;
+        at = found + 1;
+    }
+}
+
+TEST_F(MainWindowStartGui, FirstStartShowsOneDualPanelWindowWithTwoNotebooksAndItsCaption)
+{
+    const HWND window = Start(L"--servername=work");
+    ASSERT_TRUE(window) << ReadFile(Log());
+    EXPECT_EQ(MainWindows().size(), 1u);
+
+    std::vector<HWND> notebooks;
+    for (HWND child : ChildrenOf(window))
+        if (ClassOf(child) == WC_TABCONTROLW && ::IsWindowVisible(child))
+            notebooks.push_back(child);
+    ASSERT_EQ(notebooks.size(), 2u);
+    for (HWND notebook : notebooks)
+        EXPECT_EQ(::SendMessageW(notebook, TCM_GETITEMCOUNT, 0, 0), 1);
+    // Side by side: the left one first.
+    RECT left{}, right{};
+    ::GetWindowRect(notebooks[0], &left);
+    ::GetWindowRect(notebooks[1], &right);
+    EXPECT_NE(left.left, right.left);
+
+    // "Velmora [work] " and the version number as the debug log wrote it.
+    const std::string log = ReadFile(Log());
+    const auto version = log.find("Version: ");
+    ASSERT_NE(version, std::string::npos) << log;
+    const std::string number = log.substr(version + 9, log.find_first_of(" \r\n", version + 9) - version - 9);
+    const std::string caption = framework::Narrow(TextOf(window));
+    EXPECT_TRUE(caption.starts_with("Velmora [work] " + number)) << caption;
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Ended());
+    ExpectInOrder(ReadFile(Log()), {"frmMain.frmMainShow", "Destroying main form", "Drive watcher finished",
+                                    "Main form destroyed", "Finished Ravlen"});
+}
+
+TEST_F(MainWindowStartGui, ConfirmQuitAsksAndNoKeepsTheWindow)
+{
+    WriteConfig(true);
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    const HWND no = WaitForBoxButton(L"&No");
+    ASSERT_TRUE(no) << "no question";
+    ::PostMessageW(no, BM_CLICK, 0, 0);
+    EXPECT_FALSE(Ended(1500));
+    EXPECT_EQ(MainWindows().size(), 1u);
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    const HWND yes = WaitForBoxButton(L"&Yes");
+    ASSERT_TRUE(yes);
+    ::PostMessageW(yes, BM_CLICK, 0, 0);
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(MainWindowStartGui, WithoutConfirmQuitNothingIsAsked)
+{
+    WriteConfig(false);
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(Ended());
+    EXPECT_NE(ReadFile(Log()).find("Main form destroyed"), std::string::npos);
+}
+
+// The system's query before a log-off runs the close question; a refusal refuses the log-off, and
+// the end of the session then ends the program.
+TEST_F(MainWindowStartGui, RefusedQueryEndSessionRefusesTheLogOff)
+{
+    WriteConfig(true);
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    const auto query = [window]
+    {
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &answer);
+        return answer;
+    };
+
+    auto refused = std::async(std::launch::async, query);
+    const HWND no = WaitForBoxButton(L"&No");
+    ASSERT_TRUE(no) << "no question";
+    ::PostMessageW(no, BM_CLICK, 0, 0);
+    EXPECT_EQ(refused.get(), FALSE);
+    EXPECT_FALSE(Ended(500));
+
+    auto allowed = std::async(std::launch::async, query);
+    const HWND yes = WaitForBoxButton(L"&Yes");
+    ASSERT_TRUE(yes);
+    ::PostMessageW(yes, BM_CLICK, 0, 0);
+    EXPECT_EQ(allowed.get(), TRUE);
+    EXPECT_FALSE(BoxShows());
+
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &ignored);
+    EXPECT_TRUE(Ended());
+    ExpectInOrder(ReadFile(Log()), {"Destroying main form", "Main form destroyed", "Finished Ravlen"});
+}
+
+} // namespace

@@ -484,6 +484,11 @@ public:
     std::function<void(TFileView& view)> OnActivate;
     std::function<void(TFileView& view)> OnFileListChanged;
 
+    // Puts the cursor on the name now or when the list arrives.
+    virtual void SetActiveFile(std::string_view) {}
+    // After a new file source became current, and after construction.
+    void AfterChangeFileSource();
+
 protected:
     // The members and the control; the rest of the construction runs in Init*.
     explicit TFileView(TFileViewFlags flags);
@@ -531,7 +536,6 @@ protected:
     virtual std::vector<std::string> GetVariantFileProperties() const { return {}; }
     virtual void LoadConfiguration(foundation::TXmlConfig& config, xml::Element* node);
     virtual void UpdateColor() = 0;
-    virtual void SetActiveFile(std::string_view) {}
     // The full path of the file last under the cursor, and the name the next list puts the cursor on.
     const std::string& LastActiveFileName() const noexcept { return m_lastActiveFileName; }
     void SetLastActiveFileName(std::string name) { m_lastActiveFileName = std::move(name); }
@@ -552,8 +556,6 @@ protected:
     framework::Timer* UpdatedFilesTimer() const noexcept { return m_updatedFilesTimer; }
     filesources::TFilePropertiesTypes& NeededProperties() noexcept { return m_neededProperties; }
 
-    // After a new file source became current, and after construction.
-    void AfterChangeFileSource();
     void Rehash();
     TFileViewHistory& MutableHistory() noexcept { return m_history; }
     // Takes the list over; the shown list is left to be rebuilt.

@@ -28,6 +28,8 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "fileviews/ColumnSets.h"
+#include "fileviews/ColumnsFileView.h"
+#include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
@@ -128,8 +130,11 @@ void InstallServices()
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
-    // The panels' view kind plugs in here (mainwindow::SetCreateFileViewFunction); without one the
-    // tabs stay empty.
+    // Panels show columns views until the other view kinds exist.
+    mainwindow::SetCreateFileViewFunction(
+        [](framework::Control& parent, const filesources::IFileSourceRef& fileSource, std::string_view path)
+            -> fileviews::TFileView* { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
+    fileviews::SetInitialBackupViewClass(fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>());
 }
 
 // The splash must never cover a question of the configuration load: it goes before any box shows.

@@ -22,17 +22,6 @@ namespace mainwindow
 namespace
 {
 
-// The view keeps these for its descendants; the main commands reach them here.
-// FIXME: TFileView keeps SetActiveFile and AfterChangeFileSource protected although the main commands need them.
-struct TViewAccess : fileviews::TFileView
-{
-    static void PlaceCursor(fileviews::TFileView& view, std::string_view name)
-    {
-        (view.*(&TViewAccess::SetActiveFile))(name);
-    }
-    static void Relist(fileviews::TFileView& view) { (view.*(&TViewAccess::AfterChangeFileSource))(); }
-};
-
 fileviews::TFileView* ViewOf(const commands::IMainFileView& view)
 {
     const auto* panel = dynamic_cast<const TMainFileView*>(&view);
@@ -70,7 +59,7 @@ void TMainFileView::SetCurrentPath(std::string_view path)
 void TMainFileView::SetActiveFile(std::string_view name)
 {
     if (m_view)
-        TViewAccess::PlaceCursor(*m_view, name);
+        m_view->SetActiveFile(name);
 }
 
 void TMainFileView::ChooseFileSystemFileSource(std::string_view path)
@@ -126,7 +115,7 @@ void TMainFileView::SetSorting(const fileviews::TFileSortings& sortings)
 void TMainFileView::AfterChangeFileSource()
 {
     if (m_view)
-        TViewAccess::Relist(*m_view);
+        m_view->AfterChangeFileSource();
 }
 
 TMainFileViewPage::TMainFileViewPage(TMainWindowCommandTarget& target, fileviews::TFileViewPage& page)

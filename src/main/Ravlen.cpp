@@ -131,9 +131,9 @@ void InstallServices()
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
     // Panels show columns views until the other view kinds exist.
-    mainwindow::SetCreateFileViewFunction(
-        [](framework::Control& parent, const filesources::IFileSourceRef& fileSource, std::string_view path)
-            -> fileviews::TFileView* { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
+    mainwindow::SetCreateFileViewFunction([](framework::Control& parent, const filesources::IFileSourceRef& fileSource,
+                                             std::string_view path) -> fileviews::TFileView*
+                                          { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
     fileviews::SetInitialBackupViewClass(fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>());
 }
 

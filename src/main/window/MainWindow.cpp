@@ -391,6 +391,13 @@ void TfrmMain::FormCreate()
     fileviews::SetFileViewHooks(std::move(hooks));
     fileviews::TFileViewServices services = fileviews::FileViewServices();
     fileviews::AddFileViewPageServices(services);
+    services.doContextMenu = [this](TFileView& view, framework::Point screenPoint, bool background, bool actionMenuOnly)
+    {
+        TMainFileView panel(*m_commandTarget);
+        panel.Attach(&view);
+        m_commands->DoContextMenu(panel, screenPoint, background, actionMenuOnly);
+    };
+    services.openDirInNewTab = [this] { CommandTable().ExecuteCommand("cm_OpenDirInNewTab", {}); };
     fileviews::SetFileViewServices(std::move(services));
     LeftNotebook = &CreateNotebook(*pnlLeft, 0);
     RightNotebook = &CreateNotebook(*pnlRight, 1);

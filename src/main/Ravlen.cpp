@@ -20,6 +20,7 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
@@ -162,6 +163,8 @@ void HideSplashBeforeConfigDialogs()
 void ApplyLoadedSettings(const config::TMainSettings& settings)
 {
     filesources::InstallFileOperationSettings(settings);
+    // The columns' functions are looked up by their translated names.
+    filesources::FillFileFunctionList();
     fileviews::SetFileViewSettings(&settings);
     startup::PushTextAndProgramSettings(settings);
     controls::SetOperationSoundSettings(settings);

@@ -10,6 +10,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/ColumnSets.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "foundation/AppName.h"
@@ -512,8 +513,18 @@ void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
 {
     fileviews::TFileViewPage& page = notebook.AddPage();
     const std::string folder = config::ExePath.empty() ? std::string() : config::ExePath;
-    if (TFileView* view = CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder))
-        AssignFileViewEvents(*view);
+    TFileView* view = CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
+    if (!view)
+        return;
+    // Sorted by the default set's first column, as a click on its title would.
+    if (const fileviews::TPanelColumnsClass* set = fileviews::ColumnSetList().GetColumnSet("Default");
+        set && set->GetCount() > 0)
+    {
+        TMainFileView panel(*m_commandTarget);
+        panel.Attach(view);
+        m_commands->SortViewByFunctions(panel, set->GetColumnFunctions(0));
+    }
+    AssignFileViewEvents(*view);
 }
 
 void TfrmMain::AssignFileViewEvents(TFileView& view)

@@ -642,6 +642,14 @@ void TFileView::SetFileList(std::unique_ptr<TDisplayFiles>& newAllFiles, std::un
     newFiles.reset();
     m_loadedFileSource = GetFileSource();
     m_loadedPath = GetCurrentPath();
+    if (m_resortOnArrival)
+    {
+        m_resortOnArrival = false;
+        m_sortingProperties = GetSortingProperties();
+        Resort();
+        if (m_loadedFileSource)
+            FilterDisplayFiles(*m_loadedFileSource, m_allFiles.get(), m_files, m_fileFilter, m_filterOptions);
+    }
     const uint32_t rehash = index ? 0u : static_cast<uint32_t>(vrRehash);
     TFileListIndex oldIndex;
     if (index)

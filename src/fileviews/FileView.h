@@ -596,6 +596,8 @@ private:
     TFileViewFlags m_viewFlags;
     TFileListIndex m_index;
     bool m_reloadPending = false;
+    // The order changed while a builder ran with the old one: its list is re-sorted on arrival.
+    bool m_resortOnArrival = false;
     std::unique_ptr<TFunctionThread> m_workerThread;
     bool m_isActive = false;
     std::string m_lastActiveFileName;

@@ -217,7 +217,10 @@ void TFileView::SetSorting(const TFileSortings& sortings)
 {
     m_sortings = sortings;
     if (IsLoadingFileList())
+    {
+        m_resortOnArrival = true;
         return;
+    }
     const filesources::TFilePropertiesTypes properties = GetSortingProperties();
     const bool forceReload = !properties.IsEmpty() && !(properties == m_sortingProperties);
     m_sortingProperties = properties;

@@ -169,6 +169,28 @@ TEST_F(FileLoadingGui, AFolderArrivesFromTheViewsThreadAndAReloadKeepsWhatStayed
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(FileLoadingGui, AnOrderSetWhileTheListIsBuiltSortsTheListThatArrives)
+{
+    const std::string folder = MakeTempFolder("ravlen-load-order");
+    for (int i = 0; i < 300; ++i)
+        Touch(folder + "f" + std::to_string(10000 + i) + ".txt");
+
+    TLoadingView& view = NewView(filesources::TFileSystemFileSource::GetSharedInstance(), folder);
+    view.SetFlags({vfNoWatch});
+    ASSERT_TRUE(view.IsLoadingFileList());
+    // The builder started ascending; the header now says descending.
+    view.SetSorting(Sorting({fsfName}, sdDescending));
+    ASSERT_TRUE(WaitLoaded(view, 1));
+    const std::vector<std::string> shown = Names(view.Files());
+    ASSERT_EQ(shown.size(), 301u);
+    EXPECT_EQ(shown[0], "..");
+    EXPECT_EQ(shown[1], "f10299.txt");
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend() - 1));
+
+    m_form.DestroyComponent(view);
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(FileLoadingGui, NotificationsOfABatchArriveOnceEachInPriorityOrder)
 {
     TLoadingView& view = NewView(MakeSource(), "C:\\");

@@ -489,11 +489,13 @@ void TPanelColumnsClass::AddDefaultColumns()
     Name = "Default";
     FileSystem = std::string(kGeneralFileSystem);
     const std::array<std::string, 5> titles = DefaultTitles();
-    Add(titles[0], "[RV().GETFILENAMENOEXT{}]", 250, 0);
-    Add(titles[1], "[RV().GETFILEEXT{}]", 50, 0);
-    Add(titles[2], "[RV().GETFILESIZE{}]", 70, 1);
-    Add(titles[3], "[RV().GETFILETIME{}]", 140, 1);
-    Add(titles[4], "[RV().GETFILEATTR{}]", 100, 0);
+    // The widths are for 96 pixels per inch, as a stored set's are scaled from its own resolution.
+    const auto width = [](int32_t at96) { return ScaleWidth(at96, s_environment.pixelsPerInch, 96); };
+    Add(titles[0], "[RV().GETFILENAMENOEXT{}]", width(250), 0);
+    Add(titles[1], "[RV().GETFILEEXT{}]", width(50), 0);
+    Add(titles[2], "[RV().GETFILESIZE{}]", width(70), 1);
+    Add(titles[3], "[RV().GETFILETIME{}]", width(140), 1);
+    Add(titles[4], "[RV().GETFILEATTR{}]", width(100), 0);
     UpdateDefaultTitleHash();
 }
 

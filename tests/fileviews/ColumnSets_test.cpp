@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace fileviews
 {
 namespace
@@ -119,6 +121,10 @@ TEST_F(ColumnSetsTest, WidthsFollowTheScreenResolution)
                        "</ColumnsSet>");
         ASSERT_EQ(list.Count(), 1);
         EXPECT_EQ(list.SetAt(0)->GetColumnWidth(0), c.expected) << c.saved << " to " << c.current;
+        // The default set's widths are for 96 pixels per inch.
+        TPanelColumnsClass standard;
+        standard.MakeDefault();
+        EXPECT_EQ(standard.GetColumnWidth(0), std::lround(250.0 * c.current / 96)) << c.current;
     }
 }
 

@@ -95,12 +95,8 @@ int wmain(int argc, wchar_t** argv)
     icons::InstallFileViewIcons();
     icons::InstallColumnsGridIcons();
 
-    // The default set's widths are meant for 96 pixels per inch; a loaded configuration scales its
-    // stored widths, a set made in code does not.
     auto standard = std::make_unique<TPanelColumnsClass>();
     standard->MakeDefault();
-    for (int i = 0; i < standard->GetCount(); ++i)
-        standard->SetColumnWidth(i, ::MulDiv(standard->GetColumnWidth(i), dpi, 96));
     ColumnSetList().Add(std::move(standard));
 
     const std::string folder = FolderArgument(argc, argv);

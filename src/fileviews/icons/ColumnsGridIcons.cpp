@@ -1,6 +1,7 @@
 #include "fileviews/icons/ColumnsGridIcons.h"
 
 #include "fileviews/ColumnsGrid.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
 
 #include <memory>
@@ -86,7 +87,12 @@ void InstallColumnsGridIcons()
     hooks.drawSortArrow = [](TSortDirection direction, framework::Canvas& canvas, int x, int y)
     {
         if (TPixMapManager* manager = PixMapManager)
-            manager->DrawBitmap(manager->GetIconBySortingDirection(direction), canvas, x, y);
+        {
+            // The theme may have the arrow only in a larger size: it is drawn at the rows' icon size,
+            // which the header's height is made for.
+            const int size = FileViewSettings().iconsSize;
+            manager->DrawBitmap(manager->GetIconBySortingDirection(direction), canvas, x, y, size, size);
+        }
     };
     hooks.beginPaint = [] { GridPictures().Clear(); };
     SetColumnsGridIcons(std::move(hooks));

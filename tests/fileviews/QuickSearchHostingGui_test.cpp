@@ -229,6 +229,9 @@ TEST_F(QuickSearchHostingGui, EscapeWithoutAFilterStopsTheLoadAndGoesBack)
     bool menuShown = false;
     view.EscapeMenu().onPopup = [&menuShown](framework::PopupMenu&) { menuShown = true; };
     StartBlockedReload(view);
+    // Nothing typed opens the bar while the list loads.
+    Post(view.Grid(), WM_CHAR, 'b');
+    EXPECT_FALSE(view.QuickSearchFrame().Visible());
     uint16_t key = VK_ESCAPE;
     view.HandleKeyDown(key, 0);
     EXPECT_FALSE(menuShown);

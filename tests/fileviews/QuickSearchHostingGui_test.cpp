@@ -150,6 +150,15 @@ TEST_F(QuickSearchHostingGui, TheFilterHidesTheRestUntilEscapeAndTheLabelReopens
     view.FilterLabel().onClick(view.FilterLabel());
     EXPECT_TRUE(frame.Visible());
     EXPECT_TRUE(frame.tglFilter().Checked());
+
+    // Another folder starts unfiltered.
+    frame.edtSearch().SetText("b");
+    ASSERT_EQ(view.FileFilter(), "b");
+    view.SetCurrentPath("C:\\dir\\sub\\");
+    EXPECT_TRUE(view.FileFilter().empty());
+    EXPECT_FALSE(frame.Visible());
+    EXPECT_FALSE(view.FilterLabel().Visible());
+    EXPECT_TRUE(PumpUntil([&] { return !view.IsLoadingFileList() && view.Files().Count() == 5; })) << view.Names();
     m_form.DestroyComponent(view);
 }
 

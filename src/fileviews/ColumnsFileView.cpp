@@ -650,7 +650,7 @@ framework::Rect TColumnsFileView::GetFileRect(int index) const
 
 std::pair<int, int> TColumnsFileView::GetVisibleFilesIndexes() const
 {
-    return m_grid->GetVisibleFilesIndexes();
+    return m_grid != nullptr ? m_grid->GetVisibleFilesIndexes() : std::pair<int, int>{0, -1};
 }
 
 void TColumnsFileView::RedrawFileAt(int index)
@@ -809,114 +809,6 @@ bool TColumnsFileView::HandleGridSystemChar(const std::string& character)
     std::string typed = character;
     MainControlKeyPress(typed);
     return typed.empty();
-}
-
-// The properties of the files on screen.
-
-void TColumnsFileView::EnsureDisplayProperties()
-{
-    if (Closing() || IsLoadingFileList() || IsEmpty() || m_grid == nullptr)
-        return;
-    const filesources::IFileSourceRef source = GetFileSource();
-    if (!source)
-        return;
-    auto [first, last] = GetVisibleFilesIndexes();
-    first = std::max(first, 0);
-    last = std::min(last, Files().Count() - 1);
-    if (last < first)
-        return;
-    const config::TMainSettings& settings = FileViewSettings();
-    filesources::TFilePropertiesTypes needed = NeededProperties();
-    const std::vector<std::string> variants = GetVariantFileProperties();
-
-    if (settings.listFilesInThread && needed.Contains(filesources::fpComment))
-    {
-        // Comments come from one description file a folder: cheaper here than in a worker per file.
-        const filesources::TFilePropertiesTypes comment{filesources::fpComment};
-        for (int i = first; i <= last; ++i)
-        {
-            TDisplayFile& file = *Files()[i];
-            if (!file.FSFile() || !source->CanRetrieveProperties(*file.FSFile(), comment))
-                continue;
-            try
-            {
-                source->RetrieveProperties(*file.FSFile(), comment, variants);
-                file.DisplayStrings.clear();
-            }
-            catch (const filesources::EFileNotFound&)
-            {
-            }
-        }
-        needed.Exclude(filesources::fpComment);
-    }
-
-    const TIconWish icons = IconWishFor(*source, GetCurrentPath());
-    if (!settings.listFilesInThread)
-    {
-        for (int i = first; i <= last; ++i)
-        {
-            TDisplayFile& file = *Files()[i];
-            if (!file.FSFile())
-                continue;
-            if (file.TextColor == framework::kColorNone)
-                file.TextColor = FileTextColor(*file.FSFile());
-            if (IsParent(file))
-                continue;
-            if (icons.wanted)
-            {
-                if (file.IconID < 0 && file.IconBitmap() == nullptr)
-                    file.IconID = GetIconByDisplayFile(*source, file, icons.directAccess, true, settings.iconsShowMode);
-                if (settings.iconsShowOverlays && file.IconOverlayID < 0)
-                    file.IconOverlayID = GetIconOverlayByFile(*file.FSFile(), icons.directAccess);
-            }
-            try
-            {
-                if (source->CanRetrieveProperties(*file.FSFile(), needed))
-                {
-                    source->RetrieveProperties(*file.FSFile(), needed, variants);
-                    file.DisplayStrings.clear();
-                }
-            }
-            catch (const filesources::EFileNotFound&)
-            {
-            }
-        }
-        return;
-    }
-
-    auto list = std::make_unique<TFVWorkerFileList>();
-    for (int i = first; i <= last; ++i)
-    {
-        TDisplayFile& file = *Files()[i];
-        if (!file.FSFile() || IsParent(file) || (file.DisplayItemFlags & dfPropertiesRequested) != 0)
-            continue;
-        const bool iconMissing = icons.wanted && ((file.IconID < 0 && file.IconBitmap() == nullptr) ||
-                                                  (settings.iconsShowOverlays && file.IconOverlayID < 0));
-        if (source->CanRetrieveProperties(*file.FSFile(), needed) || file.TextColor == framework::kColorNone ||
-            iconMissing)
-        {
-            list->AddClone(file, &file);
-            file.DisplayItemFlags |= dfPropertiesRequested;
-        }
-    }
-    if (list->Count() == 0)
-        return;
-    TFunctionThread& thread = GetWorkersThread();
-    TFileViewWorker& worker =
-        AddWorker(std::make_unique<TFilePropertiesRetriever>(
-                      source, &thread, needed, variants,
-                      [this](TDisplayFile& updated, const TDisplayFileRef& target)
-                      { PropertiesRetrieverOnUpdate(updated, target); },
-                      // On the aborting thread (the main thread): what was not served is asked for again.
-                      [this](int firstUnserved, const std::vector<TDisplayFileRef>& files)
-                      {
-                          for (size_t i = static_cast<size_t>(std::max(firstUnserved, 0)); i < files.size(); ++i)
-                              if (IsReferenceValid(files[i]))
-                                  files[i].file->DisplayItemFlags &= ~dfPropertiesRequested;
-                      },
-                      list),
-                  false);
-    thread.QueueFunction([&worker] { worker.Start(); });
 }
 
 // File details.

@@ -157,8 +157,6 @@ protected:
     std::vector<std::string> GetVariantFileProperties() const override;
     void LoadConfiguration(foundation::TXmlConfig& config, xml::Element* node) override;
     void UpdateColor() override;
-    // The properties, colours and icons of the files on screen, fetched by a properties retriever.
-    void EnsureDisplayProperties() override;
 
 private:
     void UpdateColumnsSortDirections();

@@ -614,9 +614,14 @@ void TFileView::StartLoadingFileList()
     auto builder = std::make_unique<TFileListBuilder>(
         fileSource, m_history.CurrentFileSourceIndex(), m_fileFilter, m_filterOptions, path, m_sortings, m_flatView,
         thread, m_sortingProperties, GetVariantFileProperties(),
-        [this, index, flat = m_flatView](std::unique_ptr<TDisplayFiles>& allFiles,
-                                         std::unique_ptr<TDisplayFiles>& files)
-        { SetFileList(allFiles, files, flat == m_flatView ? index.get() : nullptr); },
+        [this, index, flat = m_flatView, filter = m_fileFilter, filterOptions = m_filterOptions](
+            std::unique_ptr<TDisplayFiles>& allFiles, std::unique_ptr<TDisplayFiles>& files)
+        {
+            SetFileList(allFiles, files, flat == m_flatView ? index.get() : nullptr);
+            // The list came filtered by the filter of its start: one changed meanwhile applies now.
+            if (filter != m_fileFilter || !(filterOptions == m_filterOptions))
+                Request(vrMakeDisplayList);
+        },
         reuse, reuseByPath);
     builder->SetIndex(index);
     if (seeds)

@@ -221,6 +221,14 @@ void TFileViewWithMainCtrl::SetFocus()
     const framework::Form* form = ParentForm();
     if (!m_mainControl || !form || !form->CanFocus() || !m_mainControl->CanFocus())
         return;
+    // A pending request hands the focus on to the search edit, so the list must have it first.
+    if (QuickSearchFocusPending())
+    {
+        m_mainControl->SetFocus();
+        TOrderedFileView::SetFocus();
+        return;
+    }
+    TOrderedFileView::SetFocus();
     m_mainControl->SetFocus();
 }
 
@@ -695,10 +703,10 @@ void TFileViewWithMainCtrl::MainControlKeyUp(uint16_t&, unsigned)
     RangeSelection().selecting = false;
 }
 
-void TFileViewWithMainCtrl::MainControlKeyPress(std::string&)
+void TFileViewWithMainCtrl::MainControlKeyPress(std::string& character)
 {
-    // Typed characters start the quick search once the ordered view hosts its bar; until then they
-    // pass on to the control.
+    if (!IsLoadingFileList() && QuickSearchFrame().CheckSearchOrFilter(character, foundation::GetCurrentShiftState()))
+        character.clear();
 }
 
 void TFileViewWithMainCtrl::MainControlEnter()

@@ -156,6 +156,40 @@ void TfrmQuickSearch::Execute(TQuickSearchMode mode, const std::vector<std::stri
         m_edtSearch->SetSelection(static_cast<int>(m_search.Text().size()), 0);
 }
 
+bool TfrmQuickSearch::CheckSearchOrFilter(uint8_t virtualKey, foundation::TShiftState shift)
+{
+    m_search.editFocused = m_edtSearch->Focused();
+    return ShowTyped(m_search.CheckSearchOrFilter(virtualKey, shift));
+}
+
+bool TfrmQuickSearch::CheckSearchOrFilter(std::string_view utf8Key, foundation::TShiftState shift)
+{
+    m_search.editFocused = m_edtSearch->Focused();
+    return ShowTyped(m_search.CheckSearchOrFilter(utf8Key, shift));
+}
+
+bool TfrmQuickSearch::ShowTyped(bool opened)
+{
+    if (!opened)
+        return false;
+    ShowState();
+    m_edtSearch->SetSelection(static_cast<int>(m_search.Text().size()), 0);
+    return true;
+}
+
+void TfrmQuickSearch::CloseSearch()
+{
+    m_search.CloseSearch();
+    ShowState();
+}
+
+void TfrmQuickSearch::CloneTo(TfrmQuickSearch& target) const
+{
+    m_search.CloneTo(target.m_search);
+    target.ShowState();
+    target.m_edtSearch->SetSelection(m_edtSearch->SelStart(), m_edtSearch->SelLength());
+}
+
 void TfrmQuickSearch::ShowState()
 {
     m_showing = true;

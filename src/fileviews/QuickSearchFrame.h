@@ -28,6 +28,13 @@ public:
 
     // The view's commands and typing.
     void Execute(TQuickSearchMode mode, const std::vector<std::string>& params, std::string_view character = {});
+    // A key or character typed in the view: true when it opened the bar (the key is then consumed).
+    bool CheckSearchOrFilter(uint8_t virtualKey, foundation::TShiftState shift);
+    bool CheckSearchOrFilter(std::string_view utf8Key, foundation::TShiftState shift);
+    // Closes the bar as Escape in its edit does (a filter goes with it).
+    void CloseSearch();
+    // The state, the edit's text and selection and the visibility, into a clone's bar.
+    void CloneTo(TfrmQuickSearch& target) const;
 
 protected:
     // The manager knows controls of registered forms only: the edit is registered once the bar
@@ -37,6 +44,8 @@ protected:
 private:
     // The controls follow the state, without running their handlers.
     void ShowState();
+    // After a typed key opened the bar: the controls follow, the caret after the text.
+    bool ShowTyped(bool opened);
     void FrameExit();
 
     TQuickSearch m_search;

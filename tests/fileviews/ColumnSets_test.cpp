@@ -444,7 +444,8 @@ TEST_F(ColumnSetsTest, TheConfigurationChainLoadsAndSavesTheListAndItsColours)
     ASSERT_EQ(ColumnSetList().Count(), 1);
     EXPECT_EQ(ColumnSetList().SetAt(0)->Unique, unique);
     EXPECT_EQ(ColumnSetList().SetAt(0)->Columns[0]->TextColor, 0x445566);
-    EXPECT_EQ(ColumnSetList().SetAt(0)->GetColumnWidth(0), 250) << "saved and read at 120 pixels per inch";
+    // The default set was made at 120 pixels per inch, then saved and read there.
+    EXPECT_EQ(ColumnSetList().SetAt(0)->GetColumnWidth(0), 313);
     ColumnSetList().Clear();
 }
 

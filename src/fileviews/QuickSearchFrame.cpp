@@ -44,18 +44,19 @@ TfrmQuickSearch::TfrmQuickSearch()
     m_btnCancel = &Add<framework::Button>();
     m_btnCancel->SetCaption("X");
     m_btnCancel->SetHint("Close filter panel");
+    // Aligned controls stack by their position: the close button rightmost, the options, the toggle.
+    m_btnCancel->SetBounds(2000, 0, 24, 24);
     m_btnCancel->SetAlign(framework::Align::Right);
-    m_btnCancel->SetWidth(24);
     m_pnlOptions = &Add<framework::Panel>();
+    m_pnlOptions->SetBounds(1000, 0, 6 * 24, 24);
     m_pnlOptions->SetAlign(framework::Align::Right);
-    m_pnlOptions->SetWidth(6 * 24);
-    for (int i = 5; i >= 0; --i)
+    for (int i = 0; i < 6; ++i)
     {
         framework::SpeedButton& button = m_pnlOptions->Add<framework::SpeedButton>();
         button.SetCaption(kButtonTexts[i].caption);
         button.SetHint(kButtonTexts[i].hint);
+        button.SetBounds(i * 24, 0, 24, 24);
         button.SetAlign(framework::Align::Left);
-        button.SetWidth(24);
         button.SetAllowAllUp(true);
         const auto which = static_cast<TQuickSearchButton>(i);
         button.onClick = [this, which](framework::Control&)
@@ -71,8 +72,8 @@ TfrmQuickSearch::TfrmQuickSearch()
     m_tglFilter = &Add<framework::ToggleBox>();
     m_tglFilter->SetCaption("Filter");
     m_tglFilter->SetHint("Toggle between search or filter");
+    m_tglFilter->SetBounds(0, 0, 60, 24);
     m_tglFilter->SetAlign(framework::Align::Right);
-    m_tglFilter->SetWidth(60);
     m_tglFilter->onChange = [this](framework::CheckBox& toggle)
     {
         if (m_showing)

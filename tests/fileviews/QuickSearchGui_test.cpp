@@ -72,4 +72,23 @@ TEST_F(QuickSearchGui, TheEditIsTheHotKeyManagersQuickSearchAndTheControlsShowTh
     EXPECT_EQ(form->Controls.FindByControl(edit), nullptr);
 }
 
+TEST_F(QuickSearchGui, TheBarReadsEditToggleOptionsInTheirOrderThenClose)
+{
+    TfrmQuickSearch& frame = m_form.Add<TfrmQuickSearch>();
+    m_form.Show();
+    frame.Execute(qsSearch, {}, "a");
+    ASSERT_TRUE(frame.Visible());
+    const auto screenLeft = [](const framework::Control& control) { return control.ClientToScreen({0, 0}).x; };
+    // Left to right: the edit, "Filter", the six options from "{" to "D", the close button at the end.
+    EXPECT_LT(screenLeft(frame.edtSearch()), screenLeft(frame.tglFilter()));
+    EXPECT_LT(screenLeft(frame.tglFilter()), screenLeft(frame.OptionButton(qsbMatchBeginning)));
+    for (int i = 1; i < 6; ++i)
+        EXPECT_LT(screenLeft(frame.OptionButton(static_cast<TQuickSearchButton>(i - 1))),
+                  screenLeft(frame.OptionButton(static_cast<TQuickSearchButton>(i))))
+            << i;
+    EXPECT_LT(screenLeft(frame.OptionButton(qsbDirectories)), screenLeft(frame.btnCancel()));
+    EXPECT_EQ(frame.btnCancel().BoundsRect().right, frame.ClientWidth());
+    m_form.DestroyComponent(frame);
+}
+
 } // namespace

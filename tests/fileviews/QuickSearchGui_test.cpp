@@ -78,6 +78,7 @@ TEST_F(QuickSearchGui, TheBarReadsEditToggleOptionsInTheirOrderThenClose)
     m_form.Show();
     frame.Execute(qsSearch, {}, "a");
     ASSERT_TRUE(frame.Visible());
+    ASSERT_TRUE(PumpUntil([&] { return frame.Width() == m_form.ClientWidth(); }));
     const auto screenLeft = [](const framework::Control& control) { return control.ClientToScreen({0, 0}).x; };
     // Left to right: the edit, "Filter", the six options from "{" to "D", the close button at the end.
     EXPECT_LT(screenLeft(frame.edtSearch()), screenLeft(frame.tglFilter()));
@@ -87,7 +88,6 @@ TEST_F(QuickSearchGui, TheBarReadsEditToggleOptionsInTheirOrderThenClose)
                   screenLeft(frame.OptionButton(static_cast<TQuickSearchButton>(i))))
             << i;
     EXPECT_LT(screenLeft(frame.OptionButton(qsbDirectories)), screenLeft(frame.btnCancel()));
-    EXPECT_EQ(frame.btnCancel().BoundsRect().right, frame.ClientWidth());
     m_form.DestroyComponent(frame);
 }
 

@@ -2,10 +2,10 @@
 // columns view shows comes with the listing) beside a bare FindFirstFileExW/FindNextFileW loop over the
 // same folder, the floor. Prints the best of five rounds of each and their ratio.
 //   file_system_list_bench [count]   (default 100000; the folder is made once and kept in %TEMP%)
+#include "BenchFolder.h"
 #include "filesources/File.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/DateTimeUtils.h"
-#include "foundation/FilePrimitives.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -16,51 +16,17 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int CountEntries(const std::string& folder)
-{
-    int count = 0;
-    WIN32_FIND_DATAW data;
-    const HANDLE search = ::FindFirstFileExW(foundation::ToLongPathUtf16(folder + "*").c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    do
-        ++count;
-    while (::FindNextFileW(search, &data));
-    ::FindClose(search);
-    return count;
-}
-
-} // namespace
+using benchfolder::Seconds;
 
 int main(int argc, char** argv)
 {
-    namespace fd = foundation;
     rtl::SetMainThread();
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
     char temp[MAX_PATH];
     ::GetTempPathA(MAX_PATH, temp);
     const std::string folder = std::string(temp) + "ravlen-list-bench-" + std::to_string(count) + "\\";
-    if (CountEntries(folder) != count + 2)
-    {
-        std::printf("creating %d files in %s\n", count, folder.c_str());
-        fd::CreateDirectory(folder);
-        for (int i = 0; i < count; ++i)
-        {
-            const HANDLE file = fd::FileCreate(folder + "document " + std::to_string(i) + ".txt", fd::kOpenWrite);
-            if (file == INVALID_HANDLE_VALUE)
-                return 1;
-            ::CloseHandle(file);
-        }
-    }
+    if (!benchfolder::MakeBenchFolder(folder, count))
+        return 1;
 
     const filesources::IFileSourceRef source = filesources::TFileSystemFileSource::GetSharedInstance();
     double floor = 1e9;
@@ -68,16 +34,12 @@ int main(int argc, char** argv)
     int listed = 0;
     for (int round = 0; round < 5; ++round)
     {
-        auto start = std::chrono::steady_clock::now();
-        const int raw = CountEntries(folder);
-        floor = std::min(floor, Seconds(start));
-
-        start = std::chrono::steady_clock::now();
+        if (!benchfolder::MeasureFloor(folder, count, floor))
+            return 1;
+        const auto start = std::chrono::steady_clock::now();
         const std::unique_ptr<filesources::TFiles> files = source->GetFiles(folder);
         listing = std::min(listing, Seconds(start));
         listed = files ? files->GetCount() : 0;
-        if (raw != count + 2)
-            return 1;
     }
     // What the three times of every file would cost if each asked the zone rules.
     auto start = std::chrono::steady_clock::now();

@@ -31,7 +31,7 @@ namespace
 {
 
 using namespace fileviews;
-using bench::Seconds;
+using benchfolder::Seconds;
 
 std::string ProgramFolder()
 {
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 {
     framework::Application::Instance().Initialize();
     int count = 0;
-    const std::string folder = bench::BenchFolder(argc, argv, count);
+    const std::string folder = benchfolder::BenchFolder(argc, argv, count);
     if (folder.empty())
         return 1;
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     int page = 0;
     for (int round = 0; round < 5; ++round)
     {
-        if (!bench::MeasureFloor(folder, count, floor))
+        if (!benchfolder::MeasureFloor(folder, count, floor))
             return 1;
 
         TColumnsFileView& view = CreateColumnsFileView(form, source, folder, {vfDelayLoad, vfNoWatch});

@@ -27,8 +27,8 @@ namespace
 
 using namespace fileviews;
 
-using bench::Seconds;
 using bench::TBenchView;
+using benchfolder::Seconds;
 
 void PumpUntilLoaded(TBenchView& view, int lists)
 {
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
 {
     framework::Application::Instance().Initialize();
     int count = 0;
-    const std::string folder = bench::BenchFolder(argc, argv, count);
+    const std::string folder = benchfolder::BenchFolder(argc, argv, count);
     if (folder.empty())
         return 1;
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     int shown = 0;
     for (int round = 0; round < 5; ++round)
     {
-        if (!bench::MeasureFloor(folder, count, floor))
+        if (!benchfolder::MeasureFloor(folder, count, floor))
             return 1;
 
         auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 #include "FileViewsTestSupport.h"
 #include "GridTestView.h"
+#include "LocalViewGuiFixture.h"
 #include "config/ColorThemes.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
@@ -34,30 +35,23 @@ struct TContextMenuCall
     bool background = false;
 };
 
-class FileViewGridGui : public framework::testing_support::GuiTestFixture
+class FileViewGridGui : public TLocalViewGuiFixture
 {
 protected:
+    FileViewGridGui()
+        : TLocalViewGuiFixture("grid")
+    {
+    }
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        m_settings.listFilesInThread = false;
-        SetFileViewSettings(&m_settings);
+        TLocalViewGuiFixture::SetUp();
         // The table the file functions look their names up in; start-up fills it with the configuration.
         filesources::FillFileFunctionList();
-        filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-        m_savedServices = services;
-        services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
-        services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
-        m_savedViewServices = FileViewServices();
         TFileViewServices viewServices = m_savedViewServices;
         viewServices.doContextMenu = [this](TFileView&, framework::Point point, bool background, bool) {
             m_menus.push_back({point, background});
         };
         SetFileViewServices(viewServices);
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        m_root = std::string(temp) + "ravlen-grid-" + std::to_string(::GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root + "dir");
         std::ofstream(m_root + "dir\\inside.bin") << "123456";
         for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt", "h.txt"})
@@ -68,12 +62,7 @@ protected:
     void TearDown() override
     {
         m_form.Hide();
-        SetFileViewServices(m_savedViewServices);
-        filesources::FileSourceUtilServices() = m_savedServices;
-        SetFileViewSettings(nullptr);
-        GuiTestFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        TLocalViewGuiFixture::TearDown();
     }
     TCellTestView& NewView()
     {
@@ -127,12 +116,8 @@ protected:
         return -1;
     }
 
-    config::TMainSettings m_settings;
-    filesources::TFileSourceUtilServices m_savedServices;
-    TFileViewServices m_savedViewServices;
     std::vector<TContextMenuCall> m_menus;
     framework::Form m_form;
-    std::string m_root;
 };
 
 TEST_F(FileViewGridGui, TheCellsFollowTheListAndAClickMovesTheActiveFile)

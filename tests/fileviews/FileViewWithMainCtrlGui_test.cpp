@@ -1,4 +1,5 @@
 #include "FileViewsTestSupport.h"
+#include "LocalViewGuiFixture.h"
 #include "MainCtrlTestView.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -53,18 +54,17 @@ struct TMenuCall
     bool actionMenuOnly = false;
 };
 
-class FileViewWithMainCtrlGui : public framework::testing_support::GuiTestFixture
+class FileViewWithMainCtrlGui : public TLocalViewGuiFixture
 {
 protected:
+    FileViewWithMainCtrlGui()
+        : TLocalViewGuiFixture("mainctrl")
+    {
+    }
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        m_settings.listFilesInThread = false;
-        SetFileViewSettings(&m_settings);
+        TLocalViewGuiFixture::SetUp();
         filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-        m_savedServices = services;
-        services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
-        services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
         // Opening a file runs nothing: the association's action is recorded.
         services.findFileAction =
             [this](const filesources::TFile& file, std::string_view, std::string& command, std::string&, std::string&)
@@ -75,7 +75,6 @@ protected:
         };
         services.processExtCommand = [](const std::string&, const std::string&, const std::string&,
                                         const filesources::TFile*, bool, bool) { return true; };
-        m_savedViewServices = FileViewServices();
         TFileViewServices viewServices = m_savedViewServices;
         viewServices.doContextMenu = [this](TFileView& view, framework::Point, bool background, bool actionMenuOnly) {
             m_menus.push_back({&view, background, actionMenuOnly});
@@ -88,10 +87,6 @@ protected:
         };
         viewServices.showError = [this](const std::string&, const std::string& text) { m_errors.push_back(text); };
         SetFileViewServices(viewServices);
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        m_root = std::string(temp) + "ravlen-mainctrl-" + std::to_string(::GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(m_root);
         for (const char* folder : {"one\\dir", "one\\sub", "two"})
             std::filesystem::create_directories(m_root + folder);
         for (const char* name : {"one\\a.txt", "one\\b.txt", "one\\c.txt", "one\\d.txt", "two\\x.txt"})
@@ -103,12 +98,7 @@ protected:
     {
         ::ReleaseCapture();
         m_form.Hide();
-        SetFileViewServices(m_savedViewServices);
-        filesources::FileSourceUtilServices() = m_savedServices;
-        SetFileViewSettings(nullptr);
-        GuiTestFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        TLocalViewGuiFixture::TearDown();
     }
     template <class View = TMainCtrlTestView> View& NewView(const std::string& folder, framework::Align align)
     {
@@ -161,16 +151,12 @@ protected:
         return text;
     }
 
-    config::TMainSettings m_settings;
-    filesources::TFileSourceUtilServices m_savedServices;
-    TFileViewServices m_savedViewServices;
     std::vector<TMenuCall> m_menus;
     std::vector<std::unique_ptr<TDropParams>> m_drops;
     std::vector<TDropOperation> m_operations;
     std::vector<std::string> m_errors;
     std::vector<std::string> m_opened;
     framework::Form m_form;
-    std::string m_root;
 };
 
 TEST_F(FileViewWithMainCtrlGui, PlainClickClearsTheSelectionExceptOnASelectedFile)

@@ -1,4 +1,5 @@
 #include "FileViewsTestSupport.h"
+#include "LocalViewGuiFixture.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
@@ -58,27 +59,21 @@ protected:
     void ChangePathAndSetActiveFile(std::string_view path) override { MutableHistory().AddPath(path); }
 };
 
-class FileViewWithPanelsGui : public framework::testing_support::GuiTestFixture
+class FileViewWithPanelsGui : public TLocalViewGuiFixture
 {
 protected:
+    FileViewWithPanelsGui()
+        : TLocalViewGuiFixture("panels")
+    {
+    }
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        m_settings.listFilesInThread = false;
-        SetFileViewSettings(&m_settings);
-        filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-        m_savedServices = services;
-        services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
-        services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
+        TLocalViewGuiFixture::SetUp();
         TFileViewHeaderHooks hooks;
         hooks.viewHistory = [this](TFileView&) { ++m_historyShown; };
         hooks.dirHotList = [this](TFileView&) { ++m_hotListShown; };
         SetFileViewHeaderHooks(hooks);
 
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        m_root = std::string(temp) + "ravlen-panels-" + std::to_string(::GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root + "a\\b\\c");
         std::filesystem::create_directories(m_root + "empty");
         std::ofstream(m_root + "a\\file.txt") << "12345";
@@ -90,11 +85,7 @@ protected:
     {
         m_form.Hide();
         SetFileViewHeaderHooks({});
-        filesources::FileSourceUtilServices() = m_savedServices;
-        SetFileViewSettings(nullptr);
-        GuiTestFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        TLocalViewGuiFixture::TearDown();
     }
 
     TPanelsView& NewView(const std::string& path)
@@ -122,10 +113,7 @@ protected:
         PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
     }
 
-    config::TMainSettings m_settings;
-    filesources::TFileSourceUtilServices m_savedServices;
     framework::Form m_form;
-    std::string m_root;
     int m_historyShown = 0;
     int m_hotListShown = 0;
 };

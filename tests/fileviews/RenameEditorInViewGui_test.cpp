@@ -1,4 +1,5 @@
 #include "FileViewsTestSupport.h"
+#include "LocalViewGuiFixture.h"
 #include "RenameEditorTestView.h"
 #include "filesources/DialogServices.h"
 #include "filesources/FileSourceUtil.h"
@@ -22,27 +23,20 @@ namespace
 
 using namespace fileviewstest;
 
-class RenameEditorInViewGui : public framework::testing_support::GuiTestFixture
+class RenameEditorInViewGui : public TLocalViewGuiFixture
 {
 protected:
+    RenameEditorInViewGui()
+        : TLocalViewGuiFixture("rename")
+    {
+    }
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        m_settings.listFilesInThread = false;
+        TLocalViewGuiFixture::SetUp();
         m_settings.autoRefreshOptions = 3;
-        SetFileViewSettings(&m_settings);
-        filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-        m_savedServices = services;
-        services.canReadDirectory = [](const std::string& path) { return foundation::DirectoryExists(path); };
-        services.sharedFileSystemSource = [] { return filesources::TFileSystemFileSource::GetSharedInstance(); };
-        m_savedViewServices = FileViewServices();
         TFileViewServices viewServices = m_savedViewServices;
         viewServices.showError = [this](const std::string&, const std::string& text) { m_errors.push_back(text); };
         SetFileViewServices(viewServices);
-        char temp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, temp);
-        m_root = std::string(temp) + "ravlen-rename-" + std::to_string(::GetCurrentProcessId()) + "\\";
-        std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root + "dir");
         for (const char* name : {"a.b.c.txt", "b.txt", "c.txt", "d.txt"})
             std::ofstream(m_root + name) << name;
@@ -52,12 +46,7 @@ protected:
     void TearDown() override
     {
         m_form.Hide();
-        SetFileViewServices(m_savedViewServices);
-        filesources::FileSourceUtilServices() = m_savedServices;
-        SetFileViewSettings(nullptr);
-        GuiTestFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        TLocalViewGuiFixture::TearDown();
     }
     // Watched unless the test says otherwise, as a panel is.
     TRenameTestView& NewView(TFileViewFlags flags = {})
@@ -94,12 +83,8 @@ protected:
     }
     bool OnDisk(const std::string& name) const { return std::filesystem::exists(m_root + name); }
 
-    config::TMainSettings m_settings;
-    filesources::TFileSourceUtilServices m_savedServices;
-    TFileViewServices m_savedViewServices;
     std::vector<std::string> m_errors;
     framework::Form m_form;
-    std::string m_root;
 };
 
 TEST_F(RenameEditorInViewGui, ReturnRenamesOnDiskAndTheCursorFollows)

@@ -1,6 +1,7 @@
 // ravlen.exe itself, started beside this test with a configuration folder, a debug log and a system
 // temporary folder of the test's own: the start-up order, the single-instance decisions, and the
 // shared temporary folder that only the last instance removes.
+#include "main/ProgramProcess.h"
 #include "platform/framework/SimpleIpc.h"
 #include "platform/framework/Wide.h"
 
@@ -8,69 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-std::wstring ProgramPath()
-{
-    wchar_t self[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return fs::path(std::wstring(self, length)).parent_path() / L"ravlen.exe";
-}
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The visible top-level windows of the process that pass `keep`.
-template <typename Keep> std::vector<HWND> WindowsOf(DWORD processId, Keep keep)
-{
-    struct Context
-    {
-        DWORD processId;
-        Keep& keep;
-        std::vector<HWND> windows;
-    } context{processId, keep, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM raw) -> BOOL
-        {
-            auto& context = *reinterpret_cast<Context*>(raw);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == context.processId && ::IsWindowVisible(window) && context.keep(window))
-                context.windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.windows;
-}
-
-// The main windows: our class and our property.
-std::vector<HWND> MainWindowsOf(DWORD processId)
-{
-    return WindowsOf(processId,
-                     [](HWND window)
-                     {
-                         wchar_t className[64] = {};
-                         ::GetClassNameW(window, className, 64);
-                         return std::wstring(className) == L"DualPanelMainWindow" &&
-                                ::GetPropW(window, L"WinControlRV");
-                     });
-}
+using namespace maintest;
 
 bool ServerListens(const std::string& name)
 {
@@ -84,29 +32,16 @@ class StartUpGui : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!fs::exists(ProgramPath()))
+        if (!fs::exists(TProgramProcesses::ProgramPath()))
             GTEST_SKIP() << "ravlen.exe is not built beside the tests";
         m_root = fs::temp_directory_path() / ("startup-gui-" + std::to_string(::GetCurrentProcessId()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "cfg");
         fs::create_directories(m_root / "tmp");
-        // The programs end with this process even when a time-out kills it before TearDown, so that no
-        // instance is left to answer under the names of the next run.
-        m_job = ::CreateJobObjectW(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     }
     void TearDown() override
     {
-        for (auto& process : m_processes)
-        {
-            if (::WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(process.handle, 9);
-            ::CloseHandle(process.handle);
-        }
-        if (m_job)
-            ::CloseHandle(m_job);
+        m_programs.EndAll();
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }
@@ -124,10 +59,6 @@ protected:
     // Starts ravlen.exe with its own log; returns its index.
     int Start(const std::wstring& extra = {}, bool splash = false)
     {
-        const int index = static_cast<int>(m_processes.size());
-        std::wstring command = L"\"" + ProgramPath() + (splash ? L"\"" : L"\" --no-splash") + L" \"--config-dir=" +
-                               (m_root / "cfg").wstring() + L"\" \"--debug-log=" + LogOf(index).wstring() + L"\" " +
-                               extra;
         // The shared temporary folder of the test's own: the system's folder comes from TMP.
         std::wstring environment;
         for (const wchar_t* entry = ::GetEnvironmentStringsW(); *entry; entry += wcslen(entry) + 1)
@@ -139,38 +70,11 @@ protected:
         environment += L"TMP=" + (m_root / "tmp").wstring() + L'\0';
         environment += L"TEMP=" + (m_root / "tmp").wstring() + L'\0';
         environment += L'\0';
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                              environment.data(), nullptr, &startup, &process))
-            return -1;
-        if (m_job)
-            ::AssignProcessToJobObject(m_job, process.hProcess);
-        ::CloseHandle(process.hThread);
-        m_processes.push_back({process.hProcess, process.dwProcessId});
-        return index;
+        return m_programs.Start(m_root / "cfg", LogOf(m_programs.Count()), extra, splash, std::move(environment));
     }
 
-    HWND WaitForMainWindow(int index)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            const auto windows = MainWindowsOf(m_processes[index].id);
-            if (!windows.empty())
-                return windows.front();
-            if (::WaitForSingleObject(m_processes[index].handle, 100) == WAIT_OBJECT_0)
-                return nullptr;
-        }
-        return nullptr;
-    }
-
-    // True when the process ended within the time.
-    bool WaitForEnd(int index, DWORD timeoutMs = 30000)
-    {
-        return ::WaitForSingleObject(m_processes[index].handle, timeoutMs) == WAIT_OBJECT_0;
-    }
+    HWND WaitForMainWindow(int index) const { return m_programs.WaitForMainWindow(index); }
+    bool WaitForEnd(int index, DWORD timeoutMs = 30000) const { return m_programs.WaitForEnd(index, timeoutMs); }
 
     bool Close(int index)
     {
@@ -181,29 +85,11 @@ protected:
         return WaitForEnd(index);
     }
 
-    DWORD ProcessId(int index) const { return m_processes[index].id; }
+    DWORD ProcessId(int index) const { return m_programs.ProcessId(index); }
 
-    struct Process
-    {
-        HANDLE handle;
-        DWORD id;
-    };
     fs::path m_root;
-    HANDLE m_job = nullptr;
-    std::vector<Process> m_processes;
+    TProgramProcesses m_programs;
 };
-
-// Each text after the one before.
-void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
-{
-    std::size_t at = 0;
-    for (const char* text : texts)
-    {
-        const auto found = log.find(text, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << text << "\n" << log;
-        at = found + 1;
-    }
-}
 
 TEST_F(StartUpGui, NormalRunLogsInThePartsOrderAndShowsOneMainWindow)
 {

@@ -1,6 +1,7 @@
 // ravlen.exe itself, started with a configuration folder and a debug log of the test's own: the main
 // window the real start-up builds, its caption, its close question and the system's log-off query,
 // and the teardown's lines in the debug log.
+#include "main/ProgramProcess.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -8,27 +9,17 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using namespace maintest;
 
 std::wstring ClassOf(HWND window)
 {
@@ -42,28 +33,6 @@ std::wstring TextOf(HWND window)
     wchar_t text[256] = {};
     ::GetWindowTextW(window, text, 256);
     return text;
-}
-
-// The visible top-level windows of a process.
-std::vector<HWND> TopWindowsOf(DWORD processId)
-{
-    struct Context
-    {
-        DWORD processId;
-        std::vector<HWND> windows;
-    } context{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM raw) -> BOOL
-        {
-            auto& context = *reinterpret_cast<Context*>(raw);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == context.processId && ::IsWindowVisible(window))
-                context.windows.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.windows;
 }
 
 std::vector<HWND> ChildrenOf(HWND parent)
@@ -85,30 +54,15 @@ class MainWindowStartGui : public testing::Test
 protected:
     void SetUp() override
     {
-        wchar_t self[MAX_PATH];
-        const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-        m_program = fs::path(std::wstring(self, length)).parent_path() / L"ravlen.exe";
-        if (!fs::exists(m_program))
+        if (!fs::exists(TProgramProcesses::ProgramPath()))
             GTEST_SKIP() << "ravlen.exe is not built beside the tests";
         m_root = fs::temp_directory_path() / ("main-window-gui-" + std::to_string(::GetCurrentProcessId()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "cfg");
-        // The program ends with this process even when a time-out kills it first.
-        m_job = ::CreateJobObjectW(nullptr, nullptr);
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
     }
     void TearDown() override
     {
-        if (m_process.hProcess)
-        {
-            if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(m_process.hProcess, 9);
-            ::CloseHandle(m_process.hProcess);
-        }
-        if (m_job)
-            ::CloseHandle(m_job);
+        m_programs.EndAll();
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }
@@ -126,39 +80,13 @@ protected:
     // Starts the program and waits for its main window.
     HWND Start(const std::wstring& extra = {})
     {
-        std::wstring command = L"\"" + m_program.wstring() + L"\" --no-splash \"--config-dir=" +
-                               (m_root / "cfg").wstring() + L"\" \"--debug-log=" + Log().wstring() + L"\" " + extra;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &m_process))
-            return nullptr;
-        ::AssignProcessToJobObject(m_job, m_process.hProcess);
-        ::CloseHandle(m_process.hThread);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (const std::vector<HWND> windows = MainWindows(); !windows.empty())
-                return windows.front();
-            if (Ended(100))
-                return nullptr;
-        }
-        return nullptr;
+        m_index = m_programs.Start(m_root / "cfg", Log(), extra);
+        return m_index < 0 ? nullptr : m_programs.WaitForMainWindow(m_index);
     }
 
-    std::vector<HWND> MainWindows() const
-    {
-        std::vector<HWND> found;
-        for (HWND window : TopWindowsOf(m_process.dwProcessId))
-            if (ClassOf(window) == L"DualPanelMainWindow" && ::GetPropW(window, L"WinControlRV"))
-                found.push_back(window);
-        return found;
-    }
-
-    bool Ended(DWORD timeoutMs = 30000) const
-    {
-        return ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
-    }
+    DWORD ProcessId() const { return m_programs.ProcessId(m_index); }
+    std::vector<HWND> MainWindows() const { return MainWindowsOf(ProcessId()); }
+    bool Ended(DWORD timeoutMs = 30000) const { return m_programs.WaitForEnd(m_index, timeoutMs); }
 
     // The button of the program's box that shows `question`, found by its caption; null when no
     // such box shows within the time.
@@ -166,7 +94,7 @@ protected:
     {
         for (int i = 0; i < 300; ++i)
         {
-            for (HWND window : TopWindowsOf(m_process.dwProcessId))
+            for (HWND window : TopWindowsOf(ProcessId()))
                 if (ClassOf(window) != L"DualPanelMainWindow")
                     for (HWND child : ChildrenOf(window))
                         if (TextOf(child) == caption && ::IsWindowVisible(child))
@@ -178,29 +106,16 @@ protected:
 
     bool BoxShows() const
     {
-        for (HWND window : TopWindowsOf(m_process.dwProcessId))
+        for (HWND window : TopWindowsOf(ProcessId()))
             if (ClassOf(window) != L"DualPanelMainWindow")
                 return true;
         return false;
     }
 
-    fs::path m_program;
     fs::path m_root;
-    HANDLE m_job = nullptr;
-    PROCESS_INFORMATION m_process{};
+    TProgramProcesses m_programs;
+    int m_index = -1;
 };
-
-// Each text after the one before.
-void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
-{
-    std::size_t at = 0;
-    for (const char* text : texts)
-    {
-        const auto found = log.find(text, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << text << "\n" << log;
-        at = found + 1;
-    }
-}
 
 TEST_F(MainWindowStartGui, FirstStartShowsOneDualPanelWindowWithTwoNotebooksAndItsCaption)
 {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace fileviews::bench
+namespace benchfolder
 {
 
 inline double Seconds(std::chrono::steady_clock::time_point start)
@@ -47,9 +47,28 @@ inline bool MeasureFloor(const std::string& folder, int count, double& floor)
     return true;
 }
 
+// Makes `count` empty files in `folder` (ending in a backslash) unless it holds them already; false
+// when they cannot be made. Making files in one folder is slow under Wine: a folder made from Linux in
+// the prefix is read as it is.
+inline bool MakeBenchFolder(const std::string& folder, int count)
+{
+    if (CountEntries(folder) == count + 2)
+        return true;
+    std::printf("creating %d files in %s\n", count, folder.c_str());
+    foundation::CreateDirectory(folder);
+    for (int i = 0; i < count; ++i)
+    {
+        const HANDLE file =
+            foundation::FileCreate(folder + "document " + std::to_string(i) + ".txt", foundation::kOpenWrite);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(file);
+    }
+    return true;
+}
+
 // The command line's "[folder] [count]": the folder (default %TEMP%\ravlen-load-bench-<count>\), with
-// `count` empty files made in it when it does not hold them; empty when they cannot be made. Making
-// files in one folder is slow under Wine: a folder made from Linux in the prefix is read as it is.
+// `count` empty files made in it when it does not hold them; empty when they cannot be made.
 inline std::string BenchFolder(int argc, char** argv, int& count)
 {
     count = argc > 2 ? std::atoi(argv[2]) : 100000;
@@ -64,19 +83,7 @@ inline std::string BenchFolder(int argc, char** argv, int& count)
     }
     if (folder.back() != '\\')
         folder += '\\';
-    if (CountEntries(folder) == count + 2)
-        return folder;
-    std::printf("creating %d files in %s\n", count, folder.c_str());
-    foundation::CreateDirectory(folder);
-    for (int i = 0; i < count; ++i)
-    {
-        const HANDLE file =
-            foundation::FileCreate(folder + "document " + std::to_string(i) + ".txt", foundation::kOpenWrite);
-        if (file == INVALID_HANDLE_VALUE)
-            return {};
-        ::CloseHandle(file);
-    }
-    return folder;
+    return MakeBenchFolder(folder, count) ? folder : std::string();
 }
 
-} // namespace fileviews::bench
+} // namespace benchfolder

@@ -1,0 +1,179 @@
+// ravlen.exe itself, started by a test from beside the test executable, with a configuration folder
+// and a debug log the test names; and what a test looks for in the started process's windows.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace maintest
+{
+
+inline std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each text after the one before.
+inline void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
+{
+    std::size_t at = 0;
+    for (const char* text : texts)
+    {
+        const auto found = log.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << text << "\n" << log;
+        at = found + 1;
+    }
+}
+
+// The visible top-level windows of the process that pass `keep`.
+template <typename Keep> std::vector<HWND> WindowsOf(DWORD processId, Keep keep)
+{
+    struct Context
+    {
+        DWORD processId;
+        Keep& keep;
+        std::vector<HWND> windows;
+    } context{processId, keep, {}};
+    ::EnumWindows(
+        [](HWND window, LPARAM raw) -> BOOL
+        {
+            auto& context = *reinterpret_cast<Context*>(raw);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == context.processId && ::IsWindowVisible(window) && context.keep(window))
+                context.windows.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.windows;
+}
+
+inline std::vector<HWND> TopWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId, [](HWND) { return true; });
+}
+
+// The main windows: our class and our property.
+inline std::vector<HWND> MainWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId,
+                     [](HWND window)
+                     {
+                         wchar_t className[64] = {};
+                         ::GetClassNameW(window, className, 64);
+                         return std::wstring(className) == L"DualPanelMainWindow" &&
+                                ::GetPropW(window, L"WinControlRV");
+                     });
+}
+
+// The instances of ravlen.exe a test starts, by index in the order of their start. They end with the
+// test process even when a time-out kills it before EndAll, so that no instance is left to answer
+// under the names of the next run.
+class TProgramProcesses
+{
+public:
+    TProgramProcesses()
+    {
+        m_job = ::CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        ::SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    }
+    ~TProgramProcesses()
+    {
+        EndAll();
+        if (m_job)
+            ::CloseHandle(m_job);
+    }
+    TProgramProcesses(const TProgramProcesses&) = delete;
+    TProgramProcesses& operator=(const TProgramProcesses&) = delete;
+
+    static std::filesystem::path ProgramPath()
+    {
+        wchar_t self[MAX_PATH];
+        const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+        return std::filesystem::path(std::wstring(self, length)).parent_path() / L"ravlen.exe";
+    }
+
+    // Starts the program with "--config-dir=`configDir`" and "--debug-log=`log`", then `extra`; without
+    // the splash unless `splash`. A non-empty `environment` is the process's whole environment block.
+    // Returns the index, or -1 when it did not start.
+    int Start(const std::filesystem::path& configDir, const std::filesystem::path& log, const std::wstring& extra = {},
+              bool splash = false, std::wstring environment = {})
+    {
+        std::wstring command = L"\"" + ProgramPath().wstring() + (splash ? L"\"" : L"\" --no-splash") +
+                               L" \"--config-dir=" + configDir.wstring() + L"\" \"--debug-log=" + log.wstring() +
+                               L"\" " + extra;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                              environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                              environment.empty() ? nullptr : environment.data(), nullptr, &startup, &process))
+            return -1;
+        if (m_job)
+            ::AssignProcessToJobObject(m_job, process.hProcess);
+        ::CloseHandle(process.hThread);
+        m_processes.push_back({process.hProcess, process.dwProcessId});
+        return static_cast<int>(m_processes.size()) - 1;
+    }
+
+    // The first main window of the instance; null when the process ends or none shows in 30 s.
+    HWND WaitForMainWindow(int index) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            const auto windows = MainWindowsOf(m_processes[index].id);
+            if (!windows.empty())
+                return windows.front();
+            if (WaitForEnd(index, 100))
+                return nullptr;
+        }
+        return nullptr;
+    }
+
+    // True when the process ended within the time.
+    bool WaitForEnd(int index, DWORD timeoutMs = 30000) const
+    {
+        return ::WaitForSingleObject(m_processes[index].handle, timeoutMs) == WAIT_OBJECT_0;
+    }
+
+    DWORD ProcessId(int index) const { return m_processes[index].id; }
+    int Count() const { return static_cast<int>(m_processes.size()); }
+
+    // Ends the instances still running; the fixture's TearDown calls it before it removes their folders.
+    void EndAll()
+    {
+        for (const Process& process : m_processes)
+        {
+            if (::WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(process.handle, 9);
+            ::CloseHandle(process.handle);
+        }
+        m_processes.clear();
+    }
+
+private:
+    struct Process
+    {
+        HANDLE handle;
+        DWORD id;
+    };
+    HANDLE m_job = nullptr;
+    std::vector<Process> m_processes;
+};
+
+} // namespace maintest

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,8 +35,20 @@ int RunChild(const std::wstring& exe, const std::string& step)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                                          nullptr, &startup, &process);
+    // Under a full parallel run Wine has refused to start a process now and then, before it ran
+    // anything (as the harness sees with whole test processes, which it starts again): such a refusal
+    // is logged and tried again; what the child does once it runs is never repeated.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt)
+    {
+        started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                   &startup, &process);
+        if (!started)
+        {
+            std::fprintf(stderr, "CreateProcessW of the child failed with error %lu\n", ::GetLastError());
+            ::Sleep(200);
+        }
+    }
     ::SetEnvironmentVariableW(L"RAVLEN_STARTUP_CHILD", nullptr);
     if (!started)
         return -1;

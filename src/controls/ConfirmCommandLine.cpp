@@ -1,6 +1,7 @@
 #include "controls/ConfirmCommandLine.h"
 
 #include "config/FormSessionStorage.h"
+#include "controls/DialogButtons.h"
 #include "foundation/IniPropStorageEx.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
@@ -36,24 +37,7 @@ TfrmConfirmCommandLine::TfrmConfirmCommandLine()
     buttons.SetAlign(Align::Bottom);
     buttons.SetAutoSize(true);
     buttons.GetBorderSpacing().top = 8;
-    int left = 0;
-    const auto addButton = [&buttons, &left](const char* name, const char* caption, int result)
-    {
-        Button& button = buttons.Add<Button>();
-        button.SetName(name);
-        button.SetCaption(caption);
-        button.SetAutoSize(true);
-        button.SetAlign(Align::Right);
-        button.SetBounds(left += 100, 0, 90, 25);
-        button.SetModalResult(result);
-        button.GetConstraints().minWidth = 75;
-        button.GetBorderSpacing().left = 6;
-        return &button;
-    };
-    btnOK = addButton("btnOK", "&OK", mrOk);
-    btnOK->SetDefault(true);
-    btnCancel = addButton("btnCancel", "&Cancel", mrCancel);
-    btnCancel->SetCancel(true);
+    AddOkCancelButtons(buttons, btnOK, btnCancel);
 
     // Top-aligned controls stack in the order they are added: each edit under its label.
     const auto addEdit = [this](const char* name, const char* caption)

@@ -1,6 +1,7 @@
 #include "controls/MkDirDlg.h"
 
 #include "config/FormSessionStorage.h"
+#include "controls/DialogButtons.h"
 #include "controls/MkDirRules.h"
 #include "foundation/IniPropStorageEx.h"
 #include "platform/rtl/AsciiCase.h"
@@ -59,24 +60,7 @@ TfrmMkDir::TfrmMkDir(config::THistoryList& history)
     ButtonPanel->SetAlign(Align::Bottom);
     ButtonPanel->SetAutoSize(true);
     ButtonPanel->GetBorderSpacing().top = 6;
-    int left = 0;
-    const auto addButton = [this, &left](const char* name, const char* caption, int result)
-    {
-        Button& button = ButtonPanel->Add<Button>();
-        button.SetName(name);
-        button.SetCaption(caption);
-        button.SetAutoSize(true);
-        button.SetAlign(Align::Right);
-        button.SetBounds(left += 100, 0, 90, 25);
-        button.SetModalResult(result);
-        button.GetConstraints().minWidth = 75;
-        button.GetBorderSpacing().left = 6;
-        return &button;
-    };
-    btnOK = addButton("btnOK", "&OK", mrOk);
-    btnOK->SetDefault(true);
-    btnCancel = addButton("btnCancel", "&Cancel", mrCancel);
-    btnCancel->SetCancel(true);
+    AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
 
     // Controls aligned to the top stack in the order they are added.
     lblMakeDir = &Add<Label>();

@@ -11,16 +11,32 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace filesources
 {
 class TFileSourceOperation;
 }
 
+namespace config
+{
+class IFavoriteTabsHost;
+class TFavoriteTabsList;
+} // namespace config
+
 namespace commands
 {
 
 class IMainFileViewPage;
+
+// The view classes a page can hold; None where a page remembers no class.
+enum class TFileViewKind
+{
+    None,
+    Columns,
+    Brief,
+    Thumbnails,
+};
 
 // A file panel's view as the commands see it.
 class IMainFileView
@@ -54,6 +70,23 @@ public:
     // Lists the view's files anew as after a change of its file source (an option that filters or
     // shows them changed).
     virtual void AfterChangeFileSource() {}
+
+    // View modes, tabs and sorting.
+    virtual TFileViewKind ViewKind() const { return TFileViewKind::None; }
+    // A columns view's column set; empty for others.
+    virtual std::string ColumnSetName() const { return {}; }
+    // A columns view switches to the set only when one of that name exists.
+    virtual void SetColumnSet(std::string_view /*name*/) {}
+    virtual bool FlatView() const { return false; }
+    virtual void SetFlatView(bool /*flat*/) {}
+    virtual void Reload() {}
+    // Goes up a level; at the root of a source that lies on another, `allowChangingFileSource` leaves it.
+    virtual void ChangePathToParent(bool /*allowChangingFileSource*/) {}
+    // The selected files only, never the file under the cursor; null for none.
+    virtual std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const { return nullptr; }
+    virtual bool Focused() const { return false; }
+    // Opens the file as an archive chosen by its name alone; false when none takes it.
+    virtual bool ChooseArchive(const filesources::TFile& /*file*/) { return false; }
 
 protected:
     virtual ~IMainFileView() = default;
@@ -89,6 +122,21 @@ public:
     // takes its place.
     virtual void SetFileViewCloneOf(const IMainFileView& view) = 0;
 
+    // View modes, tabs and sorting.
+    // The page's view goes and a clone of `view` of the given class takes its place; a columns view
+    // gets `columnSet` (empty: the default set).
+    virtual void SetFileViewCloneAs(const IMainFileView& /*view*/, TFileViewKind /*kind*/,
+                                    std::string_view /*columnSet*/)
+    {
+    }
+    // What a thumbnails view replaced, so that toggling back restores it.
+    virtual TFileViewKind BackupViewKind() const { return TFileViewKind::None; }
+    virtual void SetBackupViewKind(TFileViewKind) {}
+    virtual std::string BackupColumnSet() const { return {}; }
+    virtual void SetBackupColumnSet(std::string_view) {}
+    // The caption of the tab, with the lock mark ("*" first) where the tab options show it.
+    virtual std::string Caption() const { return CurrentTitle(); }
+
 protected:
     virtual ~IMainFileViewPage() = default;
 };
@@ -104,6 +152,12 @@ public:
     virtual IMainFileViewPage* ActivePage() const = 0;
     // A new last page holding a clone of `view`; it is not made active.
     virtual IMainFileViewPage& NewPage(const IMainFileView& view) = 0;
+
+    // View modes, tabs and sorting.
+    // Moves a page to another place; the pages between shift by one.
+    virtual void MovePage(int /*fromIndex*/, int /*toIndex*/) {}
+    // Where a tab's header stands on the screen.
+    virtual framework::Rect TabScreenBounds(int /*index*/) const { return {}; }
 
 protected:
     virtual ~IMainNotebook() = default;
@@ -130,6 +184,21 @@ enum class TRemovePageResult : int
     Kept = 1,
     Cancelled = 2,
     ClosedWithAll = 3, // closed, and the user answered All
+};
+
+// The tab options the tab commands read.
+enum class TTabOption
+{
+    ConfirmCloseAll,        // ask before closing all inactive tabs
+    NewTabInForeground,     // a tab opened for the folder under the cursor becomes the active one
+    LockedTabsWithAsterisk, // locked tabs' captions start with "*"
+};
+
+// One entry of the tabs popup list; the tag is the page's index.
+struct TTabsMenuEntry
+{
+    std::string caption;
+    int tag = 0;
 };
 
 enum class THistoryStep
@@ -271,6 +340,42 @@ public:
     // The program's own file context menu at a screen point, with its Delete and Rename items shown or
     // hidden.
     virtual void PopupFileContextMenu(framework::Point /*point*/, bool /*showDelete*/, bool /*showRenameOnly*/) {}
+
+    // View modes, tabs and sorting.
+    // The views and notebooks of the left and the right panel, and which of them is selected.
+    virtual IMainFileView* FrameLeft() { return nullptr; }
+    virtual IMainFileView* FrameRight() { return nullptr; }
+    virtual IMainNotebook* LeftNotebook() { return nullptr; }
+    virtual IMainNotebook* RightNotebook() { return nullptr; }
+    virtual TFilePanelSelect SelectedPanel() const { return TFilePanelSelect::Left; }
+    // Selects the panel without focusing it.
+    virtual void SetSelectedPanel(TFilePanelSelect) {}
+    virtual bool TabOptionSet(TTabOption) const { return false; }
+    // Pops the tabs list up at a screen point; a chosen entry comes back through
+    // TMainCommands::TabsMenuItemClick with its tag.
+    virtual void PopupTabsMenu(const std::vector<TTabsMenuEntry>& /*entries*/, framework::Point /*point*/) {}
+    // The "Save" setting of the directory history, the default for saving it with the tabs.
+    virtual bool SaveDirHistorySetting() const { return false; }
+    // The save or open dialog of tab files (extension "tab", filter "*.tab|*.tab"), starting at
+    // `fileName`; false for Cancel.
+    virtual bool AskTabsFileName(bool /*save*/, std::string& /*fileName*/) { return false; }
+    // What writes and reads the panels' tabs, and the favourite tab sets; null until the window has them.
+    virtual config::IFavoriteTabsHost* TabsHost() { return nullptr; }
+    virtual config::TFavoriteTabsList* FavoriteTabs() { return nullptr; }
+    // The separate directory tree: the "SeparateTree" setting of "Layout", the tree panel following it
+    // (created on first use), its synchronisation with a path, and its focus.
+    virtual bool SeparateTreeSetting() const { return false; }
+    virtual void StoreSeparateTreeSetting(bool) {}
+    virtual void UpdateTreePanelVisibility() {}
+    virtual void SyncTreeWithPath(std::string_view /*path*/) {}
+    virtual bool IsTreePanelShown() const { return false; }
+    virtual bool TreeViewFocused() const { return false; }
+    virtual void FocusTreeView() {}
+    // Holds the automatic layout of the window while several parts change, and lays it out once after.
+    virtual void DisableAutoLayout() {}
+    virtual void EnableAutoLayout() {}
+    // Whether an archiver handles the file by its name.
+    virtual bool FileIsArchive(std::string_view /*fileName*/) const { return false; }
 
 protected:
     virtual ~IMainWindow() = default;

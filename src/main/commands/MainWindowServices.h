@@ -20,6 +20,7 @@ class TFileSourceOperation;
 
 namespace config
 {
+class IConfigFiles;
 class IFavoriteTabsHost;
 class TFavoriteTabsList;
 } // namespace config
@@ -362,6 +363,8 @@ public:
     // What writes and reads the panels' tabs, and the favourite tab sets; null until the window has them.
     virtual config::IFavoriteTabsHost* TabsHost() { return nullptr; }
     virtual config::TFavoriteTabsList* FavoriteTabs() { return nullptr; }
+    // The files that tab files are written to and read from; null until the window has them.
+    virtual config::IConfigFiles* TabFiles() { return nullptr; }
     // The separate directory tree: the "SeparateTree" setting of "Layout", the tree panel following it
     // (created on first use), its synchronisation with a path, and its focus.
     virtual bool SeparateTreeSetting() const { return false; }

@@ -226,7 +226,7 @@ void TMainCommands::cm_RightColumnsView(const TCommandParams& params)
 
 void TMainCommands::cm_ThumbnailsView(const TCommandParams&)
 {
-    ToggleThumbnails(m_mainWindow.SelectedPanel() == TFilePanelSelect::Left ? TPanelSide::Left : TPanelSide::Right);
+    ToggleThumbnails(TPanelSide::Active);
 }
 
 void TMainCommands::cm_LeftThumbView(const TCommandParams&)

@@ -246,6 +246,29 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_MakeDir", CommandMethod<&TMainCommands::cm_MakeDir>},
     {"cm_Delete", CommandMethod<&TMainCommands::cm_Delete>},
     {"cm_Wipe", CommandMethod<&TMainCommands::cm_Wipe>},
+    // Navigation and panel commands.
+    {"cm_GoToFirstEntry", CommandMethod<&TMainCommands::cm_GoToFirstEntry>},
+    {"cm_GoToLastEntry", CommandMethod<&TMainCommands::cm_GoToLastEntry>},
+    {"cm_GoToFirstFile", CommandMethod<&TMainCommands::cm_GoToFirstFile>},
+    {"cm_GoToLastFile", CommandMethod<&TMainCommands::cm_GoToLastFile>},
+    {"cm_GoToNextEntry", CommandMethod<&TMainCommands::cm_GoToNextEntry>},
+    {"cm_GoToPrevEntry", CommandMethod<&TMainCommands::cm_GoToPrevEntry>},
+    {"cm_QuickSearch", CommandMethod<&TMainCommands::cm_QuickSearch>},
+    {"cm_QuickFilter", CommandMethod<&TMainCommands::cm_QuickFilter>},
+    {"cm_ContextMenu", CommandMethod<&TMainCommands::cm_ContextMenu>},
+    {"cm_TransferLeft", CommandMethod<&TMainCommands::cm_TransferLeft>},
+    {"cm_TransferRight", CommandMethod<&TMainCommands::cm_TransferRight>},
+    {"cm_TargetEqualSource", CommandMethod<&TMainCommands::cm_TargetEqualSource>},
+    {"cm_LeftEqualRight", CommandMethod<&TMainCommands::cm_LeftEqualRight>},
+    {"cm_RightEqualLeft", CommandMethod<&TMainCommands::cm_RightEqualLeft>},
+    {"cm_Exchange", CommandMethod<&TMainCommands::cm_Exchange>},
+    {"cm_SrcOpenDrives", CommandMethod<&TMainCommands::cm_SrcOpenDrives>},
+    {"cm_LeftOpenDrives", CommandMethod<&TMainCommands::cm_LeftOpenDrives>},
+    {"cm_RightOpenDrives", CommandMethod<&TMainCommands::cm_RightOpenDrives>},
+    {"cm_Minimize", CommandMethod<&TMainCommands::cm_Minimize>},
+    {"cm_Exit", CommandMethod<&TMainCommands::cm_Exit>},
+    {"cm_ShowButtonMenu", CommandMethod<&TMainCommands::cm_ShowButtonMenu>},
+    {"cm_ExecuteToolbarItem", CommandMethod<&TMainCommands::cm_ExecuteToolbarItem>},
     // View modes, tabs and sorting.
     {"cm_BriefView", CommandMethod<&TMainCommands::cm_BriefView>},
     {"cm_LeftBriefView", CommandMethod<&TMainCommands::cm_LeftBriefView>},
@@ -438,6 +461,16 @@ std::string ParentFolder(std::string_view folder)
         folder.remove_suffix(1);
     return std::string(FolderOf(folder));
 }
+
+// The target shows the archive's folder first, so that leaving the archive lands beside it.
+void EnterArchiveBesideItsFolder(IMainFileView& target, const filesources::IFileSourceRef& archive,
+                                 std::string_view path)
+{
+    const std::string folder(FolderOf(archive->GetCurrentAddress()));
+    if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
+        target.ChooseFileSystemFileSource(folder);
+    target.AddFileSource(archive, path);
+}
 } // namespace
 
 void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel)
@@ -472,10 +505,16 @@ void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView
         }
         return;
     }
+    const bool archive = m_mainWindow.IsArchive(sourceFs);
     if (folderLike)
     {
         const std::string path = file->GetName() == ".." ? ParentFolder(source.GetCurrentPath()) : file->GetFullPath();
-        if (!path.empty())
+        if (path.empty())
+            return;
+        // An archive's paths are its own, not local ones: the target enters the archive there.
+        if (archive)
+            EnterArchiveBesideItsFolder(target, sourceFs, path.ends_with('\\') ? path : path + '\\');
+        else
             target.ChooseFileSource(path);
         return;
     }
@@ -489,13 +528,10 @@ void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView
     }
     if (target.ChooseArchiveOrPlugin(sourceFs, *file))
         return;
-    if (m_mainWindow.IsArchive(sourceFs))
-    {
-        const std::string folder(FolderOf(sourceFs->GetCurrentAddress()));
-        if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
-            target.ChooseFileSystemFileSource(folder);
-    }
-    target.AddFileSource(sourceFs, file->GetPath());
+    if (archive)
+        EnterArchiveBesideItsFolder(target, sourceFs, file->GetPath());
+    else
+        target.AddFileSource(sourceFs, file->GetPath());
     target.SetActiveFile(file->GetName());
 }
 

@@ -148,6 +148,30 @@ public:
     void cm_Delete(const TCommandParams& params);
     void cm_Wipe(const TCommandParams& params);
 
+    // Navigation and panel commands.
+    void cm_GoToFirstEntry(const TCommandParams& params);
+    void cm_GoToLastEntry(const TCommandParams& params);
+    void cm_GoToFirstFile(const TCommandParams& params);
+    void cm_GoToLastFile(const TCommandParams& params);
+    void cm_GoToNextEntry(const TCommandParams& params);
+    void cm_GoToPrevEntry(const TCommandParams& params);
+    void cm_QuickSearch(const TCommandParams& params);
+    void cm_QuickFilter(const TCommandParams& params);
+    void cm_ContextMenu(const TCommandParams& params);
+    void cm_TransferLeft(const TCommandParams& params);
+    void cm_TransferRight(const TCommandParams& params);
+    void cm_TargetEqualSource(const TCommandParams& params);
+    void cm_LeftEqualRight(const TCommandParams& params);
+    void cm_RightEqualLeft(const TCommandParams& params);
+    void cm_Exchange(const TCommandParams& params);
+    void cm_SrcOpenDrives(const TCommandParams& params);
+    void cm_LeftOpenDrives(const TCommandParams& params);
+    void cm_RightOpenDrives(const TCommandParams& params);
+    void cm_Minimize(const TCommandParams& params);
+    void cm_Exit(const TCommandParams& params);
+    void cm_ShowButtonMenu(const TCommandParams& params);
+    void cm_ExecuteToolbarItem(const TCommandParams& params);
+
     // View modes, tabs and sorting.
     void cm_BriefView(const TCommandParams& params);
     void cm_LeftBriefView(const TCommandParams& params);
@@ -265,6 +289,11 @@ public:
                                   filesources::TFileSourceOperationState state);
 
 private:
+    // Navigation and panel commands.
+    void ForwardToActiveView(std::string_view command, const TCommandParams& params);
+    void TransferBetweenPanels(TFilePanelSelect from);
+    void CopyViewBetweenPanels(TFilePanelSelect from);
+
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);
     void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
     void ProtectOtherPanel(const filesources::TFiles& files);

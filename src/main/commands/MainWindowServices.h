@@ -5,6 +5,7 @@
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/FileSorting.h"
+#include "main/commands/IFormCommands.h"
 #include "platform/framework/Geometry.h"
 
 #include <cstdint>
@@ -16,6 +17,14 @@
 namespace filesources
 {
 class TFileSourceOperation;
+}
+namespace framework
+{
+class MenuItem;
+}
+namespace toolbar
+{
+class TLUXToolItem;
 }
 
 namespace config
@@ -89,8 +98,24 @@ public:
     // Opens the file as an archive chosen by its name alone; false when none takes it.
     virtual bool ChooseArchive(const filesources::TFile& /*file*/) { return false; }
 
+    // Navigation and panel commands.
+
+    // Runs a command of the view's own command table.
+    virtual TCommandExecResult ExecuteCommand(std::string_view /*command*/, const TCommandParams& /*params*/)
+    {
+        return cerNotFound;
+    }
+
 protected:
     virtual ~IMainFileView() = default;
+};
+
+// A view taken out of its page's ownership: it lives, and can be cloned, until this object goes,
+// whatever the page shows meanwhile.
+class IMainDetachedFileView : public IMainFileView
+{
+public:
+    ~IMainDetachedFileView() override = default;
 };
 
 // A page's lock state, as the tabs store it.
@@ -137,6 +162,12 @@ public:
     virtual void SetBackupColumnSet(std::string_view) {}
     // The caption of the tab, with the lock mark ("*" first) where the tab options show it.
     virtual std::string Caption() const { return CurrentTitle(); }
+
+    // Navigation and panel commands.
+
+    // The page no longer frees its view when the view is replaced; the view stays shown until then.
+    // Null when the page has no view or can't let it go.
+    virtual std::unique_ptr<IMainDetachedFileView> TakeFileView() { return nullptr; }
 
 protected:
     virtual ~IMainFileViewPage() = default;
@@ -237,6 +268,29 @@ enum class TMsgAnswer
     Yes,
     No,
     Other,
+};
+
+// The tool bars a tool-bar item can be clicked on by its identifier.
+enum class TToolBarSelect
+{
+    Main,
+    Middle,
+};
+
+// What the user picked in a tree-view menu over a tool bar's items: a menu entry of its own (1) or a
+// tool item of the bar (2).
+enum class TToolBarChoiceKind : int
+{
+    None = 0,
+    MenuEntry = 1,
+    ToolItem = 2,
+};
+
+struct TToolBarChoice
+{
+    TToolBarChoiceKind kind = TToolBarChoiceKind::None;
+    framework::MenuItem* menuEntry = nullptr;
+    toolbar::TLUXToolItem* toolItem = nullptr;
 };
 
 // The members of the file-operation confirmation set, in the settings' order.
@@ -379,6 +433,29 @@ public:
     virtual void EnableAutoLayout() {}
     // Whether an archiver handles the file by its name.
     virtual bool FileIsArchive(std::string_view /*fileName*/) const { return false; }
+
+    // Navigation and panel commands.
+
+    virtual bool IsQuickViewShown() const { return false; }
+    virtual void QuickViewClose() {}
+    // The drive buttons of a side follow the path its panel shows now.
+    virtual void UpdateDriveButtons(TFilePanelSelect) {}
+    // The drives popup of a panel.
+    virtual void ShowDrivesList(TFilePanelSelect) {}
+    virtual void MinimizeMainWindow() {}
+    // Closes the main window as its close box does: the close query and the shutdown apply.
+    virtual void CloseMainWindow() {}
+    // The "Enabled" setting of "Layout/ButtonBar" (true by default), and the window's layout after it.
+    virtual bool MainToolBarShown() const { return true; }
+    virtual void StoreMainToolBarShown(bool) {}
+    virtual void UpdateWindowView() {}
+    // The main tool bar's items offered in the tree-view menu, in its tool-bar mode, at `bounds`.
+    virtual TToolBarChoice GetUserChoiceFromMainToolBar(const framework::Rect& /*bounds*/) { return {}; }
+    // A menu entry as when it is clicked, and a tool item as the main tool bar runs it.
+    virtual void ClickMenuEntry(framework::MenuItem&) {}
+    virtual bool ExecuteMainToolBarItem(toolbar::TLUXToolItem&) { return false; }
+    // The tool bar's ClickItem: the item of that identifier, also inside its menus, runs.
+    virtual void ClickToolBarItem(TToolBarSelect, std::string_view /*id*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

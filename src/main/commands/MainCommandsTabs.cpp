@@ -2,6 +2,7 @@
 // lock, save and load to a tab file, and the runs over whole tab sets that close tabs.
 #include "config/ConfigFiles.h"
 #include "config/FavoriteTabs.h"
+#include "filesources/FileSourceUtil.h"
 #include "foundation/PathUtils.h"
 #include "foundation/XmlConfig.h"
 #include "main/commands/MainCommands.h"
@@ -392,7 +393,7 @@ void TMainCommands::cm_OpenDirInNewTab(const TCommandParams&)
     {
         page = &OpenNewTabAt(*notebook, view, file->GetFullPath());
     }
-    else if (m_mainWindow.FileIsArchive(file->GetFullPath()))
+    else if (filesources::FileIsArchive(file->GetFullPath()))
     {
         page = &notebook->NewPage(view);
         if (IMainFileView* clone = page->FileView())

@@ -426,13 +426,10 @@ public:
     virtual void UpdateTreePanelVisibility() {}
     virtual void SyncTreeWithPath(std::string_view /*path*/) {}
     virtual bool IsTreePanelShown() const { return false; }
-    virtual bool TreeViewFocused() const { return false; }
     virtual void FocusTreeView() {}
     // Holds the automatic layout of the window while several parts change, and lays it out once after.
     virtual void DisableAutoLayout() {}
     virtual void EnableAutoLayout() {}
-    // Whether an archiver handles the file by its name.
-    virtual bool FileIsArchive(std::string_view /*fileName*/) const { return false; }
 
     // Navigation and panel commands.
 

@@ -1,4 +1,5 @@
 #include "MainCommandsPanelsFakes.h"
+#include "filesources/FileSourceUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,11 @@ TEST_F(TabCommandsTest, LoadTabsWithoutANameAsksAndCancelOnlyReselectsThePanel)
 
 TEST_F(TabCommandsTest, OpenDirInNewTabOpensWhatTheCursorIsOn)
 {
+    RegisterArchiveBackEnd({nullptr, [](std::string_view name) { return name.ends_with(".zip"); }, {}, {}, {}});
+    struct TBackEndsCleared
+    {
+        ~TBackEndsCleared() { ClearArchiveBackEnds(); }
+    } cleared;
     IFileSourceRef searchResults = new TFakeSource("multilist", {});
     auto link = MakeFile("jump", kDirectory | 0x400);
     link->SetLinkProperty(std::make_unique<TFileLinkProperty>());
@@ -248,8 +254,9 @@ TEST_F(TabCommandsTest, OpenDirInNewTabOpensWhatTheCursorIsOn)
         {MakeFile("sub", kDirectory), window.local, {"path C:\\dir\\sub"}},
         {std::move(link), window.local, {"path C:\\dir\\jump"}},
         {std::move(fileLink), window.local, {"path C:\\dir\\shortcut"}},
-        // No archiver takes a file by its name yet: an archive is a file.
-        {MakeFile("pack.zip"), window.local, {"path C:\\dir\\", "cursor pack.zip"}},
+        {MakeFile("pack.zip"), window.local, {"archive C:\\dir\\pack.zip"}},
+        // What no archiver takes by its name is a file.
+        {MakeFile("pack.rar"), window.local, {"path C:\\dir\\", "cursor pack.rar"}},
         {MakeFile("note.txt"), window.local, {"path C:\\dir\\", "cursor note.txt"}},
         {MakeFile("found.txt", kArchive, "E:\\real\\folder\\"),
          searchResults,

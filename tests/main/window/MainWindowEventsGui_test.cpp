@@ -396,9 +396,12 @@ TEST_F(MainWindowEventsGui, TheCaptionFollowsTheActiveFolderAndSelectingTheSelec
     window.SetActiveFrame(0);
     EXPECT_EQ(window.SelectedPanel, 0);
     EXPECT_TRUE(PumpUntil([&] { return left.IsActive() && !right.IsActive(); }));
+    window.actionLst->Find("actColumnsView")->SetChecked(false);
     right.SetFocus();
     EXPECT_TRUE(PumpUntil([&] { return window.SelectedPanel == 1; }));
     EXPECT_EQ(window.Caption(), "b (" + m_root + "b\\) - " + title);
+    // The view-kind actions follow the activated view.
+    EXPECT_TRUE(window.actionLst->Find("actColumnsView")->Checked());
 
     // A source that is no local path, or the setting off: the title alone.
     right.AddFileSource(IFileSourceRef(new TPluginSource(false)), "C:\\plugin\\");

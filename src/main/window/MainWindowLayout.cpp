@@ -333,7 +333,7 @@ void TfrmMain::UpdateWindowView()
     LoadHotListIcons();
     // The icon stays while the window is hidden to it, whatever the setting says.
     MainTrayIcon->SetVisible(s.alwaysShowTrayIcon || HiddenToTray);
-    // The caption comes with the active panel's events.
+    UpdateCaption();
     m_viewInitialized = true;
 }
 
@@ -431,10 +431,8 @@ void TfrmMain::lblDriveInfoResize(Label& label)
 }
 
 // The folder tree comes with the tool bars' issue: until then TreePanel stays hidden and these do
-// nothing.
+// nothing (nor does SyncTreeToActivePath).
 void TfrmMain::UpdateShellTree() {}
-
-void TfrmMain::SyncTreeToActivePath() {}
 
 void TfrmMain::UpdateTreeHiddenFiles() {}
 
@@ -476,10 +474,8 @@ void TfrmMain::LoadHotListIcons()
 // The tool bars' buttons come with the tool bars' issue.
 void TfrmMain::LoadToolbar(toolbar::TLUXToolBar&) {}
 
-// The drive bars, the drive buttons and the free space come with the drives' issue.
+// The drive bars and the drive buttons come with the drives' issue.
 void TfrmMain::UpdateDriveSelections() {}
-
-void TfrmMain::UpdateFreeSpace(int32_t, bool) {}
 
 // The form description here is in 96-DPI pixels, so the framework scales the whole tree; what the
 // settings size (the function keys by their font, the split, the menus' icons) is worked out again

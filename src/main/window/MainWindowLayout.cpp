@@ -371,9 +371,12 @@ void TfrmMain::UpdateFunctionKeyBarHeight()
     for (Control* key : pnlKeys->Controls())
     {
         key->SetFont(font);
-        height = std::max(height, canvas.TextHeight(key->Caption().empty() ? "Wg" : key->Caption()));
+        height = std::max(height, canvas.TextHeight(key->Caption().empty() ? "Wg" : key->Caption()) + 4);
+        // A push button needs its frame around the text, which a flat speed button does without.
+        if (!dynamic_cast<SpeedButton*>(key))
+            height = std::max(height, LayoutEngine::PreferredSize(*key).height);
     }
-    pnlKeys->SetHeight(height + 4);
+    pnlKeys->SetHeight(height);
 }
 
 void TfrmMain::pnlNotebooksResize()

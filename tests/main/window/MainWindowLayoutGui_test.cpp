@@ -423,5 +423,37 @@ TEST_F(MainWindowLayoutGui, MenuIconsFollowTheShowInMenusSetting)
     }
 }
 
+TEST_F(MainWindowLayoutGui, ANewDensityWorksOutTheKeysTheSplitAndTheMenuIconsAgain)
+{
+    settings.iconsShowInMenusEnabled = true;
+    settings.iconsShowInMenusSize = 24;
+    TfrmMain& w = MakeWindow();
+    w.LoadActionIcons();
+    ASSERT_EQ(w.Dpi(), 96);
+    const int keysAt96 = w.pnlKeys->Height();
+
+    RECT bounds{};
+    ::GetWindowRect(w.Handle(), &bounds);
+    RECT suggested{bounds.left, bounds.top, bounds.left + (bounds.right - bounds.left) * 3 / 2,
+                   bounds.top + (bounds.bottom - bounds.top) * 3 / 2};
+    ::SendMessageW(w.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    Settle();
+    ASSERT_EQ(w.Dpi(), 144);
+
+    // The keys keep their frame around the larger text: nothing of them is cut off.
+    EXPECT_GT(w.pnlKeys->Height(), keysAt96);
+    for (Control* key : w.pnlKeys->Controls())
+        EXPECT_GE(w.pnlKeys->ClientHeight(), LayoutEngine::PreferredSize(*key).height) << key->Name();
+    // The split holds at the new size.
+    const int size = w.pnlNotebooks->Width();
+    const int spacing = PanelSpacing(size, 0);
+    EXPECT_EQ(w.pnlLeft->Width(), LeftPanelSize(size, 0, spacing, 50.0));
+    EXPECT_EQ(w.pnlRight->Left(), w.pnlLeft->GetBounds().right + spacing);
+    EXPECT_EQ(w.MainSplitter->Left(), w.pnlLeft->GetBounds().right);
+    // The menus draw their icons at the new scale.
+    for (ImageList* list : {w.imgLstActions, w.imgLstDirectoryHotlist})
+        EXPECT_EQ(list->ResolutionForDpi(144), 36);
+}
+
 } // namespace
 } // namespace mainwindow

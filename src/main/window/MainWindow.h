@@ -270,8 +270,18 @@ private:
     config::THistoryList m_directoryHistory;
     // --- end of active panel and file-view events ---
 
+private:
+    // --- Window layout update (MainWindowLayout.cpp); it ends public, as the class began ---
+    void BuildLayoutControls();
+    void LoadToolbar(toolbar::TLUXToolBar& bar);
+    // Filled by the drive bars; UpdateFreeSpace stands with the events.
+    void UpdateDriveSelections();
+    bool m_viewInitialized = false;
+
+protected:
+    void ScaleForDpi(int newDpi) override;
+
 public:
-    // --- Window layout update (MainWindowLayout.cpp) ---
     // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
     // drive-info row, command line, log, function keys, tabs) in one layout pass.
     void UpdateWindowView();
@@ -298,16 +308,6 @@ public:
     framework::PaintBox* pbxRightDrive = nullptr;
     framework::ImageList* imgLstActions = nullptr;
     framework::ImageList* imgLstDirectoryHotlist = nullptr;
-
-protected:
-    void ScaleForDpi(int newDpi) override;
-
-private:
-    void BuildLayoutControls();
-    void LoadToolbar(toolbar::TLUXToolBar& bar);
-    // Filled by the drive bars; UpdateFreeSpace stands with the events.
-    void UpdateDriveSelections();
-    bool m_viewInitialized = false;
     // --- end of window layout update ---
 
 private:

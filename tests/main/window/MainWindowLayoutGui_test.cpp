@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "controls/HotkeysForDialogs.h"
 #include "filesources/OperationsManager.h"
+#include "fileviews/DisplayFile.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
 #include "fileviews/ViewTestSupport.h"
@@ -52,6 +53,17 @@ public:
     int passes = 0;
 };
 
+// A view that counts how often it applies the settings.
+class TSettingsCountingView : public fileviewstest::THeadlessView
+{
+public:
+    using THeadlessView::THeadlessView;
+    int updates = 0;
+
+protected:
+    void UpdateView() override { ++updates; }
+};
+
 class MainWindowLayoutGui : public framework::testing_support::GuiTestFixture
 {
 protected:
@@ -65,7 +77,7 @@ protected:
         fileviews::SetFileViewSettings(&settings);
         SetCreateFileViewFunction(
             [](Control& parent, const filesources::IFileSourceRef& source, std::string_view path) -> TFileView*
-            { return &TFileView::CreateNew<fileviewstest::THeadlessView>(parent, source, path); });
+            { return &TFileView::CreateNew<TSettingsCountingView>(parent, source, path); });
     }
     void TearDown() override
     {
@@ -453,6 +465,32 @@ TEST_F(MainWindowLayoutGui, ANewDensityWorksOutTheKeysTheSplitAndTheMenuIconsAga
     // The menus draw their icons at the new scale.
     for (ImageList* list : {w.imgLstActions, w.imgLstDirectoryHotlist})
         EXPECT_EQ(list->ResolutionForDpi(144), 36);
+}
+
+TEST_F(MainWindowLayoutGui, ALaterUpdateMakesTheViewsApplyTheSettingsAndWorkTheColoursOutAgain)
+{
+    TfrmMain& w = MakeWindow();
+    w.RightNotebook->AddPage();
+    ASSERT_TRUE(PumpUntil([&] { return !w.FrameLeft()->Files().List().empty(); }, 20));
+    std::vector<TSettingsCountingView*> views;
+    w.ForEachView(
+        [&](TFileView& view)
+        {
+            if (auto* counting = dynamic_cast<TSettingsCountingView*>(&view))
+                views.push_back(counting);
+        });
+    ASSERT_EQ(views.size(), 2u) << "the added page holds no view";
+    std::vector<int> before;
+    for (TSettingsCountingView* view : views)
+        before.push_back(view->updates);
+    for (fileviews::TDisplayFile* file : w.FrameLeft()->Files().List())
+        file->TextColor = kColorRed;
+
+    Update();
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ(views[i]->updates, before[i] + 1) << i;
+    for (fileviews::TDisplayFile* file : w.FrameLeft()->Files().List())
+        EXPECT_EQ(file->TextColor, kColorNone) << file->FSFile()->GetName();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "platform/framework/ImageList.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/TrayIcon.h"
 
 #include <windows.h>
 
@@ -176,7 +177,7 @@ TEST_F(MainWindowLayoutGui, SettingsDecideTheVisibleControlsInOneLayoutPass)
          },
          {w.pnlLeftTools, w.pnlRightTools, w.lblLeftDriveInfo, w.pbxLeftDrive, w.lblRightDriveInfo, w.pbxRightDrive},
          {w.btnLeftDrive, w.btnLeftHome, w.btnLeftDirectoryHotlist, w.btnRightDrive, w.btnRightUp}},
-        {"log, console without command line, no keys, both tool bars",
+        {"log, console without command line, no keys, both tool bars, the tray icon",
          [](config::TMainSettings& s)
          {
              s.layoutLogWindow = true;
@@ -184,6 +185,7 @@ TEST_F(MainWindowLayoutGui, SettingsDecideTheVisibleControlsInOneLayoutPass)
              s.layoutTermWindow = true;
              s.layoutKeyButtons = false;
              s.layoutMiddleBarEnabled = true;
+             s.alwaysShowTrayIcon = true;
          },
          {w.seLogWindow, w.LogSplitter, w.pnlCommand, w.MiddleToolBar, w.MainToolBar},
          {w.pnlCmdLine, w.pnlKeys}},
@@ -207,6 +209,10 @@ TEST_F(MainWindowLayoutGui, SettingsDecideTheVisibleControlsInOneLayoutPass)
             EXPECT_TRUE(control->Visible()) << c.what << ": " << control->Name();
         for (Control* control : c.hidden)
             EXPECT_FALSE(control->Visible()) << c.what << ": " << control->Name();
+
+        EXPECT_EQ(w.MainTrayIcon->Visible(), settings.alwaysShowTrayIcon) << c.what;
+        // No operation runs: the progress timer rests.
+        EXPECT_FALSE(w.Timer->Enabled()) << c.what;
 
         const TDriveBarsLayout bars =
             DriveBarsLayout(settings.layoutHorizontalFilePanels, settings.layoutDriveBar1, settings.layoutDriveBar2);

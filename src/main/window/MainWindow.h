@@ -22,9 +22,11 @@ class Action;
 class ActionList;
 class Button;
 class ComboBox;
+class ImageList;
 class Label;
 class MainMenu;
 class PageControl;
+class PaintBox;
 class Panel;
 class PopupMenu;
 class SpeedButton;
@@ -269,6 +271,46 @@ private:
     // --- end of active panel and file-view events ---
 
 private:
+    // --- Window layout update (MainWindowLayout.cpp); it ends public, as the class began ---
+    void BuildLayoutControls();
+    void LoadToolbar(toolbar::TLUXToolBar& bar);
+    // Filled by the drive bars; UpdateFreeSpace stands with the events.
+    void UpdateDriveSelections();
+    bool m_viewInitialized = false;
+
+protected:
+    void ScaleForDpi(int newDpi) override;
+
+public:
+    // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
+    // drive-info row, command line, log, function keys, tabs) in one layout pass.
+    void UpdateWindowView();
+    void UpdateNotebookOptions(fileviews::TFileViewNotebook& notebook);
+    void UpdateFunctionKeyBarHeight();
+    void pnlNotebooksResize();
+    void pnlLeftResize();
+    void pnlRightResize();
+    void lblDriveInfoResize(framework::Label& label);
+    // The folder tree; SyncTreeToActivePath stands with the events.
+    void UpdateShellTree();
+    void UpdateTreeHiddenFiles();
+    // Once, after the window's first handle is made.
+    void LoadActionIcons();
+    void LoadHotListIcons();
+    // False until the first UpdateWindowView has ended.
+    bool ViewInitialized() const noexcept { return m_viewInitialized; }
+    // The drive bars, in pnlDskLeft/pnlDskRight or in the panels' inner holders by the layout.
+    toolbar::TLUXToolBar* dskLeft = nullptr;
+    toolbar::TLUXToolBar* dskRight = nullptr;
+    framework::Label* lblLeftDriveInfo = nullptr;
+    framework::Label* lblRightDriveInfo = nullptr;
+    framework::PaintBox* pbxLeftDrive = nullptr;
+    framework::PaintBox* pbxRightDrive = nullptr;
+    framework::ImageList* imgLstActions = nullptr;
+    framework::ImageList* imgLstDirectoryHotlist = nullptr;
+    // --- end of window layout update ---
+
+private:
     void BuildControls();
     void BuildSidePanel(framework::Panel& side, bool left);
     void FormCreate();
@@ -276,7 +318,6 @@ private:
     void InstallApplicationEvents();
     void LoadTabs();
     void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
-    void pnlNotebooksResize();
     void frmMainAfterShow();
     // The rest of the close handler once no operation runs any more.
     void FinishClose();

@@ -163,6 +163,22 @@ std::unique_ptr<Bitmap> FitIntoThumbnail(std::unique_ptr<Bitmap> picture, framew
     return ResampledCopy(*picture, size);
 }
 
+// The whole file in one read; empty when it is missing, unreadable or too large to be a thumbnail.
+std::string ReadCacheFile(const std::string& name)
+{
+    const auto handle = OpenShared(name);
+    if (!handle)
+        return {};
+    const int64_t length = foundation::GetFileSizeByHandle(handle.get());
+    if (length <= 0 || length > kMaxCacheFileSize)
+        return {};
+    std::string bytes(static_cast<size_t>(length), '\0');
+    DWORD got = 0;
+    if (!::ReadFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size())
+        return {};
+    return bytes;
+}
+
 void WriteWholeFile(const std::string& name, const std::string& bytes)
 {
     const HANDLE raw = foundation::FileCreate(name, foundation::kOpenReadWrite | foundation::kShareNone);
@@ -352,20 +368,16 @@ void TThumbnailManager::ClearProviders()
 
 std::unique_ptr<Bitmap> TThumbnailManager::ReadCache(const std::string& cacheFile, const TThumbnailSource& source)
 {
-    const int64_t length = foundation::GetFileSizeByName(cacheFile);
-    if (length <= 0 || length > kMaxCacheFileSize)
-        return nullptr;
-    const std::string bytes = foundation::ReadFileToString(cacheFile);
+    const std::string bytes = ReadCacheFile(cacheFile);
     MemoryCacheReader reader(bytes);
     const auto trailer = ReadThumbnailTrailer(reader);
     if (!trailer || !ThumbnailTrailerMatches(*trailer, source) || trailer->pictureLength == 0)
         return nullptr;
-    framework::TPictureDecodeOptions options;
-    options.format = ThumbnailCacheExtension(source.fullPath) == "jpg" ? framework::PictureFormat::Jpeg
-                                                                       : framework::PictureFormat::Png;
     try
     {
-        auto decoded = framework::DecodePicture(bytes.data(), trailer->pictureLength, options);
+        // The decoder is found from the bytes: naming it costs more than that where the system looks
+        // it up among all of them.
+        auto decoded = framework::DecodePicture(bytes.data(), trailer->pictureLength);
         return std::make_unique<Bitmap>(std::move(decoded.bitmap));
     }
     catch (const framework::EPictureError&)

@@ -18,34 +18,11 @@ void Check(bool condition)
         std::abort();
 }
 
-class BoundedReader : public fileviews::IThumbnailCacheReader
-{
-public:
-    BoundedReader(const uint8_t* data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    {
-    }
-    uint64_t Length() override { return m_size; }
-    bool ReadAt(uint64_t offset, void* buffer, size_t length) override
-    {
-        if (offset > m_size || length > m_size - offset)
-            return false;
-        if (length > 0)
-            std::memcpy(buffer, m_data + offset, length);
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BoundedReader reader(data, size);
+    fileviews::TMemoryCacheReader reader(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto trailer = fileviews::ReadThumbnailTrailer(reader);
     if (!trailer)
         return 0;
@@ -62,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         source.thumbSize = {trailer->width, trailer->height};
         // What is written for a source is read back as naming it.
         const std::string rewritten = std::string(3, 'P') + fileviews::MakeThumbnailTrailer(3, source);
-        BoundedReader again(reinterpret_cast<const uint8_t*>(rewritten.data()), rewritten.size());
+        fileviews::TMemoryCacheReader again(rewritten);
         const auto reread = fileviews::ReadThumbnailTrailer(again);
         Check(reread && fileviews::ThumbnailTrailerMatches(*reread, source));
     }

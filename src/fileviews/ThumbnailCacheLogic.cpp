@@ -205,6 +205,15 @@ std::string MakeThumbnailTrailer(uint32_t pictureLength, const TThumbnailSource&
     return trailer;
 }
 
+bool TMemoryCacheReader::ReadAt(uint64_t offset, void* buffer, size_t length)
+{
+    if (offset > m_bytes.size() || length > m_bytes.size() - offset)
+        return false;
+    if (length > 0)
+        std::memcpy(buffer, m_bytes.data() + offset, length);
+    return true;
+}
+
 std::optional<TThumbnailTrailer> ReadThumbnailTrailer(IThumbnailCacheReader& file)
 {
     const uint64_t length = file.Length();

@@ -69,6 +69,21 @@ public:
     virtual bool ReadAt(uint64_t offset, void* buffer, size_t length) = 0;
 };
 
+// A cache file already in memory; the bytes must outlive the reader.
+class TMemoryCacheReader final : public IThumbnailCacheReader
+{
+public:
+    explicit TMemoryCacheReader(std::string_view bytes) noexcept
+        : m_bytes(bytes)
+    {
+    }
+    uint64_t Length() override { return m_bytes.size(); }
+    bool ReadAt(uint64_t offset, void* buffer, size_t length) override;
+
+private:
+    std::string_view m_bytes;
+};
+
 // Nothing when the last 4 bytes name no signature, or the trailer does not end exactly at the file's
 // end: a damaged, truncated or foreign file.
 std::optional<TThumbnailTrailer> ReadThumbnailTrailer(IThumbnailCacheReader& file);

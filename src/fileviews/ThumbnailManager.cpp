@@ -54,26 +54,6 @@ UniqueFileHandle OpenShared(const std::string& name)
     return UniqueFileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-class MemoryCacheReader final : public IThumbnailCacheReader
-{
-public:
-    explicit MemoryCacheReader(const std::string& bytes)
-        : m_bytes(bytes)
-    {
-    }
-    uint64_t Length() override { return m_bytes.size(); }
-    bool ReadAt(uint64_t offset, void* buffer, size_t length) override
-    {
-        if (offset > m_bytes.size() || length > m_bytes.size() - offset)
-            return false;
-        std::memcpy(buffer, m_bytes.data() + offset, length);
-        return true;
-    }
-
-private:
-    const std::string& m_bytes;
-};
-
 class FileCacheReader final : public IThumbnailCacheReader
 {
 public:
@@ -369,7 +349,7 @@ void TThumbnailManager::ClearProviders()
 std::unique_ptr<Bitmap> TThumbnailManager::ReadCache(const std::string& cacheFile, const TThumbnailSource& source)
 {
     const std::string bytes = ReadCacheFile(cacheFile);
-    MemoryCacheReader reader(bytes);
+    TMemoryCacheReader reader(bytes);
     const auto trailer = ReadThumbnailTrailer(reader);
     if (!trailer || !ThumbnailTrailerMatches(*trailer, source) || trailer->pictureLength == 0)
         return nullptr;

@@ -100,26 +100,6 @@ TEST(ThumbnailUriTest, DriveAndNetworkPathsGoBothWays)
         EXPECT_FALSE(fileviews::ThumbnailUriToFileName(bad)) << bad;
 }
 
-class MemoryReader : public fileviews::IThumbnailCacheReader
-{
-public:
-    explicit MemoryReader(std::string bytes)
-        : m_bytes(std::move(bytes))
-    {
-    }
-    uint64_t Length() override { return m_bytes.size(); }
-    bool ReadAt(uint64_t offset, void* buffer, size_t length) override
-    {
-        if (offset > m_bytes.size() || length > m_bytes.size() - offset)
-            return false;
-        std::memcpy(buffer, m_bytes.data() + offset, length);
-        return true;
-    }
-
-private:
-    std::string m_bytes;
-};
-
 TThumbnailSource Source(const std::string& path)
 {
     TThumbnailSource source;
@@ -137,7 +117,7 @@ std::string CacheFile(const std::string& picture, const TThumbnailSource& source
 
 std::optional<fileviews::TThumbnailTrailer> Read(std::string bytes)
 {
-    MemoryReader reader(std::move(bytes));
+    fileviews::TMemoryCacheReader reader(bytes);
     return fileviews::ReadThumbnailTrailer(reader);
 }
 
@@ -261,7 +241,7 @@ public:
     {
         if (unreadable.count(file) || !files.count(file))
             return nullptr;
-        return std::make_unique<MemoryReader>(files[file]);
+        return std::make_unique<fileviews::TMemoryCacheReader>(files[file]);
     }
     bool SourceExists(const std::string& path) override { return sources.count(path) > 0; }
     bool Delete(const std::string& file) override { return files.erase(file) > 0; }

@@ -298,9 +298,9 @@ std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const filesources::TFil
             return picture;
         }
     }
-    catch (const std::exception&)
+    catch (...)
     {
-        // A file that cannot be previewed shows its icon.
+        // A file that cannot be previewed shows its icon; a worker's loop goes on with the next.
     }
     return IconOf(fullPath);
 }
@@ -321,6 +321,8 @@ std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const std::string& full
 
 bool TThumbnailManager::RemovePreview(const std::string& fullPath)
 {
+    if (m_thumbPath.empty())
+        return true;
     return foundation::DeleteFile(ThumbnailCacheFileName(m_thumbPath, fullPath));
 }
 

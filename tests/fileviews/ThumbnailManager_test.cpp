@@ -357,3 +357,49 @@ TEST_F(ThumbnailManagerTest, CompactCacheDoesNotEnterAJunction)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(BitmapListTest, AWorkerAppendsInOrderWhileTheGuiThreadReadsAndDrops)
+{
+    fileviews::TBitmapList list;
+    constexpr int kCount = 2000;
+    std::vector<int32_t> positions;
+    std::thread worker(
+        [&]
+        {
+            for (int i = 0; i < kCount; ++i)
+                positions.push_back(list.Add(i % 3 == 0 ? nullptr : std::make_unique<Bitmap>(1 + i % 7, 1)));
+        });
+    int32_t seen = 0;
+    while (seen < kCount)
+    {
+        const int32_t count = list.Count();
+        ASSERT_GE(count, seen);
+        for (int32_t i = seen; i < count; ++i)
+        {
+            ASSERT_TRUE(list.IsValidIndex(i));
+            const Bitmap* bitmap = list.Get(i);
+            ASSERT_EQ(bitmap == nullptr, i % 3 == 0) << i;
+            if (bitmap)
+            {
+                ASSERT_EQ(bitmap->Width(), 1 + i % 7) << i;
+            }
+            if (i % 5 == 0)
+                list.Empty(i);
+        }
+        seen = count;
+    }
+    worker.join();
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(positions[i], i);
+    EXPECT_EQ(list.Get(5), nullptr);
+    EXPECT_EQ(list.Get(-1), nullptr);
+    EXPECT_EQ(list.Get(kCount), nullptr);
+    EXPECT_FALSE(list.IsValidIndex(kCount));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+} // namespace

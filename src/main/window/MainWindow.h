@@ -310,6 +310,7 @@ private:
     int m_pendingBoundsUpdates = 0;
     bool m_boundsMoved = false;
     bool m_boundsSized = false;
+    bool m_firstHandleMade = false;
     // --- end of tabs and window state ---
 
 private:

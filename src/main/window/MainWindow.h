@@ -6,6 +6,7 @@
 
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
+#include "main/window/WindowState.h"
 #include "platform/framework/Form.h"
 
 #include <array>
@@ -285,14 +286,7 @@ public:
     // What the favourite tab sets need of the window.
     config::IFavoriteTabsHost& FavoriteTabsHost();
     // The restored window's bounds, kept while the window is maximised or minimised.
-    struct TNormalBounds
-    {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-    };
-    const TNormalBounds& NormalBounds() const noexcept { return m_normalBounds; }
+    const TWindowRect& NormalBounds() const noexcept { return m_normalBounds; }
     // Normal or maximised: the state the window restores to.
     framework::WindowState LastWindowState{};
 
@@ -306,11 +300,13 @@ private:
     bool WMSize(unsigned width, unsigned height);
     void WindowBoundsChanged();
     std::unique_ptr<config::IFavoriteTabsHost> m_favoriteTabsHost;
-    TNormalBounds m_normalBounds;
+    TWindowRect m_normalBounds;
     int m_pendingBoundsUpdates = 0;
     bool m_boundsMoved = false;
     bool m_boundsSized = false;
     bool m_firstHandleMade = false;
+    // From WM_DESTROY on the moves and sizes of the going window are no bounds to keep.
+    bool m_handleGoing = false;
     // --- end of tabs and window state ---
 
 private:

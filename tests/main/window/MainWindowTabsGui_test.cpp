@@ -127,10 +127,11 @@ protected:
                                                                      "</OpenedTabs></Tabs></" + root + ">");
     }
 
-    TfrmMain& MakeWindow()
+    // `params`: the start-up parameters the window finds; null: the test process's own.
+    TfrmMain& MakeWindow(const startup::TCommandLineParams* params = nullptr)
     {
         m_window.reset();
-        startup::CommandLineParams = m_savedParams;
+        startup::CommandLineParams = params ? *params : m_savedParams;
         TMainWindowEnvironment environment;
         environment.settings = &settings;
         environment.mainConfig = &mainConfig;
@@ -222,6 +223,20 @@ TEST_F(MainWindowTabsGui, ViewKindsFollowTheTypeNamesAndMalformedTabsAreLogged)
         at = written.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << written;
     }
+}
+
+TEST_F(MainWindowTabsGui, ActivePanelComesFromTheSettingUnlessTheCommandLineChoseIt)
+{
+    startup::TCommandLineParams params{};
+    settings.activeRight = true;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 1);
+    EXPECT_TRUE(startup::CommandLineParams.ActivePanelSpecified);
+    EXPECT_TRUE(startup::CommandLineParams.ActiveRight);
+    settings.activeRight = false;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 0);
+    params.ActivePanelSpecified = 1;
+    params.ActiveRight = 1;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 1);
 }
 
 TEST_F(MainWindowTabsGui, OlderFormsAndMissingFilesStillOpenUsableTabs)

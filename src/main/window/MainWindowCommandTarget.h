@@ -90,6 +90,7 @@ public:
     {
     }
     void Attach(fileviews::TFileViewNotebook* notebook) noexcept { m_notebook = notebook; }
+    fileviews::TFileViewNotebook* Notebook() const noexcept { return m_notebook; }
 
     int PageCount() const override;
     int ActivePageIndex() const override;
@@ -137,6 +138,8 @@ public:
     commands::IMainCommandLine& CommandLine() override;
     commands::IMainNotebook* ActiveNotebook() override;
     commands::IMainNotebook* NotActiveNotebook() override;
+    commands::TRemovePageResult RemovePage(commands::IMainNotebook& notebook, int pageIndex, bool closeLocked,
+                                           commands::TLockedTabConfirm confirm, bool offerAll) override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

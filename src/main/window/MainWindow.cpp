@@ -505,8 +505,6 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
     return notebook;
 }
 
-}
-
 TFileView* TfrmMain::FrameLeft() const
 {
     return LeftNotebook ? LeftNotebook->GetActiveView() : nullptr;

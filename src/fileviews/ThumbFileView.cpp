@@ -81,8 +81,8 @@ void TThumbDrawGrid::UpdateView()
     SetFlat(true);
     m_textHeight = 0;
     const framework::Size wanted = SettingThumbSize();
-    SetDefaultRowHeight(ThumbRowHeight(TextHeight(), wanted.height, settings.colorsUseFrameCursor,
-                                       settings.colorsGBorderFrameWidth));
+    SetDefaultRowHeight(
+        ThumbRowHeight(TextHeight(), wanted.height, settings.colorsUseFrameCursor, settings.colorsGBorderFrameWidth));
     const bool sizeChanged = wanted != m_thumbSize;
     m_thumbSize = wanted;
     CalculateColumnWidth();
@@ -155,8 +155,7 @@ void TThumbDrawGrid::Paint(framework::Canvas& canvas)
     TFileViewGrid::Paint(canvas);
 }
 
-void TThumbDrawGrid::DrawCell(framework::Canvas& canvas, int col, int row, const framework::Rect& rect,
-                              unsigned state)
+void TThumbDrawGrid::DrawCell(framework::Canvas& canvas, int col, int row, const framework::Rect& rect, unsigned state)
 {
     TFileViewWithGrid& view = View();
     const config::TMainSettings& settings = FileViewSettings();
@@ -201,9 +200,8 @@ void TThumbDrawGrid::DrawCell(framework::Canvas& canvas, int col, int row, const
         const bool directAccess = source && source->GetProperties().Contains(filesources::fspDirectAccess);
         icons.drawOverlay(file, directAccess, canvas, area.left + 2, pictureBottom - iconSize - 2);
     }
-    const std::string name =
-        FitFileName(file.DisplayStrings.empty() ? std::string() : file.DisplayStrings.front(), canvas, *file.FSFile(),
-                    area.right - area.left - 4);
+    const std::string name = FitFileName(file.DisplayStrings.empty() ? std::string() : file.DisplayStrings.front(),
+                                         canvas, *file.FSFile(), area.right - area.left - 4);
     canvas.SetBrushStyle(framework::BrushStyle::Clear);
     canvas.TextOut(area.left + 2, pictureBottom - 1, name);
     const framework::Color back = foundation::ColorToRgbValue(CurrentFilePanelColors().BackColor);
@@ -233,8 +231,8 @@ bool TThumbDrawGrid::OnKeyDown(std::uint16_t& key, unsigned shift)
         view.InvertActiveFile();
     bool taken = false;
     if (const std::optional<ThumbKey> thumbKey = ThumbKeyOf(key))
-        if (const std::optional<int> to = ThumbKeyMove(*thumbKey, view.GetActiveFileIndex(), ColCount(),
-                                                       view.Files().Count()))
+        if (const std::optional<int> to =
+                ThumbKeyMove(*thumbKey, view.GetActiveFileIndex(), ColCount(), view.Files().Count()))
         {
             view.SetActiveFileIndex(*to, true, -1);
             key = 0;
@@ -258,6 +256,14 @@ void TThumbDrawGrid::OnMouseMove(unsigned shift, framework::Point point)
     TFileViewGrid::OnMouseMove(shift, point);
     if (thumbView != nullptr && thumbView->IsMouseSelecting())
         AutoScroll(point, false);
+}
+
+void TThumbDrawGrid::OnSize()
+{
+    TFileViewGrid::OnSize();
+    // More or fewer rows show: the files that came into view want their thumbnails.
+    if (thumbView != nullptr)
+        thumbView->Notify(vnVisiblePropertiesChanged);
 }
 
 void TThumbDrawGrid::AutoScroll(framework::Point point, bool fromTimer)
@@ -431,8 +437,7 @@ void TThumbFileView::DropThumbnails(bool notify)
 
 void TThumbFileView::DoFileUpdated(TDisplayFile* file, const filesources::TFilePropertiesTypes& changed)
 {
-    if (file != nullptr &&
-        (changed.Contains(filesources::fpSize) || changed.Contains(filesources::fpModificationTime)))
+    if (file != nullptr && (changed.Contains(filesources::fpSize) || changed.Contains(filesources::fpModificationTime)))
     {
         file->DisplayItemFlags &= ~dfThumbnailRequested;
         if (m_bitmapList->IsValidIndex(static_cast<int32_t>(file->Tag)))
@@ -478,7 +483,8 @@ void TThumbFileView::EnsureDisplayProperties()
                 TFileViewWorker& worker = AddWorker(
                     std::make_unique<TFileThumbnailsRetriever>(
                         source, &thread, *m_bitmapList,
-                        [this](TDisplayFile& clone, const TDisplayFileRef& target) { ThumbnailRetrieved(clone, target); },
+                        [this](TDisplayFile& clone, const TDisplayFileRef& target)
+                        { ThumbnailRetrieved(clone, target); },
                         // On the aborting thread (the main thread): what was not served is asked for again.
                         [this](int firstUnserved, const std::vector<TDisplayFileRef>& files)
                         {

@@ -44,6 +44,7 @@ protected:
     bool OnKeyDown(std::uint16_t& key, unsigned shift) override;
     void OnMouseDown(const framework::MouseEvent& event) override;
     void OnMouseMove(unsigned shift, framework::Point point) override;
+    void OnSize() override;
 
 private:
     // The setting, scaled to the grid's density.

@@ -53,6 +53,9 @@ TThumbDrawGrid::TThumbDrawGrid(TFileViewWithGrid& view)
     , m_thumbSize(SettingThumbSize())
 {
     SetOption(framework::GridDontScrollPartCell, true);
+    // One column until the first layout, so that cells and indexes agree from the start.
+    SetColCount(1);
+    SetRowCount(0);
 }
 
 framework::Size TThumbDrawGrid::SettingThumbSize() const
@@ -108,14 +111,15 @@ void TThumbDrawGrid::CalculateColRowCount()
     {
         const int files = View().Files().Count();
         const std::optional<TThumbGridLayout> layout =
-            ThumbColRowCount(ClientWidth(), HasBorder() ? 2 : 0, DefaultColWidth(), files);
+            ThumbColRowCount(ClientWidth(), HasBorder() ? 2 : 0, DefaultColWidth(), files, ColCount());
         if (layout)
         {
             const int index = CellToIndex(Col(), Row());
             SetColCount(layout->colCount);
             SetRowCount(layout->rowCount);
-            for (int col = 0; col < layout->colCount; ++col)
-                SetColWidth(col, layout->colWidth);
+            if (layout->colWidth > 0)
+                for (int col = 0; col < layout->colCount; ++col)
+                    SetColWidth(col, layout->colWidth);
             const framework::GridCell cell = IndexToCell(index);
             if (cell.IsValid())
                 MoveTo(cell.col, cell.row, framework::CursorScroll::None, framework::CursorEvents::Suppress);

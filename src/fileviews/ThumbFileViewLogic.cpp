@@ -17,14 +17,17 @@ int ThumbColumnWidth(int thumbWidth, bool useFrameCursor, int borderFrameWidth) 
     return useFrameCursor ? thumbWidth + 2 + 2 * borderFrameWidth : thumbWidth + 4;
 }
 
-std::optional<TThumbGridLayout> ThumbColRowCount(int clientWidth, int border, int defaultColWidth,
-                                                 int fileCount) noexcept
+std::optional<TThumbGridLayout> ThumbColRowCount(int clientWidth, int border, int defaultColWidth, int fileCount,
+                                                 int previousColCount) noexcept
 {
-    if (clientWidth < 1 || defaultColWidth < 1)
-        return std::nullopt;
-    const int columns = (clientWidth - border) / defaultColWidth;
+    const int columns = clientWidth < 1 || defaultColWidth < 1 ? 0 : (clientWidth - border) / defaultColWidth;
     if (columns < 1)
-        return std::nullopt;
+    {
+        if (previousColCount < 1)
+            return std::nullopt;
+        return TThumbGridLayout{previousColCount, (std::max(fileCount, 0) + previousColCount - 1) / previousColCount,
+                                0};
+    }
     TThumbGridLayout layout;
     layout.colCount = columns;
     layout.rowCount = (std::max(fileCount, 0) + columns - 1) / columns;

@@ -19,15 +19,16 @@ struct TThumbGridLayout
 {
     int colCount = 0;
     int rowCount = 0;
-    // Every column is as wide; what is left of the width stays empty.
+    // Every column is as wide; what is left of the width stays empty. 0: the widths stay.
     int colWidth = 0;
     bool operator==(const TThumbGridLayout&) const = default;
 };
 
 // The columns that fit `clientWidth` (less the grid's border) at `defaultColWidth` each and the
-// rows of `fileCount` files. Nothing when not even one column fits: the grid keeps its layout.
-std::optional<TThumbGridLayout> ThumbColRowCount(int clientWidth, int border, int defaultColWidth,
-                                                 int fileCount) noexcept;
+// rows of `fileCount` files. When not even one column fits, the grid keeps its `previousColCount`
+// columns and their widths, with the rows the files need; nothing when it had none.
+std::optional<TThumbGridLayout> ThumbColRowCount(int clientWidth, int border, int defaultColWidth, int fileCount,
+                                                 int previousColCount) noexcept;
 
 // Files fill the cells row by row; -1 for a cell without a file.
 int ThumbCellToIndex(int col, int row, int colCount, int rowCount, int fileCount) noexcept;

@@ -25,20 +25,22 @@ TEST(ThumbFileViewLogic, ColumnsFillThePanelWidthInEqualParts)
     struct Case
     {
         const char* what;
-        int clientWidth, border, colWidth, files;
+        int clientWidth, border, colWidth, files, previousCols;
         std::optional<TThumbGridLayout> layout;
     };
     const std::vector<Case> cases = {
-        {"four columns fit, the rest of the width shared", 540, 0, 132, 10, TThumbGridLayout{4, 3, 135}},
-        {"the border is taken off first", 530, 2, 132, 10, TThumbGridLayout{4, 3, 132}},
-        {"exactly one column", 132, 0, 132, 3, TThumbGridLayout{1, 3, 132}},
-        {"no files, no rows", 540, 0, 132, 0, TThumbGridLayout{4, 0, 135}},
-        {"a panel narrower than a column keeps its layout", 131, 0, 132, 10, std::nullopt},
-        {"no width at all", 0, 0, 132, 10, std::nullopt},
-        {"no column width yet", 540, 0, 0, 10, std::nullopt},
+        {"four columns fit, the rest of the width shared", 540, 0, 132, 10, 1, TThumbGridLayout{4, 3, 135}},
+        {"the border is taken off first", 530, 2, 132, 10, 1, TThumbGridLayout{4, 3, 132}},
+        {"exactly one column", 132, 0, 132, 3, 4, TThumbGridLayout{1, 3, 132}},
+        {"no files, no rows", 540, 0, 132, 0, 1, TThumbGridLayout{4, 0, 135}},
+        {"a panel narrower than a column keeps its columns", 131, 0, 132, 10, 4, TThumbGridLayout{4, 3, 0}},
+        {"and gives a new list the rows it needs", 131, 0, 132, 21, 4, TThumbGridLayout{4, 6, 0}},
+        {"no width at all", 0, 0, 132, 10, 3, TThumbGridLayout{3, 4, 0}},
+        {"no columns before either", 0, 0, 132, 10, 0, std::nullopt},
+        {"no column width yet", 540, 0, 0, 10, 2, TThumbGridLayout{2, 5, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ThumbColRowCount(c.clientWidth, c.border, c.colWidth, c.files), c.layout) << c.what;
+        EXPECT_EQ(ThumbColRowCount(c.clientWidth, c.border, c.colWidth, c.files, c.previousCols), c.layout) << c.what;
 }
 
 TEST(ThumbFileViewLogic, CellsAndIndexesMapBothWays)

@@ -102,7 +102,6 @@ TQuickViewPanel::TQuickViewPanel(TFileViewPage& page)
     SetBevelOuter(framework::Bevel::None);
     SetCaption({});
     SetHint({});
-    page.FreeNotification(*this);
 }
 
 TQuickViewPanel::~TQuickViewPanel()

@@ -175,6 +175,41 @@ TEST_F(ThumbFileViewGui, APanelNarrowerThanAColumnKeepsItsLayout)
     EXPECT_EQ(view.ThumbGrid().RowCount(), (view.Files().Count() + 1) / 2);
 }
 
+TEST_F(ThumbFileViewGui, CursorKeysWrapBetweenRowsThroughTheKeyRouting)
+{
+    // ".." and nine files: ten in rows of four (0-3, 4-7, 8-9).
+    for (int i = 1; i <= 9; ++i)
+        Write("f" + std::to_string(i) + ".dat", "x");
+    TThumbFileView& view = Show(m_root);
+    ASSERT_EQ(view.Files().Count(), 10);
+    ASSERT_EQ(view.ThumbGrid().ColCount(), 4);
+    view.SetFocus();
+    const auto press = [&](WORD key)
+    {
+        const HWND grid = view.Grid().Handle();
+        ::PostMessageW(grid, WM_KEYDOWN, key, 1);
+        ::PostMessageW(grid, WM_KEYUP, key, 0xC0000001);
+        for (int i = 0; i < 5; ++i)
+            framework::Application::Instance().ProcessMessages();
+        return view.GetActiveFileIndex();
+    };
+    struct Step
+    {
+        int from;
+        WORD key;
+        int to;
+    };
+    const Step steps[] = {
+        {7, VK_RIGHT, 8}, {9, VK_RIGHT, 9}, {6, VK_DOWN, 9}, {4, VK_LEFT, 3},
+        {5, VK_RIGHT, 6}, {2, VK_END, 9},   {9, VK_HOME, 0}, {1, VK_DOWN, 5},
+    };
+    for (const Step& step : steps)
+    {
+        view.SetActiveFileIndex(step.from, true, -1);
+        EXPECT_EQ(press(step.key), step.to) << "key " << step.key << " from " << step.from;
+    }
+}
+
 TEST_F(ThumbFileViewGui, WithoutAListingThreadScrollingMakesTheNewRowsThumbnailsAtOnce)
 {
     m_settings.listFilesInThread = false;
@@ -228,6 +263,14 @@ TEST_F(ThumbFileViewGui, FastScrollingWhileTheRetrieverAppendsNeverSeesAHalfGrow
         << "some thumbnails never came";
     EXPECT_EQ(Thumbnail("p100.png")->Width(), 64);
     EXPECT_EQ(Thumbnail("p100.png")->Height(), 48);
+
+    // Until the new folder's list comes, the old files stay on screen: none of them may point into
+    // the emptied list, which the new folder's thumbnails fill again.
+    std::filesystem::create_directories(m_root + "sub");
+    view.SetCurrentPath(m_root + "sub\\");
+    for (TDisplayFile* file : view.Files().List())
+        EXPECT_LT(file->Tag, 0) << file->FSFile()->GetName();
+    EXPECT_EQ(view.BitmapList().Count(), 0);
 }
 
 } // namespace

@@ -63,8 +63,8 @@ std::string Gradient(int width, int height, framework::Color from, framework::Co
             if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius)
                 c = disc;
             // Premultiplied BGRA, opaque.
-            pixels[y * width + x] = 0xFF000000u | (framework::RedOf(c) << 16) | (framework::GreenOf(c) << 8) |
-                                    framework::BlueOf(c);
+            pixels[y * width + x] =
+                0xFF000000u | (framework::RedOf(c) << 16) | (framework::GreenOf(c) << 8) | framework::BlueOf(c);
         }
     return framework::EncodePicture(bitmap, format);
 }
@@ -84,18 +84,18 @@ std::string MakeFolder()
     std::filesystem::create_directories(folder + "Holidays");
     using framework::PictureFormat;
     using framework::Rgb;
-    Write(folder + "beach.jpg", Gradient(800, 533, Rgb(250, 220, 150), Rgb(40, 120, 200), Rgb(255, 250, 210),
-                                         PictureFormat::Jpeg));
-    Write(folder + "forest.jpg", Gradient(640, 480, Rgb(30, 90, 40), Rgb(150, 200, 90), Rgb(240, 240, 200),
-                                          PictureFormat::Jpeg));
-    Write(folder + "tower.png", Gradient(300, 600, Rgb(120, 160, 230), Rgb(250, 250, 255), Rgb(90, 60, 50),
-                                         PictureFormat::Png));
-    Write(folder + "sunset.jpg", Gradient(1024, 576, Rgb(250, 120, 40), Rgb(60, 20, 90), Rgb(255, 210, 80),
-                                          PictureFormat::Jpeg));
-    Write(folder + "panorama.png", Gradient(1200, 300, Rgb(200, 230, 250), Rgb(90, 110, 130), Rgb(250, 250, 250),
-                                            PictureFormat::Png));
-    Write(folder + "badge.png", Gradient(40, 40, Rgb(220, 40, 40), Rgb(120, 0, 0), Rgb(255, 255, 255),
-                                         PictureFormat::Png));
+    Write(folder + "beach.jpg",
+          Gradient(800, 533, Rgb(250, 220, 150), Rgb(40, 120, 200), Rgb(255, 250, 210), PictureFormat::Jpeg));
+    Write(folder + "forest.jpg",
+          Gradient(640, 480, Rgb(30, 90, 40), Rgb(150, 200, 90), Rgb(240, 240, 200), PictureFormat::Jpeg));
+    Write(folder + "tower.png",
+          Gradient(300, 600, Rgb(120, 160, 230), Rgb(250, 250, 255), Rgb(90, 60, 50), PictureFormat::Png));
+    Write(folder + "sunset.jpg",
+          Gradient(1024, 576, Rgb(250, 120, 40), Rgb(60, 20, 90), Rgb(255, 210, 80), PictureFormat::Jpeg));
+    Write(folder + "panorama.png",
+          Gradient(1200, 300, Rgb(200, 230, 250), Rgb(90, 110, 130), Rgb(250, 250, 250), PictureFormat::Png));
+    Write(folder + "badge.png",
+          Gradient(40, 40, Rgb(220, 40, 40), Rgb(120, 0, 0), Rgb(255, 255, 255), PictureFormat::Png));
     Write(folder + "readme.txt", "Holiday pictures\r\n\r\nbeach.jpg - the bay\r\nforest.jpg - a walk\r\n"
                                  "tower.png - the old town\r\nsunset.jpg - the last evening\r\n");
     Write(folder + "archive.dat", std::string("\x00\x01\x02\x03\xff\xfe", 6));

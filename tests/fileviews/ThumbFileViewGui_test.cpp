@@ -4,6 +4,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -151,6 +152,50 @@ TEST_F(ThumbFileViewGui, AFolderBecomesTilesOfScaledPicturesRenderedTextsAndIcon
     framework::Application::Instance().ProcessMessages();
     EXPECT_EQ(shown.Files().Count(), 1);
     EXPECT_LT(File("..").Tag, 0);
+}
+
+TEST_F(ThumbFileViewGui, ANewThumbnailSizeOrAChangedFileMakesThemAgain)
+{
+    using framework::PictureFormat;
+    Write("wide.png", Picture(200, 100, PictureFormat::Png, framework::Rgb(200, 0, 0)));
+    Write("other.png", Picture(100, 100, PictureFormat::Png, framework::Rgb(0, 200, 0)));
+    TThumbFileView& view = Show(m_root);
+    ASSERT_NE(Thumbnail("wide.png"), nullptr);
+    ASSERT_EQ(Thumbnail("wide.png")->Width(), 64);
+    const int rowHeight = view.ThumbGrid().DefaultRowHeight();
+
+    // The options changed the size: the tiles grow and every thumbnail is made at the new size.
+    m_settings.thumbnailsWidth = 96;
+    m_settings.thumbnailsHeight = 96;
+    view.UpdateView();
+    framework::Application::Instance().ProcessMessages();
+    EXPECT_EQ(view.ThumbGrid().DefaultRowHeight(), rowHeight + 32);
+    EXPECT_EQ(view.ThumbGrid().DefaultColWidth(), 100);
+    ASSERT_NE(Thumbnail("wide.png"), nullptr);
+    EXPECT_EQ(Thumbnail("wide.png")->Width(), 96);
+    EXPECT_EQ(Thumbnail("wide.png")->Height(), 48);
+    ASSERT_NE(Thumbnail("other.png"), nullptr);
+    EXPECT_EQ(Thumbnail("other.png")->Width(), 96);
+
+    // A file whose size and time change drops its own thumbnail and gets the new picture's.
+    framework::Bitmap* before = Thumbnail("other.png");
+    Write("wide.png", Picture(100, 300, PictureFormat::Png, framework::Rgb(0, 0, 200)));
+    const HANDLE file = ::CreateFileW(rtl::Utf8ToWide(m_root + "wide.png").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME later{};
+    ::GetSystemTimeAsFileTime(&later);
+    ULARGE_INTEGER time{{later.dwLowDateTime, later.dwHighDateTime}};
+    time.QuadPart += 600ull * 10000000ull;
+    later = {time.LowPart, time.HighPart};
+    ::SetFileTime(file, nullptr, nullptr, &later);
+    ::CloseHandle(file);
+    view.UpdateFile("wide.png", m_root, {});
+    framework::Application::Instance().ProcessMessages();
+    ASSERT_NE(Thumbnail("wide.png"), nullptr);
+    EXPECT_EQ(Thumbnail("wide.png")->Width(), 32);
+    EXPECT_EQ(Thumbnail("wide.png")->Height(), 96);
+    EXPECT_EQ(Thumbnail("other.png"), before) << "the other file keeps its own";
 }
 
 TEST_F(ThumbFileViewGui, APanelNarrowerThanAColumnKeepsItsLayout)

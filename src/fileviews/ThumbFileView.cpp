@@ -426,8 +426,45 @@ void TThumbFileView::UpdateRenameFileEditPosition()
     }
 }
 
+void TThumbFileView::KeepThumbnail(const TDisplayFile& file)
+{
+    if (file.FSFile() != nullptr)
+        m_keptThumbnails[file.FSFile()->GetFullPath()] = {static_cast<int32_t>(file.Tag),
+                                                          FileSignature(*file.FSFile())};
+}
+
+void TThumbFileView::ReclaimThumbnails()
+{
+    if (m_keptThumbnails.empty() || AllFiles() == nullptr)
+        return;
+    std::unordered_map<std::string, TKeptThumbnail> previous;
+    previous.swap(m_keptThumbnails);
+    for (TDisplayFile* file : AllFiles()->List())
+    {
+        if (file->FSFile() == nullptr)
+            continue;
+        const auto found = previous.find(file->FSFile()->GetFullPath());
+        if (found == previous.end())
+            continue;
+        if (file->Tag < 0 && found->second.signature == FileSignature(*file->FSFile()) &&
+            m_bitmapList->Get(found->second.index) != nullptr)
+            file->Tag = found->second.index;
+        if (file->Tag == found->second.index)
+            m_keptThumbnails.insert(previous.extract(found));
+    }
+    for (const auto& [path, kept] : previous)
+        m_bitmapList->Empty(kept.index);
+}
+
+void TThumbFileView::AfterMakeFileList()
+{
+    ReclaimThumbnails();
+    TFileViewWithGrid::AfterMakeFileList();
+}
+
 void TThumbFileView::DropThumbnails(bool notify)
 {
+    m_keptThumbnails.clear();
     m_bitmapList->Clear();
     if (AllFiles() != nullptr)
         for (TDisplayFile* file : AllFiles()->List())
@@ -444,6 +481,8 @@ void TThumbFileView::DoFileUpdated(TDisplayFile* file, const filesources::TFileP
     if (file != nullptr && (changed.Contains(filesources::fpSize) || changed.Contains(filesources::fpModificationTime)))
     {
         file->DisplayItemFlags &= ~dfThumbnailRequested;
+        if (file->FSFile() != nullptr)
+            m_keptThumbnails.erase(file->FSFile()->GetFullPath());
         if (m_bitmapList->IsValidIndex(static_cast<int32_t>(file->Tag)))
             m_bitmapList->Empty(static_cast<int32_t>(file->Tag));
         if (file->Tag >= 0)
@@ -511,6 +550,7 @@ void TThumbFileView::EnsureDisplayProperties()
                 if (std::unique_ptr<framework::Bitmap> picture = m_thumbnailManager->CreatePreview(*file.FSFile()))
                 {
                     file.Tag = m_bitmapList->Add(std::move(picture));
+                    KeepThumbnail(file);
                     RedrawFileAt(i);
                 }
             }
@@ -522,7 +562,12 @@ void TThumbFileView::EnsureDisplayProperties()
 void TThumbFileView::ThumbnailRetrieved(TDisplayFile& clone, const TDisplayFileRef& target)
 {
     if (!IsReferenceValid(target))
+    {
+        // Made for a list that has gone: nobody will show it.
+        if (clone.Tag >= 0)
+            m_bitmapList->Empty(static_cast<int32_t>(clone.Tag));
         return;
+    }
     TDisplayFile& file = *target.file;
     file.DisplayItemFlags &= ~dfThumbnailRequested;
     if (clone.Tag < 0)
@@ -530,10 +575,12 @@ void TThumbFileView::ThumbnailRetrieved(TDisplayFile& clone, const TDisplayFileR
     if (file.Tag < 0)
     {
         file.Tag = clone.Tag;
+        KeepThumbnail(file);
         RedrawFile(&file);
         return;
     }
     // Made twice: both are dropped and the file asks again.
+    m_bitmapList->Empty(static_cast<int32_t>(file.Tag));
     file.Tag = kNoTag;
     m_bitmapList->Empty(static_cast<int32_t>(clone.Tag));
     Notify(vnVisiblePropertiesChanged);

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace fileviews
 {
@@ -111,13 +113,26 @@ protected:
     void DoFileUpdated(TDisplayFile* file, const filesources::TFilePropertiesTypes& changed) override;
     void EnsureDisplayProperties() override;
     void AfterChangePath() override;
+    void AfterMakeFileList() override;
 
 private:
     // The retriever's result (main thread).
     void ThumbnailRetrieved(TDisplayFile& clone, const TDisplayFileRef& target);
+    // The file's thumbnail is at its Tag: remembered by path for the lists that follow.
+    void KeepThumbnail(const TDisplayFile& file);
+    // A new list of the same folder (a reload) is made of new display files: each takes the thumbnail
+    // of its path back while the file is unchanged; the thumbnails nobody took back are freed.
+    void ReclaimThumbnails();
+
+    struct TKeptThumbnail
+    {
+        int32_t index;
+        TFileSignature signature;
+    };
 
     std::unique_ptr<TBitmapList> m_bitmapList;
     std::unique_ptr<TThumbnailManager> m_thumbnailManager;
+    std::unordered_map<std::string, TKeptThumbnail> m_keptThumbnails;
 };
 
 // The main window's way to a thumbnails view in `parent`: new on a source and path, from another view

@@ -1,3 +1,4 @@
+#include "ListingTestSupport.h"
 #include "LocalViewGuiFixture.h"
 #include "config/ConfigPaths.h"
 #include "fileviews/ThumbFileView.h"
@@ -196,6 +197,73 @@ TEST_F(ThumbFileViewGui, ANewThumbnailSizeOrAChangedFileMakesThemAgain)
     EXPECT_EQ(Thumbnail("wide.png")->Width(), 32);
     EXPECT_EQ(Thumbnail("wide.png")->Height(), 96);
     EXPECT_EQ(Thumbnail("other.png"), before) << "the other file keeps its own";
+}
+
+TEST_F(ThumbFileViewGui, AClonesThumbnailsAreItsOwnAndASourceWithoutDirectAccessShowsIcons)
+{
+    Write("wide.png", Picture(200, 100, framework::PictureFormat::Png, framework::Rgb(200, 0, 0)));
+    Write("notes.txt", "text");
+    TThumbFileView& view = Show(m_root);
+    ASSERT_NE(Thumbnail("wide.png"), nullptr);
+    TThumbFileView& clone = CreateThumbFileView(m_form, view, {vfNoWatch});
+    clone.SetAlign(framework::Align::Right);
+    clone.SetWidth(150);
+    m_form.RunLayout();
+    framework::Application::Instance().ProcessMessages();
+    ASSERT_EQ(clone.Files().Count(), view.Files().Count());
+    for (TDisplayFile* file : clone.Files().List())
+    {
+        if (file->FSFile()->IsNameValid())
+        {
+            ASSERT_GE(file->Tag, 0) << file->FSFile()->GetName();
+            EXPECT_NE(clone.BitmapList().Get(static_cast<int32_t>(file->Tag)), nullptr);
+        }
+    }
+    EXPECT_EQ(clone.BitmapList().Count(), clone.Files().Count() - 1) << "made again, in the clone's own list";
+    m_form.DestroyComponent(clone);
+
+    // Files that only a source's own operations can reach are never opened for a picture.
+    rtl::RefPtr<TListingSource> sealed(new TListingSource());
+    sealed->SetNames({"a.png", "b.txt"}, "C:\\dir\\");
+    TThumbFileView& other = CreateThumbFileView(m_form, IFileSourceRef(sealed.Get()), "C:\\dir\\", {vfNoWatch});
+    other.SetAlign(framework::Align::Right);
+    other.SetWidth(150);
+    m_form.RunLayout();
+    framework::Application::Instance().ProcessMessages();
+    ASSERT_EQ(other.Files().Count(), 3);
+    for (TDisplayFile* file : other.Files().List())
+        EXPECT_LT(file->Tag, 0) << file->FSFile()->GetName();
+    EXPECT_EQ(other.BitmapList().Count(), 0);
+    m_form.DestroyComponent(other);
+}
+
+TEST_F(ThumbFileViewGui, AReloadKeepsTheThumbnailsOfUnchangedFiles)
+{
+    using framework::PictureFormat;
+    Write("wide.png", Picture(200, 100, PictureFormat::Png, framework::Rgb(200, 0, 0)));
+    Write("tall.png", Picture(100, 200, PictureFormat::Png, framework::Rgb(0, 0, 200)));
+    TThumbFileView& view = Show(m_root);
+    framework::Bitmap* wide = Thumbnail("wide.png");
+    ASSERT_NE(wide, nullptr);
+    const int32_t made = view.BitmapList().Count();
+    for (int i = 0; i < 3; ++i)
+    {
+        // A reload makes new display files of the same folder.
+        view.Reload(false);
+        framework::Application::Instance().ProcessMessages();
+    }
+    EXPECT_EQ(Thumbnail("wide.png"), wide) << "taken back, not made again";
+    EXPECT_EQ(view.BitmapList().Count(), made) << "nothing piles up";
+
+    // A file changed meanwhile gets a new one; the old one is freed.
+    const int32_t oldTag = static_cast<int32_t>(File("tall.png").Tag);
+    Write("tall.png", Picture(100, 400, PictureFormat::Png, framework::Rgb(0, 200, 0)));
+    view.Reload(false);
+    framework::Application::Instance().ProcessMessages();
+    ASSERT_NE(Thumbnail("tall.png"), nullptr);
+    EXPECT_EQ(Thumbnail("tall.png")->Height(), 64);
+    EXPECT_EQ(Thumbnail("tall.png")->Width(), 16);
+    EXPECT_EQ(view.BitmapList().Get(oldTag), nullptr);
 }
 
 TEST_F(ThumbFileViewGui, APanelNarrowerThanAColumnKeepsItsLayout)

@@ -111,9 +111,10 @@ framework::Size GetThumbnailSize(framework::Size maximum, int32_t width, int32_t
     const int64_t h = height;
     const int64_t maxW = maximum.width;
     const int64_t maxH = maximum.height;
+    // A sliver of a picture still gets one pixel across, not an empty bitmap.
     if (h < w && maxH >= maxW * h / w)
-        return {maximum.width, static_cast<int>(maxW * h / w)};
-    return {static_cast<int>(maxH * w / h), maximum.height};
+        return {maximum.width, static_cast<int>(std::max<int64_t>(1, maxW * h / w))};
+    return {static_cast<int>(std::max<int64_t>(1, maxH * w / h)), maximum.height};
 }
 
 std::string ThumbnailCacheExtension(std::string_view sourcePath)
@@ -157,6 +158,9 @@ std::string FileNameToThumbnailUri(std::string_view path)
             part += c;
     }
     uri += foundation::PercentEncode(part);
+    // "\C:x" must not read back as the drive path "C:x".
+    if (path.starts_with('\\') && IsDriveLetterAt(path, 1))
+        uri.replace(9, 1, "%3a");
     return uri;
 }
 
@@ -172,6 +176,9 @@ std::optional<std::string> ThumbnailUriToFileName(std::string_view uri)
     std::replace(rest.begin(), rest.end(), '/', '\\');
     if (rest.starts_with('\\') && IsDriveLetterAt(rest, 1))
         rest.erase(0, 1);
+    // Only a drive or network path names a source; anything else would be taken from the current folder.
+    else if (!rest.starts_with('\\') && !IsDriveLetterAt(rest, 0))
+        return std::nullopt;
     try
     {
         return foundation::PercentDecode(rest);
@@ -196,6 +203,15 @@ std::string MakeThumbnailTrailer(uint32_t pictureLength, const TThumbnailSource&
     AppendLittleEndian(trailer, static_cast<uint16_t>(source.thumbSize.height));
     AppendLittleEndian(trailer, pictureLength);
     return trailer;
+}
+
+bool TMemoryCacheReader::ReadAt(uint64_t offset, void* buffer, size_t length)
+{
+    if (offset > m_bytes.size() || length > m_bytes.size() - offset)
+        return false;
+    if (length > 0)
+        std::memcpy(buffer, m_bytes.data() + offset, length);
+    return true;
 }
 
 std::optional<TThumbnailTrailer> ReadThumbnailTrailer(IThumbnailCacheReader& file)

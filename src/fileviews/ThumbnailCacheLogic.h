@@ -24,8 +24,8 @@ int32_t ClampThumbnailSide(int32_t value) noexcept;
 // The settings' size held to the range, times the control's scale factor, rounded.
 framework::Size ThumbnailSizeOf(int32_t width, int32_t height, double scale) noexcept;
 
-// The size that fits a `width` x `height` picture into `maximum` keeping its proportions; empty when
-// the picture has no area.
+// The size that fits a `width` x `height` picture into `maximum` keeping its proportions, at least one
+// pixel each way; empty when the picture has no area.
 framework::Size GetThumbnailSize(framework::Size maximum, int32_t width, int32_t height) noexcept;
 
 // "jpg" for a source whose extension is written "jpg", "jpeg" or "bmp", else "png".
@@ -35,7 +35,7 @@ std::string ThumbnailCacheFileName(std::string_view cacheFolder, std::string_vie
 
 // "file:///C:/a%20b" for "C:\a b", "file://server/share" for "\\server\share".
 std::string FileNameToThumbnailUri(std::string_view path);
-// Nothing for another scheme or a bad escape.
+// Nothing for another scheme, a bad escape, or a name that is neither a drive nor a network path.
 std::optional<std::string> ThumbnailUriToFileName(std::string_view uri);
 
 // What identifies a source in its cache file.
@@ -67,6 +67,21 @@ public:
     virtual ~IThumbnailCacheReader() = default;
     virtual uint64_t Length() = 0;
     virtual bool ReadAt(uint64_t offset, void* buffer, size_t length) = 0;
+};
+
+// A cache file already in memory; the bytes must outlive the reader.
+class TMemoryCacheReader final : public IThumbnailCacheReader
+{
+public:
+    explicit TMemoryCacheReader(std::string_view bytes) noexcept
+        : m_bytes(bytes)
+    {
+    }
+    uint64_t Length() override { return m_bytes.size(); }
+    bool ReadAt(uint64_t offset, void* buffer, size_t length) override;
+
+private:
+    std::string_view m_bytes;
 };
 
 // Nothing when the last 4 bytes name no signature, or the trailer does not end exactly at the file's

@@ -54,26 +54,6 @@ UniqueFileHandle OpenShared(const std::string& name)
     return UniqueFileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-class MemoryCacheReader final : public IThumbnailCacheReader
-{
-public:
-    explicit MemoryCacheReader(const std::string& bytes)
-        : m_bytes(bytes)
-    {
-    }
-    uint64_t Length() override { return m_bytes.size(); }
-    bool ReadAt(uint64_t offset, void* buffer, size_t length) override
-    {
-        if (offset > m_bytes.size() || length > m_bytes.size() - offset)
-            return false;
-        std::memcpy(buffer, m_bytes.data() + offset, length);
-        return true;
-    }
-
-private:
-    const std::string& m_bytes;
-};
-
 class FileCacheReader final : public IThumbnailCacheReader
 {
 public:
@@ -161,6 +141,22 @@ std::unique_ptr<Bitmap> FitIntoThumbnail(std::unique_ptr<Bitmap> picture, framew
     if (size.width < 1 || size.height < 1)
         return nullptr;
     return ResampledCopy(*picture, size);
+}
+
+// The whole file in one read; empty when it is missing, unreadable or too large to be a thumbnail.
+std::string ReadCacheFile(const std::string& name)
+{
+    const auto handle = OpenShared(name);
+    if (!handle)
+        return {};
+    const int64_t length = foundation::GetFileSizeByHandle(handle.get());
+    if (length <= 0 || length > kMaxCacheFileSize)
+        return {};
+    std::string bytes(static_cast<size_t>(length), '\0');
+    DWORD got = 0;
+    if (!::ReadFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) || got != bytes.size())
+        return {};
+    return bytes;
 }
 
 void WriteWholeFile(const std::string& name, const std::string& bytes)
@@ -302,9 +298,9 @@ std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const filesources::TFil
             return picture;
         }
     }
-    catch (const std::exception&)
+    catch (...)
     {
-        // A file that cannot be previewed shows its icon.
+        // A file that cannot be previewed shows its icon; a worker's loop goes on with the next.
     }
     return IconOf(fullPath);
 }
@@ -325,6 +321,8 @@ std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const std::string& full
 
 bool TThumbnailManager::RemovePreview(const std::string& fullPath)
 {
+    if (m_thumbPath.empty())
+        return true;
     return foundation::DeleteFile(ThumbnailCacheFileName(m_thumbPath, fullPath));
 }
 
@@ -352,20 +350,16 @@ void TThumbnailManager::ClearProviders()
 
 std::unique_ptr<Bitmap> TThumbnailManager::ReadCache(const std::string& cacheFile, const TThumbnailSource& source)
 {
-    const int64_t length = foundation::GetFileSizeByName(cacheFile);
-    if (length <= 0 || length > kMaxCacheFileSize)
-        return nullptr;
-    const std::string bytes = foundation::ReadFileToString(cacheFile);
-    MemoryCacheReader reader(bytes);
+    const std::string bytes = ReadCacheFile(cacheFile);
+    TMemoryCacheReader reader(bytes);
     const auto trailer = ReadThumbnailTrailer(reader);
     if (!trailer || !ThumbnailTrailerMatches(*trailer, source) || trailer->pictureLength == 0)
         return nullptr;
-    framework::TPictureDecodeOptions options;
-    options.format = ThumbnailCacheExtension(source.fullPath) == "jpg" ? framework::PictureFormat::Jpeg
-                                                                       : framework::PictureFormat::Png;
     try
     {
-        auto decoded = framework::DecodePicture(bytes.data(), trailer->pictureLength, options);
+        // The decoder is found from the bytes: naming it costs more than that where the system looks
+        // it up among all of them.
+        auto decoded = framework::DecodePicture(bytes.data(), trailer->pictureLength);
         return std::make_unique<Bitmap>(std::move(decoded.bitmap));
     }
     catch (const framework::EPictureError&)

@@ -246,6 +246,82 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_MakeDir", CommandMethod<&TMainCommands::cm_MakeDir>},
     {"cm_Delete", CommandMethod<&TMainCommands::cm_Delete>},
     {"cm_Wipe", CommandMethod<&TMainCommands::cm_Wipe>},
+    // Navigation and panel commands.
+    {"cm_GoToFirstEntry", CommandMethod<&TMainCommands::cm_GoToFirstEntry>},
+    {"cm_GoToLastEntry", CommandMethod<&TMainCommands::cm_GoToLastEntry>},
+    {"cm_GoToFirstFile", CommandMethod<&TMainCommands::cm_GoToFirstFile>},
+    {"cm_GoToLastFile", CommandMethod<&TMainCommands::cm_GoToLastFile>},
+    {"cm_GoToNextEntry", CommandMethod<&TMainCommands::cm_GoToNextEntry>},
+    {"cm_GoToPrevEntry", CommandMethod<&TMainCommands::cm_GoToPrevEntry>},
+    {"cm_QuickSearch", CommandMethod<&TMainCommands::cm_QuickSearch>},
+    {"cm_QuickFilter", CommandMethod<&TMainCommands::cm_QuickFilter>},
+    {"cm_ContextMenu", CommandMethod<&TMainCommands::cm_ContextMenu>},
+    {"cm_TransferLeft", CommandMethod<&TMainCommands::cm_TransferLeft>},
+    {"cm_TransferRight", CommandMethod<&TMainCommands::cm_TransferRight>},
+    {"cm_TargetEqualSource", CommandMethod<&TMainCommands::cm_TargetEqualSource>},
+    {"cm_LeftEqualRight", CommandMethod<&TMainCommands::cm_LeftEqualRight>},
+    {"cm_RightEqualLeft", CommandMethod<&TMainCommands::cm_RightEqualLeft>},
+    {"cm_Exchange", CommandMethod<&TMainCommands::cm_Exchange>},
+    {"cm_SrcOpenDrives", CommandMethod<&TMainCommands::cm_SrcOpenDrives>},
+    {"cm_LeftOpenDrives", CommandMethod<&TMainCommands::cm_LeftOpenDrives>},
+    {"cm_RightOpenDrives", CommandMethod<&TMainCommands::cm_RightOpenDrives>},
+    {"cm_Minimize", CommandMethod<&TMainCommands::cm_Minimize>},
+    {"cm_Exit", CommandMethod<&TMainCommands::cm_Exit>},
+    {"cm_ShowButtonMenu", CommandMethod<&TMainCommands::cm_ShowButtonMenu>},
+    {"cm_ExecuteToolbarItem", CommandMethod<&TMainCommands::cm_ExecuteToolbarItem>},
+    // View modes, tabs and sorting.
+    {"cm_BriefView", CommandMethod<&TMainCommands::cm_BriefView>},
+    {"cm_LeftBriefView", CommandMethod<&TMainCommands::cm_LeftBriefView>},
+    {"cm_RightBriefView", CommandMethod<&TMainCommands::cm_RightBriefView>},
+    {"cm_ColumnsView", CommandMethod<&TMainCommands::cm_ColumnsView>},
+    {"cm_LeftColumnsView", CommandMethod<&TMainCommands::cm_LeftColumnsView>},
+    {"cm_RightColumnsView", CommandMethod<&TMainCommands::cm_RightColumnsView>},
+    {"cm_ThumbnailsView", CommandMethod<&TMainCommands::cm_ThumbnailsView>},
+    {"cm_LeftThumbView", CommandMethod<&TMainCommands::cm_LeftThumbView>},
+    {"cm_RightThumbView", CommandMethod<&TMainCommands::cm_RightThumbView>},
+    {"cm_TreeView", CommandMethod<&TMainCommands::cm_TreeView>},
+    {"cm_FocusTreeView", CommandMethod<&TMainCommands::cm_FocusTreeView>},
+    {"cm_FlatView", CommandMethod<&TMainCommands::cm_FlatView>},
+    {"cm_LeftFlatView", CommandMethod<&TMainCommands::cm_LeftFlatView>},
+    {"cm_RightFlatView", CommandMethod<&TMainCommands::cm_RightFlatView>},
+    {"cm_FlatViewSel", CommandMethod<&TMainCommands::cm_FlatViewSel>},
+    {"cm_SortByName", CommandMethod<&TMainCommands::cm_SortByName>},
+    {"cm_SortByExt", CommandMethod<&TMainCommands::cm_SortByExt>},
+    {"cm_SortBySize", CommandMethod<&TMainCommands::cm_SortBySize>},
+    {"cm_SortByDate", CommandMethod<&TMainCommands::cm_SortByDate>},
+    {"cm_SortByAttr", CommandMethod<&TMainCommands::cm_SortByAttr>},
+    {"cm_LeftSortByName", CommandMethod<&TMainCommands::cm_LeftSortByName>},
+    {"cm_LeftSortByExt", CommandMethod<&TMainCommands::cm_LeftSortByExt>},
+    {"cm_LeftSortBySize", CommandMethod<&TMainCommands::cm_LeftSortBySize>},
+    {"cm_LeftSortByDate", CommandMethod<&TMainCommands::cm_LeftSortByDate>},
+    {"cm_LeftSortByAttr", CommandMethod<&TMainCommands::cm_LeftSortByAttr>},
+    {"cm_RightSortByName", CommandMethod<&TMainCommands::cm_RightSortByName>},
+    {"cm_RightSortByExt", CommandMethod<&TMainCommands::cm_RightSortByExt>},
+    {"cm_RightSortBySize", CommandMethod<&TMainCommands::cm_RightSortBySize>},
+    {"cm_RightSortByDate", CommandMethod<&TMainCommands::cm_RightSortByDate>},
+    {"cm_RightSortByAttr", CommandMethod<&TMainCommands::cm_RightSortByAttr>},
+    {"cm_ReverseOrder", CommandMethod<&TMainCommands::cm_ReverseOrder>},
+    {"cm_LeftReverseOrder", CommandMethod<&TMainCommands::cm_LeftReverseOrder>},
+    {"cm_RightReverseOrder", CommandMethod<&TMainCommands::cm_RightReverseOrder>},
+    {"cm_UniversalSingleDirectSort", CommandMethod<&TMainCommands::cm_UniversalSingleDirectSort>},
+    {"cm_NewTab", CommandMethod<&TMainCommands::cm_NewTab>},
+    {"cm_RenameTab", CommandMethod<&TMainCommands::cm_RenameTab>},
+    {"cm_CloseTab", CommandMethod<&TMainCommands::cm_CloseTab>},
+    {"cm_CloseAllTabs", CommandMethod<&TMainCommands::cm_CloseAllTabs>},
+    {"cm_CloseDuplicateTabs", CommandMethod<&TMainCommands::cm_CloseDuplicateTabs>},
+    {"cm_NextTab", CommandMethod<&TMainCommands::cm_NextTab>},
+    {"cm_PrevTab", CommandMethod<&TMainCommands::cm_PrevTab>},
+    {"cm_MoveTabLeft", CommandMethod<&TMainCommands::cm_MoveTabLeft>},
+    {"cm_MoveTabRight", CommandMethod<&TMainCommands::cm_MoveTabRight>},
+    {"cm_ShowTabsList", CommandMethod<&TMainCommands::cm_ShowTabsList>},
+    {"cm_ActivateTabByIndex", CommandMethod<&TMainCommands::cm_ActivateTabByIndex>},
+    {"cm_SaveTabs", CommandMethod<&TMainCommands::cm_SaveTabs>},
+    {"cm_LoadTabs", CommandMethod<&TMainCommands::cm_LoadTabs>},
+    {"cm_SetTabOptionNormal", CommandMethod<&TMainCommands::cm_SetTabOptionNormal>},
+    {"cm_SetTabOptionPathLocked", CommandMethod<&TMainCommands::cm_SetTabOptionPathLocked>},
+    {"cm_SetTabOptionPathResets", CommandMethod<&TMainCommands::cm_SetTabOptionPathResets>},
+    {"cm_SetTabOptionDirsInNewTab", CommandMethod<&TMainCommands::cm_SetTabOptionDirsInNewTab>},
+    {"cm_OpenDirInNewTab", CommandMethod<&TMainCommands::cm_OpenDirInNewTab>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.
@@ -385,6 +461,16 @@ std::string ParentFolder(std::string_view folder)
         folder.remove_suffix(1);
     return std::string(FolderOf(folder));
 }
+
+// The target shows the archive's folder first, so that leaving the archive lands beside it.
+void EnterArchiveBesideItsFolder(IMainFileView& target, const filesources::IFileSourceRef& archive,
+                                 std::string_view path)
+{
+    const std::string folder(FolderOf(archive->GetCurrentAddress()));
+    if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
+        target.ChooseFileSystemFileSource(folder);
+    target.AddFileSource(archive, path);
+}
 } // namespace
 
 void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView& target, bool fromActivePanel)
@@ -419,10 +505,16 @@ void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView
         }
         return;
     }
+    const bool archive = m_mainWindow.IsArchive(sourceFs);
     if (folderLike)
     {
         const std::string path = file->GetName() == ".." ? ParentFolder(source.GetCurrentPath()) : file->GetFullPath();
-        if (!path.empty())
+        if (path.empty())
+            return;
+        // An archive's paths are its own, not local ones: the target enters the archive there.
+        if (archive)
+            EnterArchiveBesideItsFolder(target, sourceFs, path.ends_with('\\') ? path : path + '\\');
+        else
             target.ChooseFileSource(path);
         return;
     }
@@ -436,13 +528,10 @@ void TMainCommands::ShowCursorTargetInPanel(IMainFileView& source, IMainFileView
     }
     if (target.ChooseArchiveOrPlugin(sourceFs, *file))
         return;
-    if (m_mainWindow.IsArchive(sourceFs))
-    {
-        const std::string folder(FolderOf(sourceFs->GetCurrentAddress()));
-        if (rtl::CompareText(target.GetCurrentPath(), folder) != 0)
-            target.ChooseFileSystemFileSource(folder);
-    }
-    target.AddFileSource(sourceFs, file->GetPath());
+    if (archive)
+        EnterArchiveBesideItsFolder(target, sourceFs, file->GetPath());
+    else
+        target.AddFileSource(sourceFs, file->GetPath());
     target.SetActiveFile(file->GetName());
 }
 

@@ -5,22 +5,48 @@
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/FileSorting.h"
+#include "main/commands/IFormCommands.h"
 #include "platform/framework/Geometry.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace filesources
 {
 class TFileSourceOperation;
 }
+namespace framework
+{
+class MenuItem;
+}
+namespace toolbar
+{
+class TLUXToolItem;
+}
+
+namespace config
+{
+class IConfigFiles;
+class IFavoriteTabsHost;
+class TFavoriteTabsList;
+} // namespace config
 
 namespace commands
 {
 
 class IMainFileViewPage;
+
+// The view classes a page can hold; None where a page remembers no class.
+enum class TFileViewKind
+{
+    None,
+    Columns,
+    Brief,
+    Thumbnails,
+};
 
 // A file panel's view as the commands see it.
 class IMainFileView
@@ -55,8 +81,41 @@ public:
     // shows them changed).
     virtual void AfterChangeFileSource() {}
 
+    // View modes, tabs and sorting.
+    virtual TFileViewKind ViewKind() const { return TFileViewKind::None; }
+    // A columns view's column set; empty for others.
+    virtual std::string ColumnSetName() const { return {}; }
+    // A columns view switches to the set only when one of that name exists.
+    virtual void SetColumnSet(std::string_view /*name*/) {}
+    virtual bool FlatView() const { return false; }
+    virtual void SetFlatView(bool /*flat*/) {}
+    virtual void Reload() {}
+    // Goes up a level; at the root of a source that lies on another, `allowChangingFileSource` leaves it.
+    virtual void ChangePathToParent(bool /*allowChangingFileSource*/) {}
+    // The selected files only, never the file under the cursor; null for none.
+    virtual std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const { return nullptr; }
+    virtual bool Focused() const { return false; }
+    // Opens the file as an archive chosen by its name alone; false when none takes it.
+    virtual bool ChooseArchive(const filesources::TFile& /*file*/) { return false; }
+
+    // Navigation and panel commands.
+
+    // Runs a command of the view's own command table.
+    virtual TCommandExecResult ExecuteCommand(std::string_view /*command*/, const TCommandParams& /*params*/)
+    {
+        return cerNotFound;
+    }
+
 protected:
     virtual ~IMainFileView() = default;
+};
+
+// A view taken out of its page's ownership: it lives, and can be cloned, until this object goes,
+// whatever the page shows meanwhile.
+class IMainDetachedFileView : public IMainFileView
+{
+public:
+    ~IMainDetachedFileView() override = default;
 };
 
 // A page's lock state, as the tabs store it.
@@ -89,6 +148,27 @@ public:
     // takes its place.
     virtual void SetFileViewCloneOf(const IMainFileView& view) = 0;
 
+    // View modes, tabs and sorting.
+    // The page's view goes and a clone of `view` of the given class takes its place; a columns view
+    // gets `columnSet` (empty: the default set).
+    virtual void SetFileViewCloneAs(const IMainFileView& /*view*/, TFileViewKind /*kind*/,
+                                    std::string_view /*columnSet*/)
+    {
+    }
+    // What a thumbnails view replaced, so that toggling back restores it.
+    virtual TFileViewKind BackupViewKind() const { return TFileViewKind::None; }
+    virtual void SetBackupViewKind(TFileViewKind) {}
+    virtual std::string BackupColumnSet() const { return {}; }
+    virtual void SetBackupColumnSet(std::string_view) {}
+    // The caption of the tab, with the lock mark ("*" first) where the tab options show it.
+    virtual std::string Caption() const { return CurrentTitle(); }
+
+    // Navigation and panel commands.
+
+    // The page no longer frees its view when the view is replaced; the view stays shown until then.
+    // Null when the page has no view or can't let it go.
+    virtual std::unique_ptr<IMainDetachedFileView> TakeFileView() { return nullptr; }
+
 protected:
     virtual ~IMainFileViewPage() = default;
 };
@@ -104,6 +184,12 @@ public:
     virtual IMainFileViewPage* ActivePage() const = 0;
     // A new last page holding a clone of `view`; it is not made active.
     virtual IMainFileViewPage& NewPage(const IMainFileView& view) = 0;
+
+    // View modes, tabs and sorting.
+    // Moves a page to another place; the pages between shift by one.
+    virtual void MovePage(int /*fromIndex*/, int /*toIndex*/) {}
+    // Where a tab's header stands on the screen.
+    virtual framework::Rect TabScreenBounds(int /*index*/) const { return {}; }
 
 protected:
     virtual ~IMainNotebook() = default;
@@ -130,6 +216,21 @@ enum class TRemovePageResult : int
     Kept = 1,
     Cancelled = 2,
     ClosedWithAll = 3, // closed, and the user answered All
+};
+
+// The tab options the tab commands read.
+enum class TTabOption
+{
+    ConfirmCloseAll,        // ask before closing all inactive tabs
+    NewTabInForeground,     // a tab opened for the folder under the cursor becomes the active one
+    LockedTabsWithAsterisk, // locked tabs' captions start with "*"
+};
+
+// One entry of the tabs popup list; the tag is the page's index.
+struct TTabsMenuEntry
+{
+    std::string caption;
+    int tag = 0;
 };
 
 enum class THistoryStep
@@ -167,6 +268,29 @@ enum class TMsgAnswer
     Yes,
     No,
     Other,
+};
+
+// The tool bars a tool-bar item can be clicked on by its identifier.
+enum class TToolBarSelect
+{
+    Main,
+    Middle,
+};
+
+// What the user picked in a tree-view menu over a tool bar's items: a menu entry of its own (1) or a
+// tool item of the bar (2).
+enum class TToolBarChoiceKind : int
+{
+    None = 0,
+    MenuEntry = 1,
+    ToolItem = 2,
+};
+
+struct TToolBarChoice
+{
+    TToolBarChoiceKind kind = TToolBarChoiceKind::None;
+    framework::MenuItem* menuEntry = nullptr;
+    toolbar::TLUXToolItem* toolItem = nullptr;
 };
 
 // The members of the file-operation confirmation set, in the settings' order.
@@ -271,6 +395,64 @@ public:
     // The program's own file context menu at a screen point, with its Delete and Rename items shown or
     // hidden.
     virtual void PopupFileContextMenu(framework::Point /*point*/, bool /*showDelete*/, bool /*showRenameOnly*/) {}
+
+    // View modes, tabs and sorting.
+    // The views and notebooks of the left and the right panel, and which of them is selected.
+    virtual IMainFileView* FrameLeft() { return nullptr; }
+    virtual IMainFileView* FrameRight() { return nullptr; }
+    virtual IMainNotebook* LeftNotebook() { return nullptr; }
+    virtual IMainNotebook* RightNotebook() { return nullptr; }
+    virtual TFilePanelSelect SelectedPanel() const { return TFilePanelSelect::Left; }
+    // Selects the panel without focusing it.
+    virtual void SetSelectedPanel(TFilePanelSelect) {}
+    virtual bool TabOptionSet(TTabOption) const { return false; }
+    // Pops the tabs list up at a screen point; a chosen entry comes back through
+    // TMainCommands::TabsMenuItemClick with its tag.
+    virtual void PopupTabsMenu(const std::vector<TTabsMenuEntry>& /*entries*/, framework::Point /*point*/) {}
+    // The "Save" setting of the directory history, the default for saving it with the tabs.
+    virtual bool SaveDirHistorySetting() const { return false; }
+    // The save or open dialog of tab files (extension "tab", filter "*.tab|*.tab"), starting at
+    // `fileName`; false for Cancel.
+    virtual bool AskTabsFileName(bool /*save*/, std::string& /*fileName*/) { return false; }
+    // What writes and reads the panels' tabs, and the favourite tab sets; null until the window has them.
+    virtual config::IFavoriteTabsHost* TabsHost() { return nullptr; }
+    virtual config::TFavoriteTabsList* FavoriteTabs() { return nullptr; }
+    // The files that tab files are written to and read from; null until the window has them.
+    virtual config::IConfigFiles* TabFiles() { return nullptr; }
+    // The separate directory tree: the "SeparateTree" setting of "Layout", the tree panel following it
+    // (created on first use), its synchronisation with a path, and its focus.
+    virtual bool SeparateTreeSetting() const { return false; }
+    virtual void StoreSeparateTreeSetting(bool) {}
+    virtual void UpdateTreePanelVisibility() {}
+    virtual void SyncTreeWithPath(std::string_view /*path*/) {}
+    virtual bool IsTreePanelShown() const { return false; }
+    virtual void FocusTreeView() {}
+    // Holds the automatic layout of the window while several parts change, and lays it out once after.
+    virtual void DisableAutoLayout() {}
+    virtual void EnableAutoLayout() {}
+
+    // Navigation and panel commands.
+
+    virtual bool IsQuickViewShown() const { return false; }
+    virtual void QuickViewClose() {}
+    // The drive buttons of a side follow the path its panel shows now.
+    virtual void UpdateDriveButtons(TFilePanelSelect) {}
+    // The drives popup of a panel.
+    virtual void ShowDrivesList(TFilePanelSelect) {}
+    virtual void MinimizeMainWindow() {}
+    // Closes the main window as its close box does: the close query and the shutdown apply.
+    virtual void CloseMainWindow() {}
+    // The "Enabled" setting of "Layout/ButtonBar" (true by default), and the window's layout after it.
+    virtual bool MainToolBarShown() const { return true; }
+    virtual void StoreMainToolBarShown(bool) {}
+    virtual void UpdateWindowView() {}
+    // The main tool bar's items offered in the tree-view menu, in its tool-bar mode, at `bounds`.
+    virtual TToolBarChoice GetUserChoiceFromMainToolBar(const framework::Rect& /*bounds*/) { return {}; }
+    // A menu entry as when it is clicked, and a tool item as the main tool bar runs it.
+    virtual void ClickMenuEntry(framework::MenuItem&) {}
+    virtual bool ExecuteMainToolBarItem(toolbar::TLUXToolItem&) { return false; }
+    // The tool bar's ClickItem: the item of that identifier, also inside its menus, runs.
+    virtual void ClickToolBarItem(TToolBarSelect, std::string_view /*id*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

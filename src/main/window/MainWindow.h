@@ -4,6 +4,7 @@
 // and ends the program once no file operation runs any more, and the teardown.
 #pragma once
 
+#include "config/Histories.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
 #include "platform/framework/Form.h"
@@ -21,9 +22,11 @@ class Action;
 class ActionList;
 class Button;
 class ComboBox;
+class ImageList;
 class Label;
 class MainMenu;
 class PageControl;
+class PaintBox;
 class Panel;
 class PopupMenu;
 class SpeedButton;
@@ -36,6 +39,7 @@ namespace fileviews
 {
 class TFileView;
 class TFileViewNotebook;
+enum TChangePathReason : int32_t;
 } // namespace fileviews
 namespace commands
 {
@@ -224,6 +228,88 @@ public:
     // The drives of the drive bars; filled with them.
     std::unique_ptr<drives::TDrivesList> DrivesList;
 
+    // --- Active panel and file-view events (MainWindowEvents.cpp) ---
+    // Selects the panel (0 left, 1 right) and gives its view the focus.
+    void SetActiveFrame(int32_t panel);
+    // Selecting the selected panel changes nothing, not even the caption.
+    void SetSelectedPanel(int32_t panel);
+    void FocusFileView(fileviews::TFileView& view);
+    // The four handlers every view of the window gets. Before a path change: true lets the view move;
+    // a null source skips the steps that need one.
+    bool FileViewBeforeChangePath(fileviews::TFileView& fileView, const filesources::IFileSourceRef& newFileSource,
+                                  fileviews::TChangePathReason mode, const std::string& newPath);
+    void FileViewAfterChangePath(fileviews::TFileView& fileView);
+    void FileViewActivate(fileviews::TFileView& fileView);
+    void FileViewFilesChanged(fileviews::TFileView& fileView);
+    // The switch to and from a plug-in's own columns: false when it replaced the view (then named by
+    // `fileView`) and carried the change out on the new one.
+    bool FileViewAutoSwitch(const filesources::IFileSourceRef& fileSource, fileviews::TFileView*& fileView,
+                            fileviews::TChangePathReason mode, const std::string& path);
+    // Checks the view-kind action of the active view.
+    void UpdateViewTypeActions();
+    // The active folder in the caption, by Behaviours/ShowCurDirTitleBar.
+    void UpdateCaption();
+    // The folders visited on the local file system, most recent first, at most 256: the folder
+    // history of the histories (the window's own list when it was given none).
+    config::THistoryList& DirectoryHistory();
+    // The active panel's folder, without trailing separator, that synchronous navigation started from.
+    std::string SyncNavigationBase;
+    // The last synchronous step of the active panel went up to its parent.
+    bool SyncNavigationUp = false;
+
+private:
+    // Replaced views are freed from the message queue: they are still on the call stack.
+    void FileViewFreeAsync(std::unique_ptr<framework::Component> view);
+    // Filled by the folder tree, the command line, the drive bars and the free-space indicator.
+    void SyncTreeToActivePath();
+    void UpdateCommandLinePath();
+    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
+    void UpdateFreeSpace(int32_t panel, bool clear);
+    // The built-in terminal follows the focused view's folder.
+    void ChangeTerminalDirectory(const std::string& path);
+    config::THistoryList m_directoryHistory;
+    // --- end of active panel and file-view events ---
+
+private:
+    // --- Window layout update (MainWindowLayout.cpp); it ends public, as the class began ---
+    void BuildLayoutControls();
+    void LoadToolbar(toolbar::TLUXToolBar& bar);
+    // Filled by the drive bars; UpdateFreeSpace stands with the events.
+    void UpdateDriveSelections();
+    bool m_viewInitialized = false;
+
+protected:
+    void ScaleForDpi(int newDpi) override;
+
+public:
+    // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
+    // drive-info row, command line, log, function keys, tabs) in one layout pass.
+    void UpdateWindowView();
+    void UpdateNotebookOptions(fileviews::TFileViewNotebook& notebook);
+    void UpdateFunctionKeyBarHeight();
+    void pnlNotebooksResize();
+    void pnlLeftResize();
+    void pnlRightResize();
+    void lblDriveInfoResize(framework::Label& label);
+    // The folder tree; SyncTreeToActivePath stands with the events.
+    void UpdateShellTree();
+    void UpdateTreeHiddenFiles();
+    // Once, after the window's first handle is made.
+    void LoadActionIcons();
+    void LoadHotListIcons();
+    // False until the first UpdateWindowView has ended.
+    bool ViewInitialized() const noexcept { return m_viewInitialized; }
+    // The drive bars, in pnlDskLeft/pnlDskRight or in the panels' inner holders by the layout.
+    toolbar::TLUXToolBar* dskLeft = nullptr;
+    toolbar::TLUXToolBar* dskRight = nullptr;
+    framework::Label* lblLeftDriveInfo = nullptr;
+    framework::Label* lblRightDriveInfo = nullptr;
+    framework::PaintBox* pbxLeftDrive = nullptr;
+    framework::PaintBox* pbxRightDrive = nullptr;
+    framework::ImageList* imgLstActions = nullptr;
+    framework::ImageList* imgLstDirectoryHotlist = nullptr;
+    // --- end of window layout update ---
+
 private:
     void BuildControls();
     void BuildSidePanel(framework::Panel& side, bool left);
@@ -232,7 +318,6 @@ private:
     void InstallApplicationEvents();
     void LoadTabs();
     void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
-    void pnlNotebooksResize();
     void frmMainAfterShow();
     // The rest of the close handler once no operation runs any more.
     void FinishClose();

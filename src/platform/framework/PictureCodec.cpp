@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// Exported by the imaging component's library, though no header declares it.
+extern "C" HRESULT WINAPI WICCreateImagingFactory_Proxy(UINT sdkVersion, IWICImagingFactory** factory);
+
 namespace framework
 {
 namespace
@@ -61,7 +64,11 @@ void Check(HRESULT result, const char* what)
 
 ComPtr<IWICImagingFactory> CreateFactory()
 {
+    // The component's own constructor skips the class look-up of CoCreateInstance, which cost more
+    // than decoding a thumbnail.
     IWICImagingFactory* factory = nullptr;
+    if (SUCCEEDED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &factory)) && factory)
+        return ComPtr<IWICImagingFactory>(factory);
     Check(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
           "The imaging component is not available");
     return ComPtr<IWICImagingFactory>(factory);

@@ -119,7 +119,7 @@ private:
     std::string m_address;
 };
 
-class TFakeView : public IMainFileView
+class TFakeView : public IMainDetachedFileView
 {
 public:
     IFileSourceRef GetFileSource() const override { return source; }

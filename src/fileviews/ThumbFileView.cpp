@@ -61,7 +61,7 @@ TThumbDrawGrid::TThumbDrawGrid(TFileViewWithGrid& view)
 framework::Size TThumbDrawGrid::SettingThumbSize() const
 {
     const config::TMainSettings& settings = FileViewSettings();
-    return ThumbnailSizeOf(settings.thumbnailsWidth, settings.thumbnailsHeight, foundation::ControlScaleFactor(this));
+    return ThumbnailSizeOf(settings.thumbnailsWidth, settings.thumbnailsHeight, ThumbnailDensityScale(*this));
 }
 
 int TThumbDrawGrid::TextHeight() const

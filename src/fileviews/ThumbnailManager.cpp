@@ -239,13 +239,18 @@ TThumbnailManager::TThumbnailManager(const framework::Control* control, framewor
         foundation::ForceDirectories(m_thumbPath);
 }
 
+double ThumbnailDensityScale(const framework::Control& control)
+{
+    return control.Dpi() > 0 ? control.Dpi() / 96.0 : 1.0;
+}
+
 TThumbnailManager::~TThumbnailManager() = default;
 
 framework::Size TThumbnailManager::ThumbSize() const
 {
     const auto& settings = FileViewSettings();
     return ThumbnailSizeOf(settings.thumbnailsWidth, settings.thumbnailsHeight,
-                           m_control ? foundation::ControlScaleFactor(m_control) : 1.0);
+                           m_control ? ThumbnailDensityScale(*m_control) : 1.0);
 }
 
 std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const filesources::TFile& file)

@@ -27,6 +27,9 @@ class Control;
 namespace fileviews
 {
 
+// The control's density over 96 pixels per inch: thumbnails grow with the screen as the view's text does.
+double ThumbnailDensityScale(const framework::Control& control);
+
 // A provider gets the full path and the thumbnail size and returns a new picture or null. Called on
 // the views' worker threads as well as the GUI thread.
 using TThumbnailProvider =

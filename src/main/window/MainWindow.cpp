@@ -72,8 +72,7 @@ TCreateFileViewFunction& CreateFileViewHook()
     return hook;
 }
 
-// The key bar's captions as the form describes them; the keys' names come before them once the
-// window-view update labels the keys with their shortcuts.
+// The key bar's captions as the form describes them; the window-view update adds the keys' shortcuts.
 constexpr const char* kFunctionKeyCaptions[8] = {"View",      "Edit",   "Copy",     "Move",
                                                  "NewFolder", "Delete", "Terminal", "Exit"};
 
@@ -312,6 +311,7 @@ void TfrmMain::BuildControls()
     pnlNotebooks->onResize = [this](Control&) { pnlNotebooksResize(); };
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
+    BuildLayoutControls();
 
     EnableAlign();
 }
@@ -371,9 +371,6 @@ void TfrmMain::FormCreate()
 
     for (size_t i = 0; i < pnlKeys->Controls().size() && i < FunctionButtons.size(); ++i)
         FunctionButtons[i].caption = pnlKeys->Controls()[i]->Caption();
-    // Until the window-view update names the keys by their shortcuts: the keys the bar stands for.
-    for (size_t i = 0; i < FunctionButtons.size(); ++i)
-        pnlKeys->Controls()[i]->SetCaption("F" + std::to_string(i + 3) + " " + FunctionButtons[i].caption);
 
     config::CreateFormSessionStorage(*this, "TfrmMain");
     SelectedPanel = 0;
@@ -454,6 +451,13 @@ void TfrmMain::FormCreate()
         drives::TDriveWatcher::Initialize(applicationForm->HandleNeeded());
         m_driveWatcherStarted = true;
     }
+
+    UpdateWindowView();
+    UpdateTreeHiddenFiles();
+    SyncTreeToActivePath();
+    UpdateDriveSelections();
+    UpdateFreeSpace(0, true);
+    UpdateFreeSpace(1, true);
 }
 
 void TfrmMain::InstallApplicationEvents()
@@ -601,16 +605,6 @@ void TfrmMain::actExecute(Action& action)
     commands::IFormCommands& table =
         m_commandTable ? *m_commandTable : static_cast<commands::IFormCommands&>(*m_commands);
     table.ExecuteCommand("cm_" + action.Name().substr(3), {});
-}
-
-void TfrmMain::pnlNotebooksResize()
-{
-    if (ResizingFilePanels || !pnlNotebooks || !pnlLeft)
-        return;
-    ResizingFilePanels = true;
-    const int room = pnlNotebooks->Width() - kSplitterWidth - (MiddleToolBar->Visible() ? MiddleToolBar->Width() : 0);
-    pnlLeft->SetWidth(static_cast<int>(std::lround(room * PanelsSplitterPercent / 100.0)));
-    ResizingFilePanels = false;
 }
 
 void TfrmMain::frmMainShow()

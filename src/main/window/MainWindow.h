@@ -21,9 +21,11 @@ class Action;
 class ActionList;
 class Button;
 class ComboBox;
+class ImageList;
 class Label;
 class MainMenu;
 class PageControl;
+class PaintBox;
 class Panel;
 class PopupMenu;
 class SpeedButton;
@@ -224,6 +226,45 @@ public:
     // The drives of the drive bars; filled with them.
     std::unique_ptr<drives::TDrivesList> DrivesList;
 
+    // Window layout update.
+    // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
+    // drive-info row, command line, log, function keys, tabs) in one layout pass.
+    void UpdateWindowView();
+    void UpdateNotebookOptions(fileviews::TFileViewNotebook& notebook);
+    void UpdateFunctionKeyBarHeight();
+    void pnlNotebooksResize();
+    void pnlLeftResize();
+    void pnlRightResize();
+    void lblDriveInfoResize(framework::Label& label);
+    void UpdateShellTree();
+    void SyncTreeToActivePath();
+    void UpdateTreeHiddenFiles();
+    // Once, after the window's first handle is made.
+    void LoadActionIcons();
+    void LoadHotListIcons();
+    // False until the first UpdateWindowView has ended.
+    bool ViewInitialized() const noexcept { return m_viewInitialized; }
+    // The drive bars, in pnlDskLeft/pnlDskRight or in the panels' inner holders by the layout.
+    toolbar::TLUXToolBar* dskLeft = nullptr;
+    toolbar::TLUXToolBar* dskRight = nullptr;
+    framework::Label* lblLeftDriveInfo = nullptr;
+    framework::Label* lblRightDriveInfo = nullptr;
+    framework::PaintBox* pbxLeftDrive = nullptr;
+    framework::PaintBox* pbxRightDrive = nullptr;
+    framework::ImageList* imgLstActions = nullptr;
+    framework::ImageList* imgLstDirectoryHotlist = nullptr;
+
+protected:
+    void ScaleForDpi(int newDpi) override;
+
+private:
+    // Window layout update.
+    void BuildLayoutControls();
+    void LoadToolbar(toolbar::TLUXToolBar& bar);
+    void UpdateDriveSelections();
+    void UpdateFreeSpace(int32_t panel, bool clear);
+    bool m_viewInitialized = false;
+
 private:
     void BuildControls();
     void BuildSidePanel(framework::Panel& side, bool left);
@@ -232,7 +273,6 @@ private:
     void InstallApplicationEvents();
     void LoadTabs();
     void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
-    void pnlNotebooksResize();
     void frmMainAfterShow();
     // The rest of the close handler once no operation runs any more.
     void FinishClose();

@@ -531,17 +531,6 @@ void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
     AssignFileViewEvents(*view);
 }
 
-void TfrmMain::AssignFileViewEvents(TFileView& view)
-{
-    // The active panel follows the view that became active.
-    view.OnActivate = [this](TFileView& activated)
-    {
-        if (fileviews::TFileViewPage* page = dynamic_cast<fileviews::TFileViewPage*>(activated.GetNotebookPage()))
-            if (TFileViewNotebook* notebook = page->GetNotebook())
-                SelectedPanel = notebook->NotebookSide;
-    };
-}
-
 TFileView* TfrmMain::FrameLeft() const
 {
     return LeftNotebook ? LeftNotebook->GetActiveView() : nullptr;

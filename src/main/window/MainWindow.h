@@ -4,6 +4,7 @@
 // and ends the program once no file operation runs any more, and the teardown.
 #pragma once
 
+#include "config/Histories.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
 #include "platform/framework/Form.h"
@@ -38,6 +39,7 @@ namespace fileviews
 {
 class TFileView;
 class TFileViewNotebook;
+enum TChangePathReason : int32_t;
 } // namespace fileviews
 namespace commands
 {
@@ -264,6 +266,46 @@ private:
     void UpdateDriveSelections();
     void UpdateFreeSpace(int32_t panel, bool clear);
     bool m_viewInitialized = false;
+
+    // --- Active panel and file-view events (MainWindowEvents.cpp) ---
+    // Selects the panel (0 left, 1 right) and gives its view the focus.
+    void SetActiveFrame(int32_t panel);
+    // Selecting the selected panel changes nothing, not even the caption.
+    void SetSelectedPanel(int32_t panel);
+    void FocusFileView(fileviews::TFileView& view);
+    // The four handlers every view of the window gets. Before a path change: true lets the view move;
+    // a null source skips the steps that need one.
+    bool FileViewBeforeChangePath(fileviews::TFileView& fileView, const filesources::IFileSourceRef& newFileSource,
+                                  fileviews::TChangePathReason mode, const std::string& newPath);
+    void FileViewAfterChangePath(fileviews::TFileView& fileView);
+    void FileViewActivate(fileviews::TFileView& fileView);
+    void FileViewFilesChanged(fileviews::TFileView& fileView);
+    // The switch to and from a plug-in's own columns: false when it replaced the view (then named by
+    // `fileView`) and carried the change out on the new one.
+    bool FileViewAutoSwitch(const filesources::IFileSourceRef& fileSource, fileviews::TFileView*& fileView,
+                            fileviews::TChangePathReason mode, const std::string& path);
+    // Checks the view-kind action of the active view.
+    void UpdateViewTypeActions();
+    // The active folder in the caption, by Behaviours/ShowCurDirTitleBar.
+    void UpdateCaption();
+    // The folders visited on the local file system, most recent first, at most 256: the folder
+    // history of the histories (the window's own list when it was given none).
+    config::THistoryList& DirectoryHistory();
+    // The active panel's folder, without trailing separator, that synchronous navigation started from.
+    std::string SyncNavigationBase;
+    // The last synchronous step of the active panel went up to its parent.
+    bool SyncNavigationUp = false;
+
+private:
+    // Replaced views are freed from the message queue: they are still on the call stack.
+    void FileViewFreeAsync(std::unique_ptr<framework::Component> view);
+    // Filled by the command line and the drive bars.
+    void UpdateCommandLinePath();
+    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
+    // The built-in terminal follows the focused view's folder.
+    void ChangeTerminalDirectory(const std::string& path);
+    config::THistoryList m_directoryHistory;
+    // --- end of active panel and file-view events ---
 
 private:
     void BuildControls();

@@ -28,6 +28,7 @@
 #include "main/startup/SingleInstance.h"
 #include "main/startup/VersionInfo.h"
 #include "main/toolbar/LuxToolBar.h"
+#include "main/window/DrivesListPopup.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "main/window/OperationsShutdown.h"
 #include "platform/framework/Actions.h"
@@ -451,8 +452,11 @@ void TfrmMain::FormCreate()
         drives::TDriveWatcher::Initialize(applicationForm->HandleNeeded());
         m_driveWatcherStarted = true;
     }
+    BuildDriveControls();
 
     UpdateWindowView();
+    UpdateDriveList();
+    DrivesListPopup->UpdateView(m_settings->layoutDrivesListButtonOptions);
     UpdateTreeHiddenFiles();
     SyncTreeToActivePath();
     UpdateDriveSelections();
@@ -692,6 +696,7 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
+        StopFreeSpaceQueries();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();
         foundation::LogDebug("Drive watcher finished");

@@ -62,6 +62,11 @@ class TStringList;
 namespace drives
 {
 class TDrivesList;
+enum TDriveWatcherEvent : int;
+} // namespace drives
+namespace foundation
+{
+struct TDrive;
 }
 namespace toolbar
 {
@@ -73,6 +78,9 @@ namespace mainwindow
 
 class TMainWindowCommandTarget;
 class TOperationsShutdown;
+class TDrivesListPopup;
+struct TFreeSpaceData;
+struct TFreeSpaceLink;
 
 // Makes the view a new tab shows: placed on `parent` (a notebook page), on `fileSource` at `path`.
 // Start-up sets the view kind of the program; null when no view can be made (the page stays empty).
@@ -263,10 +271,9 @@ private:
     // Window layout update.
     void BuildLayoutControls();
     void LoadToolbar(toolbar::TLUXToolBar& bar);
-    void UpdateDriveSelections();
-    void UpdateFreeSpace(int32_t panel, bool clear);
     bool m_viewInitialized = false;
 
+public:
     // --- Active panel and file-view events (MainWindowEvents.cpp) ---
     // Selects the panel (0 left, 1 right) and gives its view the focus.
     void SetActiveFrame(int32_t panel);
@@ -301,11 +308,58 @@ private:
     void FileViewFreeAsync(std::unique_ptr<framework::Component> view);
     // Filled by the command line and the drive bars.
     void UpdateCommandLinePath();
-    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
     // The built-in terminal follows the focused view's folder.
     void ChangeTerminalDirectory(const std::string& path);
     config::THistoryList m_directoryHistory;
     // --- end of active panel and file-view events ---
+
+public:
+    // --- Drives, drive bars and free space (MainWindowDrives.cpp) ---
+    // Rebuilds the drives list and what shows it: the drives popup and the drive bars.
+    void UpdateDriveList();
+    void UpdateDriveToolbar(toolbar::TLUXToolBar& bar);
+    // The index in DrivesList of the drive holding a location, or -1.
+    int FindDriveIndex(std::string_view address, std::string_view path) const;
+    // The pressed drive button of a bar and the drive buttons follow the views.
+    void UpdateDriveBarSelection(toolbar::TLUXToolBar& bar, fileviews::TFileView* view);
+    void UpdateDriveButton(framework::SpeedButton& button, fileviews::TFileView* view);
+    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
+    void UpdateDriveSelections();
+    // Opens the drive in the panel (0 left, 1 right).
+    void SetPanelDrive(int32_t panel, const foundation::TDrive* drive, bool activate);
+    // The drives popup under the panel's drive button.
+    void ShowDrivesList(int32_t panel);
+    // Starts the query of the panel's free space on a thread of its own; `clear` empties the shown
+    // figures first.
+    void UpdateFreeSpace(int32_t panel, bool clear);
+    // The free-space bar of `sender` (its tag the used percentage, -1 for none); also the options
+    // dialog's preview.
+    static void PaintDriveFreeBar(framework::Control& sender, framework::Canvas& canvas, bool gradient,
+                                  framework::Color colorNormal, framework::Color colorThreshold,
+                                  framework::Color colorBackground);
+    void DriveWatcherEvent(drives::TDriveWatcherEvent event, const foundation::TDrive* drive);
+    TDrivesListPopup* DrivesListPopup = nullptr;
+    // Set while the window is minimised; the window-state handler rebuilds the list once it is back.
+    bool DrivesChangedWhileMinimized = false;
+
+    // A volume's free and total bytes as a file source answers them; runs on the query's own thread.
+    using TFreeSpaceQuery = std::function<bool(filesources::IFileSource& source, const std::string& path,
+                                               int64_t& freeBytes, int64_t& totalBytes)>;
+    // Replaces how the free space is asked (empty: the file source's own answer), for tests.
+    static void SetFreeSpaceQuery(TFreeSpaceQuery query);
+
+private:
+    // Creates the drives popup and hooks the drive-info controls; also makes the drive bars and
+    // drive-info controls when nothing built them before.
+    void BuildDriveControls();
+    void FreeSpaceArrived(const TFreeSpaceData& data);
+    void DrivesPopupSelect(int driveIndex, int32_t panel);
+    void DrivesPopupClose();
+    // Revokes the link the pending free-space queries hold, so their results go nowhere.
+    void StopFreeSpaceQueries() noexcept;
+    std::shared_ptr<TFreeSpaceLink> m_freeSpaceLink;
+    bool m_driveObserverAdded = false;
+    // --- end of drives, drive bars and free space ---
 
 private:
     void BuildControls();

@@ -69,8 +69,6 @@ void TfrmMain::FileViewFreeAsync(std::unique_ptr<framework::Component>) {}
 
 void TfrmMain::UpdateCommandLinePath() {}
 
-void TfrmMain::UpdateSelectedDrive(TFileViewNotebook&) {}
-
 void TfrmMain::ChangeTerminalDirectory(const std::string&) {}
 
 } // namespace mainwindow

@@ -36,10 +36,6 @@ void TfrmMain::LoadHotListIcons() {}
 
 void TfrmMain::LoadToolbar(toolbar::TLUXToolBar&) {}
 
-void TfrmMain::UpdateDriveSelections() {}
-
-void TfrmMain::UpdateFreeSpace(int32_t, bool) {}
-
 void TfrmMain::ScaleForDpi(int newDpi)
 {
     controls::TAloneForm::ScaleForDpi(newDpi);

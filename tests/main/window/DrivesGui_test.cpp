@@ -208,6 +208,43 @@ TEST_F(DrivesGui, ThePopupOpensUnderTheDriveButtonAndTheLetterZOpensZ)
     popup.ClosePopup();
 }
 
+TEST_F(DrivesGui, ThePopupFollowsTheMouseChoosesByClickAndClosesOnAClickOutside)
+{
+    TfrmMain& window = MakeWindow();
+    TDrivesListPopup& popup = *window.DrivesListPopup;
+    const int z = IndexOfPath(*window.DrivesList, "z:\\");
+    window.ShowDrivesList(1);
+    ASSERT_TRUE(popup.Visible());
+    const Rect row = popup.CellRect(dpcName, z + 1);
+    const LPARAM inside = MAKELPARAM(row.left + 2, row.top + 2);
+    ::SendMessageW(popup.Handle(), WM_MOUSEMOVE, 0, inside);
+    EXPECT_EQ(popup.CurrentDrive(), z);
+    ::SendMessageW(popup.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    EXPECT_FALSE(popup.Visible());
+    EXPECT_TRUE(SamePath(window.FrameRight()->GetCurrentPath(), "z:\\")) << window.FrameRight()->GetCurrentPath();
+    EXPECT_TRUE(SamePath(window.FrameLeft()->GetCurrentPath(), "C:\\"));
+
+    // Captured, the popup hears a click beside it, and closes without choosing.
+    window.ShowDrivesList(0);
+    ASSERT_TRUE(popup.Visible());
+    ::SendMessageW(popup.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(popup.Width() + 20, 5));
+    EXPECT_FALSE(popup.Visible());
+    EXPECT_TRUE(SamePath(window.FrameLeft()->GetCurrentPath(), "C:\\"));
+
+    // The right button asks for the drive's menu and keeps the popup open.
+    std::string menuFor;
+    popup.onDriveContextMenu = [&](const TDrive& drive, Point, std::function<void()> closed)
+    {
+        menuFor = drive.Path;
+        closed();
+    };
+    window.ShowDrivesList(0);
+    ::SendMessageW(popup.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, inside);
+    EXPECT_EQ(menuFor, "z:\\");
+    EXPECT_TRUE(popup.Visible());
+    popup.ClosePopup();
+}
+
 TEST_F(DrivesGui, CsFreeSpaceShowsAsTextAndBar)
 {
     settings.layoutDriveIndicator = true;

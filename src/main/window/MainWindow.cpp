@@ -696,7 +696,7 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
-        StopFreeSpaceQueries();
+        EndDriveEvents();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();
         foundation::LogDebug("Drive watcher finished");

@@ -355,8 +355,9 @@ private:
     void FreeSpaceArrived(const TFreeSpaceData& data);
     void DrivesPopupSelect(int driveIndex, int32_t panel);
     void DrivesPopupClose();
-    // Revokes the link the pending free-space queries hold, so their results go nowhere.
-    void StopFreeSpaceQueries() noexcept;
+    // Leaves the drive watcher's observers and revokes the link the pending free-space queries hold,
+    // so that their results go nowhere.
+    void EndDriveEvents() noexcept;
     std::shared_ptr<TFreeSpaceLink> m_freeSpaceLink;
     bool m_driveObserverAdded = false;
     // --- end of drives, drive bars and free space ---

@@ -224,7 +224,7 @@ void TfrmMain::BuildDriveControls()
     m_driveObserverAdded = true;
 }
 
-void TfrmMain::StopFreeSpaceQueries() noexcept
+void TfrmMain::EndDriveEvents() noexcept
 {
     if (m_driveObserverAdded)
     {

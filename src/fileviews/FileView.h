@@ -28,8 +28,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace config
@@ -79,6 +81,19 @@ enum TChangePathReason : int32_t
 
 class TFileView;
 class TDropParams;
+
+// A file-view class as a value: whether a view is of it (or of a class derived from it), and how to
+// make one of it on a page as a clone of another view of any class. Empty for a class that cannot be
+// made from the flags alone.
+struct TFileViewClass
+{
+    bool (*isClassOf)(const TFileView& view) = nullptr;
+    TFileView& (*createClone)(framework::Control& owner, const TFileView& fileView) = nullptr;
+
+    template <class T> static TFileViewClass Of() noexcept;
+    explicit operator bool() const noexcept { return createClone != nullptr; }
+    bool operator==(const TFileViewClass&) const = default;
+};
 
 // What the main window does with dropped files.
 enum TDropOperation : int32_t
@@ -234,6 +249,7 @@ public:
                         TFileViewFlags flags = {}, Args&&... args)
     {
         T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.m_fileViewClass = TFileViewClass::Of<T>();
         view.InitNew(fileSource, path);
         return view;
     }
@@ -243,6 +259,7 @@ public:
                           Args&&... args)
     {
         T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.m_fileViewClass = TFileViewClass::Of<T>();
         view.InitClone(fileView);
         return view;
     }
@@ -251,6 +268,7 @@ public:
                                TFileViewFlags flags = {}, Args&&... args)
     {
         T& view = owner.Add<T>(flags, std::forward<Args>(args)...);
+        view.m_fileViewClass = TFileViewClass::Of<T>();
         view.InitFromConfig(config, node);
         return view;
     }
@@ -259,6 +277,8 @@ public:
     virtual TFileView& Clone(framework::Control& newParent) const;
     // Copies this view's state into `fileView` (nothing for null); the shown list is rebuilt there.
     virtual void CloneTo(TFileView* fileView) const;
+    // The class the view was made as.
+    const TFileViewClass& FileViewClass() const noexcept { return m_fileViewClass; }
 
     // Ends the background work: every worker aborted and detached, the listener taken off the
     // sources of the history, the function thread finished and joined, the workers freed. Main
@@ -344,6 +364,9 @@ public:
     // Enter or a double click: "..", a folder, a link to one, or a file to open. Errors are shown.
     virtual void ChooseFile(TDisplayFile* file, bool folderMode = false);
     void GoToHistoryIndex(int fileSourceIndex, int pathIndex);
+    // The history entry (source index, path index) a jump goes to while it asks BeforeChangePath;
+    // -1, -1 at any other time.
+    std::pair<int, int> HistoryJumpTarget() const noexcept { return m_historyJumpTarget; }
     void GoToPrevHistory();
     void GoToNextHistory();
     void OpenActiveFile();
@@ -589,6 +612,8 @@ private:
     // The part of the construction that needs the whole object: its command table and its page.
     void FinishConstruction();
 
+    TFileViewClass m_fileViewClass;
+    std::pair<int, int> m_historyJumpTarget{-1, -1};
     TFileViewHistory m_history;
     TFileSortings m_sortings;
     filesources::TFilePropertiesTypes m_neededProperties;
@@ -637,5 +662,16 @@ private:
     // The watcher that m_watchedPath is registered with.
     filesources::TFileSourceWatcher* m_watcher = nullptr;
 };
+
+template <class T> TFileViewClass TFileViewClass::Of() noexcept
+{
+    if constexpr (std::is_constructible_v<T, TFileViewFlags>)
+        return {[](const TFileView& view) { return dynamic_cast<const T*>(&view) != nullptr; },
+                // The class's own CreateClone: the grid views finish a clone there.
+                [](framework::Control& owner, const TFileView& fileView) -> TFileView&
+                { return T::template CreateClone<T>(owner, fileView, fileView.ViewFlags()); }};
+    else
+        return {};
+}
 
 } // namespace fileviews

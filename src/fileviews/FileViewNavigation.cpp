@@ -209,7 +209,10 @@ void TFileView::GoToHistoryIndex(int fileSourceIndex, int pathIndex)
         return;
     const bool isNew = !target->Equals(current);
     const std::string targetPath = m_history.Path(fileSourceIndex, pathIndex);
-    if (!BeforeChangePath(target, cpChangePath, targetPath))
+    m_historyJumpTarget = {fileSourceIndex, pathIndex};
+    const bool allowed = BeforeChangePath(target, cpChangePath, targetPath);
+    m_historyJumpTarget = {-1, -1};
+    if (!allowed)
         return;
     m_flatView = false;
     const std::string filename = m_history.Filename(fileSourceIndex, pathIndex);

@@ -34,23 +34,6 @@ enum TTabLockState : int32_t
     tlsDirsInNewTab = 3,
 };
 
-// A file-view class as a value: whether a view is of it (or of a class derived from it), and how to
-// make one of it on a page as a clone of another view of any class.
-struct TFileViewClass
-{
-    bool (*isClassOf)(const TFileView& view) = nullptr;
-    TFileView& (*createClone)(framework::Control& owner, const TFileView& fileView) = nullptr;
-
-    template <class T> static TFileViewClass Of() noexcept
-    {
-        return {[](const TFileView& view) { return dynamic_cast<const T*>(&view) != nullptr; },
-                [](framework::Control& owner, const TFileView& fileView) -> TFileView&
-                { return TFileView::CreateClone<T>(owner, fileView, fileView.ViewFlags()); }};
-    }
-    explicit operator bool() const noexcept { return createClone != nullptr; }
-    bool operator==(const TFileViewClass&) const = default;
-};
-
 // The class new pages start with as their backup view class: the columns view, which installs itself
 // here at start-up (the pages cannot name it, being built before it).
 void SetInitialBackupViewClass(TFileViewClass viewClass) noexcept;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace commands
 {
@@ -47,6 +48,16 @@ enum class TPanelSide
 };
 // "side": "left", "right", "inactive"; any other value and none keep the active panel; the last wins.
 TPanelSide ReadSideParam(const TCommandParams& params);
+
+// The notebooks a tab-set command acts on.
+enum class TTabSet : int
+{
+    Left = 0,
+    Right = 1,
+    Active = 2,
+    Inactive = 3,
+    Both = 4,
+};
 
 enum class TQuoteMode
 {
@@ -161,6 +172,78 @@ public:
     void cm_ShowButtonMenu(const TCommandParams& params);
     void cm_ExecuteToolbarItem(const TCommandParams& params);
 
+    // View modes, tabs and sorting.
+    void cm_BriefView(const TCommandParams& params);
+    void cm_LeftBriefView(const TCommandParams& params);
+    void cm_RightBriefView(const TCommandParams& params);
+    void cm_ColumnsView(const TCommandParams& params);
+    void cm_LeftColumnsView(const TCommandParams& params);
+    void cm_RightColumnsView(const TCommandParams& params);
+    void cm_ThumbnailsView(const TCommandParams& params);
+    void cm_LeftThumbView(const TCommandParams& params);
+    void cm_RightThumbView(const TCommandParams& params);
+    void cm_TreeView(const TCommandParams& params);
+    void cm_FocusTreeView(const TCommandParams& params);
+    void cm_FlatView(const TCommandParams& params);
+    void cm_LeftFlatView(const TCommandParams& params);
+    void cm_RightFlatView(const TCommandParams& params);
+    void cm_FlatViewSel(const TCommandParams& params);
+    void cm_SortByName(const TCommandParams& params);
+    void cm_SortByExt(const TCommandParams& params);
+    void cm_SortBySize(const TCommandParams& params);
+    void cm_SortByDate(const TCommandParams& params);
+    void cm_SortByAttr(const TCommandParams& params);
+    void cm_LeftSortByName(const TCommandParams& params);
+    void cm_LeftSortByExt(const TCommandParams& params);
+    void cm_LeftSortBySize(const TCommandParams& params);
+    void cm_LeftSortByDate(const TCommandParams& params);
+    void cm_LeftSortByAttr(const TCommandParams& params);
+    void cm_RightSortByName(const TCommandParams& params);
+    void cm_RightSortByExt(const TCommandParams& params);
+    void cm_RightSortBySize(const TCommandParams& params);
+    void cm_RightSortByDate(const TCommandParams& params);
+    void cm_RightSortByAttr(const TCommandParams& params);
+    void cm_ReverseOrder(const TCommandParams& params);
+    void cm_LeftReverseOrder(const TCommandParams& params);
+    void cm_RightReverseOrder(const TCommandParams& params);
+    void cm_UniversalSingleDirectSort(const TCommandParams& params);
+    void cm_NewTab(const TCommandParams& params);
+    void cm_RenameTab(const TCommandParams& params);
+    void cm_CloseTab(const TCommandParams& params);
+    void cm_CloseAllTabs(const TCommandParams& params);
+    void cm_CloseDuplicateTabs(const TCommandParams& params);
+    void cm_NextTab(const TCommandParams& params);
+    void cm_PrevTab(const TCommandParams& params);
+    void cm_MoveTabLeft(const TCommandParams& params);
+    void cm_MoveTabRight(const TCommandParams& params);
+    void cm_ShowTabsList(const TCommandParams& params);
+    void cm_ActivateTabByIndex(const TCommandParams& params);
+    void cm_SaveTabs(const TCommandParams& params);
+    void cm_LoadTabs(const TCommandParams& params);
+    void cm_SetTabOptionNormal(const TCommandParams& params);
+    void cm_SetTabOptionPathLocked(const TCommandParams& params);
+    void cm_SetTabOptionPathResets(const TCommandParams& params);
+    void cm_SetTabOptionDirsInNewTab(const TCommandParams& params);
+    void cm_OpenDirInNewTab(const TCommandParams& params);
+
+    // The tab set the tab-set commands act on: "side" (or one of the older words "LeftTabs" ...
+    // "BothTabs" as the first element), whether locked tabs are closed too, and how they are confirmed.
+    static void ReadTabSetParams(const TCommandParams& params, TTabSet& side, bool& doLocked,
+                                 TLockedTabConfirm& confirmLocked);
+    // What runs on each notebook of a tab set; `abort` and `confirmLocked` carry over to the next one.
+    using TTabsProcedure = void (TMainCommands::*)(IMainNotebook& notebook, bool& abort, bool doLocked,
+                                                   TLockedTabConfirm& confirmLocked);
+    // Runs the procedure on the tab set's notebooks, then selects and focuses the panel selected before.
+    void DoForAllTabs(const TCommandParams& params, TTabsProcedure procedure);
+    // Closes every page but the active one, the last first.
+    void CloseAllTabsOfNotebook(IMainNotebook& notebook, bool& abort, bool doLocked, TLockedTabConfirm& confirmLocked);
+    // Closes the pages that show the path of an earlier page, keeping locked and titled pages rather
+    // than plain ones.
+    void CloseDuplicateTabsOfNotebook(IMainNotebook& notebook, bool& abort, bool doLocked,
+                                      TLockedTabConfirm& confirmLocked);
+    // An entry of the tabs list was chosen: its tag is the page index in the notebook it was filled for.
+    void TabsMenuItemClick(int tag);
+
     // Appends the text, quoted as the first element's "mode" says, to the command line; "prompt" asks.
     void AppendToCommandLine(const TCommandParams& params, std::string_view text, bool addSpace);
     // The selection's names a line each on the clipboard; "separator" replaces the path delimiters.
@@ -215,8 +298,26 @@ private:
     void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
     void ProtectOtherPanel(const filesources::TFiles& files);
 
+    // View modes, tabs and sorting.
+    IMainFileView* FrameOfSide(TPanelSide side);
+    IMainNotebook* NotebookOfSide(TPanelSide side);
+    void FocusActiveFrame();
+    void SetViewKind(TPanelSide side, TFileViewKind kind, std::string_view columnSet, bool focus);
+    void ShowColumnsView(TPanelSide side, const TCommandParams& params, bool focus);
+    void ToggleThumbnails(TPanelSide side);
+    void SortSideBy(TPanelSide side, fileviews::TFileFunction function);
+    void ReverseSideOrder(TPanelSide side);
+    void SetActiveTabLockState(TTabLockState lockState);
+    IMainFileViewPage& OpenNewTabAt(IMainNotebook& notebook, const IMainFileView& view, std::string_view path);
+
     IMainWindow& m_mainWindow;
     std::unique_ptr<TFormCommands> m_commands;
+
+    // View modes, tabs and sorting.
+    // The right notebook's page count before a run over both notebooks, -1 for all pages.
+    int m_tabsPageLimit = -1;
+    std::vector<TTabsMenuEntry> m_tabsMenu;
+    IMainNotebook* m_tabsMenuNotebook = nullptr;
 };
 
 } // namespace commands

@@ -29,6 +29,7 @@ class TLUXToolItem;
 
 namespace config
 {
+class IConfigFiles;
 class IFavoriteTabsHost;
 class TFavoriteTabsList;
 } // namespace config
@@ -416,6 +417,8 @@ public:
     // What writes and reads the panels' tabs, and the favourite tab sets; null until the window has them.
     virtual config::IFavoriteTabsHost* TabsHost() { return nullptr; }
     virtual config::TFavoriteTabsList* FavoriteTabs() { return nullptr; }
+    // The files that tab files are written to and read from; null until the window has them.
+    virtual config::IConfigFiles* TabFiles() { return nullptr; }
     // The separate directory tree: the "SeparateTree" setting of "Layout", the tree panel following it
     // (created on first use), its synchronisation with a path, and its focus.
     virtual bool SeparateTreeSetting() const { return false; }
@@ -423,13 +426,10 @@ public:
     virtual void UpdateTreePanelVisibility() {}
     virtual void SyncTreeWithPath(std::string_view /*path*/) {}
     virtual bool IsTreePanelShown() const { return false; }
-    virtual bool TreeViewFocused() const { return false; }
     virtual void FocusTreeView() {}
     // Holds the automatic layout of the window while several parts change, and lays it out once after.
     virtual void DisableAutoLayout() {}
     virtual void EnableAutoLayout() {}
-    // Whether an archiver handles the file by its name.
-    virtual bool FileIsArchive(std::string_view /*fileName*/) const { return false; }
 
     // Navigation and panel commands.
 

@@ -455,8 +455,6 @@ void TfrmMain::FormCreate()
     BuildDriveControls();
 
     UpdateWindowView();
-    UpdateDriveList();
-    DrivesListPopup->UpdateView(m_settings->layoutDrivesListButtonOptions);
     UpdateTreeHiddenFiles();
     SyncTreeToActivePath();
     UpdateDriveSelections();

@@ -236,44 +236,6 @@ public:
     // The drives of the drive bars; filled with them.
     std::unique_ptr<drives::TDrivesList> DrivesList;
 
-    // Window layout update.
-    // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
-    // drive-info row, command line, log, function keys, tabs) in one layout pass.
-    void UpdateWindowView();
-    void UpdateNotebookOptions(fileviews::TFileViewNotebook& notebook);
-    void UpdateFunctionKeyBarHeight();
-    void pnlNotebooksResize();
-    void pnlLeftResize();
-    void pnlRightResize();
-    void lblDriveInfoResize(framework::Label& label);
-    void UpdateShellTree();
-    void SyncTreeToActivePath();
-    void UpdateTreeHiddenFiles();
-    // Once, after the window's first handle is made.
-    void LoadActionIcons();
-    void LoadHotListIcons();
-    // False until the first UpdateWindowView has ended.
-    bool ViewInitialized() const noexcept { return m_viewInitialized; }
-    // The drive bars, in pnlDskLeft/pnlDskRight or in the panels' inner holders by the layout.
-    toolbar::TLUXToolBar* dskLeft = nullptr;
-    toolbar::TLUXToolBar* dskRight = nullptr;
-    framework::Label* lblLeftDriveInfo = nullptr;
-    framework::Label* lblRightDriveInfo = nullptr;
-    framework::PaintBox* pbxLeftDrive = nullptr;
-    framework::PaintBox* pbxRightDrive = nullptr;
-    framework::ImageList* imgLstActions = nullptr;
-    framework::ImageList* imgLstDirectoryHotlist = nullptr;
-
-protected:
-    void ScaleForDpi(int newDpi) override;
-
-private:
-    // Window layout update.
-    void BuildLayoutControls();
-    void LoadToolbar(toolbar::TLUXToolBar& bar);
-    bool m_viewInitialized = false;
-
-public:
     // --- Active panel and file-view events (MainWindowEvents.cpp) ---
     // Selects the panel (0 left, 1 right) and gives its view the focus.
     void SetActiveFrame(int32_t panel);
@@ -306,12 +268,51 @@ public:
 private:
     // Replaced views are freed from the message queue: they are still on the call stack.
     void FileViewFreeAsync(std::unique_ptr<framework::Component> view);
-    // Filled by the command line and the drive bars.
+    // Filled by the folder tree and the command line.
+    void SyncTreeToActivePath();
     void UpdateCommandLinePath();
     // The built-in terminal follows the focused view's folder.
     void ChangeTerminalDirectory(const std::string& path);
     config::THistoryList m_directoryHistory;
     // --- end of active panel and file-view events ---
+
+private:
+    // --- Window layout update (MainWindowLayout.cpp); it ends public, as the class began ---
+    void BuildLayoutControls();
+    void LoadToolbar(toolbar::TLUXToolBar& bar);
+    bool m_viewInitialized = false;
+
+protected:
+    void ScaleForDpi(int newDpi) override;
+
+public:
+    // Applies the settings of everything the user can arrange (orientation, tool bars, drive bars and
+    // drive-info row, command line, log, function keys, tabs) in one layout pass.
+    void UpdateWindowView();
+    void UpdateNotebookOptions(fileviews::TFileViewNotebook& notebook);
+    void UpdateFunctionKeyBarHeight();
+    void pnlNotebooksResize();
+    void pnlLeftResize();
+    void pnlRightResize();
+    void lblDriveInfoResize(framework::Label& label);
+    // The folder tree; SyncTreeToActivePath stands with the events.
+    void UpdateShellTree();
+    void UpdateTreeHiddenFiles();
+    // Once, after the window's first handle is made.
+    void LoadActionIcons();
+    void LoadHotListIcons();
+    // False until the first UpdateWindowView has ended.
+    bool ViewInitialized() const noexcept { return m_viewInitialized; }
+    // The drive bars, in pnlDskLeft/pnlDskRight or in the panels' inner holders by the layout.
+    toolbar::TLUXToolBar* dskLeft = nullptr;
+    toolbar::TLUXToolBar* dskRight = nullptr;
+    framework::Label* lblLeftDriveInfo = nullptr;
+    framework::Label* lblRightDriveInfo = nullptr;
+    framework::PaintBox* pbxLeftDrive = nullptr;
+    framework::PaintBox* pbxRightDrive = nullptr;
+    framework::ImageList* imgLstActions = nullptr;
+    framework::ImageList* imgLstDirectoryHotlist = nullptr;
+    // --- end of window layout update ---
 
 public:
     // --- Drives, drive bars and free space (MainWindowDrives.cpp) ---
@@ -349,8 +350,7 @@ public:
     static void SetFreeSpaceQuery(TFreeSpaceQuery query);
 
 private:
-    // Creates the drives popup and hooks the drive-info controls; also makes the drive bars and
-    // drive-info controls when nothing built them before.
+    // Creates the drives popup and hooks the drive buttons, the drive bars and the indicators.
     void BuildDriveControls();
     void FreeSpaceArrived(const TFreeSpaceData& data);
     void DrivesPopupSelect(int driveIndex, int32_t panel);

@@ -77,7 +77,6 @@ namespace
 
 // Choosing a panel's tab, drive button or drive activates the panel.
 constexpr int32_t kTabActivateOnClick = 0x200;
-constexpr int kDriveIndicatorHeight = 10;
 
 TfrmMain::TFreeSpaceQuery& FreeSpaceQueryHook()
 {
@@ -157,40 +156,9 @@ void TfrmMain::BuildDriveControls()
     { DrivesPopupSelect(driveIndex, panel); };
     DrivesListPopup->OnClose = [this](TDrivesListPopup&) { DrivesPopupClose(); };
 
-    // The layout update builds and places these; a window without it still gets working ones.
-    if (!dskLeft)
-    {
-        dskLeft = &pnlDskLeft->Add<toolbar::TLUXToolBar>();
-        dskLeft->SetName("dskLeft");
-        dskLeft->SetAlign(Align::Client);
-    }
-    if (!dskRight)
-    {
-        dskRight = &pnlDskRight->Add<toolbar::TLUXToolBar>();
-        dskRight->SetName("dskRight");
-        dskRight->SetAlign(Align::Client);
-    }
     for (bool left : {true, false})
     {
-        Label*& label = left ? lblLeftDriveInfo : lblRightDriveInfo;
-        PaintBox*& indicator = left ? pbxLeftDrive : pbxRightDrive;
-        Panel& row = left ? *pnlLeftTools : *pnlRightTools;
-        const std::string side = left ? "Left" : "Right";
-        if (!label)
-        {
-            label = &row.Add<Label>();
-            label->SetName("lbl" + side + "DriveInfo");
-            label->SetAlign(Align::Client);
-            label->SetShowAccelChar(false);
-        }
-        if (!indicator)
-        {
-            indicator = &row.Add<PaintBox>();
-            indicator->SetName("pbx" + side + "Drive");
-            indicator->SetAlign(Align::Bottom);
-            indicator->SetHeight(kDriveIndicatorHeight);
-            indicator->SetTag(-1);
-        }
+        PaintBox* indicator = left ? pbxLeftDrive : pbxRightDrive;
         indicator->onPaint = [this](Control& sender, Canvas& canvas)
         {
             const config::TFreeSpaceColors& colors = Themes().FreeSpaceColors();

@@ -144,7 +144,7 @@ TEST_F(MainActionsTest, CaptionsAndHintsFollowTheLanguageFile)
     EXPECT_EQ(german.GetCommandCaption("cm_SortByName", cctShort), "Nach Name");
     // Untranslated texts stay English; a command not built keeps its "not available yet".
     EXPECT_EQ(german.GetCommandCaption("cm_Delete", cctLong), "Delete files");
-    EXPECT_EQ(german.GetCommandCaption("cm_SortByName", cctLong), "not available yet");
+    EXPECT_EQ(german.GetCommandCaption("cm_SetAllTabsOptionNormal", cctLong), "not available yet");
     EXPECT_EQ(commands.GetCommandCaption("cm_Copy", cctShort), "Copy");
 }
 
@@ -160,7 +160,7 @@ TEST_F(MainActionsTest, ToolbarItemCommandRunsByNameButIsNeverListed)
 TEST_F(MainActionsTest, WithoutItsActionACommandNotBuiltWarnsInsteadOfSucceedingSilently)
 {
     TMainCommands bare{window, nullptr};
-    EXPECT_EQ(bare.ExecuteCommand("cm_SortByName", {}), cerSuccess);
+    EXPECT_EQ(bare.ExecuteCommand("cm_SetAllTabsOptionNormal", {}), cerSuccess);
     EXPECT_EQ(window.warnings, std::vector<std::string>{"Not implemented."});
 }
 

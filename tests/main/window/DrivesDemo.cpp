@@ -50,11 +50,6 @@ int wmain(int argc, wchar_t** argv)
     environment.settings = &settings;
     auto& window = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
     window.SetBounds(0, 0, 900, 560);
-    // The drive strip as the layout update shows it with two drive bars side by side.
-    window.pnlDisk->Show();
-    window.pnlDskLeft->Show();
-    window.pnlDskRight->Show();
-    window.pnlDskLeft->SetWidth(448);
     window.Show();
     filesources::ChooseFileSystemFileSource(*window.FrameLeft(), "C:\\");
     filesources::ChooseFileSystemFileSource(*window.FrameRight(), "Z:\\usr\\");

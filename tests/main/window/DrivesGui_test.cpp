@@ -267,35 +267,43 @@ TEST_F(DrivesGui, AnAnswerForAFolderTheViewLeftIsDroppedAndTheNextOneShows)
 {
     settings.layoutDriveIndicator = true;
     settings.layoutShortFormatDriveInfo = false;
-    static HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // C: answers 80 % used, Z: 50 %, each once the test lets it.
+    static HANDLE releaseC = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    static HANDLE releaseZ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     static std::atomic<int> asked{0};
-    ::ResetEvent(release);
+    ::ResetEvent(releaseC);
+    ::ResetEvent(releaseZ);
     TfrmMain::SetFreeSpaceQuery(
-        [](filesources::IFileSource&, const std::string&, int64_t& freeBytes, int64_t& totalBytes)
+        [](filesources::IFileSource&, const std::string& path, int64_t& freeBytes, int64_t& totalBytes)
         {
             ++asked;
-            ::WaitForSingleObject(release, INFINITE);
-            freeBytes = 200'000;
+            const bool z = path[0] == 'Z' || path[0] == 'z';
+            ::WaitForSingleObject(z ? releaseZ : releaseC, INFINITE);
+            freeBytes = z ? 500'000 : 200'000;
             totalBytes = 1'000'000;
             return true;
         });
     TfrmMain& window = MakeWindow();
     ASSERT_TRUE(PumpUntil([] { return asked >= 2; }));
     Navigate(*window.FrameLeft(), "Z:\\");
-    ::SetEvent(release);
+    ::SetEvent(releaseC);
     Settle();
+    // C:'s answer came for the left panel too, which had moved on: only the right panel shows it.
+    const TFreeSpaceTexts onC = FreeSpaceTexts(200'000, 1'000'000, false);
+    EXPECT_EQ(window.lblRightDriveInfo->Caption(), onC.hint);
+    EXPECT_EQ(window.pbxRightDrive->Tag(), 80);
     EXPECT_EQ(window.lblLeftDriveInfo->Caption(), "");
     EXPECT_EQ(window.pbxLeftDrive->Tag(), -1);
-    // The right view stayed: its answer shows, in the long form.
-    const TFreeSpaceTexts texts = FreeSpaceTexts(200'000, 1'000'000, false);
-    EXPECT_EQ(window.lblRightDriveInfo->Caption(), texts.hint);
-    EXPECT_EQ(window.pbxRightDrive->Tag(), 80);
 
-    window.UpdateFreeSpace(0, true);
+    // The left panel's own query, asked again when it moved (or now), shows Z:'s figures.
+    window.UpdateFreeSpace(0, false);
+    ::SetEvent(releaseZ);
     ASSERT_TRUE(PumpUntil([&] { return !window.lblLeftDriveInfo->Caption().empty(); }));
-    EXPECT_EQ(window.lblLeftDriveInfo->Caption(), texts.caption);
-    EXPECT_EQ(window.lblLeftDriveInfo->Hint(), texts.hint);
-    EXPECT_EQ(window.pbxLeftDrive->Tag(), 80);
+    const TFreeSpaceTexts onZ = FreeSpaceTexts(500'000, 1'000'000, false);
+    EXPECT_EQ(window.lblLeftDriveInfo->Caption(), onZ.caption);
+    EXPECT_EQ(window.lblLeftDriveInfo->Hint(), onZ.hint);
+    EXPECT_EQ(window.pbxLeftDrive->Hint(), onZ.hint);
+    EXPECT_EQ(window.pbxLeftDrive->Tag(), 50);
     window.UpdateFreeSpace(0, true);
     EXPECT_EQ(window.lblLeftDriveInfo->Caption(), "");
     EXPECT_EQ(window.pbxLeftDrive->Tag(), -1);

@@ -368,7 +368,7 @@ TEST_F(MainWindowGui, EveryActionRunsItsCommandThroughTheCommandTable)
     window.btnF7->onClick(*window.btnF7);
     EXPECT_EQ(table.ran, (std::vector<std::string>{"cm_Copy", "cm_MakeDir"}));
     EXPECT_EQ(FunctionButtons[2].caption, "Copy");
-    EXPECT_EQ(window.btnF5->Caption(), "F5 Copy");
+    EXPECT_EQ(window.btnF5->Caption(), "Copy");
 
     // Without the recording table the window's own runs the command by name.
     window.SetCommandTable(nullptr);

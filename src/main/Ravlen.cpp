@@ -32,6 +32,7 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/ThumbFileView.h"
 #include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/AccentUtilities.h"
@@ -131,16 +132,18 @@ void InstallServices()
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
-    // Panels show columns views until the other view kinds exist.
+    // Panels show columns and thumbnails views; the brief view is a columns view until it exists.
     mainwindow::SetCreateFileViewFunction([](framework::Control& parent, const filesources::IFileSourceRef& fileSource,
                                              std::string_view path) -> fileviews::TFileView*
                                           { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
     mainwindow::SetCreateFileViewFromConfigFunction(
-        [](mainwindow::TFileViewKind, framework::Control& parent, foundation::TXmlConfig& config, xml::Element* node,
-           bool delayLoad) -> fileviews::TFileView*
+        [](mainwindow::TFileViewKind kind, framework::Control& parent, foundation::TXmlConfig& config,
+           xml::Element* node, bool delayLoad) -> fileviews::TFileView*
         {
             const fileviews::TFileViewFlags flags =
                 delayLoad ? fileviews::TFileViewFlags{fileviews::vfDelayLoad} : fileviews::TFileViewFlags{};
+            if (kind == mainwindow::TFileViewKind::Thumbnails)
+                return &fileviews::CreateThumbFileView(parent, config, node, flags);
             return &fileviews::TFileView::CreateFromConfig<fileviews::TColumnsFileView>(parent, config, node, flags);
         });
     fileviews::SetInitialBackupViewClass(fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>());

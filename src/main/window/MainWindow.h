@@ -455,6 +455,8 @@ private:
     void InstallApplicationEvents();
     void LoadTabs();
     void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
+    // A view that was made without a stored configuration sorts as a new tab's does.
+    void SortByDefaultColumn(fileviews::TFileView& view);
     void frmMainAfterShow();
     // The rest of the close handler once no operation runs any more.
     void FinishClose();

@@ -202,6 +202,9 @@ void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* no
         TFileView* view = CreateFileView(tab.viewType.empty() ? "columns" : tab.viewType, page, config, tab.viewNode);
         if (view && !tab.path.empty())
             view->AddFileSource(filesources::TFileSystemFileSource::GetSharedInstance(), tab.path);
+        // An old entry names only its folder: its view is as new as a new tab's.
+        if (view && !tab.viewNode)
+            SortByDefaultColumn(*view);
         if (!view || !view->GetFileSource())
         {
             notebook.RemovePage(page.PageIndex());
@@ -296,15 +299,20 @@ void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
     TFileView* view = mainwindow::CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
     if (!view)
         return;
-    // Sorted by the default set's first column, as a click on its title would.
+    SortByDefaultColumn(*view);
+    AssignFileViewEvents(*view);
+}
+
+void TfrmMain::SortByDefaultColumn(TFileView& view)
+{
+    // As a click on the title of the default set's first column would.
     if (const fileviews::TPanelColumnsClass* set = fileviews::ColumnSetList().GetColumnSet("Default");
         set && set->GetCount() > 0)
     {
         TMainFileView panel(*m_commandTarget);
-        panel.Attach(view);
+        panel.Attach(&view);
         m_commands->SortViewByFunctions(panel, set->GetColumnFunctions(0));
     }
-    AssignFileViewEvents(*view);
 }
 
 void TfrmMain::SaveMainState(bool forceTabs)

@@ -259,6 +259,9 @@ TEST_F(MainWindowTabsGui, OlderFormsAndMissingFilesStillOpenUsableTabs)
     TfrmMain& older = MakeWindow();
     EXPECT_EQ(Paths(*older.LeftNotebook), (std::vector{Folder("a"), Folder("c")}));
     EXPECT_EQ(Paths(*older.RightNotebook), (std::vector{m_folders.Path()}));
+    // Such a tab stored no view, so its view sorts as a new tab's does.
+    for (int i = 0; i < older.LeftNotebook->PageCount(); ++i)
+        EXPECT_FALSE(older.LeftNotebook->GetFileViewOnPage(i)->Sortings().empty()) << i;
     older.SaveMainState(false);
     EXPECT_EQ(mainConfig.LocateNode(mainConfig.GetRootNode(), "Tabs/OpenedTabs", false), nullptr);
     EXPECT_EQ(Paths(*MakeWindow().LeftNotebook), (std::vector{Folder("a"), Folder("c")}));

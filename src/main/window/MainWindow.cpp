@@ -517,7 +517,7 @@ void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
 {
     fileviews::TFileViewPage& page = notebook.AddPage();
     const std::string folder = config::ExePath.empty() ? std::string() : config::ExePath;
-    TFileView* view = CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
+    TFileView* view = mainwindow::CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
     if (!view)
         return;
     // Sorted by the default set's first column, as a click on its title would.

@@ -40,6 +40,7 @@ namespace fileviews
 class TFileView;
 class TFileViewNotebook;
 enum TChangePathReason : int32_t;
+class TFileViewPage;
 } // namespace fileviews
 namespace commands
 {
@@ -50,7 +51,17 @@ namespace config
 {
 struct TMainSettings;
 struct THistories;
+class IFavoriteTabsHost;
+using TTabsCleared = unsigned;
 } // namespace config
+namespace foundation
+{
+class TXmlConfig;
+}
+namespace xml
+{
+class Element;
+}
 namespace filesources
 {
 class TOperationsManager;
@@ -82,6 +93,19 @@ void SetCreateFileViewFunction(TCreateFileViewFunction create);
 fileviews::TFileView* CreateFileView(framework::Control& parent, const filesources::IFileSourceRef& fileSource,
                                      std::string_view path);
 
+// The view kinds a stored tab names; each is made from its configuration node by the function start-up
+// sets (null: no view, and the tab is dropped).
+enum class TFileViewKind
+{
+    Columns,
+    Brief,
+    Thumbnails,
+};
+using TCreateFileViewFromConfigFunction =
+    std::function<fileviews::TFileView*(TFileViewKind kind, framework::Control& parent, foundation::TXmlConfig& config,
+                                        xml::Element* node, bool delayLoad)>;
+void SetCreateFileViewFromConfigFunction(TCreateFileViewFromConfigFunction create);
+
 // What start-up gives the window. Settings and histories live as long as the window.
 struct TMainWindowEnvironment
 {
@@ -90,6 +114,8 @@ struct TMainWindowEnvironment
     config::THistories* histories = nullptr;
     // Null: the program's manager.
     filesources::TOperationsManager* operations = nullptr;
+    // The main configuration the window position lives in (and older versions' tabs); null: none.
+    foundation::TXmlConfig* mainConfig = nullptr;
     // Writes the tabs, the window position, the tool bars and the main configuration.
     std::function<void()> saveMainState;
     // Ends the message loop; empty: the application's Terminate.
@@ -311,6 +337,67 @@ public:
     framework::ImageList* imgLstActions = nullptr;
     framework::ImageList* imgLstDirectoryHotlist = nullptr;
     // --- end of window layout update ---
+    // --- Tabs and window state kept between runs (MainWindowTabs.cpp) ---
+    // A view on `page` from its configuration at `node`, of the kind `typeName` names; every name but
+    // "brief" and "thumbnails" makes a columns view (a name that is none of the three is logged).
+    fileviews::TFileView* CreateFileView(std::string_view typeName, fileviews::TFileViewPage& page,
+                                         foundation::TXmlConfig& config, xml::Element* node);
+    // Writes the notebook below `branch` as "Left" (the left notebook) or "Right", replacing what was there.
+    void SaveTabsXml(foundation::TXmlConfig& config, xml::Element* branch, fileviews::TFileViewNotebook& notebook,
+                     bool saveHistory);
+    void SaveTabsXml(foundation::TXmlConfig& config, std::string_view branch, fileviews::TFileViewNotebook& notebook,
+                     bool saveHistory);
+    // Appends the tabs stored at `node` (null: none) to the notebook; an empty notebook then gets the
+    // default tab.
+    void LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* node, fileviews::TFileViewNotebook& notebook);
+    // Loads side `source` (0 "Left", 1 "Right") stored below `branch` into the notebooks `destination`
+    // names, first closing those `keep` doesn't name and `cleared` doesn't hold (side codes of the
+    // favourite tabs: 0 left, 1 right, 2 active, 3 inactive, 4 both, 5 none).
+    void LoadTabsXml(foundation::TXmlConfig& config, xml::Element* branch, int32_t source, int32_t destination,
+                     int32_t keep, config::TTabsCleared& cleared);
+    void LoadTabsXml(foundation::TXmlConfig& config, std::string_view branch, int32_t source, int32_t destination,
+                     int32_t keep, config::TTabsCleared& cleared);
+    // The tabs, the window position and the whole configuration; the tabs also when their saving is off
+    // with `forceTabs`.
+    void SaveMainState(bool forceTabs);
+    // -1 nothing done, 0 closed, 1 kept, 2 the user cancelled, 3 closed and the user chose All.
+    // `confirmMode` 0 asks for a locked page when the tab options say so, 1 always, others never.
+    int RemovePage(fileviews::TFileViewNotebook& notebook, int index, bool closeLocked = true, int confirmMode = 0,
+                   bool showAll = false);
+    // "MainWindow/Position" of the main configuration.
+    void LoadWindowState();
+    void SaveWindowState();
+    // Ignores a value outside 0..100 (and NaN).
+    void SetMainSplitterPercent(double value);
+    // What the favourite tab sets need of the window.
+    config::IFavoriteTabsHost& FavoriteTabsHost();
+    // The restored window's bounds, kept while the window is maximised or minimised.
+    struct TNormalBounds
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+    const TNormalBounds& NormalBounds() const noexcept { return m_normalBounds; }
+    // Normal or maximised: the state the window restores to.
+    framework::WindowState LastWindowState{};
+
+protected:
+    void CreateHandle() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void WMMove();
+    // False when the message is to be dropped.
+    bool WMSize(unsigned width, unsigned height);
+    void WindowBoundsChanged();
+    std::unique_ptr<config::IFavoriteTabsHost> m_favoriteTabsHost;
+    TNormalBounds m_normalBounds;
+    int m_pendingBoundsUpdates = 0;
+    bool m_boundsMoved = false;
+    bool m_boundsSized = false;
+    // --- end of tabs and window state ---
 
 private:
     void BuildControls();

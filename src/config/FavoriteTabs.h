@@ -117,6 +117,8 @@ public:
     TFavoriteTabsList();
 
     void SetContext(FavoriteTabsContext context) { m_context = std::move(context); }
+    // The main window, once it exists; null again before it goes.
+    void SetHost(IFavoriteTabsHost* host) noexcept { m_context.host = host; }
     std::string GetFavoriteTabsFileName() const;
 
     size_t Count() const noexcept { return m_items.size(); }

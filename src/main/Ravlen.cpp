@@ -135,6 +135,14 @@ void InstallServices()
     mainwindow::SetCreateFileViewFunction([](framework::Control& parent, const filesources::IFileSourceRef& fileSource,
                                              std::string_view path) -> fileviews::TFileView*
                                           { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
+    mainwindow::SetCreateFileViewFromConfigFunction(
+        [](mainwindow::TFileViewKind, framework::Control& parent, foundation::TXmlConfig& config, xml::Element* node,
+           bool delayLoad) -> fileviews::TFileView*
+        {
+            const fileviews::TFileViewFlags flags =
+                delayLoad ? fileviews::TFileViewFlags{fileviews::vfDelayLoad} : fileviews::TFileViewFlags{};
+            return &fileviews::TFileView::CreateFromConfig<fileviews::TColumnsFileView>(parent, config, node, flags);
+        });
     fileviews::SetInitialBackupViewClass(fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>());
 }
 
@@ -244,8 +252,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         mainwindow::TMainWindowEnvironment environment;
         environment.settings = &configuration.settings;
         environment.histories = &configuration.objects.histories;
+        environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
+        configuration.objects.favoriteTabs.SetHost(&frmMain.FavoriteTabsHost());
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's
         help.languageFileName = settings.poFileName;
@@ -263,6 +273,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             application.Run();
 
         // The window's teardown needs the services below: it goes first, not with the application.
+        configuration.objects.favoriteTabs.SetHost(nullptr);
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();

@@ -505,32 +505,6 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
     return notebook;
 }
 
-void TfrmMain::LoadTabs()
-{
-    // Until the tabs file is read, each side gets the default tab.
-    for (TFileViewNotebook* notebook : {LeftNotebook, RightNotebook})
-        if (notebook->PageCount() == 0)
-            AddDefaultTab(*notebook);
-}
-
-void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
-{
-    fileviews::TFileViewPage& page = notebook.AddPage();
-    const std::string folder = config::ExePath.empty() ? std::string() : config::ExePath;
-    TFileView* view = mainwindow::CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
-    if (!view)
-        return;
-    // Sorted by the default set's first column, as a click on its title would.
-    if (const fileviews::TPanelColumnsClass* set = fileviews::ColumnSetList().GetColumnSet("Default");
-        set && set->GetCount() > 0)
-    {
-        TMainFileView panel(*m_commandTarget);
-        panel.Attach(view);
-        m_commands->SortViewByFunctions(panel, set->GetColumnFunctions(0));
-    }
-    AssignFileViewEvents(*view);
-}
-
 TFileView* TfrmMain::FrameLeft() const
 {
     return LeftNotebook ? LeftNotebook->GetActiveView() : nullptr;
@@ -667,8 +641,8 @@ void TfrmMain::FinishClose()
         CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"LeftTabs"});
         CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"RightTabs"});
     }
-    if (m_settings->configurationSave && m_environment.saveMainState)
-        m_environment.saveMainState();
+    if (m_settings->configurationSave)
+        SaveMainState(false);
     // No terminal shell runs yet.
     Terminate();
 }

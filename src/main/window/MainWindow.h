@@ -397,6 +397,7 @@ private:
     int m_pendingBoundsUpdates = 0;
     bool m_boundsMoved = false;
     bool m_boundsSized = false;
+    bool m_firstHandleMade = false;
     // --- end of tabs and window state ---
 
 private:

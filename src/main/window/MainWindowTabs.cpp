@@ -192,7 +192,11 @@ void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* no
     for (const TStoredTab& tab : stored.tabs)
     {
         TFileViewPage& page = notebook.AddPage();
-        page.LockState = static_cast<fileviews::TTabLockState>(tab.lockState);
+        // A locked tab stored without its folder takes the view's; until the view is built the tab is not
+        // locked, or the view would go to the empty folder it is locked to.
+        const auto lockState = static_cast<fileviews::TTabLockState>(tab.lockState);
+        const bool lockedWithoutPath = lockState != fileviews::tlsNormal && tab.lockPath.empty();
+        page.LockState = lockedWithoutPath ? fileviews::tlsNormal : lockState;
         page.LockPath = tab.lockPath;
         page.OwnTitle = tab.title;
         TFileView* view = CreateFileView(tab.viewType.empty() ? "columns" : tab.viewType, page, config, tab.viewNode);
@@ -203,8 +207,11 @@ void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* no
             notebook.RemovePage(page.PageIndex());
             continue;
         }
-        if (page.LockState != fileviews::tlsNormal && page.LockPath.empty())
+        if (lockedWithoutPath)
+        {
+            page.LockState = lockState;
             page.LockPath = view->GetCurrentPath();
+        }
         AssignFileViewEvents(*view);
         page.RefreshCaption();
     }

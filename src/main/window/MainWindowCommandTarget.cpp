@@ -488,6 +488,17 @@ commands::IMainNotebook* TMainWindowCommandTarget::NotActiveNotebook()
     return &m_notActiveNotebook;
 }
 
+commands::TRemovePageResult TMainWindowCommandTarget::RemovePage(commands::IMainNotebook& notebook, int pageIndex,
+                                                                 bool closeLocked, commands::TLockedTabConfirm confirm,
+                                                                 bool offerAll)
+{
+    const auto* panel = dynamic_cast<TMainNotebook*>(&notebook);
+    if (!panel || !panel->Notebook())
+        return commands::TRemovePageResult::NothingDone;
+    return static_cast<commands::TRemovePageResult>(
+        m_window.RemovePage(*panel->Notebook(), pageIndex, closeLocked, static_cast<int>(confirm), offerAll));
+}
+
 commands::IMainFileView& TMainWindowCommandTarget::ActiveFrame()
 {
     m_active.Attach(m_window.ActiveFrame());

@@ -148,6 +148,7 @@ public:
     {
     }
     void Attach(fileviews::TFileViewNotebook* notebook) noexcept { m_notebook = notebook; }
+    fileviews::TFileViewNotebook* Notebook() const noexcept { return m_notebook; }
 
     int PageCount() const override;
     int ActivePageIndex() const override;
@@ -197,6 +198,8 @@ public:
     commands::IMainCommandLine& CommandLine() override;
     commands::IMainNotebook* ActiveNotebook() override;
     commands::IMainNotebook* NotActiveNotebook() override;
+    commands::TRemovePageResult RemovePage(commands::IMainNotebook& notebook, int pageIndex, bool closeLocked,
+                                           commands::TLockedTabConfirm confirm, bool offerAll) override;
     void StoreMainMenuShown(bool shown) override;
     bool IsMainMenuAttached() const override;
     void AttachMainMenu(bool attach) override;

@@ -11,6 +11,7 @@
 #include "foundation/AppName.h"
 #include "foundation/TestFolder.h"
 #include "foundation/XmlConfig.h"
+#include "main/commands/MainCommands.h"
 #include "main/startup/CommandLine.h"
 #include "main/window/MainWindow.h"
 #include "main/window/TabsXml.h"
@@ -339,6 +340,19 @@ TEST_F(MainWindowTabsGui, RemovePageAsksForLockedTabsByTheConfirmMode)
                                     : (std::vector{filesources::msmbYes, filesources::msmbNo, filesources::msmbCancel}))
             << item.name;
     }
+
+    // The tab commands close tabs through the same routine.
+    WriteTabsFile("<Left>" + twoTabs + "</Left>");
+    settings.tabsOptions = 0x8000;
+    TfrmMain& commanded = MakeWindow();
+    asked.clear();
+    answer = filesources::msmbNo;
+    commanded.Commands().DoCloseTab(*commanded.Commands().MainWindow().ActiveNotebook(), 1);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(commanded.LeftNotebook->PageCount(), 2);
+    answer = filesources::msmbYes;
+    commanded.Commands().DoCloseTab(*commanded.Commands().MainWindow().ActiveNotebook(), 1);
+    EXPECT_EQ(commanded.LeftNotebook->PageCount(), 1);
 
     // The last tab stays whatever the lock.
     WriteTabsFile("<Left>" + Tab(Folder("a")) + "</Left>");

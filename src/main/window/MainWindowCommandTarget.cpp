@@ -294,10 +294,9 @@ void TMainFileViewPage::MakeActive()
 
 void TMainFileViewPage::ReplaceView(fileviews::TFileView& made)
 {
+    // `made` was built on the page and has put its own activation handler there already.
     if (fileviews::TFileView* old = m_page.GetFileView(); old && old != &made)
     {
-        // The handler belongs to the view that goes.
-        m_page.OnActivate = nullptr;
         if (framework::Component* owner = old->Owner())
             FreeLater(owner->ReleaseComponent(*old), &m_target.Window());
         old->SetParent(nullptr);
@@ -677,6 +676,11 @@ bool TMainWindowCommandTarget::AskTabsFileName(bool save, std::string& fileName)
         return false;
     fileName = dialog->fileName;
     return true;
+}
+
+config::IFavoriteTabsHost* TMainWindowCommandTarget::TabsHost()
+{
+    return &m_window.FavoriteTabsHost();
 }
 
 config::IConfigFiles* TMainWindowCommandTarget::TabFiles()

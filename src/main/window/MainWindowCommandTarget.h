@@ -218,6 +218,7 @@ public:
     void PopupTabsMenu(const std::vector<commands::TTabsMenuEntry>& entries, framework::Point point) override;
     bool SaveDirHistorySetting() const override;
     bool AskTabsFileName(bool save, std::string& fileName) override;
+    config::IFavoriteTabsHost* TabsHost() override;
     config::IConfigFiles* TabFiles() override;
     bool SeparateTreeSetting() const override;
     void StoreSeparateTreeSetting(bool separate) override;

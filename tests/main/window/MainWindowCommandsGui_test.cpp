@@ -205,6 +205,23 @@ TEST_F(MainWindowCommandsGui, CommandsThroughTheCommandTableChangeTheWindowsTabs
              window.FrameLeft()->SetActive(true);
              EXPECT_EQ(window.SelectedPanel, 0);
          }},
+        {"cm_Exchange opens the folder in a new tab of a panel that opens folders in new tabs",
+         [&](TfrmMain& window)
+         {
+             leftAtAndRightAt(window);
+             window.RightNotebook->GetPage(0)->SetLockState(fileviews::tlsDirsInNewTab);
+         },
+         {{"cm_Exchange", {}}},
+         [&](TfrmMain& window)
+         {
+             EXPECT_EQ(window.FrameLeft()->GetCurrentPath(), b);
+             ASSERT_EQ(window.RightNotebook->PageCount(), 2);
+             EXPECT_EQ(window.RightNotebook->ActivePageIndex(), 1);
+             EXPECT_EQ(window.FrameRight()->GetCurrentPath(), a);
+             EXPECT_EQ(window.RightNotebook->GetPage(1)->LockState, fileviews::tlsNormal);
+             EXPECT_EQ(window.RightNotebook->GetFileViewOnPage(0)->GetCurrentPath(), b);
+             EXPECT_EQ(window.RightNotebook->GetPage(0)->LockState, fileviews::tlsDirsInNewTab);
+         }},
         {"cm_TargetEqualSource shows the active folder in the other panel",
          leftAtAndRightAt,
          {{"cm_TargetEqualSource", {}}},

@@ -2,9 +2,14 @@
 // CreateProcessW to a painted main window: visible, answering a message, and nothing of it (or of
 // its controls) left to paint. Then it closes the window and waits for the process to end. In the
 // same run the same for a program that shows one empty framework form, the yardstick; both medians
-// and their ratio are printed. The first start of each is a warm-up and not counted.
+// and their ratio are printed. The first start of each is a warm-up and not counted. A second round
+// starts ravlen.exe with both panels on folders of 1,000 files, as a "tabs.xml" left by an earlier run
+// opens them, against the same yardstick.
 //
 //   startup_bench.exe [<starts>]    (default 20)
+#include "BenchFolder.h"
+#include "foundation/AppName.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -115,8 +121,10 @@ double Median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// One warm-up, then `starts` timed ones; each ravlen.exe start gets a configuration folder of its own.
-std::vector<double> TimeStarts(int starts, const fs::path& program, const wchar_t* className, const fs::path& work)
+// One warm-up, then `starts` timed ones; each ravlen.exe start gets a configuration folder of its own,
+// with `tabsXml` as its tabs file when it is not empty.
+std::vector<double> TimeStarts(int starts, const fs::path& program, const wchar_t* className, const fs::path& work,
+                               const std::string& tabsXml = {})
 {
     std::vector<double> times;
     for (int i = 0; i <= starts; ++i)
@@ -126,6 +134,8 @@ std::vector<double> TimeStarts(int starts, const fs::path& program, const wchar_
         {
             const fs::path config = work / ("cfg" + std::to_string(i));
             fs::create_directories(config);
+            if (!tabsXml.empty())
+                std::ofstream(config / "tabs.xml", std::ios::binary) << tabsXml;
             command += L" --no-splash \"--config-dir=" + config.wstring() + L"\"";
         }
         const double ms = TimeOneStart(command, className);
@@ -138,6 +148,27 @@ std::vector<double> TimeStarts(int starts, const fs::path& program, const wchar_
             times.push_back(ms);
     }
     return times;
+}
+
+// The tabs file of one columns view on `folder` in each panel.
+std::string TabsXmlOn(const std::string& left, const std::string& right)
+{
+    const auto side = [](const char* name, const std::string& folder)
+    {
+        return std::string("<") + name +
+               "><Tab><FileView Type=\"columns\"><History><Entry Active=\"True\"><FileSource Type=\"FileSystem\"/>"
+               "<Paths><Path>" +
+               folder + "</Path></Paths></Entry></History></FileView></Tab></" + name + ">";
+    };
+    const std::string root(foundation::GetAppName());
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + root + "><Tabs><OpenedTabs>" + side("Left", left) +
+           side("Right", right) + "</OpenedTabs></Tabs></" + root + ">";
+}
+
+void PrintTimes(const char* what, const std::vector<double>& times)
+{
+    std::printf("%-45s median %.1f ms (min %.1f, max %.1f)\n", what, Median(times),
+                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
 }
 
 } // namespace
@@ -157,20 +188,32 @@ int main(int argc, char** argv)
     const fs::path work = fs::temp_directory_path() / ("startup-bench-" + std::to_string(::GetCurrentProcessId()));
     fs::remove_all(work);
 
+    constexpr int kFolderFiles = 1000;
+    char temp[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string left = std::string(temp) + "ravlen-startup-bench-left-1000\\";
+    const std::string right = std::string(temp) + "ravlen-startup-bench-right-1000\\";
+    if (!benchfolder::MakeBenchFolder(left, kFolderFiles) || !benchfolder::MakeBenchFolder(right, kFolderFiles))
+    {
+        std::fprintf(stderr, "startup_bench: cannot make the folders of %d files\n", kFolderFiles);
+        return 2;
+    }
+
     const std::vector<double> program = TimeStarts(starts, ravlen, L"DualPanelMainWindow", work);
+    const std::vector<double> full = TimeStarts(starts, ravlen, L"DualPanelMainWindow", work, TabsXmlOn(left, right));
     const std::vector<double> empty = TimeStarts(starts, yardstick, nullptr, {});
     std::error_code ignored;
     fs::remove_all(work, ignored);
-    if (program.empty() || empty.empty())
+    if (program.empty() || full.empty() || empty.empty())
         return 1;
-    const double programMedian = Median(program);
     const double emptyMedian = Median(empty);
-    std::printf("starts: %zu of ravlen.exe, %zu of the empty form (one warm-up each, not counted)\n", program.size(),
-                empty.size());
-    std::printf("ravlen.exe to a painted main window: median %.1f ms (min %.1f, max %.1f)\n", programMedian,
-                *std::min_element(program.begin(), program.end()), *std::max_element(program.begin(), program.end()));
-    std::printf("empty framework form:                median %.1f ms (min %.1f, max %.1f)\n", emptyMedian,
-                *std::min_element(empty.begin(), empty.end()), *std::max_element(empty.begin(), empty.end()));
-    std::printf("ratio ravlen.exe / empty form: %.2f\n", programMedian / emptyMedian);
+    std::printf("starts: %zu of ravlen.exe, %zu with both panels on %d files, %zu of the empty form (one warm-up "
+                "each, not counted)\n",
+                program.size(), full.size(), kFolderFiles, empty.size());
+    PrintTimes("ravlen.exe to a painted main window:", program);
+    PrintTimes("ravlen.exe, both panels on 1,000 files:", full);
+    PrintTimes("empty framework form:", empty);
+    std::printf("ratio ravlen.exe / empty form: %.2f\n", Median(program) / emptyMedian);
+    std::printf("ratio ravlen.exe on 1,000 files / empty form: %.2f\n", Median(full) / emptyMedian);
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace drives
 {
 
-enum TDriveWatcherEvent
+enum TDriveWatcherEvent : int
 {
     dweDriveAdded,
     dweDriveRemoved,

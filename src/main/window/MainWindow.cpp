@@ -28,6 +28,7 @@
 #include "main/startup/SingleInstance.h"
 #include "main/startup/VersionInfo.h"
 #include "main/toolbar/LuxToolBar.h"
+#include "main/window/DrivesListPopup.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "main/window/OperationsShutdown.h"
 #include "platform/framework/Actions.h"
@@ -451,6 +452,7 @@ void TfrmMain::FormCreate()
         drives::TDriveWatcher::Initialize(applicationForm->HandleNeeded());
         m_driveWatcherStarted = true;
     }
+    BuildDriveControls();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();
@@ -666,6 +668,7 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
+        EndDriveEvents();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();
         foundation::LogDebug("Drive watcher finished");

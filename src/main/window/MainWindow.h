@@ -7,6 +7,7 @@
 #include "config/Histories.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
+#include "main/window/WindowState.h"
 #include "platform/framework/Form.h"
 
 #include <array>
@@ -73,6 +74,11 @@ class TStringList;
 namespace drives
 {
 class TDrivesList;
+enum TDriveWatcherEvent : int;
+} // namespace drives
+namespace foundation
+{
+struct TDrive;
 }
 namespace toolbar
 {
@@ -84,6 +90,9 @@ namespace mainwindow
 
 class TMainWindowCommandTarget;
 class TOperationsShutdown;
+class TDrivesListPopup;
+struct TFreeSpaceData;
+struct TFreeSpaceLink;
 
 // Makes the view a new tab shows: placed on `parent` (a notebook page), on `fileSource` at `path`.
 // Start-up sets the view kind of the program; null when no view can be made (the page stays empty).
@@ -288,11 +297,9 @@ public:
 private:
     // Replaced views are freed from the message queue: they are still on the call stack.
     void FileViewFreeAsync(std::unique_ptr<framework::Component> view);
-    // Filled by the folder tree, the command line, the drive bars and the free-space indicator.
+    // Filled by the folder tree and the command line.
     void SyncTreeToActivePath();
     void UpdateCommandLinePath();
-    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
-    void UpdateFreeSpace(int32_t panel, bool clear);
     // The built-in terminal follows the focused view's folder.
     void ChangeTerminalDirectory(const std::string& path);
     config::THistoryList m_directoryHistory;
@@ -302,8 +309,6 @@ private:
     // --- Window layout update (MainWindowLayout.cpp); it ends public, as the class began ---
     void BuildLayoutControls();
     void LoadToolbar(toolbar::TLUXToolBar& bar);
-    // Filled by the drive bars; UpdateFreeSpace stands with the events.
-    void UpdateDriveSelections();
     bool m_viewInitialized = false;
 
 protected:
@@ -337,6 +342,7 @@ public:
     framework::ImageList* imgLstActions = nullptr;
     framework::ImageList* imgLstDirectoryHotlist = nullptr;
     // --- end of window layout update ---
+
     // --- Tabs and window state kept between runs (MainWindowTabs.cpp) ---
     // A view on `page` from its configuration at `node`, of the kind `typeName` names; every name but
     // "brief" and "thumbnails" makes a columns view (a name that is none of the three is logged).
@@ -372,14 +378,7 @@ public:
     // What the favourite tab sets need of the window.
     config::IFavoriteTabsHost& FavoriteTabsHost();
     // The restored window's bounds, kept while the window is maximised or minimised.
-    struct TNormalBounds
-    {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-    };
-    const TNormalBounds& NormalBounds() const noexcept { return m_normalBounds; }
+    const TWindowRect& NormalBounds() const noexcept { return m_normalBounds; }
     // Normal or maximised: the state the window restores to.
     framework::WindowState LastWindowState{};
 
@@ -393,12 +392,62 @@ private:
     bool WMSize(unsigned width, unsigned height);
     void WindowBoundsChanged();
     std::unique_ptr<config::IFavoriteTabsHost> m_favoriteTabsHost;
-    TNormalBounds m_normalBounds;
+    TWindowRect m_normalBounds;
     int m_pendingBoundsUpdates = 0;
     bool m_boundsMoved = false;
     bool m_boundsSized = false;
     bool m_firstHandleMade = false;
+    // From WM_DESTROY on the moves and sizes of the going window are no bounds to keep.
+    bool m_handleGoing = false;
     // --- end of tabs and window state ---
+
+public:
+    // --- Drives, drive bars and free space (MainWindowDrives.cpp) ---
+    // Rebuilds the drives list and what shows it: the drives popup and the drive bars.
+    void UpdateDriveList();
+    void UpdateDriveToolbar(toolbar::TLUXToolBar& bar);
+    // The index in DrivesList of the drive holding a location, or -1.
+    int FindDriveIndex(std::string_view address, std::string_view path) const;
+    // The pressed drive button of a bar and the drive buttons follow the views.
+    void UpdateDriveBarSelection(toolbar::TLUXToolBar& bar, fileviews::TFileView* view);
+    void UpdateDriveButton(framework::SpeedButton& button, fileviews::TFileView* view);
+    void UpdateSelectedDrive(fileviews::TFileViewNotebook& notebook);
+    void UpdateDriveSelections();
+    // Opens the drive in the panel (0 left, 1 right).
+    void SetPanelDrive(int32_t panel, const foundation::TDrive* drive, bool activate);
+    // The drives popup under the panel's drive button.
+    void ShowDrivesList(int32_t panel);
+    // Starts the query of the panel's free space on a thread of its own; `clear` empties the shown
+    // figures first.
+    void UpdateFreeSpace(int32_t panel, bool clear);
+    // The free-space bar of `sender` (its tag the used percentage, -1 for none); also the options
+    // dialog's preview.
+    static void PaintDriveFreeBar(framework::Control& sender, framework::Canvas& canvas, bool gradient,
+                                  framework::Color colorNormal, framework::Color colorThreshold,
+                                  framework::Color colorBackground);
+    void DriveWatcherEvent(drives::TDriveWatcherEvent event, const foundation::TDrive* drive);
+    TDrivesListPopup* DrivesListPopup = nullptr;
+    // Set while the window is minimised; the window-state handler rebuilds the list once it is back.
+    bool DrivesChangedWhileMinimized = false;
+
+    // A volume's free and total bytes as a file source answers them; runs on the query's own thread.
+    using TFreeSpaceQuery = std::function<bool(filesources::IFileSource& source, const std::string& path,
+                                               int64_t& freeBytes, int64_t& totalBytes)>;
+    // Replaces how the free space is asked (empty: the file source's own answer), for tests.
+    static void SetFreeSpaceQuery(TFreeSpaceQuery query);
+
+private:
+    // Creates the drives popup and hooks the drive buttons, the drive bars and the indicators.
+    void BuildDriveControls();
+    void FreeSpaceArrived(const TFreeSpaceData& data);
+    void DrivesPopupSelect(int driveIndex, int32_t panel);
+    void DrivesPopupClose();
+    // Leaves the drive watcher's observers and revokes the link the pending free-space queries hold,
+    // so that their results go nowhere.
+    void EndDriveEvents() noexcept;
+    std::shared_ptr<TFreeSpaceLink> m_freeSpaceLink;
+    bool m_driveObserverAdded = false;
+    // --- end of drives, drive bars and free space ---
 
 private:
     void BuildControls();

@@ -369,12 +369,6 @@ void TfrmMain::SyncTreeToActivePath() {}
 // The command line's prompt comes with the command line and console.
 void TfrmMain::UpdateCommandLinePath() {}
 
-// The drive bars and drive buttons come with the drives.
-void TfrmMain::UpdateSelectedDrive(TFileViewNotebook&) {}
-
-// The free-space indicator comes with the drives.
-void TfrmMain::UpdateFreeSpace(int32_t, bool) {}
-
 // No pseudo-console exists yet; the terminal's change of folder goes here.
 void TfrmMain::ChangeTerminalDirectory(const std::string&) {}
 

@@ -10,6 +10,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
 #include "main/toolbar/LuxToolBar.h"
+#include "main/window/DrivesListPopup.h"
 #include "main/window/LayoutLogic.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Actions.h"
@@ -236,7 +237,9 @@ void TfrmMain::UpdateWindowView()
         pnlRightTools->SetTop(pnlDiskRightInner->Top() + pnlDiskRightInner->Height() + 1);
     }
 
-    // 5. The drives and the drives popup come with the drive bars' filling.
+    // 5. The drives, and the drives popup's optional columns.
+    UpdateDriveList();
+    DrivesListPopup->UpdateView(s.layoutDrivesListButtonOptions);
 
     // 6. Main menu.
     m_commands->SetMainMenuShown(s.layoutMainMenu);
@@ -476,9 +479,6 @@ void TfrmMain::LoadHotListIcons()
 
 // The tool bars' buttons come with the tool bars' issue.
 void TfrmMain::LoadToolbar(toolbar::TLUXToolBar&) {}
-
-// The drive bars and the drive buttons come with the drives' issue.
-void TfrmMain::UpdateDriveSelections() {}
 
 // The form description here is in 96-DPI pixels, so the framework scales the whole tree; what the
 // settings size (the function keys by their font, the split, the menus' icons) is worked out again

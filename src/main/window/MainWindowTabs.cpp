@@ -396,7 +396,7 @@ void TfrmMain::LoadWindowState()
     if (placement.splitter)
         SetMainSplitterPercent(*placement.splitter);
     LastWindowState = placement.maximized ? framework::WindowState::Maximized : framework::WindowState::Normal;
-    m_normalBounds = {placement.bounds.left, placement.bounds.top, placement.bounds.width, placement.bounds.height};
+    m_normalBounds = placement.bounds;
     SetPosition(framework::FormPosition::Designed);
     // Before the window exists its sizes are at the form's density; making it scales them to the screen's.
     const int current = CurrentDpi() > 0 ? CurrentDpi() : density;
@@ -411,7 +411,7 @@ void TfrmMain::SaveWindowState()
     if (!main)
         return;
     TStoredWindowPosition position;
-    position.bounds = {m_normalBounds.left, m_normalBounds.top, m_normalBounds.width, m_normalBounds.height};
+    position.bounds = m_normalBounds;
     position.pixelsPerInch = framework::Screen::Instance().PixelsPerInch();
     const framework::WindowState state = GetWindowState();
     position.maximized = state == framework::WindowState::Maximized || state == framework::WindowState::FullScreen;
@@ -437,6 +437,7 @@ void TfrmMain::CreateHandle()
     const bool first = !m_firstHandleMade;
     if (first)
         LoadWindowState();
+    m_handleGoing = false;
     TAloneForm::CreateHandle();
     if (!first)
         return;
@@ -446,14 +447,18 @@ void TfrmMain::CreateHandle()
     // The hidden main form of the application keeps the window's handle.
     if (framework::Form* placeholder = PlaceholderForm())
         placeholder->SetTag(reinterpret_cast<std::intptr_t>(Handle()));
-    // The menu and action icons are loaded here once the window layout has them.
+    LoadActionIcons();
 }
 
 LRESULT TfrmMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SIZE && !WMSize(LOWORD(lParam), HIWORD(lParam)))
         return 0;
+    if (message == WM_DESTROY)
+        m_handleGoing = true;
     const LRESULT result = TAloneForm::WindowProc(message, wParam, lParam);
+    if (m_handleGoing)
+        return result;
     if (message == WM_MOVE)
         WMMove();
     else if (message == WM_SIZE)

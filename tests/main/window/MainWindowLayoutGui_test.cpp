@@ -79,10 +79,15 @@ protected:
         SetCreateFileViewFunction(
             [](Control& parent, const filesources::IFileSourceRef& source, std::string_view path) -> TFileView*
             { return &TFileView::CreateNew<TSettingsCountingView>(parent, source, path); });
+        // The free space restarted by an update would arrive while the passes are counted and lay the
+        // changed texts out once more: here no volume answers, and the texts stay as cleared.
+        TfrmMain::SetFreeSpaceQuery([](filesources::IFileSource&, const std::string&, int64_t&, int64_t&)
+                                    { return false; });
     }
     void TearDown() override
     {
         m_window.reset();
+        TfrmMain::SetFreeSpaceQuery({});
         SetCreateFileViewFunction({});
         fileviews::SetFileViewSettings(nullptr);
         config::ExePath = m_savedExePath;

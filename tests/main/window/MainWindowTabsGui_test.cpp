@@ -9,6 +9,7 @@
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/ViewTestSupport.h"
 #include "foundation/AppName.h"
+#include "foundation/DebugLog.h"
 #include "foundation/TestFolder.h"
 #include "foundation/XmlConfig.h"
 #include "main/commands/MainCommands.h"
@@ -50,11 +51,11 @@ public:
     }
 };
 
-std::string Tab(const std::string& path, const std::string& extra = {})
+std::string Tab(const std::string& path, const std::string& extra = {}, const std::string& type = "columns")
 {
-    return "<Tab>" + extra +
-           "<FileView Type=\"columns\"><History><Entry Active=\"True\"><FileSource Type=\"FileSystem\"/><Paths><Path>" +
-           path + "</Path></Paths></Entry></History></FileView></Tab>";
+    return "<Tab>" + extra + "<FileView Type=\"" + type +
+           "\"><History><Entry Active=\"True\"><FileSource Type=\"FileSystem\"/><Paths><Path>" + path +
+           "</Path></Paths></Entry></History></FileView></Tab>";
 }
 
 class MainWindowTabsGui : public framework::testing_support::GuiTestFixture
@@ -126,10 +127,11 @@ protected:
                                                                      "</OpenedTabs></Tabs></" + root + ">");
     }
 
-    TfrmMain& MakeWindow()
+    // `params`: the start-up parameters the window finds; null: the test process's own.
+    TfrmMain& MakeWindow(const startup::TCommandLineParams* params = nullptr)
     {
         m_window.reset();
-        startup::CommandLineParams = m_savedParams;
+        startup::CommandLineParams = params ? *params : m_savedParams;
         TMainWindowEnvironment environment;
         environment.settings = &settings;
         environment.mainConfig = &mainConfig;
@@ -200,6 +202,41 @@ TEST_F(MainWindowTabsGui, TabsFileComesBackWithLocksTitlesAndTheActiveTab)
     EXPECT_EQ(again.LeftNotebook->ActivePageIndex(), 1);
     EXPECT_EQ(again.LeftNotebook->GetPage(1)->OwnTitle, "Own");
     EXPECT_EQ(again.RightNotebook->GetPage(1)->LockState, fileviews::tlsDirsInNewTab);
+}
+
+TEST_F(MainWindowTabsGui, ViewKindsFollowTheTypeNamesAndMalformedTabsAreLogged)
+{
+    const std::string log = m_config / "debug.log";
+    foundation::TRVLogger::Instance().SetFileName(log);
+    WriteTabsFile("<Left>" + Tab(Folder("a"), {}, "thumbnails") + Tab(Folder("b"), {}, "brief") +
+                  Tab(Folder("c"), {}, "weird") + "<Tab><FileView/></Tab><Tab/></Left>");
+    TfrmMain& window = MakeWindow();
+    foundation::TRVLogger::Instance().SetFileName({});
+    EXPECT_EQ(kinds, (std::vector{TFileViewKind::Thumbnails, TFileViewKind::Brief, TFileViewKind::Columns}));
+    EXPECT_EQ(Paths(*window.LeftNotebook), (std::vector{Folder("a"), Folder("b"), Folder("c")}));
+    const std::string written = ::testing_support::ReadFileBytes(log);
+    std::size_t at = 0;
+    for (const char* line :
+         {"File view type not specified in configuration: Tabs/OpenedTabs/Left/Tab/FileView.",
+          "Invalid entry in configuration: Tabs/OpenedTabs/Left/Tab.", "Error: Invalid file view type \"weird\""})
+    {
+        at = written.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << written;
+    }
+}
+
+TEST_F(MainWindowTabsGui, ActivePanelComesFromTheSettingUnlessTheCommandLineChoseIt)
+{
+    startup::TCommandLineParams params{};
+    settings.activeRight = true;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 1);
+    EXPECT_TRUE(startup::CommandLineParams.ActivePanelSpecified);
+    EXPECT_TRUE(startup::CommandLineParams.ActiveRight);
+    settings.activeRight = false;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 0);
+    params.ActivePanelSpecified = 1;
+    params.ActiveRight = 1;
+    EXPECT_EQ(MakeWindow(&params).SelectedPanel, 1);
 }
 
 TEST_F(MainWindowTabsGui, OlderFormsAndMissingFilesStillOpenUsableTabs)

@@ -10,6 +10,8 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "fileviews/QuickViewPanel.h"
+#include "fileviews/ThumbFileView.h"
 #include "main/commands/MainCommands.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
@@ -155,8 +157,12 @@ template <class Base> void TMainFileViewOf<Base>::AfterChangeFileSource()
 
 template <class Base> commands::TFileViewKind TMainFileViewOf<Base>::ViewKind() const
 {
-    // The brief and thumbnails views answer here when they exist.
-    return ColumnsViewOf(m_view) ? commands::TFileViewKind::Columns : commands::TFileViewKind::None;
+    // The brief view answers here when it exists.
+    if (ColumnsViewOf(m_view))
+        return commands::TFileViewKind::Columns;
+    if (dynamic_cast<const fileviews::TThumbFileView*>(m_view))
+        return commands::TFileViewKind::Thumbnails;
+    return commands::TFileViewKind::None;
 }
 
 template <class Base> std::string TMainFileViewOf<Base>::ColumnSetName() const
@@ -326,8 +332,9 @@ void TMainFileViewPage::SetFileViewCloneAs(const commands::IMainFileView& view, 
     case commands::TFileViewKind::Brief:
         ReplaceView(fileviews::CreateColumnsFileView(m_page, *source, std::string(columnSet), source->ViewFlags()));
         return;
-    // No thumbnails view exists yet: the page keeps its view.
     case commands::TFileViewKind::Thumbnails:
+        ReplaceView(fileviews::CreateThumbFileView(m_page, *source, source->ViewFlags()));
+        return;
     case commands::TFileViewKind::None:
         return;
     }
@@ -337,6 +344,8 @@ commands::TFileViewKind TMainFileViewPage::BackupViewKind() const
 {
     if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>())
         return commands::TFileViewKind::Columns;
+    if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TThumbFileView>())
+        return commands::TFileViewKind::Thumbnails;
     return commands::TFileViewKind::None;
 }
 
@@ -349,6 +358,8 @@ void TMainFileViewPage::SetBackupViewKind(commands::TFileViewKind kind)
         m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>();
         return;
     case commands::TFileViewKind::Thumbnails:
+        m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TThumbFileView>();
+        return;
     case commands::TFileViewKind::None:
         m_page.BackupViewClass = {};
         return;
@@ -719,6 +730,28 @@ void TMainWindowCommandTarget::DisableAutoLayout()
 void TMainWindowCommandTarget::EnableAutoLayout()
 {
     m_window.EnableAlign();
+}
+
+bool TMainWindowCommandTarget::IsQuickViewShown() const
+{
+    return fileviews::IsQuickViewShown();
+}
+
+void TMainWindowCommandTarget::QuickViewClose()
+{
+    fileviews::QuickViewClose();
+}
+
+void TMainWindowCommandTarget::UpdateDriveButtons(commands::TFilePanelSelect side)
+{
+    if (fileviews::TFileViewNotebook* notebook =
+            side == commands::TFilePanelSelect::Left ? m_window.LeftNotebook : m_window.RightNotebook)
+        m_window.UpdateSelectedDrive(*notebook);
+}
+
+void TMainWindowCommandTarget::ShowDrivesList(commands::TFilePanelSelect side)
+{
+    m_window.ShowDrivesList(static_cast<int32_t>(side));
 }
 
 void TMainWindowCommandTarget::MinimizeMainWindow()

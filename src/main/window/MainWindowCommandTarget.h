@@ -228,6 +228,10 @@ public:
     void DisableAutoLayout() override;
     void EnableAutoLayout() override;
 
+    bool IsQuickViewShown() const override;
+    void QuickViewClose() override;
+    void UpdateDriveButtons(commands::TFilePanelSelect side) override;
+    void ShowDrivesList(commands::TFilePanelSelect side) override;
     void MinimizeMainWindow() override;
     void CloseMainWindow() override;
     bool MainToolBarShown() const override;

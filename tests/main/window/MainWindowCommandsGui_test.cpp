@@ -9,6 +9,7 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/LocalViewGuiFixture.h"
+#include "fileviews/ThumbFileView.h"
 #include "main/commands/IFormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
@@ -262,6 +263,20 @@ TEST_F(MainWindowCommandsGui, CommandsThroughTheCommandTableChangeTheWindowsTabs
              window.CommandTable().ExecuteCommand("cm_ColumnsView", {"columnset=NoSuchSet"});
              EXPECT_EQ(columns->ColumnSetName(), "Mine");
              EXPECT_EQ(window.FrameLeft(), columns);
+         }},
+        {"cm_ThumbnailsView shows thumbnails and again goes back to the columns view with its set",
+         {},
+         {{"cm_ColumnsView", {"columnset=Mine"}}, {"cm_ThumbnailsView", {}}},
+         [&](TfrmMain& window)
+         {
+             TFileView* thumbnails = window.FrameLeft();
+             ASSERT_TRUE(dynamic_cast<fileviews::TThumbFileView*>(thumbnails));
+             EXPECT_EQ(thumbnails->GetCurrentPath(), m_root);
+             window.CommandTable().ExecuteCommand("cm_ThumbnailsView", {});
+             const auto* columns = dynamic_cast<TColumnsFileView*>(window.FrameLeft());
+             ASSERT_TRUE(columns);
+             EXPECT_EQ(columns->ColumnSetName(), "Mine");
+             EXPECT_EQ(columns->GetCurrentPath(), m_root);
          }},
         {"cm_FlatView lists the files of the sub-folders too, and again turns it off",
          {},

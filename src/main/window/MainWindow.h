@@ -181,6 +181,8 @@ public:
     bool WaitingForOperations() const noexcept;
 
     const config::TMainSettings& Settings() const noexcept { return *m_settings; }
+    // The settings the commands change (the tool bar, the main menu, the separate tree).
+    config::TMainSettings& EditSettings() const noexcept { return *m_settings; }
     config::THistories* Histories() const noexcept { return m_environment.histories; }
 
     // State.

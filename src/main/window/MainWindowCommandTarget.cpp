@@ -5,11 +5,19 @@
 #include "controls/MkDirDlg.h"
 // windows.h renames the sources' GetClassName, which the view functions below call.
 #undef GetClassName
+#include "config/ConfigFiles.h"
 #include "filesources/FileSourceUtil.h"
+#include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "fileviews/QuickViewPanel.h"
+#include "fileviews/ThumbFileView.h"
 #include "main/commands/MainCommands.h"
+#include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/Utf8.h"
@@ -24,98 +32,222 @@ namespace
 
 fileviews::TFileView* ViewOf(const commands::IMainFileView& view)
 {
-    const auto* panel = dynamic_cast<const TMainFileView*>(&view);
+    const auto* panel = dynamic_cast<const TMainFileViewHolder*>(&view);
     return panel ? panel->View() : nullptr;
 }
 
+fileviews::TColumnsFileView* ColumnsViewOf(fileviews::TFileView* view)
+{
+    return dynamic_cast<fileviews::TColumnsFileView*>(view);
+}
+
+// A view that left its page may still be on the call stack (the command ran from its keys).
+void FreeLater(std::unique_ptr<framework::Component> view, const void* owner)
+{
+    if (!view)
+        return;
+    auto held = std::make_shared<std::unique_ptr<framework::Component>>(std::move(view));
+    framework::Application::Instance().QueueAsyncCall([held] { held->reset(); }, owner);
+}
+
+framework::Rect ScreenRect(const framework::Control& control, const framework::Rect& rect)
+{
+    const framework::Point topLeft = control.ClientToScreen({rect.left, rect.top});
+    const framework::Point bottomRight = control.ClientToScreen({rect.right, rect.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// The tab options' bits the commands read.
+constexpr int32_t kTabsConfirmCloseAll = 0x10;
+constexpr int32_t kTabsOpenForeground = 0x40;
+constexpr int32_t kTabsLockedAsterisk = 0x100;
+
 } // namespace
 
-filesources::IFileSourceRef TMainFileView::GetFileSource() const
+template <class Base> filesources::IFileSourceRef TMainFileViewOf<Base>::GetFileSource() const
 {
     return m_view ? m_view->GetFileSource() : filesources::IFileSourceRef();
 }
 
-std::string TMainFileView::GetCurrentPath() const
+template <class Base> std::string TMainFileViewOf<Base>::GetCurrentPath() const
 {
     return m_view ? m_view->GetCurrentPath() : std::string();
 }
 
-std::unique_ptr<filesources::TFile> TMainFileView::CloneActiveFile() const
+template <class Base> std::unique_ptr<filesources::TFile> TMainFileViewOf<Base>::CloneActiveFile() const
 {
     return m_view ? m_view->CloneActiveFile() : nullptr;
 }
 
-std::unique_ptr<filesources::TFiles> TMainFileView::CloneSelectedOrActiveFiles() const
+template <class Base> std::unique_ptr<filesources::TFiles> TMainFileViewOf<Base>::CloneSelectedOrActiveFiles() const
 {
     return m_view ? m_view->CloneSelectedOrActiveFiles() : std::make_unique<filesources::TFiles>(std::string());
 }
 
-void TMainFileView::SetCurrentPath(std::string_view path)
+template <class Base> void TMainFileViewOf<Base>::SetCurrentPath(std::string_view path)
 {
     if (m_view)
         m_view->SetCurrentPath(path);
 }
 
-void TMainFileView::SetActiveFile(std::string_view name)
+template <class Base> void TMainFileViewOf<Base>::SetActiveFile(std::string_view name)
 {
     if (m_view)
         m_view->SetActiveFile(name);
 }
 
-void TMainFileView::ChooseFileSystemFileSource(std::string_view path)
+template <class Base> void TMainFileViewOf<Base>::ChooseFileSystemFileSource(std::string_view path)
 {
     if (m_view)
         filesources::ChooseFileSystemFileSource(*m_view, std::string(path));
 }
 
-void TMainFileView::AddFileSource(const filesources::IFileSourceRef& fileSource, std::string_view path)
+template <class Base>
+void TMainFileViewOf<Base>::AddFileSource(const filesources::IFileSourceRef& fileSource, std::string_view path)
 {
     if (m_view)
         m_view->AddFileSource(fileSource, path);
 }
 
-void TMainFileView::ChooseFileSource(std::string_view path)
+template <class Base> void TMainFileViewOf<Base>::ChooseFileSource(std::string_view path)
 {
     if (m_view)
         filesources::ChooseFileSource(*m_view, std::string(path));
 }
 
-bool TMainFileView::ChooseArchiveOrPlugin(const filesources::IFileSourceRef& fileSource, const filesources::TFile& file)
+template <class Base>
+bool TMainFileViewOf<Base>::ChooseArchiveOrPlugin(const filesources::IFileSourceRef& fileSource,
+                                                  const filesources::TFile& file)
 {
     return m_view && filesources::OpenChosenFileAsSource(*m_view, fileSource, file);
 }
 
-bool TMainFileView::CanFocus() const
+template <class Base> bool TMainFileViewOf<Base>::CanFocus() const
 {
     return m_view && m_view->CanFocus();
 }
 
-void TMainFileView::SetFocus()
+template <class Base> void TMainFileViewOf<Base>::SetFocus()
 {
     if (m_view)
         m_view->SetFocus();
 }
 
-commands::IMainFileViewPage* TMainFileView::NotebookPage() const
+template <class Base> commands::IMainFileViewPage* TMainFileViewOf<Base>::NotebookPage() const
 {
     return m_view ? m_target.PageOf(dynamic_cast<fileviews::TFileViewPage*>(m_view->GetNotebookPage())) : nullptr;
 }
 
-fileviews::TFileSortings TMainFileView::GetSorting() const
+template <class Base> fileviews::TFileSortings TMainFileViewOf<Base>::GetSorting() const
 {
     return m_view ? m_view->Sortings() : fileviews::TFileSortings();
 }
 
-void TMainFileView::SetSorting(const fileviews::TFileSortings& sortings)
+template <class Base> void TMainFileViewOf<Base>::SetSorting(const fileviews::TFileSortings& sortings)
 {
     if (m_view)
         m_view->SetSorting(sortings);
 }
 
-void TMainFileView::AfterChangeFileSource()
+template <class Base> void TMainFileViewOf<Base>::AfterChangeFileSource()
 {
     if (m_view)
         m_view->AfterChangeFileSource();
+}
+
+template <class Base> commands::TFileViewKind TMainFileViewOf<Base>::ViewKind() const
+{
+    // The brief view answers here when it exists.
+    if (ColumnsViewOf(m_view))
+        return commands::TFileViewKind::Columns;
+    if (dynamic_cast<const fileviews::TThumbFileView*>(m_view))
+        return commands::TFileViewKind::Thumbnails;
+    return commands::TFileViewKind::None;
+}
+
+template <class Base> std::string TMainFileViewOf<Base>::ColumnSetName() const
+{
+    const fileviews::TColumnsFileView* columns = ColumnsViewOf(m_view);
+    return columns ? columns->ColumnSetName() : std::string();
+}
+
+template <class Base> void TMainFileViewOf<Base>::SetColumnSet(std::string_view name)
+{
+    if (fileviews::TColumnsFileView* columns = ColumnsViewOf(m_view))
+        columns->SetColumnSet(std::string(name));
+}
+
+template <class Base> bool TMainFileViewOf<Base>::FlatView() const
+{
+    return m_view && m_view->FlatView();
+}
+
+template <class Base> void TMainFileViewOf<Base>::SetFlatView(bool flat)
+{
+    if (m_view)
+        m_view->SetFlatView(flat);
+}
+
+template <class Base> void TMainFileViewOf<Base>::Reload()
+{
+    if (m_view)
+        m_view->Reload();
+}
+
+template <class Base> void TMainFileViewOf<Base>::ChangePathToParent(bool allowChangingFileSource)
+{
+    if (m_view)
+        m_view->ChangePathToParent(allowChangingFileSource);
+}
+
+template <class Base> std::unique_ptr<filesources::TFiles> TMainFileViewOf<Base>::CloneSelectedFiles() const
+{
+    return m_view ? m_view->CloneSelectedFiles() : nullptr;
+}
+
+template <class Base> bool TMainFileViewOf<Base>::Focused() const
+{
+    // The focus lies on the view's grid rather than on the view itself.
+    if (!m_view || !m_view->Handle())
+        return false;
+    const HWND focus = ::GetFocus();
+    return focus && (focus == m_view->Handle() || ::IsChild(m_view->Handle(), focus));
+}
+
+template <class Base> bool TMainFileViewOf<Base>::ChooseArchive(const filesources::TFile& file)
+{
+    return m_view && filesources::OpenArchiveInView(*m_view, m_view->GetFileSource(), file, false);
+}
+
+template <class Base>
+commands::TCommandExecResult TMainFileViewOf<Base>::ExecuteCommand(std::string_view command,
+                                                                   const commands::TCommandParams& params)
+{
+    return m_view ? m_view->ExecuteCommand(command, params) : commands::cerNotFound;
+}
+
+template class TMainFileViewOf<commands::IMainFileView>;
+template class TMainFileViewOf<commands::IMainDetachedFileView>;
+
+TMainDetachedFileView::TMainDetachedFileView(TMainWindowCommandTarget& target,
+                                             std::unique_ptr<framework::Component> view)
+    : TMainFileViewOf(target)
+    , m_owned(std::move(view))
+{
+    Attach(static_cast<fileviews::TFileView*>(m_owned.get()));
+}
+
+TMainDetachedFileView::~TMainDetachedFileView()
+{
+    fileviews::TFileView* view = View();
+    // A page that still shows the view takes it back.
+    if (auto* page = dynamic_cast<fileviews::TFileViewPage*>(view->Parent()); page && page->GetFileView() == view)
+    {
+        m_owned.release();
+        page->SetFileView(view);
+        return;
+    }
+    FreeLater(std::move(m_owned), &m_target.Window());
 }
 
 TMainFileViewPage::TMainFileViewPage(TMainWindowCommandTarget& target, fileviews::TFileViewPage& page)
@@ -166,14 +298,96 @@ void TMainFileViewPage::MakeActive()
     m_page.MakeActive();
 }
 
+void TMainFileViewPage::ReplaceView(fileviews::TFileView& made)
+{
+    // `made` was built on the page and has put its own activation handler there already.
+    if (fileviews::TFileView* old = m_page.GetFileView(); old && old != &made)
+    {
+        if (framework::Component* owner = old->Owner())
+            FreeLater(owner->ReleaseComponent(*old), &m_target.Window());
+        old->SetParent(nullptr);
+    }
+    m_page.SetFileView(&made);
+    m_target.Window().AssignFileViewEvents(made);
+}
+
 void TMainFileViewPage::SetFileViewCloneOf(const commands::IMainFileView& view)
 {
     fileviews::TFileView* source = ViewOf(view);
     if (!source || source == m_page.GetFileView())
         return;
-    fileviews::TFileView& clone = source->Clone(m_page);
-    m_page.SetFileView(&clone);
-    m_target.Window().AssignFileViewEvents(clone);
+    ReplaceView(source->Clone(m_page));
+}
+
+void TMainFileViewPage::SetFileViewCloneAs(const commands::IMainFileView& view, commands::TFileViewKind kind,
+                                           std::string_view columnSet)
+{
+    fileviews::TFileView* source = ViewOf(view);
+    if (!source)
+        return;
+    switch (kind)
+    {
+    case commands::TFileViewKind::Columns:
+    // The brief view is a columns view until it has its own class.
+    case commands::TFileViewKind::Brief:
+        ReplaceView(fileviews::CreateColumnsFileView(m_page, *source, std::string(columnSet), source->ViewFlags()));
+        return;
+    case commands::TFileViewKind::Thumbnails:
+        ReplaceView(fileviews::CreateThumbFileView(m_page, *source, source->ViewFlags()));
+        return;
+    case commands::TFileViewKind::None:
+        return;
+    }
+}
+
+commands::TFileViewKind TMainFileViewPage::BackupViewKind() const
+{
+    if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>())
+        return commands::TFileViewKind::Columns;
+    if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TThumbFileView>())
+        return commands::TFileViewKind::Thumbnails;
+    return commands::TFileViewKind::None;
+}
+
+void TMainFileViewPage::SetBackupViewKind(commands::TFileViewKind kind)
+{
+    switch (kind)
+    {
+    case commands::TFileViewKind::Columns:
+    case commands::TFileViewKind::Brief:
+        m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>();
+        return;
+    case commands::TFileViewKind::Thumbnails:
+        m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TThumbFileView>();
+        return;
+    case commands::TFileViewKind::None:
+        m_page.BackupViewClass = {};
+        return;
+    }
+}
+
+std::string TMainFileViewPage::BackupColumnSet() const
+{
+    return m_page.BackupColumnSet;
+}
+
+void TMainFileViewPage::SetBackupColumnSet(std::string_view name)
+{
+    m_page.BackupColumnSet = std::string(name);
+}
+
+std::string TMainFileViewPage::Caption() const
+{
+    return m_page.Caption();
+}
+
+std::unique_ptr<commands::IMainDetachedFileView> TMainFileViewPage::TakeFileView()
+{
+    fileviews::TFileView* view = m_page.GetFileView();
+    framework::Component* owner = view ? view->Owner() : nullptr;
+    if (!owner)
+        return nullptr;
+    return std::make_unique<TMainDetachedFileView>(m_target, owner->ReleaseComponent(*view));
 }
 
 int TMainNotebook::PageCount() const
@@ -206,6 +420,20 @@ commands::IMainFileViewPage& TMainNotebook::NewPage(const commands::IMainFileVie
     else if (fileviews::TFileView* clone = page->GetFileView())
         m_target.Window().AssignFileViewEvents(*clone);
     return *m_target.PageOf(page);
+}
+
+void TMainNotebook::MovePage(int fromIndex, int toIndex)
+{
+    if (m_notebook && fromIndex >= 0 && toIndex >= 0 && fromIndex < m_notebook->PageCount() &&
+        toIndex < m_notebook->PageCount())
+        m_notebook->MovePage(fromIndex, toIndex);
+}
+
+framework::Rect TMainNotebook::TabScreenBounds(int index) const
+{
+    if (!m_notebook || index < 0 || index >= m_notebook->PageCount())
+        return {};
+    return ScreenRect(*m_notebook, m_notebook->TabRect(index));
 }
 
 std::string TMainCommandLine::GetText() const
@@ -327,6 +555,246 @@ commands::IMainCommandLine& TMainWindowCommandTarget::CommandLine()
     if (!m_commandLine)
         m_commandLine = std::make_unique<TMainCommandLine>(*m_window.edtCommand, *m_window.pnlCommand);
     return *m_commandLine;
+}
+
+} // namespace mainwindow
+
+namespace mainwindow
+{
+
+framework::Control* TMainWindowCommandTarget::MenuOwner()
+{
+    return &m_window;
+}
+
+void TMainWindowCommandTarget::StoreMainMenuShown(bool shown)
+{
+    m_window.EditSettings().layoutMainMenu = shown;
+}
+
+bool TMainWindowCommandTarget::IsMainMenuAttached() const
+{
+    return m_window.Menu() != nullptr;
+}
+
+void TMainWindowCommandTarget::AttachMainMenu(bool attach)
+{
+    m_window.SetMenu(attach ? m_window.mnuMain : nullptr);
+}
+
+void TMainWindowCommandTarget::Repaint()
+{
+    m_window.Repaint();
+}
+
+void TMainWindowCommandTarget::StorePanelsSplitPercent(int percent)
+{
+    m_window.PanelsSplitterPercent = percent;
+}
+
+void TMainWindowCommandTarget::RelayoutPanels()
+{
+    m_window.pnlNotebooksResize();
+}
+
+framework::Rect TMainWindowCommandTarget::PanelScreenBounds(commands::TFilePanelSelect side) const
+{
+    const fileviews::TFileViewNotebook* notebook =
+        side == commands::TFilePanelSelect::Left ? m_window.LeftNotebook : m_window.RightNotebook;
+    return notebook ? ScreenRect(*notebook, notebook->ClientRect()) : framework::Rect();
+}
+
+commands::IMainFileView* TMainWindowCommandTarget::FrameLeft()
+{
+    m_left.Attach(m_window.FrameLeft());
+    return m_left.View() ? &m_left : nullptr;
+}
+
+commands::IMainFileView* TMainWindowCommandTarget::FrameRight()
+{
+    m_right.Attach(m_window.FrameRight());
+    return m_right.View() ? &m_right : nullptr;
+}
+
+commands::IMainNotebook* TMainWindowCommandTarget::LeftNotebook()
+{
+    m_leftNotebook.Attach(m_window.LeftNotebook);
+    return m_window.LeftNotebook ? &m_leftNotebook : nullptr;
+}
+
+commands::IMainNotebook* TMainWindowCommandTarget::RightNotebook()
+{
+    m_rightNotebook.Attach(m_window.RightNotebook);
+    return m_window.RightNotebook ? &m_rightNotebook : nullptr;
+}
+
+commands::TFilePanelSelect TMainWindowCommandTarget::SelectedPanel() const
+{
+    return m_window.SelectedPanel == 1 ? commands::TFilePanelSelect::Right : commands::TFilePanelSelect::Left;
+}
+
+void TMainWindowCommandTarget::SetSelectedPanel(commands::TFilePanelSelect side)
+{
+    m_window.SetSelectedPanel(static_cast<int32_t>(side));
+}
+
+bool TMainWindowCommandTarget::TabOptionSet(commands::TTabOption option) const
+{
+    int32_t bit = 0;
+    switch (option)
+    {
+    case commands::TTabOption::ConfirmCloseAll:
+        bit = kTabsConfirmCloseAll;
+        break;
+    case commands::TTabOption::NewTabInForeground:
+        bit = kTabsOpenForeground;
+        break;
+    case commands::TTabOption::LockedTabsWithAsterisk:
+        bit = kTabsLockedAsterisk;
+        break;
+    }
+    return (m_window.Settings().tabsOptions & bit) != 0;
+}
+
+void TMainWindowCommandTarget::PopupTabsMenu(const std::vector<commands::TTabsMenuEntry>& entries,
+                                             framework::Point point)
+{
+    if (!m_tabsMenu)
+        m_tabsMenu = &m_window.Make<framework::PopupMenu>();
+    m_tabsMenu->Items().Clear();
+    for (const commands::TTabsMenuEntry& entry : entries)
+        m_tabsMenu->Add(entry.caption,
+                        [this, tag = entry.tag](framework::MenuItem&) { m_window.Commands().TabsMenuItemClick(tag); });
+    m_tabsMenu->Popup(point, &m_window);
+}
+
+bool TMainWindowCommandTarget::SaveDirHistorySetting() const
+{
+    return m_window.Settings().history.saveDirHistory;
+}
+
+bool TMainWindowCommandTarget::AskTabsFileName(bool save, std::string& fileName)
+{
+    std::unique_ptr<framework::FileDialog> dialog;
+    if (save)
+        dialog = std::make_unique<framework::SaveDialog>();
+    else
+        dialog = std::make_unique<framework::OpenDialog>();
+    dialog->defaultExt = "tab";
+    dialog->filter = "*.tab|*.tab";
+    dialog->fileName = fileName;
+    if (!dialog->Execute(&m_window))
+        return false;
+    fileName = dialog->fileName;
+    return true;
+}
+
+config::IFavoriteTabsHost* TMainWindowCommandTarget::TabsHost()
+{
+    return &m_window.FavoriteTabsHost();
+}
+
+config::IConfigFiles* TMainWindowCommandTarget::TabFiles()
+{
+    return &config::SystemConfigFiles();
+}
+
+bool TMainWindowCommandTarget::SeparateTreeSetting() const
+{
+    return m_window.Settings().layoutSeparateTree;
+}
+
+void TMainWindowCommandTarget::StoreSeparateTreeSetting(bool separate)
+{
+    m_window.EditSettings().layoutSeparateTree = separate;
+}
+
+void TMainWindowCommandTarget::UpdateTreePanelVisibility()
+{
+    m_window.UpdateShellTree();
+}
+
+bool TMainWindowCommandTarget::IsTreePanelShown() const
+{
+    return m_window.TreePanel && m_window.TreePanel->Visible();
+}
+
+// The folder tree comes with the tool bars: until then there is nothing to focus.
+void TMainWindowCommandTarget::FocusTreeView() {}
+
+void TMainWindowCommandTarget::DisableAutoLayout()
+{
+    m_window.DisableAlign();
+}
+
+void TMainWindowCommandTarget::EnableAutoLayout()
+{
+    m_window.EnableAlign();
+}
+
+bool TMainWindowCommandTarget::IsQuickViewShown() const
+{
+    return fileviews::IsQuickViewShown();
+}
+
+void TMainWindowCommandTarget::QuickViewClose()
+{
+    fileviews::QuickViewClose();
+}
+
+void TMainWindowCommandTarget::UpdateDriveButtons(commands::TFilePanelSelect side)
+{
+    if (fileviews::TFileViewNotebook* notebook =
+            side == commands::TFilePanelSelect::Left ? m_window.LeftNotebook : m_window.RightNotebook)
+        m_window.UpdateSelectedDrive(*notebook);
+}
+
+void TMainWindowCommandTarget::ShowDrivesList(commands::TFilePanelSelect side)
+{
+    m_window.ShowDrivesList(static_cast<int32_t>(side));
+}
+
+void TMainWindowCommandTarget::MinimizeMainWindow()
+{
+    m_window.SetWindowState(framework::WindowState::Minimized);
+}
+
+void TMainWindowCommandTarget::CloseMainWindow()
+{
+    m_window.Close();
+}
+
+bool TMainWindowCommandTarget::MainToolBarShown() const
+{
+    return m_window.Settings().layoutButtonBarEnabled;
+}
+
+void TMainWindowCommandTarget::StoreMainToolBarShown(bool shown)
+{
+    m_window.EditSettings().layoutButtonBarEnabled = shown;
+}
+
+void TMainWindowCommandTarget::UpdateWindowView()
+{
+    m_window.UpdateWindowView();
+}
+
+void TMainWindowCommandTarget::ClickMenuEntry(framework::MenuItem& entry)
+{
+    entry.Click();
+}
+
+bool TMainWindowCommandTarget::ExecuteMainToolBarItem(toolbar::TLUXToolItem& item)
+{
+    return m_window.MainToolBar && m_window.MainToolBar->ExecuteToolItem(item);
+}
+
+void TMainWindowCommandTarget::ClickToolBarItem(commands::TToolBarSelect bar, std::string_view id)
+{
+    toolbar::TLUXToolBar* toolBar =
+        bar == commands::TToolBarSelect::Main ? m_window.MainToolBar : m_window.MiddleToolBar;
+    if (toolBar)
+        toolBar->ClickItem(id);
 }
 
 } // namespace mainwindow

@@ -11,7 +11,9 @@
 namespace framework
 {
 class ComboBox;
+class Component;
 class Control;
+class PopupMenu;
 } // namespace framework
 namespace fileviews
 {
@@ -26,16 +28,32 @@ namespace mainwindow
 class TfrmMain;
 class TMainWindowCommandTarget;
 
-// A panel as the commands see it, over whatever view it has now (possibly none).
-class TMainFileView final : public commands::IMainFileView
+// What the commands' side of a view holds: the view it stands for now (possibly none).
+class TMainFileViewHolder
 {
 public:
-    explicit TMainFileView(TMainWindowCommandTarget& target)
+    explicit TMainFileViewHolder(TMainWindowCommandTarget& target)
         : m_target(target)
     {
     }
     void Attach(fileviews::TFileView* view) noexcept { m_view = view; }
     fileviews::TFileView* View() const noexcept { return m_view; }
+
+protected:
+    ~TMainFileViewHolder() = default;
+    TMainWindowCommandTarget& m_target;
+    fileviews::TFileView* m_view = nullptr;
+};
+
+// A panel as the commands see it, over whatever view it has now (possibly none). `Base` is the
+// commands' view interface, or its detached kind.
+template <class Base>
+class TMainFileViewOf
+    : public Base
+    , public TMainFileViewHolder
+{
+public:
+    using TMainFileViewHolder::TMainFileViewHolder;
 
     filesources::IFileSourceRef GetFileSource() const override;
     std::string GetCurrentPath() const override;
@@ -53,10 +71,39 @@ public:
     fileviews::TFileSortings GetSorting() const override;
     void SetSorting(const fileviews::TFileSortings& sortings) override;
     void AfterChangeFileSource() override;
+    commands::TFileViewKind ViewKind() const override;
+    std::string ColumnSetName() const override;
+    void SetColumnSet(std::string_view name) override;
+    bool FlatView() const override;
+    void SetFlatView(bool flat) override;
+    void Reload() override;
+    void ChangePathToParent(bool allowChangingFileSource) override;
+    std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const override;
+    bool Focused() const override;
+    bool ChooseArchive(const filesources::TFile& file) override;
+    commands::TCommandExecResult ExecuteCommand(std::string_view command,
+                                                const commands::TCommandParams& params) override;
+};
+
+extern template class TMainFileViewOf<commands::IMainFileView>;
+extern template class TMainFileViewOf<commands::IMainDetachedFileView>;
+
+class TMainFileView final : public TMainFileViewOf<commands::IMainFileView>
+{
+public:
+    using TMainFileViewOf::TMainFileViewOf;
+};
+
+// A view its page let go: it owns the view, which it frees from the message queue when it goes (a
+// command that ran from the view's own keys is still on the view's call stack then).
+class TMainDetachedFileView final : public TMainFileViewOf<commands::IMainDetachedFileView>
+{
+public:
+    TMainDetachedFileView(TMainWindowCommandTarget& target, std::unique_ptr<framework::Component> view);
+    ~TMainDetachedFileView() override;
 
 private:
-    TMainWindowCommandTarget& m_target;
-    fileviews::TFileView* m_view = nullptr;
+    std::unique_ptr<framework::Component> m_owned;
 };
 
 // A tab of a file panel as the commands see it.
@@ -74,8 +121,19 @@ public:
     std::string CurrentTitle() const override;
     void MakeActive() override;
     void SetFileViewCloneOf(const commands::IMainFileView& view) override;
+    void SetFileViewCloneAs(const commands::IMainFileView& view, commands::TFileViewKind kind,
+                            std::string_view columnSet) override;
+    commands::TFileViewKind BackupViewKind() const override;
+    void SetBackupViewKind(commands::TFileViewKind kind) override;
+    std::string BackupColumnSet() const override;
+    void SetBackupColumnSet(std::string_view name) override;
+    std::string Caption() const override;
+    std::unique_ptr<commands::IMainDetachedFileView> TakeFileView() override;
 
 private:
+    // The page shows `made` in place of its view, which is freed later unless a detached view owns it.
+    void ReplaceView(fileviews::TFileView& made);
+
     TMainWindowCommandTarget& m_target;
     fileviews::TFileViewPage& m_page;
     mutable TMainFileView m_view;
@@ -97,6 +155,8 @@ public:
     commands::IMainFileViewPage* GetPage(int index) const override;
     commands::IMainFileViewPage* ActivePage() const override;
     commands::IMainFileViewPage& NewPage(const commands::IMainFileView& view) override;
+    void MovePage(int fromIndex, int toIndex) override;
+    framework::Rect TabScreenBounds(int index) const override;
 
 private:
     TMainWindowCommandTarget& m_target;
@@ -140,15 +200,64 @@ public:
     commands::IMainNotebook* NotActiveNotebook() override;
     commands::TRemovePageResult RemovePage(commands::IMainNotebook& notebook, int pageIndex, bool closeLocked,
                                            commands::TLockedTabConfirm confirm, bool offerAll) override;
+    void StoreMainMenuShown(bool shown) override;
+    bool IsMainMenuAttached() const override;
+    void AttachMainMenu(bool attach) override;
+    void Repaint() override;
+    void StorePanelsSplitPercent(int percent) override;
+    void RelayoutPanels() override;
+    framework::Rect PanelScreenBounds(commands::TFilePanelSelect side) const override;
+
+    commands::IMainFileView* FrameLeft() override;
+    commands::IMainFileView* FrameRight() override;
+    commands::IMainNotebook* LeftNotebook() override;
+    commands::IMainNotebook* RightNotebook() override;
+    commands::TFilePanelSelect SelectedPanel() const override;
+    void SetSelectedPanel(commands::TFilePanelSelect side) override;
+    bool TabOptionSet(commands::TTabOption option) const override;
+    void PopupTabsMenu(const std::vector<commands::TTabsMenuEntry>& entries, framework::Point point) override;
+    bool SaveDirHistorySetting() const override;
+    bool AskTabsFileName(bool save, std::string& fileName) override;
+    config::IFavoriteTabsHost* TabsHost() override;
+    config::IConfigFiles* TabFiles() override;
+    bool SeparateTreeSetting() const override;
+    void StoreSeparateTreeSetting(bool separate) override;
+    void UpdateTreePanelVisibility() override;
+    bool IsTreePanelShown() const override;
+    void FocusTreeView() override;
+    void DisableAutoLayout() override;
+    void EnableAutoLayout() override;
+
+    bool IsQuickViewShown() const override;
+    void QuickViewClose() override;
+    void UpdateDriveButtons(commands::TFilePanelSelect side) override;
+    void ShowDrivesList(commands::TFilePanelSelect side) override;
+    void MinimizeMainWindow() override;
+    void CloseMainWindow() override;
+    bool MainToolBarShown() const override;
+    void StoreMainToolBarShown(bool shown) override;
+    void UpdateWindowView() override;
+    void ClickMenuEntry(framework::MenuItem& entry) override;
+    bool ExecuteMainToolBarItem(toolbar::TLUXToolItem& item) override;
+    void ClickToolBarItem(commands::TToolBarSelect bar, std::string_view id) override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.
     TMainFileViewPage* PageOf(fileviews::TFileViewPage* page);
 
+protected:
+    framework::Control* MenuOwner() override;
+
 private:
     TfrmMain& m_window;
     TMainFileView m_active{*this};
     TMainFileView m_notActive{*this};
+    TMainFileView m_left{*this};
+    TMainFileView m_right{*this};
+    TMainNotebook m_leftNotebook{*this};
+    TMainNotebook m_rightNotebook{*this};
+    // The tabs list the last PopupTabsMenu showed.
+    framework::PopupMenu* m_tabsMenu = nullptr;
     TMainNotebook m_activeNotebook{*this};
     TMainNotebook m_notActiveNotebook{*this};
     // By the page's address: a page made later at the address of a freed one takes its entry over.

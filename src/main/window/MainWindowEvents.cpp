@@ -10,6 +10,7 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "fileviews/ThumbFileView.h"
 #include "foundation/ResourceStrings.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ViewEventsLogic.h"
@@ -335,11 +336,12 @@ void TfrmMain::FileViewFilesChanged(TFileView& fileView)
 
 void TfrmMain::UpdateViewTypeActions()
 {
-    // The brief and thumbnails views join here when they exist.
+    // The brief view joins here when it exists.
     const TFileView* view = ActiveFrame();
     const bool columns = dynamic_cast<const fileviews::TColumnsFileView*>(view) != nullptr;
+    const bool thumbnails = dynamic_cast<const fileviews::TThumbFileView*>(view) != nullptr;
     for (const auto& [name, checked] :
-         {std::pair{"actColumnsView", columns}, {"actBriefView", false}, {"actThumbnailsView", false}})
+         {std::pair{"actColumnsView", columns}, {"actBriefView", false}, {"actThumbnailsView", thumbnails}})
         if (framework::Action* action = actionLst->Find(name))
             action->SetChecked(checked);
 }

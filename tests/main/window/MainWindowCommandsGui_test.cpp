@@ -272,11 +272,17 @@ TEST_F(MainWindowCommandsGui, CommandsThroughTheCommandTableChangeTheWindowsTabs
              TFileView* thumbnails = window.FrameLeft();
              ASSERT_TRUE(dynamic_cast<fileviews::TThumbFileView*>(thumbnails));
              EXPECT_EQ(thumbnails->GetCurrentPath(), m_root);
+             window.UpdateViewTypeActions();
+             EXPECT_TRUE(window.actionLst->Find("actThumbnailsView")->Checked());
+             EXPECT_FALSE(window.actionLst->Find("actColumnsView")->Checked());
              window.CommandTable().ExecuteCommand("cm_ThumbnailsView", {});
              const auto* columns = dynamic_cast<TColumnsFileView*>(window.FrameLeft());
              ASSERT_TRUE(columns);
              EXPECT_EQ(columns->ColumnSetName(), "Mine");
              EXPECT_EQ(columns->GetCurrentPath(), m_root);
+             window.UpdateViewTypeActions();
+             EXPECT_TRUE(window.actionLst->Find("actColumnsView")->Checked());
+             EXPECT_FALSE(window.actionLst->Find("actThumbnailsView")->Checked());
          }},
         {"cm_FlatView lists the files of the sub-folders too, and again turns it off",
          {},

@@ -200,11 +200,12 @@ void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* no
         page.LockPath = tab.lockPath;
         page.OwnTitle = tab.title;
         TFileView* view = CreateFileView(tab.viewType.empty() ? "columns" : tab.viewType, page, config, tab.viewNode);
-        if (view && !tab.path.empty())
-            view->AddFileSource(filesources::TFileSystemFileSource::GetSharedInstance(), tab.path);
         // An old entry names only its folder: its view is as new as a new tab's.
-        if (view && !tab.viewNode)
+        if (view && !tab.path.empty())
+        {
+            view->AddFileSource(filesources::TFileSystemFileSource::GetSharedInstance(), tab.path);
             SortByDefaultColumn(*view);
+        }
         if (!view || !view->GetFileSource())
         {
             notebook.RemovePage(page.PageIndex());

@@ -6,6 +6,7 @@
 #include "config/FavoriteTabs.h"
 #include "filesources/DialogServices.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/ColumnSets.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/ViewTestSupport.h"
 #include "foundation/AppName.h"
@@ -256,7 +257,12 @@ TEST_F(MainWindowTabsGui, OlderFormsAndMissingFilesStillOpenUsableTabs)
     mainConfig.LoadFromString("<?xml version=\"1.0\"?><Ravlen><Tabs><OpenedTabs><Left><Tab><Path>" + Folder("a") +
                               "gone\\deeper\\</Path></Tab><Tab><Path>" + Folder("c") +
                               "</Path></Tab></Left></OpenedTabs></Tabs></Ravlen>");
+    fileviews::ColumnSetList().Clear();
+    auto standard = std::make_unique<fileviews::TPanelColumnsClass>();
+    standard->MakeDefault();
+    fileviews::ColumnSetList().Add(std::move(standard));
     TfrmMain& older = MakeWindow();
+    fileviews::ColumnSetList().Clear();
     EXPECT_EQ(Paths(*older.LeftNotebook), (std::vector{Folder("a"), Folder("c")}));
     EXPECT_EQ(Paths(*older.RightNotebook), (std::vector{m_folders.Path()}));
     // Such a tab stored no view, so its view sorts as a new tab's does.

@@ -74,7 +74,7 @@ function(ravlen_test name)
     # Windows of tests in parallel processes would overlap on one display and take each other's focus
     # and cursor: tests that show windows share no display (scripts/wine-run maps the one they get).
     gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*"
-        PROPERTIES LABELS gui RESOURCE_GROUPS display:1 TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES LABELS gui RESOURCE_GROUPS display:1 ENVIRONMENT RAVLEN_WINDOW_TEST=1 TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])

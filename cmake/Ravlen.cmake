@@ -50,7 +50,9 @@ endfunction()
 # ravlen_test(name [TIMEOUT seconds] [PORTABLE src...] [WINDOWS src...] [DEPS lib...])
 #
 # One test executable a folder. Tests whose suite or name contains "Gui" create windows: they get the
-# label "gui", run under the Xvfb display of the test command, and one at a time. Each test may take
+# label "gui" and one "display" resource each, so each has a display to itself. The windows test preset
+# names one display (cmake/one-display.json: the current one, window tests one at a time); scripts/test
+# starts several virtual displays and names them all. Each test may take
 # TIMEOUT seconds (default 60, about ten times the slowest ordinary test on a loaded machine), so a
 # hang fails fast and names itself; a folder whose tests are slower by nature gives its own.
 function(ravlen_test name)
@@ -69,10 +71,10 @@ function(ravlen_test name)
     target_compile_definitions(${name} PRIVATE RAVLEN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
     gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-    # Windows of tests in parallel processes would overlap on the one display and take each other's focus
-    # and cursor: tests that show windows take turns.
+    # Windows of tests in parallel processes would overlap on one display and take each other's focus
+    # and cursor: tests that show windows share no display (scripts/wine-run maps the one they get).
     gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*"
-        PROPERTIES LABELS gui RESOURCE_LOCK display TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES LABELS gui RESOURCE_GROUPS display:1 ENVIRONMENT RAVLEN_WINDOW_TEST=1 TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])

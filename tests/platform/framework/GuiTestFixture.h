@@ -22,6 +22,10 @@ protected:
     {
         Application::Instance().Initialize();
         Application::Instance().onException = [this](std::exception_ptr) { ++m_exceptions; };
+        // The pointer stays where the display's previous test left it, maybe over where this test's
+        // windows appear, and a window under it gets mouse moves (a list selects the item there): into
+        // the corner, away from every test's windows.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     }
     void TearDown() override
     {

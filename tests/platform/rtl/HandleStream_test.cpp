@@ -14,7 +14,10 @@ class HandleStreamTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_path = std::filesystem::temp_directory_path() / L"rtl_handle_\u00E9\u20AC.bin";
+        // A name of its own for each test: ctest runs them side by side in one temporary folder.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_path = std::filesystem::temp_directory_path() /
+                 (L"rtl_handle_\u00E9\u20AC_" + std::wstring(test.begin(), test.end()) + L".bin");
         // The name as UTF-8, which is what the stream takes.
         const std::u8string name = m_path.u8string();
         m_name.assign(name.begin(), name.end());

@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "config/FavoriteTabs.h"
 #include "filesources/DialogServices.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/FileViewNotebook.h"
@@ -257,6 +258,7 @@ TEST_F(MainWindowTabsGui, OlderFormsAndMissingFilesStillOpenUsableTabs)
     mainConfig.LoadFromString("<?xml version=\"1.0\"?><Ravlen><Tabs><OpenedTabs><Left><Tab><Path>" + Folder("a") +
                               "gone\\deeper\\</Path></Tab><Tab><Path>" + Folder("c") +
                               "</Path></Tab></Left></OpenedTabs></Tabs></Ravlen>");
+    filesources::FillFileFunctionList();
     fileviews::ColumnSetList().Clear();
     auto standard = std::make_unique<fileviews::TPanelColumnsClass>();
     standard->MakeDefault();

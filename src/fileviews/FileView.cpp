@@ -194,7 +194,7 @@ void TFileView::FinishConstruction()
     // The table looks for the commands of the most derived class: not before it is built.
     m_commands = std::make_unique<commands::TFormCommands>(*this, nullptr);
     if (framework::NotebookPage* page = GetNotebookPage(); page && Hooks().setPageOnActivate)
-        Hooks().setPageOnActivate(*page,
+        Hooks().setPageOnActivate(*page, *this,
                                   [this]
                                   {
                                       TFileViewFlags flags = m_viewFlags;

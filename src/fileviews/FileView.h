@@ -113,7 +113,8 @@ struct TFileViewHooks
     // The notebook page that `owner` is, or null.
     std::function<framework::NotebookPage*(framework::Component* owner)> notebookPageOf;
     // Gives a page the handler its notebook calls when the page becomes the active one.
-    std::function<void(framework::NotebookPage& page, std::function<void()> onActivate)> setPageOnActivate;
+    std::function<void(framework::NotebookPage& page, const TFileView& view, std::function<void()> onActivate)>
+        setPageOnActivate;
 };
 void SetFileViewHooks(TFileViewHooks hooks);
 // Every view of both notebooks; none until the main window sets the hook.

@@ -124,8 +124,13 @@ void TFileViewPage::SetFileView(TFileView* fileView)
 {
     if (TFileView* current = GetFileView(); current && current != fileView)
     {
-        // The handler belongs to the view that goes: the page must not call into it once it is freed.
-        OnActivate = nullptr;
+        // The page must not call into the view that goes once it is freed; a new view made on this page
+        // has set its own handler already.
+        if (m_activateHandlerView == current)
+        {
+            OnActivate = nullptr;
+            m_activateHandlerView = nullptr;
+        }
         if (framework::Component* owner = current->Owner())
             owner->DestroyComponent(*current);
     }
@@ -143,6 +148,12 @@ void TFileViewPage::SetFileView(TFileView* fileView)
     AutoSwitchMark.clear();
     if (OnChangeFileView)
         OnChangeFileView(*fileView);
+}
+
+void TFileViewPage::SetViewActivateHandler(const TFileView& view, std::function<void(TFileViewPage& page)> handler)
+{
+    OnActivate = std::move(handler);
+    m_activateHandlerView = &view;
 }
 
 TFileViewNotebook* TFileViewPage::GetNotebook() const
@@ -549,10 +560,11 @@ void AddFileViewPageHooks(TFileViewHooks& hooks)
 {
     hooks.notebookPageOf = [](framework::Component* owner) -> framework::NotebookPage*
     { return dynamic_cast<TFileViewPage*>(owner); };
-    hooks.setPageOnActivate = [](framework::NotebookPage& page, std::function<void()> onActivate)
+    hooks.setPageOnActivate = [](framework::NotebookPage& page, const TFileView& view, std::function<void()> onActivate)
     {
         if (auto* fileViewPage = dynamic_cast<TFileViewPage*>(&page))
-            fileViewPage->OnActivate = [handler = std::move(onActivate)](TFileViewPage&) { handler(); };
+            fileViewPage->SetViewActivateHandler(view,
+                                                 [handler = std::move(onActivate)](TFileViewPage&) { handler(); });
     };
 }
 

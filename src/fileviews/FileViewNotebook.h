@@ -69,6 +69,8 @@ public:
     TTabLockState LockState = tlsNormal;
     std::string LockPath;
     std::function<void(TFileViewPage& page)> OnActivate;
+    // OnActivate on behalf of `view`: the page drops it when that view goes.
+    void SetViewActivateHandler(const TFileView& view, std::function<void(TFileViewPage& page)> handler);
     std::string DisplayTitle;
     std::string OwnTitle;
     std::string AutoSwitchMark;
@@ -79,6 +81,9 @@ public:
 protected:
     void Activated() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    const TFileView* m_activateHandlerView = nullptr;
 };
 
 class TFileViewNotebook : public framework::Notebook

@@ -328,6 +328,16 @@ TEST_F(FileViewNotebookGui, TabsAreTurnedCyclicallyAndByIndexAndTheirViewsFocuse
             EXPECT_EQ(m_form.ActiveControl(), &elsewhere);
     }
     EXPECT_FALSE(m_left->GetFileViewOnPage(2)->ViewFlags().Contains(vfDelayLoad));
+
+    // A view made on its page to replace the page's view keeps the handler that loads it.
+    TFileViewPage& fourth = *m_left->GetPage(1);
+    TFileView& replacement =
+        TFileView::CreateNew<TPageTestView>(fourth, MakeSource(), "C:\\d\\", {vfNoWatch, vfDelayLoad});
+    fourth.SetFileView(&replacement);
+    m_left->SetActivePageIndex(0);
+    m_left->ActivateTabByIndex(1);
+    EXPECT_EQ(m_left->GetFileViewOnPage(1), &replacement);
+    EXPECT_FALSE(replacement.ViewFlags().Contains(vfDelayLoad));
 }
 
 TEST_F(FileViewNotebookGui, NewPagesGoNextToTheActiveOneOrAtTheEnd)

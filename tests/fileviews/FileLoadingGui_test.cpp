@@ -313,13 +313,14 @@ TEST_F(ThrottlingGui, AHiddenTabOnlyMarksTheReloadAndLoadsOnceWhenShown)
     framework::NotebookPage& shown = notebook.AddPage("shown");
     framework::NotebookPage& hidden = notebook.AddPage("hidden");
     std::function<void()> onActivate;
-    SetFileViewHooks({{},
-                      [](framework::Component* owner) { return dynamic_cast<framework::NotebookPage*>(owner); },
-                      [&onActivate, &hidden](framework::NotebookPage& page, std::function<void()> handler)
-                      {
-                          if (&page == &hidden)
-                              onActivate = std::move(handler);
-                      }});
+    SetFileViewHooks(
+        {{},
+         [](framework::Component* owner) { return dynamic_cast<framework::NotebookPage*>(owner); },
+         [&onActivate, &hidden](framework::NotebookPage& page, const TFileView&, std::function<void()> handler)
+         {
+             if (&page == &hidden)
+                 onActivate = std::move(handler);
+         }});
     notebook.SetActivePage(&shown);
     m_settings.listFilesInThread = false;
     m_source->SetNames({"a"});

@@ -236,7 +236,7 @@ TEST_F(FileViewGui, ShowingItsPageClearsTheDelayedLoad)
     std::function<void()> onActivate;
     SetFileViewHooks({{},
                       [](framework::Component* owner) { return dynamic_cast<NotebookPage*>(owner); },
-                      [&onActivate](NotebookPage&, std::function<void()> handler)
+                      [&onActivate](NotebookPage&, const TFileView&, std::function<void()> handler)
                       { onActivate = std::move(handler); }});
     TTestFileView& view = TFileView::CreateNew<TTestFileView>(page, MakeSource(), "C:\\", {vfDelayLoad, vfNoWatch});
     EXPECT_EQ(view.GetNotebookPage(), &page);

@@ -15,8 +15,6 @@ namespace
 
 constexpr unsigned kTypingMask =
     config::kShiftAlt | config::kShiftCtrl | config::kShiftMeta | config::kShiftSuper | config::kShiftHyper;
-// Framework bit of AltGr held (Ctrl+Alt from the right Alt key).
-constexpr unsigned kShiftAltGr = 1024;
 constexpr std::array<unsigned, 3> kStateSets{0, config::kShiftAlt, config::kShiftCtrl | config::kShiftAlt};
 constexpr uint16_t kVkSpace = 0x20;
 
@@ -136,7 +134,7 @@ void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool ru
 
 bool EnterRunsCommandLine(unsigned shift, bool& inTerminal) noexcept
 {
-    if ((shift & (config::kShiftAlt | config::kShiftCtrl | config::kShiftMeta | kShiftAltGr)) != 0)
+    if ((shift & (config::kShiftAlt | config::kShiftCtrl | config::kShiftMeta)) != 0)
         return false;
     inTerminal = (shift & config::kShiftShift) != 0;
     return true;

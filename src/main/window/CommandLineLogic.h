@@ -49,7 +49,8 @@ void PushCommandHistory(std::vector<std::string>& items, const std::string& line
 
 void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool runInTerminal);
 
-// Enter runs the command line only without Alt, Ctrl, Meta and AltGr; `inTerminal` then tells Shift.
+// Enter runs the command line only without Alt, Ctrl and Meta (AltGr holds Ctrl and Alt); `inTerminal`
+// then tells Shift.
 bool EnterRunsCommandLine(unsigned shift, bool& inTerminal) noexcept;
 
 // The character a key gives with the wanted modifiers of those held (foundation::KeyToCharacter).

@@ -139,9 +139,8 @@ TEST(CommandLineLogic, TheHistoryKeepsItsLimitAndMovesARepeatUp)
     EXPECT_EQ(items[1], "line 51");
 }
 
-TEST(CommandLineLogic, EnterRunsWithoutAltCtrlMetaAndAltGr)
+TEST(CommandLineLogic, EnterRunsWithoutAltCtrlAndMeta)
 {
-    constexpr unsigned kAltGr = 1024;
     struct Case
     {
         unsigned shift;
@@ -153,8 +152,7 @@ TEST(CommandLineLogic, EnterRunsWithoutAltCtrlMetaAndAltGr)
                                            {config::kShiftCtrl, false, false},
                                            {config::kShiftAlt, false, false},
                                            {config::kShiftShift | config::kShiftCtrl, false, false},
-                                           {config::kShiftMeta, false, false},
-                                           {kAltGr, false, false}})
+                                           {config::kShiftMeta, false, false}})
     {
         bool inTerminal = false;
         EXPECT_EQ(EnterRunsCommandLine(c.shift, inTerminal), c.runs) << c.shift;

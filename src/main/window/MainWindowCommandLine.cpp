@@ -9,6 +9,7 @@
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/FileSourceUtil.h"
 #include "fileviews/FileView.h"
+#include "fileviews/QuickViewPanel.h"
 #include "foundation/DriveRecord.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Keyboard.h"
@@ -351,8 +352,8 @@ void TfrmMain::FormKeyDown(std::uint16_t& key, unsigned shift)
         }
         break;
     case VK_TAB:
-        // The quick view's panel takes the other side's place while it is shown.
-        if (!actionLst->Find("actQuickView") || !actionLst->Find("actQuickView")->Checked())
+        // The quick view takes the other side's place while it is shown.
+        if (!fileviews::IsQuickViewShown())
             SetActiveFrame(SelectedPanel == 0 ? 1 : 0);
         key = 0;
         break;

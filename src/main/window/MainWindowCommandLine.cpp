@@ -465,7 +465,7 @@ void TfrmMain::UpdateTerminal()
         {
             m_pseudoConsole = std::make_unique<controls::TPtyDevice>();
             m_terminal->SetPtyDevice(m_pseudoConsole.get());
-            m_pseudoConsole->SetConnected(true);
+            m_terminal->SetConnected(true);
         }
     }
     else

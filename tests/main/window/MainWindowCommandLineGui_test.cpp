@@ -2,7 +2,7 @@
 // history, a letter typed in a panel goes into it, and the terminal comes and goes with its setting.
 #include "config/ConfigPaths.h"
 #include "config/Histories.h"
-#include "controls/terminal/PtyDevice.h"
+#include "controls/terminal/PtyDeviceWin.h"
 #include "controls/terminal/VirtualTerminal.h"
 #include "filesources/OperationsManager.h"
 #include "fileviews/ColumnsFileView.h"
@@ -141,6 +141,47 @@ TEST_F(MainWindowCommandLineGui, TheTerminalExistsWhileItsSettingIsOn)
     EXPECT_EQ(window.Terminal(), nullptr);
     EXPECT_EQ(window.PseudoConsole(), nullptr);
     EXPECT_FALSE(window.nbConsole->Visible());
+}
+
+// What the terminal shows, a row a line.
+std::string TerminalText(const controls::TVirtualTerminal& terminal)
+{
+    std::string text;
+    const controls::TComTermBuffer& buffer = terminal.CurrentBuffer();
+    for (int row = 1; row <= buffer.Rows(); ++row)
+    {
+        for (int column = 1; column <= buffer.Columns(); ++column)
+        {
+            const controls::TUTF8Char ch = buffer.GetChar(column, row).Ch;
+            text += ch.IsEmpty() || (ch.length == 1 && ch.bytes[0] == '\0') ? std::string(" ") : std::string(ch.View());
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(MainWindowCommandLineGui, WithTheTerminalOnALineIsTypedIntoItsShell)
+{
+    if (controls::TPtyDevice::BackEnd() == controls::TPtyBackEnd::None)
+        GTEST_SKIP() << "no pseudo console on this system";
+    m_settings.layoutTermWindow = true;
+    TfrmMain& window = MakeWindow();
+    window.UpdateWindowView();
+    ASSERT_NE(window.Terminal(), nullptr);
+    window.edtCommand->SetFocus();
+    window.edtCommand->SetText("echo ravlen-cmdline-mark");
+    ::PostMessageW(EditOf(*window.edtCommand), WM_KEYDOWN, VK_RETURN, 1);
+    // The shell's answer stands on a row of its own, below the echoed command.
+    const std::string expected = "ravlen-cmdline-mark";
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            const std::string text = TerminalText(*window.Terminal());
+            return text.find("\n" + expected + " ") != std::string::npos;
+        },
+        20))
+        << TerminalText(*window.Terminal());
+    EXPECT_EQ(window.edtCommand->Text(), "");
 }
 
 } // namespace

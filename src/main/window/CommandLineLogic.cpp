@@ -32,6 +32,11 @@ bool AltGrTypesPlain(const config::TKeyTypingActions& actions, bool altGrLayout,
            actions[config::ktmNone] == 1;
 }
 
+bool IsBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 // Left with the panel: controls, blanks and the selection keys.
 bool IsPanelCharacter(const std::string& character)
 {
@@ -81,6 +86,8 @@ void ChangeFolder(ICommandLineHost& host, const std::string& line)
 
 void PushCommandHistory(std::vector<std::string>& items, const std::string& line, int32_t maxItems)
 {
+    if (IsBlank(line))
+        return;
     std::erase(items, line);
     items.insert(items.begin(), line);
     if (maxItems >= 0 && items.size() > static_cast<size_t>(maxItems))
@@ -89,6 +96,9 @@ void PushCommandHistory(std::vector<std::string>& items, const std::string& line
 
 void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool runInTerminal)
 {
+    // Enter on an empty command line would start no program but report an error for it.
+    if (IsBlank(line))
+        return;
     if (!host.DirectAccess())
     {
         host.ExecuteInSource(line);

@@ -44,9 +44,11 @@ public:
     virtual void ExecuteInSource(const std::string& line) = 0;
 };
 
-// Puts `line` first (an equal item moves up instead of doubling) and drops the last item over `maxItems`.
+// Puts `line` first (an equal item moves up instead of doubling) and drops the last item over `maxItems`;
+// a blank line is no history.
 void PushCommandHistory(std::vector<std::string>& items, const std::string& line, int32_t maxItems);
 
+// A blank line does nothing.
 void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool runInTerminal);
 
 // Enter runs the command line only without Alt, Ctrl and Meta (AltGr holds Ctrl and Alt); `inTerminal`

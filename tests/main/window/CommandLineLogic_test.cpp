@@ -90,6 +90,9 @@ TEST(CommandLineLogic, LinesAreRoutedByWhatTheyAre)
         {"dir", true, false, {"term dir\r\n"}},
         {"dir %W%", true, false, {"term dir C:\\Windows\r\n"}},
         {"notepad a.txt", false, true, {"run [notepad] [a.txt] in C:\\Users\\me\\work\\ terminal"}},
+        // Nothing to run: no error, nothing typed into the terminal.
+        {"", false, false, {}},
+        {"   ", true, false, {}},
         {"C:\\Program Files\\App\\app.exe /x",
          false,
          false,
@@ -137,6 +140,8 @@ TEST(CommandLineLogic, TheHistoryKeepsItsLimitAndMovesARepeatUp)
     EXPECT_EQ(items.front(), "line 10");
     EXPECT_EQ(std::count(items.begin(), items.end(), "line 10"), 1);
     EXPECT_EQ(items[1], "line 51");
+    PushCommandHistory(items, " ", 50);
+    EXPECT_EQ(items.front(), "line 10");
 }
 
 TEST(CommandLineLogic, EnterRunsWithoutAltCtrlAndMeta)

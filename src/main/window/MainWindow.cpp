@@ -6,8 +6,10 @@
 #include "config/DefaultHotkeys.h"
 #include "config/FormSessionStorage.h"
 #include "config/Histories.h"
+#include "controls/LUXComboBox.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "controls/terminal/PtyDevice.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/ColumnSets.h"
@@ -160,6 +162,7 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
     onShow = [this](Form&) { frmMainShow(); };
     onCloseQuery = [this](Form&, bool& canClose) { FormCloseQuery(canClose); };
     onClose = [this](Form&, CloseAction& action) { frmMainClose(action); };
+    InstallCommandLine();
 
     // The after-construction step: the panels are laid out once, by the split, after FormCreate.
     ResizingFilePanels = true;
@@ -259,7 +262,7 @@ void TfrmMain::BuildControls()
     lblCommandPath->SetAlign(Align::Left);
     lblCommandPath->SetAutoSize(true);
     lblCommandPath->GetBorderSpacing().right = 4;
-    edtCommand = &pnlCmdLine->Add<ComboBox>();
+    edtCommand = &pnlCmdLine->Add<controls::TComboBoxWithDelItems>();
     edtCommand->SetName("edtCommand");
     edtCommand->SetAlign(Align::Client);
     nbConsole = &pnlCommand->Add<PageControl>();

@@ -48,6 +48,11 @@ namespace commands
 class IFormCommands;
 class TMainCommands;
 } // namespace commands
+namespace controls
+{
+class TCustomPtyDevice;
+class TVirtualTerminal;
+} // namespace controls
 namespace config
 {
 struct TMainSettings;
@@ -448,6 +453,44 @@ private:
     std::shared_ptr<TFreeSpaceLink> m_freeSpaceLink;
     bool m_driveObserverAdded = false;
     // --- end of drives, drive bars and free space ---
+
+public:
+    // --- Command line and console (MainWindowCommandLine.cpp) ---
+    bool IsCommandLineVisible() const;
+    // Shows a temporary command line when the permanent one is off or hidden.
+    void ShowCommandLine(bool focus);
+    // Shows and focuses the command line and appends `text`, the caret at the end.
+    void InsertIntoCommandLine(const std::string& text);
+    // Runs the line in the active folder, empties the command line and returns to the panel.
+    void RunCommandLine(bool runInTerminal);
+    void ExecuteCommandLine(const std::string& line, bool runInTerminal);
+    // Creates or frees the terminal and its pseudo console by Layout/TermWindow.
+    void UpdateTerminal();
+    void ToggleFullscreenConsole();
+    // The external-command runner: "cm_" names run as commands, other programs start in `path`.
+    void ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
+                           bool runInTerminal);
+    void TypeShortcutIntoCommandLine(unsigned shift, std::uint16_t& key);
+    // The line as the active panel's archive or plug-in source's execute operation.
+    void ExecuteInFileSource(const std::string& line);
+    controls::TVirtualTerminal* Terminal() const noexcept { return m_terminal; }
+    controls::TCustomPtyDevice* PseudoConsole() const noexcept { return m_pseudoConsole.get(); }
+
+private:
+    // Hooks the command line's and the form's key events; once, from the constructor.
+    void InstallCommandLine();
+    void edtCommandKeyDown(std::uint16_t& key, unsigned shift);
+    void edtCommandExit();
+    void FormKeyDown(std::uint16_t& key, unsigned shift);
+    void FormKeyPress(std::string& character);
+    void ConsoleSplitterMoved();
+    bool PanelFocused() const;
+    bool CommandLineEmpty() const;
+    void SetCommandLineCaretAtEnd();
+    void FreeTerminal() noexcept;
+    controls::TVirtualTerminal* m_terminal = nullptr;
+    std::unique_ptr<controls::TCustomPtyDevice> m_pseudoConsole;
+    // --- end of command line and console ---
 
 private:
     void BuildControls();

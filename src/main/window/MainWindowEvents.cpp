@@ -368,10 +368,4 @@ void TfrmMain::FileViewFreeAsync(std::unique_ptr<framework::Component> view)
 // The shell folder tree comes with the tool bars.
 void TfrmMain::SyncTreeToActivePath() {}
 
-// The command line's prompt comes with the command line and console.
-void TfrmMain::UpdateCommandLinePath() {}
-
-// No pseudo-console exists yet; the terminal's change of folder goes here.
-void TfrmMain::ChangeTerminalDirectory(const std::string&) {}
-
 } // namespace mainwindow

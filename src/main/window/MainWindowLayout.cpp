@@ -299,9 +299,10 @@ void TfrmMain::UpdateWindowView()
     LogSplitter->SetVisible(s.layoutLogWindow);
     seLogWindow->SetFont(FontOf(s.fonts[config::rvfLog]));
 
-    // 13. Command line and console; the terminal comes with the console.
+    // 13. Command line and console.
     pnlCmdLine->SetVisible(s.layoutCmdLine);
     pnlCommand->SetVisible(s.layoutCmdLine || s.layoutTermWindow);
+    UpdateTerminal();
 
     // 14. Function keys.
     pnlKeys->SetVisible(s.layoutKeyButtons);

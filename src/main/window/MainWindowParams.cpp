@@ -104,7 +104,11 @@ void TfrmMain::OpenPathInNewTab(TFileViewNotebook& notebook, std::string_view pa
     // which would load a delayed view anyway: the view is made loading.
     TFileView* view = mainwindow::CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), path);
     if (!view)
+    {
+        // No tab without a view.
+        notebook.RemovePage(page.PageIndex());
         return;
+    }
     SortByDefaultColumn(*view);
     AssignFileViewEvents(*view);
     page.MakeActive();

@@ -180,6 +180,13 @@ TEST_F(MainWindowParamsGui, NewTabAddsTheLastPageAndActivatesIt)
     EXPECT_EQ(Path(window.FrameLeft()), m_root + "b\\");
     window.FrameRight()->SetCurrentPath(m_root + "a\\sub\\");
     EXPECT_NE(window.Caption().find("sub"), std::string::npos) << window.Caption();
+
+    // A view that cannot be made leaves no empty tab behind.
+    SetCreateFileViewFunction([](Control&, const filesources::IFileSourceRef&, std::string_view) -> TFileView*
+                              { return nullptr; });
+    window.ApplyCommandLineParams(MakeRecord({"", "", m_root + "b", true, -1}));
+    EXPECT_EQ(window.RightNotebook->PageCount(), 3);
+    EXPECT_EQ(window.RightNotebook->ActivePageIndex(), 2);
 }
 
 TEST_F(MainWindowParamsGui, EmptyRecordLeavesThePanelsButFocusesTheChosenOne)

@@ -235,6 +235,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     {
         const config::TMainSettings& settings = configuration.settings;
         ApplyLoadedSettings(settings);
+        // A start that hands its paths over lets the running window come to the front, which the
+        // system allows only to the process the user started last.
+        if (settings.onlyOneAppInstance || startup::CommandLineParams.Client)
+            ::AllowSetForegroundWindow(ASFW_ANY);
         startup::InitInstance(settings.onlyOneAppInstance);
         running = startup::IsUniqueInstance();
         if (!running)

@@ -10,7 +10,8 @@ namespace startup
 void ParseCommandLine()
 {
     std::vector<std::string> arguments;
-    for (int index = 0; index <= foundation::ParamCountUtf8(); ++index)
+    // The count includes the program itself.
+    for (int index = 0; index < foundation::ParamCountUtf8(); ++index)
         arguments.push_back(foundation::ParamStrUtf8(index));
     std::string currentDir = foundation::GetCurrentDir();
     if (!currentDir.empty() && currentDir.back() != '\\')

@@ -404,15 +404,10 @@ void TfrmMain::FormCreate()
     LeftNotebook = &CreateNotebook(*pnlLeft, 0);
     RightNotebook = &CreateNotebook(*pnlRight, 1);
 
-    // Hand-overs of later starts bring this window forward; applying their paths comes with the
-    // command-line parameters.
     if (startup::UniqueInstance)
-        startup::UniqueInstance->OnMessage = [this](startup::TUniqueInstance&, const startup::TCommandLineParams&)
-        {
-            if (GetWindowState() == WindowState::Minimized)
-                SetWindowState(WindowState::Normal);
-            ::SetForegroundWindow(Handle());
-        };
+        startup::UniqueInstance->OnMessage =
+            [this](startup::TUniqueInstance& sender, const startup::TCommandLineParams& params)
+        { OnUniqueInstanceMessage(sender, params); };
 
     controls::TMainFormServices formServices;
     formServices.actions = actionLst;

@@ -89,6 +89,11 @@ namespace toolbar
 {
 class TLUXToolBar;
 }
+namespace startup
+{
+struct TCommandLineParams;
+class TUniqueInstance;
+} // namespace startup
 
 namespace mainwindow
 {
@@ -491,6 +496,30 @@ private:
     controls::TVirtualTerminal* m_terminal = nullptr;
     std::unique_ptr<controls::TCustomPtyDevice> m_pseudoConsole;
     // --- end of command line and console ---
+
+public:
+    // --- Applying command-line parameters (MainWindowParams.cpp) ---
+    // A record handed over by a later start of the program: the window comes back to the user, then
+    // the record's paths open. Another process's paths only navigate: nothing named is opened or run.
+    void OnUniqueInstanceMessage(startup::TUniqueInstance& sender, const startup::TCommandLineParams& params);
+    // Out of the tray, or out of the minimised state into the one before it; then to the front.
+    void RestoreWindow();
+    // The left, right and active-panel paths (in new tabs with NewTab), the chosen panel, and the focus
+    // to the active view.
+    void ApplyCommandLineParams(startup::TCommandLineParams params);
+    enum class TOpenPathIn
+    {
+        ActivePage,
+        NewTab,
+    };
+    // Nothing for an empty path; a file opens its folder with the cursor on it.
+    void OpenPathInNotebook(fileviews::TFileViewNotebook& notebook, std::string_view path, TOpenPathIn where);
+    // A columns view on the local file system at `path`, on a new last page that becomes the active one.
+    void OpenPathInNewTab(fileviews::TFileViewNotebook& notebook, std::string_view path);
+
+private:
+    void RestoreFromTray();
+    // --- end of applying command-line parameters ---
 
 private:
     void BuildControls();

@@ -285,8 +285,7 @@ void TfrmMain::LoadTabs()
         params.ActivePanelSpecified = 1;
         params.ActiveRight = m_settings->activeRight ? 1 : 0;
     }
-    // Of the parameters only the active panel is applied yet; their paths come with the command line.
-    SelectedPanel = params.ActiveRight ? 1 : 0;
+    ApplyCommandLineParams(params);
 
     if (m_settings->delayLoadingTabs)
         for (TFileView* view : {FrameLeft(), FrameRight()})

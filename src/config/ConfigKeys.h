@@ -28,6 +28,25 @@ constexpr size_t kTreeViewMenuContextCount = 7;
 // Search, packer, content, file-system and lister plug-ins.
 constexpr size_t kPluginKindCount = 5;
 
+// The bits of TMainSettings::tabsOptions ("Tabs/Options").
+constexpr int32_t kTabsShowAlways = 0x1;
+constexpr int32_t kTabsMultiLine = 0x2;
+constexpr int32_t kTabsLimitLength = 0x8;
+constexpr int32_t kTabsConfirmCloseAll = 0x10;
+constexpr int32_t kTabsOpenForeground = 0x40;
+constexpr int32_t kTabsOpenNearCurrent = 0x80;
+constexpr int32_t kTabsLockedAsterisk = 0x100;
+// Choosing a panel's tab, drive button or drive activates the panel.
+constexpr int32_t kTabsActivateOnClick = 0x200;
+constexpr int32_t kTabsCloseButtons = 0x400;
+// Tabs showing the same place close before the tabs are saved on exit.
+constexpr int32_t kTabsCloseDuplicatesOnExit = 0x800;
+constexpr int32_t kTabsShowDriveLetter = 0x2000;
+// A locked tab's new folder opens in a tab showing it already, where there is one.
+constexpr int32_t kTabsReuseExisting = 0x4000;
+constexpr int32_t kTabsConfirmCloseLocked = 0x8000;
+constexpr int32_t kTabsKeepRenamedNameBackToNormal = 0x10000;
+
 // The settings that the keys fill: one member a key, named after its section and key, with the
 // default that SetDefaultOptions gives (the key table holds the same defaults; a test holds both to
 // the documented ones).

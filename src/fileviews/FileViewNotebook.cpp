@@ -1,5 +1,6 @@
 #include "fileviews/FileViewNotebook.h"
 
+#include "config/ConfigKeys.h"
 #include "filesources/archives/ArchiveFileSource.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/PathUtils.h"
@@ -20,14 +21,6 @@ namespace fileviews
 
 namespace
 {
-
-// Bits of Tabs/Options.
-constexpr int32_t kTabsShowAlways = 0x1;
-constexpr int32_t kTabsLimitLength = 0x8;
-constexpr int32_t kTabsOpenNearCurrent = 0x80;
-constexpr int32_t kTabsLockedAsterisk = 0x100;
-constexpr int32_t kTabsShowDriveLetter = 0x2000;
-constexpr int32_t kTabsKeepRenamedNameBackToNormal = 0x10000;
 
 bool TabOption(int32_t bit)
 {
@@ -192,7 +185,7 @@ void TFileViewPage::SetLockState(TTabLockState state)
     else
     {
         LockPath.clear();
-        if (!TabOption(kTabsKeepRenamedNameBackToNormal))
+        if (!TabOption(config::kTabsKeepRenamedNameBackToNormal))
             OwnTitle.clear();
     }
     LockState = state;
@@ -224,11 +217,11 @@ void TFileViewPage::RefreshCaption()
         title = foundation::LastPathComponent(path);
     DisplayTitle = title;
 
-    if (TabOption(kTabsShowDriveLetter))
+    if (TabOption(config::kTabsShowDriveLetter))
         title = DrivePrefix(archive ? std::string_view(archive->GetArchiveFileName()) : std::string_view(path)) + title;
-    if (LockState != tlsNormal && TabOption(kTabsLockedAsterisk))
+    if (LockState != tlsNormal && TabOption(config::kTabsLockedAsterisk))
         title = "*" + title;
-    if (TabOption(kTabsLimitLength))
+    if (TabOption(config::kTabsLimitLength))
     {
         const int32_t limit = std::max<int32_t>(FileViewSettings().tabsCharacterLimit, 0);
         if (foundation::CodePointCount(title) > static_cast<size_t>(limit))
@@ -348,7 +341,7 @@ TFileViewPage& TFileViewNotebook::InsertPage(int index)
 
 TFileViewPage& TFileViewNotebook::NewEmptyPage()
 {
-    return InsertPage(TabOption(kTabsOpenNearCurrent) ? ActivePageIndex() + 1 : PageCount());
+    return InsertPage(TabOption(config::kTabsOpenNearCurrent) ? ActivePageIndex() + 1 : PageCount());
 }
 
 TFileViewPage* TFileViewNotebook::NewPage(TFileView* fileView)
@@ -384,7 +377,7 @@ void TFileViewNotebook::DestroyAllPages()
 
 void TFileViewNotebook::UpdateTabRow()
 {
-    SetShowTabs((PageCount() > 1 || TabOption(kTabsShowAlways)) && FileViewSettings().layoutDirectoryTabs);
+    SetShowTabs((PageCount() > 1 || TabOption(config::kTabsShowAlways)) && FileViewSettings().layoutDirectoryTabs);
 }
 
 void TFileViewNotebook::ActivatePrevTab()

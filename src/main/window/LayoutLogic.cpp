@@ -1,5 +1,7 @@
 #include "main/window/LayoutLogic.h"
 
+#include "config/ConfigKeys.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,10 +12,7 @@ namespace mainwindow
 namespace
 {
 
-// Bits of the tab options.
-constexpr int32_t kTabsShowAlways = 0x1;
-constexpr int32_t kTabsMultiLine = 0x2;
-constexpr int32_t kTabsCloseButtons = 0x400;
+// The "Tabs/Position" of tabs below the pages.
 constexpr int32_t kTabsPositionBottom = 1;
 
 } // namespace
@@ -72,9 +71,9 @@ TDriveInfoAnchors DriveInfoAnchors(bool withButtons, bool labelShown, bool indic
 TNotebookOptions NotebookOptions(int pageCount, int32_t tabsOptions, int32_t tabsPosition, bool directoryTabs) noexcept
 {
     TNotebookOptions options;
-    options.showTabs = (pageCount > 1 || (tabsOptions & kTabsShowAlways) != 0) && directoryTabs;
-    options.closeButtons = (tabsOptions & kTabsCloseButtons) != 0;
-    options.multiLine = (tabsOptions & kTabsMultiLine) != 0;
+    options.showTabs = (pageCount > 1 || (tabsOptions & config::kTabsShowAlways) != 0) && directoryTabs;
+    options.closeButtons = (tabsOptions & config::kTabsCloseButtons) != 0;
+    options.multiLine = (tabsOptions & config::kTabsMultiLine) != 0;
     options.tabsAtBottom = tabsPosition == kTabsPositionBottom;
     return options;
 }

@@ -66,9 +66,6 @@ const foundation::ResourceString rsMsgCloseConfirmation{"ulng.rsmsgcloseconfirma
                                                         "Are you sure you want to quit?"};
 
 constexpr int kSplitterWidth = 4;
-// The tab option that closes tabs showing the same place before the tabs are saved on exit.
-constexpr int32_t kTabCloseDuplicatesOnExit = 0x800;
-
 TCreateFileViewFunction& CreateFileViewHook()
 {
     static TCreateFileViewFunction hook;
@@ -636,7 +633,7 @@ void TfrmMain::FinishClose()
     if (m_closing)
         return;
     m_closing = true;
-    if (m_settings->tabsOptions & kTabCloseDuplicatesOnExit)
+    if (m_settings->tabsOptions & config::kTabsCloseDuplicatesOnExit)
     {
         CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"LeftTabs"});
         CommandTable().ExecuteCommand("cm_CloseDuplicateTabs", {"RightTabs"});

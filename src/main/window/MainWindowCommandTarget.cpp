@@ -57,11 +57,6 @@ framework::Rect ScreenRect(const framework::Control& control, const framework::R
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-// The tab options' bits the commands read.
-constexpr int32_t kTabsConfirmCloseAll = 0x10;
-constexpr int32_t kTabsOpenForeground = 0x40;
-constexpr int32_t kTabsLockedAsterisk = 0x100;
-
 } // namespace
 
 template <class Base> filesources::IFileSourceRef TMainFileViewOf<Base>::GetFileSource() const
@@ -644,13 +639,13 @@ bool TMainWindowCommandTarget::TabOptionSet(commands::TTabOption option) const
     switch (option)
     {
     case commands::TTabOption::ConfirmCloseAll:
-        bit = kTabsConfirmCloseAll;
+        bit = config::kTabsConfirmCloseAll;
         break;
     case commands::TTabOption::NewTabInForeground:
-        bit = kTabsOpenForeground;
+        bit = config::kTabsOpenForeground;
         break;
     case commands::TTabOption::LockedTabsWithAsterisk:
-        bit = kTabsLockedAsterisk;
+        bit = config::kTabsLockedAsterisk;
         break;
     }
     return (m_window.Settings().tabsOptions & bit) != 0;

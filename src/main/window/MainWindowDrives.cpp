@@ -75,9 +75,6 @@ struct TFreeSpaceLink
 namespace
 {
 
-// Choosing a panel's tab, drive button or drive activates the panel.
-constexpr int32_t kTabActivateOnClick = 0x200;
-
 TfrmMain::TFreeSpaceQuery& FreeSpaceQueryHook()
 {
     static TfrmMain::TFreeSpaceQuery hook;
@@ -403,7 +400,7 @@ void TfrmMain::SetPanelDrive(int32_t panel, const TDrive* drive, bool activate)
         };
         filesources::ChooseFileSystemFileSource(*target, ChooseDriveFolder(choice));
     }
-    if (activate && (m_settings->tabsOptions & kTabActivateOnClick))
+    if (activate && (m_settings->tabsOptions & config::kTabsActivateOnClick))
         SetActiveFrame(panel);
 }
 
@@ -411,7 +408,7 @@ void TfrmMain::ShowDrivesList(int32_t panel)
 {
     if (panel != 0 && panel != 1)
         return;
-    if (m_settings->tabsOptions & kTabActivateOnClick)
+    if (m_settings->tabsOptions & config::kTabsActivateOnClick)
         SetActiveFrame(panel);
     SpeedButton& button = panel == 0 ? *btnLeftDrive : *btnRightDrive;
     Panel& row = panel == 0 ? *pnlLeftTools : *pnlRightTools;

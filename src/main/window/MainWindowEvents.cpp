@@ -36,9 +36,6 @@ namespace
 const foundation::ResourceString rsMsgTabLockedOpenInNewTab{"ulng.rsmsgtablockedopeninnewtab",
                                                             "This tab (%s) is locked! Open directory in another tab?"};
 
-// Opens a folder of a locked tab in a tab showing it already.
-constexpr int32_t kTabReuseExisting = 0x4000;
-
 TFileViewPage* PageOf(const TFileView& view)
 {
     return dynamic_cast<TFileViewPage*>(view.GetNotebookPage());
@@ -131,7 +128,7 @@ bool TfrmMain::FileViewBeforeChangePath(TFileView& fileView, const IFileSourceRe
         if (newFileSource && notebook)
         {
             TFileViewPage* existing = nullptr;
-            if (m_settings->tabsOptions & kTabReuseExisting)
+            if (m_settings->tabsOptions & config::kTabsReuseExisting)
                 for (int i = 0; i < notebook->PageCount() && !existing; ++i)
                     if (TFileView* view = notebook->GetFileViewOnPage(i);
                         view && SameText(view->GetCurrentAddress(), newFileSource->GetCurrentAddress()) &&

@@ -42,9 +42,6 @@ namespace
 const foundation::ResourceString rsMsgCloseLockedTab{"ulng.rsmsgcloselockedtab",
                                                      "This tab (%s) is locked! Close anyway?"};
 
-// Tabs/Options: ask before closing a locked tab.
-constexpr int32_t kTabConfirmCloseLocked = 0x8000;
-
 TCreateFileViewFromConfigFunction& CreateFileViewFromConfigHook()
 {
     static TCreateFileViewFromConfigFunction hook;
@@ -357,7 +354,8 @@ int TfrmMain::RemovePage(TFileViewNotebook& notebook, int index, bool closeLocke
     if (notebook.PageCount() <= 1 || index < 0 || index >= notebook.PageCount())
         return -1;
     TFileViewPage& page = *notebook.GetPage(index);
-    const bool confirm = confirmMode == 0 ? (m_settings->tabsOptions & kTabConfirmCloseLocked) != 0 : confirmMode == 1;
+    const bool confirm =
+        confirmMode == 0 ? (m_settings->tabsOptions & config::kTabsConfirmCloseLocked) != 0 : confirmMode == 1;
     int result = 0;
     if (page.LockState != fileviews::tlsNormal && confirm)
     {

@@ -36,6 +36,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -239,7 +240,9 @@ void TfrmMain::BuildControls()
         *keys[i] = &key;
     }
 
-    seLogWindow = &AddPanel(*this, "seLogWindow", Align::Bottom);
+    seLogWindow = &Add<LogView>();
+    seLogWindow->SetName("seLogWindow");
+    seLogWindow->SetAlign(Align::Bottom);
     seLogWindow->SetBounds(0, 620, 1024, 60);
     seLogWindow->Hide();
     LogSplitter = &Add<Splitter>();

@@ -18,6 +18,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Handles.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"

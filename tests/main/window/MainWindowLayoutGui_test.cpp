@@ -19,6 +19,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"

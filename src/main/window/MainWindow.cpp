@@ -316,6 +316,7 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
+    BuildProgressControls();
 
     EnableAlign();
 }
@@ -451,6 +452,7 @@ void TfrmMain::FormCreate()
         m_driveWatcherStarted = true;
     }
     BuildDriveControls();
+    InstallProgressEvents();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();
@@ -666,6 +668,7 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
+        EndProgressEvents();
         EndDriveEvents();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();

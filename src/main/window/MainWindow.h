@@ -56,6 +56,7 @@ class TMainCommands;
 namespace controls
 {
 class TCustomPtyDevice;
+class TOperationsPanel;
 class TVirtualTerminal;
 } // namespace controls
 namespace config
@@ -535,6 +536,8 @@ public:
     void AllProgressOnUpdateTimer();
     // Whether the progress timer is to run now: a display of the progress is on and operations exist.
     bool ProgressTimerWanted() const;
+    // The strip of operations in PanelAllProgress, made and freed by the setting; the timer follows.
+    void UpdateOperationsStrip();
     // Shows or hides the log with its splitter, the splitter right above the log.
     void ShowLogWindow(bool show);
     // By the item's tag: 0 copy, 1 select all, 2 clear (the command), 3 hide.
@@ -566,6 +569,7 @@ private:
     void EndProgressEvents() noexcept;
     // The log's way into the window while the window exists.
     std::unique_ptr<foundation::LogWindowHost> m_logHost;
+    controls::TOperationsPanel* m_operationsStrip = nullptr;
     bool m_progressListenerAdded = false;
     // --- end of operation progress and log window ---
 

@@ -3,11 +3,12 @@
 namespace framework
 {
 
-LogView::LogView() = default;
-
 void LogView::AppendLine(std::string text, int type)
 {
+    BeginUpdate();
     AddLine(std::move(text), static_cast<std::uint32_t>(type));
+    CaretToLastLine();
+    EndUpdate();
 }
 
 int LogView::LineType(int line) const
@@ -23,6 +24,13 @@ LogView::LineColors LogView::ColorsOfLine(int line)
     if (!colors.special)
         colors = {};
     return colors;
+}
+
+void LogView::GetLineColors(int line, Color& foreground, Color& background)
+{
+    const LineColors colors = ColorsOfLine(line);
+    foreground = colors.foreground;
+    background = colors.background;
 }
 
 } // namespace framework

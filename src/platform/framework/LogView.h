@@ -1,6 +1,6 @@
 // A read-only log: lines that each carry a message type, drawn in the colours an owner's callback
-// gives per line, with the text view's selection, copying and select-all. A new line takes the
-// caret and is scrolled into view, so the newest message is always on screen.
+// gives per line, with the text view's selection (mouse and keys), copying, select-all and clearing.
+// A new line takes the caret and is scrolled into view, so the newest message is on screen.
 #pragma once
 
 #include "platform/framework/TextView.h"
@@ -14,8 +14,6 @@ namespace framework
 class LogView : public TextView
 {
 public:
-    LogView();
-
     // Appends the text as a new line of the type, moves the caret onto it and scrolls to it.
     void AppendLine(std::string text, int type);
     int LineCount() const noexcept { return Lines().LineCount(); }
@@ -29,13 +27,16 @@ public:
         Color background = kColorNone;
     };
     // The colours the line is drawn in: the callback's when it marks the line special, else the
-    // view's own (the window's text colour on no background of its own).
+    // view's own (the window's text colour on the view's background).
     LineColors ColorsOfLine(int line);
 
-    // Asked for each line drawn; `special` set means the line takes `foreground` and `background`
-    // (kColorNone: the view's background).
+    // Asked for each line drawn, with the view's own colours; `special` set means the line takes
+    // `foreground` and `background` (kColorNone: the view's background).
     std::function<void(LogView& sender, int line, bool& special, Color& foreground, Color& background)>
         onSpecialLineColors;
+
+protected:
+    void GetLineColors(int line, Color& foreground, Color& background) override;
 };
 
 } // namespace framework

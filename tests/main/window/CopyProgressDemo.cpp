@@ -3,26 +3,13 @@
 // error line; for the screenshot of tests/main/window/copy-progress-screenshots. Not part of ravlen.exe.
 //
 //   copy_progress_demo.exe [--close-after=<ms>]
-#include "config/ConfigKeys.h"
-#include "config/ConfigPaths.h"
-#include "controls/FileOpDlg.h"
-#include "controls/ShowMsg.h"
-#include "filesources/FileFunctions.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
 #include "filesources/OperationsManager.h"
-#include "filesources/filesystem/FileSourceUtilServices.h"
-#include "fileviews/ColumnsFileView.h"
-#include "fileviews/FileViewSettings.h"
-#include "fileviews/icons/ColumnsGridIcons.h"
-#include "fileviews/icons/PixMapManager.h"
 #include "foundation/OperationLog.h"
-#include "foundation/UserFolders.h"
-#include "main/window/MainWindow.h"
-#include "platform/framework/Application.h"
+#include "main/window/MainWindowDemo.h"
 #include "platform/framework/DemoSupport.h"
-#include "platform/framework/Wide.h"
 
 #include <windows.h>
 
@@ -70,33 +57,10 @@ private:
 int wmain(int argc, wchar_t** argv)
 {
     using namespace framework;
-    Application& application = Application::Instance();
-    application.Initialize();
-    controls::InstallDialogs();
-    controls::InstallProgressWindows();
-    filesources::InstallFileSourceUtilServices();
-    fileviews::icons::InstallFileViewIcons();
-    fileviews::icons::InstallColumnsGridIcons();
-
     static config::TMainSettings settings;
     settings.layoutProgressInMenuBar = true;
     settings.layoutLogWindow = true;
-    filesources::FillFileFunctionList();
-    fileviews::SetFileViewSettings(&settings);
-    wchar_t self[MAX_PATH];
-    std::wstring program(self, ::GetModuleFileNameW(nullptr, self, MAX_PATH));
-    config::ExePath = Narrow(program.substr(0, program.find_last_of(L'\\') + 1));
-    fileviews::icons::CreatePixMapManager(fileviews::icons::PixMapManagerSettingsFrom(
-        settings, config::ExePath, foundation::GetUserDataDir(), true, config::ExePath));
-    mainwindow::SetCreateFileViewFunction(
-        [](Control& parent, const filesources::IFileSourceRef& source, std::string_view path) -> fileviews::TFileView*
-        { return &fileviews::CreateColumnsFileView(parent, source, path); });
-
-    mainwindow::TMainWindowEnvironment environment;
-    environment.settings = &settings;
-    auto& window = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
-    window.SetBounds(0, 0, 900, 600);
-    window.Show();
+    mainwindow::TfrmMain& window = mainwindow::demo::ShowDemoMainWindow(settings, 900, 600);
     filesources::ChooseFileSystemFileSource(*window.FrameLeft(), "C:\\windows\\");
     filesources::ChooseFileSystemFileSource(*window.FrameRight(), "C:\\users\\");
 
@@ -110,9 +74,10 @@ int wmain(int argc, wchar_t** argv)
     OperationSettings().ProgressKind = 2;
     OperationsManager().AddOperationToQueue(std::make_unique<THeldCopy>(0.42), FreeOperationsQueueId, false, true);
 
+    Application& application = Application::Instance();
     demo::CloseAfterOption(application, argc, argv);
     application.Run();
     OperationsManager().StopAll();
-    fileviews::icons::DestroyPixMapManager();
+    mainwindow::demo::EndDemo();
     return 0;
 }

@@ -36,6 +36,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -239,7 +240,9 @@ void TfrmMain::BuildControls()
         *keys[i] = &key;
     }
 
-    seLogWindow = &AddPanel(*this, "seLogWindow", Align::Bottom);
+    seLogWindow = &Add<LogView>();
+    seLogWindow->SetName("seLogWindow");
+    seLogWindow->SetAlign(Align::Bottom);
     seLogWindow->SetBounds(0, 620, 1024, 60);
     seLogWindow->Hide();
     LogSplitter = &Add<Splitter>();
@@ -313,6 +316,7 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
+    BuildProgressControls();
 
     EnableAlign();
 }
@@ -448,6 +452,7 @@ void TfrmMain::FormCreate()
         m_driveWatcherStarted = true;
     }
     BuildDriveControls();
+    InstallProgressEvents();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();
@@ -663,6 +668,7 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
+        EndProgressEvents();
         EndDriveEvents();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();

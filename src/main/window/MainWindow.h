@@ -7,7 +7,9 @@
 #include "config/Histories.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
+#include "foundation/OperationLog.h"
 #include "main/window/WindowState.h"
+#include "platform/framework/Color.h"
 #include "platform/framework/Form.h"
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace framework
 {
@@ -25,7 +28,9 @@ class Button;
 class ComboBox;
 class ImageList;
 class Label;
+class LogView;
 class MainMenu;
+class MenuItem;
 class PageControl;
 class PaintBox;
 class Panel;
@@ -51,6 +56,7 @@ class TMainCommands;
 namespace controls
 {
 class TCustomPtyDevice;
+class TOperationsPanel;
 class TVirtualTerminal;
 } // namespace controls
 namespace config
@@ -71,7 +77,9 @@ class Element;
 namespace filesources
 {
 class TOperationsManager;
-}
+class TOperationsManagerItem;
+enum TOperationManagerEvent : uint8_t;
+} // namespace filesources
 namespace rtl
 {
 class TStringList;
@@ -244,8 +252,7 @@ public:
     framework::PageControl* nbConsole = nullptr;
     framework::TabSheet* pgConsole = nullptr;
     framework::Splitter* LogSplitter = nullptr;
-    // The log window's place; the log itself comes with the operations' progress.
-    framework::Panel* seLogWindow = nullptr;
+    framework::LogView* seLogWindow = nullptr;
     framework::Panel* pnlKeys = nullptr;
     framework::Button* btnF3 = nullptr;
     framework::Button* btnF4 = nullptr;
@@ -520,6 +527,51 @@ public:
 private:
     void RestoreFromTray();
     // --- end of applying command-line parameters ---
+
+public:
+    // --- Operation progress and log window (MainWindowProgress.cpp) ---
+    // The operations manager's listener: the menu-bar progress items come with the first operation
+    // and go with the last, every finished operation plays its sound, and the timer follows.
+    void OperationManagerNotify(filesources::TOperationsManagerItem& item, filesources::TOperationManagerEvent event);
+    void AllProgressOnUpdateTimer();
+    // Whether the progress timer is to run now: a display of the progress is on and operations exist.
+    bool ProgressTimerWanted() const;
+    // The strip of operations in PanelAllProgress, made and freed by the setting; the timer follows.
+    void UpdateOperationsStrip();
+    // Shows or hides the log with its splitter, the splitter right above the log.
+    void ShowLogWindow(bool show);
+    // By the item's tag: 0 copy, 1 select all, 2 clear (the command), 3 hide.
+    void miLogMenuClick(framework::MenuItem& sender);
+    void seLogWindowSpecialLineColors(framework::LogView& sender, int line, bool& special, framework::Color& foreground,
+                                      framework::Color& background);
+    // The log's lines as they are drawn.
+    struct TLogWindowLine
+    {
+        std::string text;
+        int type = 0;
+        framework::Color foreground = 0;
+    };
+    std::vector<TLogWindowLine> LogWindowLines() const;
+    framework::MenuItem* mnuAllOperProgress = nullptr;
+    framework::MenuItem* mnuAllOperStart = nullptr;
+    framework::MenuItem* mnuAllOperPause = nullptr;
+    framework::MenuItem* mnuAllOperStop = nullptr;
+    framework::MenuItem* miLogCopy = nullptr;
+    framework::MenuItem* miLogSelectAll = nullptr;
+    framework::MenuItem* miLogClear = nullptr;
+    framework::MenuItem* miLogHide = nullptr;
+
+private:
+    // The log view, the log menu and the menu-bar progress items; from BuildControls.
+    void BuildProgressControls();
+    // Registers the manager's listener and the log's host; once, from FormCreate.
+    void InstallProgressEvents();
+    void EndProgressEvents() noexcept;
+    // The log's way into the window while the window exists.
+    std::unique_ptr<foundation::LogWindowHost> m_logHost;
+    controls::TOperationsPanel* m_operationsStrip = nullptr;
+    bool m_progressListenerAdded = false;
+    // --- end of operation progress and log window ---
 
 private:
     void BuildControls();

@@ -17,6 +17,7 @@
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/Wide.h"
@@ -747,6 +748,11 @@ void TMainWindowCommandTarget::UpdateDriveButtons(commands::TFilePanelSelect sid
 void TMainWindowCommandTarget::ShowDrivesList(commands::TFilePanelSelect side)
 {
     m_window.ShowDrivesList(static_cast<int32_t>(side));
+}
+
+void TMainWindowCommandTarget::ClearLogWindow()
+{
+    m_window.seLogWindow->Clear();
 }
 
 void TMainWindowCommandTarget::MinimizeMainWindow()

@@ -18,6 +18,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Handles.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -289,10 +290,8 @@ void TfrmMain::UpdateWindowView()
     UpdateShellTree();
     UpdateTreeHiddenFiles();
 
-    // 11. Operations strip: it comes with the operations panel; the progress timer runs for them.
-    PanelAllProgress->Hide();
-    Timer->SetEnabled((s.layoutPanelOfOperationsInBackground || s.layoutProgressInMenuBar) &&
-                      m_operations->GetOperationsCount() > 0);
+    // 11. Operations strip, and the progress timer that runs for it and the menu-bar progress.
+    UpdateOperationsStrip();
 
     // 12. Log window.
     seLogWindow->SetVisible(s.layoutLogWindow);

@@ -16,16 +16,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace framework
 {
 class Action;
 class ActionList;
+class DragObject;
 class Button;
 class ComboBox;
 class ImageList;
 class Label;
 class MainMenu;
+class MenuItem;
 class PageControl;
 class PaintBox;
 class Panel;
@@ -42,6 +45,8 @@ class TFileView;
 class TFileViewNotebook;
 enum TChangePathReason : int32_t;
 class TFileViewPage;
+class TDropParams;
+enum TDropOperation : int32_t;
 } // namespace fileviews
 namespace commands
 {
@@ -88,7 +93,8 @@ struct TDrive;
 namespace toolbar
 {
 class TLUXToolBar;
-}
+class TLUXToolButton;
+} // namespace toolbar
 namespace startup
 {
 struct TCommandLineParams;
@@ -550,6 +556,48 @@ public:
     // Whether the first step of the last modal two-step copy ended finished.
     bool TemporaryCopySucceeded = false;
     // --- end of copy and move from the window ---
+
+public:
+    // --- Dropping files on the window and the drop menu (MainWindowDrops.cpp) ---
+    // A drop on a view, by its effect: copy, move or link carried out by the target view (which calls
+    // back PerformDropOperation), the drop menu for "ask"; other effects and empty lists end it.
+    void DropFiles(std::unique_ptr<fileviews::TDropParams> params);
+    // Keeps the parameters in DropParams, in place of any still pending, and pops the menu up at the
+    // drop point.
+    void ShowDropActionMenu(std::unique_ptr<fileviews::TDropParams> params);
+    void mnuDropClick(framework::MenuItem& item);
+    void PerformDropOperation(fileviews::TDropOperation operation, std::unique_ptr<fileviews::TDropParams> params);
+    // Files dropped on the window by another program: onto the panel under the mouse.
+    void FormDropFiles(framework::Form& sender, const std::vector<std::string>& fileNames);
+    // Files of the active panel dragged onto a drive button of either drive bar.
+    void dskLeftRightToolButtonDragDrop(toolbar::TLUXToolButton& sender, framework::DragObject& source);
+    // Files of a panel dragged onto a notebook's tab (`point` in the notebook's client co-ordinates).
+    void NotebookDragOver(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point,
+                          bool& accept);
+    void NotebookDragDrop(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point);
+    // Both panels' drag cursors follow the held keys.
+    void UpdateDragCursors(unsigned shift);
+    // The parameters of the open drop menu, until an item takes them or the menu closed without one.
+    std::unique_ptr<fileviews::TDropParams> DropParams;
+
+    // How a drop's copy or move starts: CopyFileList or MoveFileList unless replaced (empty: those again).
+    using TDropTransfer =
+        std::function<bool(TfrmMain& window, bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier)>;
+    static void SetDropTransferFunction(TDropTransfer transfer);
+
+private:
+    // Makes the drop menu and hooks the form, the views, and the drive bars; once, from FormCreate,
+    // before the drive buttons are made.
+    void InstallDrops();
+    void EndDrops() noexcept;
+    bool StartDropTransfer(bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // Counts the drop menus shown, so that a menu's late discarding spares a newer menu's parameters.
+    unsigned m_dropMenuCount = 0;
+    // --- end of dropping files and the drop menu ---
 
 private:
     void BuildControls();

@@ -273,7 +273,7 @@ void TfrmMain::FormDropFiles(framework::Form&, const std::vector<std::string>& f
     }
     catch (const std::exception& error)
     {
-        controls::MsgError(error.what());
+        filesources::MsgBox(error.what(), {filesources::msmbOK}, filesources::msmbOK, filesources::msmbOK);
     }
 }
 

@@ -270,6 +270,11 @@ TEST_F(MainWindowDropsGui, EachDropEffectIsCarriedOutOnTheTargetView)
     EXPECT_FALSE(transfers[0].showDialog);
     window.DropFiles(Drop({}, TDropParams::deCopy));
     EXPECT_EQ(transfers.size(), 1u);
+    // The views hand their drops to the window through their services.
+    ASSERT_TRUE(fileviews::FileViewServices().dropFiles);
+    fileviews::FileViewServices().dropFiles(Drop(names, TDropParams::deMove));
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_TRUE(transfers[1].move);
 }
 
 TEST_F(MainWindowDropsGui, TheDropMenuHoldsTheParametersUntilAnItemOrItsClosingTakesThem)
@@ -408,6 +413,13 @@ TEST_F(MainWindowDropsGui, AWmDropFilesOfTwoFoldersCopiesEachFileFromItsOwnFolde
     ::SetCursorPos(centre.x, centre.y);
     window.FormDropFiles(window, {"", ""});
     EXPECT_EQ(transfers.size(), 1u);
+    EXPECT_TRUE(asked.empty());
+    // A name that is gone by now: an error box with OK, and no drop.
+    window.FormDropFiles(window, {names[0], m_outside + "second\\gone.txt"});
+    EXPECT_EQ(transfers.size(), 1u);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("gone.txt"), std::string::npos) << asked[0];
+    EXPECT_EQ(askedButtons, std::vector<filesources::TMyMsgButton>{filesources::msmbOK});
 }
 
 TEST_F(MainWindowDropsGui, ATabTakesFilesFromAnotherViewUnlessLockedAwayFromItsPath)

@@ -445,8 +445,9 @@ TEST_F(MainWindowDropsGui, ATabTakesFilesFromAnotherViewUnlessLockedAwayFromItsP
     };
     const auto accepts = [&](fileviews::TFileViewNotebook& notebook, Point point)
     {
+        // Through the notebook's own drag handling, as the drag manager asks it.
         bool accept = true;
-        window.NotebookDragOver(notebook, *drag, point, accept);
+        notebook.DragOver(*drag, point, DragState::Move, accept);
         return accept;
     };
     fileviews::TFileViewPage& otherTab = *window.RightNotebook->GetPage(1);
@@ -465,11 +466,11 @@ TEST_F(MainWindowDropsGui, ATabTakesFilesFromAnotherViewUnlessLockedAwayFromItsP
     // A drag that does not come from a view.
     framework::DragObject fromButton(*window.btnLeftHome);
     bool accept = true;
-    window.NotebookDragOver(*window.RightNotebook, fromButton, tabCentre(*window.RightNotebook, 1), accept);
+    window.RightNotebook->DragOver(fromButton, tabCentre(*window.RightNotebook, 1), DragState::Move, accept);
     EXPECT_FALSE(accept);
 
     // The drop copies the active panel's selection into the tab's folder, in the free queue.
-    window.NotebookDragDrop(*window.RightNotebook, *drag, tabCentre(*window.RightNotebook, 1));
+    window.RightNotebook->DragDrop(*drag, tabCentre(*window.RightNotebook, 1));
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_FALSE(transfers[0].move);
     EXPECT_EQ(transfers[0].source.Get(), window.FrameLeft()->GetFileSource().Get());
@@ -504,7 +505,7 @@ TEST_F(MainWindowDropsGui, ADriveButtonDropGoesIntoTheDrivesPathWithABackslash)
     button->DragOver(fromButton, {1, 1}, DragState::Move, accept);
     EXPECT_FALSE(accept);
 
-    window.dskLeftRightToolButtonDragDrop(*button, *drag);
+    button->DragDrop(*drag, {1, 1});
     ASSERT_EQ(transfers.size(), 1u);
     EXPECT_FALSE(transfers[0].move);
     EXPECT_EQ(transfers[0].targetPath, m_outside + "first\\");

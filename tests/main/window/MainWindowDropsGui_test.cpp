@@ -515,5 +515,30 @@ TEST_F(MainWindowDropsGui, ADriveButtonDropGoesIntoTheDrivesPathWithABackslash)
     EXPECT_EQ(transfers[0].queue, 0);
 }
 
+TEST_F(MainWindowDropsGui, TheFormsKeysTurnBothPanelsDragCursorsWhileADragRuns)
+{
+    TfrmMain& window = MakeWindow();
+    auto* left = dynamic_cast<fileviews::TFileViewWithMainCtrl*>(window.FrameLeft());
+    auto* right = dynamic_cast<fileviews::TFileViewWithMainCtrl*>(window.FrameRight());
+    ASSERT_TRUE(left && left->MainControl() && right && right->MainControl());
+    Control& source = *left->MainControl();
+    DragManager& drags = DragManager::Instance();
+    drags.BeginDragAt(source, DragStart::Immediate, source.ClientToScreen({5, 5}));
+    ASSERT_TRUE(drags.IsDragging());
+    std::uint16_t key = VK_SHIFT;
+    // The panel that is not focused hears of the keys only through the form.
+    window.onKeyDown(window, key, ShiftShift);
+    EXPECT_EQ(right->MainControl()->DragCursor(), kCursorSizeAll);
+    key = VK_CONTROL;
+    window.onKeyDown(window, key, ShiftShift | ShiftCtrl);
+    EXPECT_EQ(right->MainControl()->DragCursor(), kCursorHand);
+    window.onKeyUp(window, key, ShiftNone);
+    EXPECT_EQ(right->MainControl()->DragCursor(), kCursorDrag);
+    EXPECT_EQ(left->MainControl()->DragCursor(), kCursorDrag);
+    drags.CancelDrag();
+    window.onKeyUp(window, key, ShiftNone);
+    EXPECT_EQ(right->MainControl()->DragCursor(), kCursorNo);
+}
+
 } // namespace
 } // namespace mainwindow

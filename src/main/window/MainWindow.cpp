@@ -358,8 +358,7 @@ void TfrmMain::BuildSidePanel(Panel& side, bool left)
 void TfrmMain::FormCreate()
 {
     InstallApplicationEvents();
-    // Files dropped from other programs come with the window's drop handling; until then the window
-    // does not take them.
+    InstallDrops();
 
     // Caption base.
     MainTitle = std::string(foundation::kAppName);
@@ -504,6 +503,10 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
     TFileViewNotebook& notebook = parent.Add<TFileViewNotebook>(parent, side);
     notebook.SetName(side == 0 ? "nbLeft" : "nbRight");
     notebook.SetAlign(Align::Client);
+    notebook.onDragOver = [this, &notebook](Control&, framework::DragObject& source, Point point, DragState,
+                                            bool& accept) { NotebookDragOver(notebook, source, point, accept); };
+    notebook.onDragDrop = [this, &notebook](Control&, framework::DragObject& source, Point point)
+    { NotebookDragDrop(notebook, source, point); };
     return notebook;
 }
 
@@ -670,6 +673,7 @@ void TfrmMain::FormDestroy() noexcept
             }
         EndProgressEvents();
         EndDriveEvents();
+        EndDrops();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();
         foundation::LogDebug("Drive watcher finished");

@@ -24,6 +24,7 @@ namespace framework
 {
 class Action;
 class ActionList;
+class DragObject;
 class Button;
 class ComboBox;
 class ImageList;
@@ -47,6 +48,8 @@ class TFileView;
 class TFileViewNotebook;
 enum TChangePathReason : int32_t;
 class TFileViewPage;
+class TDropParams;
+enum TDropOperation : int32_t;
 } // namespace fileviews
 namespace commands
 {
@@ -96,7 +99,8 @@ struct TDrive;
 namespace toolbar
 {
 class TLUXToolBar;
-}
+class TLUXToolButton;
+} // namespace toolbar
 namespace startup
 {
 struct TCommandLineParams;
@@ -572,6 +576,78 @@ private:
     controls::TOperationsPanel* m_operationsStrip = nullptr;
     bool m_progressListenerAdded = false;
     // --- end of operation progress and log window ---
+
+public:
+    // --- Copy and move from the window (MainWindowCopyMove.cpp) ---
+    // The active panel's selection (or the file under the cursor) to `targetPath`: the other panel's
+    // source, or the active panel's own when the path is empty. True when an operation was queued;
+    // the selection is cleared then.
+    bool CopyFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    bool MoveFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // True when at least one operation was queued; the operations get clones of the list.
+    bool CopyFileList(const filesources::IFileSourceRef& sourceFileSource,
+                      const filesources::IFileSourceRef& targetFileSource, const filesources::TFiles& files,
+                      const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    bool MoveFileList(const filesources::IFileSourceRef& sourceFileSource,
+                      const filesources::IFileSourceRef& targetFileSource, const filesources::TFiles& files,
+                      const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // The dialog's question for the list; raises for an empty one.
+    std::string ComposeOperationQuestion(std::string_view singleFileFormat, std::string_view severalFilesFormat,
+                                         const filesources::TFiles& files) const;
+    // The target folder and rename mask an entered destination stands for.
+    void GetDestinationPathAndMask(const filesources::TFiles& files,
+                                   const filesources::IFileSourceRef& targetFileSource, std::string_view entered,
+                                   std::string_view baseFolder, std::string& path, std::string& mask) const;
+    // As GetDestinationPathAndMask, and a leading ".." at the source's root leaves it for the active
+    // panel's previous file source (`targetFileSource` becomes it, or null when there is none).
+    void GetDestinationFromDialog(const filesources::TFiles& files, const filesources::IFileSourceRef& sourceFileSource,
+                                  filesources::IFileSourceRef& targetFileSource, std::string_view entered,
+                                  std::string_view baseFolder, std::string& path, std::string& mask) const;
+    // Whether the first step of the last modal two-step copy ended finished.
+    bool TemporaryCopySucceeded = false;
+    // --- end of copy and move from the window ---
+
+public:
+    // --- Dropping files on the window and the drop menu (MainWindowDrops.cpp) ---
+    // A drop on a view, by its effect: copy, move or link carried out by the target view (which calls
+    // back PerformDropOperation), the drop menu for "ask"; other effects and empty lists end it.
+    void DropFiles(std::unique_ptr<fileviews::TDropParams> params);
+    // Keeps the parameters in DropParams, in place of any still pending, and pops the menu up at the
+    // drop point.
+    void ShowDropActionMenu(std::unique_ptr<fileviews::TDropParams> params);
+    void mnuDropClick(framework::MenuItem& item);
+    void PerformDropOperation(fileviews::TDropOperation operation, std::unique_ptr<fileviews::TDropParams> params);
+    // Files dropped on the window by another program: onto the panel under the mouse.
+    void FormDropFiles(framework::Form& sender, const std::vector<std::string>& fileNames);
+    // Files of the active panel dragged onto a drive button of either drive bar.
+    void dskLeftRightToolButtonDragDrop(toolbar::TLUXToolButton& sender, framework::DragObject& source);
+    // Files of a panel dragged onto a notebook's tab (`point` in the notebook's client co-ordinates).
+    void NotebookDragOver(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point,
+                          bool& accept);
+    void NotebookDragDrop(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point);
+    // Both panels' drag cursors follow the held keys.
+    void UpdateDragCursors(unsigned shift);
+    // The parameters of the open drop menu, until an item takes them or the menu closed without one.
+    std::unique_ptr<fileviews::TDropParams> DropParams;
+
+    // How a drop's copy or move starts: CopyFileList or MoveFileList unless replaced (empty: those again).
+    using TDropTransfer =
+        std::function<bool(TfrmMain& window, bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier)>;
+    static void SetDropTransferFunction(TDropTransfer transfer);
+
+private:
+    // Makes the drop menu and hooks the form, the views, and the drive bars; once, from FormCreate,
+    // before the drive buttons are made.
+    void InstallDrops();
+    void EndDrops() noexcept;
+    bool StartDropTransfer(bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // Counts the drop menus shown, so that a menu's late discarding spares a newer menu's parameters.
+    unsigned m_dropMenuCount = 0;
+    // --- end of dropping files and the drop menu ---
 
 private:
     void BuildControls();

@@ -313,6 +313,8 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
+    BuildNotebookControls();
+    BuildTrayControls();
 
     EnableAlign();
 }
@@ -499,6 +501,7 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
     TFileViewNotebook& notebook = parent.Add<TFileViewNotebook>(parent, side);
     notebook.SetName(side == 0 ? "nbLeft" : "nbRight");
     notebook.SetAlign(Align::Client);
+    InstallNotebookEvents(notebook);
     return notebook;
 }
 

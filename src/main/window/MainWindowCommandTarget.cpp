@@ -751,7 +751,7 @@ void TMainWindowCommandTarget::ShowDrivesList(commands::TFilePanelSelect side)
 
 void TMainWindowCommandTarget::MinimizeMainWindow()
 {
-    m_window.SetWindowState(framework::WindowState::Minimized);
+    m_window.MinimizeWindow();
 }
 
 void TMainWindowCommandTarget::CloseMainWindow()

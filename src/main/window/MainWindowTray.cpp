@@ -52,11 +52,13 @@ void TfrmMain::HideToTray()
 
 void TfrmMain::RestoreFromTray()
 {
+    // Shown first: the state of a hidden window changes unseen, and the state handler (which lists
+    // drives changed meanwhile) would not hear of it.
+    Show();
     if (LastWindowState == WindowState::Maximized)
         SetWindowState(WindowState::Maximized);
     else if (GetWindowState() == WindowState::Minimized)
         SetWindowState(WindowState::Normal);
-    Show();
     BringToFront();
     ::SetForegroundWindow(Handle());
     // A hidden window that was not minimised changes no state, so no state change clears this.

@@ -248,6 +248,22 @@ TEST_F(MainWindowNotebooksGui, MiddleClickClosesExactlyTheTabUnderItAlsoInTheIna
     EXPECT_EQ(window.SelectedPanel, 0);
 }
 
+TEST_F(MainWindowNotebooksGui, DoubleClickBetweenTabsOpensOneAndOnATabFollowsTheSetting)
+{
+    m_settings.tabsActionOnDoubleClick = 1;
+    TfrmMain& window = MakeWindow({"a"}, {"b"});
+    TFileViewNotebook& left = *window.LeftNotebook;
+    MouseTo(BesideTabs(left));
+    DoubleClick();
+    ASSERT_EQ(left.PageCount(), 3);
+    // 1 closes the tab double-clicked, here the inactive first one.
+    MouseTo(OnTab(left, 0));
+    DoubleClick();
+    ASSERT_EQ(left.PageCount(), 2);
+    EXPECT_EQ(PathOf(left, 0), m_root + "a\\");
+    EXPECT_EQ(window.RightNotebook->PageCount(), 2);
+}
+
 TEST_F(MainWindowNotebooksGui, TabMenuItemActsOnceOnTheTabItWasOpenedOn)
 {
     // The right panel stays the inactive one while its tab's menu is used.

@@ -317,6 +317,8 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
     BuildProgressControls();
+    BuildNotebookControls();
+    BuildTrayControls();
 
     EnableAlign();
 }
@@ -507,6 +509,7 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
                                             bool& accept) { NotebookDragOver(notebook, source, point, accept); };
     notebook.onDragDrop = [this, &notebook](Control&, framework::DragObject& source, Point point)
     { NotebookDragDrop(notebook, source, point); };
+    InstallNotebookEvents(notebook);
     return notebook;
 }
 

@@ -27,6 +27,7 @@ class ActionList;
 class DragObject;
 class Button;
 class ComboBox;
+class HintWindow;
 class ImageList;
 class Label;
 class LogView;
@@ -528,8 +529,6 @@ public:
     // A columns view on the local file system at `path`, on a new last page that becomes the active one.
     void OpenPathInNewTab(fileviews::TFileViewNotebook& notebook, std::string_view path);
 
-private:
-    void RestoreFromTray();
     // --- end of applying command-line parameters ---
 
 public:
@@ -648,6 +647,60 @@ private:
     // Counts the drop menus shown, so that a menu's late discarding spares a newer menu's parameters.
     unsigned m_dropMenuCount = 0;
     // --- end of dropping files and the drop menu ---
+
+public:
+    // --- Panel notebooks, tab menu and the panels splitter (MainWindowNotebooks.cpp) ---
+    // A press on a tab row: the focus is settled once the framework has finished the click.
+    void nbPageMouseDown(fileviews::TFileViewNotebook& notebook, const framework::MouseEvent& event);
+    void nbPageAfterMouseDown(fileviews::TFileViewNotebook& notebook);
+    // Right button: the tab menu of the tab under the mouse; middle button: that tab closes.
+    void nbPageMouseUp(fileviews::TFileViewNotebook& notebook, const framework::MouseEvent& event);
+    void nbPageChanged(fileviews::TFileViewNotebook& notebook);
+    void NotebookCloseTabClicked(fileviews::TFileViewPage& page);
+    // A side panel or a notebook: a new tab, or the tab double-click action.
+    void pnlLeftRightDblClick(framework::Control& sender);
+    // Acts on the tab the menu was opened on, then keeps the item's action from acting again.
+    void mnuTabMenuClick(framework::MenuItem& item);
+    void mnuTabMenuExecute(framework::Action& action);
+    // The tab menu of a notebook's tab at a screen point, its lock state checked.
+    void PopupTabMenu(fileviews::TFileViewNotebook& notebook, int index, framework::Point screenPoint);
+    void MainSplitterMouseDown(const framework::MouseEvent& event);
+    void MainSplitterMouseMove(framework::Point point);
+    void MainSplitterMouseUp(const framework::MouseEvent& event);
+    void MainSplitterDblClick();
+    void mnuSplitterPercentClick(framework::MenuItem& item);
+    bool SplitterMoving = false;
+    int32_t SplitterMouseDownX = 0;
+    int32_t SplitterMouseDownY = 0;
+    // Shown while the splitter is dragged.
+    std::unique_ptr<framework::HintWindow> SplitterHintWindow;
+
+private:
+    // The tab menu, the percentage menu and the splitter's and side panels' mouse; from BuildControls.
+    void BuildNotebookControls();
+    // From CreateNotebook.
+    void InstallNotebookEvents(fileviews::TFileViewNotebook& notebook);
+    // The action a tab-menu item has taken over until it runs.
+    framework::Action* m_tabMenuAction = nullptr;
+    // --- end of panel notebooks, tab menu and the panels splitter ---
+
+public:
+    // --- Tray icon and window state (MainWindowTray.cpp) ---
+    void HideToTray();
+    // Shown on top in the state before the minimising; the tray icon goes unless it is always shown.
+    void RestoreFromTray();
+    void MinimizeWindow();
+    // Hiding waits for the message queue, and tray clicks are ignored until then.
+    void ShowTrayIcon(bool show);
+    void FormWindowStateChange();
+    void MainTrayIconClick();
+    void miTrayIconRestoreClick();
+    void miTrayIconExitClick();
+
+private:
+    // The tray icon's menu and clicks and the window-state handler; from BuildControls.
+    void BuildTrayControls();
+    // --- end of tray icon and window state ---
 
 private:
     void BuildControls();

@@ -757,7 +757,7 @@ void TMainWindowCommandTarget::ClearLogWindow()
 
 void TMainWindowCommandTarget::MinimizeMainWindow()
 {
-    m_window.SetWindowState(framework::WindowState::Minimized);
+    m_window.MinimizeWindow();
 }
 
 void TMainWindowCommandTarget::CloseMainWindow()

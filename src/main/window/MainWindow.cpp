@@ -448,6 +448,7 @@ void TfrmMain::FormCreate()
         m_driveWatcherStarted = true;
     }
     BuildDriveControls();
+    InstallPanelButtons();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();

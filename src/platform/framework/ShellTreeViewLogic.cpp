@@ -23,7 +23,9 @@ bool SameName(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
-int DefaultCompare(const std::string& a, const std::string& b)
+} // namespace
+
+int ShellTreeFiller::CompareWithoutCase(const std::string& a, const std::string& b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
@@ -35,6 +37,9 @@ int DefaultCompare(const std::string& a, const std::string& b)
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+namespace
+{
 
 std::string WithSeparator(std::string path)
 {
@@ -100,9 +105,10 @@ void ShellTreeFiller::SortChildren(TreeNode& node)
     for (int i = 0; i < node.Count(); ++i)
         order.push_back(&node.Item(i));
     const ShellNameComparer& compare = m_comparer;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](const TreeNode* a, const TreeNode* b)
-                     { return (compare ? compare(a->Text(), b->Text()) : DefaultCompare(a->Text(), b->Text())) < 0; });
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&](const TreeNode* a, const TreeNode* b)
+        { return (compare ? compare(a->Text(), b->Text()) : CompareWithoutCase(a->Text(), b->Text())) < 0; });
     m_model.BeginUpdate();
     for (int i = 0; i < static_cast<int>(order.size()); ++i)
         if (order[static_cast<size_t>(i)]->Index() != i)

@@ -63,6 +63,8 @@ public:
     TreeNode* FindPath(std::string_view path);
 
     static constexpr char kSeparator = '\\';
+    // The order without a comparer: ASCII letters without regard to case, then code points.
+    static int CompareWithoutCase(const std::string& a, const std::string& b);
 
 private:
     TreeNode& AddFolder(TreeNode* parent, const ShellFolderEntry& entry);

@@ -27,6 +27,7 @@
 #include "main/window/HistoryMenusLogic.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
+#include "main/window/TreeViewMenu.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ImageList.h"
 #include "platform/framework/Menus.h"
@@ -454,12 +455,20 @@ void TfrmMain::ShowViewHistoryMenu(const std::vector<std::string>& params, int f
         return;
     const TMenuPlacement placement =
         ReadMenuPlacement(params, m_settings->treeViewMenuUseTVMViewHistory, m_settings->treeViewMenuUseTVMViewHistory);
-    // The searchable tree-view menu comes with its own unit; until then the plain popup stands in.
-    Point point;
-    if (placement.atPanel)
-        point = view->ClientToScreen({0, 0});
-    else
-        ::GetCursorPos(reinterpret_cast<POINT*>(&point));
+    if (placement.useTreeView)
+    {
+        // At the panel the menu covers the active view; at the mouse it takes its own size.
+        const Point corner = view->ClientToScreen({0, 0});
+        MenuItem* chosen = placement.atPanel ? GetUserChoiceFromMenu(*pmDirHistory, tvmViewHistory, corner.x, corner.y,
+                                                                     view->Width(), view->Height())
+                                             : GetUserChoiceFromMenu(*pmDirHistory, tvmViewHistory);
+        if (chosen)
+            chosen->Click();
+        return;
+    }
+    Point point = view->ClientToScreen({0, 0});
+    if (POINT cursor; !placement.atPanel && ::GetCursorPos(&cursor))
+        point = {cursor.x, cursor.y};
     pmDirHistory->Popup(point, view);
 }
 

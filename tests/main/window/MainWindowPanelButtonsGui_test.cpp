@@ -4,6 +4,8 @@
 // active panel, sorts and hides folders as the panels' settings say, and opens the folder clicked.
 #include "config/ConfigKeys.h"
 #include "config/ConfigPaths.h"
+#include "config/DirectoryHotlist.h"
+#include "config/Histories.h"
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationsManager.h"
@@ -16,6 +18,7 @@
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Menus.h"
 #include "platform/framework/ShellTreeView.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/Utf8.h"
@@ -107,6 +110,7 @@ protected:
         environment.settings = &settings;
         environment.operations = &m_manager;
         environment.terminate = [] {};
+        environment.hotlist = &hotlist;
         m_window = std::make_unique<TfrmMain>(std::move(environment));
         m_window->SetBounds(0, 0, 1000, 650);
         m_window->Show();
@@ -131,6 +135,7 @@ protected:
     }
 
     config::TMainSettings settings;
+    config::TDirectoryHotlist hotlist;
     filesources::TOperationsManager m_manager;
     std::unique_ptr<TfrmMain> m_window;
     std::string m_savedExePath;
@@ -273,6 +278,98 @@ TEST_F(PanelButtonsGui, TheFolderTreeFollowsTheActivePanelAndOpensTheFolderClick
     settings.layoutSeparateTree = false;
     window.UpdateShellTree();
     EXPECT_FALSE(window.TreePanel->Visible());
+}
+
+void AddHotDir(config::TDirectoryHotlist& list, std::string path, int32_t pathSort, std::string target,
+               int32_t targetSort)
+{
+    auto entry = std::make_unique<config::THotDir>();
+    entry->kind = config::hdkChangePath;
+    entry->name = path;
+    entry->path = std::move(path);
+    entry->pathSort = pathSort;
+    entry->target = std::move(target);
+    entry->targetSort = targetSort;
+    list.Add(std::move(entry));
+}
+
+TEST_F(PanelButtonsGui, HotListEntriesChangeTheActivePanelAndWithoutCtrlTheOther)
+{
+    for (const char* name : {"a", "b", "c"})
+        MakeFolder(m_folder / name);
+    AddHotDir(hotlist, m_folder / "a", 5, m_folder / "b", 0);
+    AddHotDir(hotlist, m_folder / "c", 0, m_folder / "a", 8);
+    TfrmMain& window = MakeWindow();
+    TFileView* left = window.FrameLeft();
+    TFileView* right = window.FrameRight();
+    ASSERT_TRUE(left && right);
+    Navigate(*left, m_folder.Path());
+    Navigate(*right, m_folder.Path());
+    window.SetActiveFrame(0);
+
+    window.HotDirSelected(0);
+    EXPECT_TRUE(SamePath(left->GetCurrentPath(), m_folder / "a")) << left->GetCurrentPath();
+    EXPECT_TRUE(SamePath(right->GetCurrentPath(), m_folder / "b")) << right->GetCurrentPath();
+    // Sort choice 5: by size, largest first.
+    EXPECT_EQ(fileviews::GetSortDirection(left->Sortings(), filesources::fsfSize), fileviews::sdDescending);
+
+    // With Ctrl held the other panel stays.
+    INPUT ctrl = {};
+    ctrl.type = INPUT_KEYBOARD;
+    ctrl.ki.wVk = VK_CONTROL;
+    ::SendInput(1, &ctrl, sizeof(INPUT));
+    Settle();
+    window.HotDirSelected(1);
+    ctrl.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &ctrl, sizeof(INPUT));
+    Settle();
+    EXPECT_TRUE(SamePath(left->GetCurrentPath(), m_folder / "c")) << left->GetCurrentPath();
+    EXPECT_TRUE(SamePath(right->GetCurrentPath(), m_folder / "b")) << right->GetCurrentPath();
+    EXPECT_EQ(fileviews::GetSortDirection(right->Sortings(), filesources::fsfModificationTime), fileviews::sdNone);
+
+    // An index past the list does nothing.
+    window.HotDirSelected(7);
+    EXPECT_TRUE(SamePath(left->GetCurrentPath(), m_folder / "c"));
+}
+
+TEST_F(PanelButtonsGui, TheDirectoryHistoryMenuPagesThroughTheFoldersVisited)
+{
+    settings.dirHistoryCount = 2;
+    config::THistories histories;
+    for (const char* name : {"one", "t&wo", "three", "four"})
+        MakeFolder(m_folder / name);
+    TMainWindowEnvironment environment;
+    environment.settings = &settings;
+    environment.histories = &histories;
+    environment.operations = &m_manager;
+    environment.terminate = [] {};
+    m_window = std::make_unique<TfrmMain>(std::move(environment));
+    TfrmMain& window = *m_window;
+    // Set after the start, which enters the panels' folders.
+    config::THistoryList& folders = histories[config::HistoryKind::Navigation];
+    folders.clear();
+    for (const char* name : {"one", "t&wo", "three", "four"})
+        folders.push_back({m_folder / name});
+
+    const auto captions = [&]
+    {
+        std::vector<std::string> texts;
+        for (MenuItem* item : window.pmDirHistory->Items().Items())
+            texts.push_back(item->Caption());
+        return texts;
+    };
+    window.ShowDirHistoryMenu(false, 0);
+    EXPECT_EQ(captions(), (std::vector<std::string>{m_folder / "one", m_folder / "t&&wo", m_folder / "three", "..."}));
+    window.ShowDirHistoryMenu(false, 3);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"...", m_folder / "four"}));
+    window.ShowDirHistoryMenu(true, 1);
+    EXPECT_EQ(captions().size(), 3u);
+
+    window.ShowDirHistoryMenu(false, 0);
+    window.pmDirHistory->Items().Items()[1]->Click();
+    TFileView* active = window.ActiveFrame();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(SamePath(active->GetCurrentPath(), m_folder / "t&wo")) << active->GetCurrentPath();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "main/commands/IFormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/drives/DrivesList.h"
+#include "main/hotkeys/HotkeyManager.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/HistoryMenusLogic.h"
 #include "main/window/MainWindow.h"
@@ -33,6 +34,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/ShellTreeView.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/Text.h"
 
 #include <windows.h>
 
@@ -89,6 +91,8 @@ void FillMenu(MenuItem& parent, const config::TMenuItemModel& model,
         item.SetChecked(entry.checked);
         item.SetEnabled(entry.enabled);
         item.SetImageIndex(entry.imageIndex);
+        if (!entry.shortcut.empty())
+            item.SetShortCut(TextToShortCut(entry.shortcut));
         if (entry.kind == config::MenuItemKind::Submenu || !entry.items.empty())
             FillMenu(item, entry, click);
         else
@@ -277,11 +281,18 @@ void TfrmMain::ShowHotlistMenu(int32_t panel)
     const config::TDirectoryHotlist& hotlist = m_environment.hotlist ? *m_environment.hotlist : EmptyHotlist();
     config::HotlistMenuContext context;
     context.iconsInMenus = m_settings->iconsShowInMenusEnabled;
+    context.showPathInPopup = m_settings->miscellaneousShowPathInPopup;
     if (TFileView* view = ActiveFrame())
     {
         context.activeLocation = view->GetCurrentLocation();
-        context.selectedDirectories.push_back(view->GetCurrentPath());
+        if (const std::unique_ptr<filesources::TFiles> directories = view->CloneSelectedOrActiveDirectories())
+            for (int i = 0; i < directories->GetCount(); ++i)
+                context.selectedDirectories.push_back((*directories)[i]->GetFullPath());
     }
+    if (hotkeys::THMForm* form = hotkeys::HotMan() ? hotkeys::HotMan()->Forms().Find("Main") : nullptr)
+        if (const hotkeys::THotkey* hotkey = form->Hotkeys.FindByCommand("cm_ConfigDirHotList");
+            hotkey && !hotkey->Shortcuts.empty())
+            context.configurationShortcut = hotkey->Shortcuts.front();
     context.expandPath = [](std::string_view path) { return foundation::ExpandFullPath(path); };
     // The special folders' submenu, the one item the list adds.
     if (config::TSpecialDirList* specialDirs = config::gSpecialDirList())

@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mainwindow
@@ -330,6 +331,49 @@ TEST_F(PanelButtonsGui, HotListEntriesChangeTheActivePanelAndWithoutCtrlTheOther
     // An index past the list does nothing.
     window.HotDirSelected(7);
     EXPECT_TRUE(SamePath(left->GetCurrentPath(), m_folder / "c"));
+}
+
+// Keys typed into a menu while it is up: the menu's loop holds the main thread, so another thread types.
+std::thread TypeLater(std::vector<WORD> keys)
+{
+    return std::thread(
+        [keys]
+        {
+            ::Sleep(700);
+            for (WORD key : keys)
+            {
+                INPUT input[2] = {};
+                input[0].type = input[1].type = INPUT_KEYBOARD;
+                input[0].ki.wVk = input[1].ki.wVk = key;
+                input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                ::SendInput(2, input, sizeof(INPUT));
+                ::Sleep(150);
+            }
+        });
+}
+
+TEST_F(PanelButtonsGui, TheHotListButtonShowsTheListAndOpensTheEntryChosen)
+{
+    MakeFolder(m_folder / "a");
+    AddHotDir(hotlist, m_folder / "a", 0, {}, 0);
+    TfrmMain& window = MakeWindow();
+    TFileView* right = window.FrameRight();
+    ASSERT_TRUE(right);
+    Navigate(*right, m_folder.Path());
+    window.SetActiveFrame(0);
+
+    std::thread typing = TypeLater({VK_DOWN, VK_RETURN});
+    SendClick(CentreOf(*window.btnRightDirectoryHotlist), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    const auto deadline = ::GetTickCount64() + 5000;
+    while (!SamePath(right->GetCurrentPath(), m_folder / "a") && ::GetTickCount64() < deadline)
+        Settle();
+    typing.join();
+    Settle();
+    ASSERT_GT(window.pmHotList->Items().Count(), 0u);
+    EXPECT_EQ(window.pmHotList->Items().Items()[0]->Caption(), m_folder / "a");
+    // The button made its panel the active one, and the entry opened there.
+    EXPECT_EQ(window.SelectedPanel, 1);
+    EXPECT_TRUE(SamePath(right->GetCurrentPath(), m_folder / "a")) << right->GetCurrentPath();
 }
 
 TEST_F(PanelButtonsGui, TheDirectoryHistoryMenuPagesThroughTheFoldersVisited)

@@ -376,6 +376,34 @@ TEST_F(PanelButtonsGui, TheHotListButtonShowsTheListAndOpensTheEntryChosen)
     EXPECT_TRUE(SamePath(right->GetCurrentPath(), m_folder / "a")) << right->GetCurrentPath();
 }
 
+TEST_F(PanelButtonsGui, TheViewHistoryMenuChecksWhereTheViewIsAndGoesWhereChosen)
+{
+    TfrmMain& window = MakeWindow();
+    TFileView* left = window.FrameLeft();
+    ASSERT_TRUE(left);
+    for (const char* name : {"one", "two", "three"})
+    {
+        MakeFolder(m_folder / name);
+        Navigate(*left, m_folder / name);
+    }
+    window.SetActiveFrame(0);
+    const int positions = left->History().PathsCount(0);
+    ASSERT_GE(positions, 3);
+
+    // Up from the menu's end: the last item, then the one before it.
+    std::thread typing = TypeLater({VK_UP, VK_UP, VK_RETURN});
+    window.ShowViewHistoryMenu({});
+    typing.join();
+    Settle();
+    const std::vector<MenuItem*>& items = window.pmDirHistory->Items().Items();
+    ASSERT_EQ(static_cast<int>(items.size()), positions);
+    EXPECT_TRUE(SamePath(items.back()->Caption(), m_folder / "three")) << items.back()->Caption();
+    EXPECT_TRUE(items.back()->Checked());
+    EXPECT_FALSE(items[items.size() - 2]->Checked());
+    EXPECT_TRUE(SamePath(left->GetCurrentPath(), m_folder / "two")) << left->GetCurrentPath();
+    EXPECT_EQ(left->History().CurrentPathIndex(), positions - 2);
+}
+
 TEST_F(PanelButtonsGui, TheDirectoryHistoryMenuPagesThroughTheFoldersVisited)
 {
     settings.dirHistoryCount = 2;

@@ -224,6 +224,7 @@ TEST_F(PanelButtonsGui, TheFolderTreeFollowsTheActivePanelAndOpensTheFolderClick
     for (const char* name : {"f10", "f9", "F2"})
         MakeFolder(m_folder / name);
     MakeFolder(m_folder / "secret", true);
+    ::testing_support::WriteFileBytes(m_folder / "file.txt", "not a folder");
     settings.layoutSeparateTree = true;
     settings.filesViewsSortingNaturalSorting = true;
     TfrmMain& window = MakeWindow();
@@ -244,7 +245,7 @@ TEST_F(PanelButtonsGui, TheFolderTreeFollowsTheActivePanelAndOpensTheFolderClick
     window.SetActiveFrame(0);
     ASSERT_TRUE(SamePath(tree.Path(), m_folder.Path())) << tree.Path();
 
-    // Folders only, in the panels' natural order, the hidden one not shown.
+    // Folders only (no file), in the panels' natural order, the hidden one not shown.
     TreeNode* folder = tree.Selected();
     ASSERT_TRUE(folder);
     tree.ExpandNode(*folder);

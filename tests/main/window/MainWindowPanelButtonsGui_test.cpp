@@ -202,6 +202,30 @@ TEST_F(PanelButtonsGui, ToolsRowButtonsMoveTheirPanel)
     EXPECT_EQ(window.SelectedPanel, 0);
 }
 
+TEST_F(PanelButtonsGui, WithoutToolsRowsTheDriveBarsCarryTheirButtons)
+{
+    MakeFolder(m_folder / "inner");
+    settings.layoutDrivesListButtonEnabled = false;
+    TfrmMain& window = MakeWindow();
+    for (bool left : {true, false})
+    {
+        SCOPED_TRACE(left ? "left bar" : "right bar");
+        TFileView* view = left ? window.FrameLeft() : window.FrameRight();
+        ASSERT_TRUE(view);
+        Navigate(*view, m_folder / "inner");
+        toolbar::TLUXToolBar& bar = left ? *window.dskLeft : *window.dskRight;
+        toolbar::TLUXToolButton* up = nullptr;
+        for (int i = 0; i < bar.ButtonCount(); ++i)
+            if (bar.GetButton(i)->Caption() == "..")
+                up = bar.GetButton(i);
+        ASSERT_TRUE(up);
+        SendClick(CentreOf(*up), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+        Settle();
+        EXPECT_TRUE(SamePath(view->GetCurrentPath(), m_folder.Path())) << view->GetCurrentPath();
+        EXPECT_EQ(window.SelectedPanel, left ? 0 : 1);
+    }
+}
+
 TEST_F(PanelButtonsGui, TheDriveBarsStayEquallyWideBesideTheMiddleBar)
 {
     settings.layoutMiddleBarEnabled = true;

@@ -259,6 +259,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         mainwindow::TMainWindowEnvironment environment;
         environment.settings = &configuration.settings;
         environment.histories = &configuration.objects.histories;
+        environment.hotlist = &configuration.objects.hotlist;
         environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));

@@ -454,6 +454,7 @@ void TfrmMain::FormCreate()
     }
     BuildDriveControls();
     InstallProgressEvents();
+    InstallPanelButtons();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();

@@ -37,6 +37,7 @@ class PageControl;
 class PaintBox;
 class Panel;
 class PopupMenu;
+class ShellTreeView;
 class SpeedButton;
 class Splitter;
 class TabSheet;
@@ -67,6 +68,7 @@ namespace config
 {
 struct TMainSettings;
 struct THistories;
+class TDirectoryHotlist;
 class IFavoriteTabsHost;
 using TTabsCleared = unsigned;
 } // namespace config
@@ -152,6 +154,8 @@ struct TMainWindowEnvironment
     std::function<void()> saveMainState;
     // Ends the message loop; empty: the application's Terminate.
     std::function<void()> terminate;
+    // The directory hot list of the panels' hot-list buttons; null: an empty one.
+    config::TDirectoryHotlist* hotlist = nullptr;
 };
 
 // The function-key bar's commands, and the captions its keys had when the window was built.
@@ -701,6 +705,46 @@ private:
     // The tray icon's menu and clicks and the window-state handler; from BuildControls.
     void BuildTrayControls();
     // --- end of tray icon and window state ---
+
+public:
+    // --- Panel tool buttons, drive buttons, hot-list and history menus, folder tree (MainWindowPanelButtons.cpp) ---
+    // The home "~", up ".." and root "\\" buttons of a tools row, or of a drive bar, by their caption.
+    void btnLeftClick(framework::Control& sender);
+    void btnRightClick(framework::Control& sender);
+    void PanelButtonClick(framework::Control& button, fileviews::TFileView& view);
+    void dskLeftToolButtonClick(toolbar::TLUXToolButton& button);
+    void dskRightToolButtonClick(toolbar::TLUXToolButton& button);
+    // A middle click on a drive button opens the drive in a new tab; a right click shows its menu.
+    void dskToolButtonMouseDown(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void dskToolButtonMouseUp(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void btnDriveMouseUp(framework::Control& sender, const framework::MouseEvent& event);
+    // Both drive bars equally wide.
+    void pnlDiskResize();
+    void lblDriveInfoDblClick(framework::Control& sender);
+    void btnLeftDirectoryHotlistClick();
+    void btnRightDirectoryHotlistClick();
+    // An entry of the hot-list menu (its tag) and one of its add and configure items.
+    void HotDirSelected(int32_t tag);
+    void HotDirActionSelected(int32_t tag);
+    // Fills pmDirHistory with a page of the folder history from `startIndex` (every entry with
+    // `showAll`); the caller pops it up.
+    void ShowDirHistoryMenu(bool showAll, int startIndex);
+    // The active view's history around its position, or the page after (from) or before (to) a
+    // position (-1: not given), placed as the parameters ask.
+    void ShowViewHistoryMenu(const std::vector<std::string>& params, int fromFileSource = -1, int fromPath = -1,
+                             int toFileSource = -1, int toPath = -1);
+    void ShellTreeViewSelect();
+    void ShellTreeViewKeyDown(std::uint16_t& key, unsigned shift);
+    void ShellTreeViewMouseUp(const framework::MouseEvent& event);
+    // The folder tree in TreePanel, from the first layout that asks for it.
+    framework::ShellTreeView* ShellTreeView = nullptr;
+
+private:
+    // Hooks the tools rows' buttons, the drive bars' buttons and the drive-info labels; once.
+    void InstallPanelButtons();
+    void ShowHotlistMenu(int32_t panel);
+    void DirHistorySelected(const std::string& folder);
+    // --- end of panel tool buttons, drive buttons, hot-list and history menus, folder tree ---
 
 private:
     void BuildControls();

@@ -3,6 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "controls/MkDirDlg.h"
+#include "platform/framework/ShellTreeView.h"
 // windows.h renames the sources' GetClassName, which the view functions below call.
 #undef GetClassName
 #include "config/ConfigFiles.h"
@@ -715,8 +716,11 @@ bool TMainWindowCommandTarget::IsTreePanelShown() const
     return m_window.TreePanel && m_window.TreePanel->Visible();
 }
 
-// The folder tree comes with the tool bars: until then there is nothing to focus.
-void TMainWindowCommandTarget::FocusTreeView() {}
+void TMainWindowCommandTarget::FocusTreeView()
+{
+    if (framework::Control* tree = m_window.ShellTreeView; tree && tree->CanFocus())
+        tree->SetFocus();
+}
 
 void TMainWindowCommandTarget::DisableAutoLayout()
 {

@@ -362,7 +362,4 @@ void TfrmMain::FileViewFreeAsync(std::unique_ptr<framework::Component> view)
     view.reset();
 }
 
-// The shell folder tree comes with the tool bars.
-void TfrmMain::SyncTreeToActivePath() {}
-
 } // namespace mainwindow

@@ -232,6 +232,7 @@ void TfrmMain::UpdateWindowView()
     pnlDskLeft->SetVisible(bars.leftHalfVisible);
     pnlDskRight->SetVisible(bars.rightHalfVisible);
     pnlDisk->SetVisible(bars.stripVisible);
+    pnlDiskResize();
     if (bars.barsInPanels)
     {
         pnlLeftTools->SetTop(pnlDiskLeftInner->Top() + pnlDiskLeftInner->Height() + 1);
@@ -435,12 +436,6 @@ void TfrmMain::lblDriveInfoResize(Label& label)
     }();
     label.SetAlignment(label.Width() < textWidth ? Alignment::Left : Alignment::Center);
 }
-
-// The folder tree comes with the tool bars' issue: until then TreePanel stays hidden and these do
-// nothing (nor does SyncTreeToActivePath).
-void TfrmMain::UpdateShellTree() {}
-
-void TfrmMain::UpdateTreeHiddenFiles() {}
 
 void TfrmMain::LoadActionIcons()
 {

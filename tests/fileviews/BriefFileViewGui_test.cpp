@@ -96,6 +96,15 @@ protected:
         Pump();
     }
     int Active() const { return m_view->GetActiveFileIndex(); }
+    void Click(int index)
+    {
+        TBriefDrawGrid& grid = m_view->BriefGrid();
+        const framework::GridCell cell = grid.IndexToCell(index);
+        const framework::Rect rect = grid.CellRect(cell.col, cell.row);
+        SendLeftClick(grid.ClientToScreen({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+        Pump();
+    }
+    static void WaitPastDoubleClick() { Pump(static_cast<int>(::GetDoubleClickTime()) + 100); }
 
     framework::Form m_form;
     TBriefFileView* m_view = nullptr;
@@ -208,6 +217,34 @@ TEST_F(BriefFileViewGui, CtrlWheelZoomsTheFontWhileAPlainWheelScrollsAColumn)
     Wheel(false, true);
     EXPECT_EQ(zooms, 0);
     EXPECT_EQ(grid.LeftCol(), 0);
+}
+
+TEST_F(BriefFileViewGui, AClickTheFileSourceTookStartsNoRename)
+{
+    m_settings.miscellaneousInplaceRename = true;
+    TBriefFileView& view = Show();
+    const int index = view.BriefGrid().RowCount() + 1;
+    Click(index);
+    ASSERT_EQ(Active(), index);
+    WaitPastDoubleClick();
+    int clicks = 0;
+    view.BriefGrid().fileSourceUIHandler = [&clicks](TFileSourceUIParams&, bool click)
+    {
+        clicks += click ? 1 : 0;
+        return click;
+    };
+    Click(index);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(view.RenameTimer().Enabled());
+    EXPECT_EQ(view.RenamePendingIndex(), -1);
+
+    // Without the source's handling the same click arms the rename.
+    view.BriefGrid().fileSourceUIHandler = nullptr;
+    WaitPastDoubleClick();
+    Click(index);
+    EXPECT_TRUE(view.RenameTimer().Enabled());
+    EXPECT_EQ(view.RenamePendingIndex(), index);
+    view.RenameTimer().SetEnabled(false);
 }
 
 TEST_F(BriefFileViewGui, TheViewIsStoredAsBriefAndMadeAgainFromItsNode)

@@ -161,6 +161,21 @@ TEST_F(BriefFileViewGui, ARealFolderRunsDownTheColumnsAndTheArrowKeysFollowIt)
     Press(VK_HOME);
     EXPECT_EQ(Active(), 0);
     EXPECT_EQ(grid.LeftCol(), 0);
+
+    // Shift with Down inverts the cursor file and moves on; Shift with End selects from there to the end.
+    view.SetActiveFileIndex(1, true, -1);
+    SendKey(VK_SHIFT, true);
+    Press(VK_DOWN);
+    const bool firstSelected = view.Files()[1]->Selected;
+    const int afterDown = Active();
+    Press(VK_END);
+    SendKey(VK_SHIFT, false);
+    Pump();
+    EXPECT_TRUE(firstSelected);
+    EXPECT_EQ(afterDown, 2);
+    EXPECT_EQ(Active(), last);
+    for (int i = 1; i <= last; ++i)
+        EXPECT_TRUE(view.Files()[i]->Selected) << i;
 }
 
 TEST_F(BriefFileViewGui, CtrlWheelZoomsTheFontWhileAPlainWheelScrollsAColumn)

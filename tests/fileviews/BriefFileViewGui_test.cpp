@@ -4,6 +4,7 @@
 #include "fileviews/BriefFileView.h"
 #include "foundation/XmlConfig.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
 
 #include <windows.h>
@@ -260,6 +261,33 @@ TEST_F(BriefFileViewGui, AClickTheFileSourceTookStartsNoRename)
     EXPECT_TRUE(view.RenameTimer().Enabled());
     EXPECT_EQ(view.RenamePendingIndex(), index);
     view.RenameTimer().SetEnabled(false);
+}
+
+TEST_F(BriefFileViewGui, TheRenameEditorLiesOverTheNameWithItsColumnScrolledToTheLeft)
+{
+    TBriefFileView& view = Show();
+    TBriefDrawGrid& grid = view.BriefGrid();
+    const int rows = grid.RowCount();
+    view.SetActiveFileIndex(3 * rows + 2, true, -1);
+    view.cm_RenameOnly({});
+    Pump();
+    framework::EditButton* editor = nullptr;
+    for (framework::Control* child : grid.Controls())
+        if (auto* edit = dynamic_cast<framework::EditButton*>(child); edit && edit->Visible())
+            editor = edit;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(grid.LeftCol(), 3);
+    framework::Rect expected = grid.CellRect(3, 2);
+    expected.top -= 2;
+    expected.bottom += 2;
+    expected.left += m_settings.iconsSize + 2;
+    // The button is beside the cell where the grid has room for it.
+    ASSERT_LT(expected.right + editor->ButtonPart().Width(), grid.ClientWidth());
+    expected.right += editor->ButtonPart().Width();
+    EXPECT_EQ(editor->BoundsRect(), expected);
+    EXPECT_EQ(editor->Text(), Name(3 * rows + 1));
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(editor->Visible());
 }
 
 TEST_F(BriefFileViewGui, TheViewIsStoredAsBriefAndMadeAgainFromItsNode)

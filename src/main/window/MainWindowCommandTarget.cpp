@@ -8,6 +8,7 @@
 #undef GetClassName
 #include "config/ConfigFiles.h"
 #include "filesources/FileSourceUtil.h"
+#include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
@@ -154,9 +155,10 @@ template <class Base> void TMainFileViewOf<Base>::AfterChangeFileSource()
 
 template <class Base> commands::TFileViewKind TMainFileViewOf<Base>::ViewKind() const
 {
-    // The brief view answers here when it exists.
     if (ColumnsViewOf(m_view))
         return commands::TFileViewKind::Columns;
+    if (dynamic_cast<const fileviews::TBriefFileView*>(m_view))
+        return commands::TFileViewKind::Brief;
     if (dynamic_cast<const fileviews::TThumbFileView*>(m_view))
         return commands::TFileViewKind::Thumbnails;
     return commands::TFileViewKind::None;
@@ -325,9 +327,10 @@ void TMainFileViewPage::SetFileViewCloneAs(const commands::IMainFileView& view, 
     switch (kind)
     {
     case commands::TFileViewKind::Columns:
-    // The brief view is a columns view until it has its own class.
-    case commands::TFileViewKind::Brief:
         ReplaceView(fileviews::CreateColumnsFileView(m_page, *source, std::string(columnSet), source->ViewFlags()));
+        return;
+    case commands::TFileViewKind::Brief:
+        ReplaceView(fileviews::CreateBriefFileView(m_page, *source, source->ViewFlags()));
         return;
     case commands::TFileViewKind::Thumbnails:
         ReplaceView(fileviews::CreateThumbFileView(m_page, *source, source->ViewFlags()));
@@ -343,6 +346,8 @@ commands::TFileViewKind TMainFileViewPage::BackupViewKind() const
         return commands::TFileViewKind::Columns;
     if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TThumbFileView>())
         return commands::TFileViewKind::Thumbnails;
+    if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TBriefFileView>())
+        return commands::TFileViewKind::Brief;
     return commands::TFileViewKind::None;
 }
 
@@ -351,8 +356,10 @@ void TMainFileViewPage::SetBackupViewKind(commands::TFileViewKind kind)
     switch (kind)
     {
     case commands::TFileViewKind::Columns:
-    case commands::TFileViewKind::Brief:
         m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>();
+        return;
+    case commands::TFileViewKind::Brief:
+        m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TBriefFileView>();
         return;
     case commands::TFileViewKind::Thumbnails:
         m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TThumbFileView>();

@@ -1,4 +1,5 @@
 #include "main/window/MainWindow.h"
+#include "main/window/ToolbarsLogic.h"
 
 #include "config/ConfigFiles.h"
 #include "config/ConfigKeys.h"
@@ -160,6 +161,7 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
     onCloseQuery = [this](Form&, bool& canClose) { FormCloseQuery(canClose); };
     onClose = [this](Form&, CloseAction& action) { frmMainClose(action); };
     InstallCommandLine();
+    InstallToolbars();
 
     // The after-construction step: the panels are laid out once, by the split, after FormCreate.
     ResizingFilePanels = true;
@@ -357,6 +359,9 @@ void TfrmMain::FormCreate()
     // Files dropped from other programs come with the window's drop handling; until then the window
     // does not take them.
 
+    LoadMainToolbar(config::ConfigDir + std::string(kOldBarFileName));
+    CreateDefaultToolbar();
+
     // Caption base.
     MainTitle = std::string(foundation::kAppName);
     if (const std::string serverName = startup::CommandLineParams.ServerName; !serverName.empty())
@@ -422,7 +427,12 @@ void TfrmMain::FormCreate()
         action->SetChecked(m_settings->layoutHorizontalFilePanels);
 
     for (toolbar::TLUXToolBar* bar : {MainToolBar, MiddleToolBar})
-        bar->AddToolItemExecutor<toolbar::TLUXCommandItem>(&toolbar::ExecuteCommandItem);
+    {
+        bar->AddToolItemExecutor<toolbar::TLUXCommandItem>([this](toolbar::TLUXCommandItem& item)
+                                                           { ExecuteToolbarCommandItem(item); });
+        bar->AddToolItemExecutor<toolbar::TLUXProgramItem>([this](toolbar::TLUXProgramItem& item)
+                                                           { ExecuteToolbarProgramItem(item); });
+    }
 
     for (auto [from, to] : {std::pair{btnLeftDirectoryHotlist, btnRightDirectoryHotlist},
                             {btnLeftHome, btnRightHome},

@@ -1,5 +1,4 @@
 #include "main/window/MainWindow.h"
-#include "main/window/ToolbarsLogic.h"
 
 #include "config/ConfigFiles.h"
 #include "config/ConfigKeys.h"
@@ -34,6 +33,7 @@
 #include "main/window/DrivesListPopup.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "main/window/OperationsShutdown.h"
+#include "main/window/ToolbarsLogic.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExtControls.h"

@@ -112,6 +112,12 @@ std::unique_ptr<TLUXProgramItem> ProgramItemFor(const filesources::TFile& file)
     return item;
 }
 
+// The bars' nodes are named as the configuration has always named them.
+std::string_view NodeNameOf(const TfrmMain& window, const TLUXToolBar& bar)
+{
+    return &bar == window.MiddleToolBar ? kMiddleToolbarName : kMainToolbarName;
+}
+
 bool OnlyShiftHeld()
 {
     using namespace foundation;
@@ -149,14 +155,15 @@ void TfrmMain::InstallToolbars()
         bar->onToolButtonMouseUp = [this](TLUXToolButton& button, const MouseEvent& event)
         { MainToolBarToolButtonMouseUp(button, event); };
         bar->onMouseUp = [this, bar](Control&, const MouseEvent& event) { MainToolBarMouseUp(*bar, event); };
-        bar->onToolButtonDragOver = [this](TLUXToolButton& button, framework::DragObject& source, Point, DragState state,
-                                           bool& accept, int index)
+        bar->onToolButtonDragOver = [this](TLUXToolButton& button, framework::DragObject& source, Point,
+                                           DragState state, bool& accept, int index)
         { MainToolBarToolButtonDragOver(button, source, state, accept, index); };
         bar->onToolButtonDragDrop = [this](TLUXToolButton& button, framework::DragObject& source, Point)
         { MainToolBarToolButtonDragDrop(button, source); };
         bar->onDragOver = [this, bar](Control&, framework::DragObject& source, Point, DragState, bool& accept)
         { MainToolBarDragOver(*bar, source, accept); };
-        bar->onDragDrop = [this, bar](Control&, framework::DragObject& source, Point) { MainToolBarDragDrop(*bar, source); };
+        bar->onDragDrop = [this, bar](Control&, framework::DragObject& source, Point)
+        { MainToolBarDragDrop(*bar, source); };
         bar->onLoadButtonGlyph = [this](toolbar::TLUXToolItem& item, int size, Color)
         { return MainToolBarLoadButtonGlyph(item, size); };
         bar->onLoadButtonOverlay = [this](toolbar::TLUXToolItem& item, int size, Color)
@@ -177,7 +184,8 @@ void TfrmMain::InstallToolbars()
     btnF8->onClick = [this](Control&) { btnF8Click(); };
     btnF8->onMouseDown = [this](Control&, const MouseEvent& event) { btnF8MouseDown(event); };
     for (Control* key : pnlKeys->Controls())
-        key->onMouseWheel = [this](Control&, unsigned shift, int delta, Point) { return btnF3MouseWheel(shift, delta); };
+        key->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
+        { return btnF3MouseWheel(shift, delta); };
 }
 
 // --- Filling the bars ---
@@ -185,7 +193,7 @@ void TfrmMain::InstallToolbars()
 void TfrmMain::LoadToolbar(TLUXToolBar& bar)
 {
     foundation::TXmlConfig& config = ToolbarConfig();
-    const xml::Element* node = config.LocateNode(config.GetRootNode(), ToolbarNodePath(bar.Name()), false);
+    const xml::Element* node = config.LocateNode(config.GetRootNode(), ToolbarNodePath(NodeNameOf(*this, bar)), false);
     if (!node)
         return;
     bar.LoadConfiguration(config, node, toolbar::TLUXToolBarExtendedLoader(&CommandTable()), false);
@@ -193,7 +201,7 @@ void TfrmMain::LoadToolbar(TLUXToolBar& bar)
 
 void TfrmMain::SaveToolbar(TLUXToolBar& bar)
 {
-    SaveToolbarItems(ToolbarConfig(), bar.Name(), bar.Items());
+    SaveToolbarItems(ToolbarConfig(), NodeNameOf(*this, bar), bar.Items());
 }
 
 void TfrmMain::LoadMainToolbar(const std::string& fileName)
@@ -216,9 +224,9 @@ void TfrmMain::LoadMainToolbar(const std::string& fileName)
 void TfrmMain::CreateDefaultToolbar()
 {
     foundation::TXmlConfig& config = ToolbarConfig();
-    FillDefaultToolbar(config, MainToolBar->Name(), *MainToolBar, MainToolBar->Items(), DefaultMainToolbarButtons(),
+    FillDefaultToolbar(config, kMainToolbarName, *MainToolBar, MainToolBar->Items(), DefaultMainToolbarButtons(),
                        &CommandTable());
-    FillDefaultToolbar(config, MiddleToolBar->Name(), *MiddleToolBar, MiddleToolBar->Items(),
+    FillDefaultToolbar(config, kMiddleToolbarName, *MiddleToolBar, MiddleToolBar->Items(),
                        DefaultMiddleToolbarButtons(), &CommandTable());
 }
 
@@ -289,8 +297,8 @@ void TfrmMain::MainToolBarMouseUp(TLUXToolBar& bar, const MouseEvent& event)
     pmToolBar->Popup(bar.ClientToScreen(event.point), &bar);
 }
 
-void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::DragObject& source, DragState, bool& accept,
-                                             int index)
+void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::DragObject& source, DragState,
+                                             bool& accept, int index)
 {
     TLUXToolBar* bar = BarOf(button);
     auto* draggedButton = dynamic_cast<TLUXToolButton*>(source.Source());
@@ -310,6 +318,8 @@ void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::
         if (!file)
             return;
         bar->InsertButton(index, ProgramItemFor(*file));
+        // Laid out at once: the next move must find the buttons where they are shown.
+        bar->Realign();
         ToolButtonDragIndex = index;
         // The new button stands where the hovered one stood; it follows the mouse from there.
         ToolButtonInsertIndex = index;
@@ -327,6 +337,7 @@ void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::
             bar->MoveButton(ToolButtonInsertIndex, index);
             ToolButtonInsertIndex = index;
         }
+        bar->Realign();
         ToolButtonDragIndex = index;
     }
     accept = true;

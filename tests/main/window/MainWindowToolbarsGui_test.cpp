@@ -1,6 +1,7 @@
 // The main window's tool bars and function keys on the real window: a first start's bars, files
 // dragged from a panel onto the bars with the real mouse, Shift on the delete key, and the tool-bar
 // menu's cut, copy and paste through the system clipboard.
+#include "config/ConfigKeys.h"
 #include "config/ConfigPaths.h"
 #include "controls/DialogScript.h"
 #include "filesources/OperationsManager.h"
@@ -437,6 +438,68 @@ TEST_F(MainWindowToolbarsGui, FilesDroppedOnAProgramButtonReachItAsQuotedPathsUn
     ASSERT_EQ(commands.ran.size(), 1u);
     EXPECT_EQ(commands.ran[0].command, "C:\\tools\\recorder.exe");
     window.SetCommandTable(nullptr);
+}
+
+TEST_F(MainWindowToolbarsGui, TheMenuOffersCdForAProgramAndDeletesAButtonOnlyOnYes)
+{
+    TfrmMain& window = MakeWindow();
+    TRecordingCommands commands;
+    window.SetCommandTable(&commands);
+    TLUXToolBar& bar = *window.MainToolBar;
+    auto program = std::make_unique<TLUXProgramItem>();
+    program->Command = "C:\\bin\\x.exe";
+    program->StartPath = "C:\\bin";
+    program->Hint = "x hint";
+    TLUXToolButton& button = *bar.InsertButton(0, std::move(program));
+
+    MenuOn(bar, &button);
+    EXPECT_TRUE(window.tbChangeDir->Visible());
+    EXPECT_EQ(window.tbChangeDir->Caption(), "CD C:\\bin");
+    window.tbChangeDirClick();
+    EXPECT_EQ(commands.ran, (std::vector<TRecordingCommands::Call>{{"cm_ChangeDir", {"C:\\bin"}}}));
+    MenuOn(bar, bar.GetButton(1));
+    EXPECT_FALSE(window.tbChangeDir->Visible());
+    EXPECT_TRUE(window.tbDelete->Visible());
+
+    const std::vector<std::string> before = Buttons(bar);
+    for (const auto answer : {filesources::msmbNo, filesources::msmbYes})
+    {
+        controls::testing_support::DialogScript script;
+        script.OnBox("Delete selected \"x hint\"?", [answer](controls::TfrmMsg& box)
+                     { controls::testing_support::PostClick(*controls::testing_support::ButtonOf(box, answer)); });
+        script.Start();
+        MenuOn(bar, bar.GetButton(0));
+        window.tbDeleteClick();
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(Buttons(bar), std::vector<std::string>(before.begin() + 1, before.end()));
+    EXPECT_EQ(Stored(kMainToolbarName).find("x.exe"), std::string::npos);
+    window.SetCommandTable(nullptr);
+}
+
+TEST_F(MainWindowToolbarsGui, CtrlWheelOverAFunctionKeyZoomsTheKeysFontWithinItsLimits)
+{
+    config::TRVFontOptions& font = m_settings.fonts[config::rvfFunctionButtons];
+    font.size = 7;
+    font.minValue = 6;
+    font.maxValue = 8;
+    TfrmMain& window = MakeWindow();
+    Control& key = *window.btnF5;
+    const auto wheel = [&](unsigned shift, int delta) { return key.onMouseWheel(key, shift, delta, {}); };
+    const int height = window.pnlKeys->Height();
+    EXPECT_FALSE(wheel(ShiftNone, -120));
+    EXPECT_EQ(font.size, 7);
+    EXPECT_TRUE(wheel(ShiftCtrl, -120));
+    EXPECT_TRUE(wheel(ShiftCtrl, -120));
+    EXPECT_EQ(font.size, 6);
+    EXPECT_EQ(window.btnF10->GetFont().PointSize(), 6);
+    for (int i = 0; i < 3; ++i)
+        wheel(ShiftCtrl, 120);
+    EXPECT_EQ(font.size, 8);
+    EXPECT_GE(window.pnlKeys->Height(), height);
+    m_settings.mouseZoomWithCtrlWheel = false;
+    EXPECT_FALSE(wheel(ShiftCtrl, -120));
+    EXPECT_EQ(font.size, 8);
 }
 
 class MainWindowToolbarsClipboardGui : public MainWindowToolbarsGui

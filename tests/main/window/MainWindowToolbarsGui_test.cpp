@@ -116,6 +116,40 @@ private:
     UINT_PTR m_timer = 0;
 };
 
+// Chooses in the next popup menu of this thread the item `downs` presses of Down reach, with Enter,
+// through the keyboard, once the menu is shown; a thread timer, so that it runs in the menu's loop.
+class TMenuChooser
+{
+public:
+    explicit TMenuChooser(int downs)
+    {
+        s_downs = downs;
+        s_done = false;
+        m_timer = ::SetTimer(nullptr, 0, 100, &Tick);
+    }
+    ~TMenuChooser() { ::KillTimer(nullptr, m_timer); }
+    bool Chosen() const { return s_done; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_done || !::FindWindowW(L"#32768", nullptr))
+            return;
+        s_done = true;
+        for (int i = 0; i < s_downs; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+    }
+    static void Press(WORD key)
+    {
+        SendKey(key, true);
+        SendKey(key, false);
+    }
+    static inline int s_downs = 0;
+    static inline bool s_done = false;
+    UINT_PTR m_timer = 0;
+};
+
 class MainWindowToolbarsGui : public fileviewstest::TLocalViewGuiFixture
 {
 protected:
@@ -580,6 +614,47 @@ TEST_F(MainWindowToolbarsClipboardGui, CutAndPasteMovesAButtonBeforeTheOneUnderT
     EXPECT_EQ(program.Params, "-p");
     EXPECT_EQ(program.StartPath, "C:\\bin");
     EXPECT_NE(Stored(kMainToolbarName).find("x.exe"), std::string::npos);
+}
+
+TEST_F(MainWindowToolbarsClipboardGui, RightClicksOpenTheMenuOnTheButtonUnderTheMouseForCutAndPaste)
+{
+    TfrmMain& window = ShowMainWindow();
+    TLUXToolBar& bar = *window.MainToolBar;
+    // Buttons of programs: a disabled command's button would leave the click to the bar.
+    for (int i = 0; i < 6; ++i)
+    {
+        auto program = std::make_unique<TLUXProgramItem>();
+        program->Command = "p" + std::to_string(i);
+        bar.InsertButton(i, std::move(program));
+    }
+    Pump(100);
+    std::vector<std::string> expected = Buttons(bar);
+    const auto rightClick = [](Control& control)
+    {
+        const Point at = CenterOf(control);
+        fileviewstest::SendMouseButton(at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, true, true);
+    };
+
+    // Edit, Delete, CD, Cut: the separator is skipped.
+    {
+        TMenuChooser cut(4);
+        rightClick(*bar.GetButton(1));
+        ASSERT_TRUE(PumpUntil([&] { return cut.Chosen() && bar.ButtonCount() == int(expected.size()) - 1; }));
+    }
+    const std::string moved = expected[1];
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(Buttons(bar), expected);
+    Pump(static_cast<int>(::GetDoubleClickTime()) + 50);
+
+    // Edit, Delete, CD, Cut, Copy, Paste, on the fifth button.
+    {
+        TMenuChooser paste(6);
+        rightClick(*bar.GetButton(4));
+        ASSERT_TRUE(PumpUntil([&] { return paste.Chosen() && bar.ButtonCount() == int(expected.size()) + 1; }));
+    }
+    expected.insert(expected.begin() + 4, moved);
+    EXPECT_EQ(Buttons(bar), expected);
+    EXPECT_NE(Stored(kMainToolbarName).find(moved), std::string::npos);
 }
 
 TEST_F(MainWindowToolbarsClipboardGui, TextThatIsNoToolBarDataWarnsOrIsIgnoredAndLeavesTheBar)

@@ -297,13 +297,15 @@ void TfrmMain::MainToolBarMouseUp(TLUXToolBar& bar, const MouseEvent& event)
     pmToolBar->Popup(bar.ClientToScreen(event.point), &bar);
 }
 
-void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::DragObject& source, DragState,
+void TfrmMain::MainToolBarToolButtonDragOver(TLUXToolButton& button, framework::DragObject& source, DragState state,
                                              bool& accept, int index)
 {
     TLUXToolBar* bar = BarOf(button);
     auto* draggedButton = dynamic_cast<TLUXToolButton*>(source.Source());
     accept = false;
-    if (!bar)
+    // The button the mouse leaves has another index by now when it was moved: only where the mouse
+    // is counts.
+    if (!bar || state == DragState::Leave)
         return;
     if (!ShiftHeld())
     {

@@ -261,6 +261,18 @@ protected:
             Pump(30);
         }
     }
+    // A few moves of a pixel at the end of a drag with Shift held, so that the last position is seen
+    // with the key down (see MoveInSteps).
+    static void SettleWithShift(Point at)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            SendKey(VK_SHIFT, true);
+            Pump(20);
+            SendMouseMove({at.x + (i % 2), at.y});
+            Pump(30);
+        }
+    }
     // The commands of a bar's buttons ("-" a separator, "menu", or a program's command).
     static std::vector<std::string> Buttons(const TLUXToolBar& bar)
     {
@@ -402,9 +414,10 @@ TEST_F(MainWindowToolbarsGui, ShiftDragOfAFileOntoTheBarInsertsAButtonThatFollow
     ASSERT_EQ(bar.ButtonCount(), count + 1);
     const std::vector<std::string> entered = Buttons(bar);
     const auto enteredAt = std::find(entered.begin(), entered.end(), m_root + "tool.exe") - entered.begin();
-    // Beside the button the mouse came in over.
-    EXPECT_TRUE(enteredAt == 1 || enteredAt == 2) << enteredAt;
+    // Before the button the mouse came in over.
+    EXPECT_EQ(enteredAt, 1);
     MoveInSteps(first, last, 12, Keys::HoldShift);
+    SettleWithShift(last);
     SendKey(VK_SHIFT, true);
     Pump();
     SendLeftUp(last);
@@ -432,6 +445,44 @@ TEST_F(MainWindowToolbarsGui, ShiftDragOfAFileOntoTheBarInsertsAButtonThatFollow
     EXPECT_TRUE(commands.ran.empty());
     EXPECT_FALSE(DragManager::Instance().IsActive());
     window.SetCommandTable(nullptr);
+}
+
+TEST_F(MainWindowToolbarsGui, ShiftDragOfAButtonMovesItAlongTheBarAndDoesNotRunIt)
+{
+    TfrmMain& window = ShowMainWindow();
+    TLUXToolBar& bar = *window.MainToolBar;
+    for (int i = 0; i < 4; ++i)
+    {
+        auto program = std::make_unique<TLUXProgramItem>();
+        program->Command = "p" + std::to_string(i);
+        bar.InsertButton(i, std::move(program));
+    }
+    Pump(100);
+    std::vector<std::string> expected = Buttons(bar);
+    const Point from = CenterOf(*bar.GetButton(1));
+    const Point to = CenterOf(*bar.GetButton(3));
+
+    SendKey(VK_SHIFT, true);
+    Pump();
+    SendLeftDown(from);
+    Pump();
+    MoveInSteps(from, to, 12, Keys::HoldShift);
+    SettleWithShift(to);
+    SendKey(VK_SHIFT, true);
+    Pump();
+    SendLeftUp(to);
+    Pump(100);
+    SendKey(VK_SHIFT, false);
+    Pump(100);
+
+    expected.insert(expected.begin() + 4, "p1");
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(Buttons(bar), expected);
+    EXPECT_TRUE(runs.empty());
+    EXPECT_NE(Stored(kMainToolbarName).find("p1"), std::string::npos);
+    const size_t p1 = Stored(kMainToolbarName).find(">p1<"), p3 = Stored(kMainToolbarName).find(">p3<");
+    EXPECT_LT(p3, p1);
+    EXPECT_FALSE(DragManager::Instance().IsActive());
 }
 
 TEST_F(MainWindowToolbarsGui, FilesDroppedOnAProgramButtonReachItAsQuotedPathsUnexpanded)

@@ -562,6 +562,39 @@ TEST_F(MainWindowToolbarsGui, TheMenuOffersCdForAProgramAndDeletesAButtonOnlyOnY
     window.SetCommandTable(nullptr);
 }
 
+TEST_F(MainWindowToolbarsGui, ACommandButtonRunsUnlessADragJustEndedAndReportsAMissingCommandWhenAsked)
+{
+    TfrmMain& window = MakeWindow();
+    TRecordingCommands commands;
+    window.SetCommandTable(&commands);
+    TLUXCommandItem& item = dynamic_cast<TLUXCommandItem&>(
+        *window.MiddleToolBar->AddButton(MakeDefaultCommandItem(&commands, "missing"))->ToolItem());
+    window.ToolButtonDragging = true;
+    EXPECT_TRUE(window.MiddleToolBar->ExecuteToolItem(item));
+    EXPECT_TRUE(commands.ran.empty());
+    EXPECT_FALSE(window.ToolButtonDragging);
+
+    for (const bool report : {false, true})
+    {
+        m_settings.layoutButtonBarReportErrorWithCommands = report;
+        bool boxShown = false;
+        controls::testing_support::DialogScript script;
+        if (report)
+            script.OnBox("Command not found! (missing)",
+                         [&](controls::TfrmMsg& box)
+                         {
+                             boxShown = true;
+                             controls::testing_support::PostClick(*box.buttons[0]);
+                         });
+        script.Start();
+        window.MiddleToolBar->ExecuteToolItem(item);
+        Pump();
+        EXPECT_EQ(boxShown, report);
+    }
+    EXPECT_EQ(commands.ran.size(), 2u);
+    window.SetCommandTable(nullptr);
+}
+
 TEST_F(MainWindowToolbarsGui, CtrlWheelOverAFunctionKeyZoomsTheKeysFontWithinItsLimits)
 {
     config::TRVFontOptions& font = m_settings.fonts[config::rvfFunctionButtons];

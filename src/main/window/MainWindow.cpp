@@ -33,6 +33,7 @@
 #include "main/window/DrivesListPopup.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "main/window/OperationsShutdown.h"
+#include "main/window/ToolbarsLogic.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExtControls.h"
@@ -161,6 +162,7 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
     onCloseQuery = [this](Form&, bool& canClose) { FormCloseQuery(canClose); };
     onClose = [this](Form&, CloseAction& action) { frmMainClose(action); };
     InstallCommandLine();
+    InstallToolbars();
 
     // The after-construction step: the panels are laid out once, by the split, after FormCreate.
     ResizingFilePanels = true;
@@ -362,6 +364,9 @@ void TfrmMain::FormCreate()
     InstallApplicationEvents();
     InstallDrops();
 
+    LoadMainToolbar(config::ConfigDir + std::string(kOldBarFileName));
+    CreateDefaultToolbar();
+
     // Caption base.
     MainTitle = std::string(foundation::kAppName);
     if (const std::string serverName = startup::CommandLineParams.ServerName; !serverName.empty())
@@ -427,7 +432,12 @@ void TfrmMain::FormCreate()
         action->SetChecked(m_settings->layoutHorizontalFilePanels);
 
     for (toolbar::TLUXToolBar* bar : {MainToolBar, MiddleToolBar})
-        bar->AddToolItemExecutor<toolbar::TLUXCommandItem>(&toolbar::ExecuteCommandItem);
+    {
+        bar->AddToolItemExecutor<toolbar::TLUXCommandItem>([this](toolbar::TLUXCommandItem& item)
+                                                           { ExecuteToolbarCommandItem(item); });
+        bar->AddToolItemExecutor<toolbar::TLUXProgramItem>([this](toolbar::TLUXProgramItem& item)
+                                                           { ExecuteToolbarProgramItem(item); });
+    }
 
     for (auto [from, to] : {std::pair{btnLeftDirectoryHotlist, btnRightDirectoryHotlist},
                             {btnLeftHome, btnRightHome},

@@ -28,6 +28,8 @@ class DragObject;
 class Button;
 class ComboBox;
 class HintWindow;
+enum class DragState;
+struct MouseEvent;
 class ImageList;
 class Label;
 class LogView;
@@ -103,6 +105,10 @@ namespace toolbar
 {
 class TLUXToolBar;
 class TLUXToolButton;
+class TLUXToolItem;
+class TLUXNormalItem;
+class TLUXCommandItem;
+class TLUXProgramItem;
 } // namespace toolbar
 namespace startup
 {
@@ -488,8 +494,9 @@ public:
     // Creates or frees the terminal and its pseudo console by Layout/TermWindow.
     void UpdateTerminal();
     void ToggleFullscreenConsole();
-    // The external-command runner: "cm_" names run as commands, other programs start in `path`.
-    void ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
+    // The external-command runner: "cm_" names run as commands, other programs start in `path`; false
+    // when the program could not be started.
+    bool ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
                            bool runInTerminal);
     void TypeShortcutIntoCommandLine(unsigned shift, std::uint16_t& key);
     // The line as the active panel's archive or plug-in source's execute operation.
@@ -745,6 +752,72 @@ private:
     void ShowHotlistMenu(int32_t panel);
     void DirHistorySelected(const std::string& folder);
     // --- end of panel tool buttons, drive buttons, hot-list and history menus, folder tree ---
+
+public:
+    // --- Main and middle tool bars and the function-key bar (MainWindowToolbars.cpp) ---
+    // Replaces the bar's node "Toolbars/" + its name in the main configuration by its buttons.
+    void SaveToolbar(toolbar::TLUXToolBar& bar);
+    // The one-time import of an older INI bar file into the main bar.
+    void LoadMainToolbar(const std::string& fileName);
+    // A first start's buttons on each bar that has none and no node.
+    void CreateDefaultToolbar();
+    void AddDefaultCommandButton(toolbar::TLUXToolBar& bar, std::string_view command);
+    void AddDefaultSeparator(toolbar::TLUXToolBar& bar, int style);
+    void ExecuteToolbarCommandItem(toolbar::TLUXCommandItem& item);
+    void ExecuteToolbarProgramItem(toolbar::TLUXProgramItem& item);
+    // Waits for the options dialog's tool-bar pages: does nothing until they exist.
+    void EditToolbarButton(toolbar::TLUXToolBar& bar, toolbar::TLUXToolButton* button);
+    void MainToolBarToolButtonMouseDown(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void MainToolBarToolButtonMouseUp(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void MainToolBarMouseUp(toolbar::TLUXToolBar& bar, const framework::MouseEvent& event);
+    void MainToolBarToolButtonDragOver(toolbar::TLUXToolButton& button, framework::DragObject& source,
+                                       framework::DragState state, bool& accept, int index);
+    void MainToolBarToolButtonDragDrop(toolbar::TLUXToolButton& button, framework::DragObject& source);
+    void MainToolBarDragOver(toolbar::TLUXToolBar& bar, framework::DragObject& source, bool& accept);
+    void MainToolBarDragDrop(toolbar::TLUXToolBar& bar, framework::DragObject& source);
+    framework::Bitmap MainToolBarLoadButtonGlyph(toolbar::TLUXToolItem& item, int size);
+    framework::Bitmap MainToolBarLoadButtonOverlay(toolbar::TLUXToolItem& item, int size);
+    std::string MainToolBarToolItemShortcutsHint(toolbar::TLUXToolBar& bar, toolbar::TLUXNormalItem& item);
+    void pmToolBarPopup();
+    void tbEditClick();
+    void tbDeleteClick();
+    void tbChangeDirClick();
+    // Cut and Copy; `sender` tells which.
+    void tbCopyClick(framework::MenuItem& sender);
+    void tbPasteClick();
+    void btnF8Click();
+    void btnF8MouseDown(const framework::MouseEvent& event);
+    // Ctrl+wheel over a function key zooms the keys' font; false when the wheel was not taken.
+    bool btnF3MouseWheel(unsigned shift, int delta);
+    // The button the tool-bar menu was opened on (null: the bar's empty part), and its bar.
+    toolbar::TLUXToolButton* ToolBarMenuButton() const;
+    toolbar::TLUXToolBar* ToolBarMenuBar() const;
+    // The button under the mouse when a move or an insertion began or last moved, the index of a
+    // button being inserted from a panel (-1: none), and whether a drag with Shift moved buttons: the
+    // release that ends it would run a button, so the next executor does nothing.
+    int32_t ToolButtonDragIndex = -1;
+    int32_t ToolButtonInsertIndex = -1;
+    bool ToolButtonDragging = false;
+    framework::MenuItem* tbEdit = nullptr;
+    framework::MenuItem* tbDelete = nullptr;
+    framework::MenuItem* tbChangeDir = nullptr;
+    framework::MenuItem* tbSeparator = nullptr;
+    framework::MenuItem* tbCut = nullptr;
+    framework::MenuItem* tbCopy = nullptr;
+    framework::MenuItem* tbPaste = nullptr;
+    // Starts a program of a button with files dropped on it; false when it could not run. Empty: the
+    // system's start of the program. For tests.
+    using TToolbarProgramRunner =
+        std::function<bool(const std::string& command, const std::string& parameters, const std::string& path)>;
+    static void SetToolbarProgramRunner(TToolbarProgramRunner runner);
+
+private:
+    // Hooks the bars, the tool-bar menu and the function keys; from the constructor, before FormCreate.
+    void InstallToolbars();
+    foundation::TXmlConfig& ToolbarConfig();
+    void DropFilesOnProgramButton(toolbar::TLUXProgramItem& item);
+    std::unique_ptr<foundation::TXmlConfig> m_ownToolbarConfig;
+    // --- end of main and middle tool bars and the function-key bar ---
 
 private:
     void BuildControls();

@@ -253,7 +253,7 @@ void TfrmMain::ExecuteInFileSource(const std::string& line)
     }
 }
 
-void TfrmMain::ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
+bool TfrmMain::ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
                                  bool runInTerminal)
 {
     if (program.size() > 3 && (program.starts_with("cm_") || program.starts_with("CM_")))
@@ -267,9 +267,9 @@ void TfrmMain::ProcessExtCommand(const std::string& program, const std::string& 
             at = end;
         }
         if (CommandTable().ExecuteCommand(program, params) != commands::cerNotFound)
-            return;
+            return true;
     }
-    foundation::RunExternalCommand(program, parameters, path, false, runInTerminal, runInTerminal);
+    return foundation::RunExternalCommand(program, parameters, path, false, runInTerminal, runInTerminal);
 }
 
 void TfrmMain::edtCommandKeyDown(std::uint16_t& key, unsigned shift)

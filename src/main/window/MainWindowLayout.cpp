@@ -472,9 +472,6 @@ void TfrmMain::LoadHotListIcons()
             imgLstDirectoryHotlist->AddBitmap(*picture);
 }
 
-// The tool bars' buttons come with the tool bars' issue.
-void TfrmMain::LoadToolbar(toolbar::TLUXToolBar&) {}
-
 // The form description here is in 96-DPI pixels, so the framework scales the whole tree; what the
 // settings size (the function keys by their font, the split, the menus' icons) is worked out again
 // at the new density within the same suspended layout.

@@ -1242,7 +1242,8 @@ void DrawGrid::OnMouseMove(unsigned shift, Point point)
         if (width != ColWidth(m_sizingCol))
             SetColWidth(m_sizingCol, width);
     }
-    else if (m_selecting && (shift & ShiftLeft))
+    // Once the press became a drag of this grid's items, the cursor stays on what is dragged.
+    else if (m_selecting && (shift & ShiftLeft) && !Dragging())
     {
         const GridCell cell = GridCellAt(m_cols, m_rows, ClientSizeNow(), point, true);
         if (cell.IsValid() && cell.col >= FixedCols() && cell.row >= FixedRows() &&

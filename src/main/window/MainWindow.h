@@ -521,6 +521,36 @@ private:
     void RestoreFromTray();
     // --- end of applying command-line parameters ---
 
+public:
+    // --- Copy and move from the window (MainWindowCopyMove.cpp) ---
+    // The active panel's selection (or the file under the cursor) to `targetPath`: the other panel's
+    // source, or the active panel's own when the path is empty. True when an operation was queued;
+    // the selection is cleared then.
+    bool CopyFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    bool MoveFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // True when at least one operation was queued; the operations get clones of the list.
+    bool CopyFileList(const filesources::IFileSourceRef& sourceFileSource,
+                      const filesources::IFileSourceRef& targetFileSource, const filesources::TFiles& files,
+                      const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    bool MoveFileList(const filesources::IFileSourceRef& sourceFileSource,
+                      const filesources::IFileSourceRef& targetFileSource, const filesources::TFiles& files,
+                      const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // The dialog's question for the list; raises for an empty one.
+    std::string ComposeOperationQuestion(std::string_view singleFileFormat, std::string_view severalFilesFormat,
+                                         const filesources::TFiles& files) const;
+    // The target folder and rename mask an entered destination stands for.
+    void GetDestinationPathAndMask(const filesources::TFiles& files,
+                                   const filesources::IFileSourceRef& targetFileSource, std::string_view entered,
+                                   std::string_view baseFolder, std::string& path, std::string& mask) const;
+    // As GetDestinationPathAndMask, and a leading ".." at the source's root leaves it for the active
+    // panel's previous file source (`targetFileSource` becomes it, or null when there is none).
+    void GetDestinationFromDialog(const filesources::TFiles& files, const filesources::IFileSourceRef& sourceFileSource,
+                                  filesources::IFileSourceRef& targetFileSource, std::string_view entered,
+                                  std::string_view baseFolder, std::string& path, std::string& mask) const;
+    // Whether the first step of the last modal two-step copy ended finished.
+    bool TemporaryCopySucceeded = false;
+    // --- end of copy and move from the window ---
+
 private:
     void BuildControls();
     void BuildSidePanel(framework::Panel& side, bool left);

@@ -1,7 +1,7 @@
 // F5 and F6 end to end: the program's own main body, in the test process so the test can ask the
 // panels, the left panel on a folder with files and the right one on an empty folder; real key
-// presses select a file, copy it with F5 and move another with F6, each confirmed with Enter in the
-// copy/move dialog.
+// presses select a file, cancel a first F5 with Escape, copy it with F5 and move another with F6,
+// each confirmed with Enter in the copy/move dialog.
 //
 // The main body reads the process's command line: the test starts its own executable again with the
 // program's options (configuration folder, debug log, the panels' paths), and that second process runs
@@ -114,6 +114,7 @@ private:
         std::vector<std::string> left, right, leftSelected;
         std::string leftPath, rightPath;
         bool copyDialogShown = false;
+        bool optionsFrameShown = false;
     };
 
     void Fail(std::string problem)
@@ -135,8 +136,11 @@ private:
             {
                 for (framework::Form* form : framework::Screen::Instance().Forms())
                 {
-                    if (auto* dialog = dynamic_cast<controls::TfrmCopyDlg*>(form))
-                        panels.copyDialogShown = panels.copyDialogShown || dialog->Visible();
+                    if (auto* dialog = dynamic_cast<controls::TfrmCopyDlg*>(form); dialog && dialog->Visible())
+                    {
+                        panels.copyDialogShown = true;
+                        panels.optionsFrameShown = dialog->OptionsFrame() != nullptr;
+                    }
                     auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
                     if (!window || !window->FrameLeft() || !window->FrameRight())
                         continue;
@@ -197,6 +201,9 @@ private:
             Fail(std::string(key) + " showed no copy/move dialog");
             return false;
         }
+        // The local file system's copy and move options are there to be set.
+        if (!Ask().optionsFrameShown)
+            Fail(std::string("the dialog of ") + key + " has no options frame");
         // Its edit has the focus; let it settle before the key.
         std::this_thread::sleep_for(300ms);
         Press({VK_RETURN});
@@ -235,6 +242,20 @@ private:
                      5s))
             return Fail("Insert did not select copy.txt");
 
+        // Escape cancels: nothing copied, the selection stays.
+        Press({VK_F5});
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+            return Fail("F5 showed no copy/move dialog");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_ESCAPE});
+        if (!WaitFor([](const TPanels& panels) { return !panels.copyDialogShown; }))
+            return Fail("Escape left the copy dialog open");
+        std::this_thread::sleep_for(300ms);
+        if (!fs::is_empty(right) || Ask().leftSelected != std::vector<std::string>{"copy.txt"})
+            return Fail("a cancelled copy copied something or lost the selection");
+
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
         Press({VK_F5});
         if (!ConfirmDialog("F5"))
             return;

@@ -52,6 +52,21 @@ std::string BaseFolderOf(const IFileSourceRef& sourceFileSource, const TFiles& f
     return files.GetPath();
 }
 
+// Asks the processors before the dialog.
+TFileSourceConsultParams ConsultBefore(TFileSourceOperationType kind, const IFileSourceRef& sourceFileSource,
+                                       const IFileSourceRef& targetFileSource, const TFiles& files,
+                                       const std::string& targetPath)
+{
+    TFileSourceConsultParams consult;
+    consult.OperationType = kind;
+    consult.SourceFileSource = sourceFileSource;
+    consult.TargetFileSource = targetFileSource;
+    consult.Files = &files;
+    consult.TargetPath = targetPath;
+    FileSourceManager()->ConsultBeforeOperate(consult);
+    return consult;
+}
+
 std::unique_ptr<TFileSourceCopyOperation> AsCopyOperation(std::unique_ptr<TFileSourceOperation> operation)
 {
     if (auto* copy = dynamic_cast<TFileSourceCopyOperation*>(operation.get()))
@@ -219,21 +234,65 @@ TDestination GetDestinationFromDialog(const TFiles& files, const IFileSourceRef&
     return GetDestinationPathAndMask(files, targetFileSource, text, baseFolder, localFolderExists);
 }
 
+bool TCopyMoveRunner::AskDestination(ICopyMoveDialog& dialog, const TDialogRules& rules,
+                                     TFileSourceConsultParams& consult, const TFiles& files, IFileSourceRef& target,
+                                     TDestination& resolved)
+{
+    const IFileSourceRef source = consult.SourceFileSource;
+    const IFileSourceRef requested = consult.TargetFileSource;
+    const TPreviousLocation previous = m_host.PreviousLocation();
+    for (;;)
+    {
+        if (!dialog.Execute())
+            return false;
+        const std::string destination = dialog.Destination();
+        target = requested;
+        if (rules.nameNeedsSameSource && foundation::ExtractDirPart(destination).empty() &&
+            !(target && source && target->Equals(source)))
+        {
+            m_host.ErrorBox(rsMsgInvalidPath.Str(), rsMsgErrCannotChangeTarget.Str());
+            return false;
+        }
+        consult.TargetPath = destination;
+        FileSourceManager()->ConsultOperation(consult);
+        resolved =
+            GetDestinationFromDialog(files, source, target, destination, rules.baseFolder, previous, FolderTest());
+        if (!target || resolved.path.empty())
+            m_host.ErrorBox(rules.noTargetCaption, rules.noTargetText);
+        else if (foundation::ContainsWildcards(resolved.path))
+            m_host.ErrorBox(rsMsgInvalidPath.Str(), rtl::Format(rsMsgInvalidPathLong.Text(), {resolved.path}));
+        else
+            return true;
+    }
+}
+
+bool TCopyMoveRunner::DirectDestination(TFileSourceConsultParams& consult, const TFiles& files,
+                                        const std::string& destination, const IFileSourceRef& target,
+                                        TDestination& resolved)
+{
+    consult.TargetPath = destination;
+    FileSourceManager()->ConsultOperation(consult);
+    resolved = GetDestinationPathAndMask(files, target, destination, files.GetPath(), FolderTest());
+    if (target && !resolved.path.empty())
+        return true;
+    m_host.Warning(commands::rsMsgErrNotSupported.Str());
+    return false;
+}
+
+TLocalFolderExists TCopyMoveRunner::FolderTest()
+{
+    return [this](const IFileSourceRef& fileSource, const std::string& path)
+    { return m_host.LocalFolderExists(fileSource, path); };
+}
+
 bool TCopyMoveRunner::CopyFileList(const IFileSourceRef& sourceFileSource, const IFileSourceRef& targetFileSource,
                                    const TFiles& files, const std::string& targetPath, bool showDialog,
                                    int32_t queueIdentifier)
 {
-    TFileSourceManager* fileSources = FileSourceManager();
-    if (files.GetCount() == 0 || !fileSources)
+    if (files.GetCount() == 0 || !FileSourceManager())
         return false;
 
-    TFileSourceConsultParams consult;
-    consult.OperationType = fsoCopy;
-    consult.SourceFileSource = sourceFileSource;
-    consult.TargetFileSource = targetFileSource;
-    consult.Files = &files;
-    consult.TargetPath = targetPath;
-    fileSources->ConsultBeforeOperate(consult);
+    TFileSourceConsultParams consult = ConsultBefore(fsoCopy, sourceFileSource, targetFileSource, files, targetPath);
     if (consult.Result == fcrStop)
         return false;
     if (consult.Result != fcrSupported)
@@ -249,12 +308,9 @@ bool TCopyMoveRunner::CopyFileList(const IFileSourceRef& sourceFileSource, const
         queueIdentifier = ModalQueueId;
     const bool modalTwoStep = consult.ThroughTemporaryCopy && queueIdentifier == ModalQueueId;
 
-    std::string destination = InitialDestination(TCopyMoveKind::Copy, files, targetPath);
+    const std::string destination = InitialDestination(TCopyMoveKind::Copy, files, targetPath);
     IFileSourceRef target = targetFileSource;
     TDestination resolved;
-    const auto folderExists = [this](const IFileSourceRef& fileSource, const std::string& path)
-    { return m_host.LocalFolderExists(fileSource, path); };
-
     std::unique_ptr<ICopyMoveDialog> dialog;
     if (showDialog)
     {
@@ -265,45 +321,14 @@ bool TCopyMoveRunner::CopyFileList(const IFileSourceRef& sourceFileSource, const
             ComposeOperationQuestion(rsMsgCpSel.Text(), rsMsgCpFldr.Text(), files, sourceFileSource.Get()));
         if (modalTwoStep)
             dialog->FixModalQueue();
-        const TPreviousLocation previous = m_host.PreviousLocation();
-        for (;;)
-        {
-            if (!dialog->Execute())
-                return false;
-            destination = dialog->Destination();
-            target = targetFileSource;
-            if (foundation::ExtractDirPart(destination).empty() &&
-                !(target && sourceFileSource && target->Equals(sourceFileSource)))
-            {
-                m_host.ErrorBox(rsMsgInvalidPath.Str(), rsMsgErrCannotChangeTarget.Str());
-                return false;
-            }
-            consult.TargetPath = destination;
-            fileSources->ConsultOperation(consult);
-            resolved = GetDestinationFromDialog(files, sourceFileSource, target, destination,
-                                                BaseFolderOf(sourceFileSource, files), previous, folderExists);
-            if (target && !resolved.path.empty())
-            {
-                if (!foundation::ContainsWildcards(resolved.path))
-                    break;
-                m_host.ErrorBox(rsMsgInvalidPath.Str(), rtl::Format(rsMsgInvalidPathLong.Text(), {resolved.path}));
-            }
-            else
-                m_host.ErrorBox(rsMsgInvalidPath.Str(), commands::rsMsgErrNotSupported.Str());
-        }
+        const TDialogRules rules{BaseFolderOf(sourceFileSource, files), true, rsMsgInvalidPath.Str(),
+                                 commands::rsMsgErrNotSupported.Str()};
+        if (!AskDestination(*dialog, rules, consult, files, target, resolved))
+            return false;
         queueIdentifier = dialog->QueueIdentifier();
     }
-    else
-    {
-        consult.TargetPath = destination;
-        fileSources->ConsultOperation(consult);
-        resolved = GetDestinationPathAndMask(files, target, destination, files.GetPath(), folderExists);
-        if (!target || resolved.path.empty())
-        {
-            m_host.Warning(commands::rsMsgErrNotSupported.Str());
-            return false;
-        }
-    }
+    else if (!DirectDestination(consult, files, destination, target, resolved))
+        return false;
 
     TOperationsManager& operations = m_host.Operations();
     const bool twoStep = consult.ThroughTemporaryCopy;
@@ -406,16 +431,9 @@ bool TCopyMoveRunner::MoveFileList(const IFileSourceRef& sourceFileSource, const
                                    const TFiles& files, const std::string& targetPath, bool showDialog,
                                    int32_t queueIdentifier)
 {
-    TFileSourceManager* fileSources = FileSourceManager();
-    if (!fileSources)
+    if (!FileSourceManager())
         return false;
-    TFileSourceConsultParams consult;
-    consult.OperationType = fsoMove;
-    consult.SourceFileSource = sourceFileSource;
-    consult.TargetFileSource = targetFileSource;
-    consult.Files = &files;
-    consult.TargetPath = targetPath;
-    fileSources->ConsultBeforeOperate(consult);
+    TFileSourceConsultParams consult = ConsultBefore(fsoMove, sourceFileSource, targetFileSource, files, targetPath);
     if (consult.Result == fcrByCopyOutIn)
     {
         m_host.Warning(commands::rsMsgNotImplemented.Str());
@@ -429,12 +447,9 @@ bool TCopyMoveRunner::MoveFileList(const IFileSourceRef& sourceFileSource, const
     if (files.GetCount() == 0)
         return false;
 
-    std::string destination = InitialDestination(TCopyMoveKind::Move, files, targetPath);
+    const std::string destination = InitialDestination(TCopyMoveKind::Move, files, targetPath);
     IFileSourceRef target = targetFileSource;
     TDestination resolved;
-    const auto folderExists = [this](const IFileSourceRef& fileSource, const std::string& path)
-    { return m_host.LocalFolderExists(fileSource, path); };
-
     std::unique_ptr<ICopyMoveDialog> dialog;
     if (showDialog)
     {
@@ -443,39 +458,13 @@ bool TCopyMoveRunner::MoveFileList(const IFileSourceRef& sourceFileSource, const
         dialog->SetDestination(destination, false);
         dialog->SetQuestion(
             ComposeOperationQuestion(rsMsgRenSel.Text(), rsMsgRenFldr.Text(), files, sourceFileSource.Get()));
-        const TPreviousLocation previous = m_host.PreviousLocation();
-        for (;;)
-        {
-            if (!dialog->Execute())
-                return false;
-            destination = dialog->Destination();
-            target = targetFileSource;
-            consult.TargetPath = destination;
-            fileSources->ConsultOperation(consult);
-            resolved = GetDestinationFromDialog(files, sourceFileSource, target, destination, files.GetPath(), previous,
-                                                folderExists);
-            if (target && !resolved.path.empty())
-            {
-                if (!foundation::ContainsWildcards(resolved.path))
-                    break;
-                m_host.ErrorBox(rsMsgInvalidPath.Str(), rtl::Format(rsMsgInvalidPathLong.Text(), {resolved.path}));
-            }
-            else
-                m_host.ErrorBox({}, rsMsgInvalidPath.Str());
-        }
+        const TDialogRules rules{files.GetPath(), false, {}, rsMsgInvalidPath.Str()};
+        if (!AskDestination(*dialog, rules, consult, files, target, resolved))
+            return false;
         queueIdentifier = dialog->QueueIdentifier();
     }
-    else
-    {
-        consult.TargetPath = destination;
-        fileSources->ConsultOperation(consult);
-        resolved = GetDestinationPathAndMask(files, target, destination, files.GetPath(), folderExists);
-        if (!target || resolved.path.empty())
-        {
-            m_host.Warning(commands::rsMsgErrNotSupported.Str());
-            return false;
-        }
-    }
+    else if (!DirectDestination(consult, files, destination, target, resolved))
+        return false;
 
     std::unique_ptr<TFileSourceOperation> created =
         sourceFileSource ? sourceFileSource->CreateMoveOperation(files, resolved.path) : nullptr;

@@ -17,6 +17,7 @@ namespace filesources
 {
 class TOperationsManager;
 class TFileSourceOperationOptionsUIClass;
+struct TFileSourceConsultParams;
 } // namespace filesources
 
 namespace mainwindow
@@ -137,6 +138,27 @@ public:
                       const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
 
 private:
+    // How the copy and the move differ in the dialog loop.
+    struct TDialogRules
+    {
+        std::string baseFolder;
+        // A bare name is allowed only inside one source.
+        bool nameNeedsSameSource = false;
+        // The box for a destination that leads to no source or no path.
+        std::string noTargetCaption;
+        std::string noTargetText;
+    };
+    // Shows the dialog until a destination is accepted; false after Cancel or a refused change of the
+    // target source.
+    bool AskDestination(ICopyMoveDialog& dialog, const TDialogRules& rules,
+                        filesources::TFileSourceConsultParams& consult, const filesources::TFiles& files,
+                        filesources::IFileSourceRef& target, TDestination& resolved);
+    // The destination as given; false, with a warning, when it leads nowhere.
+    bool DirectDestination(filesources::TFileSourceConsultParams& consult, const filesources::TFiles& files,
+                           const std::string& destination, const filesources::IFileSourceRef& target,
+                           TDestination& resolved);
+    TLocalFolderExists FolderTest();
+
     ICopyMoveHost& m_host;
     bool& m_temporaryCopySucceeded;
 };

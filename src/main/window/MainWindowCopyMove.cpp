@@ -138,43 +138,53 @@ TCopyMoveRunner& TfrmMain::CopyMove()
     return *m_copyMove;
 }
 
+namespace
+{
+
+// The active panel's selection, or the file under its cursor; null when there is nothing.
+std::unique_ptr<TFiles> FilesOf(const fileviews::TFileView* view)
+{
+    std::unique_ptr<TFiles> files = view ? view->CloneSelectedOrActiveFiles() : nullptr;
+    return files && files->GetCount() > 0 ? std::move(files) : nullptr;
+}
+
+// The dialog and a modal copy ran the message loop: the panel may be another one by now.
+void ClearSelection(TfrmMain& window, const fileviews::TFileView* view)
+{
+    if (fileviews::TFileView* active = window.ActiveFrame(); active && active == view)
+        active->MarkFiles(false);
+}
+
+IFileSourceRef FileSourceOf(const fileviews::TFileView* view)
+{
+    return view ? view->GetFileSource() : nullptr;
+}
+
+} // namespace
+
 bool TfrmMain::CopyFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier)
 {
     fileviews::TFileView* view = ActiveFrame();
-    if (!view)
-        return false;
-    const std::unique_ptr<TFiles> files = view->CloneSelectedOrActiveFiles();
-    if (!files || files->GetCount() == 0)
+    const std::unique_ptr<TFiles> files = FilesOf(view);
+    if (!files)
         return false;
     const IFileSourceRef source = view->GetFileSource();
-    IFileSourceRef target = source;
-    if (!targetPath.empty())
-    {
-        const fileviews::TFileView* other = NotActiveFrame();
-        target = other ? other->GetFileSource() : nullptr;
-    }
+    // An empty target path copies inside the active panel's own folder.
+    const IFileSourceRef target = targetPath.empty() ? source : FileSourceOf(NotActiveFrame());
     if (!CopyFileList(source, target, *files, targetPath, showDialog, queueIdentifier))
         return false;
-    // The dialog and a modal copy ran the message loop: the panel may be another one by now.
-    if (fileviews::TFileView* active = ActiveFrame(); active == view)
-        active->MarkFiles(false);
+    ClearSelection(*this, view);
     return true;
 }
 
 bool TfrmMain::MoveFiles(const std::string& targetPath, bool showDialog, int32_t queueIdentifier)
 {
     fileviews::TFileView* view = ActiveFrame();
-    if (!view)
+    const std::unique_ptr<TFiles> files = FilesOf(view);
+    if (!files || !MoveFileList(view->GetFileSource(), FileSourceOf(NotActiveFrame()), *files, targetPath, showDialog,
+                                queueIdentifier))
         return false;
-    const std::unique_ptr<TFiles> files = view->CloneSelectedOrActiveFiles();
-    if (!files || files->GetCount() == 0)
-        return false;
-    const fileviews::TFileView* other = NotActiveFrame();
-    if (!MoveFileList(view->GetFileSource(), other ? other->GetFileSource() : nullptr, *files, targetPath, showDialog,
-                      queueIdentifier))
-        return false;
-    if (fileviews::TFileView* active = ActiveFrame(); active == view)
-        active->MarkFiles(false);
+    ClearSelection(*this, view);
     return true;
 }
 
@@ -195,9 +205,8 @@ bool TfrmMain::MoveFileList(const IFileSourceRef& sourceFileSource, const IFileS
 std::string TfrmMain::ComposeOperationQuestion(std::string_view singleFileFormat, std::string_view severalFilesFormat,
                                                const TFiles& files) const
 {
-    const fileviews::TFileView* view = ActiveFrame();
-    const IFileSourceRef source = view ? view->GetFileSource() : nullptr;
-    return mainwindow::ComposeOperationQuestion(singleFileFormat, severalFilesFormat, files, source.Get());
+    return mainwindow::ComposeOperationQuestion(singleFileFormat, severalFilesFormat, files,
+                                                FileSourceOf(ActiveFrame()).Get());
 }
 
 void TfrmMain::GetDestinationPathAndMask(const TFiles& files, const IFileSourceRef& targetFileSource,

@@ -342,7 +342,7 @@ TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
-           "</LogWindow></Layout></Velmora>";
+           "</LogWindow></Layout><Log Enabled=\"True\"/></Velmora>";
 
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -377,6 +377,15 @@ TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
     ::CloseHandle(process.hProcess);
     EXPECT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(exitCode, 0u) << Contents(outputFile) << "\n--- debug log ---\n" << Contents(root / "log.txt");
+    // The operations' success lines reached the operation log (its file here; the log window gets the same).
+    const std::string log = Contents(root / "cfg" / "ravlen.log");
+    const auto line = [&root](const char* verb, const char* name)
+    {
+        return std::string("Done: ") + verb + " file " + framework::Narrow((root / "left" / name).wstring()) + " -> " +
+               framework::Narrow((root / "right" / name).wstring());
+    };
+    EXPECT_NE(log.find(line("Copy", "copy.txt")), std::string::npos) << log;
+    EXPECT_NE(log.find(line("Move", "move.txt")), std::string::npos) << log;
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }

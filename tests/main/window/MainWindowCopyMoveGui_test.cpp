@@ -34,7 +34,8 @@
 #include <thread>
 #include <vector>
 
-namespace
+// A namespace of its own: the program's body brings its anonymous namespace into this file.
+namespace copymovegui
 {
 
 namespace fs = std::filesystem;
@@ -390,4 +391,4 @@ TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
     fs::remove_all(root, ignored);
 }
 
-} // namespace
+} // namespace copymovegui

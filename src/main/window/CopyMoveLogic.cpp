@@ -381,12 +381,15 @@ bool TCopyMoveRunner::CopyFileList(const IFileSourceRef& sourceFileSource, const
     if (twoStep)
     {
         second = AsCopyOperation(target->CreateCopyInOperation(temporary, *rebased, resolved.path));
-        if (second)
+        // Without it the first step would fill a folder that nothing empties into the target.
+        if (!second)
         {
-            second->RenameMask = resolved.mask;
-            if (dialog)
-                dialog->SetOperationOptions(*second);
+            m_host.Warning(commands::rsMsgNotImplemented.Str());
+            return false;
         }
+        second->RenameMask = resolved.mask;
+        if (dialog)
+            dialog->SetOperationOptions(*second);
     }
 
     if (twoStep && modal)
@@ -400,15 +403,11 @@ bool TCopyMoveRunner::CopyFileList(const IFileSourceRef& sourceFileSource, const
             m_host.DeferredError()(rtl::Format(rsMsgTempCopyIncomplete.Text(), {resolved.path}));
             return false;
         }
-        if (!second)
-            return false;
         operations.AddOperationToQueue(std::move(second), queueIdentifier, false, true);
         return true;
     }
     if (twoStep)
     {
-        if (!second)
-            return false; // the first step would copy into a folder nobody empties into the target
         auto* waiting =
             new TSecondStep(operations, std::move(second), queueIdentifier, resolved.path, m_host.DeferredError());
         waiting->Listen(*operation);

@@ -115,6 +115,8 @@ struct TFakeSourceSpec
     TFileSourceOperationTypes operations{};
     TFileSourceProperties properties{};
     bool failCopy = false;
+    // Offers copies but makes none, as a source that claims more than it has.
+    bool createsNothing = false;
 };
 
 template <class Base> class TFakeSourceOf : public Base
@@ -158,6 +160,8 @@ private:
     std::unique_ptr<TFileSourceOperation> Copy(TFileSourceOperationType kind, const IFileSourceRef& source,
                                                const IFileSourceRef& target, const TFiles& files, std::string_view path)
     {
+        if (m_spec.createsNothing)
+            return nullptr;
         return std::make_unique<TFakeCopyOperation>(kind, source, target, files, path, m_log, m_spec.failCopy);
     }
     TFakeSourceSpec m_spec;
@@ -639,6 +643,19 @@ INSTANTIATE_TEST_SUITE_P(QueueModes, CopyMoveTwoStepTest,
                                            TTwoStepCase{TQueueMode::Free, true}, TTwoStepCase{TQueueMode::Free, false},
                                            TTwoStepCase{TQueueMode::Modal, true},
                                            TTwoStepCase{TQueueMode::Modal, false}));
+
+TEST_F(CopyMoveRunTest, ATargetThatMakesNoSecondStepGetsNoFirstStepEither)
+{
+    const IFileSourceRef source = MakeSource<TFakeRemoteSource>({"arc://", {fsoCopyOut}}, log);
+    TFakeSourceSpec lying{"", {fsoCopyIn}};
+    lying.createsNothing = true;
+    const IFileSourceRef target = MakeSource<TFakeLocalSource>(lying, log);
+    TQueueWatch watch(host.manager);
+    EXPECT_FALSE(runner.CopyFileList(source, target, *MakeFiles("\\docs\\", {"a.txt"}), "D:\\t\\", false, 0));
+    EXPECT_TRUE(watch.queues.empty());
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"warning: Not implemented."}));
+    EXPECT_EQ(host.temporary->GetRefCount(), 1);
+}
 
 // Another operation queued behind the first step meanwhile still runs after the second step.
 TEST_F(CopyMoveRunTest, TheSecondStepTakesItsPlaceRightBehindTheFirst)

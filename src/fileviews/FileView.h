@@ -166,6 +166,9 @@ struct TFileViewServices
         doContextMenu;
     // The main command cm_OpenDirInNewTab, on the active view.
     std::function<void()> openDirInNewTab;
+    // Ctrl with the wheel: the main window's font zoom of the file panels, in or out; true when the
+    // size changed.
+    std::function<bool(bool zoomIn)> zoomFilePanels;
     // The main window's drop handling: by the drop effect, the operation or the drop menu. Takes the
     // parameters over.
     std::function<void(std::unique_ptr<TDropParams> params)> dropFiles;

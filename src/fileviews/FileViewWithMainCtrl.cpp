@@ -658,6 +658,12 @@ void TFileViewWithMainCtrl::ContextMenuTimerFired()
     OpenContextMenu(screen, index < 0);
 }
 
+void TFileViewWithMainCtrl::CancelClickToRename()
+{
+    m_renameTimer->SetEnabled(false);
+    m_renamePendingIndex = -1;
+}
+
 void TFileViewWithMainCtrl::RenameTimerFired()
 {
     if (m_buttonDownInList)

@@ -65,6 +65,8 @@ public:
     framework::Timer& RenameTimer() const noexcept { return *m_renameTimer; }
     int64_t RenamePendingIndex() const noexcept { return m_renamePendingIndex; }
     bool ClickToRenameArmed() const noexcept { return m_clickToRenameArmed; }
+    // A click that something else took (the file source's click hook) starts no rename in place.
+    void CancelClickToRename();
     int64_t DragFileIndex() const noexcept { return m_dragFileIndex; }
 
     // The main window's context menu at a screen point (the grids open it on a right release).

@@ -29,6 +29,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
@@ -137,7 +138,7 @@ void InstallServices()
     filesources::DetectElevation();
     filesources::InstallElevationPrompt();
     filesources::StartElevationMaster();
-    // Panels show columns and thumbnails views; the brief view is a columns view until it exists.
+    // Panels show columns, brief and thumbnails views.
     mainwindow::SetCreateFileViewFunction([](framework::Control& parent, const filesources::IFileSourceRef& fileSource,
                                              std::string_view path) -> fileviews::TFileView*
                                           { return &fileviews::CreateColumnsFileView(parent, fileSource, path); });
@@ -149,6 +150,8 @@ void InstallServices()
                 delayLoad ? fileviews::TFileViewFlags{fileviews::vfDelayLoad} : fileviews::TFileViewFlags{};
             if (kind == mainwindow::TFileViewKind::Thumbnails)
                 return &fileviews::CreateThumbFileView(parent, config, node, flags);
+            if (kind == mainwindow::TFileViewKind::Brief)
+                return &fileviews::CreateBriefFileView(parent, config, node, flags);
             return &fileviews::TFileView::CreateFromConfig<fileviews::TColumnsFileView>(parent, config, node, flags);
         });
     fileviews::SetInitialBackupViewClass(fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>());
@@ -264,6 +267,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         mainwindow::TMainWindowEnvironment environment;
         environment.settings = &configuration.settings;
         environment.histories = &configuration.objects.histories;
+        environment.hotlist = &configuration.objects.hotlist;
         environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));

@@ -267,6 +267,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_RightOpenDrives", CommandMethod<&TMainCommands::cm_RightOpenDrives>},
     {"cm_Minimize", CommandMethod<&TMainCommands::cm_Minimize>},
     {"cm_Exit", CommandMethod<&TMainCommands::cm_Exit>},
+    {"cm_ClearLogWindow", CommandMethod<&TMainCommands::cm_ClearLogWindow>},
     {"cm_ShowButtonMenu", CommandMethod<&TMainCommands::cm_ShowButtonMenu>},
     {"cm_ExecuteToolbarItem", CommandMethod<&TMainCommands::cm_ExecuteToolbarItem>},
     // View modes, tabs and sorting.

@@ -169,6 +169,7 @@ public:
     void cm_RightOpenDrives(const TCommandParams& params);
     void cm_Minimize(const TCommandParams& params);
     void cm_Exit(const TCommandParams& params);
+    void cm_ClearLogWindow(const TCommandParams& params);
     void cm_ShowButtonMenu(const TCommandParams& params);
     void cm_ExecuteToolbarItem(const TCommandParams& params);
 

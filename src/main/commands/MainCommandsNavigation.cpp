@@ -194,6 +194,11 @@ void TMainCommands::cm_Exit(const TCommandParams&)
     m_mainWindow.CloseMainWindow();
 }
 
+void TMainCommands::cm_ClearLogWindow(const TCommandParams&)
+{
+    m_mainWindow.ClearLogWindow();
+}
+
 void TMainCommands::cm_ShowButtonMenu(const TCommandParams& params)
 {
     const bool setting = m_mainWindow.MainToolBarShown();

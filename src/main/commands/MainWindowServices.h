@@ -440,6 +440,8 @@ public:
     // The drives popup of a panel.
     virtual void ShowDrivesList(TFilePanelSelect) {}
     virtual void MinimizeMainWindow() {}
+    // Empties the log window.
+    virtual void ClearLogWindow() {}
     // Closes the main window as its close box does: the close query and the shutdown apply.
     virtual void CloseMainWindow() {}
     // The "Enabled" setting of "Layout/ButtonBar" (true by default), and the window's layout after it.

@@ -36,6 +36,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -239,7 +240,9 @@ void TfrmMain::BuildControls()
         *keys[i] = &key;
     }
 
-    seLogWindow = &AddPanel(*this, "seLogWindow", Align::Bottom);
+    seLogWindow = &Add<LogView>();
+    seLogWindow->SetName("seLogWindow");
+    seLogWindow->SetAlign(Align::Bottom);
     seLogWindow->SetBounds(0, 620, 1024, 60);
     seLogWindow->Hide();
     LogSplitter = &Add<Splitter>();
@@ -313,6 +316,9 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
+    BuildProgressControls();
+    BuildNotebookControls();
+    BuildTrayControls();
 
     EnableAlign();
 }
@@ -354,8 +360,7 @@ void TfrmMain::BuildSidePanel(Panel& side, bool left)
 void TfrmMain::FormCreate()
 {
     InstallApplicationEvents();
-    // Files dropped from other programs come with the window's drop handling; until then the window
-    // does not take them.
+    InstallDrops();
 
     // Caption base.
     MainTitle = std::string(foundation::kAppName);
@@ -448,6 +453,8 @@ void TfrmMain::FormCreate()
         m_driveWatcherStarted = true;
     }
     BuildDriveControls();
+    InstallProgressEvents();
+    InstallPanelButtons();
 
     UpdateWindowView();
     UpdateTreeHiddenFiles();
@@ -499,6 +506,11 @@ TFileViewNotebook& TfrmMain::CreateNotebook(Control& parent, int32_t side)
     TFileViewNotebook& notebook = parent.Add<TFileViewNotebook>(parent, side);
     notebook.SetName(side == 0 ? "nbLeft" : "nbRight");
     notebook.SetAlign(Align::Client);
+    notebook.onDragOver = [this, &notebook](Control&, framework::DragObject& source, Point point, DragState,
+                                            bool& accept) { NotebookDragOver(notebook, source, point, accept); };
+    notebook.onDragDrop = [this, &notebook](Control&, framework::DragObject& source, Point point)
+    { NotebookDragDrop(notebook, source, point); };
+    InstallNotebookEvents(notebook);
     return notebook;
 }
 
@@ -663,7 +675,9 @@ void TfrmMain::FormDestroy() noexcept
                 manager->UnRegisterControl(*edtCommand);
                 manager->UnRegisterForm(*this);
             }
+        EndProgressEvents();
         EndDriveEvents();
+        EndDrops();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();
         foundation::LogDebug("Drive watcher finished");

@@ -7,7 +7,9 @@
 #include "config/Histories.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
+#include "foundation/OperationLog.h"
 #include "main/window/WindowState.h"
+#include "platform/framework/Color.h"
 #include "platform/framework/Form.h"
 
 #include <array>
@@ -16,20 +18,26 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace framework
 {
 class Action;
 class ActionList;
+class DragObject;
 class Button;
 class ComboBox;
+class HintWindow;
 class ImageList;
 class Label;
+class LogView;
 class MainMenu;
+class MenuItem;
 class PageControl;
 class PaintBox;
 class Panel;
 class PopupMenu;
+class ShellTreeView;
 class SpeedButton;
 class Splitter;
 class TabSheet;
@@ -42,6 +50,8 @@ class TFileView;
 class TFileViewNotebook;
 enum TChangePathReason : int32_t;
 class TFileViewPage;
+class TDropParams;
+enum TDropOperation : int32_t;
 } // namespace fileviews
 namespace commands
 {
@@ -51,12 +61,14 @@ class TMainCommands;
 namespace controls
 {
 class TCustomPtyDevice;
+class TOperationsPanel;
 class TVirtualTerminal;
 } // namespace controls
 namespace config
 {
 struct TMainSettings;
 struct THistories;
+class TDirectoryHotlist;
 class IFavoriteTabsHost;
 using TTabsCleared = unsigned;
 } // namespace config
@@ -71,7 +83,9 @@ class Element;
 namespace filesources
 {
 class TOperationsManager;
-}
+class TOperationsManagerItem;
+enum TOperationManagerEvent : uint8_t;
+} // namespace filesources
 namespace rtl
 {
 class TStringList;
@@ -88,7 +102,8 @@ struct TDrive;
 namespace toolbar
 {
 class TLUXToolBar;
-}
+class TLUXToolButton;
+} // namespace toolbar
 namespace startup
 {
 struct TCommandLineParams;
@@ -140,6 +155,8 @@ struct TMainWindowEnvironment
     std::function<void()> saveMainState;
     // Ends the message loop; empty: the application's Terminate.
     std::function<void()> terminate;
+    // The directory hot list of the panels' hot-list buttons; null: an empty one.
+    config::TDirectoryHotlist* hotlist = nullptr;
 };
 
 // The function-key bar's commands, and the captions its keys had when the window was built.
@@ -245,8 +262,7 @@ public:
     framework::PageControl* nbConsole = nullptr;
     framework::TabSheet* pgConsole = nullptr;
     framework::Splitter* LogSplitter = nullptr;
-    // The log window's place; the log itself comes with the operations' progress.
-    framework::Panel* seLogWindow = nullptr;
+    framework::LogView* seLogWindow = nullptr;
     framework::Panel* pnlKeys = nullptr;
     framework::Button* btnF3 = nullptr;
     framework::Button* btnF4 = nullptr;
@@ -518,9 +534,52 @@ public:
     // A columns view on the local file system at `path`, on a new last page that becomes the active one.
     void OpenPathInNewTab(fileviews::TFileViewNotebook& notebook, std::string_view path);
 
-private:
-    void RestoreFromTray();
     // --- end of applying command-line parameters ---
+
+public:
+    // --- Operation progress and log window (MainWindowProgress.cpp) ---
+    // The operations manager's listener: the menu-bar progress items come with the first operation
+    // and go with the last, every finished operation plays its sound, and the timer follows.
+    void OperationManagerNotify(filesources::TOperationsManagerItem& item, filesources::TOperationManagerEvent event);
+    void AllProgressOnUpdateTimer();
+    // Whether the progress timer is to run now: a display of the progress is on and operations exist.
+    bool ProgressTimerWanted() const;
+    // The strip of operations in PanelAllProgress, made and freed by the setting; the timer follows.
+    void UpdateOperationsStrip();
+    // Shows or hides the log with its splitter, the splitter right above the log.
+    void ShowLogWindow(bool show);
+    // By the item's tag: 0 copy, 1 select all, 2 clear (the command), 3 hide.
+    void miLogMenuClick(framework::MenuItem& sender);
+    void seLogWindowSpecialLineColors(framework::LogView& sender, int line, bool& special, framework::Color& foreground,
+                                      framework::Color& background);
+    // The log's lines as they are drawn.
+    struct TLogWindowLine
+    {
+        std::string text;
+        int type = 0;
+        framework::Color foreground = 0;
+    };
+    std::vector<TLogWindowLine> LogWindowLines() const;
+    framework::MenuItem* mnuAllOperProgress = nullptr;
+    framework::MenuItem* mnuAllOperStart = nullptr;
+    framework::MenuItem* mnuAllOperPause = nullptr;
+    framework::MenuItem* mnuAllOperStop = nullptr;
+    framework::MenuItem* miLogCopy = nullptr;
+    framework::MenuItem* miLogSelectAll = nullptr;
+    framework::MenuItem* miLogClear = nullptr;
+    framework::MenuItem* miLogHide = nullptr;
+
+private:
+    // The log view, the log menu and the menu-bar progress items; from BuildControls.
+    void BuildProgressControls();
+    // Registers the manager's listener and the log's host; once, from FormCreate.
+    void InstallProgressEvents();
+    void EndProgressEvents() noexcept;
+    // The log's way into the window while the window exists.
+    std::unique_ptr<foundation::LogWindowHost> m_logHost;
+    controls::TOperationsPanel* m_operationsStrip = nullptr;
+    bool m_progressListenerAdded = false;
+    // --- end of operation progress and log window ---
 
 public:
     // --- Copy and move from the window (MainWindowCopyMove.cpp) ---
@@ -556,6 +615,142 @@ private:
     // Made on first use; shared so the window's header needs no complete type.
     std::shared_ptr<TCopyMoveRunner> m_copyMove;
     // --- end of copy and move from the window ---
+
+public:
+    // --- Dropping files on the window and the drop menu (MainWindowDrops.cpp) ---
+    // A drop on a view, by its effect: copy, move or link carried out by the target view (which calls
+    // back PerformDropOperation), the drop menu for "ask"; other effects and empty lists end it.
+    void DropFiles(std::unique_ptr<fileviews::TDropParams> params);
+    // Keeps the parameters in DropParams, in place of any still pending, and pops the menu up at the
+    // drop point.
+    void ShowDropActionMenu(std::unique_ptr<fileviews::TDropParams> params);
+    void mnuDropClick(framework::MenuItem& item);
+    void PerformDropOperation(fileviews::TDropOperation operation, std::unique_ptr<fileviews::TDropParams> params);
+    // Files dropped on the window by another program: onto the panel under the mouse.
+    void FormDropFiles(framework::Form& sender, const std::vector<std::string>& fileNames);
+    // Files of the active panel dragged onto a drive button of either drive bar.
+    void dskLeftRightToolButtonDragDrop(toolbar::TLUXToolButton& sender, framework::DragObject& source);
+    // Files of a panel dragged onto a notebook's tab (`point` in the notebook's client co-ordinates).
+    void NotebookDragOver(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point,
+                          bool& accept);
+    void NotebookDragDrop(fileviews::TFileViewNotebook& sender, framework::DragObject& source, framework::Point point);
+    // Both panels' drag cursors follow the held keys.
+    void UpdateDragCursors(unsigned shift);
+    // The parameters of the open drop menu, until an item takes them or the menu closed without one.
+    std::unique_ptr<fileviews::TDropParams> DropParams;
+
+    // How a drop's copy or move starts: CopyFileList or MoveFileList unless replaced (empty: those again).
+    using TDropTransfer =
+        std::function<bool(TfrmMain& window, bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier)>;
+    static void SetDropTransferFunction(TDropTransfer transfer);
+
+private:
+    // Makes the drop menu and hooks the form, the views, and the drive bars; once, from FormCreate,
+    // before the drive buttons are made.
+    void InstallDrops();
+    void EndDrops() noexcept;
+    bool StartDropTransfer(bool move, const filesources::IFileSourceRef& source,
+                           const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                           const std::string& targetPath, bool showDialog, int32_t queueIdentifier);
+    // Counts the drop menus shown, so that a menu's late discarding spares a newer menu's parameters.
+    unsigned m_dropMenuCount = 0;
+    // --- end of dropping files and the drop menu ---
+
+public:
+    // --- Panel notebooks, tab menu and the panels splitter (MainWindowNotebooks.cpp) ---
+    // A press on a tab row: the focus is settled once the framework has finished the click.
+    void nbPageMouseDown(fileviews::TFileViewNotebook& notebook, const framework::MouseEvent& event);
+    void nbPageAfterMouseDown(fileviews::TFileViewNotebook& notebook);
+    // Right button: the tab menu of the tab under the mouse; middle button: that tab closes.
+    void nbPageMouseUp(fileviews::TFileViewNotebook& notebook, const framework::MouseEvent& event);
+    void nbPageChanged(fileviews::TFileViewNotebook& notebook);
+    void NotebookCloseTabClicked(fileviews::TFileViewPage& page);
+    // A side panel or a notebook: a new tab, or the tab double-click action.
+    void pnlLeftRightDblClick(framework::Control& sender);
+    // Acts on the tab the menu was opened on, then keeps the item's action from acting again.
+    void mnuTabMenuClick(framework::MenuItem& item);
+    void mnuTabMenuExecute(framework::Action& action);
+    // The tab menu of a notebook's tab at a screen point, its lock state checked.
+    void PopupTabMenu(fileviews::TFileViewNotebook& notebook, int index, framework::Point screenPoint);
+    void MainSplitterMouseDown(const framework::MouseEvent& event);
+    void MainSplitterMouseMove(framework::Point point);
+    void MainSplitterMouseUp(const framework::MouseEvent& event);
+    void MainSplitterDblClick();
+    void mnuSplitterPercentClick(framework::MenuItem& item);
+    bool SplitterMoving = false;
+    int32_t SplitterMouseDownX = 0;
+    int32_t SplitterMouseDownY = 0;
+    // Shown while the splitter is dragged.
+    std::unique_ptr<framework::HintWindow> SplitterHintWindow;
+
+private:
+    // The tab menu, the percentage menu and the splitter's and side panels' mouse; from BuildControls.
+    void BuildNotebookControls();
+    // From CreateNotebook.
+    void InstallNotebookEvents(fileviews::TFileViewNotebook& notebook);
+    // The action a tab-menu item has taken over until it runs.
+    framework::Action* m_tabMenuAction = nullptr;
+    // --- end of panel notebooks, tab menu and the panels splitter ---
+
+public:
+    // --- Tray icon and window state (MainWindowTray.cpp) ---
+    void HideToTray();
+    // Shown on top in the state before the minimising; the tray icon goes unless it is always shown.
+    void RestoreFromTray();
+    void MinimizeWindow();
+    // Hiding waits for the message queue, and tray clicks are ignored until then.
+    void ShowTrayIcon(bool show);
+    void FormWindowStateChange();
+    void MainTrayIconClick();
+    void miTrayIconRestoreClick();
+    void miTrayIconExitClick();
+
+private:
+    // The tray icon's menu and clicks and the window-state handler; from BuildControls.
+    void BuildTrayControls();
+    // --- end of tray icon and window state ---
+
+public:
+    // --- Panel tool buttons, drive buttons, hot-list and history menus, folder tree (MainWindowPanelButtons.cpp) ---
+    // The home "~", up ".." and root "\\" buttons of a tools row, or of a drive bar, by their caption.
+    void btnLeftClick(framework::Control& sender);
+    void btnRightClick(framework::Control& sender);
+    void PanelButtonClick(framework::Control& button, fileviews::TFileView& view);
+    void dskLeftToolButtonClick(toolbar::TLUXToolButton& button);
+    void dskRightToolButtonClick(toolbar::TLUXToolButton& button);
+    // A middle click on a drive button opens the drive in a new tab; a right click shows its menu.
+    void dskToolButtonMouseDown(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void dskToolButtonMouseUp(toolbar::TLUXToolButton& button, const framework::MouseEvent& event);
+    void btnDriveMouseUp(framework::Control& sender, const framework::MouseEvent& event);
+    // Both drive bars equally wide.
+    void pnlDiskResize();
+    void lblDriveInfoDblClick(framework::Control& sender);
+    void btnLeftDirectoryHotlistClick();
+    void btnRightDirectoryHotlistClick();
+    // An entry of the hot-list menu (its tag) and one of its add and configure items.
+    void HotDirSelected(int32_t tag);
+    void HotDirActionSelected(int32_t tag);
+    // Fills pmDirHistory with a page of the folder history from `startIndex` (every entry with
+    // `showAll`); the caller pops it up.
+    void ShowDirHistoryMenu(bool showAll, int startIndex);
+    // The active view's history around its position, or the page after (from) or before (to) a
+    // position (-1: not given), placed as the parameters ask.
+    void ShowViewHistoryMenu(const std::vector<std::string>& params, int fromFileSource = -1, int fromPath = -1,
+                             int toFileSource = -1, int toPath = -1);
+    void ShellTreeViewSelect();
+    void ShellTreeViewKeyDown(std::uint16_t& key, unsigned shift);
+    void ShellTreeViewMouseUp(const framework::MouseEvent& event);
+    // The folder tree in TreePanel, from the first layout that asks for it.
+    framework::ShellTreeView* ShellTreeView = nullptr;
+
+private:
+    // Hooks the tools rows' buttons, the drive bars' buttons and the drive-info labels; once.
+    void InstallPanelButtons();
+    void ShowHotlistMenu(int32_t panel);
+    void DirHistorySelected(const std::string& folder);
+    // --- end of panel tool buttons, drive buttons, hot-list and history menus, folder tree ---
 
 private:
     void BuildControls();

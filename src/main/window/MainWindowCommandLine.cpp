@@ -130,6 +130,7 @@ void TfrmMain::InstallCommandLine()
     edtCommand->onExit = [this](Control&) { edtCommandExit(); };
     edtCommand->SetDropDownCount(std::max<int>(1, std::min<int>(m_settings->history.maxStringItems, 16)));
     onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift) { FormKeyDown(key, shift); };
+    onKeyUp = [this](Control&, std::uint16_t&, unsigned shift) { UpdateDragCursors(shift); };
     onKeyPress = [this](Control&, std::string& character) { FormKeyPress(character); };
     ConsoleSplitter->onMoved = [this](framework::Splitter&) { ConsoleSplitterMoved(); };
 }
@@ -327,6 +328,7 @@ bool TfrmMain::PanelFocused() const
 
 void TfrmMain::FormKeyDown(std::uint16_t& key, unsigned shift)
 {
+    UpdateDragCursors(shift);
     if (!::GetFocus())
         if (TFileView* view = ActiveFrame())
             FocusFileView(*view);

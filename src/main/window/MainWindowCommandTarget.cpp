@@ -3,10 +3,12 @@
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "controls/MkDirDlg.h"
+#include "platform/framework/ShellTreeView.h"
 // windows.h renames the sources' GetClassName, which the view functions below call.
 #undef GetClassName
 #include "config/ConfigFiles.h"
 #include "filesources/FileSourceUtil.h"
+#include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
@@ -17,6 +19,7 @@
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/Wide.h"
@@ -152,9 +155,10 @@ template <class Base> void TMainFileViewOf<Base>::AfterChangeFileSource()
 
 template <class Base> commands::TFileViewKind TMainFileViewOf<Base>::ViewKind() const
 {
-    // The brief view answers here when it exists.
     if (ColumnsViewOf(m_view))
         return commands::TFileViewKind::Columns;
+    if (dynamic_cast<const fileviews::TBriefFileView*>(m_view))
+        return commands::TFileViewKind::Brief;
     if (dynamic_cast<const fileviews::TThumbFileView*>(m_view))
         return commands::TFileViewKind::Thumbnails;
     return commands::TFileViewKind::None;
@@ -323,9 +327,10 @@ void TMainFileViewPage::SetFileViewCloneAs(const commands::IMainFileView& view, 
     switch (kind)
     {
     case commands::TFileViewKind::Columns:
-    // The brief view is a columns view until it has its own class.
-    case commands::TFileViewKind::Brief:
         ReplaceView(fileviews::CreateColumnsFileView(m_page, *source, std::string(columnSet), source->ViewFlags()));
+        return;
+    case commands::TFileViewKind::Brief:
+        ReplaceView(fileviews::CreateBriefFileView(m_page, *source, source->ViewFlags()));
         return;
     case commands::TFileViewKind::Thumbnails:
         ReplaceView(fileviews::CreateThumbFileView(m_page, *source, source->ViewFlags()));
@@ -341,6 +346,8 @@ commands::TFileViewKind TMainFileViewPage::BackupViewKind() const
         return commands::TFileViewKind::Columns;
     if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TThumbFileView>())
         return commands::TFileViewKind::Thumbnails;
+    if (m_page.BackupViewClass == fileviews::TFileViewClass::Of<fileviews::TBriefFileView>())
+        return commands::TFileViewKind::Brief;
     return commands::TFileViewKind::None;
 }
 
@@ -349,8 +356,10 @@ void TMainFileViewPage::SetBackupViewKind(commands::TFileViewKind kind)
     switch (kind)
     {
     case commands::TFileViewKind::Columns:
-    case commands::TFileViewKind::Brief:
         m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TColumnsFileView>();
+        return;
+    case commands::TFileViewKind::Brief:
+        m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TBriefFileView>();
         return;
     case commands::TFileViewKind::Thumbnails:
         m_page.BackupViewClass = fileviews::TFileViewClass::Of<fileviews::TThumbFileView>();
@@ -713,8 +722,11 @@ bool TMainWindowCommandTarget::IsTreePanelShown() const
     return m_window.TreePanel && m_window.TreePanel->Visible();
 }
 
-// The folder tree comes with the tool bars: until then there is nothing to focus.
-void TMainWindowCommandTarget::FocusTreeView() {}
+void TMainWindowCommandTarget::FocusTreeView()
+{
+    if (framework::Control* tree = m_window.ShellTreeView; tree && tree->CanFocus())
+        tree->SetFocus();
+}
 
 void TMainWindowCommandTarget::DisableAutoLayout()
 {
@@ -748,9 +760,14 @@ void TMainWindowCommandTarget::ShowDrivesList(commands::TFilePanelSelect side)
     m_window.ShowDrivesList(static_cast<int32_t>(side));
 }
 
+void TMainWindowCommandTarget::ClearLogWindow()
+{
+    m_window.seLogWindow->Clear();
+}
+
 void TMainWindowCommandTarget::MinimizeMainWindow()
 {
-    m_window.SetWindowState(framework::WindowState::Minimized);
+    m_window.MinimizeWindow();
 }
 
 void TMainWindowCommandTarget::CloseMainWindow()

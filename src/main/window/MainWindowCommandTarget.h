@@ -233,6 +233,7 @@ public:
     void UpdateDriveButtons(commands::TFilePanelSelect side) override;
     void ShowDrivesList(commands::TFilePanelSelect side) override;
     void MinimizeMainWindow() override;
+    void ClearLogWindow() override;
     void CloseMainWindow() override;
     bool MainToolBarShown() const override;
     void StoreMainToolBarShown(bool shown) override;

@@ -6,6 +6,7 @@
 // Before the system headers, which rename the sources' GetClassName that it calls.
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
@@ -333,12 +334,12 @@ void TfrmMain::FileViewFilesChanged(TFileView& fileView)
 
 void TfrmMain::UpdateViewTypeActions()
 {
-    // The brief view joins here when it exists.
     const TFileView* view = ActiveFrame();
     const bool columns = dynamic_cast<const fileviews::TColumnsFileView*>(view) != nullptr;
+    const bool brief = dynamic_cast<const fileviews::TBriefFileView*>(view) != nullptr;
     const bool thumbnails = dynamic_cast<const fileviews::TThumbFileView*>(view) != nullptr;
     for (const auto& [name, checked] :
-         {std::pair{"actColumnsView", columns}, {"actBriefView", false}, {"actThumbnailsView", thumbnails}})
+         {std::pair{"actColumnsView", columns}, {"actBriefView", brief}, {"actThumbnailsView", thumbnails}})
         if (framework::Action* action = actionLst->Find(name))
             action->SetChecked(checked);
 }
@@ -361,8 +362,5 @@ void TfrmMain::FileViewFreeAsync(std::unique_ptr<framework::Component> view)
 {
     view.reset();
 }
-
-// The shell folder tree comes with the tool bars.
-void TfrmMain::SyncTreeToActivePath() {}
 
 } // namespace mainwindow

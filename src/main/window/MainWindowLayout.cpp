@@ -18,6 +18,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Handles.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -231,6 +232,7 @@ void TfrmMain::UpdateWindowView()
     pnlDskLeft->SetVisible(bars.leftHalfVisible);
     pnlDskRight->SetVisible(bars.rightHalfVisible);
     pnlDisk->SetVisible(bars.stripVisible);
+    pnlDiskResize();
     if (bars.barsInPanels)
     {
         pnlLeftTools->SetTop(pnlDiskLeftInner->Top() + pnlDiskLeftInner->Height() + 1);
@@ -289,10 +291,8 @@ void TfrmMain::UpdateWindowView()
     UpdateShellTree();
     UpdateTreeHiddenFiles();
 
-    // 11. Operations strip: it comes with the operations panel; the progress timer runs for them.
-    PanelAllProgress->Hide();
-    Timer->SetEnabled((s.layoutPanelOfOperationsInBackground || s.layoutProgressInMenuBar) &&
-                      m_operations->GetOperationsCount() > 0);
+    // 11. Operations strip, and the progress timer that runs for it and the menu-bar progress.
+    UpdateOperationsStrip();
 
     // 12. Log window.
     seLogWindow->SetVisible(s.layoutLogWindow);
@@ -436,12 +436,6 @@ void TfrmMain::lblDriveInfoResize(Label& label)
     }();
     label.SetAlignment(label.Width() < textWidth ? Alignment::Left : Alignment::Center);
 }
-
-// The folder tree comes with the tool bars' issue: until then TreePanel stays hidden and these do
-// nothing (nor does SyncTreeToActivePath).
-void TfrmMain::UpdateShellTree() {}
-
-void TfrmMain::UpdateTreeHiddenFiles() {}
 
 void TfrmMain::LoadActionIcons()
 {

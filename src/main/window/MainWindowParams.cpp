@@ -12,7 +12,6 @@
 #include "main/startup/SingleInstance.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ParamsLogic.h"
-#include "platform/framework/TrayIcon.h"
 
 #include <windows.h>
 
@@ -44,20 +43,6 @@ void TfrmMain::RestoreWindow()
                                                                             : framework::WindowState::Normal);
     BringToFront();
     ::SetForegroundWindow(Handle());
-}
-
-void TfrmMain::RestoreFromTray()
-{
-    if (GetWindowState() == framework::WindowState::Minimized)
-        SetWindowState(framework::WindowState::Normal);
-    if (LastWindowState == framework::WindowState::Maximized)
-        SetWindowState(framework::WindowState::Maximized);
-    Show();
-    BringToFront();
-    ::SetForegroundWindow(Handle());
-    HiddenToTray = false;
-    if (MainTrayIcon && !m_settings->alwaysShowTrayIcon)
-        MainTrayIcon->SetVisible(false);
 }
 
 void TfrmMain::ApplyCommandLineParams(startup::TCommandLineParams params)

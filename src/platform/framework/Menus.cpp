@@ -105,6 +105,12 @@ void MenuItem::SetRadioItem(bool radio)
     Changed(false);
 }
 
+void MenuItem::SetRightJustify(bool rightJustify)
+{
+    m_rightJustify = rightJustify;
+    Changed(false);
+}
+
 void MenuItem::SetEnabled(bool enabled)
 {
     m_enabled = enabled;
@@ -294,7 +300,7 @@ void MenuItem::BuildNative(HMENU menu, int dpi)
         info.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
         info.wID = child->m_id;
         info.dwTypeData = text.data();
-        info.fType = child->m_radioItem ? MFT_RADIOCHECK : 0;
+        info.fType = child->NativeType();
         info.fState = (child->m_checked ? MFS_CHECKED : 0) | (child->m_enabled ? 0 : MFS_DISABLED) |
                       (child->m_default ? MFS_DEFAULT : 0);
         if (child->m_imageIndex >= 0 && child->Images())
@@ -327,6 +333,11 @@ void MenuItem::ForgetNativeTree()
     }
 }
 
+UINT MenuItem::NativeType() const
+{
+    return (m_radioItem ? MFT_RADIOCHECK : 0) | (m_rightJustify ? MFT_RIGHTJUSTIFY : 0);
+}
+
 void MenuItem::UpdateNative()
 {
     if (!m_nativeParent || IsSeparator())
@@ -336,7 +347,7 @@ void MenuItem::UpdateNative()
     info.cbSize = sizeof(info);
     info.fMask = MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
     info.dwTypeData = text.data();
-    info.fType = m_radioItem ? MFT_RADIOCHECK : 0;
+    info.fType = NativeType();
     info.fState = (m_checked ? MFS_CHECKED : 0) | (m_enabled ? 0 : MFS_DISABLED) | (m_default ? MFS_DEFAULT : 0);
     ::SetMenuItemInfoW(m_nativeParent, m_id, FALSE, &info);
 }
@@ -351,8 +362,15 @@ void MenuItem::Changed(bool structure)
         return;
     }
     UpdateNative();
+    // An item of the bar itself: changed in place while it is on the bar, since making the bar again
+    // would close a menu the user has open (progress captions change several times a second).
     if (menu && m_parentItem && !m_parentItem->m_parentItem)
-        menu->Rebuild(); // a caption of the menu bar itself
+    {
+        if (m_nativeParent)
+            menu->BarItemChanged();
+        else
+            menu->Rebuild();
+    }
 }
 
 bool MenuItem::IsShortCut(ShortCut shortCut)
@@ -469,6 +487,7 @@ void MainMenu::DetachFrom(Form& form)
 {
     if (form.Handle())
         ::SetMenu(form.Handle(), nullptr);
+    m_root.ForgetNativeTree();
     m_handle.reset();
     m_form = nullptr;
 }
@@ -483,6 +502,12 @@ void MainMenu::Rebuild()
     ::SetMenu(m_form->Handle(), fresh.get());
     m_handle = std::move(fresh);
     ::DrawMenuBar(m_form->Handle());
+}
+
+void MainMenu::BarItemChanged()
+{
+    if (m_form && m_form->Handle() && m_handle)
+        ::DrawMenuBar(m_form->Handle());
 }
 
 void PopupMenu::Popup(Point screenPoint, Control* component)

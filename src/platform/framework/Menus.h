@@ -58,6 +58,9 @@ public:
     void SetDefault(bool isDefault);
     Action* GetAction() const noexcept { return m_action; }
     void SetAction(Action* action);
+    // On a menu bar: the item and the ones after it stand at the bar's right end.
+    bool RightJustify() const noexcept { return m_rightJustify; }
+    void SetRightJustify(bool rightJustify);
     // Images for the sub-items (instead of the menu's).
     void SetSubMenuImages(ImageList* images) { m_subMenuImages = images; }
 
@@ -105,6 +108,7 @@ private:
     friend class Menu;
     ImageList* Images() const;
     std::wstring NativeText() const;
+    UINT NativeType() const;
     void UpdateNative();
 
     std::string m_caption;
@@ -115,6 +119,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     bool m_default = false;
+    bool m_rightJustify = false;
     int m_groupIndex = 0;
     int m_imageIndex = -1;
     ShortCut m_shortCut;
@@ -145,6 +150,8 @@ public:
     void SetImages(ImageList* images);
     // The structure changed: the native menu is made again.
     virtual void Rebuild() {}
+    // A caption or state of an item on the bar changed in place.
+    virtual void BarItemChanged() { Rebuild(); }
 
 protected:
     MenuItem m_root;
@@ -159,6 +166,7 @@ public:
     void DetachFrom(Form& form);
     bool IsShortCut(ShortCut shortCut) { return m_root.IsShortCut(shortCut); }
     void Rebuild() override;
+    void BarItemChanged() override;
     HMENU Handle() const noexcept { return m_handle.get(); }
 
 private:

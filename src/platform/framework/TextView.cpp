@@ -131,9 +131,22 @@ void TextView::OnExit()
     Control::OnExit();
 }
 
-Color TextView::LineColor(int line)
+void TextView::GetLineColors(int line, Color& foreground, Color& background)
 {
-    return onLineColor ? onLineColor(*this, line, m_model.LineTag(line)) : kColorWindowText;
+    foreground = onLineColor ? onLineColor(*this, line, m_model.LineTag(line)) : kColorWindowText;
+    background = kColorNone;
+}
+
+void TextView::CaretToLastLine()
+{
+    if (m_model.LineCount() == 0)
+        return;
+    m_model.SetCaret({m_model.LineCount() - 1, 0}, false);
+    if (Handle())
+        ScrollCaretIntoView();
+    else
+        m_topLine = m_model.LineCount() - 1; // a whole page once the view has its handle and size
+    Invalidate();
 }
 
 void TextView::Paint(Canvas& canvas)
@@ -150,6 +163,11 @@ void TextView::Paint(Canvas& canvas)
         const int top = (line - m_topLine) * height;
         if (top >= client.bottom)
             break;
+        Color foreground = kColorWindowText;
+        Color background = kColorNone;
+        GetLineColors(line, foreground, background);
+        if (background != kColorNone)
+            canvas.FillRect({client.left, top, client.right, top + height}, background);
         const std::string& text = m_model.LineText(line);
         const auto [from, to] = m_model.SelectedColumns(line);
         const size_t end = std::min(to, text.size());
@@ -162,10 +180,10 @@ void TextView::Paint(Canvas& canvas)
             const int breakWidth = to > text.size() ? canvas.TextWidth(" ") : 0;
             canvas.FillRect({selectedLeft, top, selectedRight + breakWidth, top + height}, selectedBack);
         }
-        canvas.SetTextColor(LineColor(line));
+        canvas.SetTextColor(foreground);
         canvas.TextOut(kLeftMargin, top, whole.substr(0, from));
         canvas.TextOut(selectedRight, top, whole.substr(end));
-        canvas.SetTextColor(to > from ? selectedText : LineColor(line));
+        canvas.SetTextColor(to > from ? selectedText : foreground);
         canvas.TextOut(selectedLeft, top, whole.substr(from, end - from));
     }
     if (Focused() && m_model.LineCount() > 0)

@@ -51,6 +51,10 @@ protected:
     void OnEnter() override;
     void OnExit() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A line's text colour and its background (kColorNone: the view's own).
+    virtual void GetLineColors(int line, Color& foreground, Color& background);
+    // Moves the caret onto the last line's start and scrolls to it.
+    void CaretToLastLine();
 
 private:
     void Changed();
@@ -58,7 +62,6 @@ private:
     void SetTopLine(int line);
     void ScrollCaretIntoView();
     int PageLines() const;
-    Color LineColor(int line);
 
     TextViewModel m_model;
     int m_updateCount = 0;

@@ -5,6 +5,7 @@
 #include "config/Histories.h"
 #include "controls/DialogScript.h"
 #include "filesources/OperationsManager.h"
+#include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
@@ -239,18 +240,26 @@ TEST_F(MainWindowCommandsGui, CommandsThroughTheCommandTableChangeTheWindowsTabs
              EXPECT_EQ(window.FrameLeft()->GetCurrentPath(), b);
              EXPECT_EQ(window.FrameRight()->GetCurrentPath(), b);
          }},
-        {"cm_BriefView makes a new view of the folder (a columns view until the brief view exists)",
+        {"cm_BriefView makes a brief view of the folder, and cm_ColumnsView a columns view again",
          [&](TfrmMain& window) { window.FrameLeft()->SetCurrentPath(a); },
          {{"cm_BriefView", {}}},
          [&](TfrmMain& window)
          {
              TFileView* made = window.FrameLeft();
-             ASSERT_TRUE(dynamic_cast<TColumnsFileView*>(made));
+             ASSERT_TRUE(dynamic_cast<fileviews::TBriefFileView*>(made));
              EXPECT_EQ(made->GetCurrentPath(), a);
              EXPECT_EQ(FileNames(*made), std::vector<std::string>{"inner.txt"});
              window.SelectedPanel = 1;
              made->SetActive(true);
              EXPECT_EQ(window.SelectedPanel, 0);
+             window.UpdateViewTypeActions();
+             EXPECT_TRUE(window.actionLst->Find("actBriefView")->Checked());
+             EXPECT_FALSE(window.actionLst->Find("actColumnsView")->Checked());
+             window.CommandTable().ExecuteCommand("cm_ColumnsView", {});
+             ASSERT_TRUE(dynamic_cast<TColumnsFileView*>(window.FrameLeft()));
+             EXPECT_EQ(window.FrameLeft()->GetCurrentPath(), a);
+             window.UpdateViewTypeActions();
+             EXPECT_FALSE(window.actionLst->Find("actBriefView")->Checked());
          }},
         {"cm_ColumnsView with a column set switches the columns view's set in place",
          {},

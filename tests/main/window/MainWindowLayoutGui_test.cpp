@@ -19,6 +19,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/ImageList.h"
+#include "platform/framework/LogView.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TrayIcon.h"
@@ -150,9 +151,9 @@ TEST_F(MainWindowLayoutGui, SettingsDecideTheVisibleControlsInOneLayoutPass)
          [](config::TMainSettings&) {},
          {w.pnlDisk, w.pnlDskLeft, w.pnlDskRight, w.pnlLeftTools, w.pnlRightTools, w.lblLeftDriveInfo,
           w.lblRightDriveInfo, w.btnLeftDrive, w.btnRightEqualLeft, w.pnlCommand, w.pnlCmdLine, w.pnlKeys,
-          w.MainToolBar},
+          w.MainToolBar, w.PanelAllProgress},
          {w.pnlDiskLeftInner, w.pnlDiskRightInner, w.pbxLeftDrive, w.pbxRightDrive, w.seLogWindow, w.LogSplitter,
-          w.MiddleToolBar, w.TreePanel, w.PanelAllProgress}},
+          w.MiddleToolBar, w.TreePanel}},
         {"stacked with both drive bars: one inside each panel",
          [](config::TMainSettings& s) { s.layoutHorizontalFilePanels = true; },
          {w.pnlDiskLeftInner, w.pnlDiskRightInner, w.pnlLeftTools, w.pnlRightTools},
@@ -201,9 +202,10 @@ TEST_F(MainWindowLayoutGui, SettingsDecideTheVisibleControlsInOneLayoutPass)
              s.layoutButtonBarEnabled = false;
              s.layoutKeyButtons = false;
              s.layoutDriveBar1 = false;
+             s.layoutPanelOfOperationsInBackground = false;
          },
          {w.pnlLeftTools},
-         {w.pnlCommand, w.MainToolBar, w.pnlKeys, w.pnlDisk}},
+         {w.pnlCommand, w.MainToolBar, w.pnlKeys, w.pnlDisk, w.PanelAllProgress}},
     };
     for (const Case& c : cases)
     {

@@ -231,7 +231,8 @@ TEST_F(MainWindowParamsGui, HandedOverRecordBringsTheWindowBackFirst)
         window.OnUniqueInstanceMessage(sender, MakeRecord({"", "", m_root + "a", false, -1}));
         EXPECT_TRUE(::IsWindowVisible(window.Handle()));
         EXPECT_FALSE(window.HiddenToTray);
-        EXPECT_FALSE(window.MainTrayIcon->Visible());
+        // The icon goes from the message queue, once the restoring call is over.
+        EXPECT_TRUE(PumpUntil([&] { return !window.MainTrayIcon->Visible(); }));
         EXPECT_EQ(Path(window.FrameLeft()), m_root + "a\\");
     }
 }

@@ -1,0 +1,80 @@
+// Items at the right end of a form's menu bar whose captions change while the bar is shown.
+#include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Menus.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace framework
+{
+namespace
+{
+
+class MenuBarGui : public testing_support::GuiTestFixture
+{
+protected:
+    // The bar's items as the window has them: caption and whether it stands at the right end.
+    static std::vector<std::pair<std::wstring, bool>> NativeBar(const Form& form)
+    {
+        std::vector<std::pair<std::wstring, bool>> items;
+        HMENU bar = ::GetMenu(form.Handle());
+        for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i)
+        {
+            wchar_t text[64] = {};
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE | MIIM_STRING;
+            info.dwTypeData = text;
+            info.cch = 63;
+            ::GetMenuItemInfoW(bar, static_cast<UINT>(i), TRUE, &info);
+            items.emplace_back(text, (info.fType & MFT_RIGHTJUSTIFY) != 0);
+        }
+        return items;
+    }
+};
+
+TEST_F(MenuBarGui, RightJustifiedItemsComeAndGoAndTheirCaptionsChangeInPlace)
+{
+    Form form;
+    MainMenu& menu = form.Make<MainMenu>();
+    menu.Add("&File").Add("E&xit");
+    MenuItem& progress = menu.Add("");
+    progress.SetRightJustify(true);
+    MenuItem& stop = menu.Add("Cancel");
+    for (MenuItem* item : {&progress, &stop})
+        item->SetVisible(false);
+    form.SetMenu(&menu);
+    form.Show();
+    using Bar = std::vector<std::pair<std::wstring, bool>>;
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}}));
+
+    for (MenuItem* item : {&progress, &stop})
+        item->SetVisible(true);
+    progress.SetCaption("0 %");
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}, {L"0 %", true}, {L"Cancel", false}}));
+
+    // A caption changing while shown leaves the bar in place: a menu the user has open stays open.
+    const HMENU shown = ::GetMenu(form.Handle());
+    progress.SetCaption("40 %");
+    EXPECT_EQ(::GetMenu(form.Handle()), shown);
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}, {L"40 %", true}, {L"Cancel", false}}));
+
+    // Off the form the items keep their state and come back with it.
+    form.SetMenu(nullptr);
+    progress.SetCaption("75 %");
+    form.SetMenu(&menu);
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}, {L"75 %", true}, {L"Cancel", false}}));
+
+    for (MenuItem* item : {&progress, &stop})
+        item->SetVisible(false);
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}}));
+}
+
+} // namespace
+} // namespace framework

@@ -11,8 +11,11 @@
 #include "main/Ravlen.cpp"
 #undef wWinMain
 
+#include "config/ColorThemes.h"
 #include "controls/CopyDlg.h"
 #include "fileviews/FileView.h"
+#include "fileviews/FileViewSettings.h"
+#include "foundation/OperationLog.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -116,6 +119,9 @@ private:
         std::string leftPath, rightPath;
         bool copyDialogShown = false;
         bool optionsFrameShown = false;
+        // The log window's lines of the success type, and the colour each is drawn in.
+        std::vector<std::pair<std::string, framework::Color>> successLines;
+        framework::Color successColor = 0;
     };
 
     void Fail(std::string problem)
@@ -148,6 +154,11 @@ private:
                     panels.left = Names(window->FrameLeft()->CloneFiles());
                     panels.leftSelected = Names(window->FrameLeft()->CloneSelectedFiles());
                     panels.right = Names(window->FrameRight()->CloneFiles());
+                    for (const auto& line : window->LogWindowLines())
+                        if (line.type == foundation::lmtSuccess)
+                            panels.successLines.emplace_back(line.text, line.foreground);
+                    if (config::TColorThemes* themes = fileviews::FileViewObjects().colorThemes)
+                        panels.successColor = static_cast<framework::Color>(themes->LogColors().SuccessColor);
                     panels.leftPath = window->FrameLeft()->GetCurrentPath();
                     panels.rightPath = window->FrameRight()->GetCurrentPath();
                 }
@@ -216,6 +227,16 @@ private:
         return true;
     }
 
+    static bool HasSuccessLine(const TPanels& panels, const std::string& name)
+    {
+        return std::any_of(panels.successLines.begin(), panels.successLines.end(),
+                           [&](const auto& line)
+                           {
+                               return line.first.starts_with("Done: ") && line.first.find(name) != std::string::npos &&
+                                      line.second == panels.successColor;
+                           });
+    }
+
     void Drive()
     {
         const auto started = std::chrono::steady_clock::now();
@@ -269,6 +290,8 @@ private:
             Fail("the right panel does not list the copy");
         if (!Ask().leftSelected.empty())
             Fail("the left selection was not cleared after the copy");
+        if (!WaitFor([](const TPanels& panels) { return HasSuccessLine(panels, "copy.txt"); }, 10s))
+            Fail("the log window shows no line in the success colour for the copy");
 
         if (!Problems().empty())
             return;
@@ -297,6 +320,8 @@ private:
             Fail("the panels do not show the move: left " + std::to_string(end.left.size()) + ", right " +
                  std::to_string(end.right.size()));
         }
+        if (!WaitFor([](const TPanels& panels) { return HasSuccessLine(panels, "move.txt"); }, 10s))
+            Fail("the log window shows no line in the success colour for the move");
     }
 
     fs::path m_root;
@@ -378,7 +403,7 @@ TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
     ::CloseHandle(process.hProcess);
     EXPECT_TRUE(ended) << "the program did not end";
     EXPECT_EQ(exitCode, 0u) << Contents(outputFile) << "\n--- debug log ---\n" << Contents(root / "log.txt");
-    // The operations' success lines reached the operation log (its file here; the log window gets the same).
+    // The operations' success lines reached the log file too.
     const std::string log = Contents(root / "cfg" / "ravlen.log");
     const auto line = [&root](const char* verb, const char* name)
     {

@@ -65,23 +65,36 @@ class TFileSourceOperationClass
 public:
     template <class T> static const TFileSourceOperationClass& Of() noexcept
     {
-        static const TFileSourceOperationClass s_class(&Test<T>);
+        static const TFileSourceOperationClass s_class(&Test<T>, &FindOptionsUI<T>);
         return s_class;
     }
     bool IsInstance(const TFileSourceOperation& operation) const noexcept { return m_test(operation); }
+    // The frame the kind's dialog shows, before any operation exists: a class names it with a static
+    // OptionsUIClass(); null for the others.
+    const TFileSourceOperationOptionsUIClass* OptionsUIClass() const noexcept { return m_optionsUI(); }
 
 private:
     using TestFunction = bool (*)(const TFileSourceOperation&) noexcept;
-    explicit TFileSourceOperationClass(TestFunction test) noexcept
+    using OptionsUIFunction = const TFileSourceOperationOptionsUIClass* (*)() noexcept;
+    TFileSourceOperationClass(TestFunction test, OptionsUIFunction optionsUI) noexcept
         : m_test(test)
+        , m_optionsUI(optionsUI)
     {
     }
     template <class T> static bool Test(const TFileSourceOperation& operation) noexcept
     {
         return dynamic_cast<const T*>(&operation) != nullptr;
     }
+    template <class T> static const TFileSourceOperationOptionsUIClass* FindOptionsUI() noexcept
+    {
+        if constexpr (requires { T::OptionsUIClass(); })
+            return T::OptionsUIClass();
+        else
+            return nullptr;
+    }
 
     TestFunction m_test;
+    OptionsUIFunction m_optionsUI;
 };
 
 class TFileSourceOperation

@@ -21,6 +21,7 @@
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
 #include "filesources/FileFunctions.h"
+#include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
@@ -127,6 +128,10 @@ void InstallServices()
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
     filesources::InstallFileSourceUtilServices();
+    // The file operations' lines ("Done: Copy file ...") reach the log window and the log file.
+    filesources::SetOperationLogSink(
+        [](rtl::TThread* thread, const std::string& text, filesources::TLogMessageType type, bool force, bool toFile)
+        { foundation::LogWrite(thread, text, static_cast<foundation::TLogMsgType>(type), force, toFile); });
     // Testing archives and installing plug-ins from archives warn and fail through the program's boxes.
     filesources::ArchiveUtilServices().msgWarning = [](const std::string& text) { controls::MsgWarning(text); };
     filesources::ArchiveUtilServices().msgError = [](const std::string& text) { controls::MsgError(text); };

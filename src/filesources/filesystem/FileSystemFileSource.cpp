@@ -104,6 +104,11 @@ TFileSystemFileSource::TFileSystemFileSource(std::string className)
     , m_description(std::make_unique<TDescription>(false))
 {
     SetOperationClass(fsoList, &TFileSourceOperationClass::Of<TFileSystemListOperation>());
+    // The copy and move dialogs find their option frames through these.
+    SetOperationClass(fsoCopy, &TFileSourceOperationClass::Of<TFileSystemCopyOperation>());
+    SetOperationClass(fsoCopyIn, &TFileSourceOperationClass::Of<TFileSystemCopyInOperation>());
+    SetOperationClass(fsoCopyOut, &TFileSourceOperationClass::Of<TFileSystemCopyOutOperation>());
+    SetOperationClass(fsoMove, &TFileSourceOperationClass::Of<TFileSystemMoveOperation>());
 }
 
 TFileSystemFileSource::~TFileSystemFileSource() = default;

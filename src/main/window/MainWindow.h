@@ -119,6 +119,7 @@ class TUniqueInstance;
 namespace mainwindow
 {
 
+class TCopyMoveRunner;
 class TMainWindowCommandTarget;
 class TOperationsShutdown;
 class TDrivesListPopup;
@@ -615,6 +616,11 @@ public:
                                   std::string_view baseFolder, std::string& path, std::string& mask) const;
     // Whether the first step of the last modal two-step copy ended finished.
     bool TemporaryCopySucceeded = false;
+
+private:
+    TCopyMoveRunner& CopyMove();
+    // Made on first use; shared so the window's header needs no complete type.
+    std::shared_ptr<TCopyMoveRunner> m_copyMove;
     // --- end of copy and move from the window ---
 
 public:

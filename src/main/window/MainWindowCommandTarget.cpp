@@ -525,15 +525,14 @@ commands::IMainFileView& TMainWindowCommandTarget::NotActiveFrame()
     return m_notActive;
 }
 
-void TMainWindowCommandTarget::CopyFiles(std::string_view, bool, int32_t)
+void TMainWindowCommandTarget::CopyFiles(std::string_view targetPath, bool showDialog, int32_t queueId)
 {
-    // The copy and move dialogs of the main window come with its drop and copy handling.
-    MsgWarning(commands::rsMsgNotImplemented.Str());
+    m_window.CopyFiles(std::string(targetPath), showDialog, queueId);
 }
 
-void TMainWindowCommandTarget::MoveFiles(std::string_view, bool, int32_t)
+void TMainWindowCommandTarget::MoveFiles(std::string_view targetPath, bool showDialog, int32_t queueId)
 {
-    MsgWarning(commands::rsMsgNotImplemented.Str());
+    m_window.MoveFiles(std::string(targetPath), showDialog, queueId);
 }
 
 bool TMainWindowCommandTarget::IsConfirmed(commands::TFileOpConfirmation member) const

@@ -1,0 +1,419 @@
+// F5 and F6 end to end: the program's own main body, in the test process so the test can ask the
+// panels, the left panel on a folder with files and the right one on an empty folder; real key
+// presses select a file, cancel a first F5 with Escape, copy it with F5 and move another with F6,
+// each confirmed with Enter in the copy/move dialog.
+//
+// The main body reads the process's command line: the test starts its own executable again with the
+// program's options (configuration folder, debug log, the panels' paths), and that second process runs
+// the body on its main thread while a driver thread presses the keys and asks the window, through
+// calls into the main thread, what the panels show.
+#define wWinMain RavlenProgramBody
+#include "main/Ravlen.cpp"
+#undef wWinMain
+
+#include "config/ColorThemes.h"
+#include "controls/CopyDlg.h"
+#include "fileviews/FileView.h"
+#include "fileviews/FileViewSettings.h"
+#include "foundation/OperationLog.h"
+#include "main/ProgramProcess.h"
+#include "main/window/MainWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Wide.h"
+#include "platform/rtl/MainThread.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A namespace of its own: the program's body brings its anonymous namespace into this file.
+namespace copymovegui
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kChildMark[] = L"--config-dir=";
+
+std::string Contents(const fs::path& file)
+{
+    return maintest::ReadFile(file);
+}
+
+// Every byte value, so that a copy that changes any of them shows.
+std::string SampleBytes(char salt)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes.push_back(static_cast<char>((i * 7 + salt) & 0xFF));
+    return bytes;
+}
+
+std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files)
+{
+    std::vector<std::string> names;
+    if (files)
+        for (int i = 0; i < files->GetCount(); ++i)
+            if (files->GetItem(i)->IsNameValid())
+                names.push_back(files->GetItem(i)->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The second process: drives the running program from a thread of its own.
+class TDriver
+{
+public:
+    explicit TDriver(fs::path root)
+        : m_root(std::move(root))
+    {
+    }
+
+    void Run()
+    {
+        try
+        {
+            Drive();
+        }
+        catch (const std::exception& error)
+        {
+            Fail(std::string("driver: ") + error.what());
+        }
+        // Whatever happened, the program ends, so the test does; one stuck behind a box or a waiting
+        // operation ends here with what was found already printed.
+        if (HWND window = FindMainWindowHandle())
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        const auto closed = std::chrono::steady_clock::now();
+        while (FindMainWindowHandle())
+        {
+            if (std::chrono::steady_clock::now() - closed > 30s)
+            {
+                Fail("the program did not end when its window was closed");
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    std::vector<std::string> Problems()
+    {
+        std::lock_guard lock(m_lock);
+        return m_problems;
+    }
+
+private:
+    struct TPanels
+    {
+        std::vector<std::string> left, right, leftSelected;
+        std::string leftPath, rightPath;
+        bool copyDialogShown = false;
+        bool optionsFrameShown = false;
+        // The log window's lines of the success type, and the colour each is drawn in.
+        std::vector<std::pair<std::string, framework::Color>> successLines;
+        framework::Color successColor = 0;
+    };
+
+    void Fail(std::string problem)
+    {
+        std::fprintf(stderr, "problem: %s\n", problem.c_str());
+        std::fflush(stderr);
+        std::lock_guard lock(m_lock);
+        m_problems.push_back(std::move(problem));
+    }
+
+    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
+
+    // What the window shows, read on the main thread (also inside the dialog's modal loop).
+    TPanels Ask()
+    {
+        TPanels panels;
+        rtl::Synchronize(
+            [&panels]
+            {
+                for (framework::Form* form : framework::Screen::Instance().Forms())
+                {
+                    if (auto* dialog = dynamic_cast<controls::TfrmCopyDlg*>(form); dialog && dialog->Visible())
+                    {
+                        panels.copyDialogShown = true;
+                        panels.optionsFrameShown = dialog->OptionsFrame() != nullptr;
+                    }
+                    auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
+                    if (!window || !window->FrameLeft() || !window->FrameRight())
+                        continue;
+                    panels.left = Names(window->FrameLeft()->CloneFiles());
+                    panels.leftSelected = Names(window->FrameLeft()->CloneSelectedFiles());
+                    panels.right = Names(window->FrameRight()->CloneFiles());
+                    for (const auto& line : window->LogWindowLines())
+                        if (line.type == foundation::lmtSuccess)
+                            panels.successLines.emplace_back(line.text, line.foreground);
+                    if (config::TColorThemes* themes = fileviews::FileViewObjects().colorThemes)
+                        panels.successColor = static_cast<framework::Color>(themes->LogColors().SuccessColor);
+                    panels.leftPath = window->FrameLeft()->GetCurrentPath();
+                    panels.rightPath = window->FrameRight()->GetCurrentPath();
+                }
+            });
+        return panels;
+    }
+
+    bool WaitFor(const std::function<bool(const TPanels&)>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done(Ask()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    bool WaitForFile(const std::function<bool()>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Keys through the system's input queue, to the window in front.
+    void Press(std::initializer_list<WORD> keys)
+    {
+        for (WORD code : keys)
+        {
+            INPUT inputs[2]{};
+            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
+            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
+                Fail("SendInput failed for key " + std::to_string(code));
+            std::this_thread::sleep_for(150ms);
+        }
+    }
+
+    // Confirms the copy/move dialog that the key opened with Enter.
+    bool ConfirmDialog(const char* key)
+    {
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+        {
+            Fail(std::string(key) + " showed no copy/move dialog");
+            return false;
+        }
+        // The local file system's copy and move options are there to be set.
+        if (!Ask().optionsFrameShown)
+            Fail(std::string("the dialog of ") + key + " has no options frame");
+        // Its edit has the focus; let it settle before the key.
+        std::this_thread::sleep_for(300ms);
+        Press({VK_RETURN});
+        if (!WaitFor([](const TPanels& panels) { return !panels.copyDialogShown; }))
+        {
+            Fail(std::string("Enter left the dialog of ") + key + " open");
+            return false;
+        }
+        return true;
+    }
+
+    static bool HasSuccessLine(const TPanels& panels, const std::string& name)
+    {
+        return std::any_of(panels.successLines.begin(), panels.successLines.end(),
+                           [&](const auto& line)
+                           {
+                               return line.first.starts_with("Done: ") && line.first.find(name) != std::string::npos &&
+                                      line.second == panels.successColor;
+                           });
+    }
+
+    void Drive()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
+        {
+            if (std::chrono::steady_clock::now() - started > 60s)
+                return Fail("no main window");
+            std::this_thread::sleep_for(50ms);
+        }
+        const fs::path left = m_root / "left", right = m_root / "right";
+        if (!WaitFor(
+                [](const TPanels& panels) {
+                    return panels.left == std::vector<std::string>{"copy.txt", "move.txt"};
+                }))
+            return Fail("the left panel never listed its two files");
+        const TPanels start = Ask();
+        if (!start.right.empty())
+            return Fail("the right panel is not empty at start");
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+
+        // The cursor starts on "..": down to copy.txt, Insert selects it and moves on to move.txt.
+        Press({VK_HOME, VK_DOWN, VK_INSERT});
+        if (!WaitFor([](const TPanels& panels) { return panels.leftSelected == std::vector<std::string>{"copy.txt"}; },
+                     5s))
+            return Fail("Insert did not select copy.txt");
+
+        // Escape cancels: nothing copied, the selection stays.
+        Press({VK_F5});
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+            return Fail("F5 showed no copy/move dialog");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_ESCAPE});
+        if (!WaitFor([](const TPanels& panels) { return !panels.copyDialogShown; }))
+            return Fail("Escape left the copy dialog open");
+        std::this_thread::sleep_for(300ms);
+        if (!fs::is_empty(right) || Ask().leftSelected != std::vector<std::string>{"copy.txt"})
+            return Fail("a cancelled copy copied something or lost the selection");
+
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+        Press({VK_F5});
+        if (!ConfirmDialog("F5"))
+            return;
+        const std::string copyBytes = SampleBytes('c');
+        if (!WaitForFile([&] { return fs::exists(right / "copy.txt") && Contents(right / "copy.txt") == copyBytes; }))
+            Fail("copy.txt did not arrive byte-identical on the right");
+        if (!fs::exists(left / "copy.txt"))
+            Fail("the copy removed its source");
+        if (!WaitFor([](const TPanels& panels) { return panels.right == std::vector<std::string>{"copy.txt"}; }))
+            Fail("the right panel does not list the copy");
+        if (!Ask().leftSelected.empty())
+            Fail("the left selection was not cleared after the copy");
+        if (!WaitFor([](const TPanels& panels) { return HasSuccessLine(panels, "copy.txt"); }, 10s))
+            Fail("the log window shows no line in the success colour for the copy");
+
+        if (!Problems().empty())
+            return;
+        // No selection now: F6 moves the file under the cursor.
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+        Press({VK_F6});
+        if (!ConfirmDialog("F6"))
+            return;
+        const std::string moveBytes = SampleBytes('m');
+        if (!WaitForFile(
+                [&]
+                {
+                    return !fs::exists(left / "move.txt") && fs::exists(right / "move.txt") &&
+                           Contents(right / "move.txt") == moveBytes;
+                }))
+            Fail("move.txt did not move byte-identical to the right");
+        if (!WaitFor(
+                [](const TPanels& panels)
+                {
+                    return panels.right == std::vector<std::string>{"copy.txt", "move.txt"} &&
+                           panels.left == std::vector<std::string>{"copy.txt"};
+                }))
+        {
+            const TPanels end = Ask();
+            Fail("the panels do not show the move: left " + std::to_string(end.left.size()) + ", right " +
+                 std::to_string(end.right.size()));
+        }
+        if (!WaitFor([](const TPanels& panels) { return HasSuccessLine(panels, "move.txt"); }, 10s))
+            Fail("the log window shows no line in the success colour for the move");
+    }
+
+    fs::path m_root;
+    HWND m_window = nullptr;
+    std::mutex m_lock;
+    std::vector<std::string> m_problems;
+};
+
+fs::path RootFolder()
+{
+    return fs::temp_directory_path() / ("copymove-gui-" + std::to_string(::GetCurrentProcessId()));
+}
+
+// The second process: the program's body here, the keys from the driver.
+void RunInThisProcess(const fs::path& root)
+{
+    TDriver driver(root);
+    std::thread thread([&driver] { driver.Run(); });
+    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
+    thread.join();
+    EXPECT_EQ(exitCode, 0);
+    for (const std::string& problem : driver.Problems())
+        ADD_FAILURE() << problem;
+}
+
+TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
+{
+    const std::wstring commandLine = ::GetCommandLineW();
+    if (const auto mark = commandLine.find(kChildMark); mark != std::wstring::npos)
+    {
+        // The root is the configuration folder's parent.
+        const auto start = mark + std::size(kChildMark) - 1;
+        const auto end = commandLine.find(L'"', start);
+        RunInThisProcess(fs::path(commandLine.substr(start, end - start)).parent_path());
+        return;
+    }
+
+    const fs::path root = RootFolder();
+    fs::remove_all(root);
+    for (const char* folder : {"cfg", "left", "right"})
+        fs::create_directories(root / folder);
+    std::ofstream(root / "left" / "copy.txt", std::ios::binary) << SampleBytes('c');
+    std::ofstream(root / "left" / "move.txt", std::ios::binary) << SampleBytes('m');
+    std::ofstream(root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
+           "</LogWindow></Layout><Log Enabled=\"True\"/></Velmora>";
+
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::wstring filter = framework::Widen(std::string(test->test_suite_name()) + "." + test->name());
+    const auto quoted = [](const fs::path& path) { return L"\"" + path.wstring() + L"\""; };
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --no-splash \"" +
+                           kChildMark + (root / "cfg").wstring() + L"\" \"--debug-log=" + (root / "log.txt").wstring() +
+                           L"\" --servername=copymove" + std::to_wstring(::GetCurrentProcessId()) + L" -L " +
+                           quoted(root / "left") + L" -R " + quoted(root / "right");
+
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const fs::path outputFile = root / "output.txt";
+    HANDLE output =
+        ::CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    const BOOL created =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    ::CloseHandle(output);
+    ASSERT_TRUE(created);
+    ::CloseHandle(process.hThread);
+    const bool ended = ::WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0;
+    if (!ended)
+        ::TerminateProcess(process.hProcess, 3);
+    DWORD exitCode = 1;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    ::CloseHandle(process.hProcess);
+    EXPECT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(exitCode, 0u) << Contents(outputFile) << "\n--- debug log ---\n" << Contents(root / "log.txt");
+    // The operations' success lines reached the log file too.
+    const std::string log = Contents(root / "cfg" / "ravlen.log");
+    const auto line = [&root](const char* verb, const char* name)
+    {
+        return std::string("Done: ") + verb + " file " + framework::Narrow((root / "left" / name).wstring()) + " -> " +
+               framework::Narrow((root / "right" / name).wstring());
+    };
+    EXPECT_NE(log.find(line("Copy", "copy.txt")), std::string::npos) << log;
+    EXPECT_NE(log.find(line("Move", "move.txt")), std::string::npos) << log;
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace copymovegui

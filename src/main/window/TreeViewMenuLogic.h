@@ -98,7 +98,7 @@ public:
     // Draws a node after the tree's default painting, whose text it takes over. Also the colour
     // options' preview.
     void TreeViewMenuAdvancedCustomDrawItem(framework::TreeView& tree, framework::Canvas& canvas,
-                                            framework::TreeNodePaint& paint) const;
+                                            const framework::TreeNodePaint& paint) const;
 
 private:
     std::vector<std::unique_ptr<TTreeMenuItem>> m_items;

@@ -37,9 +37,13 @@ const config::TTreeViewMenuColors& CurrentColors()
     return (themes ? *themes : s_defaultThemes).TreeViewMenuColors();
 }
 
+// The stored colours may name system colour 31, the form's background, which the system's own list
+// doesn't have (it answers black for it).
 Color ToColor(config::TColor color)
 {
-    return static_cast<Color>(color);
+    constexpr Color kFormBackground = kSystemColorBase | 31;
+    const auto value = static_cast<Color>(color);
+    return value == kFormBackground ? kColorBtnFace : value;
 }
 
 // The edit's caret counts UTF-16 units.
@@ -272,12 +276,16 @@ void TfrmTreeViewMenu::BuildControls()
     bars.SetBevelOuter(Bevel::None);
     bars.SetShowCaption(false);
     bars.SetAlign(Align::Top);
-    bars.SetAutoSize(true);
-    tbClose = &bars.Add<ToolBar>();
+    // A bar aligned to a side would stand its buttons in a column: the right one sits in a panel.
+    Panel& closePanel = bars.Add<Panel>();
+    closePanel.SetBevelOuter(Bevel::None);
+    closePanel.SetShowCaption(false);
+    closePanel.SetAlign(Align::Right);
+    tbClose = &closePanel.Add<ToolBar>();
     tbClose->SetName("tbClose");
-    tbClose->SetAlign(Align::Right);
-    tbClose->SetAutoSize(true);
+    tbClose->SetAlign(Align::Client);
     tbClose->SetWrapable(false);
+    bars.SetBounds(0, 0, 0, tbClose->ButtonHeight() + 4);
     tbOptions = &bars.Add<ToolBar>();
     tbOptions->SetName("tbOptions");
     tbOptions->SetAlign(Align::Client);
@@ -300,6 +308,10 @@ void TfrmTreeViewMenu::BuildControls()
     tbConfigurationTreeViewMenusColors->SetHint("Configuration of Tree View Menu Colors");
     addButton(*tbClose, tbCancelAndQuit, "tbCancelAndQuit", "X");
     tbCancelAndQuit->SetHint("Close Tree View Menu");
+    int closeWidth = 4;
+    for (const ToolButton* button : tbClose->Buttons())
+        closeWidth += button->MeasureContent(0).width;
+    closePanel.SetBounds(0, 0, closeWidth, tbClose->ButtonHeight() + 4);
     tbCaseSensitive->SetPopupMenu(pmCaseSensitiveOrNot);
     tbShowWholeBranchOrNot->SetPopupMenu(pmShowWholeBranchIfMatchOrNot);
     tbIgnoreAccents->SetPopupMenu(pmIgnoreAccentsOrNot);

@@ -9,6 +9,7 @@
 #include "platform/framework/Canvas.h"
 #include "platform/framework/Text.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
@@ -44,19 +45,6 @@ Color ToColor(config::TColor color)
     constexpr Color kFormBackground = kSystemColorBase | 31;
     const auto value = static_cast<Color>(color);
     return value == kFormBackground ? kColorBtnFace : value;
-}
-
-// The edit's caret counts UTF-16 units.
-size_t Utf16Length(std::string_view text)
-{
-    size_t units = 0;
-    for (const char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
 }
 
 void RunMainCommand(std::string_view command)
@@ -566,9 +554,10 @@ bool TfrmTreeViewMenu::OnKeyDown(std::uint16_t& key, unsigned shift)
 {
     const std::string text = edSearchingEntry->Text();
     const bool searchFocused = edSearchingEntry->Focused();
+    // The caret counts UTF-16 units.
     const size_t caret = searchFocused ? static_cast<size_t>(std::max(0, edSearchingEntry->SelStart())) : 0;
     bool consumed = true;
-    switch (TreeViewMenuKeyAction(key, shift, searchFocused, caret, Utf16Length(text)))
+    switch (TreeViewMenuKeyAction(key, shift, searchFocused, caret, rtl::Utf8ToUtf16(text).size()))
     {
     case TTreeViewMenuKeyAction::SelectFirst:
         SelectFirstVisibleItem();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -520,6 +521,14 @@ public:
 private:
     void RestoreFromTray();
     // --- end of applying command-line parameters ---
+
+public:
+    // --- Tree-view menus of the window (MainWindowTreeViewMenus.cpp) ---
+    // The command line's history: its drop-down, or with `treeView` (unset: as
+    // "UseTVMCommandLineHistory" says) the tree-view menu above the command line, as wide as it and
+    // as high as the active panel; the chosen line goes into it. Nothing while it is hidden.
+    void ShowCommandLineHistory(std::optional<bool> treeView);
+    // --- end of tree-view menus of the window ---
 
 private:
     void BuildControls();

@@ -3,6 +3,7 @@
 #include "config/ColorThemes.h"
 #include "fileviews/FileViewDrop.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/FileViewToolTips.h"
 #include "foundation/PathUtils.h"
 #include "main/commands/CommandParams.h"
 #include "main/hotkeys/HotkeyManager.h"
@@ -269,9 +270,15 @@ void TFileViewWithMainCtrl::UpdateRenameFileEditPosition()
         CloseRenameEditor();
 }
 
-std::string TFileViewWithMainCtrl::GetFileInfoToolTip(const filesources::TFile&) const
+std::string TFileViewWithMainCtrl::GetFileInfoToolTip(const filesources::TFile& file) const
 {
-    return {};
+    const filesources::IFileSourceRef source = GetFileSource();
+    if (!source)
+        return {};
+    // Filling in the template may retrieve properties into the file: a copy takes them.
+    const std::unique_ptr<filesources::TFile> copy = file.Clone();
+    return fileviews::GetFileInfoToolTip(*source, *copy, FileViewSettings().toolTipsActualToolTipMode,
+                                         gFileInfoToolTip(), FileViewServices().searchTemplates);
 }
 
 void TFileViewWithMainCtrl::OpenContextMenu(Point screenPoint, bool background, bool actionMenuOnly)

@@ -131,7 +131,7 @@ protected:
     void RenameTimerFired();
     // Hands an outgoing drag to the system's drag and drop, at a screen point.
     void TransformDraggingToExternal(framework::Point screenPoint);
-    // The file-info tool tip of a file (file hints); empty until tool tips exist.
+    // The file-info tool tip of a file (file hints), by the tool-tip templates and mode.
     virtual std::string GetFileInfoToolTip(const filesources::TFile& file) const;
 
     // Renaming in place: the editor, what it edits, and what repeated rename commands select.

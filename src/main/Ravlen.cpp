@@ -34,6 +34,7 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/FileViewToolTips.h"
 #include "fileviews/ThumbFileView.h"
 #include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
@@ -232,6 +233,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
+    // So do the file tool tips' templates.
+    fileviews::InstallFileInfoToolTips(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

@@ -1,9 +1,11 @@
 #include "FileViewsTestSupport.h"
 #include "LocalViewGuiFixture.h"
 #include "MainCtrlTestView.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/FileViewToolTips.h"
 #include "foundation/FilePrimitives.h"
 #include "main/hotkeys/HotkeyManager.h"
 #include "main/hotkeys/HotkeyWindows.h"
@@ -565,7 +567,17 @@ TEST_F(FileViewWithMainCtrlGui, TheHintIsTheNameOfTheFileUnderTheMouse)
     TMainCtrlTestView& view = NewView("one", framework::Align::Left);
     MoveInSteps(view.ScreenPointOf(view.IndexOf("a.txt")), view.ScreenPointOf(view.IndexOf("b.txt")), 2);
     EXPECT_EQ(view.Grid().Hint(), "b.txt");
-    MoveInSteps(view.ScreenPointOf(view.IndexOf("b.txt")), view.ScreenPointOf(view.IndexOf("..")), 2);
+    // A template's tip follows the name on lines of its own.
+    filesources::FillFileFunctionList();
+    auto tip = std::make_unique<THintItem>();
+    tip->Mask = "a.*";
+    tip->Hint = "Text [RV().GETFILENAME{}]\\nend";
+    gFileInfoToolTip().AddHintItem(std::move(tip));
+    m_settings.toolTipsActualToolTipMode = 3;
+    MoveInSteps(view.ScreenPointOf(view.IndexOf("b.txt")), view.ScreenPointOf(view.IndexOf("a.txt")), 2);
+    gFileInfoToolTip().Clear();
+    EXPECT_EQ(view.Grid().Hint(), "a.txt\nText a.txt\r\nend");
+    MoveInSteps(view.ScreenPointOf(view.IndexOf("a.txt")), view.ScreenPointOf(view.IndexOf("..")), 2);
     EXPECT_EQ(view.Grid().Hint(), "");
     m_settings.toolTipsShowToolTipMode = false;
     MoveInSteps(view.ScreenPointOf(view.IndexOf("..")), view.ScreenPointOf(view.IndexOf("c.txt")), 2);

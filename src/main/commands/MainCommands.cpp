@@ -323,6 +323,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_SetTabOptionPathResets", CommandMethod<&TMainCommands::cm_SetTabOptionPathResets>},
     {"cm_SetTabOptionDirsInNewTab", CommandMethod<&TMainCommands::cm_SetTabOptionDirsInNewTab>},
     {"cm_OpenDirInNewTab", CommandMethod<&TMainCommands::cm_OpenDirInNewTab>},
+    {"cm_ShowCmdLineHistory", CommandMethod<&TMainCommands::cm_ShowCmdLineHistory>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.
@@ -886,6 +887,30 @@ void TMainCommands::SetMainMenuShown(bool visible)
         m_mainWindow.AttachMainMenu(false);
         m_mainWindow.Repaint();
     }
+}
+
+std::optional<bool> MenuTypeParam(const TCommandParams& params)
+{
+    bool popup = false;
+    bool treeView = false;
+    for (const std::string& param : params)
+    {
+        std::string value;
+        if (!GetParamValue(param, "menutype", value))
+            continue;
+        popup = popup || value == "popup" || value == "combobox";
+        treeView = treeView || value == "treeview";
+    }
+    if (popup)
+        return false;
+    if (treeView)
+        return true;
+    return std::nullopt;
+}
+
+void TMainCommands::cm_ShowCmdLineHistory(const TCommandParams& params)
+{
+    m_mainWindow.ShowCommandLineHistory(MenuTypeParam(params));
 }
 
 void TMainCommands::StepCommandLineHistory(THistoryStep step)

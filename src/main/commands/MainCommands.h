@@ -10,6 +10,7 @@
 #include "main/commands/MainWindowServices.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ TQuoteMode ReadQuoteMode(const TCommandParams& params);
 // Smart-quote wraps a text holding a blank or a character the command interpreter treats specially
 // (& ( ) [ ] { } ^ = ; ! ' + , ` ~), so that a file name cannot run a second command.
 std::string QuoteForCommandLine(std::string_view text, TQuoteMode mode);
+
+// The menu form the "menutype" elements ask for: "popup" or "combobox" the popup menu (it wins),
+// "treeview" the tree-view menu; unset when none names one, so that the settings decide.
+std::optional<bool> MenuTypeParam(const TCommandParams& params);
 
 // What a name copy puts on each line.
 enum class TNameCopyMode
@@ -226,6 +231,7 @@ public:
     void cm_SetTabOptionPathResets(const TCommandParams& params);
     void cm_SetTabOptionDirsInNewTab(const TCommandParams& params);
     void cm_OpenDirInNewTab(const TCommandParams& params);
+    void cm_ShowCmdLineHistory(const TCommandParams& params);
 
     // The tab set the tab-set commands act on: "side" (or one of the older words "LeftTabs" ...
     // "BothTabs" as the first element), whether locked tabs are closed too, and how they are confirmed.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -329,6 +330,9 @@ public:
     // button, otherwise No is both.
     virtual TMsgAnswer MsgYesNoBox(std::string_view text, bool yesByDefault) = 0;
     virtual IMainCommandLine& CommandLine() = 0;
+    // The command line's history as a drop-down or, with `treeView` (unset: as the settings say), as
+    // the tree-view menu.
+    virtual void ShowCommandLineHistory(std::optional<bool> /*treeView*/) {}
     virtual void SetClipboardText(std::string_view text) = 0;
     // The target of a Windows shortcut file; false when it is none or can't be read.
     virtual bool ResolveLnkTarget(std::string_view fileName, std::string& target) = 0;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -824,6 +825,14 @@ private:
     void DropFilesOnProgramButton(toolbar::TLUXProgramItem& item);
     std::unique_ptr<foundation::TXmlConfig> m_ownToolbarConfig;
     // --- end of main and middle tool bars and the function-key bar ---
+
+public:
+    // --- Tree-view menus of the window (MainWindowTreeViewMenus.cpp) ---
+    // The command line's history: its drop-down, or with `treeView` (unset: as
+    // "UseTVMCommandLineHistory" says) the tree-view menu above the command line, as wide as it and
+    // as high as the active panel; the chosen line goes into it. Nothing while it is hidden.
+    void ShowCommandLineHistory(std::optional<bool> treeView);
+    // --- end of tree-view menus of the window ---
 
 private:
     void BuildControls();

@@ -553,6 +553,11 @@ bool TMainWindowCommandTarget::ShowMkDir(std::string& name)
                                name);
 }
 
+void TMainWindowCommandTarget::ShowCommandLineHistory(std::optional<bool> treeView)
+{
+    m_window.ShowCommandLineHistory(treeView);
+}
+
 commands::IMainCommandLine& TMainWindowCommandTarget::CommandLine()
 {
     if (!m_commandLine)

@@ -196,6 +196,7 @@ public:
     bool UseTrash() const override;
     bool ShowMkDir(std::string& name) override;
     commands::IMainCommandLine& CommandLine() override;
+    void ShowCommandLineHistory(std::optional<bool> treeView) override;
     commands::IMainNotebook* ActiveNotebook() override;
     commands::IMainNotebook* NotActiveNotebook() override;
     commands::TRemovePageResult RemovePage(commands::IMainNotebook& notebook, int pageIndex, bool closeLocked,

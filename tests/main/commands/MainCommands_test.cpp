@@ -88,6 +88,27 @@ TEST(MainCommandParams, CommandLineQuoting)
     EXPECT_EQ(ReadQuoteMode({"mode=prompt"}), TQuoteMode::Prompt);
 }
 
+TEST(MainCommandParams, MenuTypeChoosesThePopupOrTheTreeView)
+{
+    const struct
+    {
+        TCommandParams params;
+        std::optional<bool> treeView;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"position=cursor"}, std::nullopt},
+        {{"menutype=treeview"}, true},
+        {{"menutype=popup"}, false},
+        {{"menutype=combobox"}, false},
+        {{"menutype=other"}, std::nullopt},
+        // The popup wins over the tree view, whatever the order.
+        {{"menutype=treeview", "menutype=popup"}, false},
+        {{"menutype=combobox", "menutype=treeview"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuTypeParam(c.params), c.treeView) << (c.params.empty() ? "" : c.params.front());
+}
+
 TEST(MainCommandParams, CopyInNamesStayInsideTheTemporaryFolder)
 {
     for (const char* name : {"x", "a\\b\\c", "a\\b\\", "new folder"})

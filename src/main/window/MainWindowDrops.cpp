@@ -15,6 +15,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/toolbar/ToolItems.h"
+#include "main/window/CopyMoveLogic.h"
 #include "main/window/DropsLogic.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -36,11 +37,6 @@ using framework::Control;
 
 namespace
 {
-
-const foundation::ResourceString rsMsgCpSel{"ulng.rsmsgcpsel", "Copy selected \"%s\"?"};
-const foundation::ResourceString rsMsgCpFlDr{"ulng.rsmsgcpfldr", "Copy %d selected files/directories?"};
-const foundation::ResourceString rsMsgRenSel{"ulng.rsmsgrensel", "Rename/move selected \"%s\"?"};
-const foundation::ResourceString rsMsgRenFlDr{"ulng.rsmsgrenfldr", "Rename/move %d selected files/directories?"};
 
 TfrmMain::TDropTransfer& DropTransfer()
 {
@@ -213,8 +209,8 @@ void TfrmMain::PerformDropOperation(fileviews::TDropOperation operation, std::un
         if (plan.confirm)
         {
             const std::string question = plan.move
-                                             ? ComposeOperationQuestion(rsMsgRenSel.Str(), rsMsgRenFlDr.Str(), files)
-                                             : ComposeOperationQuestion(rsMsgCpSel.Str(), rsMsgCpFlDr.Str(), files);
+                                             ? ComposeOperationQuestion(rsMsgRenSel.Str(), rsMsgRenFldr.Str(), files)
+                                             : ComposeOperationQuestion(rsMsgCpSel.Str(), rsMsgCpFldr.Str(), files);
             if (filesources::MsgBox(question, {filesources::msmbOK, filesources::msmbCancel}, filesources::msmbOK,
                                     filesources::msmbCancel) != filesources::msmbOK)
                 break;

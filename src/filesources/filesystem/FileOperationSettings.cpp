@@ -3,6 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "filesources/FileSourceSettings.h"
 #include "filesources/OperationServices.h"
+#include "filesources/Services.h"
 #include "filesources/filesystem/FileSystemCalcChecksumOperation.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
 
@@ -64,6 +65,8 @@ void InstallFileOperationSettings(const config::TMainSettings& s)
     sources.folderPostfix = s.filesViewsFolderPostfix;
     sources.fileSizeDigits = s.fileSizeDigits;
     g_fileSourceSettings = sources;
+    if (!s.dateTimeFormat.empty())
+        SetDateTimeFormat(s.dateTimeFormat);
 }
 
 } // namespace filesources

@@ -133,6 +133,8 @@ void TfrmMain::InstallCommandLine()
     onKeyUp = [this](Control&, std::uint16_t&, unsigned shift) { UpdateDragCursors(shift); };
     onKeyPress = [this](Control&, std::string& character) { FormKeyPress(character); };
     ConsoleSplitter->onMoved = [this](framework::Splitter&) { ConsoleSplitterMoved(); };
+    // The prompt takes a third of the row: it is shortened again whenever the window's width changes.
+    pnlCommand->onResize = [this](Control&) { UpdateCommandLinePath(); };
 }
 
 bool TfrmMain::IsCommandLineVisible() const

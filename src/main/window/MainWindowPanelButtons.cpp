@@ -192,6 +192,8 @@ void TfrmMain::InstallPanelButtons()
         { dskToolButtonMouseUp(button, event); };
     }
     pnlDisk->onResize = [this](Control&) { pnlDiskResize(); };
+    // The middle bar takes its width from its buttons once they are made, after the strip was sized.
+    MiddleToolBar->onResize = [this](Control&) { pnlDiskResize(); };
 }
 
 void TfrmMain::btnLeftClick(Control& sender)

@@ -38,13 +38,9 @@ const config::TTreeViewMenuColors& CurrentColors()
     return (themes ? *themes : s_defaultThemes).TreeViewMenuColors();
 }
 
-// The stored colours may name system colour 31, the form's background, which the system's own list
-// doesn't have (it answers black for it).
 Color ToColor(config::TColor color)
 {
-    constexpr Color kFormBackground = kSystemColorBase | 31;
-    const auto value = static_cast<Color>(color);
-    return value == kFormBackground ? kColorBtnFace : value;
+    return static_cast<Color>(color);
 }
 
 void RunMainCommand(std::string_view command)

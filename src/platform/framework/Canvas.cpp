@@ -14,6 +14,8 @@ COLORREF ColorToRgb(Color color, Color fallback)
         color = fallback;
     if (color == kColorDefault || color == kColorNone)
         color = kColorWindowText;
+    if (color == kColorForm)
+        color = kColorBtnFace;
     if (IsSystemColor(color))
         return ::GetSysColor(static_cast<int>(color & 0xFF));
     return static_cast<COLORREF>(color & 0x00FFFFFF);

@@ -74,6 +74,8 @@ constexpr Color kColorGradientActiveCaption = kSystemColorBase | 27;
 constexpr Color kColorGradientInactiveCaption = kSystemColorBase | 28;
 constexpr Color kColorMenuHighlight = kSystemColorBase | 29;
 constexpr Color kColorMenuBar = kSystemColorBase | 30;
+// A form's own background: stored colours name it, the system's list has no entry for it.
+constexpr Color kColorForm = kSystemColorBase | 31;
 
 constexpr Color kColorBlack = Rgb(0, 0, 0);
 constexpr Color kColorWhite = Rgb(255, 255, 255);

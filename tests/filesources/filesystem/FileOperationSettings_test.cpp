@@ -2,6 +2,7 @@
 #include "config/MainConfig.h"
 #include "filesources/FileSourceSettings.h"
 #include "filesources/OperationServices.h"
+#include "filesources/Services.h"
 #include "filesources/filesystem/FileOperationSettings.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
 #include "foundation/XmlConfig.h"
@@ -19,11 +20,12 @@ TEST(FileOperationSettings, ChangedKeysOfTheLoadedConfigurationReachTheEngineAnd
     const TCopyEngineSettings savedEngine = g_copyEngineSettings;
     const TOperationSettings savedOperations = OperationSettings();
     const TFileSourceSettings savedSources = g_fileSourceSettings;
+    const std::string savedDateTimeFormat = GetDateTimeFormat();
 
     foundation::TXmlConfig xml;
     xml.LoadFromString(R"(<?xml version="1.0" encoding="UTF-8"?>
 <Velmora RVVersion="1.0" ConfigVersion="15">
-  <Behaviours><FileSizeDigits>3</FileSizeDigits></Behaviours>
+  <Behaviours><FileSizeDigits>3</FileSizeDigits><DateTimeFormat>yyyy-mm-dd hh:nn</DateTimeFormat></Behaviours>
   <FilesViews><FolderPrefix>&lt;</FolderPrefix><FolderPostfix>&gt;</FolderPostfix></FilesViews>
   <FileOperations>
     <BufferSize>65536</BufferSize><LongNameAlert>False</LongNameAlert><ProcessComments>True</ProcessComments>
@@ -78,6 +80,8 @@ TEST(FileOperationSettings, ChangedKeysOfTheLoadedConfigurationReachTheEngineAnd
     EXPECT_EQ(f.folderPrefix, "<");
     EXPECT_EQ(f.folderPostfix, ">");
     EXPECT_EQ(f.fileSizeDigits, 3);
+    // The file lists' dates are written in the chosen pattern.
+    EXPECT_EQ(GetDateTimeFormat(), "yyyy-mm-dd hh:nn");
 
     // A value that names nothing keeps the built-in default.
     settings.fileOperationsOptionsFileExists = 42;
@@ -89,6 +93,7 @@ TEST(FileOperationSettings, ChangedKeysOfTheLoadedConfigurationReachTheEngineAnd
     g_copyEngineSettings = savedEngine;
     OperationSettings() = savedOperations;
     g_fileSourceSettings = savedSources;
+    SetDateTimeFormat(savedDateTimeFormat);
 }
 
 } // namespace

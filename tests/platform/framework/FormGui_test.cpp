@@ -1,5 +1,6 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Canvas.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
@@ -839,6 +840,15 @@ TEST_F(FormGui, AutoSizedLabelIsAsWideAsTheTextItPaints)
     ASSERT_TRUE(PumpUntil([&] { return label.Width() > 10; }));
     EXPECT_GT(label.Width(), RightmostInkColumn(label.GetFont(), label.Dpi(), label.Caption(), TextExpandTabs));
     form.Hide();
+}
+
+// Stored colours name the form's background, which the system's own list lacks (it answers black).
+TEST(CanvasColors, SystemColoursAndTheFormsBackgroundTurnIntoTheirValues)
+{
+    EXPECT_EQ(ColorToRgb(kColorForm), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ColorToRgb(kColorWindowText), ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ColorToRgb(kColorDefault, kColorHighlight), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(ColorToRgb(Rgb(1, 2, 3)), RGB(1, 2, 3));
 }
 
 } // namespace

@@ -324,6 +324,15 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_SetTabOptionDirsInNewTab", CommandMethod<&TMainCommands::cm_SetTabOptionDirsInNewTab>},
     {"cm_OpenDirInNewTab", CommandMethod<&TMainCommands::cm_OpenDirInNewTab>},
     {"cm_ShowCmdLineHistory", CommandMethod<&TMainCommands::cm_ShowCmdLineHistory>},
+    // Hot list, history and menu commands.
+    {"cm_DirHotList", CommandMethod<&TMainCommands::cm_DirHotList>},
+    {"cm_ConfigDirHotList", CommandMethod<&TMainCommands::cm_ConfigDirHotList>},
+    {"cm_WorkWithDirectoryHotlist", CommandMethod<&TMainCommands::cm_WorkWithDirectoryHotlist>},
+    {"cm_DirHistory", CommandMethod<&TMainCommands::cm_DirHistory>},
+    {"cm_ViewHistory", CommandMethod<&TMainCommands::cm_ViewHistory>},
+    {"cm_ViewHistoryPrev", CommandMethod<&TMainCommands::cm_ViewHistoryPrev>},
+    {"cm_ViewHistoryNext", CommandMethod<&TMainCommands::cm_ViewHistoryNext>},
+    {"cm_ShowMainMenu", CommandMethod<&TMainCommands::cm_ShowMainMenu>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.
@@ -906,11 +915,6 @@ std::optional<bool> MenuTypeParam(const TCommandParams& params)
     if (treeView)
         return true;
     return std::nullopt;
-}
-
-void TMainCommands::cm_ShowCmdLineHistory(const TCommandParams& params)
-{
-    m_mainWindow.ShowCommandLineHistory(MenuTypeParam(params));
 }
 
 void TMainCommands::StepCommandLineHistory(THistoryStep step)

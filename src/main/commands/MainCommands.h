@@ -10,6 +10,7 @@
 #include "main/commands/MainWindowServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,18 @@ std::string QuoteForCommandLine(std::string_view text, TQuoteMode mode);
 // The menu form the "menutype" elements ask for: "popup" or "combobox" the popup menu (it wins),
 // "treeview" the tree-view menu; unset when none names one, so that the settings decide.
 std::optional<bool> MenuTypeParam(const TCommandParams& params);
+// The form and place the parameters and the two tree-view options (for a command, for a double
+// click) give a menu: "menutype" as above, else the tree view when "position" is not "cursor" and the
+// command's option is on, or when it is "cursor" and the double click's option is on. At the mouse
+// only for "position=cursor" without "position=panel". The point is left for the caller.
+TMenuPlacement MenuPlacementOf(const TCommandParams& params, bool fromCommandOption, bool fromDoubleClickOption);
+
+// A hot-list action's parameters: the first "action" word of "add", "addsrconly", "addboth",
+// "config", "show", "addsel", "directconfig" (1 to 7, else 5); "source" and "target" replace the
+// paths given unless empty or holding a wildcard; "index" a decimal integer, 0 when not one.
+// `expand` prepares a value before it is unquoted.
+THotlistActionRequest ReadHotlistAction(const TCommandParams& params, std::string sourcePath, std::string targetPath,
+                                        const std::function<std::string(std::string_view)>& expand);
 
 // What a name copy puts on each line.
 enum class TNameCopyMode
@@ -232,6 +245,21 @@ public:
     void cm_SetTabOptionDirsInNewTab(const TCommandParams& params);
     void cm_OpenDirInNewTab(const TCommandParams& params);
     void cm_ShowCmdLineHistory(const TCommandParams& params);
+
+    // Hot list, history and menu commands.
+    void cm_DirHotList(const TCommandParams& params);
+    void cm_ConfigDirHotList(const TCommandParams& params);
+    void cm_WorkWithDirectoryHotlist(const TCommandParams& params);
+    void cm_DirHistory(const TCommandParams& params);
+    void cm_ViewHistory(const TCommandParams& params);
+    void cm_ViewHistoryPrev(const TCommandParams& params);
+    void cm_ViewHistoryNext(const TCommandParams& params);
+    void cm_ShowMainMenu(const TCommandParams& params);
+
+    // The menu's form and place by the parameters and the options, its point at the active panel's
+    // top-left corner or at the mouse.
+    TMenuPlacement ReadMenuPlacement(const TCommandParams& params, bool fromCommandOption,
+                                     bool fromDoubleClickOption) const;
 
     // The tab set the tab-set commands act on: "side" (or one of the older words "LeftTabs" ...
     // "BothTabs" as the first element), whether locked tabs are closed too, and how they are confirmed.

@@ -99,6 +99,13 @@ public:
     // Opens the file as an archive chosen by its name alone; false when none takes it.
     virtual bool ChooseArchive(const filesources::TFile& /*file*/) { return false; }
 
+    // Hot list, history and menu commands.
+    // The path with the address of a remote source in front, as the hot list stores places.
+    virtual std::string GetCurrentLocation() const { return GetCurrentPath(); }
+    // A step back or forward in the view's history of visited paths.
+    virtual void GoToPrevHistory() {}
+    virtual void GoToNextHistory() {}
+
     // Navigation and panel commands.
 
     // Runs a command of the view's own command table.
@@ -305,6 +312,36 @@ enum class TFileOpConfirmation
     TestArchive = 5,
 };
 
+// The tree-view menu options of the menus a command offers.
+enum class TTreeViewMenuOption
+{
+    DirectoryHotlistFromCommand,     // "UseTVMDirectoryHotlistFMC"
+    DirectoryHotlistFromDoubleClick, // "UseTVMDirectoryHotlistFDC"
+    DirHistory,                      // "UseTVMDirHistory"
+    ViewHistory,                     // "UseTVMViewHistory"
+    CommandLineHistory,              // "UseTVMCommandLineHistory"
+};
+
+// Where a menu of choices shows: as the tree-view menu or as a popup menu, at the active panel (a tree
+// view covers it) or at the mouse. `point` is the panel's top-left corner or the mouse, on the screen.
+struct TMenuPlacement
+{
+    bool useTreeView = false;
+    bool atPanel = true;
+    framework::Point point;
+};
+
+// What the hot-list page of the options is asked to do: 1 add the source path, 2 add it alone, 3 add
+// source and target, 4 configure the entry of the path, 5 show, 6 add the selected directories,
+// 7 configure the entry at `index`.
+struct THotlistActionRequest
+{
+    int action = 5;
+    std::string sourcePath;
+    std::string targetPath;
+    int index = 0;
+};
+
 // The main window, its settings and the services its commands reach through it.
 class IMainWindow
 {
@@ -459,6 +496,23 @@ public:
     virtual bool ExecuteMainToolBarItem(toolbar::TLUXToolItem&) { return false; }
     // The tool bar's ClickItem: the item of that identifier, also inside its menus, runs.
     virtual void ClickToolBarItem(TToolBarSelect, std::string_view /*id*/) {}
+
+    // Hot list, history and menu commands.
+    virtual bool TreeViewMenuOptionSet(TTreeViewMenuOption) const { return false; }
+    // Where the mouse cursor is on the screen.
+    virtual framework::Point MouseScreenPos() const { return {}; }
+    // The hot list, the directory history and the active view's history as menus placed so.
+    virtual void ShowDirHotList(const TMenuPlacement&) {}
+    virtual void ShowDirHistory(const TMenuPlacement&) {}
+    virtual void ShowViewHistory(const TMenuPlacement&) {}
+    // The options window's hot-list page performing the action; nothing until the options window
+    // exists.
+    virtual void WorkWithDirectoryHotlist(const THotlistActionRequest&) {}
+    // The "MainMenu" setting of "Layout".
+    virtual bool MainMenuSetting() const { return true; }
+    // The main menu offered in the tree-view menu at `bounds`; the chosen item runs its action, or its
+    // own click handler when the action has none.
+    virtual void ChooseFromMainMenu(const framework::Rect& /*bounds*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

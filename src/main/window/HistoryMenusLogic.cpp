@@ -2,7 +2,6 @@
 
 #include "config/MenuModel.h"
 #include "foundation/Quoting.h"
-#include "main/commands/CommandParams.h"
 
 #include <algorithm>
 #include <optional>
@@ -233,34 +232,6 @@ std::vector<std::string> HotDirActionParameters(int32_t tag, const std::string& 
         return {};
     return {std::string("action=") + word, "source=" + foundation::QuoteIfHasSpace(activeLocation),
             "target=" + foundation::QuoteText(otherLocation), "index=0"};
-}
-
-TMenuPlacement ReadMenuPlacement(const std::vector<std::string>& params, bool fromCommandOption,
-                                 bool fromDoubleClickOption)
-{
-    bool forcePopup = false;
-    bool forceTreeView = false;
-    bool atPanel = false;
-    bool atCursor = false;
-    for (const std::string& param : params)
-    {
-        std::string value;
-        if (commands::GetParamValue(param, "menutype", value))
-        {
-            forcePopup = forcePopup || value == "popup" || value == "combobox";
-            forceTreeView = forceTreeView || value == "treeview";
-        }
-        else if (commands::GetParamValue(param, "position", value))
-        {
-            atPanel = atPanel || value == "panel";
-            atCursor = atCursor || value == "cursor";
-        }
-    }
-    TMenuPlacement placement;
-    placement.useTreeView =
-        !forcePopup && (forceTreeView || (!atCursor && fromCommandOption) || (atCursor && fromDoubleClickOption));
-    placement.atPanel = atPanel || !atCursor;
-    return placement;
 }
 
 int DriveBarPanelWidth(const TDriveStrip& strip) noexcept

@@ -91,16 +91,6 @@ std::vector<THotDirStep> HotDirSteps(const config::THotDir& entry, bool ctrlHeld
 std::vector<std::string> HotDirActionParameters(int32_t tag, const std::string& activeLocation,
                                                 const std::string& otherLocation);
 
-// Where a menu of choices shows, by the parameters "menutype" ("popup", "combobox", "treeview") and
-// "position" ("panel", "cursor") and the two tree-view options for a command and for a double click.
-struct TMenuPlacement
-{
-    bool useTreeView = false;
-    bool atPanel = true; // else at the mouse
-};
-TMenuPlacement ReadMenuPlacement(const std::vector<std::string>& params, bool fromCommandOption,
-                                 bool fromDoubleClickOption);
-
 // The fixed width of each drive bar's panel in the common strip.
 struct TDriveStrip
 {

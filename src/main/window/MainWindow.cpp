@@ -687,6 +687,7 @@ void TfrmMain::FormDestroy() noexcept
             }
         EndProgressEvents();
         EndDriveEvents();
+        EndHeaderHooks();
         EndDrops();
         if (m_driveWatcherStarted)
             drives::TDriveWatcher::Finalize();

@@ -60,6 +60,7 @@ namespace commands
 {
 class IFormCommands;
 class TMainCommands;
+struct TMenuPlacement;
 } // namespace commands
 namespace controls
 {
@@ -744,9 +745,12 @@ public:
     // `showAll`); the caller pops it up.
     void ShowDirHistoryMenu(bool showAll, int startIndex);
     // The active view's history around its position, or the page after (from) or before (to) a
-    // position (-1: not given), placed as the parameters ask.
-    void ShowViewHistoryMenu(const std::vector<std::string>& params, int fromFileSource = -1, int fromPath = -1,
+    // position (-1: not given), placed so.
+    void ShowViewHistoryMenu(const commands::TMenuPlacement& placement, int fromFileSource = -1, int fromPath = -1,
                              int toFileSource = -1, int toPath = -1);
+    // The hot list and a page of the folder history (every entry for the tree view), placed so.
+    void ShowDirHotList(const commands::TMenuPlacement& placement);
+    void ShowDirHistory(const commands::TMenuPlacement& placement);
     void ShellTreeViewSelect();
     void ShellTreeViewKeyDown(std::uint16_t& key, unsigned shift);
     void ShellTreeViewMouseUp(const framework::MouseEvent& event);
@@ -757,6 +761,11 @@ private:
     // Hooks the tools rows' buttons, the drive bars' buttons and the drive-info labels; once.
     void InstallPanelButtons();
     void ShowHotlistMenu(int32_t panel);
+    // Rebuilds pmHotList from the hot list with the active panel's paths.
+    void FillHotlistMenu();
+    // The views' path labels open the view history and the hot list through the command table.
+    void InstallHeaderHooks();
+    void EndHeaderHooks() noexcept;
     void DirHistorySelected(const std::string& folder);
     // --- end of panel tool buttons, drive buttons, hot-list and history menus, folder tree ---
 
@@ -832,6 +841,9 @@ public:
     // "UseTVMCommandLineHistory" says) the tree-view menu above the command line, as wide as it and
     // as high as the active panel; the chosen line goes into it. Nothing while it is hidden.
     void ShowCommandLineHistory(std::optional<bool> treeView);
+    // The main menu in the tree-view menu at `bounds`; the chosen item runs its action, or its own
+    // click handler when the action has no execute handler.
+    void ChooseFromMainMenu(const framework::Rect& bounds);
     // --- end of tree-view menus of the window ---
 
 private:

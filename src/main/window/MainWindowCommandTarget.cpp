@@ -218,6 +218,23 @@ template <class Base> bool TMainFileViewOf<Base>::ChooseArchive(const filesource
     return m_view && filesources::OpenArchiveInView(*m_view, m_view->GetFileSource(), file, false);
 }
 
+template <class Base> std::string TMainFileViewOf<Base>::GetCurrentLocation() const
+{
+    return m_view ? m_view->GetCurrentLocation() : std::string();
+}
+
+template <class Base> void TMainFileViewOf<Base>::GoToPrevHistory()
+{
+    if (m_view)
+        m_view->GoToPrevHistory();
+}
+
+template <class Base> void TMainFileViewOf<Base>::GoToNextHistory()
+{
+    if (m_view)
+        m_view->GoToNextHistory();
+}
+
 template <class Base>
 commands::TCommandExecResult TMainFileViewOf<Base>::ExecuteCommand(std::string_view command,
                                                                    const commands::TCommandParams& params)
@@ -811,6 +828,57 @@ void TMainWindowCommandTarget::ClickToolBarItem(commands::TToolBarSelect bar, st
         bar == commands::TToolBarSelect::Main ? m_window.MainToolBar : m_window.MiddleToolBar;
     if (toolBar)
         toolBar->ClickItem(id);
+}
+
+bool TMainWindowCommandTarget::TreeViewMenuOptionSet(commands::TTreeViewMenuOption option) const
+{
+    const config::TMainSettings& s = m_window.Settings();
+    switch (option)
+    {
+    case commands::TTreeViewMenuOption::DirectoryHotlistFromCommand:
+        return s.treeViewMenuUseTVMDirectoryHotlistFMC;
+    case commands::TTreeViewMenuOption::DirectoryHotlistFromDoubleClick:
+        return s.treeViewMenuUseTVMDirectoryHotlistFDC;
+    case commands::TTreeViewMenuOption::DirHistory:
+        return s.treeViewMenuUseTVMDirHistory;
+    case commands::TTreeViewMenuOption::ViewHistory:
+        return s.treeViewMenuUseTVMViewHistory;
+    case commands::TTreeViewMenuOption::CommandLineHistory:
+        return s.treeViewMenuUseTVMCommandLineHistory;
+    }
+    return false;
+}
+
+framework::Point TMainWindowCommandTarget::MouseScreenPos() const
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    return {cursor.x, cursor.y};
+}
+
+void TMainWindowCommandTarget::ShowDirHotList(const commands::TMenuPlacement& placement)
+{
+    m_window.ShowDirHotList(placement);
+}
+
+void TMainWindowCommandTarget::ShowDirHistory(const commands::TMenuPlacement& placement)
+{
+    m_window.ShowDirHistory(placement);
+}
+
+void TMainWindowCommandTarget::ShowViewHistory(const commands::TMenuPlacement& placement)
+{
+    m_window.ShowViewHistoryMenu(placement);
+}
+
+bool TMainWindowCommandTarget::MainMenuSetting() const
+{
+    return m_window.Settings().layoutMainMenu;
+}
+
+void TMainWindowCommandTarget::ChooseFromMainMenu(const framework::Rect& bounds)
+{
+    m_window.ChooseFromMainMenu(bounds);
 }
 
 } // namespace mainwindow

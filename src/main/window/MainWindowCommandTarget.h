@@ -81,6 +81,9 @@ public:
     std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const override;
     bool Focused() const override;
     bool ChooseArchive(const filesources::TFile& file) override;
+    std::string GetCurrentLocation() const override;
+    void GoToPrevHistory() override;
+    void GoToNextHistory() override;
     commands::TCommandExecResult ExecuteCommand(std::string_view command,
                                                 const commands::TCommandParams& params) override;
 };
@@ -242,6 +245,14 @@ public:
     void ClickMenuEntry(framework::MenuItem& entry) override;
     bool ExecuteMainToolBarItem(toolbar::TLUXToolItem& item) override;
     void ClickToolBarItem(commands::TToolBarSelect bar, std::string_view id) override;
+
+    bool TreeViewMenuOptionSet(commands::TTreeViewMenuOption option) const override;
+    framework::Point MouseScreenPos() const override;
+    void ShowDirHotList(const commands::TMenuPlacement& placement) override;
+    void ShowDirHistory(const commands::TMenuPlacement& placement) override;
+    void ShowViewHistory(const commands::TMenuPlacement& placement) override;
+    bool MainMenuSetting() const override;
+    void ChooseFromMainMenu(const framework::Rect& bounds) override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

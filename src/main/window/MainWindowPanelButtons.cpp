@@ -12,6 +12,7 @@
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileView.h"
+#include "fileviews/FileViewHeader.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
@@ -100,6 +101,30 @@ void FillMenu(MenuItem& parent, const config::TMenuItemModel& model,
     }
 }
 
+// The tree view covers the active view at the panel and takes its own size at the mouse; the chosen
+// item is clicked. The popup shows at the placement's point.
+void PopupPlaced(PopupMenu& menu, TTreeViewMenuMode mode, const commands::TMenuPlacement& placement,
+                 TFileView* activeView, Control* owner)
+{
+    if (!placement.useTreeView)
+    {
+        menu.Popup(placement.point, activeView ? activeView : owner);
+        return;
+    }
+    MenuItem* chosen = nullptr;
+    if (placement.atPanel && activeView)
+    {
+        const Point corner = activeView->ClientToScreen({0, 0});
+        chosen = GetUserChoiceFromMenu(menu, mode, corner.x, corner.y, activeView->Width(), activeView->Height());
+    }
+    else
+    {
+        chosen = GetUserChoiceFromMenu(menu, mode);
+    }
+    if (chosen)
+        chosen->Click();
+}
+
 } // namespace
 
 // The folder tree of the window: the framework's, its folders in the panels' order of names.
@@ -125,8 +150,26 @@ private:
     const config::TMainSettings& m_settings;
 };
 
+void TfrmMain::InstallHeaderHooks()
+{
+    fileviews::TFileViewHeaderHooks hooks = fileviews::FileViewHeaderHooks();
+    // The header has focused its view, which made its panel the active one.
+    hooks.viewHistory = [this](TFileView&) { CommandTable().ExecuteCommand("cm_ViewHistory", {}); };
+    hooks.dirHotList = [this](TFileView&) { CommandTable().ExecuteCommand("cm_DirHotList", {"position=cursor"}); };
+    fileviews::SetFileViewHeaderHooks(std::move(hooks));
+}
+
+void TfrmMain::EndHeaderHooks() noexcept
+{
+    fileviews::TFileViewHeaderHooks hooks = fileviews::FileViewHeaderHooks();
+    hooks.viewHistory = nullptr;
+    hooks.dirHotList = nullptr;
+    fileviews::SetFileViewHeaderHooks(std::move(hooks));
+}
+
 void TfrmMain::InstallPanelButtons()
 {
+    InstallHeaderHooks();
     for (SpeedButton* button : {btnLeftHome, btnLeftUp, btnLeftRoot})
         button->onClick = [this](Control& sender) { btnLeftClick(sender); };
     for (SpeedButton* button : {btnRightHome, btnRightUp, btnRightRoot})
@@ -280,6 +323,21 @@ void TfrmMain::btnRightDirectoryHotlistClick()
 
 void TfrmMain::ShowHotlistMenu(int32_t panel)
 {
+    FillHotlistMenu();
+    SpeedButton& button = panel == 0 ? *btnLeftDirectoryHotlist : *btnRightDirectoryHotlist;
+    Panel& row = panel == 0 ? *pnlLeftTools : *pnlRightTools;
+    pmHotList->Popup(row.ClientToScreen({button.Left(), button.Height()}), &button);
+}
+
+void TfrmMain::ShowDirHotList(const commands::TMenuPlacement& placement)
+{
+    FillHotlistMenu();
+    Application::Instance().ProcessMessages();
+    PopupPlaced(*pmHotList, tvmHotDirectory, placement, ActiveFrame(), this);
+}
+
+void TfrmMain::FillHotlistMenu()
+{
     const config::TDirectoryHotlist& hotlist = m_environment.hotlist ? *m_environment.hotlist : EmptyHotlist();
     config::HotlistMenuContext context;
     context.iconsInMenus = m_settings->iconsShowInMenusEnabled;
@@ -315,9 +373,6 @@ void TfrmMain::ShowHotlistMenu(int32_t panel)
                  else
                      HotDirSelected(item.tag);
              });
-    SpeedButton& button = panel == 0 ? *btnLeftDirectoryHotlist : *btnRightDirectoryHotlist;
-    Panel& row = panel == 0 ? *pnlLeftTools : *pnlRightTools;
-    pmHotList->Popup(row.ClientToScreen({button.Left(), button.Height()}), &button);
 }
 
 void TfrmMain::HotDirSelected(int32_t tag)
@@ -397,13 +452,20 @@ void TfrmMain::ShowDirHistoryMenu(bool showAll, int startIndex)
     }
 }
 
+void TfrmMain::ShowDirHistory(const commands::TMenuPlacement& placement)
+{
+    ShowDirHistoryMenu(placement.useTreeView, 0);
+    Application::Instance().ProcessMessages();
+    PopupPlaced(*pmDirHistory, tvmDirHistory, placement, ActiveFrame(), this);
+}
+
 void TfrmMain::DirHistorySelected(const std::string& folder)
 {
     if (TFileView* view = ActiveFrame())
         filesources::ChooseFileSource(*view, foundation::ExpandFullPath(folder));
 }
 
-void TfrmMain::ShowViewHistoryMenu(const std::vector<std::string>& params, int fromFileSource, int fromPath,
+void TfrmMain::ShowViewHistoryMenu(const commands::TMenuPlacement& placement, int fromFileSource, int fromPath,
                                    int toFileSource, int toPath)
 {
     TFileView* view = ActiveFrame();
@@ -429,12 +491,12 @@ void TfrmMain::ShowViewHistoryMenu(const std::vector<std::string>& params, int f
         switch (entry.kind)
         {
         case TViewHistoryItemKind::Earlier:
-            pmDirHistory->Items().Add(entry.caption, [this, params, at](MenuItem&)
-                                      { ShowViewHistoryMenu(params, -1, -1, at.fileSource, at.path); });
+            pmDirHistory->Items().Add(entry.caption, [this, placement, at](MenuItem&)
+                                      { ShowViewHistoryMenu(placement, -1, -1, at.fileSource, at.path); });
             break;
         case TViewHistoryItemKind::Later:
-            pmDirHistory->Items().Add(entry.caption, [this, params, at](MenuItem&)
-                                      { ShowViewHistoryMenu(params, at.fileSource, at.path); });
+            pmDirHistory->Items().Add(entry.caption, [this, placement, at](MenuItem&)
+                                      { ShowViewHistoryMenu(placement, at.fileSource, at.path); });
             break;
         case TViewHistoryItemKind::Separator:
             pmDirHistory->Items().AddSeparator();
@@ -463,26 +525,7 @@ void TfrmMain::ShowViewHistoryMenu(const std::vector<std::string>& params, int f
 
     Application::Instance().ProcessMessages();
     // The view may have gone while messages were served.
-    view = ActiveFrame();
-    if (!view)
-        return;
-    const TMenuPlacement placement =
-        ReadMenuPlacement(params, m_settings->treeViewMenuUseTVMViewHistory, m_settings->treeViewMenuUseTVMViewHistory);
-    if (placement.useTreeView)
-    {
-        // At the panel the menu covers the active view; at the mouse it takes its own size.
-        const Point corner = view->ClientToScreen({0, 0});
-        MenuItem* chosen = placement.atPanel ? GetUserChoiceFromMenu(*pmDirHistory, tvmViewHistory, corner.x, corner.y,
-                                                                     view->Width(), view->Height())
-                                             : GetUserChoiceFromMenu(*pmDirHistory, tvmViewHistory);
-        if (chosen)
-            chosen->Click();
-        return;
-    }
-    Point point = view->ClientToScreen({0, 0});
-    if (POINT cursor; !placement.atPanel && ::GetCursorPos(&cursor))
-        point = {cursor.x, cursor.y};
-    pmDirHistory->Popup(point, view);
+    PopupPlaced(*pmDirHistory, tvmViewHistory, placement, ActiveFrame(), this);
 }
 
 void TfrmMain::UpdateShellTree()

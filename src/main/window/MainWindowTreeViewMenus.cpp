@@ -2,6 +2,8 @@
 #include "fileviews/FileView.h"
 #include "main/window/MainWindow.h"
 #include "main/window/TreeViewMenu.h"
+#include "platform/framework/Actions.h"
+#include "platform/framework/Menus.h"
 #include "platform/rtl/StringList.h"
 
 namespace mainwindow
@@ -32,6 +34,18 @@ void TfrmMain::ShowCommandLineHistory(std::optional<bool> treeView)
         return;
     edtCommand->SetItemIndex(edtCommand->IndexOf(chosen));
     edtCommand->SetFocus();
+}
+
+void TfrmMain::ChooseFromMainMenu(const Rect& bounds)
+{
+    MenuItem* chosen =
+        GetUserChoiceFromMenu(*mnuMain, tvmMainMenu, bounds.left, bounds.top, bounds.Width(), bounds.Height());
+    if (!chosen)
+        return;
+    if (Action* action = chosen->GetAction(); action && action->onExecute)
+        action->Execute();
+    else
+        chosen->Click();
 }
 
 } // namespace mainwindow

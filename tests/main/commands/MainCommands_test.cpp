@@ -109,6 +109,41 @@ TEST(MainCommandParams, MenuTypeChoosesThePopupOrTheTreeView)
         EXPECT_EQ(MenuTypeParam(c.params), c.treeView) << (c.params.empty() ? "" : c.params.front());
 }
 
+TEST(MainCommandParams, MenuPlacementByParametersAndOptions)
+{
+    struct Case
+    {
+        TCommandParams params;
+        bool commandOption;
+        bool doubleClickOption;
+        bool treeView;
+        bool atPanel;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, true},
+        {{}, true, false, true, true},
+        {{}, false, true, false, true},
+        {{"position=cursor"}, false, true, true, false},
+        {{"position=cursor"}, true, false, false, false},
+        {{"position=panel"}, true, false, true, true},
+        {{"position=cursor", "position=panel"}, false, false, false, true}, // "panel" wins
+        {{"menutype=treeview"}, false, false, true, true},
+        {{"menutype=popup"}, true, true, false, true},
+        {{"menutype=combobox", "position=cursor"}, true, true, false, false},
+        {{"menutype=other", "position=nowhere"}, true, false, true, true}, // unknown values are ignored
+        {{"Position=cursor"}, false, false, false, true},                  // names are case-sensitive
+    };
+    for (const Case& c : cases)
+    {
+        const TMenuPlacement placement = MenuPlacementOf(c.params, c.commandOption, c.doubleClickOption);
+        std::string text;
+        for (const std::string& param : c.params)
+            text += param + " ";
+        EXPECT_EQ(placement.useTreeView, c.treeView) << text << c.commandOption << c.doubleClickOption;
+        EXPECT_EQ(placement.atPanel, c.atPanel) << text;
+    }
+}
+
 TEST(MainCommandParams, CopyInNamesStayInsideTheTemporaryFolder)
 {
     for (const char* name : {"x", "a\\b\\c", "a\\b\\", "new folder"})

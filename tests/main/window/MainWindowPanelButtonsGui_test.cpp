@@ -14,6 +14,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TestFolder.h"
 #include "foundation/UserFolders.h"
+#include "main/commands/MainWindowServices.h"
 #include "main/drives/DrivesList.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"

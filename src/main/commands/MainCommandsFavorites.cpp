@@ -17,6 +17,18 @@ const foundation::ResourceString rsFavoriteTabsSetupNotExist{"ulng.rsfavoritetab
 
 constexpr int kResaveTagEnd = 2 * config::kFavoriteTabsResaveTagBase;
 
+// Keeps what the last loaded set's rule keeps, then loads the neighbouring set.
+void StepFavoriteTabs(config::TFavoriteTabsList* favorites,
+                      int (config::TFavoriteTabsList::*neighbour)() const noexcept)
+{
+    if (favorites == nullptr)
+        return;
+    favorites->ResaveLastLoaded();
+    const int index = (favorites->*neighbour)();
+    if (index >= 0)
+        favorites->LoadTabsIntoPanels(static_cast<size_t>(index));
+}
+
 } // namespace
 
 template <TTabLockState State>
@@ -118,24 +130,12 @@ void TMainCommands::cm_ReloadFavoriteTabs(const TCommandParams&)
 
 void TMainCommands::cm_PreviousFavoriteTabs(const TCommandParams&)
 {
-    config::TFavoriteTabsList* favorites = m_mainWindow.FavoriteTabs();
-    if (favorites == nullptr)
-        return;
-    favorites->ResaveLastLoaded();
-    const int index = favorites->PreviousEntryIndex();
-    if (index >= 0)
-        favorites->LoadTabsIntoPanels(static_cast<size_t>(index));
+    StepFavoriteTabs(m_mainWindow.FavoriteTabs(), &config::TFavoriteTabsList::PreviousEntryIndex);
 }
 
 void TMainCommands::cm_NextFavoriteTabs(const TCommandParams&)
 {
-    config::TFavoriteTabsList* favorites = m_mainWindow.FavoriteTabs();
-    if (favorites == nullptr)
-        return;
-    favorites->ResaveLastLoaded();
-    const int index = favorites->NextEntryIndex();
-    if (index >= 0)
-        favorites->LoadTabsIntoPanels(static_cast<size_t>(index));
+    StepFavoriteTabs(m_mainWindow.FavoriteTabs(), &config::TFavoriteTabsList::NextEntryIndex);
 }
 
 void TMainCommands::cm_LoadFavoriteTabs(const TCommandParams& params)

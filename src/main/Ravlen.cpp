@@ -271,6 +271,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         environment.settings = &configuration.settings;
         environment.histories = &configuration.objects.histories;
         environment.hotlist = &configuration.objects.hotlist;
+        environment.favoriteTabs = &configuration.objects.favoriteTabs;
         environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));

@@ -333,6 +333,20 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_ViewHistoryPrev", CommandMethod<&TMainCommands::cm_ViewHistoryPrev>},
     {"cm_ViewHistoryNext", CommandMethod<&TMainCommands::cm_ViewHistoryNext>},
     {"cm_ShowMainMenu", CommandMethod<&TMainCommands::cm_ShowMainMenu>},
+    // Tab-set and favourite-tabs commands.
+    {"cm_SetAllTabsOptionNormal", CommandMethod<&TMainCommands::cm_SetAllTabsOptionNormal>},
+    {"cm_SetAllTabsOptionPathLocked", CommandMethod<&TMainCommands::cm_SetAllTabsOptionPathLocked>},
+    {"cm_SetAllTabsOptionPathResets", CommandMethod<&TMainCommands::cm_SetAllTabsOptionPathResets>},
+    {"cm_SetAllTabsOptionDirsInNewTab", CommandMethod<&TMainCommands::cm_SetAllTabsOptionDirsInNewTab>},
+    {"cm_CopyAllTabsToOpposite", CommandMethod<&TMainCommands::cm_CopyAllTabsToOpposite>},
+    {"cm_ConfigFolderTabs", CommandMethod<&TMainCommands::cm_ConfigFolderTabs>},
+    {"cm_ConfigFavoriteTabs", CommandMethod<&TMainCommands::cm_ConfigFavoriteTabs>},
+    {"cm_SaveFavoriteTabs", CommandMethod<&TMainCommands::cm_SaveFavoriteTabs>},
+    {"cm_ResaveFavoriteTabs", CommandMethod<&TMainCommands::cm_ResaveFavoriteTabs>},
+    {"cm_ReloadFavoriteTabs", CommandMethod<&TMainCommands::cm_ReloadFavoriteTabs>},
+    {"cm_PreviousFavoriteTabs", CommandMethod<&TMainCommands::cm_PreviousFavoriteTabs>},
+    {"cm_NextFavoriteTabs", CommandMethod<&TMainCommands::cm_NextFavoriteTabs>},
+    {"cm_LoadFavoriteTabs", CommandMethod<&TMainCommands::cm_LoadFavoriteTabs>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.

@@ -256,6 +256,26 @@ public:
     void cm_ViewHistoryNext(const TCommandParams& params);
     void cm_ShowMainMenu(const TCommandParams& params);
 
+    // Tab-set and favourite-tabs commands.
+    void cm_SetAllTabsOptionNormal(const TCommandParams& params);
+    void cm_SetAllTabsOptionPathLocked(const TCommandParams& params);
+    void cm_SetAllTabsOptionPathResets(const TCommandParams& params);
+    void cm_SetAllTabsOptionDirsInNewTab(const TCommandParams& params);
+    void cm_CopyAllTabsToOpposite(const TCommandParams& params);
+    void cm_ConfigFolderTabs(const TCommandParams& params);
+    void cm_ConfigFavoriteTabs(const TCommandParams& params);
+    void cm_SaveFavoriteTabs(const TCommandParams& params);
+    void cm_ResaveFavoriteTabs(const TCommandParams& params);
+    void cm_ReloadFavoriteTabs(const TCommandParams& params);
+    void cm_PreviousFavoriteTabs(const TCommandParams& params);
+    void cm_NextFavoriteTabs(const TCommandParams& params);
+    void cm_LoadFavoriteTabs(const TCommandParams& params);
+    // The options window at the favourite-tabs page, the last loaded set selected.
+    void DoShowFavoriteTabsOptions();
+    // An entry of the favourite-tabs menu was chosen: below the re-save base a set's index to load,
+    // from it on the index (plus the base) of a set to re-save; anything else does nothing.
+    void FavoriteTabsMenuItemClick(int tag);
+
     // The menu's form and place by the parameters and the options, its point at the active panel's
     // top-left corner or at the mouse.
     TMenuPlacement ReadMenuPlacement(const TCommandParams& params, bool fromCommandOption,
@@ -278,6 +298,12 @@ public:
                                       TLockedTabConfirm& confirmLocked);
     // An entry of the tabs list was chosen: its tag is the page index in the notebook it was filled for.
     void TabsMenuItemClick(int tag);
+    // Tab-set and favourite-tabs commands: the per-notebook procedures of the tab-set runs.
+    template <TTabLockState State>
+    void SetLockStateOfNotebook(IMainNotebook& notebook, bool& abort, bool doLocked, TLockedTabConfirm& confirmLocked);
+    // Opens a page in the other notebook for each page, up to the page limit of a run over both.
+    void CopyTabsOfNotebookToOpposite(IMainNotebook& notebook, bool& abort, bool doLocked,
+                                      TLockedTabConfirm& confirmLocked);
 
     // Appends the text, quoted as the first element's "mode" says, to the command line; "prompt" asks.
     void AppendToCommandLine(const TCommandParams& params, std::string_view text, bool addSpace);

@@ -320,6 +320,16 @@ enum class TTreeViewMenuOption
     DirHistory,                      // "UseTVMDirHistory"
     ViewHistory,                     // "UseTVMViewHistory"
     CommandLineHistory,              // "UseTVMCommandLineHistory"
+    FavoriteTabsFromCommand,         // "UseTVMFavoriteTabsFMC"
+    FavoriteTabsFromDoubleClick,     // "UseTVMFavoriteTabsFDC"
+};
+
+// The favourite-tabs settings the commands read.
+enum class TFavoriteTabsOption
+{
+    GotoConfigAfterSave,     // "GotoConfigAftSav"
+    GotoConfigAfterResave,   // "GotoConfigAftReSav"
+    ReportErrorWithCommands, // the main tool bar's "ReportErrorWithCommands"
 };
 
 // Where a menu of choices shows: as the tree-view menu or as a popup menu, at the active panel (a tree
@@ -513,6 +523,15 @@ public:
     // The main menu offered in the tree-view menu at `bounds`; the chosen item runs its action, or its
     // own click handler when the action has none.
     virtual void ChooseFromMainMenu(const framework::Rect& /*bounds*/) {}
+
+    // Tab-set and favourite-tabs commands.
+    virtual bool FavoriteTabsOptionSet(TFavoriteTabsOption) const { return false; }
+    // The favourite-tabs menu rebuilt with the sets and its own items and placed so; a chosen set comes
+    // back through TMainCommands::FavoriteTabsMenuItemClick with its tag.
+    virtual void ShowFavoriteTabsMenu(const TMenuPlacement&) {}
+    // The options window at the favourite-tabs page with the last loaded set selected, else the first;
+    // nothing until the options window exists.
+    virtual void ShowFavoriteTabsOptions() {}
 
 protected:
     virtual ~IMainWindow() = default;

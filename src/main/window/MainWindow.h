@@ -74,6 +74,7 @@ struct TMainSettings;
 struct THistories;
 class TDirectoryHotlist;
 class IFavoriteTabsHost;
+class TFavoriteTabsList;
 using TTabsCleared = unsigned;
 } // namespace config
 namespace foundation
@@ -165,6 +166,8 @@ struct TMainWindowEnvironment
     std::function<void()> terminate;
     // The directory hot list of the panels' hot-list buttons; null: an empty one.
     config::TDirectoryHotlist* hotlist = nullptr;
+    // The favourite tab sets of the tab menus and commands; null: none.
+    config::TFavoriteTabsList* favoriteTabs = nullptr;
 };
 
 // The function-key bar's commands, and the captions its keys had when the window was built.
@@ -412,6 +415,12 @@ public:
     void SetMainSplitterPercent(double value);
     // What the favourite tab sets need of the window.
     config::IFavoriteTabsHost& FavoriteTabsHost();
+    // The favourite tab sets; null for none.
+    config::TFavoriteTabsList* FavoriteTabsList() const noexcept { return m_environment.favoriteTabs; }
+    // pmFavoriteTabs rebuilt with the sets and the save, re-save, reload and configure items, placed so.
+    void ShowFavoriteTabsMenu(const commands::TMenuPlacement& placement);
+    // A set entry of pmFavoriteTabs: loads or re-saves the set its tag names.
+    void OnFavoriteTabsMenuItemClick(int32_t tag);
     // The restored window's bounds, kept while the window is maximised or minimised.
     const TWindowRect& NormalBounds() const noexcept { return m_normalBounds; }
     // Normal or maximised: the state the window restores to.

@@ -845,6 +845,10 @@ bool TMainWindowCommandTarget::TreeViewMenuOptionSet(commands::TTreeViewMenuOpti
         return s.treeViewMenuUseTVMViewHistory;
     case commands::TTreeViewMenuOption::CommandLineHistory:
         return s.treeViewMenuUseTVMCommandLineHistory;
+    case commands::TTreeViewMenuOption::FavoriteTabsFromCommand:
+        return s.treeViewMenuUseTVMFavoriteTabsFMC;
+    case commands::TTreeViewMenuOption::FavoriteTabsFromDoubleClick:
+        return s.treeViewMenuUseTVMFavoriteTabsFDC;
     }
     return false;
 }
@@ -880,5 +884,33 @@ void TMainWindowCommandTarget::ChooseFromMainMenu(const framework::Rect& bounds)
 {
     m_window.ChooseFromMainMenu(bounds);
 }
+
+config::TFavoriteTabsList* TMainWindowCommandTarget::FavoriteTabs()
+{
+    return m_window.FavoriteTabsList();
+}
+
+bool TMainWindowCommandTarget::FavoriteTabsOptionSet(commands::TFavoriteTabsOption option) const
+{
+    const config::TMainSettings& s = m_window.Settings();
+    switch (option)
+    {
+    case commands::TFavoriteTabsOption::GotoConfigAfterSave:
+        return s.favoriteTabsOptionsGotoConfigAftSav;
+    case commands::TFavoriteTabsOption::GotoConfigAfterResave:
+        return s.gotoConfigAftReSav;
+    case commands::TFavoriteTabsOption::ReportErrorWithCommands:
+        return s.layoutButtonBarReportErrorWithCommands;
+    }
+    return false;
+}
+
+void TMainWindowCommandTarget::ShowFavoriteTabsMenu(const commands::TMenuPlacement& placement)
+{
+    m_window.ShowFavoriteTabsMenu(placement);
+}
+
+// The options window is not built yet: the favourite-tabs page opens with it.
+void TMainWindowCommandTarget::ShowFavoriteTabsOptions() {}
 
 } // namespace mainwindow

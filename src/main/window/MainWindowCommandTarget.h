@@ -254,6 +254,12 @@ public:
     bool MainMenuSetting() const override;
     void ChooseFromMainMenu(const framework::Rect& bounds) override;
 
+    // Tab-set and favourite-tabs commands.
+    config::TFavoriteTabsList* FavoriteTabs() override;
+    bool FavoriteTabsOptionSet(commands::TFavoriteTabsOption option) const override;
+    void ShowFavoriteTabsMenu(const commands::TMenuPlacement& placement) override;
+    void ShowFavoriteTabsOptions() override;
+
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.
     TMainFileViewPage* PageOf(fileviews::TFileViewPage* page);

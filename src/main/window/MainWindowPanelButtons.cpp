@@ -29,6 +29,7 @@
 #include "main/window/HistoryMenusLogic.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
+#include "main/window/MainWindowMenus.h"
 #include "main/window/TreeViewMenu.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/ImageList.h"
@@ -74,15 +75,22 @@ config::TDirectoryHotlist& EmptyHotlist()
     return s_empty;
 }
 
-// Builds framework menu items from a menu model; `click` gets every clicked item's model.
+} // namespace
+
 void FillMenu(MenuItem& parent, const config::TMenuItemModel& model,
-              const std::function<void(const config::TMenuItemModel&)>& click)
+              const std::function<void(const config::TMenuItemModel&)>& click, ActionList* actions)
 {
     for (const config::TMenuItemModel& entry : model.items)
     {
         if (entry.kind == config::MenuItemKind::Separator)
         {
             parent.AddSeparator();
+            continue;
+        }
+        if (!entry.action.empty())
+        {
+            if (Action* action = actions ? actions->Find(entry.action) : nullptr)
+                parent.Add(std::string()).SetAction(action);
             continue;
         }
         if (entry.caption.empty() && entry.items.empty())
@@ -95,14 +103,12 @@ void FillMenu(MenuItem& parent, const config::TMenuItemModel& model,
         if (!entry.shortcut.empty())
             item.SetShortCut(TextToShortCut(entry.shortcut));
         if (entry.kind == config::MenuItemKind::Submenu || !entry.items.empty())
-            FillMenu(item, entry, click);
+            FillMenu(item, entry, click, actions);
         else
             item.onClick = [click, entry](MenuItem&) { click(entry); };
     }
 }
 
-// The tree view covers the active view at the panel and takes its own size at the mouse; the chosen
-// item is clicked. The popup shows at the placement's point.
 void PopupPlaced(PopupMenu& menu, TTreeViewMenuMode mode, const commands::TMenuPlacement& placement,
                  TFileView* activeView, Control* owner)
 {
@@ -124,8 +130,6 @@ void PopupPlaced(PopupMenu& menu, TTreeViewMenuMode mode, const commands::TMenuP
     if (chosen)
         chosen->Click();
 }
-
-} // namespace
 
 // The folder tree of the window: the framework's, its folders in the panels' order of names.
 class TShellTreeView final : public ShellTreeView

@@ -59,6 +59,15 @@ private:
     }
 };
 
+// A command of the action table whose subsystem is not built yet; empty once every one is.
+std::string SomeCommandNotBuilt()
+{
+    for (const TMainActionRec& rec : MainActions())
+        if (!IsMainCommandBuilt("cm_" + std::string(rec.name)))
+            return "cm_" + std::string(rec.name);
+    return {};
+}
+
 class MainActionsTest : public ::testing::Test
 {
 protected:
@@ -144,7 +153,10 @@ TEST_F(MainActionsTest, CaptionsAndHintsFollowTheLanguageFile)
     EXPECT_EQ(german.GetCommandCaption("cm_SortByName", cctShort), "Nach Name");
     // Untranslated texts stay English; a command not built keeps its "not available yet".
     EXPECT_EQ(german.GetCommandCaption("cm_Delete", cctLong), "Delete files");
-    EXPECT_EQ(german.GetCommandCaption("cm_SetAllTabsOptionNormal", cctLong), "not available yet");
+    if (const std::string notBuilt = SomeCommandNotBuilt(); !notBuilt.empty())
+    {
+        EXPECT_EQ(german.GetCommandCaption(notBuilt, cctLong), "not available yet") << notBuilt;
+    }
     EXPECT_EQ(commands.GetCommandCaption("cm_Copy", cctShort), "Copy");
 }
 
@@ -159,8 +171,11 @@ TEST_F(MainActionsTest, ToolbarItemCommandRunsByNameButIsNeverListed)
 
 TEST_F(MainActionsTest, WithoutItsActionACommandNotBuiltWarnsInsteadOfSucceedingSilently)
 {
+    const std::string notBuilt = SomeCommandNotBuilt();
+    if (notBuilt.empty())
+        GTEST_SKIP() << "every command is built";
     TMainCommands bare{window, nullptr};
-    EXPECT_EQ(bare.ExecuteCommand("cm_SetAllTabsOptionNormal", {}), cerSuccess);
+    EXPECT_EQ(bare.ExecuteCommand(notBuilt, {}), cerSuccess) << notBuilt;
     EXPECT_EQ(window.warnings, std::vector<std::string>{"Not implemented."});
 }
 

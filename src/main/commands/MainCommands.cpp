@@ -333,6 +333,10 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_ViewHistoryPrev", CommandMethod<&TMainCommands::cm_ViewHistoryPrev>},
     {"cm_ViewHistoryNext", CommandMethod<&TMainCommands::cm_ViewHistoryNext>},
     {"cm_ShowMainMenu", CommandMethod<&TMainCommands::cm_ShowMainMenu>},
+    // Quick view and font zoom.
+    {"cm_QuickView", CommandMethod<&TMainCommands::cm_QuickView>},
+    {"cm_MainFontZoomIn", CommandMethod<&TMainCommands::cm_MainFontZoomIn>},
+    {"cm_MainFontZoomOut", CommandMethod<&TMainCommands::cm_MainFontZoomOut>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.

@@ -342,6 +342,14 @@ struct THotlistActionRequest
     int index = 0;
 };
 
+// A font's size and the limits it keeps to.
+struct TFontSizeRange
+{
+    int size = 10;
+    int minimum = 6;
+    int maximum = 200;
+};
+
 // The main window, its settings and the services its commands reach through it.
 class IMainWindow
 {
@@ -513,6 +521,13 @@ public:
     // The main menu offered in the tree-view menu at `bounds`; the chosen item runs its action, or its
     // own click handler when the action has none.
     virtual void ChooseFromMainMenu(const framework::Rect& /*bounds*/) {}
+
+    // Quick view and font zoom.
+    // Opens the quick view in the other panel's active page for the active view.
+    virtual void QuickViewShow() {}
+    // The file-panel font ("Fonts/Main"), and a new size of it stored.
+    virtual TFontSizeRange MainFontSize() const { return {}; }
+    virtual void StoreMainFontSize(int /*size*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

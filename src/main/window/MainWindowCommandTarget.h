@@ -254,6 +254,11 @@ public:
     bool MainMenuSetting() const override;
     void ChooseFromMainMenu(const framework::Rect& bounds) override;
 
+    // Quick view and font zoom.
+    void QuickViewShow() override;
+    commands::TFontSizeRange MainFontSize() const override;
+    void StoreMainFontSize(int size) override;
+
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.
     TMainFileViewPage* PageOf(fileviews::TFileViewPage* page);

@@ -334,7 +334,7 @@ void TColumnsFileView::ConnectGridEvents()
             return true;
         const config::TMainSettings& settings = FileViewSettings();
         if ((shift & framework::kKeyModifiers) == framework::ShiftCtrl && settings.mouseZoomWithCtrlWheel &&
-            Hooks().zoomFilePanels && Hooks().zoomFilePanels(delta > 0))
+            FileViewServices().zoomFilePanels && FileViewServices().zoomFilePanels(delta > 0))
             return true;
         if (settings.mouseScrollMode != 1 && settings.mouseScrollMode != 2)
             return false;

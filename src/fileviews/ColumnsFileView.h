@@ -32,9 +32,6 @@ struct TColumnsFileViewHooks
 {
     // "Configure custom columns" of the header popup: the options dialog at the page of column sets.
     std::function<void(TColumnsFileView& view)> showColumnsOptions;
-    // Ctrl with the wheel: the main window's font zoom of the file panels, in or out; true when it
-    // zoomed.
-    std::function<bool(bool zoomIn)> zoomFilePanels;
 };
 void SetColumnsFileViewHooks(TColumnsFileViewHooks hooks);
 

@@ -262,7 +262,7 @@ TEST_F(ColumnsFileViewGui, AGoneSetShowsTheFirstAndTheMenuSwitchesSets)
 
     TTestColumnsView& view = NewView();
     int optionsShown = 0;
-    SetColumnsFileViewHooks({[&](TColumnsFileView&) { ++optionsShown; }, {}});
+    SetColumnsFileViewHooks({[&](TColumnsFileView&) { ++optionsShown; }});
     framework::PopupMenu& menu = view.BuildColumnsMenu();
     std::vector<std::string> captions;
     for (const framework::MenuItem* item : menu.Items().Items())

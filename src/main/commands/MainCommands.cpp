@@ -347,6 +347,10 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_PreviousFavoriteTabs", CommandMethod<&TMainCommands::cm_PreviousFavoriteTabs>},
     {"cm_NextFavoriteTabs", CommandMethod<&TMainCommands::cm_NextFavoriteTabs>},
     {"cm_LoadFavoriteTabs", CommandMethod<&TMainCommands::cm_LoadFavoriteTabs>},
+    // Quick view and font zoom.
+    {"cm_QuickView", CommandMethod<&TMainCommands::cm_QuickView>},
+    {"cm_MainFontZoomIn", CommandMethod<&TMainCommands::cm_MainFontZoomIn>},
+    {"cm_MainFontZoomOut", CommandMethod<&TMainCommands::cm_MainFontZoomOut>},
 };
 
 // Its action is disabled, so this runs only where a table has no action list; it still says so.

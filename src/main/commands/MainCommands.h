@@ -275,6 +275,14 @@ public:
     // An entry of the favourite-tabs menu was chosen: below the re-save base a set's index to load,
     // from it on the index (plus the base) of a set to re-save; anything else does nothing.
     void FavoriteTabsMenuItemClick(int tag);
+    // Quick view and font zoom.
+    void cm_QuickView(const TCommandParams& params);
+    void cm_MainFontZoomIn(const TCommandParams& params);
+    void cm_MainFontZoomOut(const TCommandParams& params);
+    // The file-panel font a point larger or smaller within its limits, then both panels' active views
+    // refreshed; true when the size changed.
+    bool DoMainFontZoomIn();
+    bool DoMainFontZoomOut();
 
     // The menu's form and place by the parameters and the options, its point at the active panel's
     // top-left corner or at the mouse.
@@ -370,6 +378,9 @@ private:
     void ReverseSideOrder(TPanelSide side);
     void SetActiveTabLockState(TTabLockState lockState);
     IMainFileViewPage& OpenNewTabAt(IMainNotebook& notebook, const IMainFileView& view, std::string_view path);
+
+    // Quick view and font zoom.
+    bool ZoomMainFont(int step);
 
     IMainWindow& m_mainWindow;
     std::unique_ptr<TFormCommands> m_commands;

@@ -473,4 +473,48 @@ void TMainCommands::cm_UniversalSingleDirectSort(const TCommandParams& params)
     view->SetSorting(sortings);
 }
 
+// Quick view and font zoom.
+
+void TMainCommands::cm_QuickView(const TCommandParams& params)
+{
+    if (m_mainWindow.IsQuickViewShown())
+        m_mainWindow.QuickViewClose();
+    else if (params.empty() || params.front() != "Close")
+        m_mainWindow.QuickViewShow();
+}
+
+void TMainCommands::cm_MainFontZoomIn(const TCommandParams&)
+{
+    DoMainFontZoomIn();
+}
+
+void TMainCommands::cm_MainFontZoomOut(const TCommandParams&)
+{
+    DoMainFontZoomOut();
+}
+
+bool TMainCommands::DoMainFontZoomIn()
+{
+    return ZoomMainFont(1);
+}
+
+bool TMainCommands::DoMainFontZoomOut()
+{
+    return ZoomMainFont(-1);
+}
+
+bool TMainCommands::ZoomMainFont(int step)
+{
+    const TFontSizeRange font = m_mainWindow.MainFontSize();
+    const int size = font.size + step;
+    if (size < font.minimum || size > font.maximum)
+        return false;
+    m_mainWindow.StoreMainFontSize(size);
+    // The views size their rows by the font when they are set up for a source.
+    for (IMainFileView* view : {m_mainWindow.FrameLeft(), m_mainWindow.FrameRight()})
+        if (view != nullptr)
+            view->AfterChangeFileSource();
+    return true;
+}
+
 } // namespace commands

@@ -352,6 +352,14 @@ struct THotlistActionRequest
     int index = 0;
 };
 
+// A font's size and the limits it keeps to.
+struct TFontSizeRange
+{
+    int size = 10;
+    int minimum = 6;
+    int maximum = 200;
+};
+
 // The main window, its settings and the services its commands reach through it.
 class IMainWindow
 {
@@ -532,6 +540,12 @@ public:
     // The options window at the favourite-tabs page with the last loaded set selected, else the first;
     // nothing until the options window exists.
     virtual void ShowFavoriteTabsOptions() {}
+    // Quick view and font zoom.
+    // Opens the quick view in the other panel's active page for the active view.
+    virtual void QuickViewShow() {}
+    // The file-panel font ("Fonts/Main"), and a new size of it stored.
+    virtual TFontSizeRange MainFontSize() const { return {}; }
+    virtual void StoreMainFontSize(int /*size*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

@@ -407,6 +407,8 @@ void TfrmMain::FormCreate()
         m_commands->DoContextMenu(panel, screenPoint, background, actionMenuOnly);
     };
     services.openDirInNewTab = [this] { CommandTable().ExecuteCommand("cm_OpenDirInNewTab", {}); };
+    services.zoomFilePanels = [this](bool zoomIn)
+    { return zoomIn ? m_commands->DoMainFontZoomIn() : m_commands->DoMainFontZoomOut(); };
     fileviews::SetFileViewServices(std::move(services));
     LeftNotebook = &CreateNotebook(*pnlLeft, 0);
     RightNotebook = &CreateNotebook(*pnlRight, 1);
@@ -706,6 +708,11 @@ void TfrmMain::FormDestroy() noexcept
                 notebook->DestroyAllPages();
         }
         fileviews::SetFileViewHooks({});
+        fileviews::TFileViewServices services = fileviews::FileViewServices();
+        services.doContextMenu = nullptr;
+        services.openDirInNewTab = nullptr;
+        services.zoomFilePanels = nullptr;
+        fileviews::SetFileViewServices(std::move(services));
         DrivesList.reset();
         foundation::LogDebug("Main form destroyed");
     }

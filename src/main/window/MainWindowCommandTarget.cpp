@@ -913,4 +913,27 @@ void TMainWindowCommandTarget::ShowFavoriteTabsMenu(const commands::TMenuPlaceme
 // The options window is not built yet: the favourite-tabs page opens with it.
 void TMainWindowCommandTarget::ShowFavoriteTabsOptions() {}
 
+// Quick view and font zoom.
+
+void TMainWindowCommandTarget::QuickViewShow()
+{
+    fileviews::TFileViewNotebook* other = m_window.NotActiveNotebook();
+    fileviews::TFileView* view = m_window.ActiveFrame();
+    fileviews::TFileViewPage* page = other ? other->GetActivePage() : nullptr;
+    if (page == nullptr || view == nullptr)
+        return;
+    fileviews::QuickViewShow(*page, *view, m_window.actionLst->Find("actQuickView"));
+}
+
+commands::TFontSizeRange TMainWindowCommandTarget::MainFontSize() const
+{
+    const config::TRVFontOptions& font = m_window.Settings().fonts[config::rvfMain];
+    return {font.size, font.minValue, font.maxValue};
+}
+
+void TMainWindowCommandTarget::StoreMainFontSize(int size)
+{
+    m_window.EditSettings().fonts[config::rvfMain].size = size;
+}
+
 } // namespace mainwindow

@@ -259,6 +259,10 @@ public:
     bool FavoriteTabsOptionSet(commands::TFavoriteTabsOption option) const override;
     void ShowFavoriteTabsMenu(const commands::TMenuPlacement& placement) override;
     void ShowFavoriteTabsOptions() override;
+    // Quick view and font zoom.
+    void QuickViewShow() override;
+    commands::TFontSizeRange MainFontSize() const override;
+    void StoreMainFontSize(int size) override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

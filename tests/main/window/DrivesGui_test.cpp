@@ -78,17 +78,6 @@ protected:
         return *m_window;
     }
 
-    // Serves the messages of a moment: the window's activation and its after-show step, which would
-    // otherwise take the focus later.
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-
     static bool SamePath(const std::string& a, const std::string& b)
     {
         return foundation::FileNamesEqual(foundation::StripTrailingDelimiter(a), foundation::StripTrailingDelimiter(b));

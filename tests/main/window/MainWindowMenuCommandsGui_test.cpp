@@ -116,15 +116,6 @@ protected:
         return *m_window;
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-
     // Serves the window until the active panel shows `path` or a few seconds have passed.
     bool ActivePanelReaches(const std::string& path)
     {

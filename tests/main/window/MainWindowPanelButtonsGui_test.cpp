@@ -121,15 +121,6 @@ protected:
         return *m_window;
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-
     static void Navigate(TFileView& view, const std::string& path)
     {
         filesources::ChooseFileSystemFileSource(view, path);

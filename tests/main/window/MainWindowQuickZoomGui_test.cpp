@@ -85,15 +85,6 @@ protected:
         return *m_window;
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 30; ++i)
-        {
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-
     // Serves the window until `done` holds or a few seconds have passed.
     static bool Reaches(const std::function<bool()>& done)
     {

@@ -45,6 +45,15 @@ protected:
         }
         return true;
     }
+    // Runs the message loop for a while, so that queued calls and the layouts they start are done.
+    static void Settle()
+    {
+        for (int i = 0; i < 30; ++i)
+        {
+            Application::Instance().ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+    }
     int m_exceptions = 0;
 };
 

@@ -68,7 +68,6 @@ function(ravlen_test name)
     ravlen_target_defaults(${name})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ravlen_gtest_main)
-    target_compile_definitions(${name} PRIVATE RAVLEN_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
     gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # Windows of tests in parallel processes would overlap on one display and take each other's focus

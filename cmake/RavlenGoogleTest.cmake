@@ -8,5 +8,9 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(${RAVLEN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
+# The tests find their fixtures through the one object that names the source tree (tests/TestData.h).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/SourceDirectory.cpp.in ${CMAKE_BINARY_DIR}/generated/SourceDirectory.cpp @ONLY)
+add_library(ravlen_source_directory STATIC ${CMAKE_BINARY_DIR}/generated/SourceDirectory.cpp)
+
 add_library(ravlen_gtest_main INTERFACE)
-target_link_libraries(ravlen_gtest_main INTERFACE GTest::gmock GTest::gtest_main)
+target_link_libraries(ravlen_gtest_main INTERFACE GTest::gmock GTest::gtest_main ravlen_source_directory)

@@ -10,12 +10,21 @@
 namespace testing_support
 {
 
+// The source tree's folder. One generated object of each build tree holds it, so that every other
+// object is the same in any clone and comes out of the compiler cache.
+const char* SourceDirectory();
+
+inline std::string TestDataDirectory()
+{
+    return std::string(SourceDirectory()) + "/tests/data";
+}
+
 inline std::string TestDataPath(const std::string& relative)
 {
 #ifdef _WIN32
-    return std::string("Z:") + RAVLEN_TEST_DATA_DIR + "/" + relative;
+    return "Z:" + TestDataDirectory() + "/" + relative;
 #else
-    return std::string(RAVLEN_TEST_DATA_DIR) + "/" + relative;
+    return TestDataDirectory() + "/" + relative;
 #endif
 }
 

@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "config/ConfigPaths.h"
 #include "config/DirectoryHotlist.h"
 #include "config/FileAssociations.h"
@@ -36,7 +37,7 @@ const foundation::ResourceString rsTestFrameworkOk{"lclstrconsts.rsmbok", "OK"};
 // The fixture language files under the build machine's root, as Wine's drive Z: shows it.
 std::string FixtureFile(const std::string& relative, const std::string& folder = "language")
 {
-    std::string path = "Z:" RAVLEN_TEST_DATA_DIR "/config/" + folder + "/" + relative;
+    std::string path = "Z:" + testing_support::TestDataDirectory() + "/config/" + folder + "/" + relative;
     for (char& ch : path)
     {
         if (ch == '/')

@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "config/ConfigFakes.h"
 
 #include <fstream>
@@ -32,7 +33,7 @@ ScopedDarkMode::~ScopedDarkMode()
 
 std::string ReadFixture(const std::string& name)
 {
-    std::ifstream stream(std::string(RAVLEN_TEST_DATA_DIR) + "/config/" + name, std::ios::binary);
+    std::ifstream stream(testing_support::TestDataDirectory() + "/config/" + name, std::ios::binary);
     if (!stream)
         throw std::runtime_error("missing fixture " + name);
     std::ostringstream text;

@@ -2,6 +2,7 @@
 // file onto an older one of the same name, asked through the operation's message-box interface.
 // "--menu=1" opens the "Other" menu once the box is up; "--language=1" asks in the German of the test
 // language file; "--close-after=<ms>" ends the program.
+#include "TestData.h"
 #include "config/ConfigPaths.h"
 #include "config/Language.h"
 #include "controls/MsgForm.h"
@@ -98,7 +99,7 @@ int wmain(int argc, wchar_t** argv)
     if (framework::demo::Option(argc, argv, L"language", 0) != 0)
     {
         // The source tree as Wine's drive Z: shows it.
-        config::LanguageDir = "Z:" RAVLEN_TEST_DATA_DIR "/config/translation/";
+        config::LanguageDir = "Z:" + testing_support::TestDataDirectory() + "/config/translation/";
         for (char& ch : config::LanguageDir)
             if (ch == '/')
                 ch = '\\';

@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "digests/Base64.h"
 #include "digests/KeyDerivation.h"
 #include "digests/PasswordStore.h"
@@ -101,7 +102,7 @@ struct Fixture
 
 std::string ReadFixture(const char* name)
 {
-    std::ifstream in(std::string(RAVLEN_TEST_DATA_DIR) + "/digests/" + name, std::ios::binary);
+    std::ifstream in(testing_support::TestDataDirectory() + "/digests/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

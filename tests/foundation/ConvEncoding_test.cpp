@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "foundation/CharsetDetector.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/EncodingConversion.h"
@@ -226,7 +227,7 @@ TEST(ConvEncodingTest, TheDetectorFindsTheCodePagesOfLanguages)
     };
     for (const Case& c : cases)
     {
-        std::ifstream in(std::string(RAVLEN_TEST_DATA_DIR) + "/foundation/charsets/" + c.file, std::ios::binary);
+        std::ifstream in(testing_support::TestDataDirectory() + "/foundation/charsets/" + c.file, std::ios::binary);
         ASSERT_TRUE(in) << c.file;
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(DetectCharset(text, "en"), c.expected) << c.file;

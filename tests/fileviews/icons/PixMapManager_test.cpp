@@ -1,3 +1,4 @@
+#include "TestData.h"
 #include "filesources/FileProperty.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "platform/rtl/Utf8.h"
@@ -365,7 +366,7 @@ TEST(PixMapManager, TakesTheIconFilesImageBestSuitedToTheSize)
     CountingShell shell;
     TPixMapManager manager(Settings(1), shell);
     manager.Load();
-    const std::string icon = std::string("Z:") + RAVLEN_SOURCE_DIR + "/resources/ravlen.ico";
+    const std::string icon = std::string("Z:") + testing_support::SourceDirectory() + "/resources/ravlen.ico";
     for (auto [size, width] : {std::pair{16, 16}, {20, 32}, {32, 32}, {40, 48}, {300, 256}})
     {
         auto picture = manager.LoadIconBitmap(icon, size, false);

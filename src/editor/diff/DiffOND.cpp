@@ -122,8 +122,6 @@ void TDiff::InitDiagonals(int32_t m, int32_t len1, int32_t len2)
     m_backwardBuffer[static_cast<size_t>(delta - m_backwardLow)] = len1 - 1;
 }
 
-// Stays whole: the two passes share their views and bounds, and each ends the step where it meets the
-// other.
 void TDiff::RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t len2)
 {
     struct Nesting
@@ -158,35 +156,64 @@ void TDiff::RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t l
 
     const int32_t m = std::min(std::max(len1, len2), kDiagonalLimit);
     InitDiagonals(m, len1, len2);
+    // Only parts longer than the diagonal limit bring diagonals outside the other search's view into
+    // play; only an odd difference of the lengths lets the forward pass meet the backward one.
+    const bool odd = ((len1 - len2) & 1) != 0;
+    const bool wide = m < std::max(len1, len2);
+    if (odd)
+        wide ? Search<true, true>(off1, off2, len1, len2, m) : Search<true, false>(off1, off2, len1, len2, m);
+    else
+        wide ? Search<false, true>(off1, off2, len1, len2, m) : Search<false, false>(off1, off2, len1, len2, m);
+}
+
+// Stays whole: the two passes share their views and bounds, and each ends the step where it meets the
+// other.
+template <bool kOddDelta, bool kWide>
+void TDiff::Search(int32_t off1, int32_t off2, int32_t len1, int32_t len2, int32_t m)
+{
     const int32_t delta = len1 - len2;
-    const bool oddDelta = (delta & 1) != 0;
     const int32_t* const a = m_values1 + off1;
     const int32_t* const b = m_values2 + off2;
     // F(k) is the furthest x reached from the start on diagonal k = x - y, x being the last element of
     // the first part consumed; B(k) the smallest x reached from the end, the next element still to
     // consume backwards.
-    int32_t* const forward = m_forwardBuffer.get();
+    int32_t* const forward = m_forwardBuffer.get() - m_forwardLow;
     int32_t* const backward = m_backwardBuffer.get();
-    const int32_t forwardLow = m_forwardLow;
     const int32_t backwardLow = m_backwardLow;
-    auto F = [forward, forwardLow](int32_t k) -> int32_t& { return forward[k - forwardLow]; };
+    auto F = [forward](int32_t k) -> int32_t& { return forward[k]; };
     auto B = [backward, backwardLow](int32_t k) -> int32_t& { return backward[k - backwardLow]; };
-    // The other search's value on a diagonal outside its view, which it cannot have reached (only parts
-    // longer than the diagonal limit bring such diagonals into play), is its unset value.
+    // The other search's value on a diagonal outside its view, which it cannot have reached, is its
+    // unset value.
     const auto viewSize = static_cast<uint32_t>(m_viewSize);
+    const int32_t forwardLow = m_forwardLow;
     auto backwardAt = [&](int32_t k)
-    { return static_cast<uint32_t>(k - backwardLow) < viewSize ? B(k) : kBackwardUnset; };
-    auto forwardAt = [&](int32_t k) { return static_cast<uint32_t>(k - forwardLow) < viewSize ? F(k) : kForwardUnset; };
+    {
+        if constexpr (kWide)
+            return static_cast<uint32_t>(k - backwardLow) < viewSize ? B(k) : kBackwardUnset;
+        else
+            return B(k);
+    };
+    auto forwardAt = [&](int32_t k)
+    {
+        if constexpr (kWide)
+            return static_cast<uint32_t>(k - forwardLow) < viewSize ? F(k) : kForwardUnset;
+        else
+            return F(k);
+    };
 
     for (int32_t d = 1; d <= m; ++d)
     {
         if (d % kProgressInterval == 0 && Interrupted())
             return;
 
+        // Going down by 2, the lower neighbour of one diagonal is the upper one of the next.
         const int32_t forwardEnd = std::max(-len2, -d);
-        for (int32_t k = LowerTo(d, len1); k >= forwardEnd; k -= 2)
+        int32_t k = LowerTo(d, len1);
+        for (int32_t above = F(k + 1); k >= forwardEnd; k -= 2)
         {
-            int32_t x = F(k - 1) < F(k + 1) ? F(k + 1) : F(k - 1) + 1;
+            const int32_t below = F(k - 1);
+            int32_t x = below < above ? above : below + 1;
+            above = below;
             int32_t y = x - k;
             while (x < len1 - 1 && y < len2 - 1 && a[x + 1] == b[y + 1])
             {
@@ -194,7 +221,7 @@ void TDiff::RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t l
                 ++y;
             }
             F(k) = x;
-            if (oddDelta && x >= backwardAt(k))
+            if (kOddDelta && x >= backwardAt(k))
             {
                 // The split takes the snake's end; the part before it ends where the equal run that
                 // leads there begins, which may lie before the snake just slid.
@@ -213,9 +240,12 @@ void TDiff::RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t l
         }
 
         const int32_t backwardEnd = std::max(-len2, delta - d);
-        for (int32_t k = LowerTo(delta + d, len1); k >= backwardEnd; k -= 2)
+        k = LowerTo(delta + d, len1);
+        for (int32_t above = B(k + 1); k >= backwardEnd; k -= 2)
         {
-            int32_t x = B(k - 1) < B(k + 1) ? B(k - 1) : B(k + 1) - 1;
+            const int32_t below = B(k - 1);
+            int32_t x = below < above ? below : above - 1;
+            above = below;
             int32_t y = x - k;
             while (x > -1 && y > -1 && a[x] == b[y])
             {

@@ -43,6 +43,8 @@ private:
     bool Interrupted();
     void InitDiagonals(int32_t m, int32_t len1, int32_t len2);
     void RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t len2);
+    template <bool kOddDelta, bool kWide>
+    void Search(int32_t off1, int32_t off2, int32_t len1, int32_t len2, int32_t m);
     void Split(int32_t off1, int32_t off2, int32_t len1, int32_t len2, int32_t before1, int32_t before2, int32_t after1,
                int32_t after2);
 

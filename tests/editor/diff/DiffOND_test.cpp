@@ -58,6 +58,9 @@ TEST(DiffONDTest, EdgeCasesAndWorkedExamples)
         {"", "ab", "AA", {0, 2, 0, 0}, {Row(A, -1, 0, 0, 'a'), Row(A, -1, 1, 0, 'b')}},
         {"ab", "", "DD", {0, 0, 2, 0}, {Row(D, 0, -1, 'a', 0), Row(D, 1, -1, 'b', 0)}},
         {"ab", "b", "DE", {1, 0, 1, 0}, {Row(D, 0, -1, 'a', 0), Row(E, 1, 0, 'b', 'b')}},
+        // The backward pass meets first, at the snake of b: the deletion comes before the addition (the
+        // character engine gives the other order).
+        {"ab", "ba", "DEA", {1, 1, 1, 0}, {Row(D, 0, -1, 'a', 0), Row(E, 1, 0, 'b', 'b'), Row(A, 1, 1, 0, 'a')}},
         {"abc", "xyz", "MMM", {0, 0, 0, 3}, {Row(M, 0, 0, 'a', 'x'), Row(M, 1, 1, 'b', 'y'), Row(M, 2, 2, 'c', 'z')}},
         // Two deletions and three additions, and the reverse.
         {"abce", "axyze", "EMMAE", {2, 1, 0, 2}, {}},
@@ -76,12 +79,16 @@ TEST(DiffONDTest, EdgeCasesAndWorkedExamples)
          {Row(E, 0, 0, 'a', 'a'), Row(M, 1, 1, 'b', 'x'), Row(M, 2, 2, 'c', 'y'), Row(E, 3, 3, 'd', 'd')}},
     };
     TDiff diff;
+    int searches = 0;
+    diff.onProgress = [&] { ++searches; };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.first) + " against " + c.second);
         const std::vector<int32_t> first = Letters(c.first);
         const std::vector<int32_t> second = Letters(c.second);
+        searches = 0;
         ASSERT_TRUE(diff.Execute(first, second));
+        EXPECT_EQ(searches == 0, first == second); // identical sequences need no search
         EXPECT_EQ(Kinds(diff), c.kinds);
         EXPECT_EQ(diff.Counts(), c.counts);
         EXPECT_EQ(diff.Count(), static_cast<int32_t>(std::string_view(c.kinds).size()));

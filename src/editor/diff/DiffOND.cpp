@@ -34,29 +34,12 @@ bool TDiff::Execute(std::span<const int32_t> values1, std::span<const int32_t> v
         return false;
     const int32_t count1 = CheckedLength(values1.size());
     const int32_t count2 = CheckedLength(values2.size());
-    m_busy = true;
     m_cancelled = false;
-    m_script.Clear();
     m_depth = 0;
     m_maxDepth = 0;
-    // Every way out frees the buffers, forgets the caller's arrays and ends the run.
-    struct RunEnd
-    {
-        TDiff& diff;
-        ~RunEnd()
-        {
-            diff.m_forwardBuffer.reset();
-            diff.m_backwardBuffer.reset();
-            diff.m_values1 = nullptr;
-            diff.m_values2 = nullptr;
-            diff.m_busy = false;
-        }
-    } runEnd{*this};
+    const RunEnd runEnd = BeginRun(values1, values2);
     try
     {
-        m_values1 = values1.data();
-        m_values2 = values2.data();
-        m_script.Start(m_values1, m_values2);
         const int32_t last1 = count1 - 1;
         int32_t off1 = 0;
         int32_t off2 = 0;
@@ -135,24 +118,8 @@ void TDiff::RecursiveDiffInt(int32_t off1, int32_t off2, int32_t len1, int32_t l
         ~Nesting() { --diff.m_depth; }
     } nesting(*this);
 
-    if (Interrupted())
+    if (Interrupted() || AddDirectPart(off1, len1, len2))
         return;
-    if (len1 == 0)
-    {
-        m_script.AddChange(off1, len2, TDiffKind::dkAdd);
-        return;
-    }
-    if (len2 == 0)
-    {
-        m_script.AddChange(off1, len1, TDiffKind::dkDelete);
-        return;
-    }
-    if (len1 == 1 && len2 == 1)
-    {
-        m_script.AddChange(off1, 1, TDiffKind::dkDelete);
-        m_script.AddChange(off1, 1, TDiffKind::dkAdd);
-        return;
-    }
 
     const int32_t m = std::min(std::max(len1, len2), kDiagonalLimit);
     InitDiagonals(m, len1, len2);

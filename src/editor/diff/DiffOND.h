@@ -51,17 +51,10 @@ private:
     bool m_cancelled = false;
     int32_t m_depth = 0;
     int32_t m_maxDepth = 0;
-    const int32_t* m_values1 = nullptr;
-    const int32_t* m_values2 = nullptr;
-
-    // Two buffers of 2 x MaxD + 3 values, allocated once per run and shared by every step. A step
-    // places its forward view with diagonal 0 in the middle and its backward view with diagonal
-    // len1 - len2 in the middle, so that each covers the m + 1 diagonals on either side of where its
-    // search starts however long the two parts are.
-    std::unique_ptr<int32_t[]> m_forwardBuffer;
-    std::unique_ptr<int32_t[]> m_backwardBuffer;
-    int32_t* m_forward = nullptr;
-    int32_t* m_backward = nullptr;
+    // The buffers hold 2 x MaxD + 3 values and serve every step. A step places its forward view with
+    // diagonal 0 in the middle and its backward view with diagonal len1 - len2 in the middle, so that
+    // each covers the m + 1 diagonals on either side of where its search starts however long the two
+    // parts are.
     int32_t m_forwardLow = 0;  // lowest diagonal of the forward view
     int32_t m_backwardLow = 0; // and of the backward view
     int32_t m_viewSize = 0;

@@ -27,27 +27,9 @@ bool TDiff::Execute(std::span<const int32_t> values1, std::span<const int32_t> v
         return false;
     const int32_t count1 = CheckedLength(values1.size());
     const int32_t count2 = CheckedLength(values2.size());
-    m_busy = true;
-    m_script.Clear();
-    // Every way out frees the buffers and the work stack and forgets the caller's arrays.
-    struct RunEnd
-    {
-        TDiff& diff;
-        ~RunEnd()
-        {
-            diff.m_forwardBuffer.reset();
-            diff.m_backwardBuffer.reset();
-            std::vector<WorkItem>().swap(diff.m_work);
-            diff.m_values1 = nullptr;
-            diff.m_values2 = nullptr;
-            diff.m_busy = false;
-        }
-    } runEnd{*this};
+    const RunEnd runEnd = BeginRun(values1, values2);
     try
     {
-        m_values1 = values1.data();
-        m_values2 = values2.data();
-        m_script.Start(m_values1, m_values2);
         const int32_t last1 = count1 - 1;
         const size_t total = static_cast<size_t>(count1) + static_cast<size_t>(count2);
         m_script.Reserve(total);
@@ -82,6 +64,12 @@ bool TDiff::Execute(std::span<const int32_t> values1, std::span<const int32_t> v
         m_script.Clear();
         throw;
     }
+}
+
+void TDiff::EndRun() noexcept
+{
+    std::vector<WorkItem>().swap(m_work);
+    DiffEngine::EndRun();
 }
 
 void TDiff::InitDiagonals(int32_t len1, int32_t len2)
@@ -151,22 +139,8 @@ void TDiff::Step(WorkItem item)
         --len1;
         --len2;
     }
-    if (len1 == 0)
-    {
-        m_script.AddChange(off1, len2, TDiffKind::dkAdd);
+    if (AddDirectPart(off1, len1, len2))
         return;
-    }
-    if (len2 == 0)
-    {
-        m_script.AddChange(off1, len1, TDiffKind::dkDelete);
-        return;
-    }
-    if (len1 == 1 && len2 == 1)
-    {
-        m_script.AddChange(off1, 1, TDiffKind::dkDelete);
-        m_script.AddChange(off1, 1, TDiffKind::dkAdd);
-        return;
-    }
 
     const int32_t delta = len2 - len1;
     InitDiagonals(len1, len2);

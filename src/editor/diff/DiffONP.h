@@ -41,13 +41,11 @@ private:
     void InitDiagonals(int32_t len1, int32_t len2);
     int32_t ShortestDistance(int32_t count1, int32_t count2);
 
+    void EndRun() noexcept override;
+
+    // The buffers hold Count1 + Count2 + 3 values; a step's views cover the diagonals -(Length1 + 1)
+    // to Length2 + 1 from their start.
     std::vector<WorkItem> m_work;
-    const int32_t* m_values1 = nullptr;
-    const int32_t* m_values2 = nullptr;
-    // Count1 + Count2 + 3 values each, allocated once per run; a step's views cover the diagonals
-    // -(Length1 + 1) to Length2 + 1 from the start of the buffers.
-    std::unique_ptr<int32_t[]> m_forwardBuffer;
-    std::unique_ptr<int32_t[]> m_backwardBuffer;
     uDiffOND::TDiff m_shortest;
 };
 

@@ -121,6 +121,42 @@ void DiffEngine::Clear() noexcept
         m_script.Clear();
 }
 
+DiffEngine::RunEnd DiffEngine::BeginRun(std::span<const int32_t> values1, std::span<const int32_t> values2) noexcept
+{
+    m_busy = true;
+    m_script.Clear();
+    m_values1 = values1.data();
+    m_values2 = values2.data();
+    m_script.Start(m_values1, m_values2);
+    return RunEnd{*this};
+}
+
+void DiffEngine::EndRun() noexcept
+{
+    m_forwardBuffer.reset();
+    m_backwardBuffer.reset();
+    m_values1 = nullptr;
+    m_values2 = nullptr;
+    m_busy = false;
+}
+
+bool DiffEngine::AddDirectPart(int32_t off1, int32_t len1, int32_t len2)
+{
+    if (len1 == 0)
+        m_script.AddChange(off1, len2, TDiffKind::dkAdd);
+    else if (len2 == 0)
+        m_script.AddChange(off1, len1, TDiffKind::dkDelete);
+    else if (len1 == 1 && len2 == 1)
+    {
+        // The addition pairs with the deletion into one modification.
+        m_script.AddChange(off1, 1, TDiffKind::dkDelete);
+        m_script.AddChange(off1, 1, TDiffKind::dkAdd);
+    }
+    else
+        return false;
+    return true;
+}
+
 TDiffEntry DiffEngine::Entries(int32_t index) const
 {
     if (index < 0 || index >= Count())

@@ -74,6 +74,19 @@ public:
     void SetBufferAllocator(BufferAllocator allocator) { m_allocator = std::move(allocator); }
 
 protected:
+    // Starts a run over the two sequences (the script cleared); the returned guard ends it on every way
+    // out: the buffers freed, the sequences forgotten, the engine idle again.
+    struct RunEnd
+    {
+        DiffEngine& engine;
+        ~RunEnd() { engine.EndRun(); }
+    };
+    [[nodiscard]] RunEnd BeginRun(std::span<const int32_t> values1, std::span<const int32_t> values2) noexcept;
+    virtual void EndRun() noexcept;
+    // A part that needs no search: no first elements, no second elements, or one against one (which
+    // differ). Appends its rows and returns true, or returns false.
+    bool AddDirectPart(int32_t off1, int32_t len1, int32_t len2);
+
     std::unique_ptr<int32_t[]> AllocateBuffer(size_t count) const;
     // Takes the script of another engine's last run.
     void TakeScript(DiffEngine& other) noexcept { m_script = std::move(other.m_script); }
@@ -83,6 +96,11 @@ protected:
     DiffScript m_script;
     bool m_busy = false;
     BufferAllocator m_allocator;
+    const int32_t* m_values1 = nullptr;
+    const int32_t* m_values2 = nullptr;
+    // The forward and the backward search's diagonals, allocated once per run.
+    std::unique_ptr<int32_t[]> m_forwardBuffer;
+    std::unique_ptr<int32_t[]> m_backwardBuffer;
 };
 
 } // namespace editor::diff

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace difftest
@@ -95,6 +96,32 @@ inline std::string CheckScript(std::span<const int32_t> values1, std::span<const
                "subsequence has " + std::to_string(LcsLength(values1, values2));
     return {};
 }
+
+// Letters stand for line hashes and code points in the tables.
+inline std::vector<int32_t> Letters(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+inline editor::diff::TDiffEntry Row(editor::diff::TDiffKind kind, int32_t index1, int32_t index2, char value1,
+                                    char value2)
+{
+    return {kind, index1, index2, value1, value2};
+}
+
+// The kinds of an engine's rows: E equal, A add, D delete, M modify.
+template <class Engine> std::string Kinds(const Engine& engine)
+{
+    std::string kinds;
+    for (const editor::diff::TDiffEntry& e : engine.AllEntries())
+        kinds += "EADM"[static_cast<int>(e.Kind)];
+    return kinds;
+}
+
+constexpr editor::diff::TDiffKind E = editor::diff::TDiffKind::dkEqual;
+constexpr editor::diff::TDiffKind A = editor::diff::TDiffKind::dkAdd;
+constexpr editor::diff::TDiffKind D = editor::diff::TDiffKind::dkDelete;
+constexpr editor::diff::TDiffKind M = editor::diff::TDiffKind::dkModify;
 
 // The edit distance of a script: what the line engine's depth bound is stated in.
 inline int32_t EditDistance(const editor::diff::TDiffCounts& counts)

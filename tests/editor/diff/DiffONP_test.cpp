@@ -17,29 +17,7 @@ using editor::diff::TDiffEntry;
 using editor::diff::TDiffKind;
 using editor::diff::uDiffONP::TDiff;
 
-// Letters stand for code points.
-std::vector<int32_t> Letters(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
-
-std::string Kinds(const TDiff& diff)
-{
-    std::string kinds;
-    for (const TDiffEntry& e : diff.AllEntries())
-        kinds += "EADM"[static_cast<int>(e.Kind)];
-    return kinds;
-}
-
-TDiffEntry Row(TDiffKind kind, int32_t index1, int32_t index2, char value1, char value2)
-{
-    return {kind, index1, index2, value1, value2};
-}
-
-constexpr TDiffKind E = TDiffKind::dkEqual;
-constexpr TDiffKind A = TDiffKind::dkAdd;
-constexpr TDiffKind D = TDiffKind::dkDelete;
-constexpr TDiffKind M = TDiffKind::dkModify;
+using namespace difftest;
 
 TEST(DiffONPTest, EdgeCasesAndWorkedExamples)
 {

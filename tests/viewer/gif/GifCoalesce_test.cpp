@@ -30,6 +30,9 @@ class GifCoalesce : public ::testing::Test
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << "ImageMagick is Debian's: the comparison runs in the native build";
+#endif
         if (std::system("convert -version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "ImageMagick's convert is not installed";
         m_folder = fs::temp_directory_path() /

@@ -95,11 +95,13 @@ void GifAnimation::Compose(int loaderIndex)
         const GifRect& r = m_previousRect;
         if (m_previousDisposal == dmErase)
         {
+            // Frames may lie partly or wholly off the screen.
+            const int x0 = std::clamp(r.left, 0, m_screen.Width());
+            const int x1 = std::clamp(r.right, x0, m_screen.Width());
             for (int y = std::max(r.top, 0); y < std::min(r.bottom, m_screen.Height()); ++y)
             {
                 TColor32* line = m_screen.GetScanLine(y);
-                std::fill(line + std::max(r.left, 0), line + std::max(std::min(r.right, m_screen.Width()), 0),
-                          eraseColor);
+                std::fill(line + x0, line + x1, eraseColor);
             }
         }
         else if (m_previousDisposal == dmRestore && m_hasSaved)

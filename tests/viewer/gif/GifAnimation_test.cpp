@@ -202,6 +202,26 @@ TEST(GifAnimation, EveryFrameDamagedRaises)
     }
 }
 
+TEST(GifAnimation, FramesOffTheScreenAreDisposedOfWithinIt)
+{
+    GifBuilder gif;
+    gif.Screen(10, 10, kPalette).Control(dmNone, 1).Image({0, 0, 10, 10}, std::vector<std::uint8_t>(100, 2));
+    for (const int disposal : {dmErase, dmRestore})
+        gif.Control(disposal, 1).Image({300, 2, 5, 5}, std::vector<std::uint8_t>(25, 1));
+    gif.Control(dmErase, 1).Image({8, 8, 5, 5}, std::vector<std::uint8_t>(25, 1));
+    gif.Control(dmNone, 1).Image({0, 0, 1, 1}, {0}).Trailer();
+    TGIFImageLoader loader;
+    loader.LoadFromBytes(gif.bytes);
+    GifAnimation animation(loader, ProbeFactory());
+    animation.AfterLoad();
+    animation.ComposeFrame(4);
+    const TFastBitmap& screen = animation.Screen();
+    EXPECT_EQ(screen.GetPixel(0, 0), Color32(255, 0, 0));
+    EXPECT_EQ(screen.GetPixel(7, 9), Color32(0, 0, 255));
+    EXPECT_EQ(screen.GetPixel(8, 8), kClearColor32) << "erased where it lay on the screen";
+    EXPECT_EQ(screen.GetPixel(9, 9), kClearColor32);
+}
+
 TEST(GifAnimation, TwoThousandFramesPlayWithTheCacheBounded)
 {
     // 2,000 frames on a 1000 × 1000 screen: composed, each would take 4 MB, 8 GB in all. Every frame

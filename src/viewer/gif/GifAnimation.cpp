@@ -117,11 +117,10 @@ void GifAnimation::Compose(int loaderIndex)
     }
     m_previousDisposal = item.disposal;
 
-    m_loader.DecodeFrame(loaderIndex, m_frame, m_indices);
     // Unknown disposals draw every pixel, as the first frame does on its empty screen.
     const bool known = item.disposal >= dmNone && item.disposal <= dmRestore;
     const DrawMode mode = transparent && known && loaderIndex > 0 ? DrawMode::Transparent : DrawMode::Copy;
-    m_screen.Draw(m_frame, 0, 0, item.width, item.height, item.left, item.top, mode);
+    m_loader.DrawFrame(loaderIndex, m_screen, mode, m_indices);
     m_composed = loaderIndex;
 }
 

@@ -134,7 +134,6 @@ private:
     GifPictureFactory m_factory;
     std::vector<int> m_order; // loader indices of the frames played
     TFastBitmap m_screen;
-    TFastBitmap m_frame;
     std::vector<std::uint8_t> m_indices;
     // What a restoring frame puts back: the screen's rectangle under it before it was drawn.
     TFastBitmap m_saved;

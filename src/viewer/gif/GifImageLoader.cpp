@@ -534,17 +534,17 @@ void TGIFImageLoader::ReadImage(TGIFFastMemoryStream& stream)
     ++m_frameIndex;
 }
 
-void TGIFImageLoader::DecodeFrame(int index, TFastBitmap& bitmap, std::vector<std::uint8_t>& indices) const
+void TGIFImageLoader::DecodeRows(int index, std::vector<std::uint8_t>& indices,
+                                 const std::function<void(int, const TColor32*, int)>& row) const
 {
     const TGIFImageListItem& item = *m_frames.at(static_cast<size_t>(index));
-    bitmap.SetSize(item.width, item.height);
     if (!item.m_palette || item.m_decoded <= 0)
         return;
-    const size_t pixels = static_cast<size_t>(item.width) * static_cast<size_t>(item.height);
-    indices.resize(pixels);
+    // Only what the data give: a huge image with a few bytes of data costs a few bytes.
+    indices.resize(static_cast<size_t>(item.m_decoded));
     const std::int64_t decoded =
-        DecodeLzw(item.m_data.data(), indices.data(), static_cast<std::int64_t>(item.m_data.size()),
-                  static_cast<std::int64_t>(pixels), item.m_minCodeSize, index, nullptr)
+        DecodeLzw(item.m_data.data(), indices.data(), static_cast<std::int64_t>(item.m_data.size()), item.m_decoded,
+                  item.m_minCodeSize, index, nullptr)
             .produced;
 
     const TGIFPalette& palette = *item.m_palette;
@@ -559,26 +559,26 @@ void TGIFImageLoader::DecodeFrame(int index, TFastBitmap& bitmap, std::vector<st
             SetColor32Channel(colors[static_cast<size_t>(item.m_transparentIndex)], 3, 0);
 
     // The k-th row of an interlaced image goes to rows 0, 8, 16 …; 4, 12 …; 2, 6 …; 1, 3 ….
-    int pass = 0;
-    int row = 0;
     static constexpr int kStart[] = {0, 4, 2, 1};
     static constexpr int kStep[] = {8, 8, 4, 2};
+    int pass = 0;
+    int passRow = 0;
     TColor32 previous = kClearColor32;
     const int width = item.width;
+    std::vector<TColor32> line(static_cast<size_t>(width));
     for (int k = 0; k < item.height && std::int64_t{k} * width < decoded; ++k)
     {
         int target = k;
         if (item.m_interlaced)
         {
-            while (row >= item.height)
+            while (passRow >= item.height)
             {
                 ++pass;
-                row = kStart[pass];
+                passRow = kStart[pass];
             }
-            target = row;
-            row += kStep[pass];
+            target = passRow;
+            passRow += kStep[pass];
         }
-        TColor32* line = bitmap.GetScanLine(target);
         const std::uint8_t* source = indices.data() + static_cast<size_t>(k) * static_cast<size_t>(width);
         const int count = static_cast<int>(std::min<std::int64_t>(width, decoded - std::int64_t{k} * width));
         for (int x = 0; x < count; ++x)
@@ -591,10 +591,42 @@ void TGIFImageLoader::DecodeFrame(int index, TFastBitmap& bitmap, std::vector<st
                 if (item.m_applyTransparency && value == item.m_transparentIndex)
                     color = SetColor32Channel(color, 3, 0);
             }
-            line[x] = color;
+            line[static_cast<size_t>(x)] = color;
             previous = color;
         }
+        row(target, line.data(), count);
     }
+}
+
+void TGIFImageLoader::DecodeFrame(int index, TFastBitmap& bitmap, std::vector<std::uint8_t>& indices) const
+{
+    const TGIFImageListItem& item = *m_frames.at(static_cast<size_t>(index));
+    bitmap.SetSize(item.width, item.height);
+    DecodeRows(index, indices,
+               [&](int y, const TColor32* colors, int count)
+               { std::copy(colors, colors + count, bitmap.GetScanLine(y)); });
+}
+
+void TGIFImageLoader::DrawFrame(int index, TFastBitmap& screen, DrawMode mode, std::vector<std::uint8_t>& indices) const
+{
+    const TGIFImageListItem& item = *m_frames.at(static_cast<size_t>(index));
+    // Left and top are at most 65535 and the screen at most 16384 wide: no overflow below.
+    const int x0 = std::clamp(item.left, 0, screen.Width());
+    DecodeRows(index, indices,
+               [&](int y, const TColor32* colors, int count)
+               {
+                   const int screenY = item.top + y;
+                   if (screenY >= screen.Height())
+                       return;
+                   const int x1 = std::clamp(item.left + count, x0, screen.Width());
+                   TColor32* target = screen.GetScanLine(screenY);
+                   const TColor32* from = colors + (x0 - item.left);
+                   for (int x = x0; x < x1; ++x, ++from)
+                       if (mode == DrawMode::Copy)
+                           target[x] = *from;
+                       else if (mode == DrawMode::Blend || AlphaOf32(*from) != 0)
+                           target[x] = BlendColor32(*from, target[x]);
+               });
 }
 
 } // namespace viewer

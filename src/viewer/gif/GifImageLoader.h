@@ -140,6 +140,9 @@ public:
     // Decodes frame `index` into `bitmap` (sized to the frame). `indices` is scratch the caller may keep
     // between calls.
     void DecodeFrame(int index, TFastBitmap& bitmap, std::vector<std::uint8_t>& indices) const;
+    // Decodes frame `index` straight onto `screen` at its place, clipped: no bitmap of the frame's size
+    // is made, and only as many indices as the data give.
+    void DrawFrame(int index, TFastBitmap& screen, DrawMode mode, std::vector<std::uint8_t>& indices) const;
 
     TGIFLoadErrorEvent onLoadError;
 
@@ -150,6 +153,9 @@ private:
     TGIFImageListItem& CurrentItem();
     static void ReadSubBlocks(TGIFFastMemoryStream& stream, std::vector<std::string>* lines);
     void AddError(std::string message) { m_errors.push_back(std::move(message)); }
+    // Calls `row` (frame row, colours, count) for each row the data reach, in the order they come.
+    void DecodeRows(int index, std::vector<std::uint8_t>& indices,
+                    const std::function<void(int, const TColor32*, int)>& row) const;
 
     std::string m_version;
     int m_screenWidth = 0;

@@ -1,7 +1,9 @@
 // The GIF reader: header checks and the screen bound, the LZW decoder's edge cases, damaged images
 // (named once, their frame invalid, later frames loaded), and files cut short.
+#include "TestData.h"
 #include "platform/rtl/Exceptions.h"
 #include "viewer/gif/AllocationHook.h"
+#include "viewer/gif/GifAnimation.h"
 #include "viewer/gif/GifBuilder.h"
 #include "viewer/gif/GifImageLoader.h"
 
@@ -271,13 +273,41 @@ TEST(GifImageLoader, FileCutAtEveryTenthByteLoadsWhatItHoldsOrRaisesAKnownError)
     for (int frame = 0; frame < 4; ++frame)
         gif.Image({0, 0, 20, 10, frame == 2}, std::vector<std::uint8_t>(200, static_cast<std::uint8_t>(frame)));
     gif.Trailer();
-    for (size_t cut = 0; cut < gif.bytes.size(); cut += 10)
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{{"hand-made", gif.bytes}};
+    // Made by ImageMagick's convert: each disposal, an interlaced file with local palettes, an optimised one.
+    for (const char* name : {"dispose-none.gif", "dispose-background.gif", "dispose-previous.gif",
+                             "interlaced-local-palettes.gif", "optimised.gif"})
     {
-        const std::vector<std::uint8_t> part(gif.bytes.begin(), gif.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-        const std::string error = LoadError(part);
-        EXPECT_TRUE(error.empty() || error.starts_with("GIF invalid signature: ") || error == "Unknown GIF version" ||
-                    error.starts_with("Invalid image size: "))
-            << cut << ": " << error;
+        const std::string bytes = ::testing_support::ReadTestData(std::string("viewer/gif/") + name);
+        files.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    for (const auto& [name, bytes] : files)
+    {
+        TGIFImageLoader whole;
+        whole.LoadFromBytes(bytes);
+        EXPECT_EQ(whole.ErrorCount(), 0) << name;
+        for (size_t cut = 0; cut < bytes.size(); cut += 10)
+        {
+            const std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+            std::string error;
+            try
+            {
+                TGIFImageLoader loader;
+                loader.LoadFromBytes(part);
+                GifAnimation animation(loader, [](const TFastBitmap&) { return nullptr; });
+                animation.AfterLoad();
+                for (int frame = 0; frame < animation.GetFrameCount(); ++frame)
+                    animation.ComposeFrame(frame);
+            }
+            catch (const rtl::Exception& e)
+            {
+                error = e.Message();
+            }
+            EXPECT_TRUE(error.empty() || error.starts_with("GIF invalid signature: ") ||
+                        error == "Unknown GIF version" || error.starts_with("Invalid image size: ") ||
+                        error == "All images in the GIF are corrupted. Unable to display GIF file.")
+                << name << " cut at " << cut << ": " << error;
+        }
     }
 }
 

@@ -149,5 +149,26 @@ TEST_F(GifViewerGui, TransparentOffReloadsAndShowsThePaletteColour)
     Photograph("gif-opaque");
 }
 
+TEST_F(GifViewerGui, BorderAndBevelsFrameTheCentredPicture)
+{
+    GifBuilder gif;
+    gif.Screen(40, 30, kPalette).Image({0, 0, 40, 30}, std::vector<std::uint8_t>(40 * 30, 2)).Trailer();
+    form.Show();
+    viewer->border = true;
+    viewer->borderWidth = 2;
+    viewer->borderColor = framework::Rgb(255, 0, 0);
+    viewer->SetBevelInner(TBevelCut::bvLowered);
+    viewer->SetBevelOuter(TBevelCut::bvRaised);
+    viewer->SetBevelWidth(2);
+    viewer->SetCenter(true);
+    viewer->LoadFromFile(Write(gif));
+    EXPECT_EQ(ScreenPixel(0, 0), RGB(255, 0, 0)) << "the border line";
+    EXPECT_EQ(ScreenPixel(199, 99), RGB(255, 0, 0));
+    EXPECT_EQ(ScreenPixel(100, 50), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(20, 50), RGB(255, 255, 255));
+    EXPECT_EQ(viewer->MeasureContent(-1), (framework::Size{40 + 2 * 4 + 2, 30 + 2 * 4 + 2}));
+    Photograph("gif-border");
+}
+
 } // namespace
 } // namespace viewer

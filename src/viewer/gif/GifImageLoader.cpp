@@ -488,9 +488,13 @@ void TGIFImageLoader::ReadImage(TGIFFastMemoryStream& stream)
         item.invalid = true;
         item.delay = 1;
     };
-    if (m_decodedPixels + pixels > kMaxDecodedPixels)
+    if (m_decodedPixels + pixels > m_decodeBudget)
     {
-        AddError(ImageMessage("The image is beyond what one file may decode and is skipped", m_frameIndex));
+        // Named once: a file may hold thousands of such images.
+        if (m_decodedPixels <= m_decodeBudget)
+            AddError(ImageMessage("The images from here on are beyond what one file may decode and are skipped",
+                                  m_frameIndex));
+        m_decodedPixels = m_decodeBudget + 1;
         markInvalid();
         item.m_data = {};
         ++m_frameIndex;

@@ -134,6 +134,9 @@ public:
     void ClearErrors() noexcept { m_errors.clear(); }
     const std::string& Version() const noexcept { return m_version; }
 
+    // What one file may decode in all; kMaxDecodedPixels unless a test makes it small.
+    void SetDecodeBudget(std::int64_t pixels) noexcept { m_decodeBudget = pixels; }
+
     bool Transparent() const noexcept { return m_transparent; }
     void SetTransparent(bool transparent) noexcept { m_transparent = transparent; }
 
@@ -169,6 +172,7 @@ private:
     int m_frameIndex = 0;
     std::vector<std::string> m_errors;
     std::int64_t m_decodedPixels = 0;
+    std::int64_t m_decodeBudget = kMaxDecodedPixels;
 
     // The graphic control in force until the next one.
     bool m_transparentColorFlag = false;

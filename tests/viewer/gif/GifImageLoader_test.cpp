@@ -226,6 +226,26 @@ TEST(GifImageLoader, FramesKeepTheGraphicControlUntilTheNextAndTheirPlaceOnTheSc
     EXPECT_EQ(Pixels(loader, 0), (std::vector<TColor32>{kRed, kWhite, kRed, kWhite, kRed, kWhite}));
 }
 
+TEST(GifImageLoader, ImagesBeyondTheFilesDecodingBudgetAreSkippedAndNamedOnce)
+{
+    GifBuilder gif;
+    gif.Screen(20, 10, kPalette);
+    for (int frame = 0; frame < 6; ++frame)
+        gif.Image({0, 0, 20, 10}, std::vector<std::uint8_t>(200, 1));
+    gif.Trailer();
+    TGIFImageLoader loader;
+    loader.SetDecodeBudget(500);
+    Load(loader, gif);
+    ASSERT_EQ(loader.FrameCount(), 6);
+    EXPECT_EQ(loader.ErrorList(),
+              std::vector<std::string>{
+                  "Image #2: The images from here on are beyond what one file may decode and are skipped"});
+    for (int frame = 0; frame < 6; ++frame)
+        EXPECT_EQ(loader.Frames()[static_cast<size_t>(frame)]->invalid, frame >= 2) << frame;
+    EXPECT_EQ(Pixels(loader, 1), std::vector<TColor32>(200, kGreen));
+    EXPECT_EQ(Pixels(loader, 3), std::vector<TColor32>(200, kClearColor32));
+}
+
 TEST(GifImageLoader, MissingPaletteIsNamedAndTheFrameInvalid)
 {
     GifBuilder gif;

@@ -270,6 +270,33 @@ TEST(GifImageLoader, MissingFileRaisesTheNotFoundMessage)
     }
 }
 
+TEST(GifImageLoader, MemoryStreamReadsGiveZeroPastTheEnd)
+{
+    const std::uint8_t bytes[] = {1, 2, 3};
+    TGIFFastMemoryStream stream(bytes);
+    EXPECT_EQ(stream.ReadWord(), 0x0201);
+    EXPECT_EQ(stream.ReadWord(), 0) << "one byte left";
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(stream.ReadDWord(), 0u);
+    EXPECT_EQ(stream.ReadByte(), 3);
+    EXPECT_TRUE(stream.EndOfStream());
+    EXPECT_EQ(stream.ReadByte(), 0);
+    EXPECT_EQ(stream.Seek(-2, 2), 1);
+    std::uint8_t block[8] = {};
+    EXPECT_EQ(stream.Read(block, sizeof(block)), 2u);
+    EXPECT_EQ(stream.Seek(-10, 1), 0);
+    EXPECT_EQ(stream.ReadDWord(), 0u);
+    try
+    {
+        stream.Seek(0, 3);
+        ADD_FAILURE();
+    }
+    catch (const rtl::Exception& e)
+    {
+        EXPECT_EQ(e.Message(), "TFastStream.Seek: Origine Invalide");
+    }
+}
+
 TEST(GifImageLoader, LzwSizeChecks)
 {
     const std::uint8_t byte = 0;

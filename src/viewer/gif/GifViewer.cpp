@@ -1,0 +1,304 @@
+#include "viewer/gif/GifViewer.h"
+
+#include "foundation/FilePrimitives.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/rtl/Format.h"
+
+#include <windows.h>
+
+namespace viewer
+{
+
+namespace
+{
+
+class BitmapPicture : public GifPicture
+{
+public:
+    explicit BitmapPicture(framework::Bitmap bitmap)
+        : bitmap(std::move(bitmap))
+    {
+    }
+    framework::Bitmap bitmap;
+};
+
+} // namespace
+
+TGIFViewer::TGIFViewer()
+    : m_animation(m_loader,
+                  [](const TFastBitmap& screen) { return std::make_shared<BitmapPicture>(screen.GetBitmap()); })
+{
+    SetBounds(0, 0, 90, 90);
+    m_timer.SetInterval(1000);
+    m_timer.onTimer = [this](framework::Timer&)
+    {
+        m_animation.Tick();
+        SyncTimer();
+        Repaint();
+    };
+    m_animation.onFrameChange = [this]
+    {
+        if (onFrameChange)
+            onFrameChange(*this);
+    };
+    m_animation.onStart = [this]
+    {
+        if (onStart)
+            onStart(*this);
+    };
+    m_loader.onLoadError = [this](int count, const std::vector<std::string>& list)
+    {
+        if (onLoadError)
+            onLoadError(count, list);
+    };
+}
+
+TGIFViewer::~TGIFViewer()
+{
+    m_timer.SetEnabled(false);
+}
+
+framework::Color TGIFViewer::DefaultColor() const
+{
+    return framework::kColorNone;
+}
+
+void TGIFViewer::HandleCreated()
+{
+    // The loaded notification: a name given before the window existed is read now.
+    if (m_loadPending && !m_fileName.empty())
+    {
+        m_loadPending = false;
+        LoadFromFile(m_fileName);
+    }
+}
+
+const framework::Bitmap* TGIFViewer::ShownBitmap() const
+{
+    const auto* picture = static_cast<const BitmapPicture*>(m_animation.Shown().get());
+    return picture ? &picture->bitmap : nullptr;
+}
+
+void TGIFViewer::SyncTimer()
+{
+    m_timer.SetInterval(m_animation.Interval());
+    m_timer.SetEnabled(m_animation.TimerEnabled());
+}
+
+void TGIFViewer::Repaint()
+{
+    if (!m_painting)
+        Invalidate();
+}
+
+void TGIFViewer::LoadFromFile(const std::string& fileName)
+{
+    Stop();
+    if (!foundation::FileExists(fileName))
+    {
+        framework::ShowMessageBox(rtl::Format("The file %s  not found !", {fileName}), {}, MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_animation.Reset();
+    m_loader.LoadFromFile(fileName);
+    m_fileName = fileName;
+    AfterLoad();
+}
+
+void TGIFViewer::LoadFromStream(rtl::TStream& stream)
+{
+    Stop();
+    m_loader.ClearErrors();
+    m_animation.Reset();
+    m_loader.LoadFromStream(stream);
+    AfterLoad();
+}
+
+void TGIFViewer::AfterLoad()
+{
+    m_pictureWidth = m_loader.ScreenWidth();
+    m_pictureHeight = m_loader.ScreenHeight();
+    m_animation.AfterLoad();
+    SyncTimer();
+    if (GetAutoSize())
+        LayoutChanged();
+    Repaint();
+    if (autoPlay)
+        Start();
+}
+
+void TGIFViewer::Start()
+{
+    m_animation.Start();
+    SyncTimer();
+}
+
+void TGIFViewer::Pause()
+{
+    m_animation.Pause();
+    SyncTimer();
+}
+
+void TGIFViewer::Stop()
+{
+    m_animation.Stop();
+    SyncTimer();
+}
+
+void TGIFViewer::DisplayNextFrame()
+{
+    m_animation.DisplayNextFrame();
+    m_timer.SetInterval(m_animation.Interval());
+    Repaint();
+}
+
+void TGIFViewer::DisplayPreviousFrame()
+{
+    m_animation.DisplayPreviousFrame();
+    m_timer.SetInterval(m_animation.Interval());
+    Repaint();
+}
+
+void TGIFViewer::SetFileName(const std::string& fileName)
+{
+    if (fileName == m_fileName)
+        return;
+    m_fileName = fileName;
+    if (HandleAllocated())
+        LoadFromFile(fileName);
+    else
+        m_loadPending = true;
+}
+
+void TGIFViewer::SetTransparent(bool transparent)
+{
+    if (transparent == m_animation.transparent)
+        return;
+    m_animation.transparent = transparent;
+    m_loader.SetTransparent(transparent);
+    if (!m_fileName.empty())
+        LoadFromFile(m_fileName);
+}
+
+void TGIFViewer::SetCenter(bool center)
+{
+    if (center != m_center)
+    {
+        m_center = center;
+        Repaint();
+    }
+}
+
+void TGIFViewer::SetStretch(bool stretch)
+{
+    if (stretch != m_stretch)
+    {
+        m_stretch = stretch;
+        Repaint();
+    }
+}
+
+void TGIFViewer::SetAutoStretchMode(TGIFAutoStretchMode mode)
+{
+    if (mode != m_autoStretchMode)
+    {
+        m_autoStretchMode = mode;
+        Repaint();
+    }
+}
+
+void TGIFViewer::SetBevelInner(TBevelCut bevel)
+{
+    if (bevel != m_bevelInner)
+    {
+        m_bevelInner = bevel;
+        Repaint();
+    }
+}
+
+void TGIFViewer::SetBevelOuter(TBevelCut bevel)
+{
+    if (bevel != m_bevelOuter)
+    {
+        m_bevelOuter = bevel;
+        Repaint();
+    }
+}
+
+void TGIFViewer::SetBevelWidth(int width)
+{
+    if (width != m_bevelWidth)
+    {
+        m_bevelWidth = width;
+        Repaint();
+    }
+}
+
+GifRect TGIFViewer::ComputeDestRect()
+{
+    const framework::Bitmap* shown = ShownBitmap();
+    DestRectParams params;
+    params.pictureWidth = shown ? shown->Width() : 0;
+    params.pictureHeight = shown ? shown->Height() : 0;
+    params.clientWidth = ClientWidth();
+    params.clientHeight = ClientHeight();
+    params.autoStretchMode = m_autoStretchMode;
+    params.stretch = m_stretch;
+    params.center = m_center;
+    params.border = border;
+    params.borderWidth = borderWidth;
+    params.bevelWidth = m_bevelWidth;
+    const DestRect result = viewer::ComputeDestRect(params);
+    m_stretch = result.stretch;
+    if (result.stretchDecided && onStretchChanged)
+        onStretchChanged(*this, result.stretch);
+    return result.rect;
+}
+
+framework::Size TGIFViewer::MeasureContent(int) const
+{
+    const int extra = border ? 2 * (borderWidth + m_bevelWidth) + 2 : 0;
+    return {m_pictureWidth + extra, m_pictureHeight + extra};
+}
+
+void TGIFViewer::Paint(framework::Canvas& canvas)
+{
+    m_painting = true;
+    const framework::Rect client = ClientRect();
+    // A window of its own has no parent showing through: without a colour of its own the control
+    // takes its parent's.
+    const framework::Color color = EffectiveColor() != framework::kColorNone ? EffectiveColor()
+                                   : Parent()                                ? Parent()->EffectiveColor()
+                                                                             : framework::kColorBtnFace;
+    canvas.FillRect(client, color);
+    if (const framework::Bitmap* shown = ShownBitmap())
+    {
+        const GifRect r = ComputeDestRect();
+        canvas.StretchDraw({r.left, r.top, r.right, r.bottom}, *shown);
+    }
+    if (border)
+    {
+        framework::Rect rect = client;
+        if (m_bevelInner != TBevelCut::bvNone)
+            for (int i = 0; i < m_bevelWidth; ++i)
+                canvas.DrawEdge({rect.left + i, rect.top + i, rect.right - i, rect.bottom - i},
+                                m_bevelInner == TBevelCut::bvRaised, false);
+        const int inset = borderWidth + 1;
+        rect = {rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset};
+        if (m_bevelOuter != TBevelCut::bvNone)
+            for (int i = 0; i < m_bevelWidth; ++i)
+                canvas.DrawEdge({rect.left + i, rect.top + i, rect.right - i, rect.bottom - i},
+                                m_bevelOuter == TBevelCut::bvRaised, true);
+        if (borderWidth > 0)
+        {
+            canvas.SetPen(borderColor, borderWidth);
+            canvas.SetBrushStyle(framework::BrushStyle::Clear);
+            canvas.Rectangle(client);
+        }
+    }
+    if (onPaint)
+        onPaint(*this, canvas);
+    m_painting = false;
+}
+
+} // namespace viewer

@@ -18,6 +18,7 @@ using Section = TsNumFormatParams::Section;
 
 // Spreadsheets allow 30 decimals; more would only make long texts.
 constexpr int kMaxDecimals = 30;
+constexpr size_t kMaxFormatLength = 1024;
 // The last serial day that is a date (9999-12-31).
 constexpr double kMaxSerialDate = 2958466.0;
 
@@ -294,7 +295,7 @@ std::string FixedDigits(double value, int decimals)
 {
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    if (written.ec != std::errc() || value <= 0)
+    if (written.ec != std::errc() || !std::isfinite(value) || value <= 0)
         return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
     const std::string_view text(buffer, static_cast<size_t>(written.ptr - buffer));
     const size_t e = text.find('e');
@@ -365,6 +366,9 @@ std::string FormatNumberSection(double value, const Section& section, const rtl:
         value *= 100;
     for (int i = 0; i < section.scaleThousands; ++i)
         value /= 1000;
+    // Percent signs enough to overflow leave nothing to place in digits.
+    if (!std::isfinite(value))
+        return GeneralText(value, settings);
     value = RoundToSignificant(value);
 
     size_t exponentAt = tokens.size();
@@ -661,6 +665,10 @@ bool ShowsNonZeroDigit(std::string_view text) noexcept
 
 TsNumFormatParams::TsNumFormatParams(std::string_view formatString)
 {
+    // Spreadsheets write at most 255 characters; a longer string is none of theirs and shows the
+    // number as General, which also keeps the analysis of its sections from growing with its square.
+    if (formatString.size() > kMaxFormatLength)
+        return;
     // A fifth section and beyond mean nothing.
     for (size_t at = 0; m_sections.size() < 4;)
     {

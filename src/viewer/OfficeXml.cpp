@@ -286,16 +286,45 @@ private:
     std::array<std::vector<std::string>, 2> m_names;
 };
 
+// Shared strings kept end to end in one text: a part of many tiny strings then takes little more
+// memory than the part itself.
+class SharedStrings
+{
+public:
+    size_t Count() const noexcept { return m_ends.size(); }
+    std::string_view Item(size_t index) const noexcept
+    {
+        const size_t start = index == 0 ? 0 : m_ends[index - 1];
+        return std::string_view(m_text).substr(start, m_ends[index] - start);
+    }
+
+    void StartItem() { m_ends.push_back(m_text.size()); }
+    void AppendToItem(std::string_view data)
+    {
+        m_text += data;
+        m_ends.back() = m_text.size();
+    }
+
+private:
+    std::string m_text;
+    std::vector<size_t> m_ends;
+};
+
 class SharedStringsWalk final : public xml::XmlEventHandler
 {
 public:
+    explicit SharedStringsWalk(SharedStrings& strings)
+        : m_strings(strings)
+    {
+    }
+
     void StartElement(std::string_view name, std::span<const xml::Attribute>) override
     {
         ++m_depth;
         if (m_depth == 2 && NameVariant(name, "si") >= 0)
         {
             m_inItem = true;
-            m_strings.emplace_back();
+            m_strings.StartItem();
         }
     }
 
@@ -309,15 +338,13 @@ public:
     void Characters(std::string_view data) override
     {
         if (m_inItem)
-            m_strings.back() += data;
+            m_strings.AppendToItem(data);
     }
 
-    std::vector<std::string> TakeStrings() { return std::move(m_strings); }
-
 private:
+    SharedStrings& m_strings;
     size_t m_depth = 0;
     bool m_inItem = false;
-    std::vector<std::string> m_strings;
 };
 
 class StylesWalk final : public xml::XmlEventHandler
@@ -408,7 +435,7 @@ private:
 
 struct Workbook
 {
-    std::vector<std::string> sharedStrings;
+    SharedStrings sharedStrings;
     std::vector<const TsNumFormatParams*> cellFormats;
     const rtl::TFormatSettings* settings = nullptr;
 };
@@ -501,8 +528,8 @@ private:
             int index;
             if (!rtl::TryStrToInt(value, index))
                 index = -1;
-            if (index >= 0 && static_cast<size_t>(index) < m_workbook.sharedStrings.size())
-                Append(m_workbook.sharedStrings[static_cast<size_t>(index)]);
+            if (index >= 0 && static_cast<size_t>(index) < m_workbook.sharedStrings.Count())
+                Append(m_workbook.sharedStrings.Item(static_cast<size_t>(index)));
         }
         else if (m_type == "inlineStr" || m_type == "str")
             Append(value);
@@ -601,8 +628,12 @@ bool LoadFromXlsx(TZipReader& zip, std::string& text)
 
     Workbook workbook;
     workbook.settings = &rtl::DefaultFormatSettings();
-    if (SharedStringsWalk walk; ReadPart(zip, "xl/sharedStrings.xml", walk))
-        workbook.sharedStrings = walk.TakeStrings();
+    {
+        // A damaged part gives no strings, not the ones before the damage.
+        SharedStringsWalk walk(workbook.sharedStrings);
+        if (!ReadPart(zip, "xl/sharedStrings.xml", walk))
+            workbook.sharedStrings = SharedStrings();
+    }
     TsNumFormatList formats;
     if (StylesWalk walk; ReadPart(zip, "xl/styles.xml", walk))
         workbook.cellFormats = walk.CellFormats(formats);

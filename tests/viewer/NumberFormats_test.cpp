@@ -1,6 +1,9 @@
+#include "platform/rtl/Convert.h"
 #include "viewer/NumberFormats.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace viewer
 {
@@ -59,6 +62,14 @@ TEST(NumberFormatsSettingsTest, TheProgramsSeparatorsShow)
     EXPECT_EQ(FormatNumber(1234.5, TsNumFormatParams("#,##0.00"), settings), "1.234,50");
     EXPECT_EQ(FormatNumber(45292, TsNumFormatParams("dd/mm/yyyy"), settings), "01.01.2024");
     EXPECT_EQ(FormatNumber(1.25, TsNumFormatParams("General"), settings), "1,25");
+}
+
+TEST(NumberFormatsSettingsTest, OverlongFormatsAndOverflowShowGeneral)
+{
+    const auto& settings = rtl::InvariantFormatSettings();
+    EXPECT_EQ(FormatNumber(1.5, TsNumFormatParams(std::string(100000, ',') + "0.00"), settings), "1.5");
+    EXPECT_EQ(FormatNumber(1e300, TsNumFormatParams(std::string(200, '%') + "0"), settings),
+              rtl::FloatToStr(HUGE_VAL, settings));
 }
 
 TEST(NumberFormatsListTest, EqualFormatsAreParsedOnce)

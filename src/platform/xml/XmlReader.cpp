@@ -4,6 +4,8 @@
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 #include <vector>
 
 namespace xml
@@ -339,15 +341,36 @@ private:
             SkipSpaces();
             Expect('=');
             SkipSpaces();
-            for (size_t i = 0; i < m_attributeCount; ++i)
-                if (m_attributes[i].name == name)
-                    Fail("Duplicate attribute \"" + std::string(name) + "\"");
+            if (IsDuplicateAttribute(name))
+                Fail("Duplicate attribute \"" + std::string(name) + "\"");
+            if (m_attributeCount < kLinearCheck)
+                m_attributeSlices[m_attributeCount] = name;
             if (m_attributeCount == m_attributes.size())
                 m_attributes.emplace_back();
             Attribute& attribute = m_attributes[m_attributeCount++];
             attribute.name.assign(name);
             ParseAttributeValue(attribute.value);
         }
+    }
+
+    // A tag of many attributes is checked through a set, so that it takes no quadratic time.
+    bool IsDuplicateAttribute(std::string_view name)
+    {
+        if (m_attributeCount < kLinearCheck)
+        {
+            for (size_t i = 0; i < m_attributeCount; ++i)
+                if (m_attributes[i].name == name)
+                    return true;
+            return false;
+        }
+        if (m_attributeCount == kLinearCheck)
+        {
+            // The names are slices of the input again: the attributes' own strings move as they grow.
+            m_attributeNames.clear();
+            for (size_t i = 0; i < m_attributeCount; ++i)
+                m_attributeNames.insert(m_attributeSlices[i]);
+        }
+        return !m_attributeNames.insert(name).second;
     }
 
     std::span<const Attribute> Attributes() const noexcept { return {m_attributes.data(), m_attributeCount}; }
@@ -447,6 +470,10 @@ private:
     size_t m_pos = 0;
     std::vector<Attribute> m_attributes;
     size_t m_attributeCount = 0;
+    static constexpr size_t kLinearCheck = 16;
+    // Slices of the input, valid for the whole parse.
+    std::array<std::string_view, kLinearCheck> m_attributeSlices;
+    std::unordered_set<std::string_view> m_attributeNames;
     std::string m_characters;
 };
 
@@ -458,8 +485,7 @@ public:
     void StartElement(std::string_view name, std::span<const Attribute> attributes) override
     {
         auto element = std::make_unique<Element>(std::string(name));
-        for (const Attribute& attribute : attributes)
-            element->SetAttribute(attribute.name, attribute.value);
+        element->AppendAttributes(attributes);
         if (m_open.empty())
         {
             m_root = std::move(element);

@@ -182,6 +182,10 @@ void Compare(const char* what, const std::filesystem::path& file, const std::str
 
 int main()
 {
+#ifdef _WIN32
+    std::puts("office_text_bench compares with Debian's unzip: run the native build");
+    return 0;
+#endif
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ravlen-office-text-bench";
     std::filesystem::create_directories(folder);
     const std::filesystem::path docx = folder / "body.docx";

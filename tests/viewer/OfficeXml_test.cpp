@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentCase{"hugeid.xlsx", true,
                                  "Ids\r\n\x1A"
                                  "3.5\r\n"},
+                    // The "x:" prefix is read too; where both forms of a child stand, the plain one counts.
+                    DocumentCase{"prefixed.xlsx", true,
+                                 "Right\r\n\x1Ax\x1A"
+                                 "2\r\n"},
                     DocumentCase{"text.odt", true, "Title\r\nOne two\tthree\r\nfour span\r\nEnd\r\n"},
                     DocumentCase{"table.ods", true, "x\r\ny\r\n"}));
 

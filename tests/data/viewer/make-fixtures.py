@@ -41,10 +41,17 @@ def path(name):
     return os.path.join(HERE, name)
 
 
+def entry(name, compress_type=zipfile.ZIP_DEFLATED):
+    """An entry with a fixed time, so that the fixtures come out the same on every run."""
+    info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+    info.compress_type = compress_type
+    return info
+
+
 def write_zip(name, parts, **kwargs):
     with zipfile.ZipFile(path(name), 'w', zipfile.ZIP_DEFLATED, **kwargs) as archive:
         for part, data in parts:
-            archive.writestr(part, data)
+            archive.writestr(entry(part), data)
 
 
 def document(body):
@@ -79,8 +86,8 @@ def xlsx(name, parts):
 
 def odf(name, mimetype, body):
     with zipfile.ZipFile(path(name), 'w', zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr(zipfile.ZipInfo('mimetype'), mimetype, compress_type=zipfile.ZIP_STORED)
-        archive.writestr('content.xml', DECL + f'<office:document-content {ODF}><office:body>{body}'
+        archive.writestr(entry('mimetype', zipfile.ZIP_STORED), mimetype)
+        archive.writestr(entry('content.xml'), DECL + f'<office:document-content {ODF}><office:body>{body}'
                          '</office:body></office:document-content>')
 
 
@@ -104,9 +111,7 @@ def zeros_part(size):
     """A deflated entry of `size` zero bytes, written in pieces."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-        info = zipfile.ZipInfo('word/document.xml')
-        info.compress_type = zipfile.ZIP_DEFLATED
-        with archive.open(info, 'w') as part:
+        with archive.open(entry('word/document.xml'), 'w') as part:
             chunk = bytes(1 << 20)
             for _ in range(size >> 20):
                 part.write(chunk)
@@ -166,8 +171,8 @@ def main():
             return stream.write(data)
 
     with zipfile.ZipFile(Unseekable(), 'w', zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr('[Content_Types].xml', CONTENT_TYPES_DOCX)
-        archive.writestr('word/document.xml', document('<w:p><w:r><w:t>Streamed</w:t></w:r></w:p>'))
+        archive.writestr(entry('[Content_Types].xml'), CONTENT_TYPES_DOCX)
+        archive.writestr(entry('word/document.xml'), document('<w:p><w:r><w:t>Streamed</w:t></w:r></w:p>'))
     with open(path('descriptor.docx'), 'wb') as file:
         file.write(stream.getvalue())
     zip64_docx('zip64.docx', [('word/document.xml', document('<w:p><w:r><w:t>Large</w:t></w:r></w:p>'))])
@@ -204,6 +209,14 @@ def main():
         ('xl/styles.xml', huge_id),
         ('xl/worksheets/sheet1.xml', sheet('<row><c s="1"><v>3.5</v></c></row>')),
     ])
+    # Elements with the "x:" prefix; where a workbook has both forms of a child, the plain one counts.
+    X = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    xlsx('prefixed.xlsx', [
+        ('xl/workbook.xml', DECL + f'<x:workbook {X}><x:sheets><x:sheet name="Wrong"/></x:sheets>'
+         '<sheets><sheet name="Right"/></sheets></x:workbook>'),
+        ('xl/worksheets/sheet1.xml', DECL + f'<x:worksheet {X}><x:sheetData><x:row><x:c t="str"><x:v>x</x:v></x:c>'
+         '<x:c><x:v>2</x:v></x:c></x:row></x:sheetData></x:worksheet>'),
+    ])
     # One shared string of 1 MiB in 100 cells: 100 MiB of text from a few kilobytes.
     xlsx('repeated.xlsx', [
         ('xl/workbook.xml', workbook('Big')),
@@ -221,7 +234,7 @@ def main():
         '<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>')
 
     sound = ['hello.docx', 'HELLO-CAPS.DOCX', 'parts.docx', 'badxml.docx', 'descriptor.docx', 'zip64.docx',
-             'data.xlsx', 'numbers.xlsx', 'hugeid.xlsx', 'repeated.xlsx', 'text.odt', 'table.ods']
+             'data.xlsx', 'numbers.xlsx', 'hugeid.xlsx', 'prefixed.xlsx', 'repeated.xlsx', 'text.odt', 'table.ods']
 
     # Hostile archives.
     with open(path('bomb.docx'), 'wb') as file:
@@ -231,7 +244,8 @@ def main():
         file.write(patch_sizes(zeros_part(64 << 20), 'word/document.xml', 4096))
     parts = io.BytesIO()
     with zipfile.ZipFile(parts, 'w', zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr('word/document.xml', document('<w:p><w:r><w:t>' + 'Small ' * 1700 + '</w:t></w:r></w:p>'))
+        archive.writestr(entry('word/document.xml'),
+                         document('<w:p><w:r><w:t>' + 'Small ' * 1700 + '</w:t></w:r></w:p>'))
     with open(path('overdeclared.docx'), 'wb') as file:
         file.write(patch_sizes(parts.getvalue(), 'word/document.xml', 0xFFFFFFF0))
     docx('deep.docx', [('word/header1.xml', header('hdr', 'Head')),

@@ -2,6 +2,10 @@
 
 #include "platform/rtl/AsciiCase.h"
 
+#ifdef _WIN32
+#include "foundation/FileStreamEx.h"
+#endif
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -100,7 +104,12 @@ bool TZipReader::Open(const std::string& fileName)
 {
     try
     {
+        // Others may go on writing the file; what they change shows as a damaged entry.
+#ifdef _WIN32
+        return Open(std::make_unique<foundation::TFileStreamEx>(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone));
+#else
         return Open(rtl::OpenFileStream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone));
+#endif
     }
     catch (const rtl::Exception&)
     {

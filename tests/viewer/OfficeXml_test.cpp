@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace viewer
 {
 namespace
@@ -112,6 +114,21 @@ TEST(OfficeXmlLimitsTest, ABombGivesFalseWithoutAllocatingItsSize)
     viewer_test::LargestAllocation largest;
     EXPECT_FALSE(LoadFromDocx(Data("bomb.docx"), text));
     EXPECT_LT(largest.Bytes(), kMaxZipEntrySize);
+}
+
+// The content search hands in whatever names the disk has.
+TEST(OfficeXmlFileNameTest, OpensFilesByUtf8Name)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ravlen-office-name-test";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / std::filesystem::path(u8"Отчёт 報告.docx");
+    std::filesystem::copy_file(Data("hello.docx"), file, std::filesystem::copy_options::overwrite_existing);
+    const std::u8string name = file.u8string();
+    std::string text;
+    const bool loaded = LoadFromOffice(std::string(name.begin(), name.end()), text);
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(text, "\r\n\r\nHello");
 }
 
 TEST(OfficeXmlMaskTest, NamesTheFourExtensions)

@@ -146,6 +146,11 @@ void Element::SetAttribute(std::string_view name, std::string value)
     m_attributes.push_back({std::string(name), std::move(value)});
 }
 
+void Element::AppendAttributes(std::span<const Attribute> attributes)
+{
+    m_attributes.insert(m_attributes.end(), attributes.begin(), attributes.end());
+}
+
 bool Element::RemoveAttribute(std::string_view name)
 {
     for (auto it = m_attributes.begin(); it != m_attributes.end(); ++it)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     const std::string* FindAttribute(std::string_view name) const noexcept;
     // Replaces the value of an existing attribute in place, else adds the attribute at the end.
     void SetAttribute(std::string_view name, std::string value);
+    // Adds the attributes at the end without looking for equal names: for the reader, which has
+    // checked that there are none.
+    void AppendAttributes(std::span<const Attribute> attributes);
     bool RemoveAttribute(std::string_view name);
     void ClearAttributes() noexcept { m_attributes.clear(); }
 

@@ -4,6 +4,8 @@
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 #include <vector>
 
 namespace xml
@@ -53,13 +55,14 @@ std::string NormaliseLineBreaks(std::string_view raw)
 class Parser
 {
 public:
-    Parser(std::string_view text, const ReadOptions& options)
+    Parser(std::string_view text, XmlEventHandler& handler, const ReadOptions& options)
         : m_text(text)
+        , m_handler(handler)
         , m_options(options)
     {
     }
 
-    std::unique_ptr<Document> Parse()
+    void Parse()
     {
         if (StartsWith("\xEF\xBB\xBF"))
             m_pos = 3;
@@ -73,7 +76,7 @@ public:
             if (AtEnd())
                 Fail("No root element");
             if (StartsWith("<!--"))
-                ParseComment();
+                SkipComment();
             else if (StartsWith("<?"))
                 SkipProcessingInstruction();
             else if (StartsWith("<!DOCTYPE"))
@@ -88,20 +91,19 @@ public:
             else
                 Fail("Text outside the root element");
         }
-        auto document = std::make_unique<Document>(ParseElementTree());
+        ParseElementTree();
         for (;;)
         {
             SkipSpaces();
             if (AtEnd())
                 break;
             if (StartsWith("<!--"))
-                ParseComment();
+                SkipComment();
             else if (StartsWith("<?"))
                 SkipProcessingInstruction();
             else
                 Fail("Content after the root element");
         }
-        return document;
     }
 
 private:
@@ -150,14 +152,15 @@ private:
         return taken;
     }
 
-    std::string ParseName()
+    // A slice of the input, valid for the whole parse.
+    std::string_view ParseName()
     {
         const size_t start = m_pos;
         if (AtEnd() || !IsNameStartByte(static_cast<unsigned char>(m_text[m_pos])))
             Fail("Expected a name");
         while (!AtEnd() && IsNameByte(static_cast<unsigned char>(m_text[m_pos])))
             ++m_pos;
-        return std::string(m_text.substr(start, m_pos - start));
+        return m_text.substr(start, m_pos - start);
     }
 
     // After "&": a predefined entity or a character reference, appended as UTF-8.
@@ -210,13 +213,14 @@ private:
         Fail("Undefined entity");
     }
 
-    std::string ParseAttributeValue()
+    // Into `value`, whose storage is reused from tag to tag.
+    void ParseAttributeValue(std::string& value)
     {
         const char quote = Peek();
         if (quote != '"' && quote != '\'')
             Fail("Expected a quoted attribute value");
         ++m_pos;
-        std::string value;
+        value.clear();
         for (;;)
         {
             if (AtEnd())
@@ -225,7 +229,7 @@ private:
             if (c == quote)
             {
                 ++m_pos;
-                return value;
+                return;
             }
             ++m_pos;
             if (c == '<')
@@ -256,24 +260,23 @@ private:
                 m_pos += 2;
                 return;
             }
-            const std::string name = ParseName();
+            const std::string_view name = ParseName();
             SkipSpaces();
             Expect('=');
             SkipSpaces();
-            const std::string value = ParseAttributeValue();
+            std::string value;
+            ParseAttributeValue(value);
             if (name == "encoding" && !rtl::EqualsIgnoringAsciiCase(value, "UTF-8") &&
                 !rtl::EqualsIgnoringAsciiCase(value, "US-ASCII") && !rtl::EqualsIgnoringAsciiCase(value, "ASCII"))
                 Fail("Unsupported encoding \"" + value + "\"");
         }
     }
 
-    Comment* ParseComment(Element* parent = nullptr)
+    // Comments outside the root element are dropped.
+    std::string_view SkipComment()
     {
         m_pos += 4;
-        const std::string_view data = TakeUntil("-->", "comment");
-        if (!parent)
-            return nullptr;
-        return static_cast<Comment*>(parent->AppendChild(std::make_unique<Comment>(NormaliseLineBreaks(data))));
+        return TakeUntil("-->", "comment");
     }
 
     void SkipProcessingInstruction()
@@ -314,9 +317,11 @@ private:
         Fail("Unterminated document type declaration");
     }
 
-    // Reads "<name attributes" up to and including ">" or "/>". Returns whether the tag closed itself.
-    bool ParseStartTag(Element& element)
+    // Reads the attributes up to and including ">" or "/>" into m_attributes. Returns whether the tag
+    // closed itself.
+    bool ParseStartTag()
     {
+        m_attributeCount = 0;
         for (;;)
         {
             const bool spaced = SkipSpaces();
@@ -332,29 +337,187 @@ private:
             }
             if (!spaced)
                 Fail("Expected white space before an attribute");
-            std::string name = ParseName();
+            const std::string_view name = ParseName();
             SkipSpaces();
             Expect('=');
             SkipSpaces();
-            std::string value = ParseAttributeValue();
-            if (element.FindAttribute(name))
-                Fail("Duplicate attribute \"" + name + "\"");
-            element.SetAttribute(name, std::move(value));
+            if (IsDuplicateAttribute(name))
+                Fail("Duplicate attribute \"" + std::string(name) + "\"");
+            if (m_attributeCount < kLinearCheck)
+                m_attributeSlices[m_attributeCount] = name;
+            if (m_attributeCount == m_attributes.size())
+                m_attributes.emplace_back();
+            Attribute& attribute = m_attributes[m_attributeCount++];
+            attribute.name.assign(name);
+            ParseAttributeValue(attribute.value);
         }
     }
 
-    static void AppendCharacters(Element& element, std::string&& data)
+    // A tag of many attributes is checked through a set, so that it takes no quadratic time.
+    bool IsDuplicateAttribute(std::string_view name)
     {
-        if (data.empty())
+        if (m_attributeCount < kLinearCheck)
+        {
+            for (size_t i = 0; i < m_attributeCount; ++i)
+                if (m_attributes[i].name == name)
+                    return true;
+            return false;
+        }
+        if (m_attributeCount == kLinearCheck)
+        {
+            // The names are slices of the input again: the attributes' own strings move as they grow.
+            m_attributeNames.clear();
+            for (size_t i = 0; i < m_attributeCount; ++i)
+                m_attributeNames.insert(m_attributeSlices[i]);
+        }
+        return !m_attributeNames.insert(name).second;
+    }
+
+    std::span<const Attribute> Attributes() const noexcept { return {m_attributes.data(), m_attributeCount}; }
+
+    // Character data up to the next "<", with references resolved and line breaks normalised, passed
+    // on in one piece.
+    void ParseCharacters()
+    {
+        m_characters.clear();
+        while (!AtEnd() && m_text[m_pos] != '<')
+        {
+            size_t run = m_pos;
+            while (run < m_text.size() && m_text[run] != '<' && m_text[run] != '&' && m_text[run] != '\r')
+                ++run;
+            m_characters.append(m_text.substr(m_pos, run - m_pos));
+            m_pos = run;
+            if (AtEnd() || m_text[m_pos] == '<')
+                break;
+            const char c = m_text[m_pos++];
+            if (c == '&')
+                ParseReference(m_characters);
+            else
+            {
+                if (Peek() == '\n')
+                    ++m_pos;
+                m_characters += '\n';
+            }
+        }
+        if (!m_characters.empty())
+            m_handler.Characters(m_characters);
+    }
+
+    // The element tree from the root's start tag to its end tag, without recursion.
+    void ParseElementTree()
+    {
+        Expect('<');
+        const std::string_view rootName = ParseName();
+        const bool rootClosed = ParseStartTag();
+        m_handler.StartElement(rootName, Attributes());
+        if (rootClosed)
+        {
+            m_handler.EndElement(rootName);
             return;
+        }
+        std::vector<std::string_view> open{rootName};
+        while (!open.empty())
+        {
+            if (AtEnd())
+                Fail("Element <" + std::string(open.back()) + "> is not closed");
+            if (Peek() != '<')
+            {
+                ParseCharacters();
+                continue;
+            }
+            if (StartsWith("</"))
+            {
+                m_pos += 2;
+                if (ParseName() != open.back())
+                    Fail("End tag does not match <" + std::string(open.back()) + ">");
+                SkipSpaces();
+                Expect('>');
+                m_handler.EndElement(open.back());
+                open.pop_back();
+            }
+            else if (StartsWith("<!--"))
+                m_handler.CommentData(NormaliseLineBreaks(SkipComment()));
+            else if (StartsWith("<![CDATA["))
+            {
+                m_pos += 9;
+                const std::string data = NormaliseLineBreaks(TakeUntil("]]>", "CDATA section"));
+                if (!data.empty())
+                    m_handler.Characters(data);
+            }
+            else if (StartsWith("<?"))
+                SkipProcessingInstruction();
+            else if (StartsWith("<!"))
+                Fail("Unexpected markup declaration");
+            else
+            {
+                ++m_pos;
+                if (open.size() >= m_options.maxDepth)
+                    Fail("Elements nested too deeply");
+                const std::string_view name = ParseName();
+                const bool closed = ParseStartTag();
+                m_handler.StartElement(name, Attributes());
+                if (closed)
+                    m_handler.EndElement(name);
+                else
+                    open.push_back(name);
+            }
+        }
+    }
+
+    std::string_view m_text;
+    XmlEventHandler& m_handler;
+    const ReadOptions& m_options;
+    size_t m_pos = 0;
+    std::vector<Attribute> m_attributes;
+    size_t m_attributeCount = 0;
+    static constexpr size_t kLinearCheck = 16;
+    // Slices of the input, valid for the whole parse.
+    std::array<std::string_view, kLinearCheck> m_attributeSlices;
+    std::unordered_set<std::string_view> m_attributeNames;
+    std::string m_characters;
+};
+
+// Builds the tree from the events. White space beside child elements is indentation; so is white
+// space beside comments when the element holds no other text.
+class DomBuilder final : public XmlEventHandler
+{
+public:
+    void StartElement(std::string_view name, std::span<const Attribute> attributes) override
+    {
+        auto element = std::make_unique<Element>(std::string(name));
+        element->AppendAttributes(attributes);
+        if (m_open.empty())
+        {
+            m_root = std::move(element);
+            m_open.push_back(m_root.get());
+        }
+        else
+            m_open.push_back(static_cast<Element*>(m_open.back()->AppendChild(std::move(element))));
+    }
+
+    void EndElement(std::string_view) override
+    {
+        DropIndentation(*m_open.back());
+        m_open.pop_back();
+    }
+
+    void Characters(std::string_view data) override
+    {
+        Element& element = *m_open.back();
         if (Node* last = element.LastChild(); last && last->Type() == NodeType::Text)
             static_cast<Text*>(last)->AppendData(data);
         else
-            element.AppendText(std::move(data));
+            element.AppendText(std::string(data));
     }
 
-    // White space beside child elements is indentation; so is white space beside comments when the
-    // element holds no other text.
+    void CommentData(std::string_view data) override
+    {
+        m_open.back()->AppendChild(std::make_unique<Comment>(std::string(data)));
+    }
+
+    std::unique_ptr<Element> TakeRoot() { return std::move(m_root); }
+
+private:
     static void DropIndentation(Element& element)
     {
         bool hasElementChild = false;
@@ -378,89 +541,22 @@ private:
         }
     }
 
-    // Character data up to the next "<", with references resolved and line breaks normalised.
-    std::string ParseCharacters()
-    {
-        std::string data;
-        while (!AtEnd() && m_text[m_pos] != '<')
-        {
-            const char c = m_text[m_pos++];
-            if (c == '&')
-                ParseReference(data);
-            else if (c == '\r')
-            {
-                if (Peek() == '\n')
-                    ++m_pos;
-                data += '\n';
-            }
-            else
-                data += c;
-        }
-        return data;
-    }
-
-    // The element tree from the root's start tag to its end tag, without recursion.
-    std::unique_ptr<Element> ParseElementTree()
-    {
-        Expect('<');
-        auto root = std::make_unique<Element>(ParseName());
-        if (ParseStartTag(*root))
-            return root;
-        std::vector<Element*> open{root.get()};
-        while (!open.empty())
-        {
-            Element& current = *open.back();
-            if (AtEnd())
-                Fail("Element <" + current.Name() + "> is not closed");
-            if (Peek() != '<')
-            {
-                AppendCharacters(current, ParseCharacters());
-                continue;
-            }
-            if (StartsWith("</"))
-            {
-                m_pos += 2;
-                if (ParseName() != current.Name())
-                    Fail("End tag does not match <" + current.Name() + ">");
-                SkipSpaces();
-                Expect('>');
-                DropIndentation(current);
-                open.pop_back();
-            }
-            else if (StartsWith("<!--"))
-                ParseComment(&current);
-            else if (StartsWith("<![CDATA["))
-            {
-                m_pos += 9;
-                AppendCharacters(current, NormaliseLineBreaks(TakeUntil("]]>", "CDATA section")));
-            }
-            else if (StartsWith("<?"))
-                SkipProcessingInstruction();
-            else if (StartsWith("<!"))
-                Fail("Unexpected markup declaration");
-            else
-            {
-                ++m_pos;
-                if (open.size() >= m_options.maxDepth)
-                    Fail("Elements nested too deeply");
-                Element* child = current.AppendElement(ParseName());
-                if (!ParseStartTag(*child))
-                    open.push_back(child);
-            }
-        }
-        return root;
-    }
-
-    std::string_view m_text;
-    const ReadOptions& m_options;
-    size_t m_pos = 0;
+    std::unique_ptr<Element> m_root;
+    std::vector<Element*> m_open;
 };
 
 } // namespace
 
 std::unique_ptr<Document> ReadXml(std::string_view text, const ReadOptions& options)
 {
-    return Parser(text, options).Parse();
+    DomBuilder builder;
+    Parser(text, builder, options).Parse();
+    return std::make_unique<Document>(builder.TakeRoot());
+}
+
+void ReadXmlEvents(std::string_view text, XmlEventHandler& handler, const ReadOptions& options)
+{
+    Parser(text, handler, options).Parse();
 }
 
 } // namespace xml

@@ -247,4 +247,50 @@ TEST(XmlDom, EditsChildrenAndFreesDeepTrees)
     EXPECT_EQ(c->TextContent(), "deep");
 }
 
+// The event reader passes every piece of text on, the indentation the tree drops included.
+class RecordingHandler final : public xml::XmlEventHandler
+{
+public:
+    void StartElement(std::string_view name, std::span<const xml::Attribute> attributes) override
+    {
+        log += "<" + std::string(name);
+        for (const xml::Attribute& attribute : attributes)
+            log += " " + attribute.name + "=" + attribute.value;
+        log += ">";
+    }
+    void EndElement(std::string_view name) override { log += "</" + std::string(name) + ">"; }
+    void Characters(std::string_view data) override { log += "[" + std::string(data) + "]"; }
+    void CommentData(std::string_view data) override { log += "{" + std::string(data) + "}"; }
+
+    std::string log;
+};
+
+TEST(XmlEvents, ReportContentInOrderWithWhiteSpace)
+{
+    RecordingHandler handler;
+    xml::ReadXmlEvents("<?xml version=\"1.0\"?><!--out--><a x=\"1\" y='&lt;'>\r\n <b/> t&amp;u<![CDATA[<c>]]><!--in-->"
+                       "</a>",
+                       handler);
+    EXPECT_EQ(handler.log, "<a x=1 y=<>[\n ]<b></b>[ t&u][<c>]{in}</a>");
+
+    RecordingHandler partial;
+    EXPECT_THROW(xml::ReadXmlEvents("<a><b>text</a>", partial), xml::EXMLReadError);
+    EXPECT_EQ(partial.log, "<a><b>[text]");
+}
+
+// A tag of many attributes, checked through a set past the first few: a duplicate is found anywhere.
+TEST(XmlEvents, ManyAttributesAreCheckedForDuplicates)
+{
+    std::string tag = "<a";
+    for (int i = 0; i < 1000; ++i)
+        tag += " n" + std::to_string(i) + "=\"\"";
+    RecordingHandler handler;
+    EXPECT_NO_THROW(xml::ReadXml(tag + "/>"));
+    EXPECT_THROW(xml::ReadXmlEvents(tag + " n3=\"\"/>", handler), xml::EXMLReadError);
+    EXPECT_THROW(xml::ReadXmlEvents(tag + " n999=\"\"/>", handler), xml::EXMLReadError);
+    const auto document = xml::ReadXml("<a b=\"1\" c=\"2\"/>");
+    ASSERT_EQ(document->Root()->Attributes().size(), 2u);
+    EXPECT_EQ(*document->Root()->FindAttribute("c"), "2");
+}
+
 } // namespace

@@ -68,6 +68,12 @@ function(ravlen_test name)
     ravlen_target_defaults(${name})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} ravlen_gtest_main)
+    target_precompile_headers(${name} REUSE_FROM ravlen_test_headers)
+    # GCC 12 forgets, for headers read from a precompiled header, that they are system headers, and
+    # then reports its false bounds and overflow warnings inside std::string's inlined copies.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
     gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # Windows of tests in parallel processes would overlap on one display and take each other's focus

@@ -14,3 +14,12 @@ add_library(ravlen_source_directory STATIC ${CMAKE_BINARY_DIR}/generated/SourceD
 
 add_library(ravlen_gtest_main INTERFACE)
 target_link_libraries(ravlen_gtest_main INTERFACE GTest::gmock GTest::gtest_main ravlen_source_directory)
+
+# Reading GoogleTest's headers took three quarters of a small test source's compile time (1.5 of 2 s):
+# they are precompiled once, here, and every test executable reuses the result, which needs the same
+# flags everywhere (so the tests' settings come from ravlen_target_defaults alone).
+file(WRITE ${CMAKE_BINARY_DIR}/generated/TestHeaders.cpp "")
+add_library(ravlen_test_headers STATIC ${CMAKE_BINARY_DIR}/generated/TestHeaders.cpp)
+ravlen_target_defaults(ravlen_test_headers)
+target_link_libraries(ravlen_test_headers PRIVATE GTest::gmock GTest::gtest)
+target_precompile_headers(ravlen_test_headers PRIVATE <gmock/gmock.h> <gtest/gtest.h>)

@@ -1,5 +1,5 @@
 // Watches the largest single allocation of the test program while a scope is open, to show that a
-// hostile archive takes no more memory than the reader's cap.
+// hostile archive or picture takes no more memory than its reader's cap.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // (named once, their frame invalid, later frames loaded), and files cut short.
 #include "TestData.h"
 #include "platform/rtl/Exceptions.h"
-#include "viewer/gif/AllocationHook.h"
+#include "viewer/AllocationHook.h"
 #include "viewer/gif/GifAnimation.h"
 #include "viewer/gif/GifBuilder.h"
 #include "viewer/gif/GifImageLoader.h"
@@ -88,7 +88,7 @@ TEST(GifImageLoader, HugeScreensAreRefusedBeforeAnythingOfTheirSizeIsAllocated)
     {
         GifBuilder gif;
         gif.Screen(w, h, kPalette).Image({0, 0, 0, 0}, std::vector<std::uint8_t>(100, 1)).Trailer();
-        testing_support::LargestAllocation largest;
+        viewer_test::LargestAllocation largest;
         TGIFImageLoader loader;
         try
         {

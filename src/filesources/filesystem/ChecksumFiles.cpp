@@ -42,7 +42,11 @@ std::string ToRelativePath(std::string_view name)
 {
     std::string path(name);
     std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    // "./a.txt" is the folder's own file: long-path names take "." as a name, so it goes.
+    size_t start = 0;
+    while (path.compare(start, 2, ".\\") == 0)
+        start += 2;
+    return path.substr(start);
 }
 
 void AddEntry(std::vector<TChecksumFileEntry>& entries, std::string_view name, std::string_view hash,

@@ -15,7 +15,7 @@ namespace filesources
 struct TChecksumFileEntry
 {
     std::string Name;         // as the file writes it: what a missing-file report shows
-    std::string RelativePath; // the name with every '/' as '\', relative to the checksum file's folder
+    std::string RelativePath; // the name with every '/' as '\' and no leading ".\", relative to the file's folder
     std::string Hash;         // the expected checksum text, compared without regard to case
     digests::THashAlgorithm Algorithm = digests::THashAlgorithm::HASH_MD5;
 };

@@ -140,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kMd5 + " *dir/sub/x.txt\n",
                   "md5",
                   {{"dir/sub/x.txt", "dir\\sub\\x.txt", kMd5, kMd5Algorithm}}},
+        // The folder's own "." is no part of the path looked up.
+        TReadCase{"dot_prefixed_names",
+                  kMd5 + " *./x.txt\n" + kMd5 + " *.\\.\\d\\y.txt\n",
+                  "md5",
+                  {{"./x.txt", "x.txt", kMd5, kMd5Algorithm}, {".\\.\\d\\y.txt", "d\\y.txt", kMd5, kMd5Algorithm}}},
         TReadCase{"line_without_name", kMd5 + "\n" + kMd5 + " \n" + kMd5 + " *\n", "md5", {}},
         TReadCase{"lone_cr_line_ends",
                   kMd5 + " *a\r" + kMd5 + " *b",
@@ -241,7 +246,8 @@ TEST(ChecksumFileWriter, AnSfvNameBeginningWithASemicolonIsNeverAComment)
         EXPECT_EQ(line, unixStyle ? "./;a.txt 0a1b2c3d" : ".\\;a.txt 0a1b2c3d");
         const std::vector<TChecksumFileEntry> entries = ReadChecksumFile(line + "\r\n", "sfv");
         ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries[0].RelativePath, ".\\;a.txt");
+        EXPECT_EQ(entries[0].Name, unixStyle ? "./;a.txt" : ".\\;a.txt");
+        EXPECT_EQ(entries[0].RelativePath, ";a.txt");
     }
     // Inside a folder, and in a hash list, the name stays as it is.
     EXPECT_EQ(FormatChecksumLine(kSfv, "d\\;a.txt", "0a1b2c3d", false), "d\\;a.txt 0a1b2c3d");

@@ -52,10 +52,14 @@ std::string ToRelativePath(std::string_view name)
 void AddEntry(std::vector<TChecksumFileEntry>& entries, std::string_view name, std::string_view hash,
               digests::THashAlgorithm algorithm)
 {
-    // A NUL would cut the path short where the system reads it, naming some other file.
-    if (name.empty() || name.find('\0') != std::string_view::npos)
+    // A NUL would cut the path short where the system reads it, naming some other file; a name of
+    // nothing but "./" names the folder itself.
+    if (name.find('\0') != std::string_view::npos)
         return;
-    entries.push_back({std::string(name), ToRelativePath(name), std::string(hash), algorithm});
+    std::string path = ToRelativePath(name);
+    if (path.empty())
+        return;
+    entries.push_back({std::string(name), std::move(path), std::string(hash), algorithm});
 }
 
 void ReadHashList(const std::vector<std::string>& lines, digests::THashAlgorithm algorithm,

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kMd5 + " *./x.txt\n" + kMd5 + " *.\\.\\d\\y.txt\n",
                   "md5",
                   {{"./x.txt", "x.txt", kMd5, kMd5Algorithm}, {".\\.\\d\\y.txt", "d\\y.txt", kMd5, kMd5Algorithm}}},
-        TReadCase{"line_without_name", kMd5 + "\n" + kMd5 + " \n" + kMd5 + " *\n", "md5", {}},
+        TReadCase{"line_without_name", kMd5 + "\n" + kMd5 + " \n" + kMd5 + " *\n" + kMd5 + " *./.\\\n", "md5", {}},
         TReadCase{"lone_cr_line_ends",
                   kMd5 + " *a\r" + kMd5 + " *b",
                   "md5",

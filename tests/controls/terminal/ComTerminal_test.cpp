@@ -374,6 +374,36 @@ const ReceiveCase kReceiveCases[] = {
      [](Terminal& t) {
          EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{4, 10 + 1}));
      }},
+    // Erasing above the caret stops at the screen's top: the scroll-back is no part of the screen.
+    {"EraseAboveKeepsTheScrollBack",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[3;5H\x1b[1J");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(6), "line 6");
+         EXPECT_EQ(t.Row(7), "");
+         EXPECT_EQ(t.Row(8), "");
+         EXPECT_EQ(t.Row(9), "     9");
+         EXPECT_EQ(t.Row(10), "line 10");
+     }},
+    // A line that wraps at the region's bottom scrolls the region, as a line feed there does.
+    {"WrapAtTheRegionsBottomScrollsIt",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[2;5r\x1b[5;1H" + Repeat('a', 80) + "b");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(7), "line 7");
+         EXPECT_EQ(t.Row(8), "line 9");
+         EXPECT_EQ(t.Row(10), Repeat('a', 80));
+         EXPECT_EQ(t.Row(11), "b");
+         EXPECT_EQ(t.Row(12), "line 12");
+     }},
     // Below a scroll region, on the screen's last row, a line feed has nowhere to go.
     {"LineFeedBelowTheRegion",
      [](Terminal& t)

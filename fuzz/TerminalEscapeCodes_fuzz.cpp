@@ -3,8 +3,10 @@
 // them, counts straight from GetParam, the caret clamped to the grid. No input may reach a cell outside
 // the grid, ask for a repaint outside it, or keep a sequence open past its bound.
 //
-// Input: the first byte picks the width (2 to 256 columns), the next two the height (1 to 300 rows) and
-// the emulation (bit 1 of the third byte: VT52); the rest is the output.
+// Input: the first byte picks the width (2 to 133 columns), the next two the height (1 to 64 rows) and
+// the emulation (bit 1 of the third byte: VT52); the rest is the output. The sizes stay small so that
+// the whole-grid operations (ESC # 8, erase the screen) cost little and the target explores the
+// sequences rather than filling megabytes.
 #include "controls/terminal/CharWidth.h"
 #include "controls/terminal/ComTermBuffer.h"
 #include "controls/terminal/EscapeCodes.h"
@@ -242,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const int columns = 2 + data[0] % 255;
-    const int rows = 1 + ((data[1] | (data[2] & 1) << 8) % 300);
+    const int columns = 2 + data[0] % 132;
+    const int rows = 1 + ((data[1] | (data[2] & 1) << 8) % 64);
     const bool vt52 = (data[2] & 2) != 0;
     std::unique_ptr<TEscapeCodes> parser;
     if (vt52)

@@ -1,7 +1,11 @@
 // The terminal's whole receive path: the shell's output in blocks of any length, through the parser
 // and the control functions into both screens, interleaved with resizes, column and row changes,
-// switches of the wrap mode, keys and mouse buttons. After every step the caret and the view must
-// stay inside the current screen.
+// switches of the wrap mode, keys and mouse buttons. After every step the caret must stay on the
+// shell's screen and the view inside the current buffer.
+//
+// Sizes stay small (up to 66 columns and 31 visible rows, 127 rows of buffer, the column limit now and
+// then): every resize rebuilds both buffers, and at megabytes a resize the target would run a few
+// dozen inputs a second instead of exploring the sequences.
 #include "controls/terminal/ComTerminal.h"
 
 #include <cstdint>
@@ -29,7 +33,9 @@ void Check(const TComTerminal& terminal)
     const TComTermBuffer& buffer = terminal.CurrentBuffer();
     const framework::Point caret = terminal.CaretPos();
     const framework::Point origin = terminal.Origin();
-    if (caret.x < 1 || caret.x > terminal.Columns() + 1 || caret.y < 1 || caret.y > buffer.Rows() ||
+    if (caret.x < 1 || caret.x > terminal.Columns() + 1 || caret.y < terminal.ScreenTop() ||
+        caret.y > terminal.ScreenBottom() ||
+        terminal.ScreenBottom() > terminal.ScreenTop() + terminal.VisibleRows() - 1 ||
         buffer.Columns() != terminal.Columns() || origin.y < 1 || origin.y > buffer.Rows() ||
         terminal.ScreenTop() < 1 || terminal.ScreenTop() > buffer.Rows())
     {
@@ -66,14 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 4:
-            terminal.ClientResized(next() * 8 + (op >> 3), next() * 4);
+            terminal.ClientResized(next() % 64 * 8 + (op >> 3), next() % 128 * 4);
             break;
         case 5:
-            terminal.SetColumns(next() + (op >> 3) * 64 - 64);
+            // Mostly small, now and then past either limit.
+            terminal.SetColumns((op & 0xF0) == 0xF0 ? next() * 2 : next() % 64 - 2);
             break;
         case 6:
             if (op & 8)
-                terminal.SetRows(next() * 4);
+                terminal.SetRows(next() % 128);
             else
                 terminal.SetWrapLines(!terminal.WrapLines());
             break;

@@ -98,6 +98,8 @@ void TComTermBuffer::Blank(size_t first, size_t count) noexcept
         cell.Ch = TUTF8Char(" ");
         cell.FrontColor = front;
         cell.BackColor = back;
+        cell.Underline = false;
+        cell.Bold = false;
     }
 }
 

@@ -101,7 +101,8 @@ public:
 private:
     bool InGrid(int column, int row) const noexcept;
     size_t Index(int column, int row) const noexcept;
-    // Blanks `count` cells from `first`, keeping their underline and bold.
+    // Blanks `count` cells from `first` in the current colours only: an underline kept there would
+    // paint stray lines after a coloured listing.
     void Blank(size_t first, size_t count) noexcept;
     void BlankRows(int firstRow, int lastRow) noexcept;
     // The scroll region clamped to the grid; false when that leaves no row.

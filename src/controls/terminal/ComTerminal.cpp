@@ -210,6 +210,14 @@ void TComTerminal::ResizeBuffers()
     Invalidate();
 }
 
+void TComTerminal::SetWrapLines(bool wrap)
+{
+    m_wrapLines = wrap;
+    // Without wrapping the caret never waits past the last column: text there would be dropped.
+    if (!wrap && m_caret.x > m_columns)
+        MoveCaret(m_columns, m_caret.y);
+}
+
 void TComTerminal::SetFontColor(TColor color) noexcept
 {
     m_fontColor = color;
@@ -231,6 +239,11 @@ void TComTerminal::SetCellSize(int width, int height) noexcept
 int TComTerminal::ScreenTop() const noexcept
 {
     return OnAlternateBuffer() ? 1 : m_mainScreenTop;
+}
+
+int TComTerminal::ScreenBottom() const noexcept
+{
+    return std::min(ScreenTop() + m_visibleRows - 1, m_buffer->Rows());
 }
 
 void TComTerminal::SetScreenTop(int row) noexcept
@@ -380,7 +393,7 @@ void TComTerminal::PutChar(const TUTF8Char& ch)
         MoveCaret(1, m_caret.y);
         break;
     case '\n':
-        LineFeed(true);
+        LineFeed();
         break;
     case '\b':
         MoveCaret(int64_t{m_caret.x} - 1, m_caret.y);
@@ -399,16 +412,32 @@ void TComTerminal::PutChar(const TUTF8Char& ch)
     DoChar(ch);
 }
 
-void TComTerminal::LineFeed(bool atMarginOnly)
+void TComTerminal::LineFeed()
 {
-    const bool atBottom = atMarginOnly ? m_caret.y == m_buffer->BottomMargin() : m_caret.y >= m_buffer->Rows();
-    if (atBottom)
-        m_buffer->ScrollUp();
-    else
+    const int bottom = ScreenBottom();
+    const bool wholeScreen = m_buffer->TopMargin() <= ScreenTop() && m_buffer->BottomMargin() >= bottom;
+    if (m_caret.y == bottom && wholeScreen && !OnAlternateBuffer() && bottom < m_buffer->Rows())
+    {
+        // The shell's screen moves down the buffer: its top row becomes scroll-back.
+        SetScreenTop(m_mainScreenTop + 1);
         MoveCaret(m_caret.x, int64_t{m_caret.y} + 1);
-    // The shell's screen follows its caret down into the buffer: its top rows become scroll-back.
-    if (!OnAlternateBuffer() && m_caret.y > m_mainScreenTop + m_visibleRows - 1)
-        SetScreenTop(m_caret.y - m_visibleRows + 1);
+    }
+    else if (m_caret.y == std::min(m_buffer->BottomMargin(), bottom))
+        m_buffer->ScrollUp();
+    else if (m_caret.y < bottom)
+        MoveCaret(m_caret.x, int64_t{m_caret.y} + 1);
+    // Below the region on the screen's last row a line feed has nowhere to go.
+}
+
+template <class Operation> void TComTerminal::OnScreenRegion(Operation operation)
+{
+    // The region's rows on the shell's screen only: the scroll-back above it and the rows the main
+    // buffer holds below it for the screen to move into never move with the screen's lines.
+    const int top = m_buffer->TopMargin();
+    const int bottom = m_buffer->BottomMargin();
+    m_buffer->SetScrollRegion(std::max(top, ScreenTop()), std::min(bottom, ScreenBottom()));
+    operation();
+    m_buffer->SetScrollRegion(top, bottom);
 }
 
 void TComTerminal::PutPrintable(TUTF8Char ch)
@@ -423,7 +452,7 @@ void TComTerminal::PutPrintable(TUTF8Char ch)
     if (m_wrapLines && m_caret.x + width > m_columns + 1)
     {
         MoveCaret(1, m_caret.y);
-        LineFeed(false);
+        LineFeed();
     }
     TComTermChar cell;
     cell.Ch = ch;
@@ -473,7 +502,7 @@ void TComTerminal::Follow()
 void TComTerminal::MoveCaret(int64_t column, int64_t row)
 {
     const int lastColumn = m_wrapLines ? m_columns + 1 : m_columns;
-    m_caret = {ClampToInt(column, 1, lastColumn), ClampToInt(row, 1, m_buffer->Rows())};
+    m_caret = {ClampToInt(column, 1, lastColumn), ClampToInt(row, ScreenTop(), ScreenBottom())};
     if (m_receiving > 0)
         m_caretMoved = true;
     else
@@ -524,6 +553,8 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
     const int64_t p2 = TEscapeCodes::GetParam(2, params);
     const int64_t column = m_caret.x;
     const int64_t row = m_caret.y;
+    // With a wrap pending the caret stands past the last column; what acts on its cell takes the last.
+    const int cellColumn = std::min(m_caret.x, m_columns);
     switch (code)
     {
     case TEscapeCode::ecCursorUp:
@@ -554,23 +585,26 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
         MoveCaret(1, row - p1);
         break;
     case TEscapeCode::ecReverseLineFeed:
-        if (m_caret.y == m_buffer->TopMargin())
-            m_buffer->ScrollDown();
+        if (m_caret.y == std::max(m_buffer->TopMargin(), ScreenTop()))
+            OnScreenRegion([this] { m_buffer->ScrollDown(); });
         else
             MoveCaret(column, row - 1);
         Follow();
         break;
     case TEscapeCode::ecEraseLineLeft:
-        m_buffer->EraseLineLeft(m_caret.x, m_caret.y);
+        m_buffer->EraseLineLeft(cellColumn, m_caret.y);
         break;
     case TEscapeCode::ecEraseLineRight:
-        m_buffer->EraseLineRight(m_caret.x, m_caret.y);
+        m_buffer->EraseLineRight(cellColumn, m_caret.y);
         break;
     case TEscapeCode::ecEraseScreenLeft:
-        m_buffer->EraseScreenLeft(m_caret.x, m_caret.y);
+        // From the top of the shell's screen: the scroll-back above it is no part of the screen.
+        for (int y = ScreenTop(); y < m_caret.y; ++y)
+            m_buffer->EraseLineRight(1, y);
+        m_buffer->EraseLineLeft(cellColumn, m_caret.y);
         break;
     case TEscapeCode::ecEraseScreenRight:
-        m_buffer->EraseScreenRight(m_caret.x, m_caret.y);
+        m_buffer->EraseScreenRight(cellColumn, m_caret.y);
         break;
     case TEscapeCode::ecEraseLine:
         m_buffer->EraseLineRight(1, m_caret.y);
@@ -580,16 +614,16 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
         EraseScreen();
         break;
     case TEscapeCode::ecEraseChar:
-        m_buffer->EraseChars(m_caret.x, m_caret.y, ClampToInt(p1, 0, m_columns));
+        m_buffer->EraseChars(cellColumn, m_caret.y, ClampToInt(p1, 0, m_columns));
         break;
     case TEscapeCode::ecDeleteChar:
-        m_buffer->DeleteChars(m_caret.x, m_caret.y, ClampToInt(p1, 0, m_columns));
+        m_buffer->DeleteChars(cellColumn, m_caret.y, ClampToInt(p1, 0, m_columns));
         break;
     case TEscapeCode::ecSetTab:
-        m_buffer->SetTab(m_caret.x, 1);
+        m_buffer->SetTab(cellColumn, 1);
         break;
     case TEscapeCode::ecClearTab:
-        m_buffer->SetTab(m_caret.x, 0);
+        m_buffer->SetTab(cellColumn, 0);
         break;
     case TEscapeCode::ecClearAllTabs:
         m_buffer->ClearTabs();
@@ -628,19 +662,20 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
         m_lineDrawing = false;
         m_buffer->SetScrollRegion(1, m_buffer->Rows());
         break;
+    // The saved row counts from the shell's screen, which may have moved down the buffer since.
     case TEscapeCode::ecSaveCaretAndAttr:
-        m_savedCaret = m_caret;
+        m_savedCaret = {m_caret.x, m_caret.y - ScreenTop() + 1};
         m_savedAttributes = m_attributes;
         break;
     case TEscapeCode::ecRestoreCaretAndAttr:
         m_attributes = m_savedAttributes;
-        MoveCaret(m_savedCaret.x, m_savedCaret.y);
+        MoveCaretToScreenRow(m_savedCaret.x, m_savedCaret.y);
         break;
     case TEscapeCode::ecSaveCaret:
-        m_savedCaret = m_caret;
+        m_savedCaret = {m_caret.x, m_caret.y - ScreenTop() + 1};
         break;
     case TEscapeCode::ecRestoreCaret:
-        MoveCaret(m_savedCaret.x, m_savedCaret.y);
+        MoveCaretToScreenRow(m_savedCaret.x, m_savedCaret.y);
         break;
     case TEscapeCode::ecTest:
     {
@@ -655,27 +690,37 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
         break;
     }
     case TEscapeCode::ecScrollRegion:
-    {
-        // Margins count from the shell's screen; the bottom one is cut at the buffer, and a region
-        // whose top is not above its bottom is no region.
-        const int64_t top = ScreenTop() + std::max<int64_t>(p1, 1) - 1;
-        const int64_t bottom = std::min<int64_t>(ScreenTop() + p2 - 1, m_buffer->Rows());
-        if (top < bottom)
-            m_buffer->SetScrollRegion(static_cast<int>(top), static_cast<int>(bottom));
+        SetScrollRegion(params);
         break;
-    }
     case TEscapeCode::ecDeleteLine:
     case TEscapeCode::ecScrollUp:
-        m_buffer->DeleteLines(m_caret.y, ClampToInt(p1, 0, m_buffer->Rows()));
+        OnScreenRegion([&] { m_buffer->DeleteLines(m_caret.y, ClampToInt(p1, 0, m_buffer->Rows())); });
         break;
     case TEscapeCode::ecInsertLine:
     case TEscapeCode::ecScrollDown:
-        m_buffer->InsertLines(m_caret.y, ClampToInt(p1, 0, m_buffer->Rows()));
+        OnScreenRegion([&] { m_buffer->InsertLines(m_caret.y, ClampToInt(p1, 0, m_buffer->Rows())); });
         break;
     default:
         return false;
     }
     return true;
+}
+
+void TComTerminal::SetScrollRegion(const rtl::TStringList* params)
+{
+    // Margins count from the shell's screen and stay on it; a missing (or zero) bottom is its last
+    // row. A region of the whole screen is the buffer's own, so that lines still scroll into the
+    // scroll-back; a region whose top is not above its bottom is no region.
+    const int screenTop = ScreenTop();
+    const int screenBottom = ScreenBottom();
+    const int64_t p2 = TEscapeCodes::GetParam(2, params);
+    const int64_t top = screenTop + std::max<int64_t>(TEscapeCodes::GetParam(1, params), 1) - 1;
+    const int64_t bottom =
+        !params || params->Count() < 2 || p2 < 1 ? screenBottom : std::min<int64_t>(screenTop + p2 - 1, screenBottom);
+    if (top <= screenTop && bottom >= screenBottom)
+        m_buffer->SetScrollRegion(1, m_buffer->Rows());
+    else if (top < bottom)
+        m_buffer->SetScrollRegion(static_cast<int>(top), static_cast<int>(bottom));
 }
 
 void TComTerminal::EraseScreen()
@@ -751,7 +796,7 @@ void TComTerminal::SetMode(const rtl::TStringList* params, bool value)
     if (mode == "?1")
         m_appCursorKeys = value;
     else if (mode == "?7")
-        m_wrapLines = value;
+        SetWrapLines(value);
     else if (mode == "?3")
         SetColumns(value ? 132 : 80);
     else if (mode == "?1002")

@@ -9,7 +9,9 @@
 //
 // Rows of the shell's screen: the pseudo console addresses a screen of the visible rows, while the
 // main buffer holds `Rows` with scroll-back above. The shell's absolute rows count from the screen's
-// top row in the buffer, which moves down as line feeds push its top lines into the scroll-back.
+// top row in the buffer, which moves down as line feeds push its top lines into the scroll-back. The
+// caret stays on the screen's rows as on any terminal: no move, restore, reverse line feed or line
+// operation reaches the scroll-back or the rows below the screen, and margins lie on the screen.
 #pragma once
 
 #include "controls/terminal/ComTermBuffer.h"
@@ -92,7 +94,7 @@ public:
     TArrowKeys ArrowKeys() const noexcept { return m_arrowKeys; }
     void SetArrowKeys(TArrowKeys keys) noexcept { m_arrowKeys = keys; }
     bool WrapLines() const noexcept { return m_wrapLines; }
-    void SetWrapLines(bool wrap) noexcept { m_wrapLines = wrap; }
+    void SetWrapLines(bool wrap);
     bool LocalEcho() const noexcept { return m_localEcho; }
     void SetLocalEcho(bool echo) noexcept { m_localEcho = echo; }
     bool SendLF() const noexcept { return m_sendLF; }
@@ -110,8 +112,9 @@ public:
     bool OnAlternateBuffer() const noexcept { return m_buffer == &m_alternateBuffer; }
     framework::Point CaretPos() const noexcept { return m_caret; }
     framework::Point Origin() const noexcept { return m_origin; }
-    // The buffer row where the shell's screen starts.
+    // The buffer rows where the shell's screen starts and ends; the caret never leaves them.
     int ScreenTop() const noexcept;
+    int ScreenBottom() const noexcept;
     bool AppCursorKeys() const noexcept { return m_appCursorKeys; }
     bool LineDrawing() const noexcept { return m_lineDrawing; }
     bool FollowCaret() const noexcept { return m_followCaret; }
@@ -183,7 +186,9 @@ private:
     void ReceiveText(std::string_view text);
     void PutChar(const TUTF8Char& ch);
     void PutPrintable(TUTF8Char ch);
-    void LineFeed(bool atMarginOnly);
+    void LineFeed();
+    template <class Operation> void OnScreenRegion(Operation operation);
+    void SetScrollRegion(const rtl::TStringList* params);
     void ClearScreen();
     void EraseScreen();
     void Follow();

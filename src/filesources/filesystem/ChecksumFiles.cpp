@@ -2,6 +2,7 @@
 
 #include "foundation/EncodingConversion.h"
 #include "foundation/PathUtils.h"
+#include "foundation/UnicodeUtils.h"
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace
 {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
 
 bool IsHexDigit(char ch) noexcept
 {
@@ -39,15 +42,24 @@ std::string ToRelativePath(std::string_view name)
 {
     std::string path(name);
     std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    // "./a.txt" is the folder's own file: long-path names take "." as a name, so it goes.
+    size_t start = 0;
+    while (path.compare(start, 2, ".\\") == 0)
+        start += 2;
+    return path.substr(start);
 }
 
 void AddEntry(std::vector<TChecksumFileEntry>& entries, std::string_view name, std::string_view hash,
               digests::THashAlgorithm algorithm)
 {
-    if (name.empty())
+    // A NUL would cut the path short where the system reads it, naming some other file; a name of
+    // nothing but "./" names the folder itself.
+    if (name.find('\0') != std::string_view::npos)
         return;
-    entries.push_back({std::string(name), ToRelativePath(name), std::string(hash), algorithm});
+    std::string path = ToRelativePath(name);
+    if (path.empty())
+        return;
+    entries.push_back({std::string(name), std::move(path), std::string(hash), algorithm});
 }
 
 void ReadHashList(const std::vector<std::string>& lines, digests::THashAlgorithm algorithm,
@@ -111,8 +123,13 @@ void ReadSfv(const std::vector<std::string>& lines, std::vector<TChecksumFileEnt
 
 std::string ChecksumFileText(std::string_view bytes)
 {
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom)
+    if (bytes.starts_with(kUtf8Bom))
         return std::string(bytes.substr(kUtf8Bom.size()));
+    // What Windows editors save as "Unicode".
+    if (bytes.starts_with(kUtf16LEBom))
+        return foundation::DecodeUtf16LEBytes(bytes.substr(kUtf16LEBom.size()));
+    if (bytes.starts_with(kUtf16BEBom))
+        return foundation::DecodeUtf16BEBytes(bytes.substr(kUtf16BEBom.size()));
     if (rtl::IsValidUtf8(bytes))
         return std::string(bytes);
     return foundation::AnsiToUtf8(bytes);
@@ -183,6 +200,10 @@ std::string FormatChecksumLine(digests::THashAlgorithm algorithm, std::string_vi
                                bool unixStyle)
 {
     std::string written(name);
+    // SFV has no escape: a name that begins with ";" would read back as a comment and drop out of the
+    // verification unseen, so it is written as the same path through the folder itself.
+    if (algorithm == digests::THashAlgorithm::HASH_SFV && written.starts_with(';'))
+        written.insert(0, ".\\");
     if (unixStyle)
         std::replace(written.begin(), written.end(), '\\', '/');
     if (algorithm == digests::THashAlgorithm::HASH_SFV)
@@ -199,8 +220,9 @@ std::string DirectoryChecksumFileName(std::string_view directory, digests::THash
         base = foundation::ExtractNamePart(folder);
     if (base.empty())
         base = "checksum";
+    // No folder is the current one, not the root of its drive.
     std::string prefix = folder;
-    if (prefix.empty() || (prefix.back() != '\\' && prefix.back() != '/'))
+    if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/')
         prefix += '\\';
     return prefix + base + "." +
            std::string(digests::ChecksumFileExtensions[static_cast<size_t>(algorithm) % digests::kHashAlgorithmCount]);

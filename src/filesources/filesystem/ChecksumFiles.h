@@ -15,13 +15,14 @@ namespace filesources
 struct TChecksumFileEntry
 {
     std::string Name;         // as the file writes it: what a missing-file report shows
-    std::string RelativePath; // the name with every '/' as '\', relative to the checksum file's folder
+    std::string RelativePath; // the name with every '/' as '\' and no leading ".\", relative to the file's folder
     std::string Hash;         // the expected checksum text, compared without regard to case
     digests::THashAlgorithm Algorithm = digests::THashAlgorithm::HASH_MD5;
 };
 
-// The text of a checksum file: without a UTF-8 byte-order mark; other valid UTF-8 as it is; anything
-// else read in the system's ANSI code page.
+// The text of a checksum file: without a UTF-8 byte-order mark; UTF-16 behind its byte-order mark
+// (either order) as UTF-8; other valid UTF-8 as it is; anything else read in the system's ANSI code
+// page.
 std::string ChecksumFileText(std::string_view bytes);
 
 // The lines of a text, split at CR LF, LF and CR.
@@ -33,7 +34,7 @@ bool HasSfvShape(const std::vector<std::string>& lines);
 
 // Every entry of a checksum file, in file order. `extension` (without its dot, any case) gives the
 // algorithm; "sha3" is narrowed by the length of the first checksum. Entries without a name are
-// dropped: they would name the folder itself.
+// dropped: they would name the folder itself; so are names holding a NUL, which no file has.
 std::vector<TChecksumFileEntry> ReadChecksumFile(std::string_view bytes, std::string_view extension);
 
 // The two comment lines an SFV file starts with.
@@ -42,12 +43,13 @@ std::vector<std::string> SfvHeaderLines();
 size_t ChecksumHeaderLineCount(digests::THashAlgorithm algorithm) noexcept;
 
 // One entry line: "name crc" for SFV, "hash *name" otherwise; in the Unix style every '\' of the name
-// becomes '/'.
+// becomes '/'. An SFV name that begins with ";" is written behind ".\" so that it is not a comment.
 std::string FormatChecksumLine(digests::THashAlgorithm algorithm, std::string_view name, std::string_view hash,
                                bool unixStyle);
 
 // The checksum file of a folder in the one-file-per-folder mode: D + "\" + D's last component + "." +
-// extension, where a drive root, which has no last component, gives "checksum".
+// extension, where a drive root, which has no last component, gives "checksum"; no folder gives the
+// bare file name.
 std::string DirectoryChecksumFileName(std::string_view directory, digests::THashAlgorithm algorithm);
 
 // The algorithm a typed checksum of `digits` hexadecimal digits most likely belongs to: 8 SFV, 32 MD5,

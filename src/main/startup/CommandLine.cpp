@@ -66,6 +66,9 @@ std::optional<std::string> FileUriToFileName(std::string_view uri)
         else if (!rest.starts_with("/"))
             path = "\\\\";
     }
+    // "file:/C:/x", the form without a host: the drive follows the one slash.
+    else if (rest.size() >= 3 && rest[0] == '/' && rest[2] == ':')
+        rest.remove_prefix(1);
     std::string encoded(rest);
     std::replace(encoded.begin(), encoded.end(), '/', '\\');
     try

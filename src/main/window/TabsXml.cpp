@@ -40,6 +40,10 @@ TStoredSide ReadStoredSide(const foundation::TXmlConfig& config, xml::Element* s
                     "File view type not specified in configuration: " + config.BuildNodePath(fileView) + ".");
                 continue;
             }
+            // An empty type is a columns view, as the window makes it; read so, the tab stays one with a
+            // view of its own rather than passing for one of the older form.
+            if (tab.viewType.empty())
+                tab.viewType = "columns";
             tab.viewNode = fileView;
         }
         else

@@ -26,8 +26,9 @@ struct TStoredTab
     int32_t lockState = 0;
     std::string lockPath;
     std::string title;
-    // The view's kind as stored ("columns", "brief", "thumbnails", or what another version wrote); empty
-    // for a tab of the older form, which names only a folder.
+    // The view's kind as stored ("columns", "brief", "thumbnails", or what another version wrote; an
+    // empty one reads as "columns", the view it makes); empty for a tab of the older form, which names
+    // only a folder.
     std::string viewType;
     // The older form's folder: the stored one, or its deepest parent that still exists.
     std::string path;

@@ -30,7 +30,7 @@ bool IsBlank(const TComTermChar& cell)
 }
 
 // Every cell holds the letter 'x', underlined on odd columns and bold on odd rows, so that blanking
-// shows whether those flags survive.
+// shows which flags survive.
 void FillGrid(TComTermBuffer& buffer)
 {
     for (int row = 1; row <= buffer.Rows(); ++row)
@@ -139,7 +139,9 @@ struct EraseCase
     std::optional<TermCellRect> repainted;
 };
 
-TEST(ComTermBuffer, EraseBlanksItsCellsOnlyAndKeepsTheirFlags)
+// Erased cells take the current colours only, as on every terminal: an underline or bold kept there
+// paints stray lines after a coloured listing.
+TEST(ComTermBuffer, EraseBlanksItsCellsOnlyInTheCurrentColours)
 {
     const auto nothing = [](int, int) { return false; };
     const EraseCase cases[] = {
@@ -183,8 +185,8 @@ TEST(ComTermBuffer, EraseBlanksItsCellsOnlyAndKeepsTheirFlags)
                 const TComTermChar cell = buffer.GetChar(column, row);
                 const bool expected = test.blanked(column, row);
                 ASSERT_EQ(IsBlank(cell), expected) << column << "," << row;
-                ASSERT_EQ(cell.Underline, column % 2 == 1) << column << "," << row;
-                ASSERT_EQ(cell.Bold, row % 2 == 1) << column << "," << row;
+                ASSERT_EQ(cell.Underline, !expected && column % 2 == 1) << column << "," << row;
+                ASSERT_EQ(cell.Bold, !expected && row % 2 == 1) << column << "," << row;
                 blanks += expected;
             }
         if (test.repainted)

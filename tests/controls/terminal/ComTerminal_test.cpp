@@ -57,6 +57,15 @@ std::string Repeat(char c, int count)
     return std::string(static_cast<size_t>(count), c);
 }
 
+// Thirty lines on the 25-row screen: the screen is rows 7 to 31 of the buffer, the caret on its last.
+void FillPastOneScreen(Terminal& t)
+{
+    for (int line = 1; line <= 30; ++line)
+        t.Receive("line " + std::to_string(line) + "\r\n");
+    ASSERT_EQ(t.terminal.ScreenTop(), 7);
+    ASSERT_EQ(t.terminal.CaretPos(), (framework::Point{1, 31}));
+}
+
 const ReceiveCase kReceiveCases[] = {
     {"Utf8SplitAcrossBlocks",
      [](Terminal& t)
@@ -177,7 +186,7 @@ const ReceiveCase kReceiveCases[] = {
          EXPECT_EQ(t.Row(1), "");
      }},
     // The shell's margins: a region with its top not above its bottom is ignored, a bottom past the
-    // buffer is cut at its last row.
+    // screen is cut at its last row.
     {"ScrollRegionChecked",
      [](Terminal& t)
      {
@@ -191,7 +200,82 @@ const ReceiveCase kReceiveCases[] = {
      [](Terminal& t)
      {
          EXPECT_EQ(t.terminal.CurrentBuffer().TopMargin(), 2);
+         EXPECT_EQ(t.terminal.CurrentBuffer().BottomMargin(), 25);
+     }},
+    // "CSI r" and "CSI t r" reset the region, a missing bottom being the screen's last row; a region of
+    // the whole screen is the buffer's own, so that lines still scroll into the scroll-back.
+    {"ScrollRegionResets",
+     [](Terminal& t)
+     {
+         for (int line = 1; line <= 30; ++line)
+             t.Receive("line " + std::to_string(line) + "\r\n");
+         t.Receive("\x1b[3;10r\x1b[r");
+         EXPECT_EQ(t.terminal.CurrentBuffer().TopMargin(), 1);
          EXPECT_EQ(t.terminal.CurrentBuffer().BottomMargin(), 100);
+         t.Receive("\x1b[3;10r\x1b[5r");
+         EXPECT_EQ(t.terminal.CurrentBuffer().TopMargin(), 7 + 4);
+         EXPECT_EQ(t.terminal.CurrentBuffer().BottomMargin(), 7 + 24);
+         t.Receive("\x1b[1;25r\x1b[25;1H\n");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.terminal.CurrentBuffer().TopMargin(), 1);
+         EXPECT_EQ(t.terminal.CurrentBuffer().BottomMargin(), 100);
+         EXPECT_EQ(t.terminal.ScreenTop(), 8);
+         EXPECT_EQ(t.Row(7), "line 7");
+     }},
+    // After a full-width line the caret waits past the last column; erasing takes it as on the last.
+    {"EraseWithAWrapPending",
+     [](Terminal& t)
+     {
+         t.Receive(Repeat('a', 80) + "\x1b[J");
+         EXPECT_EQ(t.Text(79, 1), "a");
+         EXPECT_EQ(t.Text(80, 1), " ");
+         t.Receive("\r" + Repeat('b', 80) + "\x1b[1K");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(1), "");
+         EXPECT_EQ(t.Text(1, 1), " ");
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{81, 1}));
+     }},
+    // Wrapping turned off with a wrap pending: the caret comes back to the last column, where the
+    // next character goes.
+    {"NoWrapClampsAPendingCaret",
+     [](Terminal& t)
+     {
+         t.Receive(Repeat('a', 80) + "\x1b[?7l");
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{80, 1}));
+         t.Receive("b");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Text(80, 1), "b");
+         EXPECT_EQ(t.Row(2), "");
+     }},
+    // What "ls --color" ends its lines with: the erase takes the current colours, never the
+    // underline or bold of what stood there.
+    {"ErasedCellsTakeTheCurrentColoursOnly", [](Terminal& t) { t.Receive("\x1b[1;4;34mdir\x1b[0m\r\x1b[44m\x1b[K"); },
+     [](Terminal& t)
+     {
+         for (int column : {1, 3})
+         {
+             EXPECT_EQ(t.Text(column, 1), " ");
+             EXPECT_FALSE(t.Cell(column, 1).Underline);
+             EXPECT_FALSE(t.Cell(column, 1).Bold);
+             EXPECT_EQ(t.Cell(column, 1).BackColor, TComTerminal::Palette()[4]);
+         }
+     }},
+    // Only "CSI c" and "CSI 0 c" ask who the terminal is; the secondary request and other parameters
+    // get no primary reply.
+    {"OnlyThePrimaryRequestIsAnswered", [](Terminal& t) { t.Receive("\x1b[>c\x1b[1c\x1b[>0c\x1b[c"); },
+     [](Terminal& t) { EXPECT_EQ(t.device.sent, "\x1b[?1;2c"); }},
+    // A title, a Windows path with backslashes, ends only at BEL or ESC \; the screen goes on after it.
+    {"TextAfterTitles", [](Terminal& t) { t.Receive("\x1b]0;C:\\Users\\me\aok\x1b[31mR\x1b]2;D:\\x\\\x1b\\z"); },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(1), "okRz");
+         EXPECT_EQ(t.Cell(3, 1).FrontColor, framework::Rgb(197, 15, 31));
      }},
     // After more than a screenful the shell's row 1 is the top of its screen, not of the buffer.
     {"AbsoluteRowsCountFromTheScreen",
@@ -221,13 +305,118 @@ const ReceiveCase kReceiveCases[] = {
      {
          t.terminal.SetWrapLines(false);
          t.Receive("\x1b[2147483647A\x1b[-2147483648B\x1b[-2147483648C\x1b[2147483647;-2147483648H");
-         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{1, 100}));
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{1, 25}));
          t.Receive("\x1b[2147483647d\x1b[-2147483648P\x1b[2147483647L\x1b[2147483647M\x1b[2147483647Ga");
      },
      [](Terminal& t)
      {
-         EXPECT_EQ(t.Text(80, 100), "a");
-         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{80, 100}));
+         EXPECT_EQ(t.Text(80, 25), "a");
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{80, 25}));
+     }},
+    // The caret stays on the rows the shell addresses (7 to 31 after 30 lines): moves past the last
+    // row stop there, and nothing reaches into the scroll-back.
+    {"CaretMovesStayOnTheScreen",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[99B");
+         EXPECT_EQ(t.terminal.CaretPos().y, 31);
+         t.Receive("\x1b[99A");
+         EXPECT_EQ(t.terminal.CaretPos().y, 7);
+         t.Receive("\x1b[99E\x1b[99F");
+         EXPECT_EQ(t.terminal.CaretPos().y, 7);
+         t.Receive("\x1b[30;1H");
+         EXPECT_EQ(t.terminal.CaretPos().y, 31);
+     },
+     [](Terminal& t) { EXPECT_EQ(t.terminal.ScreenTop(), 7); }},
+    // A reverse line feed on the screen's top row scrolls the screen down, not the scroll-back.
+    {"ReverseLineFeedAtTheScreensTop",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[1;1H\x1bM");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.terminal.CaretPos().y, 7);
+         EXPECT_EQ(t.Row(6), "line 6");
+         EXPECT_EQ(t.Row(7), "");
+         EXPECT_EQ(t.Row(8), "line 7");
+         EXPECT_EQ(t.Row(31), "line 30");
+         EXPECT_EQ(t.Row(32), "");
+     }},
+    // Lines inserted on the screen push its last row out, never below the screen where it would show
+    // again once the screen moves down.
+    {"InsertedLinesStayOnTheScreen",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[25;1Hlast\x1b[24;1H\x1b[2L");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(29), "line 29");
+         for (int row = 30; row <= 33; ++row)
+             EXPECT_EQ(t.Row(row), "") << row;
+     }},
+    // A restore after the screen moved down goes to the row the shell saved on the screen.
+    {"RestoreAfterScrolling",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[5;3H\x1b"
+                   "7\x1b[25;1H\n\n\x1b"
+                   "8");
+         EXPECT_EQ(t.terminal.ScreenTop(), 9);
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{3, 9 + 4}));
+         t.Receive("\x1b[2;4H\x1b[s\x1b[25;1H\n\x1b[u");
+     },
+     [](Terminal& t) {
+         EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{4, 10 + 1}));
+     }},
+    // Erasing above the caret stops at the screen's top: the scroll-back is no part of the screen.
+    {"EraseAboveKeepsTheScrollBack",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[3;5H\x1b[1J");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(6), "line 6");
+         EXPECT_EQ(t.Row(7), "");
+         EXPECT_EQ(t.Row(8), "");
+         EXPECT_EQ(t.Row(9), "     9");
+         EXPECT_EQ(t.Row(10), "line 10");
+     }},
+    // A line that wraps at the region's bottom scrolls the region, as a line feed there does.
+    {"WrapAtTheRegionsBottomScrollsIt",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[2;5r\x1b[5;1H" + Repeat('a', 80) + "b");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.Row(7), "line 7");
+         EXPECT_EQ(t.Row(8), "line 9");
+         EXPECT_EQ(t.Row(10), Repeat('a', 80));
+         EXPECT_EQ(t.Row(11), "b");
+         EXPECT_EQ(t.Row(12), "line 12");
+     }},
+    // Below a scroll region, on the screen's last row, a line feed has nowhere to go.
+    {"LineFeedBelowTheRegion",
+     [](Terminal& t)
+     {
+         FillPastOneScreen(t);
+         t.Receive("\x1b[2;10r\x1b[25;1Hx\n\ny");
+     },
+     [](Terminal& t)
+     {
+         EXPECT_EQ(t.terminal.ScreenTop(), 7);
+         EXPECT_EQ(t.Row(7), "line 7");
+         EXPECT_EQ(t.Row(31), "xy");
+         EXPECT_EQ(t.Row(32), "");
      }},
 };
 
@@ -324,6 +513,57 @@ TEST_P(Input, SendsWhatTheShellExpects)
 
 INSTANTIATE_TEST_SUITE_P(Table, Input, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What "top -n1" writes on a screen of 12 rows and 80 columns: keypad and cursor modes, home and
+// clear, eleven lines (the inverse column heads as wide as the screen) ended by erase-to-end and a
+// new line (the terminal driver's CR LF), a twelfth without one, erase below, then on leaving a move
+// to the row past the last (terminals stop it on the last) and the modes reset.
+std::string TopLikeStream()
+{
+    std::string stream = "\x1b[?1h\x1b=\x1b[H\x1b[2J\x1b(B\x1b[m";
+    stream +=
+        "top - 10:21:07 up 3 days,  2:04,  1 user,  load average: 0.08, 0.05, 0.01\x1b(B\x1b[m\x1b[39;49m\x1b[K\r\n";
+    stream += "Tasks:\x1b(B\x1b[m\x1b[39;49m\x1b[1m 112 \x1b(B\x1b[m\x1b[39;49mtotal\x1b[K\r\n";
+    stream += "%Cpu(s):\x1b(B\x1b[m\x1b[39;49m\x1b[1m  0.3 \x1b(B\x1b[m\x1b[39;49mus\x1b[K\r\n";
+    stream += "MiB Mem :   7953.3 total,   5120.1 free\x1b[K\r\n";
+    stream += "MiB Swap:   2048.0 total,   2048.0 free\x1b[K\n\x1b[K\r\n";
+    stream += "\x1b[7m    PID USER      PR  NI    VIRT    RES  %CPU  %MEM     TIME+ COMMAND           "
+              "\x1b(B\x1b[m\x1b[39;49m\r\n";
+    for (int pid = 1; pid <= 4; ++pid)
+        stream += "\x1b(B\x1b[m   " + std::to_string(pid) +
+                  " root      20   0  167744  13000   0.0   0.2   0:03.1 init\x1b(B\x1b[m\x1b[39;49m\x1b[K\r\n";
+    stream +=
+        "\x1b(B\x1b[m      5 root      20   0       0      0   0.0   0.0   0:00.0 kthreadd\x1b(B\x1b[m\x1b[39;49m";
+    stream += "\x1b[J\x1b[?1l\x1b>\x1b[13;1H";
+    return stream;
+}
+
+TEST(ComTerminal, TopEndsOnTheScreensLastRowAndLeavesTheScrollBack)
+{
+    Terminal t;
+    t.terminal.ClientResized(80 * 8, 12 * 16);
+    ASSERT_EQ(t.terminal.VisibleRows(), 12);
+    for (int line = 1; line <= 20; ++line)
+        t.Receive("$ line " + std::to_string(line) + "\r\n");
+    const int top = t.terminal.ScreenTop();
+    ASSERT_EQ(top, 10);
+    std::vector<std::string> scrollBack;
+    for (int row = 1; row < top; ++row)
+        scrollBack.push_back(t.Row(row));
+
+    t.Receive(TopLikeStream());
+
+    EXPECT_EQ(t.terminal.ScreenTop(), top);
+    EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{1, top + 11}));
+    EXPECT_EQ(t.Row(top).substr(0, 8), "top - 10");
+    EXPECT_EQ(t.Row(top + 11).substr(0, 14), "      5 root  ");
+    for (int row = 1; row < top; ++row)
+        EXPECT_EQ(t.Row(row), scrollBack[static_cast<size_t>(row - 1)]) << row;
+    // The shell's prompt comes on the row below, pushing one line into the scroll-back as anywhere.
+    t.Receive("\r\n$ ");
+    EXPECT_EQ(t.terminal.ScreenTop(), top + 1);
+    EXPECT_EQ(t.terminal.CaretPos(), (framework::Point{3, top + 12}));
+}
 
 TEST(ComTerminal, ColumnsAreKeptInRange)
 {

@@ -97,6 +97,10 @@ const DecodeCase kDecodeCases[] = {
     {Emulation::VT100, "[0c", ecIdentify, {"0"}},
     {Emulation::VT100, "[?1;2c", ecIdentResponse, {"?1", "2"}},
     {Emulation::VT100, "[1;2c", ecUnknown, {"1", "2"}},
+    // The secondary request and other parameters are no primary request.
+    {Emulation::VT100, "[>c", ecUnknown, {">"}},
+    {Emulation::VT100, "[>0c", ecUnknown, {">0"}},
+    {Emulation::VT100, "[1c", ecUnknown, {"1"}},
     {Emulation::VT100, "[5n", ecQueryDevice, {}},
     {Emulation::VT100, "[0n", ecReportDeviceOK, {}},
     {Emulation::VT100, "[3n", ecReportDeviceFailure, {}},
@@ -122,6 +126,9 @@ const DecodeCase kDecodeCases[] = {
     {Emulation::VT100, "#3", ecUnknown, {}},
     {Emulation::VT100, "]0;t\a", ecSetTextParams, {}},
     {Emulation::VT100, "]0;t\x1b\\", ecSetTextParams, {}},
+    // A Windows path in a title: its backslashes end nothing.
+    {Emulation::VT100, "]0;C:\\Users\\me\a", ecSetTextParams, {}},
+    {Emulation::VT100, "]2;D:\\x\\\x1b\\", ecSetTextParams, {}},
     {Emulation::VT100, "[3;20r", ecScrollRegion, {"3", "20"}},
     {Emulation::VT100, "[0;999r", ecScrollRegion, {"0", "999"}},
     {Emulation::VT100, "[2M", ecDeleteLine, {"2"}},
@@ -131,6 +138,9 @@ const DecodeCase kDecodeCases[] = {
     {Emulation::VT100, "[2S", ecScrollUp, {"2"}},
     {Emulation::VT100, "[2T", ecScrollDown, {"2"}},
     {Emulation::VT100, "[5z", ecUnknown, {"5"}},
+    // Final letters without a code end their sequence all the same.
+    {Emulation::VT100, "[Z", ecUnknown, {}},
+    {Emulation::VT100, "[2a", ecUnknown, {"2"}},
     {Emulation::VT100, "Z", ecUnknown, {}},
     {Emulation::VT100, "\x1b", ecUnknown, {}},
     // An ESC inside a control sequence is part of it.

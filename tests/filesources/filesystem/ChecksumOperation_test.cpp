@@ -144,6 +144,25 @@ TEST_F(ChecksumOperation, OneSfvForAllHasItsHeaderAndVerifiesGood)
     ExpectAllGood({"all.sfv"}, 3);
 }
 
+// ";a.txt" is a valid name, but an SFV line that begins with ";" is a comment: the file goes through
+// its folder, is found by the verification and is reported good, in both styles.
+TEST_F(ChecksumOperation, AnSfvNameBeginningWithASemicolonIsVerified)
+{
+    WriteFileBytes(src + ";a.txt", a);
+    for (const bool unix : {false, true})
+    {
+        SCOPED_TRACE(unix);
+        const std::string name = unix ? "semi-unix.sfv" : "semi-windows.sfv";
+        auto operation = Calculate({";a.txt"}, THashAlgorithm::HASH_SFV, true, false, unix, src + name);
+        EXPECT_TRUE(Run(*operation).empty());
+        const std::string lines = ReadFileBytes(src + name);
+        EXPECT_NE(lines.find(std::string(unix ? "./" : ".\\") + ";a.txt " + Hash(THashAlgorithm::HASH_SFV, a)),
+                  std::string::npos)
+            << lines;
+        ExpectAllGood({name}, 1);
+    }
+}
+
 TEST_F(ChecksumOperation, AnSfvOfNothingButItsHeaderIsNotWritten)
 {
     auto operation = Calculate({"empty"}, THashAlgorithm::HASH_SFV, true, false, false, src + "none.sfv");

@@ -84,7 +84,8 @@ TEST(CopyMoveOptionsRules, AnOptionTheComboLacksShowsNoRowAndSurvivesASave)
     EXPECT_EQ(engine.CopyOnWrite, tsoDefault);
 }
 
-TEST(CopyMoveOptionsRules, EveryValueGoesThroughTheSettingsAndBack)
+// Every value away from its default, so that a value left out of a save shows.
+TCopyMoveOptionValues ValuesOtherThanTheDefaults()
 {
     TCopyMoveOptionValues values;
     values.fileExists = 3;
@@ -102,6 +103,53 @@ TEST(CopyMoveOptionsRules, EveryValueGoesThroughTheSettingsAndBack)
     values.copyPermissions = true;
     values.copyOnWrite = TTriCheck::Checked;
     values.excludeEmptyDirectories = false;
+    return values;
+}
+
+TEST(CopyMoveOptionsRules, EveryValueBecomesTheNextOperationsDefault)
+{
+    TCopyEngineSettings engine;
+    SaveCopyMoveOptionValues(ValuesOtherThanTheDefaults(), engine);
+    EXPECT_EQ(engine.FileExists, feoSkip);
+    EXPECT_EQ(engine.DirectoryExists, deoCopyInto);
+    EXPECT_EQ(engine.SetPropertyError, speDontSet);
+    EXPECT_FALSE(engine.CheckFreeSpace);
+    EXPECT_FALSE(engine.ReserveSpace);
+    EXPECT_EQ(engine.Symlink, sloDontFollow);
+    EXPECT_TRUE(engine.CorrectLinks);
+    EXPECT_FALSE(engine.CopyAttributes);
+    EXPECT_TRUE(engine.DropReadOnlyFlag);
+    EXPECT_FALSE(engine.CopyTime);
+    EXPECT_TRUE(engine.CopyOwnership);
+    EXPECT_TRUE(engine.CopyPermissions);
+    EXPECT_EQ(engine.CopyOnWrite, tsoYes);
+}
+
+// A row one past a combo's list is no row: the stored option stays, and nothing is read past the list.
+TEST(CopyMoveOptionsRules, ARowPastTheListStoresNothing)
+{
+    TCopyMoveOptionValues values;
+    values.fileExists = 4;
+    values.directoryExists = 3;
+    values.setPropertyError = 3;
+    config::TMainSettings settings;
+    settings.fileOperationsOptionsFileExists = feoOverwriteOlder;
+    settings.fileOperationsOptionsDirectoryExists = deoSkip;
+    settings.fileOperationsOptionsSetPropertyError = speIgnore;
+    SaveCopyMoveOptionValues(values, settings);
+    EXPECT_EQ(settings.fileOperationsOptionsFileExists, feoOverwriteOlder);
+    EXPECT_EQ(settings.fileOperationsOptionsDirectoryExists, deoSkip);
+    EXPECT_EQ(settings.fileOperationsOptionsSetPropertyError, speIgnore);
+    TCopyEngineSettings engine;
+    engine.FileExists = feoOverwriteOlder;
+    SaveCopyMoveOptionValues(values, engine);
+    EXPECT_EQ(engine.FileExists, feoOverwriteOlder);
+    EXPECT_EQ(engine.DirectoryExists, deoAsk);
+}
+
+TEST(CopyMoveOptionsRules, EveryValueGoesThroughTheSettingsAndBack)
+{
+    TCopyMoveOptionValues values = ValuesOtherThanTheDefaults();
     config::TMainSettings settings;
     SaveCopyMoveOptionValues(values, settings);
     const TCopyMoveOptionValues back = LoadCopyMoveOptionValues(settings);

@@ -164,6 +164,11 @@ TEST_F(CopyMoveOptionsGui, EveryBoxAndComboReachesNewCopyAndMoveOperationsAndOnl
     EXPECT_EQ(settings.fileOperationsOptionsFileExists, feoOverwriteLarger) << "a combo without a row keeps it";
     EXPECT_EQ(settings.fileOperationsOptionsSymlink, sloFollow);
     EXPECT_FALSE(settings.fileOperationsOptionsReserveSpace);
+    EXPECT_FALSE(settings.fileOperationsOptionsCheckFreeSpace);
+    EXPECT_FALSE(settings.fileOperationsOptionsExcludeEmptyTemplateDirectories);
+    EXPECT_TRUE(settings.fileOperationsDropReadOnlyFlag);
+    EXPECT_FALSE(g_copyEngineSettings.CheckFreeSpace);
+    EXPECT_TRUE(g_copyEngineSettings.DropReadOnlyFlag);
     // The next operation starts from the saved values.
     const auto next = MakeCopy(folder.Path(), {"one.txt"}, folder / "to");
     EXPECT_EQ(next->DirExistsOption, deoSkip);
@@ -173,6 +178,13 @@ TEST_F(CopyMoveOptionsGui, EveryBoxAndComboReachesNewCopyAndMoveOperationsAndOnl
     EXPECT_TRUE(next->CorrectSymLinks);
     EXPECT_EQ(next->CopyAttributesOptions & (cpfAttributes | cpfAllTimes | cpfOwnership | cpfPermissions),
               cpfOwnership | cpfPermissions);
+    EXPECT_FALSE(next->CheckFreeSpace);
+
+    // A row chosen is saved as its option.
+    frame.cmbFileExists->SetItemIndex(3);
+    frame.SaveOptions();
+    EXPECT_EQ(settings.fileOperationsOptionsFileExists, feoSkip);
+    EXPECT_EQ(MakeCopy(folder.Path(), {"one.txt"}, folder / "to")->FileExistsOption, feoSkip);
 }
 
 TEST_F(CopyMoveOptionsGui, TheMoveFrameOffersNoLinkPolicy)

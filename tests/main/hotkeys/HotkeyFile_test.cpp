@@ -102,6 +102,85 @@ TEST_F(HotkeyFileTest, OlderVersionsAreRead)
     EXPECT_EQ(ControlKeys("Main", "Files Panel").Count(), 0u);
 }
 
+// Version 8 is the last with a "Params" text, 9 the last with a "Key" attribute; from 10 on keys
+// are "Shortcut" children only. A hot key without a command or without a shortcut is no hot key, in
+// a control as in the form.
+TEST_F(HotkeyFileTest, TheParamsAndKeyLimitsOfVersions8To10)
+{
+    struct Case
+    {
+        const char* fixture;
+        int32_t version;
+        std::vector<std::string> shortcuts;
+        std::vector<std::string> params;
+        bool makeDir;
+    };
+    for (const Case& c :
+         {Case{"shortcuts-v8.scf", 8, {"Ctrl+Shift+F8", "F8"}, {"trashcan=setting", "confirmation=0"}, true},
+          Case{"shortcuts-v9.scf", 9, {"Ctrl+Shift+F8", "F8"}, {"confirmation=0"}, true},
+          Case{"shortcuts-v10.scf", 10, {"F8"}, {"confirmation=0"}, false}})
+    {
+        SCOPED_TRACE(c.fixture);
+        LoadFixture(c.fixture);
+        EXPECT_EQ(manager.Version(), c.version);
+        const THotkeys& main = FormKeys("Main");
+        ASSERT_EQ(main.Count(), c.makeDir ? 2u : 1u);
+        EXPECT_EQ(main[0].Command, "cm_Delete");
+        EXPECT_TRUE(main[0].SameShortcuts(c.shortcuts));
+        EXPECT_TRUE(main[0].SameParams(c.params));
+        if (c.makeDir)
+        {
+            EXPECT_EQ(main[1].Command, "cm_MakeDir");
+            EXPECT_TRUE(main[1].SameShortcuts({"F7"}));
+        }
+        const THMControl* panel = manager.Forms().Find("Main")->Controls.Find("Files Panel");
+        EXPECT_TRUE(panel == nullptr || panel->Hotkeys.Count() == 0u);
+    }
+
+    // Without a version the file is of the current layout: the "Key" attribute is no key.
+    std::string unversioned = testing_support::ReadTestData("main/hotkeys/shortcuts-v9.scf");
+    unversioned.erase(unversioned.find(" Version=\"9\""), 12);
+    files.files[kFile] = unversioned;
+    manager.Load(kFile);
+    EXPECT_EQ(manager.Version(), 71);
+    ASSERT_EQ(FormKeys("Main").Count(), 1u);
+    EXPECT_TRUE(FormKeys("Main")[0].SameShortcuts({"F8"}));
+    EXPECT_TRUE(FormKeys("Main")[0].SameParams({"confirmation=0"}));
+
+    // An empty file is no hot-key file; the caller reports it.
+    files.files[kFile] = "";
+    EXPECT_THROW(manager.Load(kFile), foundation::EXmlConfigEmpty);
+}
+
+// Version 14 is the last whose tab commands had the old names.
+TEST_F(HotkeyFileTest, TabCommandsAreRenamedUpToVersion14)
+{
+    const std::string v12 = testing_support::ReadTestData("main/hotkeys/shortcuts-v12.scf");
+    for (const auto& [version, command] : {std::pair{"14", "cm_CloseTab"}, {"15", "cm_RemoveTab"}})
+    {
+        std::string text = v12;
+        text.replace(text.find("Version=\"12\""), 12, std::string("Version=\"") + version + "\"");
+        files.files[kFile] = text;
+        manager.Load(kFile);
+        EXPECT_EQ(FormKeys("Main")[0].Command, command) << version;
+        EXPECT_EQ(FormKeys("Viewer")[0].Command, "cm_RemoveTab") << version;
+    }
+}
+
+// The INI import: a section whose name is no shortcut and an entry without a form are dropped; a form
+// named only "Frm" is no form; an object that is the form in another case is the form itself.
+TEST_F(HotkeyFileTest, LegacyIniEdges)
+{
+    LoadFixture("shortcuts-legacy-edges.scf");
+    ASSERT_EQ(manager.Forms().Count(), 1u);
+    const THMForm* main = manager.Forms().Find("Main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->Hotkeys.Count(), 1u);
+    EXPECT_EQ(main->Hotkeys[0].Command, "cm_RenameOnly");
+    EXPECT_TRUE(main->Hotkeys[0].SameShortcuts({"F2"}));
+    EXPECT_EQ(main->Controls.Count(), 0u);
+}
+
 TEST_F(HotkeyFileTest, LegacyIniIsConvertedOnceAndKeptAside)
 {
     const std::string legacy = testing_support::ReadTestData("main/hotkeys/shortcuts-legacy.scf");

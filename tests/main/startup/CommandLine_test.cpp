@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"a", "b", "c"}, 0, 0, 0, 0, 0, "", "", "", ""},
         // Unknown options are skipped, the rest still read.
         OptionCase{{"-x", "--bogus", "--c", "-T"}, 1, 0, 0, 0, 0, "", "", "", ""},
-        OptionCase{{"--", "-T"}, 0, 0, 0, 0, 0, "", "", "D:\\work\\-T", ""}));
+        OptionCase{{"--", "-T"}, 0, 0, 0, 0, 0, "", "", "D:\\work\\-T", ""},
+        // An option without an argument takes none after "=" either.
+        OptionCase{{"--client=1", "--no-splash=yes"}, 0, 0, 0, 0, 0, "", "", "", ""},
+        // A lone dash is no option but a name.
+        OptionCase{{"-"}, 0, 0, 0, 0, 0, "", "", "D:\\work\\-", ""}));
 
 TEST(CommandLineOptions, ConfigDirGoesToItsSettingWithoutQuotes)
 {
@@ -122,19 +126,32 @@ TEST(CommandLineOptions, ConfigDirGoesToItsSettingWithoutQuotes)
     EXPECT_EQ(parsed.configDir, "C:\\my cfg");
     const TCommandLineParams zero{};
     EXPECT_EQ(std::memcmp(&parsed.params, &zero, sizeof zero), 0);
+    // As the last word it has no folder: nothing is read past the words.
+    const auto last = ParseCommandLineArgs({"ravlen.exe", "-t", "--config-dir"}, kCurrent);
+    EXPECT_EQ(last.configDir, "");
+    EXPECT_EQ(last.params.NewTab, 1);
 }
 
 TEST(CommandLinePaths, FileAddressesBecomeFileNames)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"file:///C:/My%20Docs", "C:\\My Docs"}, {"file://srv/share/x", "\\\\srv\\share\\x"},
-        {"\"file:///C:/a%2fb\"", "C:\\a/b"},     {"file://localhost/C:/x", "C:\\x"},
+        {"file:///C:/My%20Docs", "C:\\My Docs"},
+        {"file://srv/share/x", "\\\\srv\\share\\x"},
+        {"\"file:///C:/a%2fb\"", "C:\\a/b"},
+        {"file://localhost/C:/x", "C:\\x"},
         {"file:///C:/100%", "C:\\100%"},
+        // The host "localhostfoo" is another machine; "file:/C:/x" has no host at all.
+        {"file://localhostfoo/x", "\\\\localhostfoo\\x"},
+        {"file:/C:/x", "C:\\x"},
     };
     for (const auto& [argument, expected] : cases)
         EXPECT_EQ(startup::NormalizeCommandLinePath(argument, kCurrent), expected) << argument;
     EXPECT_FALSE(startup::NormalizeCommandLinePath("file:///C:/bad%zz", kCurrent));
     EXPECT_EQ(startup::FileUriToFileName("http://x/y"), std::nullopt);
+    // Addresses that end early: the root, and a name too short to hold a drive.
+    EXPECT_EQ(startup::FileUriToFileName("file:///"), "\\");
+    EXPECT_EQ(startup::FileUriToFileName("file:///a"), "\\a");
+    EXPECT_EQ(startup::FileUriToFileName("file:/"), "\\");
 }
 
 TEST(CommandLinePaths, BadEscapeDropsTheArgument)

@@ -67,10 +67,31 @@ TEST_F(StoredTabsTest, WrittenSideReadsBackWithItsActiveTab)
 TEST_F(StoredTabsTest, ActiveTabOutsideThePagesChoosesNone)
 {
     for (const auto& [activeTab, pageCount, expected] :
-         {std::tuple{7, 3, -1}, {-1, 3, -1}, {3, 3, -1}, {2, 3, 2}, {0, 1, 0}, {0, 0, -1}})
+         {std::tuple{7, 3, -1}, {-1, 3, -1}, {-2, 3, -1}, {3, 3, -1}, {2, 3, 2}, {0, 1, 0}, {0, 0, -1}})
         EXPECT_EQ(ActivePageIndex(activeTab, pageCount), expected) << activeTab << " of " << pageCount;
-    Load("<Left><ActiveTab>7</ActiveTab><Tab><FileView Type=\"columns\"/></Tab></Left>");
+    Load("<Left><ActiveTab>7</ActiveTab><Tab><FileView Type=\"columns\"/></Tab></Left>"
+         "<Right><ActiveTab>-2</ActiveTab><Tab><FileView Type=\"columns\"/></Tab></Right>");
     EXPECT_EQ(ActivePageIndex(Read("Left").activeTab, 1), -1);
+    EXPECT_EQ(ActivePageIndex(Read("Right").activeTab, 1), -1);
+    // A side without the key opens its first page.
+    Load("<Left><Tab><FileView Type=\"columns\"/></Tab><Tab><FileView Type=\"brief\"/></Tab></Left>");
+    EXPECT_EQ(Read("Left").activeTab, 0);
+    EXPECT_EQ(ActivePageIndex(Read("Left").activeTab, 2), 0);
+}
+
+// An empty type makes the columns view the window builds for it; the tab is never taken for one of
+// the older form, which names a folder.
+TEST_F(StoredTabsTest, AnEmptyViewTypeReadsAsColumns)
+{
+    Load("<Left><Tab><Title>Empty</Title><FileView Type=\"\"/></Tab></Left>");
+    const TStoredSide stored = Read("Left");
+    ASSERT_EQ(stored.tabs.size(), 1u);
+    EXPECT_EQ(stored.tabs[0].viewType, "columns");
+    EXPECT_TRUE(stored.tabs[0].path.empty());
+    ASSERT_NE(stored.tabs[0].viewNode, nullptr);
+    EXPECT_EQ(stored.tabs[0].viewNode->Name(), "FileView");
+    EXPECT_EQ(stored.tabs[0].title, "Empty");
+    EXPECT_TRUE(stored.skipped.empty());
 }
 
 TEST_F(StoredTabsTest, MalformedEntriesAreSkippedWithTheirLogLines)

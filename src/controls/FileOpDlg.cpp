@@ -502,7 +502,11 @@ void TfrmFileOp::UpdateOperation(TOperationsManagerItem& item)
             SetFileName(*lblFileNameFrom, s.CurrentFileFrom);
             SetFileName(*lblFileNameTo, s.CurrentFileTo);
             SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
-            SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
+            // A job of empty files moves no byte; its bar follows the files, as its progress does.
+            if (s.TotalBytes == 0 && s.TotalFiles > 0)
+                SetProgressCount(*pbTotal, s.DoneFiles, s.TotalFiles, running);
+            else
+                SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
             const bool copyOrMove = kind != fsoSplit && kind != fsoCombine;
             SetSpeedAndTime(running, s.RemainingTime,
                             copyOrMove && s.TotalBytes < 0 ? std::string("?") : Size(s.BytesPerSecond));
@@ -784,10 +788,31 @@ void TfrmFileOp::ShowExistingWindow(TfrmFileOp& window, unsigned options)
     window.BringToFront();
 }
 
+namespace
+{
+
+framework::Form* s_ownerWindow = nullptr;
+
+HWND OwnerHandle()
+{
+    return s_ownerWindow ? s_ownerWindow->HandleNeeded() : nullptr;
+}
+
+} // namespace
+
+void TfrmFileOp::SetOwnerWindow(framework::Form* owner)
+{
+    s_ownerWindow = owner;
+    // Windows open now follow too: a window owned by one that goes would go with it.
+    for (const TOpenedForm& form : OpenedForms())
+        form.window->SetPopupParent(OwnerHandle());
+}
+
 void TfrmFileOp::ShowNewWindow(TfrmFileOp& window, unsigned options)
 {
     if (window.m_closed)
         return;
+    window.SetPopupParent(OwnerHandle());
     window.Show();
     if (options & opwoStartMinimized)
         window.SetWindowState(WindowState::Minimized);

@@ -90,6 +90,9 @@ public:
     static TOperationHandle GetFirstOperationHandle(int32_t queueIdentifier);
     // The open window bound to the handle, or null.
     static TfrmFileOp* FindFor(TOperationHandle operationHandle);
+    // The window progress windows stay above, so that a click on it hides none of them; null: none.
+    // The main window sets itself while it lives.
+    static void SetOwnerWindow(framework::Form* owner);
 
     // Without "To panel" and "View all"; runs the operation until it ends.
     int ShowModal();

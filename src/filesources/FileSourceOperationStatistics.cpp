@@ -62,6 +62,17 @@ std::optional<double> UpdateSpeed(TFileSourceCopyOperationStatistics& next,
                                   const TFileSourceCopyOperationStatistics& atStart, rtl::TDateTime startTime,
                                   rtl::TDateTime now)
 {
+    // A job of empty files moves no byte: its progress and time left follow the files done, the speed
+    // in bytes stays the true 0.
+    if (next.TotalBytes == 0 && next.TotalFiles > 0)
+    {
+        if (next.DoneFiles == stored.DoneFiles)
+            return std::nullopt;
+        int64_t filesPerSecond = 0;
+        next.BytesPerSecond = 0;
+        return CounterSpeed(atStart.DoneFiles, next.DoneFiles, next.TotalFiles, startTime, now, filesPerSecond,
+                            next.RemainingTime);
+    }
     return ByteSpeed(next, stored, atStart, startTime, now, true);
 }
 

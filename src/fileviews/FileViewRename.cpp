@@ -12,6 +12,7 @@
 #include "fileviews/FileViewWithMainCtrl.h"
 #include "fileviews/RenameEditor.h"
 #include "foundation/EncodingConversion.h"
+#include "foundation/Environment.h"
 #include "foundation/PathUtils.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
@@ -52,6 +53,14 @@ void ShowRenameError(const std::string& text)
 std::string RenameFailedText(const std::string& oldName, const std::string& newName)
 {
     return rtl::Format(rsMsgErrRename.Text(), {oldName, newName});
+}
+
+// A reserved name gets the system's own words for it, as the shell gives them.
+std::string RefusalReason(const filesources::EInvalidFileProperty& error)
+{
+    if (const auto* reserved = dynamic_cast<const EReservedFileName*>(&error))
+        return foundation::GetSystemErrorText(reserved->SystemError());
+    return error.what();
 }
 
 std::string InvalidNameText(const std::string& oldName, const std::string& newName, const std::string& reason)
@@ -160,7 +169,7 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
             }
             catch (const filesources::EInvalidFileProperty& error)
             {
-                ShowRenameError(InvalidNameText(oldName, newName, error.what()));
+                ShowRenameError(InvalidNameText(oldName, newName, RefusalReason(error)));
                 return;
             }
         }
@@ -356,7 +365,7 @@ void TFileViewWithMainCtrl::AcceptRename()
     }
     catch (const filesources::EInvalidFileProperty& error)
     {
-        ShowRenameError(InvalidNameText(oldName, newName, error.what()));
+        ShowRenameError(InvalidNameText(oldName, newName, RefusalReason(error)));
     }
 }
 

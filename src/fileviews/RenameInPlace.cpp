@@ -7,6 +7,46 @@
 namespace fileviews
 {
 
+namespace
+{
+
+constexpr uint32_t kErrorInvalidName = 123;
+constexpr uint32_t kErrorBadDevice = 1200;
+
+char FoldAscii(char c) noexcept
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The system takes the part before the first dot, without trailing blanks, for the device.
+bool IsDeviceName(std::string_view name)
+{
+    std::string stem(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = FoldAscii(c);
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    if (stem.rfind("COM", 0) != 0 && stem.rfind("LPT", 0) != 0)
+        return false;
+    const std::string_view number = std::string_view(stem).substr(3);
+    // The digits, and the superscripts one to three, which the system counts as digits here.
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+} // namespace
+
+uint32_t ReservedFileNameError(std::string_view name)
+{
+    if (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        return kErrorInvalidName;
+    if (IsDeviceName(name))
+        return kErrorBadDevice;
+    return 0;
+}
+
 void CheckNewFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
@@ -18,6 +58,8 @@ void CheckNewFileName(std::string_view name)
             throw filesources::EInvalidFileProperty("The file name \"" + std::string(name) +
                                                     "\" holds a character that is not allowed");
     }
+    if (const uint32_t error = ReservedFileNameError(name))
+        throw EReservedFileName("The file name \"" + std::string(name) + "\" is reserved by the system", error);
 }
 
 filesources::TRenameFileResult RenameFileInFileSource(const filesources::IFileSourceRef& fileSource,

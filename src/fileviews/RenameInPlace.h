@@ -3,19 +3,43 @@
 // editor (whole name, name, extension, then word by word).
 #pragma once
 
+#include "filesources/FileProperty.h"
 #include "filesources/FileSource.h"
 #include "filesources/FileSourceUtil.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fileviews
 {
 
+// A name the file system stores only literally (through the "\\?\" prefix), after which most
+// programs can neither open nor delete the file: ERROR_INVALID_NAME for a trailing blank or dot,
+// ERROR_BAD_DEVICE for a device name with or without an extension ("CON", "nul.txt", "COM1.log");
+// 0 for any other name.
+uint32_t ReservedFileNameError(std::string_view name);
+
+// A name refused as the shell refuses it: the reason to show is the system's text for the error.
+class EReservedFileName : public filesources::EInvalidFileProperty
+{
+public:
+    EReservedFileName(std::string message, uint32_t systemError)
+        : EInvalidFileProperty(std::move(message))
+        , m_systemError(systemError)
+    {
+    }
+    const char* ClassName() const noexcept override { return "EReservedFileName"; }
+    uint32_t SystemError() const noexcept { return m_systemError; }
+
+private:
+    uint32_t m_systemError;
+};
+
 // Raises filesources::EInvalidFileProperty unless `name` is one name that Windows accepts: not
 // empty, not "." or "..", no path delimiter, no character Windows refuses in a name. So a rename
-// never moves a file to another folder.
+// never moves a file to another folder. A reserved name raises EReservedFileName.
 void CheckNewFileName(std::string_view name);
 
 // Renames one file through the source's set-property operation: rfrRenamed, rfrFailed (also when

@@ -229,6 +229,11 @@ std::string ShortenPathToWidth(std::string_view path, const TextWidthFunc& textW
             if (!part.empty())
                 parts.push_back(part);
         }
+        // The leading "\\" of a network path belongs to its server: without it the label would show a
+        // relative path, and a click on a part would go to one.
+        const size_t leading = path.find_first_not_of('\\');
+        if (!parts.empty() && leading != 0 && leading != std::string_view::npos)
+            parts[0].insert(0, path.substr(0, leading));
         if (parts.size() == 1)
             result = parts[0] + "\\";
         else if (parts.size() > 1)

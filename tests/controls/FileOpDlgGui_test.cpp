@@ -253,6 +253,101 @@ TEST_F(ProgressWindowGui, RowsBarsAndCaptionFollowTheStatistics)
     EXPECT_LT(deleteWindow->ClientHeight(), window->ClientHeight());
 }
 
+// Copying only empty files moves no byte: the caption's percentage, the total bar and the time left
+// follow the files done, where they would stay at "0%", a bouncing marker and the speed alone.
+TEST_F(ProgressWindowGui, EmptyFilesProgressFollowsTheFileCount)
+{
+    TFakeCopy* copy = nullptr;
+    const TOperationHandle a = Add(FreeOperationsQueueId, &copy);
+    TfrmFileOp* window = TfrmFileOp::FindFor(a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForState(a, fsosRunning));
+    TFileSourceCopyOperationStatistics statistics;
+    statistics.TotalFiles = 20000;
+    copy->UpdateStatistics(statistics);
+    const DWORD started = ::GetTickCount();
+    // The time left needs some time to have passed since the start.
+    PumpUntil([started] { return ::GetTickCount() - started > 50; });
+    statistics.DoneFiles = 5000;
+    copy->UpdateStatistics(statistics);
+    window->UpdateTimerEvent();
+    EXPECT_EQ(window->Caption(), "25% Copying");
+    EXPECT_FALSE(window->pbTotal->Marquee());
+    EXPECT_TRUE(window->pbTotal->BarShowText());
+    EXPECT_EQ(window->pbTotal->Position(), ProgressPosition(window->pbTotal->Max(), 5000, 20000));
+    EXPECT_EQ(window->pbTotal->BarText(), "5,000/20,000 (25%)");
+    EXPECT_EQ(window->lblFileCount->Caption(), "5,000 / 20,000");
+    EXPECT_NE(window->lblEstimated->Caption().find("time remaining"), std::string::npos)
+        << window->lblEstimated->Caption();
+}
+
+// Whether this runs under Wine with its windows unmanaged ("Managed" = "N" of its X11 driver).
+bool WineWindowsUnmanaged()
+{
+    if (!::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return false;
+    wchar_t value[8]{};
+    DWORD size = sizeof value;
+    return ::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", RRF_RT_REG_SZ, nullptr, value,
+                          &size) == ERROR_SUCCESS &&
+           (value[0] == L'N' || value[0] == L'n');
+}
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND next = ::GetWindow(upper, GW_HWNDNEXT); next; next = ::GetWindow(next, GW_HWNDNEXT))
+        if (next == lower)
+            return true;
+    return false;
+}
+
+// A click on the main window leaves the progress window above it, where an unowned window would go
+// behind and leave nothing showing that a copy runs. It keeps its own task-bar button.
+TEST_F(ProgressWindowGui, ProgressWindowStaysAboveTheMainWindow)
+{
+    Form main;
+    main.SetCaption("main");
+    main.SetBounds(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    main.Show();
+    TfrmFileOp::SetOwnerWindow(&main);
+    struct ResetOwner
+    {
+        ~ResetOwner() { TfrmFileOp::SetOwnerWindow(nullptr); }
+    } resetOwner;
+    const TOperationHandle a = Add(FreeOperationsQueueId);
+    TfrmFileOp* window = TfrmFileOp::FindFor(a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForState(a, fsosRunning));
+    EXPECT_EQ(::GetWindow(window->Handle(), GW_OWNER), main.Handle());
+    EXPECT_NE(::GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    // The owner going lets the window go on alone, not with it; the windows open then follow a new one.
+    TfrmFileOp::SetOwnerWindow(nullptr);
+    EXPECT_EQ(::GetWindow(window->Handle(), GW_OWNER), nullptr);
+    TfrmFileOp::SetOwnerWindow(&main);
+    EXPECT_EQ(::GetWindow(window->Handle(), GW_OWNER), main.Handle());
+
+    // The owner is what Windows keeps the window above by. Wine draws an unmanaged window (the window
+    // tests' prefixes have no window manager) in the stacking the X server gives it, which knows no
+    // owners: there the click can only be checked where Wine manages its windows itself.
+    if (WineWindowsUnmanaged())
+        GTEST_SKIP() << "Wine: unmanaged windows stack as the X server raises them, whatever their owner";
+
+    // A real click on a corner of the main window that the centred progress window leaves free.
+    RECT frame{};
+    ::GetWindowRect(window->Handle(), &frame);
+    ASSERT_GT(frame.left, 20);
+    ::SetCursorPos(10, frame.top + 10);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == main.Handle(); }));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(::IsWindowVisible(window->Handle()));
+    EXPECT_TRUE(IsAbove(window->Handle(), main.Handle()));
+}
+
 TEST_F(ProgressWindowGui, CancelAsksAndStopsOrLeavesTheStateAsItWas)
 {
     const struct

@@ -168,6 +168,24 @@ TEST_F(OperationKindsTest, StatisticsSetTheProgressByTheirOwnCounters)
         EXPECT_EQ(copy.RetrieveStatistics().BytesPerSecond, 777);
     }
     {
+        // Empty files only: no byte ever moves, so the progress and the time left follow the files.
+        TConcrete<TFileSourceCopyOperation> copy(fsoCopy, source, target, FilesIn("\\from\\", {"a"}), "\\to");
+        copy.body = [&](TConcrete<TFileSourceCopyOperation>& self)
+        {
+            TFileSourceCopyOperationStatistics statistics;
+            statistics.TotalFiles = 20000;
+            self.UpdateStatistics(statistics);
+            g_now += 10 * kSecond;
+            statistics.DoneFiles = 5000;
+            self.UpdateStatistics(statistics);
+            EXPECT_DOUBLE_EQ(self.GetProgress(), 0.25);
+            EXPECT_EQ(self.RetrieveStatistics().BytesPerSecond, 0);
+            EXPECT_NEAR(self.RetrieveStatistics().RemainingTime, 30 * kSecond, 1e-9);
+        };
+        copy.Execute();
+        EXPECT_EQ(copy.GetResult(), fsorFinished);
+    }
+    {
         TConcrete<TFileSourceCalcChecksumOperation> checksum(source, FilesIn("\\d\\", {"a", "b"}), "\\d", "m");
         checksum.SetProgress(0.125);
         TFileSourceCalcChecksumOperationStatistics statistics;

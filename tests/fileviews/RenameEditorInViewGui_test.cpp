@@ -5,6 +5,7 @@
 #include "filesources/FileSourceUtil.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
+#include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,37 @@ TEST_F(RenameEditorInViewGui, RefusedNameShowsTheMessageAndTheEditorStays)
     EXPECT_EQ(m_errors[1], "Cannot rename file b.txt to gone.txt");
     EXPECT_TRUE(view.EditorShown());
     EXPECT_FALSE(OnDisk("gone.txt"));
+}
+
+// A trailing blank or dot and a device name would be created literally through the long-path prefix:
+// refused with the system's reason, as the shell refuses them, and nothing reaches the disk.
+TEST_F(RenameEditorInViewGui, ReservedNamesAreRefusedWithTheSystemsReason)
+{
+    TRenameTestView& view = NewView({vfNoWatch});
+    Rename(view, "b.txt");
+    const struct
+    {
+        const char* name;
+        DWORD error;
+    } cases[] = {{"CON", ERROR_BAD_DEVICE},
+                 {"nul.txt", ERROR_BAD_DEVICE},
+                 {"b.txt.", ERROR_INVALID_NAME},
+                 {"bee.txt ", ERROR_INVALID_NAME}};
+    for (const auto& c : cases)
+    {
+        m_errors.clear();
+        view.Editor().SetText(c.name);
+        Key(view, VK_RETURN);
+        ASSERT_EQ(m_errors.size(), 1u) << c.name;
+        const std::string reason = foundation::GetSystemErrorText(c.error);
+        EXPECT_EQ(m_errors[0],
+                  "Cannot rename file b.txt to " + std::string(c.name) + ":\nInvalid filename (" + reason + ")");
+        EXPECT_TRUE(view.EditorShown()) << c.name;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_root))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a.b.c.txt", "b.txt", "c.txt", "d.txt", "dir"}));
 }
 
 // Up and Down rename the file and move the editor on, with the watcher off; the list is read once,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,65 @@ TEST(CheckNewFileName, RefusesAnythingButOnePlainName)
     const std::vector<std::string> accepted = {"a", "a.b.c.txt", ".hidden", "x y-z_1", "\xC3\xA4rger.txt"};
     for (const std::string& name : accepted)
         EXPECT_NO_THROW(CheckNewFileName(name)) << name;
+}
+
+// Names the file system would store only literally, which most programs then can neither open nor
+// delete: refused with the error whose text the shell shows.
+TEST(CheckNewFileName, RefusesReservedNamesWithTheSystemsError)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t error; // 0: accepted
+    };
+    constexpr uint32_t kInvalidName = 123;
+    constexpr uint32_t kBadDevice = 1200;
+    const Case cases[] = {
+        {"report.txt ", kInvalidName},
+        {"report.", kInvalidName},
+        {"report...", kInvalidName},
+        {"con ", kInvalidName},
+        {"CON", kBadDevice},
+        {"con", kBadDevice},
+        {"nul.txt", kBadDevice},
+        {"NUL.tar.gz", kBadDevice},
+        {"Nul .txt", kBadDevice},
+        {"prn", kBadDevice},
+        {"aux.c", kBadDevice},
+        {"COM1", kBadDevice},
+        {"lpt9.log", kBadDevice},
+        {"com0", kBadDevice},
+        {"COM\xC2\xB9", kBadDevice},
+        {"lpt\xC2\xB3.txt", kBadDevice},
+        {"console", 0},
+        {"conx.txt", 0},
+        {"nul_", 0},
+        {"COM10", 0},
+        {"LPT", 0},
+        {"com\xC2\xB4", 0},
+        {"a.con", 0},
+        {".hidden", 0},
+        {" leading.txt", 0},
+        {"a..b", 0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ReservedFileNameError(c.name), c.error) << c.name;
+        if (c.error == 0)
+        {
+            EXPECT_NO_THROW(CheckNewFileName(c.name)) << c.name;
+            continue;
+        }
+        try
+        {
+            CheckNewFileName(c.name);
+            ADD_FAILURE() << c.name << " accepted";
+        }
+        catch (const EReservedFileName& error)
+        {
+            EXPECT_EQ(error.SystemError(), c.error) << c.name;
+        }
+    }
 }
 
 TEST(RenameFileInFileSource, AnInvalidNameNeverReachesTheSource)

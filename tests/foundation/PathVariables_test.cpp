@@ -123,6 +123,13 @@ TEST(PathUtilities, ShortenPathToWidth)
         {"C:\\", 100, "C:\\"},
         {"averyverylongname", 200, "averyverylongname"},
         {"averyverylongname", 100, "averyve..."},
+        // A network path keeps its "\\", which belongs to the server name.
+        {"\\\\server\\share\\projects\\report.txt", 400, "\\\\server\\share\\projects\\report.txt"},
+        {"\\\\server\\share\\projects\\report.txt", 300, "\\\\server\\share\\..\\report.txt"},
+        {"\\\\server\\share\\projects\\report.txt", 230, "\\\\server\\..\\report.txt"},
+        {"\\\\server\\share\\", 400, "\\\\server\\share"},
+        {"\\\\server", 400, "\\\\server\\"},
+        {"\\\\?\\UNC\\server\\share\\x", 400, "\\\\?\\UNC\\server\\share\\x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(foundation::ShortenPathToWidth(c.path, &TenPixelsPerCharacter, c.width), c.shortened)

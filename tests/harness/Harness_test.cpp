@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -144,6 +145,58 @@ TEST(HarnessTest, ZlibIsLinkedStatically)
     EXPECT_NE(std::find(names.begin(), names.end(), "KERNEL32.dll"), names.end());
     for (const std::string& name : names)
         EXPECT_NE(_stricmp(name.c_str(), "zlib1.dll"), 0) << name;
+}
+
+// What `text` draws as in the message font, regular or bold, as pixels of a small white bitmap.
+std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    LOGFONTW face = metrics.lfMessageFont;
+    face.lfHeight = -24;
+    face.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    constexpr int kWidth = 160, kHeight = 40;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(::GetDC(nullptr), kWidth, kHeight);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HFONT font = ::CreateFontIndirectW(&face);
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT all{0, 0, kWidth, kHeight};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::TextOutW(dc, 2, 2, text, static_cast<int>(std::wcslen(text)));
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels.push_back(::GetPixel(dc, x, y));
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(font);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+// Names in other scripts are drawn in the user-interface font, regular (tabs, path label) and bold (the
+// panels' default), through the prefix's font links (scripts/wine-font-links), not as the empty box
+// that a character of no font gives.
+TEST(HarnessTest, TheUserInterfaceFontFallsBackToOtherScripts)
+{
+    const std::pair<const char*, const wchar_t*> scripts[] = {{"Japanese", L"\x65E5\x672C\x8A9E"},
+                                                              {"Chinese", L"\x4E2D\x6587"},
+                                                              {"Korean", L"\xD55C\xAD6D\xC5B4"},
+                                                              {"Arabic", L"\x0639\x0631\x0628\x064A"},
+                                                              {"Devanagari", L"\x0939\x093F\x0928\x094D\x0926\x0940"}};
+    for (const bool bold : {false, true})
+    {
+        // A private-use character that no font has: the box a missing character is drawn as.
+        const std::vector<COLORREF> box = DrawnInMessageFont(L"\xE000", bold);
+        for (const auto& [script, text] : scripts)
+        {
+            const std::wstring first(text, 1);
+            EXPECT_NE(DrawnInMessageFont(first.c_str(), bold), box) << script << (bold ? " bold" : "");
+        }
+    }
 }
 
 } // namespace

@@ -17,8 +17,10 @@ inline std::string WidgetSetLibraryVersion;
 inline std::string LegalNoticeText;
 
 constexpr const char* kRevisionText = "Unknown";
-constexpr const char* kCommitText = "Unknown";
-constexpr const char* kBuildDate = "2026/09/28";
+// Stamped by the build (cmake/BuildStamp.cmake): `git rev-parse --short HEAD` or "Unknown", and the
+// date as "2026/12/29".
+extern const char* const kCommitText;
+extern const char* const kBuildDate;
 constexpr const char* kTargetText = "x86_64-Win64-";
 constexpr const char* kWidgetSetName = "win32/win64";
 std::string ToolkitVersionText();

@@ -288,6 +288,16 @@ void TDrivesListPopup::OnExit()
         ClosePopup();
 }
 
+LRESULT TDrivesListPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The popup opens on a key held with Alt (Alt+F1) whose press the hot keys took, so the system
+    // never saw a key between Alt's press and its release: the release would put the window into menu
+    // mode, and the first Escape would only end that. Alt released here enters no menu.
+    if (message == WM_SYSKEYUP && (wParam == VK_MENU || wParam == VK_LMENU || wParam == VK_RMENU))
+        return 0;
+    return StringGrid::WindowProc(message, wParam, lParam);
+}
+
 void TDrivesListPopup::DrawCellContent(Canvas& canvas, int col, int row, const Rect& rect, unsigned state)
 {
     if (col != dpcIcon)

@@ -50,6 +50,7 @@ public:
     bool WantsKey(std::uint16_t key, unsigned shift) const override;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(framework::Canvas& canvas) override;
     bool OnKeyDown(std::uint16_t& key, unsigned shift) override;
     bool OnKeyPress(std::string& character) override;

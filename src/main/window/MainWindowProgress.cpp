@@ -116,10 +116,12 @@ void TfrmMain::InstallProgressEvents()
     m_progressListenerAdded = true;
     m_logHost = std::make_unique<TMainLogWindowHost>(*this);
     foundation::SetLogWindowHost(m_logHost.get());
+    controls::TfrmFileOp::SetOwnerWindow(this);
 }
 
 void TfrmMain::EndProgressEvents() noexcept
 {
+    controls::TfrmFileOp::SetOwnerWindow(nullptr);
     if (m_logHost)
     {
         foundation::SetLogWindowHost(nullptr);

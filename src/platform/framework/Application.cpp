@@ -514,7 +514,8 @@ void Application::HintMouseMove(Control* control)
 
 void Application::HintMouseLeave(Control* control)
 {
-    if (control != m_hintControl)
+    // The hint may be a disabled child's that the control showed (Control's mouse move).
+    if (!m_hintControl || (control != m_hintControl && m_hintControl->Parent() != control))
         return;
     m_hintControl = nullptr;
     CancelHint();

@@ -94,6 +94,17 @@ void Font::Changed()
         onChange();
 }
 
+bool Font::IsDefaultFontName(std::string_view name) noexcept
+{
+    constexpr std::string_view kDefault = "default";
+    if (name.size() != kDefault.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if ((name[i] | 0x20) != kDefault[i])
+            return false;
+    return true;
+}
+
 LOGFONTW Font::MakeLogFont(int dpi) const
 {
     NONCLIENTMETRICSW metrics{};
@@ -104,7 +115,9 @@ LOGFONTW Font::MakeLogFont(int dpi) const
         metrics.lfMessageFont.lfHeight = ::MulDiv(metrics.lfMessageFont.lfHeight, dpi, 96);
     }
     LOGFONTW font = metrics.lfMessageFont;
-    if (!m_name.empty())
+    // "default" names the message font, as the settings' default fonts say: given to the system as a
+    // face it would be a face of no font, the mapper's arbitrary choice, which no font link extends.
+    if (!m_name.empty() && !IsDefaultFontName(m_name))
     {
         const std::wstring face = Widen(m_name);
         std::wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);

@@ -37,7 +37,9 @@ public:
     Font(const Font& other);
     Font& operator=(const Font& other);
 
-    const std::string& Name() const noexcept { return m_name; } // empty: the system's message font
+    // Empty or "default" (any case): the system's message font.
+    const std::string& Name() const noexcept { return m_name; }
+    static bool IsDefaultFontName(std::string_view name) noexcept;
     void SetName(std::string name);
     int PointSize() const noexcept { return m_pointSize; } // 0: the system's size
     void SetPointSize(int pointSize);

@@ -512,7 +512,14 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         OnMouseMove(MouseShift(wParam), point);
-        Application::Instance().HintMouseMove(this);
+        // A disabled child gets no mouse input, its parent does; its hint is still the one to show, as
+        // a tool bar shows the tip of a command that cannot run now.
+        Control* hinted = this;
+        if (HWND child = ::ChildWindowFromPointEx(m_handle, POINT{point.x, point.y}, CWP_SKIPINVISIBLE);
+            child && child != m_handle && !::IsWindowEnabled(child))
+            if (Control* control = FromHandle(child))
+                hinted = control;
+        Application::Instance().HintMouseMove(hinted);
         break;
     }
     case WM_MOUSELEAVE:

@@ -321,6 +321,8 @@ void PageControl::PageCaptionChanged(TabSheet& page)
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     ::SendMessageW(Handle(), TCM_SETITEMW, static_cast<WPARAM>(it - sheets.begin()), reinterpret_cast<LPARAM>(&item));
+    // Else the tail of a longer old caption stays painted (see Notebook::PageCaptionChanged).
+    ::InvalidateRect(Handle(), nullptr, TRUE);
     LayoutChanged();
 }
 

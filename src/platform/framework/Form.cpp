@@ -115,7 +115,14 @@ void Form::FillCreateParams(CreateParams& params)
     params.ownClass = true;
     params.style = WindowStyle();
     params.exStyle = WindowExStyle();
-    params.parent = m_modalParent;
+    params.parent = m_modalParent ? m_modalParent : m_popupParent;
+}
+
+void Form::SetPopupParent(HWND owner)
+{
+    m_popupParent = owner;
+    if (Handle() && !m_modal)
+        ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
 }
 
 Size Form::FrameSize() const
@@ -660,6 +667,8 @@ int Form::ShowModal()
             if (previousFocus && ::IsWindow(previousFocus))
                 ::SetFocus(previousFocus);
             form.m_modalParent = nullptr;
+            if (form.m_popupParent && form.Handle() && ::IsWindow(form.Handle()))
+                ::SetWindowLongPtrW(form.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(form.m_popupParent));
         }
     } restore{*this, disabled, parent, previousFocus};
 

@@ -137,6 +137,10 @@ public:
     ModalScope GetModalScope() const noexcept { return m_modalScope; }
     void SetModalScope(ModalScope scope) { m_modalScope = scope; }
     HWND ModalParent() const noexcept { return m_modalParent; }
+    // A top-level window this one stays above while it is not modal (the system's owner); null: none.
+    // The form keeps its own task-bar button.
+    HWND PopupParent() const noexcept { return m_popupParent; }
+    void SetPopupParent(HWND owner);
 
     // The density the layout values are in now; the design density is what the code gives them in.
     int CurrentDpi() const noexcept { return m_dpi; }
@@ -217,6 +221,7 @@ private:
     ModalScope m_modalScope = ModalScope::Owner;
     int m_modalResult = 0;
     HWND m_modalParent = nullptr;
+    HWND m_popupParent = nullptr;
     MainMenu* m_menu = nullptr;
     Control* m_activeControl = nullptr;
     Control* m_focusedControl = nullptr;

@@ -319,6 +319,9 @@ void Notebook::PageCaptionChanged(NotebookPage& page)
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
     ::SendMessageW(Handle(), TCM_SETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    // The control repaints only up to its new last tab: after a shorter caption the tail of the
+    // longer one would stay on the strip.
+    ::InvalidateRect(Handle(), nullptr, TRUE);
     // A longer caption may take another row of tabs, and the pages less room.
     LayoutChanged();
 }

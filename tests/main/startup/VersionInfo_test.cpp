@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
 namespace
 {
 
@@ -71,16 +74,26 @@ TEST(VersionText, ListsTheLinesInOrder)
     startup::OSVersionText = "Windows 10 x86_64";
     const std::string text = startup::GetVersionText();
     EXPECT_TRUE(text.starts_with("Velmora\r\n"));
-    const char* lines[] = {"\r\nVersion: 1.2.0\r\n", "\r\nRevision: Unknown\r\n", "\r\nCommit: Unknown\r\n",
-                           "\r\nBuild: 2026/09/28\r\n", "\r\nPlatform: x86_64-Win64-win32/win64\r\n"};
+    const std::string lines[] = {"\r\nVersion: 1.2.0\r\n", "\r\nRevision: Unknown\r\n",
+                                 "\r\nCommit: " + std::string(startup::kCommitText) + "\r\n",
+                                 "\r\nBuild: " + std::string(startup::kBuildDate) + "\r\n",
+                                 "\r\nPlatform: x86_64-Win64-win32/win64\r\n"};
     std::size_t at = 0;
-    for (const char* line : lines)
+    for (const std::string& line : lines)
     {
         const auto found = text.find(line, at);
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
     EXPECT_TRUE(text.ends_with("\r\nSystem: Windows 10 x86_64"));
+}
+
+// The build stamps these (cmake/BuildStamp.cmake, whose own test checks the values against git).
+TEST(VersionText, BuildDateAndCommitAreStamped)
+{
+    EXPECT_TRUE(std::regex_match(startup::kBuildDate, std::regex("20[0-9]{2}/[01][0-9]/[0-3][0-9]")))
+        << startup::kBuildDate;
+    EXPECT_TRUE(std::regex_match(startup::kCommitText, std::regex("[0-9a-f]{4,40}|Unknown"))) << startup::kCommitText;
 }
 
 TEST(ServerNames, CountTheTrailingNumberUp)

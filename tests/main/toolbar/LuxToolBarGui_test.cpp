@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace toolbar
 {
@@ -87,6 +89,45 @@ TEST_F(LuxToolBarGui, TheMostDerivedExecutorRunsOnceAClickAndTheActionNever)
     EXPECT_EQ(actionRuns, 0);
     ClickWithMouse(*programButton);
     EXPECT_EQ(ran, (std::vector<std::string>{"command", "normal"}));
+}
+
+// The real mouse resting on a button shows its tool tip, also on the button of a command that cannot
+// run now: a disabled button's window hears no mouse, the bar does.
+TEST_F(LuxToolBarGui, AButtonUnderTheMouseShowsItsToolTipEvenWhenDisabled)
+{
+    test::FakeFormCommands commands;
+    framework::Action& action = form.Make<framework::Action>();
+    action.SetHint("Copy files");
+    action.SetEnabled(false);
+    commands.action = &action;
+    auto command = std::make_unique<TLUXCommandItem>(&commands);
+    command->SetCommand("cm_Copy");
+    TLUXToolButton* commandButton = bar->AddButton(std::move(command));
+    form.RunLayout();
+    ASSERT_FALSE(::IsWindowEnabled(commandButton->Handle()));
+    framework::Application& application = framework::Application::Instance();
+    application.hintPause = 50;
+    std::vector<std::string> hints;
+    application.onHint = [&](const std::string& hint) { hints.push_back(hint); };
+    const framework::Point centre =
+        commandButton->ClientToScreen({commandButton->Width() / 2, commandButton->Height() / 2});
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(centre.x * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(centre.y * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &input, sizeof input);
+    const bool shown = PumpUntil(
+        []
+        {
+            HWND hint = ::FindWindowW(L"RavlenHint", nullptr);
+            return hint && ::IsWindowVisible(hint);
+        });
+    application.onHint = nullptr;
+    application.hintPause = 500;
+    application.CancelHint();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(hints, std::vector<std::string>{"Copy files"});
 }
 
 TEST_F(LuxToolBarGui, AMenuButtonWithoutExecutorDropsItsMenuBelowItself)

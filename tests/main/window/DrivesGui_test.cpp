@@ -197,6 +197,39 @@ TEST_F(DrivesGui, ThePopupOpensUnderTheDriveButtonAndTheLetterZOpensZ)
     popup.ClosePopup();
 }
 
+void SendKey(WORD key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof input);
+}
+
+// Alt+F1 opens the popup on a press the hot keys take, so the system sees no key between Alt's press
+// and its release: the release put the window into menu mode, and the first Escape only ended that.
+TEST_F(DrivesGui, TheFirstEscapeAfterAltF1ClosesThePopup)
+{
+    TfrmMain& window = MakeWindow();
+    TDrivesListPopup& popup = *window.DrivesListPopup;
+    ::SetForegroundWindow(window.Handle());
+    window.FrameLeft()->SetFocus();
+    Settle();
+    ASSERT_EQ(::GetForegroundWindow(), window.Handle());
+    SendKey(VK_MENU, true);
+    Settle();
+    // What the hot key of F1 runs while Alt is held; F1's press reaches no one else.
+    window.ShowDrivesList(0);
+    ASSERT_TRUE(popup.Visible());
+    ASSERT_TRUE(popup.Focused());
+    // Queued together: a menu mode would take the Escape inside its own loop.
+    SendKey(VK_MENU, false);
+    SendKey(VK_ESCAPE, true);
+    SendKey(VK_ESCAPE, false);
+    EXPECT_TRUE(PumpUntil([&] { return !popup.Visible(); }));
+    popup.ClosePopup();
+}
+
 TEST_F(DrivesGui, ThePopupFollowsTheMouseChoosesByClickAndClosesOnAClickOutside)
 {
     TfrmMain& window = MakeWindow();

@@ -731,6 +731,25 @@ TEST_F(FormGui, PageControlShowsOnlyTheActivePageInsideItsTabs)
     EXPECT_EQ(::SendMessageW(pages.Handle(), TCM_GETCURSEL, 0, 0), 1);
 }
 
+// The settings' default fonts are named "default": that is the message font, whose face the system's
+// font links extend to the other scripts, and never a face of no font left to the mapper.
+TEST_F(FormGui, TheDefaultFontNameIsTheMessageFont)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    for (const char* name : {"default", "Default", ""})
+    {
+        const Font font(name, 10);
+        LOGFONTW made{};
+        ASSERT_NE(::GetObjectW(font.Handle(96), sizeof made, &made), 0) << name;
+        EXPECT_STREQ(made.lfFaceName, metrics.lfMessageFont.lfFaceName) << name;
+    }
+    LOGFONTW named{};
+    ASSERT_NE(::GetObjectW(Font("Courier New", 10).Handle(96), sizeof named, &named), 0);
+    EXPECT_STREQ(named.lfFaceName, L"Courier New");
+}
+
 TEST_F(FormGui, HintsShowAfterThePauseAndTellTheirLongPart)
 {
     Form form;

@@ -121,6 +121,37 @@ TEST_F(NotebookGui, TabsAreFoundAtTheirRectanglesInEveryArrangement)
     }
 }
 
+// A shorter caption leaves nothing of the longer one on the strip: where the old tab ended, the
+// strip shows only its background once the control has painted what it was told to.
+TEST_F(NotebookGui, AShorterCaptionLeavesNoTailOfTheOldOne)
+{
+    Form form;
+    form.SetClientSize(500, 120);
+    Notebook& notebook = form.Add<Notebook>();
+    notebook.SetAlign(Align::Client);
+    notebook.AddPage("One");
+    notebook.AddPage("left Videos and more videos");
+    form.Show();
+    form.RunLayout();
+    ::UpdateWindow(form.Handle());
+    const Rect before = notebook.TabRect(1);
+    notebook.Page(1)->SetText("left");
+    ::UpdateWindow(notebook.Handle());
+    const Rect after = notebook.TabRect(1);
+    ASSERT_LT(after.right + 20, before.right);
+
+    HDC dc = ::GetDC(notebook.Handle());
+    const COLORREF background = ::GetPixel(dc, after.right + 8, before.top + 4);
+    int differing = 0;
+    for (int x = after.right + 8; x < before.right - 4; ++x)
+        for (int y = before.top + 3; y < before.bottom - 3; ++y)
+            if (::GetPixel(dc, x, y) != background)
+                ++differing;
+    ::ReleaseDC(notebook.Handle(), dc);
+    EXPECT_EQ(differing, 0);
+    form.Hide();
+}
+
 TEST_F(NotebookGui, CloseButtonsAndDoubleClicksReportTheirTabWithoutTurningToIt)
 {
     Form form;

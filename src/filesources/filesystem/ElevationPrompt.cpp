@@ -80,9 +80,12 @@ TfrmElevation::TfrmElevation()
     chkElevateAll->SetAutoSize(true);
     chkElevateAll->GetBorderSpacing().top = 10;
     chkElevateAll->SetChecked(true);
+    chkElevateAll->onChange = [this](CheckBox&) { tickChanged = true; };
 
     onShow = [this](Form&)
     {
+        // Giving the box its window sets its tick again: only what comes after is the user's.
+        tickChanged = false;
         std::function<void(TfrmElevation&)> hook;
         {
             const std::lock_guard lock(s_hookLock);
@@ -93,11 +96,11 @@ TfrmElevation::TfrmElevation()
     };
 }
 
-TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll) noexcept
+TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll, bool tickChanged) noexcept
 {
     if (modalResult == mrOk)
         return elevateAll ? msmbAll : msmbOK;
-    return elevateAll ? msmbSkipAll : msmbSkip;
+    return elevateAll && tickChanged ? msmbSkipAll : msmbSkip;
 }
 
 TMyMsgButton ShowElevationForm(const std::string& title, const std::string& text)
@@ -115,7 +118,7 @@ TMyMsgButton ShowElevationForm(const std::string& title, const std::string& text
             if (icon != nullptr)
                 form.imgShield->SetBitmap(Bitmap::FromIcon(icon, ::GetSystemMetrics(SM_CXICON)));
             const int result = form.ShowModal();
-            answer = ElevationAnswer(result, form.chkElevateAll->Checked());
+            answer = ElevationAnswer(result, form.chkElevateAll->Checked(), form.tickChanged);
             Application::Instance().RemoveAsyncCalls(&form);
         });
     return answer;

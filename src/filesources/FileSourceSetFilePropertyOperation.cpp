@@ -90,6 +90,13 @@ void TFileSourceSetFilePropertyOperation::SetProperties(int index, TFile& file, 
             TFileProperty* newProperty = templateFile ? templateFile->GetProperty(type) : m_newProperties[type].get();
             if (!newProperty)
                 break;
+            // The template belongs to the caller and serves every target: its value is adjusted in a copy.
+            std::unique_ptr<TFileProperty> adjusted;
+            if (templateFile && type == fpAttributes && (IncludeAttributes != 0 || ExcludeAttributes != 0))
+            {
+                adjusted = newProperty->Clone();
+                newProperty = adjusted.get();
+            }
             if (auto* attributes = dynamic_cast<TFileAttributesProperty*>(newProperty);
                 attributes && (IncludeAttributes != 0 || ExcludeAttributes != 0))
             {

@@ -24,6 +24,7 @@ std::function<void(TfrmElevation&)> s_shownHook;
 
 } // namespace
 
+// Every control has its name, so that a language file reaches its texts by it.
 TfrmElevation::TfrmElevation()
 {
     SetBorderStyle(BorderStyle::Dialog);
@@ -34,11 +35,13 @@ TfrmElevation::TfrmElevation()
 
     // The buttons go first along the bottom, so that the shield and the text share the room above.
     ButtonPanel = &Add<Panel>();
+    ButtonPanel->SetName("ButtonPanel");
     ButtonPanel->SetBevelOuter(Bevel::None);
     ButtonPanel->SetAlign(Align::Bottom);
     ButtonPanel->SetAutoSize(true);
     ButtonPanel->GetBorderSpacing().top = 10;
     btnCancel = &ButtonPanel->Add<Button>();
+    btnCancel->SetName("btnCancel");
     btnCancel->SetCaption("Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
@@ -46,6 +49,7 @@ TfrmElevation::TfrmElevation()
     btnCancel->GetConstraints().minWidth = 75;
     btnCancel->SetAlign(Align::Right);
     btnOK = &ButtonPanel->Add<Button>();
+    btnOK->SetName("btnOK");
     btnOK->SetCaption("OK");
     btnOK->SetDefault(true);
     btnOK->SetModalResult(mrOk);
@@ -57,6 +61,7 @@ TfrmElevation::TfrmElevation()
     SetCancelButton(btnCancel);
 
     imgShield = &Add<Image>();
+    imgShield->SetName("imgShield");
     imgShield->SetAlign(Align::Left);
     imgShield->SetBounds(0, 0, 32, 32);
     imgShield->SetCenter(true);
@@ -68,6 +73,7 @@ TfrmElevation::TfrmElevation()
     content.SetAutoSize(true);
 
     lblText = &content.Add<Label>();
+    lblText->SetName("lblText");
     lblText->SetAlign(Align::Top);
     lblText->SetShowAccelChar(false);
     lblText->GetConstraints().maxWidth = 520;
@@ -75,6 +81,7 @@ TfrmElevation::TfrmElevation()
     lblText->SetAutoSize(true);
 
     chkElevateAll = &content.Add<CheckBox>();
+    chkElevateAll->SetName("chkElevateAll");
     chkElevateAll->SetCaption("Do this for &all current objects");
     chkElevateAll->SetAlign(Align::Top);
     chkElevateAll->SetAutoSize(true);

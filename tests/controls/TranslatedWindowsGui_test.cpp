@@ -1,0 +1,226 @@
+// The program's windows and dialogs under a complete translation: every catalogue text and every text
+// of a named control is replaced by a marked one, and each window is opened in the states that show
+// its texts. A visible text with a letter in it but no mark is English that no language file reaches.
+// Windows join the table below as they are built.
+#include "config/Language.h"
+#include "controls/DialogScript.h"
+#include "controls/FakeOperation.h"
+#include "controls/FileOpDlg.h"
+#include "controls/LUXProgressBar.h"
+#include "controls/MkDirDlg.h"
+#include "filesources/OperationServices.h"
+#include "filesources/OperationsManager.h"
+#include "filesources/filesystem/ElevationPrompt.h"
+#include "foundation/ResourceStrings.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/Translation.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace controls
+{
+namespace
+{
+
+using namespace filesources;
+using namespace framework;
+using namespace testing_support;
+using progress_testing::TFakeOperation;
+
+constexpr const char* kMarkOpen = "\xC2\xAB";  // «
+constexpr const char* kMarkClose = "\xC2\xBB"; // »
+
+std::string Marked(std::string_view text)
+{
+    return kMarkOpen + std::string(text) + kMarkClose;
+}
+
+bool IsMarkedOrHasNoWords(const std::string& text)
+{
+    if (text.find(kMarkOpen) != std::string::npos)
+        return true;
+    for (const char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+    return true;
+}
+
+// The texts a user sees in the form: captions of the visible controls and the texts over the bars.
+void CollectVisibleTexts(Control& control, const std::string& path, std::vector<std::string>& unmarked)
+{
+    if (!control.Visible())
+        return;
+    std::string text;
+    if (dynamic_cast<Form*>(&control) || dynamic_cast<ButtonControl*>(&control) || dynamic_cast<Label*>(&control) ||
+        dynamic_cast<GroupBox*>(&control))
+        text = control.Text();
+    else if (auto* panel = dynamic_cast<Panel*>(&control); panel && panel->ShowCaption())
+        text = control.Text();
+    else if (auto* bar = dynamic_cast<TLUXProgressBar*>(&control); bar && bar->BarShowText())
+        text = bar->BarText();
+    const std::string where = path + (control.Name().empty() ? std::string(".?") : "." + control.Name());
+    if (!IsMarkedOrHasNoWords(text))
+        unmarked.push_back(where + ": \"" + text + "\"");
+    for (Control* child : control.Controls())
+        CollectVisibleTexts(*child, where, unmarked);
+}
+
+std::string UnmarkedTexts(Form& form)
+{
+    std::vector<std::string> unmarked;
+    CollectVisibleTexts(form, FormClassName(form), unmarked);
+    std::string joined;
+    for (const std::string& line : unmarked)
+        joined += line + "\n";
+    return joined;
+}
+
+class TranslatedWindowsGui : public framework::testing_support::GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        framework::testing_support::GuiTestFixture::SetUp();
+        InstallDialogs();
+        InstallProgressWindows();
+        OperationSettings().ProgressKind = 0;
+        SetBarTextSupport([] { return true; });
+        // What a language file that translates everything does: the catalogue first, then the texts
+        // derived from it, and the windows' texts by their identifiers (an unnamed control's text is
+        // found only when it is a catalogue text).
+        for (foundation::ResourceString* string : foundation::RegisteredResourceStrings())
+        {
+            ASSERT_TRUE(string->SetTranslation(Marked(string->English()))) << string->Identifier();
+            m_catalogue.insert(string->English());
+        }
+        config::ApplyLanguageTexts();
+        LoadMsgBoxCaptions();
+        m_savedTranslator = GetTextTranslator();
+        SetTextTranslator(
+            [this](std::string_view identifier, std::string_view text)
+            {
+                if (!identifier.empty() || m_catalogue.count(std::string(text)))
+                    return Marked(text);
+                return std::string(text);
+            });
+    }
+    void TearDown() override
+    {
+        SetTextTranslator(m_savedTranslator);
+        foundation::ResetResourceStrings();
+        config::ApplyLanguageTexts();
+        LoadMsgBoxCaptions();
+        SetBarTextSupport(nullptr);
+        framework::testing_support::GuiTestFixture::TearDown();
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
+    {
+        const DWORD deadline = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+        while (!done())
+        {
+            if (static_cast<LONG>(::GetTickCount() - deadline) > 0)
+                return false;
+            Application::Instance().ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    std::set<std::string> m_catalogue;
+    TextTranslator m_savedTranslator;
+};
+
+using TFakeCopy = TFakeOperation<TFileSourceCopyOperationStatistics>;
+
+// The progress window of a copy in a sequential queue, with every row, the speed and the time left,
+// and its cancel question.
+TEST_F(TranslatedWindowsGui, TheProgressWindowAndItsCancelQuestion)
+{
+    // The operation's description is a catalogue text in the program; file names are data.
+    auto owned = std::make_unique<TFakeCopy>(fsoCopy, Marked("Copying"));
+    TFakeCopy* copy = owned.get();
+    const TOperationHandle handle = OperationsManager().AddOperationToQueue(std::move(owned), 1, false);
+    TfrmFileOp* window = TfrmFileOp::FindFor(handle);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            TOperationsManagerItem* item = OperationsManager().GetItemByHandle(handle);
+            return item && item->Operation().GetState() == fsosRunning;
+        }));
+    TFileSourceCopyOperationStatistics statistics;
+    statistics.CurrentFileFrom = "1:\\2\\3";
+    statistics.CurrentFileTo = "4:\\5\\6";
+    statistics.TotalBytes = 1000;
+    statistics.DoneBytes = 450;
+    statistics.CurrentFileTotalBytes = 100;
+    statistics.CurrentFileDoneBytes = 50;
+    statistics.TotalFiles = 10;
+    statistics.DoneFiles = 4;
+    statistics.BytesPerSecond = 100;
+    statistics.RemainingTime = 5.0 / 86400.0;
+    copy->UpdateStatistics(statistics);
+    window->UpdateTimerEvent();
+    EXPECT_NE(window->lblEstimated->Caption().find("time remaining"), std::string::npos)
+        << window->lblEstimated->Caption();
+    EXPECT_EQ(UnmarkedTexts(*window), "");
+
+    DialogScript script;
+    std::string question;
+    script.OnBox(Marked("Are you sure that you want to cancel this operation?"),
+                 [&](TfrmMsg& box)
+                 {
+                     question = UnmarkedTexts(box);
+                     if (Button* no = ButtonOf(box, msmbNo))
+                         PostClick(*no);
+                 });
+    script.Start();
+    EXPECT_FALSE(window->CancelOperation());
+    EXPECT_TRUE(script.Finished()) << "the question is not in the catalogue";
+    EXPECT_EQ(question, "");
+
+    copy->finish = true;
+    EXPECT_TRUE(PumpUntil([] { return OperationsManager().GetOperationsCount() == 0; }));
+    EXPECT_TRUE(PumpUntil([handle] { return !TfrmFileOp::IsOpenedFor(handle); }));
+    // Let the closed window be freed.
+    PumpUntil([] { return false; }, 200);
+}
+
+// The question before a call is repeated with administrator rights.
+TEST_F(TranslatedWindowsGui, TheElevationPrompt)
+{
+    std::string unmarked = "not shown";
+    SetElevationPromptShownHook(
+        [&](TfrmElevation& form)
+        {
+            unmarked = UnmarkedTexts(form);
+            ::PostMessageW(form.btnCancel->Handle(), BM_CLICK, 0, 0);
+        });
+    TMyMsgButton answer = msmbNone;
+    bool done = false;
+    std::thread worker(
+        [&]
+        {
+            answer = ShowElevationForm(Marked("Access denied."), Marked("You need administrator rights"));
+            done = true;
+        });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    worker.join();
+    SetElevationPromptShownHook(nullptr);
+    EXPECT_EQ(answer, msmbSkip);
+    EXPECT_EQ(unmarked, "");
+}
+
+} // namespace
+} // namespace controls

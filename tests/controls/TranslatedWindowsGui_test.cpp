@@ -45,13 +45,28 @@ std::string Marked(std::string_view text)
     return kMarkOpen + std::string(text) + kMarkClose;
 }
 
+// Whether every letter of the text stands between marks: a line built of translated parts and of
+// data without letters (numbers, sizes, letter-free names) passes, English around a mark does not.
 bool IsMarkedOrHasNoWords(const std::string& text)
 {
-    if (text.find(kMarkOpen) != std::string::npos)
-        return true;
-    for (const char c : text)
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+    const std::string open = kMarkOpen;
+    const std::string close = kMarkClose;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.compare(i, open.size(), open) == 0)
+        {
+            ++depth;
+            i += open.size() - 1;
+        }
+        else if (text.compare(i, close.size(), close) == 0)
+        {
+            depth -= depth > 0;
+            i += close.size() - 1;
+        }
+        else if (depth == 0 && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
             return false;
+    }
     return true;
 }
 
@@ -78,7 +93,10 @@ void CollectVisibleTexts(Control& control, const std::string& path, std::vector<
 std::string UnmarkedTexts(Form& form)
 {
     std::vector<std::string> unmarked;
-    CollectVisibleTexts(form, FormClassName(form), unmarked);
+    if (!IsMarkedOrHasNoWords(form.Text()))
+        unmarked.push_back(FormClassName(form) + ": \"" + form.Text() + "\"");
+    for (Control* child : form.Controls())
+        CollectVisibleTexts(*child, FormClassName(form), unmarked);
     std::string joined;
     for (const std::string& line : unmarked)
         joined += line + "\n";

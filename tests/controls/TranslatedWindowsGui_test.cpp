@@ -240,5 +240,31 @@ TEST_F(TranslatedWindowsGui, TheElevationPrompt)
     EXPECT_EQ(unmarked, "");
 }
 
+// The make-directory dialog, with the example of the extended syntax.
+TEST_F(TranslatedWindowsGui, TheMakeDirectoryDialog)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmMkDir* dialog = OpenForm<TfrmMkDir>();
+            if (dialog == nullptr)
+                return false;
+            dialog->cbMkDir->SetText("1\\2");
+            dialog->cbExtended->SetChecked(true);
+            dialog->RefreshExample();
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    config::THistoryList history;
+    std::string name;
+    EXPECT_FALSE(ShowMkDir(history, name));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
 } // namespace
 } // namespace controls

@@ -3,6 +3,8 @@
 // its texts. A visible text with a letter in it but no mark is English that no language file reaches.
 // Windows join the table below as they are built.
 #include "config/Language.h"
+#include "controls/ConfirmCommandLine.h"
+#include "controls/DeleteDlg.h"
 #include "controls/DialogScript.h"
 #include "controls/FakeOperation.h"
 #include "controls/FileOpDlg.h"
@@ -262,6 +264,56 @@ TEST_F(TranslatedWindowsGui, TheMakeDirectoryDialog)
     config::THistoryList history;
     std::string name;
     EXPECT_FALSE(ShowMkDir(history, name));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
+// The question before a deletion, with its queue buttons; the program's name in its caption is no
+// text to translate.
+TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
+{
+    const std::string title = Application::Instance().Title();
+    Application::Instance().SetTitle(Marked("Ravlen"));
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmDeleteDlg* dialog = OpenForm<TfrmDeleteDlg>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    int32_t queueId = -1;
+    EXPECT_FALSE(ShowDeleteDialog(Marked("Delete selected files?"), {}, queueId));
+    EXPECT_TRUE(script.Finished());
+    Application::Instance().SetTitle(title);
+    EXPECT_EQ(unmarked, "");
+}
+
+// The confirmation of a command line, its parameters and its folder.
+TEST_F(TranslatedWindowsGui, TheCommandLineConfirmation)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmConfirmCommandLine* dialog = OpenForm<TfrmConfirmCommandLine>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    std::string commandLine = "1.2";
+    std::string parameters = "3";
+    std::string folder = "4:\\";
+    EXPECT_FALSE(ShowConfirmCommandLine(commandLine, parameters, folder));
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(unmarked, "");
 }

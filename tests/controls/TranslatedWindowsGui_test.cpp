@@ -318,5 +318,28 @@ TEST_F(TranslatedWindowsGui, TheCommandLineConfirmation)
     EXPECT_EQ(unmarked, "");
 }
 
+// The program's message box with every button it knows (more than a box shows at once: the rest go
+// into its menu).
+TEST_F(TranslatedWindowsGui, TheMessageBoxWithEveryButton)
+{
+    std::vector<TMyMsgButton> buttons;
+    for (int button = msmbOK; button < kMsgButtonCount; ++button)
+        if (button != msmbNone)
+            buttons.push_back(static_cast<TMyMsgButton>(button));
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.OnBox(Marked("Overwrite?"),
+                 [&](TfrmMsg& box)
+                 {
+                     unmarked = UnmarkedTexts(box);
+                     if (Button* cancel = ButtonOf(box, msmbCancel))
+                         PostClick(*cancel);
+                 });
+    script.Start();
+    EXPECT_EQ(controls::MsgBox(Marked("Overwrite?"), buttons, msmbOK, msmbCancel), msmbCancel);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
 } // namespace
 } // namespace controls

@@ -8,6 +8,7 @@
 #include "controls/DialogScript.h"
 #include "controls/FakeOperation.h"
 #include "controls/FileOpDlg.h"
+#include "controls/FileOpsViewer.h"
 #include "controls/LUXProgressBar.h"
 #include "controls/MkDirDlg.h"
 #include "filesources/OperationServices.h"
@@ -339,6 +340,17 @@ TEST_F(TranslatedWindowsGui, TheMessageBoxWithEveryButton)
     EXPECT_EQ(controls::MsgBox(Marked("Overwrite?"), buttons, msmbOK, msmbCancel), msmbCancel);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(unmarked, "");
+}
+
+// The operations viewer with no operation (the texts of its tree's items are not looked at yet).
+TEST_F(TranslatedWindowsGui, TheOperationsViewer)
+{
+    ShowOperationsViewer();
+    TfrmViewOperations* viewer = TfrmViewOperations::Instance();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(UnmarkedTexts(*viewer), "");
+    viewer->Close();
+    EXPECT_TRUE(PumpUntil([] { return TfrmViewOperations::Instance() == nullptr; }));
 }
 
 } // namespace

@@ -42,7 +42,9 @@ TfrmConfirmCommandLine::TfrmConfirmCommandLine()
     // Top-aligned controls stack in the order they are added: each edit under its label.
     const auto addEdit = [this](const char* name, const char* caption)
     {
+        // Named as the edit's own label, so that a language file reaches it as "<edit>.EditLabel".
         Label& label = Add<Label>();
+        label.SetName(std::string(name) + ".EditLabel");
         label.SetCaption(caption);
         label.SetAlign(Align::Top);
         label.GetBorderSpacing().top = 6;

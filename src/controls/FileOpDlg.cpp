@@ -6,6 +6,7 @@
 #include "filesources/FileSourceOperationUI.h"
 #include "filesources/OperationServices.h"
 #include "foundation/PathVariables.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SizeFormat.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Canvas.h"
@@ -64,6 +65,14 @@ void TPauseStartButton::Paint(Canvas& canvas)
         canvas.FillRect({left + size - bar, top, left + size, top + size}, color);
     }
 }
+
+namespace
+{
+
+const foundation::ResourceString rsMsgCancelOperation{"ulng.rsmsgcanceloperation",
+                                                      "Are you sure that you want to cancel this operation?"};
+
+} // namespace
 
 namespace
 {
@@ -142,9 +151,11 @@ template <class TRecord> const TFileSourceOperationWithStatistics<TRecord>* With
     return dynamic_cast<const TFileSourceOperationWithStatistics<TRecord>*>(&op);
 }
 
-Label& AddRowLabel(Panel& row, const std::string& caption)
+// Every control has its name, so that a language file reaches its texts by it.
+Label& AddRowLabel(Panel& row, const char* name, const std::string& caption)
 {
     Label& label = row.Add<Label>();
+    label.SetName(name);
     label.SetCaption(caption);
     label.SetAlign(Align::Left);
     label.SetBounds(0, 0, kRowLabelWidth, kRowHeight);
@@ -152,9 +163,10 @@ Label& AddRowLabel(Panel& row, const std::string& caption)
     return label;
 }
 
-Label& AddFileNameLabel(Panel& row)
+Label& AddFileNameLabel(Panel& row, const char* name)
 {
     Label& label = row.Add<Label>();
+    label.SetName(name);
     label.SetAlign(Align::Client);
     label.GetBorderSpacing().left = 6;
     label.SetShowAccelChar(false);
@@ -163,9 +175,10 @@ Label& AddFileNameLabel(Panel& row)
     return label;
 }
 
-Panel& AddRow(Panel& parent, int top)
+Panel& AddRow(Panel& parent, const char* name, int top)
 {
     Panel& row = parent.Add<Panel>();
+    row.SetName(name);
     row.SetBevelOuter(Bevel::None);
     row.SetShowCaption(false);
     row.SetBounds(0, top, kClientWidth - 2 * kMargin, kRowHeight);
@@ -184,23 +197,25 @@ TfrmFileOp::TfrmFileOp(TOperationHandle operationHandle)
 
     int top = 0;
     pnlClient = &Add<Panel>();
+    pnlClient->SetName("pnlClient");
     pnlClient->SetBevelOuter(Bevel::None);
     pnlClient->SetShowCaption(false);
     pnlClient->SetAlign(Align::Client);
     pnlClient->GetBorderSpacing().around = kMargin;
 
-    pnlQueue = &AddRow(*pnlClient, top++);
-    lblCurrentOperation = &AddRowLabel(*pnlQueue, "Current operation:");
+    pnlQueue = &AddRow(*pnlClient, "pnlQueue", top++);
+    lblCurrentOperation = &AddRowLabel(*pnlQueue, "lblCurrentOperation", "Current operation:");
     lblCurrentOperation->SetBounds(0, 0, 110, kRowHeight);
-    lblCurrentOperationText = &AddFileNameLabel(*pnlQueue);
-    pnlFrom = &AddRow(*pnlClient, top++);
-    lblFrom = &AddRowLabel(*pnlFrom, "From:");
-    lblFileNameFrom = &AddFileNameLabel(*pnlFrom);
-    pnlTo = &AddRow(*pnlClient, top++);
-    lblTo = &AddRowLabel(*pnlTo, "To:");
-    lblFileNameTo = &AddFileNameLabel(*pnlTo);
+    lblCurrentOperationText = &AddFileNameLabel(*pnlQueue, "lblCurrentOperationText");
+    pnlFrom = &AddRow(*pnlClient, "pnlFrom", top++);
+    lblFrom = &AddRowLabel(*pnlFrom, "lblFrom", "From:");
+    lblFileNameFrom = &AddFileNameLabel(*pnlFrom, "lblFileNameFrom");
+    pnlTo = &AddRow(*pnlClient, "pnlTo", top++);
+    lblTo = &AddRowLabel(*pnlTo, "lblTo", "To:");
+    lblFileNameTo = &AddFileNameLabel(*pnlTo, "lblFileNameTo");
 
     lblEstimated = &pnlClient->Add<Label>();
+    lblEstimated->SetName("lblEstimated");
     lblEstimated->SetBounds(0, top++, kClientWidth - 2 * kMargin, kRowHeight);
     lblEstimated->SetAlign(Align::Top);
     lblEstimated->SetLayout(VerticalAlignment::Center);
@@ -209,19 +224,22 @@ TfrmFileOp::TfrmFileOp(TOperationHandle operationHandle)
     for (TLUXProgressBar** bar : {&pbCurrent, &pbTotal})
     {
         *bar = &pnlClient->Add<TLUXProgressBar>();
+        (*bar)->SetName(bar == &pbCurrent ? "pbCurrent" : "pbTotal");
         (*bar)->SetBounds(0, top++, kClientWidth - 2 * kMargin, kBarHeight);
         (*bar)->SetAlign(Align::Top);
         (*bar)->GetBorderSpacing().top = kBarSpacing;
     }
 
     pnlButtons = &pnlClient->Add<Panel>();
+    pnlButtons->SetName("pnlButtons");
     pnlButtons->SetBevelOuter(Bevel::None);
     pnlButtons->SetShowCaption(false);
     pnlButtons->SetBounds(0, top++, kClientWidth - 2 * kMargin, kButtonsHeight);
     pnlButtons->SetAlign(Align::Top);
-    auto addButton = [this](const std::string& caption, Align align, std::function<void()> click)
+    auto addButton = [this](const char* name, const std::string& caption, Align align, std::function<void()> click)
     {
         Button& button = pnlButtons->Add<Button>();
+        button.SetName(name);
         button.SetCaption(caption);
         button.SetAutoSize(true);
         button.SetAlign(align);
@@ -230,16 +248,18 @@ TfrmFileOp::TfrmFileOp(TOperationHandle operationHandle)
         button.onClick = [click = std::move(click)](Control&) { click(); };
         return &button;
     };
-    btnMinimizeToPanel = addButton("&To panel", Align::Left, [this] { CloseDialog(); });
-    btnViewOperations = addButton("&View all", Align::Left, [this] { ViewOperationsClick(); });
+    btnMinimizeToPanel = addButton("btnMinimizeToPanel", "&To panel", Align::Left, [this] { CloseDialog(); });
+    btnViewOperations = addButton("btnViewOperations", "&View all", Align::Left, [this] { ViewOperationsClick(); });
     btnPauseStart = &pnlButtons->Add<TPauseStartButton>();
+    btnPauseStart->SetName("btnPauseStart");
     btnPauseStart->SetBounds(kClientWidth, 0, 32, 28);
     btnPauseStart->SetAlign(Align::Right);
     btnPauseStart->GetBorderSpacing().top = 8;
     btnPauseStart->onClick = [this](Control&) { PauseStartClick(); };
-    btnCancel = addButton("&Cancel", Align::Right, [this] { CancelClick(); });
+    btnCancel = addButton("btnCancel", "&Cancel", Align::Right, [this] { CancelClick(); });
     btnCancel->SetCancel(true);
     lblFileCount = &pnlButtons->Add<Label>();
+    lblFileCount->SetName("lblFileCount");
     lblFileCount->SetAlign(Align::Client);
     lblFileCount->SetAlignment(Alignment::Right);
     lblFileCount->SetLayout(VerticalAlignment::Center);
@@ -690,7 +710,7 @@ bool TfrmFileOp::CancelOperation()
     // No tick may close and free the window while the question runs on its stack.
     const bool ticking = m_updateTimer->Enabled();
     m_updateTimer->SetEnabled(false);
-    const bool stop = controls::MsgYesNo("Are you sure that you want to cancel this operation?", msmbYes);
+    const bool stop = controls::MsgYesNo(rsMsgCancelOperation.Str(), msmbYes);
     if (ticking && Bound())
         m_updateTimer->SetEnabled(true);
     // The question ran a message loop in which the operation may have ended and its item been

@@ -1,7 +1,9 @@
 #include "controls/ProgressTexts.h"
 
 #include "filesources/FileSourceOperation.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/SizeFormat.h"
+#include "platform/rtl/Format.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,9 @@ namespace
 {
 
 constexpr double kSecondsPerDay = 86400.0;
+
+const foundation::ResourceString rsDlgSpeed{"ulng.rsdlgspeed", "Speed %s/s"};
+const foundation::ResourceString rsDlgSpeedTime{"ulng.rsdlgspeedtime", "Speed %s/s, time remaining %s"};
 
 std::string Percent(double value)
 {
@@ -77,8 +82,8 @@ std::string SpeedAndTimeText(bool running, rtl::TDateTime remaining, const std::
     if (!running || remaining < 0)
         return " ";
     if (remaining == 0 || std::isnan(remaining))
-        return "Speed " + speedText + "/s";
-    return "Speed " + speedText + "/s, time remaining " + FormatRemainingTime(remaining);
+        return rtl::Format(rsDlgSpeed.Str(), {speedText});
+    return rtl::Format(rsDlgSpeedTime.Str(), {speedText, FormatRemainingTime(remaining)});
 }
 
 std::string FileCountText(int64_t done, int64_t total)

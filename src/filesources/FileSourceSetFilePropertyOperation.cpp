@@ -10,6 +10,19 @@ namespace filesources
 namespace
 {
 
+const TResourceString rsopersettingproperty{"ulng.rsopersettingproperty", "Setting property"};
+const TResourceString rsopersettingpropertyof{"ulng.rsopersettingpropertyof", "Setting property of \"%s\""};
+const TResourceString rsopersettingpropertyin{"ulng.rsopersettingpropertyin", "Setting property in \"%s\""};
+const TResourceString rsmsgerrrename{"ulng.rsmsgerrrename", "Cannot rename file %s to %s"};
+const TResourceString rsmsgerrsetownership{"ulng.rsmsgerrsetownership", "Can not set owner/group for \"%s\""};
+const TResourceString rsmsgerrsetattribute{"ulng.rsmsgerrsetattribute", "Can not set attributes for \"%s\""};
+const TResourceString rsmsgerrsetdatetime{"ulng.rsmsgerrsetdatetime", "Can not set date/time for \"%s\""};
+
+} // namespace
+
+namespace
+{
+
 const TResourceString kLogError{"ulng.rsmsglogerror", "Error: "};
 
 std::unique_ptr<TFiles> Taken(std::unique_ptr<TFiles> files)
@@ -32,12 +45,10 @@ TFileSourceSetFilePropertyOperation::TFileSourceSetFilePropertyOperation(const I
 std::string TFileSourceSetFilePropertyOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)
-        return LoadResString({"ulng.rsopersettingproperty", "Setting property"});
+        return LoadResString(rsopersettingproperty);
     if (m_targetFiles->GetCount() == 1)
-        return rtl::Format(LoadResString({"ulng.rsopersettingpropertyof", "Setting property of \"%s\""}),
-                           {m_targetFiles->GetItem(0)->GetFullPath()});
-    return rtl::Format(LoadResString({"ulng.rsopersettingpropertyin", "Setting property in \"%s\""}),
-                       {m_targetFiles->GetPath()});
+        return rtl::Format(LoadResString(rsopersettingpropertyof), {m_targetFiles->GetItem(0)->GetFullPath()});
+    return rtl::Format(LoadResString(rsopersettingpropertyin), {m_targetFiles->GetPath()});
 }
 
 void TFileSourceSetFilePropertyOperation::UpdateStatistics(TFileSourceSetFilePropertyOperationStatistics& next)
@@ -55,20 +66,17 @@ std::string TFileSourceSetFilePropertyOperation::ErrorMessage(TFilePropertyType 
     case fpName:
     {
         const auto* name = dynamic_cast<const TFileNameProperty*>(&newProperty);
-        return rtl::Format(LoadResString({"ulng.rsmsgerrrename", "Cannot rename file %s to %s"}),
+        return rtl::Format(LoadResString(rsmsgerrrename),
                            {file.GetFullPath(), name ? name->GetValue() : std::string()});
     }
     case fpOwner:
-        return rtl::Format(LoadResString({"ulng.rsmsgerrsetownership", "Can not set owner/group for \"%s\""}),
-                           {file.GetFullPath()});
+        return rtl::Format(LoadResString(rsmsgerrsetownership), {file.GetFullPath()});
     case fpAttributes:
-        return rtl::Format(LoadResString({"ulng.rsmsgerrsetattribute", "Can not set attributes for \"%s\""}),
-                           {file.GetFullPath()});
+        return rtl::Format(LoadResString(rsmsgerrsetattribute), {file.GetFullPath()});
     case fpModificationTime:
     case fpCreationTime:
     case fpLastAccessTime:
-        return rtl::Format(LoadResString({"ulng.rsmsgerrsetdatetime", "Can not set date/time for \"%s\""}),
-                           {file.GetFullPath()});
+        return rtl::Format(LoadResString(rsmsgerrsetdatetime), {file.GetFullPath()});
     default:
         return LoadResString(kLogError);
     }
@@ -90,6 +98,13 @@ void TFileSourceSetFilePropertyOperation::SetProperties(int index, TFile& file, 
             TFileProperty* newProperty = templateFile ? templateFile->GetProperty(type) : m_newProperties[type].get();
             if (!newProperty)
                 break;
+            // The template belongs to the caller and serves every target: its value is adjusted in a copy.
+            std::unique_ptr<TFileProperty> adjusted;
+            if (templateFile && type == fpAttributes && (IncludeAttributes != 0 || ExcludeAttributes != 0))
+            {
+                adjusted = newProperty->Clone();
+                newProperty = adjusted.get();
+            }
             if (auto* attributes = dynamic_cast<TFileAttributesProperty*>(newProperty);
                 attributes && (IncludeAttributes != 0 || ExcludeAttributes != 0))
             {

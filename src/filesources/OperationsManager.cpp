@@ -12,6 +12,13 @@
 namespace filesources
 {
 
+namespace
+{
+
+const TResourceString rsdlgqueue{"ulng.rsdlgqueue", "Queue"};
+
+} // namespace
+
 // TOperationsManagerItem
 
 TOperationsManagerItem::TOperationsManagerItem(TOperationsManager& manager, TOperationHandle handle,
@@ -262,7 +269,7 @@ void TOperationsManagerQueue::Stop()
 
 std::string TOperationsManagerQueue::GetDescription(bool withCount) const
 {
-    std::string text = LoadResString({"rsdlgqueue", "Queue"}) + " #" + std::to_string(m_identifier);
+    std::string text = LoadResString(rsdlgqueue) + " #" + std::to_string(m_identifier);
     if (withCount)
         text += " [" + std::to_string(GetCount()) + "]";
     return text;

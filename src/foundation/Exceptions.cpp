@@ -38,8 +38,16 @@ ExceptionState& State()
 
 ExceptionServices Services()
 {
-    std::lock_guard guard(State().lock);
-    return State().services;
+    ExceptionServices services;
+    {
+        std::lock_guard guard(State().lock);
+        services = State().services;
+    }
+    if (services.currentVersions)
+        services.versions = services.currentVersions();
+    if (services.currentTitle)
+        services.applicationTitle = services.currentTitle();
+    return services;
 }
 
 std::atomic<bool> g_showNoMoreExceptionMessages{false};

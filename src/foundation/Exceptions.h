@@ -28,6 +28,10 @@ struct ExceptionServices
     std::function<bool(const std::string& caption, const std::string& text)> askContinue;
     // Whether a dialog may be shown now (the application initialised and not terminating).
     std::function<bool()> canShowDialog;
+    // Start-up installs the handling before it knows the versions and the title: when set, these are
+    // read as each report is made and take the place of the two texts above.
+    std::function<VersionTexts()> currentVersions;
+    std::function<std::string()> currentTitle;
 };
 void SetExceptionServices(ExceptionServices services);
 

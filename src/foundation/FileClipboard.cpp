@@ -155,6 +155,11 @@ void SetFileClipboardHooks(TFileClipboardHooks hooks)
     g_hooks = std::move(hooks);
 }
 
+TFileClipboardHooks FileClipboardHooks()
+{
+    return Hooks();
+}
+
 bool CopyFilesToClipboard(const std::vector<std::string>& fileNames)
 {
     return PutFilesOnClipboard(fileNames, TClipboardOperation::Copy);

@@ -26,6 +26,7 @@ struct TFileClipboardHooks
     std::function<void(const std::string& folder)> shellPaste;
 };
 void SetFileClipboardHooks(TFileClipboardHooks hooks);
+TFileClipboardHooks FileClipboardHooks();
 
 bool CopyFilesToClipboard(const std::vector<std::string>& fileNames);
 bool CutFilesToClipboard(const std::vector<std::string>& fileNames);

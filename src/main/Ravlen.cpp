@@ -41,7 +41,6 @@
 #include "foundation/AccentUtilities.h"
 #include "foundation/AppName.h"
 #include "foundation/DebugLog.h"
-#include "foundation/LineInfo.h"
 #include "foundation/OperationLog.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
@@ -52,6 +51,7 @@
 #include "main/datamodules/HelpManager.h"
 #include "main/hotkeys/HotkeyWindows.h"
 #include "main/startup/CommandLine.h"
+#include "main/startup/ExceptionReports.h"
 #include "main/startup/LoadedSettings.h"
 #include "main/startup/MainWindowClass.h"
 #include "main/startup/SingleInstance.h"
@@ -209,7 +209,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     SetQuietErrorMode();
     foundation::LogDebug("Starting Ravlen");
     std::srand(::GetTickCount());
-    foundation::InstallLineInfoBackTrace();
+    startup::InstallExceptionReports();
     foundation::RebuildUtf8Arguments();
     framework::Application& application = framework::Application::Instance();
     application.SetTitle("Ravlen");

@@ -55,4 +55,20 @@ TEST(ResourceStrings, RegisteredStringsTakeSafeTranslationsOnly)
     EXPECT_EQ(rsTestPlain.Text(), "Plain");
 }
 
+TEST(ResourceStrings, AStringMadeForOneCallLeavesTheCatalogueWithIt)
+{
+    const size_t before = foundation::RegisteredResourceStrings().size();
+    {
+        const foundation::ResourceString once{"test.rsonce", "Once"};
+        EXPECT_EQ(foundation::FindResourceString("test.rsonce"), &once);
+        EXPECT_EQ(foundation::RegisteredResourceStrings().size(), before + 1);
+    }
+    EXPECT_EQ(foundation::FindResourceString("test.rsonce"), nullptr);
+    EXPECT_EQ(foundation::RegisteredResourceStrings().size(), before);
+    // A translation of the whole catalogue touches only living strings.
+    for (foundation::ResourceString* string : foundation::RegisteredResourceStrings())
+        EXPECT_NE(string->English(), nullptr);
+    foundation::ResetResourceStrings();
+}
+
 } // namespace

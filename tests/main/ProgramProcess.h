@@ -152,6 +152,12 @@ public:
     }
 
     DWORD ProcessId(int index) const { return m_processes[index].id; }
+    DWORD ExitCode(int index) const
+    {
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(m_processes[index].handle, &code);
+        return code;
+    }
     int Count() const { return static_cast<int>(m_processes.size()); }
 
     // Ends the instances still running; the fixture's TearDown calls it before it removes their folders.

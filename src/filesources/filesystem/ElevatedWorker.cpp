@@ -393,7 +393,10 @@ struct TMasterState
     std::atomic<uint64_t> generation{0};
     std::atomic<bool> workerAlive{false};
     std::atomic<bool> registered{false};
-    std::unique_ptr<TMasterService> service;
+    // The master's pipe service: requests of every thread take their own reference under the short
+    // lock, so the end of the master hands it over whole and never frees it under a running request.
+    std::mutex serviceLock;
+    std::shared_ptr<TMasterService> service;
     std::unique_ptr<TWorkerProxy> mainProxy;
     std::unique_ptr<TWorkerWatcher> watcher;
 };
@@ -403,6 +406,12 @@ TMasterState& Master()
 {
     static auto* state = new TMasterState;
     return *state;
+}
+
+std::shared_ptr<TMasterService> CurrentService(TMasterState& master)
+{
+    const std::lock_guard lock(master.serviceLock);
+    return master.service;
 }
 
 // The worker this process started, when it is `processId` and lives: a handle of our own to it.
@@ -505,12 +514,12 @@ UniqueHandle CheckWorkerServer(DWORD serverProcessId)
     return OpenStartedWorker(serverProcessId);
 }
 
-bool WorkerConnected(TMasterState& master)
+bool WorkerConnected(TMasterState& master, const TMasterService& service)
 {
-    return master.workerAlive.load() && master.registered.load() && master.service->ClientCount() > 0;
+    return master.workerAlive.load() && master.registered.load() && service.ClientCount() > 0;
 }
 
-void WaitForRegistration(TMasterState& master)
+void WaitForRegistration(TMasterState& master, const TMasterService& service)
 {
     const bool mainThread = rtl::IsMainThread();
     const ULONGLONG start = ::GetTickCount64();
@@ -518,7 +527,7 @@ void WaitForRegistration(TMasterState& master)
     {
         if (!master.workerAlive.load() || master.registered.load())
             return;
-        ::WaitForSingleObject(master.service->ServiceEvent(), mainThread ? 10 : 100);
+        ::WaitForSingleObject(service.ServiceEvent(), mainThread ? 10 : 100);
         // A worker thread may be waiting for the main thread meanwhile (a prompt of its own).
         if (mainThread)
             rtl::CheckSynchronize();
@@ -622,9 +631,9 @@ bool StartElevationMaster()
     if (IsElevated())
         return false;
     TMasterState& master = Master();
-    if (master.service)
+    if (CurrentService(master))
         return true;
-    auto service = std::make_unique<TMasterService>();
+    auto service = std::make_shared<TMasterService>();
     try
     {
         service->Start();
@@ -634,8 +643,11 @@ bool StartElevationMaster()
         foundation::LogDebug("Elevation: ", e.what());
         return false;
     }
-    master.service = std::move(service);
     master.mainProxy = std::make_unique<TWorkerProxy>(&CheckWorkerServer);
+    {
+        const std::lock_guard lock(master.serviceLock);
+        master.service = std::move(service);
+    }
     SetElevatedWorkerProvider(&GetWorkerProxy);
     return true;
 }
@@ -643,7 +655,12 @@ bool StartElevationMaster()
 void StopElevationMaster()
 {
     TMasterState& master = Master();
-    if (!master.service)
+    std::shared_ptr<TMasterService> service;
+    {
+        const std::lock_guard lock(master.serviceLock);
+        service = std::move(master.service);
+    }
+    if (!service)
         return;
     SetElevatedWorkerProvider(nullptr);
     {
@@ -651,7 +668,8 @@ void StopElevationMaster()
         if (ElevatedWorkerProcessId() != 0)
             master.mainProxy->Terminate(kStopWaitMs);
         master.watcher.reset();
-        master.service.reset();
+        // A request of another thread may still hold the service: the last one frees it.
+        service.reset();
         master.mainProxy.reset();
         const std::lock_guard lock(master.workerLock);
         master.workerProcess.reset();
@@ -664,20 +682,22 @@ void StopElevationMaster()
 IElevatedWorker* GetWorkerProxy()
 {
     TMasterState& master = Master();
-    if (!master.service)
+    const std::shared_ptr<TMasterService> service = CurrentService(master);
+    if (!service)
         return nullptr;
+    // The main thread's proxy goes only with StopElevationMaster, which runs on the main thread too.
     TWorkerProxy& proxy = rtl::IsMainThread() ? *master.mainProxy : ThreadProxy();
-    // The common case takes no lock and asks the system nothing.
-    if (proxy.workerGeneration == master.generation.load() && WorkerConnected(master))
+    // The common case takes only the short lock above and asks the system nothing.
+    if (proxy.workerGeneration == master.generation.load() && WorkerConnected(master, *service))
         return &proxy;
     const std::lock_guard lock(master.startLock);
-    if (!master.service)
+    if (!CurrentService(master))
         return nullptr;
-    if (!WorkerConnected(master))
+    if (!WorkerConnected(master, *service))
     {
-        ::ResetEvent(master.service->ServiceEvent());
+        ::ResetEvent(service->ServiceEvent());
         if (StartElevatedWorker())
-            WaitForRegistration(master);
+            WaitForRegistration(master, *service);
     }
     proxy.Disconnect();
     proxy.workerGeneration = master.generation.load();
@@ -709,10 +729,10 @@ bool StartElevatedWorker()
     }
     // The watcher of an earlier worker that never registered goes first.
     master.watcher.reset();
-    if (watched && master.service)
+    const std::shared_ptr<TMasterService> service = CurrentService(master);
+    if (watched && service)
     {
-        master.watcher =
-            std::make_unique<TWorkerWatcher>(std::move(watched), generation, master.service->ServiceEvent());
+        master.watcher = std::make_unique<TWorkerWatcher>(std::move(watched), generation, service->ServiceEvent());
         master.watcher->Start();
     }
     return true;

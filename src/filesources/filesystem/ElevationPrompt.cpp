@@ -24,6 +24,7 @@ std::function<void(TfrmElevation&)> s_shownHook;
 
 } // namespace
 
+// Every control has its name, so that a language file reaches its texts by it.
 TfrmElevation::TfrmElevation()
 {
     SetBorderStyle(BorderStyle::Dialog);
@@ -34,11 +35,13 @@ TfrmElevation::TfrmElevation()
 
     // The buttons go first along the bottom, so that the shield and the text share the room above.
     ButtonPanel = &Add<Panel>();
+    ButtonPanel->SetName("ButtonPanel");
     ButtonPanel->SetBevelOuter(Bevel::None);
     ButtonPanel->SetAlign(Align::Bottom);
     ButtonPanel->SetAutoSize(true);
     ButtonPanel->GetBorderSpacing().top = 10;
     btnCancel = &ButtonPanel->Add<Button>();
+    btnCancel->SetName("btnCancel");
     btnCancel->SetCaption("Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
@@ -46,6 +49,7 @@ TfrmElevation::TfrmElevation()
     btnCancel->GetConstraints().minWidth = 75;
     btnCancel->SetAlign(Align::Right);
     btnOK = &ButtonPanel->Add<Button>();
+    btnOK->SetName("btnOK");
     btnOK->SetCaption("OK");
     btnOK->SetDefault(true);
     btnOK->SetModalResult(mrOk);
@@ -57,6 +61,7 @@ TfrmElevation::TfrmElevation()
     SetCancelButton(btnCancel);
 
     imgShield = &Add<Image>();
+    imgShield->SetName("imgShield");
     imgShield->SetAlign(Align::Left);
     imgShield->SetBounds(0, 0, 32, 32);
     imgShield->SetCenter(true);
@@ -68,6 +73,7 @@ TfrmElevation::TfrmElevation()
     content.SetAutoSize(true);
 
     lblText = &content.Add<Label>();
+    lblText->SetName("lblText");
     lblText->SetAlign(Align::Top);
     lblText->SetShowAccelChar(false);
     lblText->GetConstraints().maxWidth = 520;
@@ -75,14 +81,18 @@ TfrmElevation::TfrmElevation()
     lblText->SetAutoSize(true);
 
     chkElevateAll = &content.Add<CheckBox>();
+    chkElevateAll->SetName("chkElevateAll");
     chkElevateAll->SetCaption("Do this for &all current objects");
     chkElevateAll->SetAlign(Align::Top);
     chkElevateAll->SetAutoSize(true);
     chkElevateAll->GetBorderSpacing().top = 10;
     chkElevateAll->SetChecked(true);
+    chkElevateAll->onChange = [this](CheckBox&) { tickChanged = true; };
 
     onShow = [this](Form&)
     {
+        // Giving the box its window sets its tick again: only what comes after is the user's.
+        tickChanged = false;
         std::function<void(TfrmElevation&)> hook;
         {
             const std::lock_guard lock(s_hookLock);
@@ -93,11 +103,11 @@ TfrmElevation::TfrmElevation()
     };
 }
 
-TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll) noexcept
+TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll, bool tickChanged) noexcept
 {
     if (modalResult == mrOk)
         return elevateAll ? msmbAll : msmbOK;
-    return elevateAll ? msmbSkipAll : msmbSkip;
+    return elevateAll && tickChanged ? msmbSkipAll : msmbSkip;
 }
 
 TMyMsgButton ShowElevationForm(const std::string& title, const std::string& text)
@@ -115,7 +125,7 @@ TMyMsgButton ShowElevationForm(const std::string& title, const std::string& text
             if (icon != nullptr)
                 form.imgShield->SetBitmap(Bitmap::FromIcon(icon, ::GetSystemMetrics(SM_CXICON)));
             const int result = form.ShowModal();
-            answer = ElevationAnswer(result, form.chkElevateAll->Checked());
+            answer = ElevationAnswer(result, form.chkElevateAll->Checked(), form.tickChanged);
             Application::Instance().RemoveAsyncCalls(&form);
         });
     return answer;

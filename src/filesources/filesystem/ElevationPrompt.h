@@ -23,11 +23,14 @@ public:
     framework::Panel* ButtonPanel;
     framework::Button* btnOK;
     framework::Button* btnCancel;
+    // Whether the user changed the tick box since the prompt opened.
+    bool tickChanged = false;
 };
 
-// The answer to a closed prompt: OK gives msmbAll or msmbOK, anything else msmbSkipAll or msmbSkip,
-// by the tick box.
-TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll) noexcept;
+// The answer to a closed prompt: OK gives msmbAll or msmbOK by the tick box; anything else gives
+// msmbSkipAll only when the user set the tick himself. The box is ticked when the prompt opens, for
+// the agreement: a Cancel pressed past it refuses this one object, never every later one.
+TMyMsgButton ElevationAnswer(int modalResult, bool elevateAll, bool tickChanged) noexcept;
 
 // Shows the prompt on the main thread; a calling worker thread waits for the answer.
 TMyMsgButton ShowElevationForm(const std::string& title, const std::string& text);

@@ -30,6 +30,8 @@ const TResourceString msgtrytolocatecrcfile{
     "available and press \"OK\" when ready,\nor press \"CANCEL\" to continue without it?"};
 const TResourceString rsmsgincorrectfilelength{"ulng.rsmsgincorrectfilelength",
                                                "Incorrect resulting filelength for file : \"%s\""};
+const TResourceString rsmsgpartsizechanged{"ulng.rsmsgpartsizechanged",
+                                           "The size of %s changed from %s to %s bytes since it was listed"};
 const TResourceString rsmsgbadcrc32{
     "ulng.rsmsgbadcrc32",
     "Bad CRC32 for resulting file:\n\"%s\"\n\nDo you want to keep the resulting corrupted file anyway?"};
@@ -255,9 +257,23 @@ void TFileSystemCombineOperation::MainExecute()
     {
         FileSystemCalls().DeleteFile(tempName);
         if (FindPartsAutomatically)
+        {
             m_transfer.ReportError(LoadResString(rsmsglogerror) +
                                    rtl::Format(LoadResString(rsmsgincorrectfilelength), {m_targetFile}));
-        return;
+            return;
+        }
+        // Hand-picked parts are added up as they were listed: a result of another size is never passed
+        // off as finished.
+        std::string text =
+            LoadResString(rsmsglogerror) + rtl::Format(LoadResString(rsmsgincorrectfilelength), {m_targetFile});
+        if (!m_changedPart.empty())
+            text += "\r\n" + rtl::Format(LoadResString(rsmsgpartsizechanged),
+                                         {m_changedPart, std::to_string(m_changedPartListedSize),
+                                          std::to_string(m_changedPartFoundSize)});
+        if (!OperationSettings().SkipFileOpError)
+            LogWrite(GetThread(), text, TLogMessageType::Error, true, true);
+        m_transfer.ReportError(text);
+        RaiseAbortOperation();
     }
     if (FindPartsAutomatically && ExpectedCrc32 != 0 && ExpectedCrc32 != RunningCrc32)
     {
@@ -296,6 +312,12 @@ bool TFileSystemCombineOperation::AppendPart(const TFile& part, HANDLE target)
     int64_t remaining = FileSystemCalls().FileSize(source.get());
     if (remaining < 0)
         remaining = part.GetSize();
+    if (remaining != part.GetSize() && m_changedPart.empty())
+    {
+        m_changedPart = path;
+        m_changedPartListedSize = part.GetSize();
+        m_changedPartFoundSize = remaining;
+    }
     m_statistics.CurrentFileTotalBytes = remaining;
     return m_transfer.Transfer(source.get(), path, target, m_targetFile, remaining,
                                [this](const uint8_t* block, uint32_t size)

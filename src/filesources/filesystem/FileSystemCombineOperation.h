@@ -52,6 +52,10 @@ private:
     int m_digits = 3;
     bool m_checkFreeSpace = true;
     bool m_refused = false;
+    // The first part whose size differs from the one it was listed with (still being written, replaced).
+    std::string m_changedPart;
+    int64_t m_changedPartListedSize = 0;
+    int64_t m_changedPartFoundSize = 0;
 };
 
 } // namespace filesources

@@ -14,6 +14,7 @@
 #include "foundation/RunningPrograms.h"
 #include "foundation/SizeFormat.h"
 #include "foundation/StringUtils.h"
+#include "platform/framework/Application.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
@@ -1136,7 +1137,8 @@ TFileExistsOption TFileSystemOperationHelper::AskFileExists(const TFile& source,
         case fsourRenameSource:
         {
             std::string name = foundation::ExtractNamePart(targetName);
-            if (ShowInputQuery(m_operationThread, "Velmora", Text(rseditnewfilename), name))
+            if (ShowInputQuery(m_operationThread, framework::Application::Instance().Title(), Text(rseditnewfilename),
+                               name))
             {
                 targetName = foundation::ExtractDirPart(targetName) + name;
                 return feoAutoRenameSource;

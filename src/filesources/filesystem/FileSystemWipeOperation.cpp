@@ -124,10 +124,28 @@ void TFileSystemWipeOperation::ProcessItem(const TFile& file)
     const bool isDirectory = file.IsDirectory() || file.IsLinkToDirectory();
     std::string tempName;
     bool ok = false;
-    if (isDirectory || file.IsLink())
-        ok = WipeEntry(path, isDirectory, tempName);
-    else
-        ok = WipeFile(path, file.GetSize(), tempName);
+    try
+    {
+        if (isDirectory || file.IsLink())
+            ok = WipeEntry(path, isDirectory, tempName);
+        else
+            ok = WipeFile(path, file.GetSize(), tempName);
+    }
+    catch (...)
+    {
+        // A stop or an abort in the middle of the item: whatever is left of it (part of its data, or an
+        // emptied file) goes back under its own name, and the log says so; the stop then goes on.
+        if (!tempName.empty())
+        {
+            std::string logText = rtl::Format(Text(isDirectory ? rsmsglogwipedir : rsmsglogwipe), {path}) + ": " +
+                                  FileSourceOperationResultText(fsorAborted);
+            if (!RenameBack(tempName, path))
+                logText += ": " + rtl::Format(Text(rsmsgerrrename), {tempName, path});
+            LogFileOperation(GetThread(), Text(rsmsglogerror) + logText,
+                             isDirectory ? (kLogDelete | kLogDirectories) : kLogDelete, TLogMessageType::Error);
+        }
+        throw;
+    }
 
     std::string logText = rtl::Format(Text(isDirectory ? rsmsglogwipedir : rsmsglogwipe), {path});
     // The item could not have its name back: the line says where it is now.

@@ -18,6 +18,7 @@
 #include "foundation/AppName.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
+#include "foundation/FileClipboard.h"
 #include "foundation/ResourceStrings.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/MainActions.h"
@@ -173,6 +174,7 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
 
 TfrmMain::~TfrmMain()
 {
+    foundation::SetFileClipboardHooks({});
     FormDestroy();
 }
 
@@ -478,6 +480,16 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::InstallApplicationEvents()
 {
+    // The files this program puts on the clipboard are this window's; what a paste cannot read as
+    // files belongs in the active panel's folder. The shell's own paste is not built yet.
+    foundation::TFileClipboardHooks clipboard;
+    clipboard.ownerWindow = [this] { return static_cast<void*>(Handle()); };
+    clipboard.activePanelFolder = [this]
+    {
+        TFileView* view = SelectedPanel == 1 ? FrameRight() : FrameLeft();
+        return view ? view->GetCurrentPath() : std::string();
+    };
+    foundation::SetFileClipboardHooks(std::move(clipboard));
     Application& application = Application::Instance();
     application.onException = [](std::exception_ptr exception)
     {

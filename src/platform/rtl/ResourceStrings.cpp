@@ -152,6 +152,15 @@ ResourceString::ResourceString(const char* identifier, const char* english)
     catalogue.strings.push_back(this);
 }
 
+ResourceString::~ResourceString()
+{
+    Catalogue& catalogue = TheCatalogue();
+    const std::lock_guard guard(catalogue.lock);
+    const auto found = std::find(catalogue.strings.rbegin(), catalogue.strings.rend(), this);
+    if (found != catalogue.strings.rend())
+        catalogue.strings.erase(std::next(found).base());
+}
+
 bool ResourceString::SetTranslation(std::string_view text)
 {
     if (!FormatSpecifiersMatch(m_englishText, text))

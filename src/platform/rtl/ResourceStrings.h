@@ -17,6 +17,9 @@ public:
     // Registers the string in the process's catalogue. Declare resource strings as objects with static
     // storage duration (inline variables of the unit's header or namespace-scope objects).
     ResourceString(const char* identifier, const char* english);
+    // A string that goes before the end of the run (a temporary made for one call) leaves the
+    // catalogue, so that a later translation never reaches a destroyed object.
+    ~ResourceString();
     ResourceString(const ResourceString&) = delete;
     ResourceString& operator=(const ResourceString&) = delete;
 

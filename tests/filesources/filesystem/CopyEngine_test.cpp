@@ -2,6 +2,7 @@
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "platform/framework/Application.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -220,9 +221,12 @@ TEST_P(CopyEngineExists, EveryAnswerToTheFileExistsQuestionGivesItsResult)
                                    const TToolDataCallback&, bool)
     { compared.push_back(file1.GetName() + "|" + file2.GetName()); };
     SetCommandServices(services);
+    const std::string title = framework::Application::Instance().Title();
+    framework::Application::Instance().SetTitle("The program's title");
     SetInputQueryFunction(
-        [](rtl::TThread*, const std::string&, const std::string& prompt, std::string& name)
+        [](rtl::TThread*, const std::string& caption, const std::string& prompt, std::string& name)
         {
+            EXPECT_EQ(caption, "The program's title");
             EXPECT_EQ(prompt, "Filename:");
             name = "r_" + name;
             return true;
@@ -290,6 +294,7 @@ TEST_P(CopyEngineExists, EveryAnswerToTheFileExistsQuestionGivesItsResult)
     EXPECT_EQ(ReadFileBytes(src + "a.txt"), kA) << "a copy never changes its source";
     EXPECT_EQ(compared.size(), c.answer == fsouaCompare ? 3u : 0u);
     SetInputQueryFunction({});
+    framework::Application::Instance().SetTitle(title);
     SetCommandServices({});
 }
 

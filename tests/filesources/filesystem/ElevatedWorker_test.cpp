@@ -377,6 +377,46 @@ TEST_F(ElevatedWorker, WorkerEndsWhenAskedAndWithItsMaster)
     EXPECT_TRUE(EndsWithin(childWorker, 10000));
 }
 
+// The master ends while other threads are in the middle of their requests to the worker: each request
+// either finishes through the worker or finds no master, and none touches what the end freed.
+TEST_F(ElevatedWorker, TheMasterEndsUnderRequestsOfOtherThreads)
+{
+    const std::string file = m_folder / "asked.txt";
+    WriteFileBytes(file, "x");
+    ASSERT_TRUE(FileExistsUAC(file));
+    for (int round = 0; round < 3; ++round)
+    {
+        const DWORD worker = ElevatedWorkerProcessId();
+        ASSERT_NE(worker, 0u);
+        std::atomic<int> answered{0};
+        std::atomic<bool> stopped{false};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back(
+                [&]
+                {
+                    ElevationState() = 1;
+                    // Until some requests came after the end: those find the plain call refused.
+                    for (int after = 0; after < 20;)
+                    {
+                        FileExistsUAC(file);
+                        ++answered;
+                        after += stopped.load();
+                    }
+                });
+        while (answered.load() < 40)
+            std::this_thread::yield();
+        StopElevationMaster();
+        stopped = true;
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_TRUE(EndsWithin(worker, 10000));
+        EXPECT_FALSE(FileExistsUAC(file)) << "without a master the refused call stays refused";
+        ASSERT_TRUE(StartElevationMaster());
+        ASSERT_TRUE(FileExistsUAC(file));
+    }
+}
+
 TEST_F(ElevatedWorker, PipesServeOnlyTheirOwnPeers)
 {
     ASSERT_TRUE(DirectoryExistsUAC(m_folder.Path()));

@@ -32,14 +32,17 @@ TEST_F(ElevationPromptGui, AnswersByButtonAndTickBoxFromAWorkerThread)
         Cancel,
         Close,
     };
+    // The box opens ticked; `clicks` are the user's clicks on it. A refusal holds for all objects only
+    // when the user ticked the box himself.
     const struct
     {
         Press press;
-        bool ticked;
+        int clicks;
         TMyMsgButton answer;
     } cases[] = {
-        {Press::OK, true, msmbAll},       {Press::OK, false, msmbOK},      {Press::Cancel, true, msmbSkipAll},
-        {Press::Cancel, false, msmbSkip}, {Press::Close, false, msmbSkip}, {Press::Close, true, msmbSkipAll},
+        {Press::OK, 0, msmbAll},      {Press::OK, 1, msmbOK},         {Press::OK, 2, msmbAll},
+        {Press::Cancel, 0, msmbSkip}, {Press::Cancel, 1, msmbSkip},   {Press::Cancel, 2, msmbSkipAll},
+        {Press::Close, 0, msmbSkip},  {Press::Close, 2, msmbSkipAll},
     };
     for (const auto& c : cases)
     {
@@ -52,7 +55,8 @@ TEST_F(ElevationPromptGui, AnswersByButtonAndTickBoxFromAWorkerThread)
                 shownText = form.Caption() + "|" + form.lblText->Caption();
                 shieldShown = form.imgShield->Width() > 0;
                 tickedAtFirst = form.chkElevateAll->Checked();
-                form.chkElevateAll->SetChecked(c.ticked);
+                for (int click = 0; click < c.clicks; ++click)
+                    ::SendMessageW(form.chkElevateAll->Handle(), BM_CLICK, 0, 0);
                 if (c.press == Press::Close)
                     ::PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
                 else
@@ -69,7 +73,7 @@ TEST_F(ElevationPromptGui, AnswersByButtonAndTickBoxFromAWorkerThread)
             });
         EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
         worker.join();
-        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.press) << c.ticked;
+        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.press) << " " << c.clicks;
         EXPECT_EQ(shownText, "Access denied.|You need to provide administrator permission\r\nto delete this "
                              "object:\r\nC:\\x");
         EXPECT_TRUE(shieldShown);

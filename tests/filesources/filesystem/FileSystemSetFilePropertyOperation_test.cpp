@@ -162,6 +162,23 @@ TEST(FileSystemSetFileProperty, RecursiveAttributesReachEveryItemBelow)
     EXPECT_EQ(operation->RetrieveStatistics().DoneFiles, 4);
 }
 
+TEST(FileSystemSetFileProperty, IncludedAttributesLeaveTheTemplatesAsTheyWere)
+{
+    TestFolder folder;
+    WriteFileBytes(folder / "a.txt", "a");
+    auto operation = MakeSet(FilesOf(folder.Path(), {"a.txt"}), {}, nullptr);
+    ASSERT_TRUE(foundation::FileSetReadOnly(folder / "a.txt", true));
+    auto templates = FilesOf(folder.Path(), {"a.txt"});
+    ASSERT_TRUE(foundation::FileSetReadOnly(folder / "a.txt", false));
+    const uint32_t templateAttributes = templates->GetItem(0)->GetAttributes();
+    operation->SetTemplateFiles(std::move(templates));
+    operation->IncludeAttributes = kHidden;
+    TScriptedUI ui;
+    RunOperation(*operation, ui);
+    EXPECT_TRUE(FileFromDisk(folder / "a.txt")->GetAttributes() & kHidden);
+    EXPECT_EQ(operation->TemplateFiles()->GetItem(0)->GetAttributes(), templateAttributes);
+}
+
 TFileProperties NameProperty(const std::string& name)
 {
     TFileProperties properties;

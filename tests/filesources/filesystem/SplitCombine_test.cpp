@@ -617,4 +617,36 @@ TEST_F(SplitCombine, AWrongLengthIsReportedAndNothingIsLeft)
     EXPECT_TRUE(ListFolder(out).empty());
 }
 
+// Hand-picked parts that changed after they were counted (a download still running, a part replaced): the
+// combine says which part and both sizes, keeps nothing and ends as failed.
+TEST_F(SplitCombine, APartThatChangedSizeSinceTheListingFailsTheCombineAndSaysSo)
+{
+    Split("F.bin", Bytes(5000), 4096, 2, false);
+    const std::string listed = ReadFileBytes(parts + "F.bin.002");
+    for (const int64_t change : {+100, -100})
+    {
+        TPartCalls::Reset();
+        WriteFileBytes(parts + "F.bin.002", listed);
+        auto operation = MakeCombine(parts, {"F.bin.001", "F.bin.002"}, out + "chosen", false);
+        // The part changes once the combine has counted the parts, as the target is created.
+        TPartCalls::refuseCreate = [&](std::string_view)
+        {
+            WriteFileBytes(parts + "F.bin.002", change > 0 ? listed + Bytes(change) : listed.substr(0, 804));
+            return false;
+        };
+        TScriptedUI ui;
+        RunOperation(*operation, ui);
+        const std::string said = "The size of " + parts + "F.bin.002 changed from 904 to " +
+                                 std::to_string(904 + change) + " bytes since it was listed";
+        ASSERT_EQ(ui.asked.size(), 1u) << change;
+        EXPECT_NE(ui.asked[0].message.find("Error: Incorrect resulting filelength for file : \"" + out + "chosen\""),
+                  std::string::npos)
+            << ui.asked[0].message;
+        EXPECT_NE(ui.asked[0].message.find(said), std::string::npos) << ui.asked[0].message;
+        EXPECT_EQ(TPartCalls::LogCount(said), 1u) << change;
+        EXPECT_EQ(operation->GetResult(), fsorAborted) << change;
+        EXPECT_TRUE(ListFolder(out).empty()) << change;
+    }
+}
+
 } // namespace

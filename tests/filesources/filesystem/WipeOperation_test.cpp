@@ -30,6 +30,13 @@ struct TWipeCalls
     static inline std::string refusedName; // empty: every name
     static inline int accessibleRefusals = 0;
     static inline std::string link; // listed as a symbolic link
+    // Every hooked call counts as a step; at `stopAtStep` the operation is told to stop, at `failAtStep`
+    // the call fails.
+    static inline int steps = 0;
+    static inline int stopAtStep = -1;
+    static inline int failAtStep = -1;
+    static inline TFileSourceOperation* stopped = nullptr;
+    static inline std::vector<std::string> renamedAway; // the names given a temporary one
 
     static void Reset()
     {
@@ -41,6 +48,21 @@ struct TWipeCalls
         refusedName.clear();
         accessibleRefusals = 0;
         link.clear();
+        steps = 0;
+        stopAtStep = -1;
+        failAtStep = -1;
+        stopped = nullptr;
+        renamedAway.clear();
+    }
+    static bool Step()
+    {
+        const int current = steps++;
+        if (current == stopAtStep && stopped)
+            stopped->Stop();
+        if (current != failAtStep)
+            return false;
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return true;
     }
     static bool FileGetAttrEx(std::string_view name, foundation::TFileAttributeDataEx& data)
     {
@@ -57,6 +79,8 @@ struct TWipeCalls
     }
     static bool Refused(const char* step, std::string_view name = {})
     {
+        if (Step())
+            return true;
         if (refuse != step || (!refusedName.empty() && name.find(refusedName) == std::string_view::npos))
             return false;
         ::SetLastError(ERROR_ACCESS_DENIED);
@@ -113,7 +137,11 @@ struct TWipeCalls
     static bool RenameFile(std::string_view oldName, std::string_view newName)
     {
         Note("rename " + std::string(oldName) + " > " + std::string(newName));
-        return !Refused("rename", oldName) && DefaultFileSystemCalls().RenameFile(oldName, newName);
+        if (Refused("rename", oldName) || !DefaultFileSystemCalls().RenameFile(oldName, newName))
+            return false;
+        if (newName.find(".tmp") != std::string_view::npos)
+            renamedAway.emplace_back(oldName);
+        return true;
     }
     static bool FileAccessible(std::string_view name, uint16_t mode)
     {
@@ -348,6 +376,49 @@ TEST_F(WipeOperation, WhenTheNameCannotBeGivenBackTheErrorLineNamesBoth)
     EXPECT_EQ(TWipeCalls::LogCount("E Error: Wipe file " + src + "big.bin: Cannot rename file " + temp + " to " + src +
                                    "big.bin"),
               1u);
+}
+
+// Stopped, or aborted in a question, at any step of a three-pass wipe of two files: each file is either
+// wiped away or found under its own name with a line that says it was left, never under a random one.
+TEST_F(WipeOperation, AStopOrAbortAtAnyStepGivesTheUnwipedFilesTheirNamesBack)
+{
+    WriteFileBytes(src + "c.txt", "cc");
+    const auto run = [&](int stopAt, int failAt)
+    {
+        TWipeCalls::Reset();
+        TWipeCalls::stopAtStep = stopAt;
+        TWipeCalls::failAtStep = failAt;
+        TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourAbort; });
+        auto operation = MakeWipe({"big.bin", "c.txt"}, 3);
+        TWipeCalls::stopped = operation.get();
+        RunOperation(*operation, ui);
+        return TWipeCalls::steps;
+    };
+    const int steps = run(-1, -1);
+    ASSERT_GT(steps, 60);
+    for (int at = 0; at < steps; ++at)
+        for (const bool stop : {true, false})
+        {
+            WriteFileBytes(src + "big.bin", std::string(10000, 'x'));
+            WriteFileBytes(src + "c.txt", "cc");
+            run(stop ? at : -1, stop ? -1 : at);
+            const std::string where = (stop ? "stopped at step " : "aborted at step ") + std::to_string(at);
+            for (const std::string& name : ListFolder(src))
+                EXPECT_EQ(name.find(".tmp"), std::string::npos) << where << ": " << name << " is left";
+            for (const std::string name : {"big.bin", "c.txt"})
+            {
+                const auto& renamed = TWipeCalls::renamedAway;
+                if (!foundation::FileExists(src + name))
+                {
+                    EXPECT_EQ(TWipeCalls::LogCount("S Done: Wipe file " + src + name), 1u) << where << " " << name;
+                }
+                else if (std::find(renamed.begin(), renamed.end(), src + name) != renamed.end())
+                {
+                    EXPECT_EQ(TWipeCalls::LogCount("E Error: Wipe file " + src + name + ": Aborted"), 1u)
+                        << where << " " << name;
+                }
+            }
+        }
 }
 
 TEST_F(WipeOperation, WithSkipFileOpErrorFailuresAreLoggedAndNothingIsAsked)

@@ -13,6 +13,7 @@
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/ViewTestSupport.h"
+#include "foundation/FileClipboard.h"
 #include "foundation/TestFolder.h"
 #include "main/commands/IFormCommands.h"
 #include "main/commands/MainActions.h"
@@ -256,6 +257,30 @@ TEST_F(MainWindowGui, BothNotebooksHoldAPageAndTheAccessorsFollowTheSelectedPane
     EXPECT_EQ(window.SelectedPanel, 1);
     left->SetActive(true);
     EXPECT_EQ(window.SelectedPanel, 0);
+}
+
+// The file clipboard is the window's: its files are owned by the window, and a paste it cannot read
+// goes to the active panel's folder; with the window gone the clipboard has no owner again.
+TEST_F(MainWindowGui, TheFileClipboardBelongsToTheWindowAndItsActivePanel)
+{
+    TestFolder folder;
+    WriteFileBytes(folder / "a.txt", "a");
+    {
+        TfrmMain& window = MakeWindow();
+        window.FrameRight()->SetActive(true);
+        window.FrameRight()->SetCurrentPath(folder.Path());
+        ASSERT_NE(window.FrameRight()->GetCurrentPath(), window.FrameLeft()->GetCurrentPath());
+        ASSERT_TRUE(foundation::CopyFilesToClipboard({folder / "a.txt"}));
+        EXPECT_EQ(::GetClipboardOwner(), window.Handle());
+        const foundation::TFileClipboardHooks hooks = foundation::FileClipboardHooks();
+        ASSERT_TRUE(hooks.activePanelFolder);
+        EXPECT_EQ(hooks.activePanelFolder(), window.FrameRight()->GetCurrentPath());
+        window.FrameLeft()->SetActive(true);
+        EXPECT_EQ(hooks.activePanelFolder(), window.FrameLeft()->GetCurrentPath());
+    }
+    m_window.reset();
+    EXPECT_FALSE(foundation::FileClipboardHooks().ownerWindow);
+    foundation::ClearClipboard();
 }
 
 // The commands' tab helpers work on the window's notebooks and pages.

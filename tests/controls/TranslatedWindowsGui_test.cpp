@@ -1,0 +1,357 @@
+// The program's windows and dialogs under a complete translation: every catalogue text and every text
+// of a named control is replaced by a marked one, and each window is opened in the states that show
+// its texts. A visible text with a letter in it but no mark is English that no language file reaches.
+// Windows join the table below as they are built.
+#include "config/Language.h"
+#include "controls/ConfirmCommandLine.h"
+#include "controls/DeleteDlg.h"
+#include "controls/DialogScript.h"
+#include "controls/FakeOperation.h"
+#include "controls/FileOpDlg.h"
+#include "controls/FileOpsViewer.h"
+#include "controls/LUXProgressBar.h"
+#include "controls/MkDirDlg.h"
+#include "filesources/OperationServices.h"
+#include "filesources/OperationsManager.h"
+#include "filesources/filesystem/ElevationPrompt.h"
+#include "foundation/ResourceStrings.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/Translation.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace controls
+{
+namespace
+{
+
+using namespace filesources;
+using namespace framework;
+using namespace testing_support;
+using progress_testing::TFakeOperation;
+
+constexpr const char* kMarkOpen = "\xC2\xAB";  // «
+constexpr const char* kMarkClose = "\xC2\xBB"; // »
+
+std::string Marked(std::string_view text)
+{
+    return kMarkOpen + std::string(text) + kMarkClose;
+}
+
+// Whether every letter of the text stands between marks: a line built of translated parts and of
+// data without letters (numbers, sizes, letter-free names) passes, English around a mark does not.
+bool IsMarkedOrHasNoWords(const std::string& text)
+{
+    const std::string open = kMarkOpen;
+    const std::string close = kMarkClose;
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.compare(i, open.size(), open) == 0)
+        {
+            ++depth;
+            i += open.size() - 1;
+        }
+        else if (text.compare(i, close.size(), close) == 0)
+        {
+            depth -= depth > 0;
+            i += close.size() - 1;
+        }
+        else if (depth == 0 && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// The texts a user sees in the form: captions of the visible controls and the texts over the bars.
+void CollectVisibleTexts(Control& control, const std::string& path, std::vector<std::string>& unmarked)
+{
+    if (!control.Visible())
+        return;
+    std::string text;
+    if (dynamic_cast<Form*>(&control) || dynamic_cast<ButtonControl*>(&control) || dynamic_cast<Label*>(&control) ||
+        dynamic_cast<GroupBox*>(&control))
+        text = control.Text();
+    else if (auto* panel = dynamic_cast<Panel*>(&control); panel && panel->ShowCaption())
+        text = control.Text();
+    else if (auto* bar = dynamic_cast<TLUXProgressBar*>(&control); bar && bar->BarShowText())
+        text = bar->BarText();
+    const std::string where = path + (control.Name().empty() ? std::string(".?") : "." + control.Name());
+    if (!IsMarkedOrHasNoWords(text))
+        unmarked.push_back(where + ": \"" + text + "\"");
+    for (Control* child : control.Controls())
+        CollectVisibleTexts(*child, where, unmarked);
+}
+
+std::string UnmarkedTexts(Form& form)
+{
+    std::vector<std::string> unmarked;
+    if (!IsMarkedOrHasNoWords(form.Text()))
+        unmarked.push_back(FormClassName(form) + ": \"" + form.Text() + "\"");
+    for (Control* child : form.Controls())
+        CollectVisibleTexts(*child, FormClassName(form), unmarked);
+    std::string joined;
+    for (const std::string& line : unmarked)
+        joined += line + "\n";
+    return joined;
+}
+
+class TranslatedWindowsGui : public framework::testing_support::GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        framework::testing_support::GuiTestFixture::SetUp();
+        InstallDialogs();
+        InstallProgressWindows();
+        OperationSettings().ProgressKind = 0;
+        SetBarTextSupport([] { return true; });
+        // What a language file that translates everything does: the catalogue first, then the texts
+        // derived from it, and the windows' texts by their identifiers (an unnamed control's text is
+        // found only when it is a catalogue text).
+        for (foundation::ResourceString* string : foundation::RegisteredResourceStrings())
+        {
+            ASSERT_TRUE(string->SetTranslation(Marked(string->English()))) << string->Identifier();
+            m_catalogue.insert(string->English());
+        }
+        config::ApplyLanguageTexts();
+        LoadMsgBoxCaptions();
+        m_savedTranslator = GetTextTranslator();
+        SetTextTranslator(
+            [this](std::string_view identifier, std::string_view text)
+            {
+                if (!identifier.empty() || m_catalogue.count(std::string(text)))
+                    return Marked(text);
+                return std::string(text);
+            });
+    }
+    void TearDown() override
+    {
+        SetTextTranslator(m_savedTranslator);
+        foundation::ResetResourceStrings();
+        config::ApplyLanguageTexts();
+        LoadMsgBoxCaptions();
+        SetBarTextSupport(nullptr);
+        framework::testing_support::GuiTestFixture::TearDown();
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
+    {
+        const DWORD deadline = ::GetTickCount() + static_cast<DWORD>(milliseconds);
+        while (!done())
+        {
+            if (static_cast<LONG>(::GetTickCount() - deadline) > 0)
+                return false;
+            Application::Instance().ProcessMessages();
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    std::set<std::string> m_catalogue;
+    TextTranslator m_savedTranslator;
+};
+
+using TFakeCopy = TFakeOperation<TFileSourceCopyOperationStatistics>;
+
+// The progress window of a copy in a sequential queue, with every row, the speed and the time left,
+// and its cancel question.
+TEST_F(TranslatedWindowsGui, TheProgressWindowAndItsCancelQuestion)
+{
+    // The operation's description is a catalogue text in the program; file names are data.
+    auto owned = std::make_unique<TFakeCopy>(fsoCopy, Marked("Copying"));
+    TFakeCopy* copy = owned.get();
+    const TOperationHandle handle = OperationsManager().AddOperationToQueue(std::move(owned), 1, false);
+    TfrmFileOp* window = TfrmFileOp::FindFor(handle);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            TOperationsManagerItem* item = OperationsManager().GetItemByHandle(handle);
+            return item && item->Operation().GetState() == fsosRunning;
+        }));
+    TFileSourceCopyOperationStatistics statistics;
+    statistics.CurrentFileFrom = "1:\\2\\3";
+    statistics.CurrentFileTo = "4:\\5\\6";
+    statistics.TotalBytes = 1000;
+    statistics.DoneBytes = 450;
+    statistics.CurrentFileTotalBytes = 100;
+    statistics.CurrentFileDoneBytes = 50;
+    statistics.TotalFiles = 10;
+    statistics.DoneFiles = 4;
+    statistics.BytesPerSecond = 100;
+    statistics.RemainingTime = 5.0 / 86400.0;
+    copy->UpdateStatistics(statistics);
+    window->UpdateTimerEvent();
+    EXPECT_NE(window->lblEstimated->Caption().find("time remaining"), std::string::npos)
+        << window->lblEstimated->Caption();
+    EXPECT_EQ(UnmarkedTexts(*window), "");
+
+    DialogScript script;
+    std::string question;
+    script.OnBox(Marked("Are you sure that you want to cancel this operation?"),
+                 [&](TfrmMsg& box)
+                 {
+                     question = UnmarkedTexts(box);
+                     if (Button* no = ButtonOf(box, msmbNo))
+                         PostClick(*no);
+                 });
+    script.Start();
+    EXPECT_FALSE(window->CancelOperation());
+    EXPECT_TRUE(script.Finished()) << "the question is not in the catalogue";
+    EXPECT_EQ(question, "");
+
+    copy->finish = true;
+    EXPECT_TRUE(PumpUntil([] { return OperationsManager().GetOperationsCount() == 0; }));
+    EXPECT_TRUE(PumpUntil([handle] { return !TfrmFileOp::IsOpenedFor(handle); }));
+    // Let the closed window be freed.
+    PumpUntil([] { return false; }, 200);
+}
+
+// The question before a call is repeated with administrator rights.
+TEST_F(TranslatedWindowsGui, TheElevationPrompt)
+{
+    std::string unmarked = "not shown";
+    SetElevationPromptShownHook(
+        [&](TfrmElevation& form)
+        {
+            unmarked = UnmarkedTexts(form);
+            ::PostMessageW(form.btnCancel->Handle(), BM_CLICK, 0, 0);
+        });
+    TMyMsgButton answer = msmbNone;
+    bool done = false;
+    std::thread worker(
+        [&]
+        {
+            answer = ShowElevationForm(Marked("Access denied."), Marked("You need administrator rights"));
+            done = true;
+        });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    worker.join();
+    SetElevationPromptShownHook(nullptr);
+    EXPECT_EQ(answer, msmbSkip);
+    EXPECT_EQ(unmarked, "");
+}
+
+// The make-directory dialog, with the example of the extended syntax.
+TEST_F(TranslatedWindowsGui, TheMakeDirectoryDialog)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmMkDir* dialog = OpenForm<TfrmMkDir>();
+            if (dialog == nullptr)
+                return false;
+            dialog->cbMkDir->SetText("1\\2");
+            dialog->cbExtended->SetChecked(true);
+            dialog->RefreshExample();
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    config::THistoryList history;
+    std::string name;
+    EXPECT_FALSE(ShowMkDir(history, name));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
+// The question before a deletion, with its queue buttons; the program's name in its caption is no
+// text to translate.
+TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
+{
+    const std::string title = Application::Instance().Title();
+    Application::Instance().SetTitle(Marked("Ravlen"));
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmDeleteDlg* dialog = OpenForm<TfrmDeleteDlg>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    int32_t queueId = -1;
+    EXPECT_FALSE(ShowDeleteDialog(Marked("Delete selected files?"), {}, queueId));
+    EXPECT_TRUE(script.Finished());
+    Application::Instance().SetTitle(title);
+    EXPECT_EQ(unmarked, "");
+}
+
+// The confirmation of a command line, its parameters and its folder.
+TEST_F(TranslatedWindowsGui, TheCommandLineConfirmation)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TfrmConfirmCommandLine* dialog = OpenForm<TfrmConfirmCommandLine>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    std::string commandLine = "1.2";
+    std::string parameters = "3";
+    std::string folder = "4:\\";
+    EXPECT_FALSE(ShowConfirmCommandLine(commandLine, parameters, folder));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
+// The program's message box with every button it knows (more than a box shows at once: the rest go
+// into its menu).
+TEST_F(TranslatedWindowsGui, TheMessageBoxWithEveryButton)
+{
+    std::vector<TMyMsgButton> buttons;
+    for (int button = msmbOK; button < kMsgButtonCount; ++button)
+        if (button != msmbNone)
+            buttons.push_back(static_cast<TMyMsgButton>(button));
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.OnBox(Marked("Overwrite?"),
+                 [&](TfrmMsg& box)
+                 {
+                     unmarked = UnmarkedTexts(box);
+                     if (Button* cancel = ButtonOf(box, msmbCancel))
+                         PostClick(*cancel);
+                 });
+    script.Start();
+    EXPECT_EQ(controls::MsgBox(Marked("Overwrite?"), buttons, msmbOK, msmbCancel), msmbCancel);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(unmarked, "");
+}
+
+// The operations viewer with no operation (the texts of its tree's items are not looked at yet).
+TEST_F(TranslatedWindowsGui, TheOperationsViewer)
+{
+    ShowOperationsViewer();
+    TfrmViewOperations* viewer = TfrmViewOperations::Instance();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(UnmarkedTexts(*viewer), "");
+    viewer->Close();
+    EXPECT_TRUE(PumpUntil([] { return TfrmViewOperations::Instance() == nullptr; }));
+}
+
+} // namespace
+} // namespace controls

@@ -2,20 +2,29 @@
 // of a named control is replaced by a marked one, and each window is opened in the states that show
 // its texts. A visible text with a letter in it but no mark is English that no language file reaches.
 // Windows join the table below as they are built.
+#include "config/ConfigKeys.h"
 #include "config/Language.h"
+#include "controls/CheckSumCalcForm.h"
+#include "controls/CheckSumRules.h"
+#include "controls/CheckSumVerifyForm.h"
 #include "controls/ConfirmCommandLine.h"
+#include "controls/CopyDlg.h"
 #include "controls/DeleteDlg.h"
 #include "controls/DialogScript.h"
 #include "controls/FakeOperation.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileOpsViewer.h"
+#include "controls/FileUnlockForm.h"
 #include "controls/LUXProgressBar.h"
 #include "controls/MkDirDlg.h"
+#include "controls/QueueChoice.h"
+#include "digests/MasterKeyDialog.h"
 #include "filesources/OperationServices.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/Grids.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/Translation.h"
@@ -351,6 +360,121 @@ TEST_F(TranslatedWindowsGui, TheOperationsViewer)
     EXPECT_EQ(UnmarkedTexts(*viewer), "");
     viewer->Close();
     EXPECT_TRUE(PumpUntil([] { return TfrmViewOperations::Instance() == nullptr; }));
+}
+
+// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
+// it with its Cancel button.
+template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TForm* dialog = OpenForm<TForm>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    show();
+    EXPECT_TRUE(script.Finished());
+    return unmarked;
+}
+
+// The copy and the move dialog. No hot keys are installed: the key named on the queue button comes
+// from the hot-key file, not from a language.
+TEST_F(TranslatedWindowsGui, TheCopyMoveDialog)
+{
+    config::TMainSettings settings;
+    SetCopyMoveSettings(&settings);
+    for (const auto kind : {TCopyMoveDlgType::Copy, TCopyMoveDlgType::Move})
+    {
+        TfrmCopyDlg form(kind, {}, nullptr);
+        EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCopyDlg>([&] { EXPECT_EQ(form.ShowModal(), mrCancel); }), "")
+            << (kind == TCopyMoveDlgType::Copy ? "copy" : "move");
+    }
+    SetCopyMoveSettings(nullptr);
+}
+
+// The dialogs that calculate and verify checksums, and the window with a verification's result.
+TEST_F(TranslatedWindowsGui, TheChecksumWindows)
+{
+    TCheckSumCalcValues stored;
+    SetCheckSumCalcStorage([&] { return stored; }, [&](const TCheckSumCalcValues& values) { stored = values; });
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCheckSumCalc>(
+                  []
+                  {
+                      TCalcCheckSumChoice choice;
+                      choice.fileName = "1";
+                      EXPECT_FALSE(ShowCalcCheckSum(choice));
+                  }),
+              "")
+        << "calculate";
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCheckSumCalc>(
+                  []
+                  {
+                      std::string checksum;
+                      digests::THashAlgorithm algorithm = digests::THashAlgorithm::HASH_BLAKE3;
+                      int32_t queue = 0;
+                      EXPECT_FALSE(ShowVerifyCheckSum(checksum, algorithm, queue));
+                  }),
+              "")
+        << "verify";
+    SetCheckSumCalcStorage({}, {});
+    ButtonFormQueue().Set(1);
+
+    TVerifyChecksumResult result;
+    result.Success = {"1"};
+    result.Broken = {"2\\3"};
+    result.Missing = {"4"};
+    result.ReadError = {"5"};
+    TfrmCheckSumVerify& form = ShowVerifyCheckSumResult(result);
+    EXPECT_EQ(UnmarkedTexts(form), "");
+    for (const TVerifyResultLine& line : VerifyResultLines(result))
+        EXPECT_TRUE(IsMarkedOrHasNoWords(line.text)) << line.text;
+    form.Close();
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpenForm(&form); }));
+}
+
+// The window that lists the processes holding a file, with its grid's column titles.
+TEST_F(TranslatedWindowsGui, TheFileUnlockWindow)
+{
+    std::string unmarked = "not shown";
+    SetFileUnlockShownHook(
+        [&](TfrmFileUnlock& form)
+        {
+            unmarked = UnmarkedTexts(form);
+            for (int col = 0; col < form.stgFileHandles->ColCount(); ++col)
+                if (!IsMarkedOrHasNoWords(form.stgFileHandles->Cell(col, 0)))
+                    unmarked += "column " + std::to_string(col) + ": \"" + form.stgFileHandles->Cell(col, 0) + "\"\n";
+            PostClick(*form.btnClose);
+        });
+    TProcessInfoArray processes(1);
+    processes[0].ProcessId = 1;
+    processes[0].ExecutablePath = "1:\\2.3";
+    ShowFileUnlock(processes);
+    SetFileUnlockShownHook({});
+    EXPECT_EQ(unmarked, "");
+}
+
+// The master-key dialog in both its forms: creating a key and new costs for an older store.
+TEST_F(TranslatedWindowsGui, TheMasterKeyDialog)
+{
+    for (const auto form : {digests::MasterKeyForm::Create, digests::MasterKeyForm::Upgrade})
+    {
+        EXPECT_EQ(UnmarkedTextsOfDialog<digests::TfrmMasterKey>(
+                      [form]
+                      {
+                          digests::TSecureText password;
+                          digests::TMasterKeyCosts costs;
+                          EXPECT_FALSE(digests::ShowMasterKeyDialog(form, password, costs));
+                      }),
+                  "")
+            << (form == digests::MasterKeyForm::Create ? "create" : "upgrade");
+    }
 }
 
 } // namespace

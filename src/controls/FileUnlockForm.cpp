@@ -72,13 +72,16 @@ TfrmFileUnlock::TfrmFileUnlock(const TProcessInfoArray& processes)
     GetChildSizing().topBottomSpacing = 6;
 
     Panel& buttons = Add<Panel>();
+    buttons.SetName("pnlButtons");
     buttons.SetBevelOuter(Bevel::None);
     buttons.SetAlign(Align::Bottom);
     buttons.SetAutoSize(true);
     buttons.GetBorderSpacing().top = 6;
-    const auto addButton = [&buttons](const char* caption, Align align)
+    // Named, so that a language file reaches their captions.
+    const auto addButton = [&buttons](const char* name, const char* caption, Align align)
     {
         Button& button = buttons.Add<Button>();
+        button.SetName(name);
         button.SetCaption(caption);
         button.SetAutoSize(true);
         button.GetConstraints().minWidth = 85;
@@ -87,10 +90,10 @@ TfrmFileUnlock::TfrmFileUnlock(const TProcessInfoArray& processes)
         button.GetBorderSpacing().right = align == Align::Left ? 6 : 0;
         return &button;
     };
-    btnUnlock = addButton("Unlock", Align::Left);
-    btnUnlockAll = addButton("Unlock All", Align::Left);
-    btnTerminate = addButton("Terminate", Align::Left);
-    btnClose = addButton("Close", Align::Right);
+    btnUnlock = addButton("btnUnlock", "Unlock", Align::Left);
+    btnUnlockAll = addButton("btnUnlockAll", "Unlock All", Align::Left);
+    btnTerminate = addButton("btnTerminate", "Terminate", Align::Left);
+    btnClose = addButton("btnClose", "Close", Align::Right);
     btnClose->SetModalResult(mrClose);
     btnClose->SetCancel(true);
     SetCancelButton(btnClose);

@@ -144,11 +144,14 @@ TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
     lblFooter->SetWordWrap(true);
     lblFooter->SetAlign(Align::Client);
 
+    // Named, so that a language file reaches the captions of its buttons.
     pnlButtons = &Add<Panel>();
+    pnlButtons->SetName("pnlButtons");
     pnlButtons->SetBevelOuter(Bevel::None);
     pnlButtons->SetAlign(Align::Top);
     pnlButtons->SetAutoSize(true);
     btnCancel = &pnlButtons->Add<Button>();
+    btnCancel->SetName("btnCancel");
     btnCancel->SetCaption("Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
@@ -157,6 +160,7 @@ TfrmMasterKey::TfrmMasterKey(MasterKeyForm form)
     btnCancel->SetAlign(Align::Right);
     btnCancel->GetBorderSpacing().left = 6;
     btnOK = &pnlButtons->Add<Button>();
+    btnOK->SetName("btnOK");
     btnOK->SetCaption("OK");
     btnOK->SetDefault(true);
     btnOK->SetAutoSize(true);

@@ -170,13 +170,6 @@ void AppendEntry(const std::string& fileName, const std::string& entry)
     ::CloseHandle(file);
 }
 
-bool DefaultAskContinue(const std::string& caption, const std::string& text)
-{
-    const int answer = ::MessageBoxW(nullptr, rtl::Utf8ToWide(text).c_str(), rtl::Utf8ToWide(caption).c_str(),
-                                     MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_DEFBUTTON3 | MB_TASKMODAL);
-    return answer != IDABORT;
-}
-
 std::mutex g_filterLock;
 
 const char* ExceptionClassName(DWORD code)
@@ -328,7 +321,7 @@ void ShowUnhandledExceptionDialog(const std::string& text)
     const std::string caption = services.applicationTitle + " - " + framework::rsMtError.Str();
     const std::string message = UnhandledExceptionMessage(shown, ErrorFileName());
     const bool goOn =
-        services.askContinue ? services.askContinue(caption, message) : DefaultAskContinue(caption, message);
+        services.askContinue ? services.askContinue(caption, message) : AskIgnoreOrAbort(caption, message);
     if (!goOn)
     {
         g_showNoMoreExceptionMessages = true;

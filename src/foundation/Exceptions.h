@@ -24,7 +24,7 @@ struct ExceptionServices
     std::string applicationTitle = "Ravlen";
     // The debug log (nothing by default).
     std::function<void(const std::string& text)> logDebug;
-    // The dialog: true to continue, false to end the program. By default a system message box.
+    // The dialog: true to continue, false to end the program. By default AskIgnoreOrAbort.
     std::function<bool(const std::string& caption, const std::string& text)> askContinue;
     // Whether a dialog may be shown now (the application initialised and not terminating).
     std::function<bool()> canShowDialog;
@@ -47,6 +47,11 @@ std::string ErrorFileName();
 // Appends one entry; with an empty report it describes the current exception.
 void WriteErrorFileEntry(const std::string& fileName, const std::string& report);
 void WriteErrorFileEntry(const std::string& report);
+
+// The crash dialog: the text beside an error sign and the buttons Ignore (the default; Esc and the
+// close box answer it too) and Abort, modal to the calling thread's windows. Any thread; true unless
+// Abort was chosen.
+bool AskIgnoreOrAbort(const std::string& caption, const std::string& text);
 
 // Shows the dialog for `text` (or the current exception's message); Abort ends the program.
 void ShowUnhandledExceptionDialog(const std::string& text);

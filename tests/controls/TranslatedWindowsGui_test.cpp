@@ -1,21 +1,30 @@
-// The program's windows and dialogs under a complete translation: every catalogue text and every text
-// of a named control is replaced by a marked one, and each window is opened in the states that show
-// its texts. A visible text with a letter in it but no mark is English that no language file reaches.
-// Windows join the table below as they are built.
+// The dialogs and windows of the controls under a complete marked translation, each opened in the
+// states that show its texts. Windows join the table below as they are built; those of the main
+// window's layer are in tests/main/window/TranslatedMainWindowsGui_test.
+#include "config/ConfigKeys.h"
 #include "config/Language.h"
+#include "controls/CheckSumCalcForm.h"
+#include "controls/CheckSumRules.h"
+#include "controls/CheckSumVerifyForm.h"
 #include "controls/ConfirmCommandLine.h"
+#include "controls/CopyDlg.h"
 #include "controls/DeleteDlg.h"
 #include "controls/DialogScript.h"
 #include "controls/FakeOperation.h"
 #include "controls/FileOpDlg.h"
 #include "controls/FileOpsViewer.h"
+#include "controls/FileUnlockForm.h"
 #include "controls/LUXProgressBar.h"
+#include "controls/MarkedTranslation.h"
 #include "controls/MkDirDlg.h"
+#include "controls/QueueChoice.h"
+#include "digests/MasterKeyDialog.h"
 #include "filesources/OperationServices.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/Grids.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/Translation.h"
@@ -40,126 +49,10 @@ using namespace framework;
 using namespace testing_support;
 using progress_testing::TFakeOperation;
 
-constexpr const char* kMarkOpen = "\xC2\xAB";  // «
-constexpr const char* kMarkClose = "\xC2\xBB"; // »
+using namespace translation_testing;
 
-std::string Marked(std::string_view text)
+class TranslatedWindowsGui : public MarkedTranslationFixture
 {
-    return kMarkOpen + std::string(text) + kMarkClose;
-}
-
-// Whether every letter of the text stands between marks: a line built of translated parts and of
-// data without letters (numbers, sizes, letter-free names) passes, English around a mark does not.
-bool IsMarkedOrHasNoWords(const std::string& text)
-{
-    const std::string open = kMarkOpen;
-    const std::string close = kMarkClose;
-    int depth = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text.compare(i, open.size(), open) == 0)
-        {
-            ++depth;
-            i += open.size() - 1;
-        }
-        else if (text.compare(i, close.size(), close) == 0)
-        {
-            depth -= depth > 0;
-            i += close.size() - 1;
-        }
-        else if (depth == 0 && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
-            return false;
-    }
-    return true;
-}
-
-// The texts a user sees in the form: captions of the visible controls and the texts over the bars.
-void CollectVisibleTexts(Control& control, const std::string& path, std::vector<std::string>& unmarked)
-{
-    if (!control.Visible())
-        return;
-    std::string text;
-    if (dynamic_cast<Form*>(&control) || dynamic_cast<ButtonControl*>(&control) || dynamic_cast<Label*>(&control) ||
-        dynamic_cast<GroupBox*>(&control))
-        text = control.Text();
-    else if (auto* panel = dynamic_cast<Panel*>(&control); panel && panel->ShowCaption())
-        text = control.Text();
-    else if (auto* bar = dynamic_cast<TLUXProgressBar*>(&control); bar && bar->BarShowText())
-        text = bar->BarText();
-    const std::string where = path + (control.Name().empty() ? std::string(".?") : "." + control.Name());
-    if (!IsMarkedOrHasNoWords(text))
-        unmarked.push_back(where + ": \"" + text + "\"");
-    for (Control* child : control.Controls())
-        CollectVisibleTexts(*child, where, unmarked);
-}
-
-std::string UnmarkedTexts(Form& form)
-{
-    std::vector<std::string> unmarked;
-    if (!IsMarkedOrHasNoWords(form.Text()))
-        unmarked.push_back(FormClassName(form) + ": \"" + form.Text() + "\"");
-    for (Control* child : form.Controls())
-        CollectVisibleTexts(*child, FormClassName(form), unmarked);
-    std::string joined;
-    for (const std::string& line : unmarked)
-        joined += line + "\n";
-    return joined;
-}
-
-class TranslatedWindowsGui : public framework::testing_support::GuiTestFixture
-{
-protected:
-    void SetUp() override
-    {
-        framework::testing_support::GuiTestFixture::SetUp();
-        InstallDialogs();
-        InstallProgressWindows();
-        OperationSettings().ProgressKind = 0;
-        SetBarTextSupport([] { return true; });
-        // What a language file that translates everything does: the catalogue first, then the texts
-        // derived from it, and the windows' texts by their identifiers (an unnamed control's text is
-        // found only when it is a catalogue text).
-        for (foundation::ResourceString* string : foundation::RegisteredResourceStrings())
-        {
-            ASSERT_TRUE(string->SetTranslation(Marked(string->English()))) << string->Identifier();
-            m_catalogue.insert(string->English());
-        }
-        config::ApplyLanguageTexts();
-        LoadMsgBoxCaptions();
-        m_savedTranslator = GetTextTranslator();
-        SetTextTranslator(
-            [this](std::string_view identifier, std::string_view text)
-            {
-                if (!identifier.empty() || m_catalogue.count(std::string(text)))
-                    return Marked(text);
-                return std::string(text);
-            });
-    }
-    void TearDown() override
-    {
-        SetTextTranslator(m_savedTranslator);
-        foundation::ResetResourceStrings();
-        config::ApplyLanguageTexts();
-        LoadMsgBoxCaptions();
-        SetBarTextSupport(nullptr);
-        framework::testing_support::GuiTestFixture::TearDown();
-    }
-
-    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
-    {
-        const DWORD deadline = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-        while (!done())
-        {
-            if (static_cast<LONG>(::GetTickCount() - deadline) > 0)
-                return false;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-        return true;
-    }
-
-    std::set<std::string> m_catalogue;
-    TextTranslator m_savedTranslator;
 };
 
 using TFakeCopy = TFakeOperation<TFileSourceCopyOperationStatistics>;
@@ -351,6 +244,121 @@ TEST_F(TranslatedWindowsGui, TheOperationsViewer)
     EXPECT_EQ(UnmarkedTexts(*viewer), "");
     viewer->Close();
     EXPECT_TRUE(PumpUntil([] { return TfrmViewOperations::Instance() == nullptr; }));
+}
+
+// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
+// it with its Cancel button.
+template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
+{
+    std::string unmarked = "not shown";
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            TForm* dialog = OpenForm<TForm>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    show();
+    EXPECT_TRUE(script.Finished());
+    return unmarked;
+}
+
+// The copy and the move dialog. No hot keys are installed: the key named on the queue button comes
+// from the hot-key file, not from a language.
+TEST_F(TranslatedWindowsGui, TheCopyMoveDialog)
+{
+    config::TMainSettings settings;
+    SetCopyMoveSettings(&settings);
+    for (const auto kind : {TCopyMoveDlgType::Copy, TCopyMoveDlgType::Move})
+    {
+        TfrmCopyDlg form(kind, {}, nullptr);
+        EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCopyDlg>([&] { EXPECT_EQ(form.ShowModal(), mrCancel); }), "")
+            << (kind == TCopyMoveDlgType::Copy ? "copy" : "move");
+    }
+    SetCopyMoveSettings(nullptr);
+}
+
+// The dialogs that calculate and verify checksums, and the window with a verification's result.
+TEST_F(TranslatedWindowsGui, TheChecksumWindows)
+{
+    TCheckSumCalcValues stored;
+    SetCheckSumCalcStorage([&] { return stored; }, [&](const TCheckSumCalcValues& values) { stored = values; });
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCheckSumCalc>(
+                  []
+                  {
+                      TCalcCheckSumChoice choice;
+                      choice.fileName = "1";
+                      EXPECT_FALSE(ShowCalcCheckSum(choice));
+                  }),
+              "")
+        << "calculate";
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmCheckSumCalc>(
+                  []
+                  {
+                      std::string checksum;
+                      digests::THashAlgorithm algorithm = digests::THashAlgorithm::HASH_BLAKE3;
+                      int32_t queue = 0;
+                      EXPECT_FALSE(ShowVerifyCheckSum(checksum, algorithm, queue));
+                  }),
+              "")
+        << "verify";
+    SetCheckSumCalcStorage({}, {});
+    ButtonFormQueue().Set(1);
+
+    TVerifyChecksumResult result;
+    result.Success = {"1"};
+    result.Broken = {"2\\3"};
+    result.Missing = {"4"};
+    result.ReadError = {"5"};
+    TfrmCheckSumVerify& form = ShowVerifyCheckSumResult(result);
+    EXPECT_EQ(UnmarkedTexts(form), "");
+    for (const TVerifyResultLine& line : VerifyResultLines(result))
+        EXPECT_TRUE(IsMarkedOrHasNoWords(line.text)) << line.text;
+    form.Close();
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpenForm(&form); }));
+}
+
+// The window that lists the processes holding a file, with its grid's column titles.
+TEST_F(TranslatedWindowsGui, TheFileUnlockWindow)
+{
+    std::string unmarked = "not shown";
+    SetFileUnlockShownHook(
+        [&](TfrmFileUnlock& form)
+        {
+            unmarked = UnmarkedTexts(form);
+            for (int col = 0; col < form.stgFileHandles->ColCount(); ++col)
+                if (!IsMarkedOrHasNoWords(form.stgFileHandles->Cell(col, 0)))
+                    unmarked += "column " + std::to_string(col) + ": \"" + form.stgFileHandles->Cell(col, 0) + "\"\n";
+            PostClick(*form.btnClose);
+        });
+    TProcessInfoArray processes(1);
+    processes[0].ProcessId = 1;
+    processes[0].ExecutablePath = "1:\\2.3";
+    ShowFileUnlock(processes);
+    SetFileUnlockShownHook({});
+    EXPECT_EQ(unmarked, "");
+}
+
+// The master-key dialog in both its forms: creating a key and new costs for an older store.
+TEST_F(TranslatedWindowsGui, TheMasterKeyDialog)
+{
+    for (const auto form : {digests::MasterKeyForm::Create, digests::MasterKeyForm::Upgrade})
+    {
+        EXPECT_EQ(UnmarkedTextsOfDialog<digests::TfrmMasterKey>(
+                      [form]
+                      {
+                          digests::TSecureText password;
+                          digests::TMasterKeyCosts costs;
+                          EXPECT_FALSE(digests::ShowMasterKeyDialog(form, password, costs));
+                      }),
+                  "")
+            << (form == digests::MasterKeyForm::Create ? "create" : "upgrade");
+    }
 }
 
 } // namespace

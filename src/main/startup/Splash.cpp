@@ -1,5 +1,6 @@
 #include "main/startup/Splash.h"
 
+#include "foundation/ResourceStrings.h"
 #include "main/startup/VersionInfo.h"
 #include "platform/framework/Application.h"
 
@@ -15,7 +16,16 @@ using namespace framework;
 namespace
 {
 
-Label& AddInfoLabel(Control& parent, const char* caption)
+// The labels' own texts are catalogue texts: the build details are appended to them as the form is
+// made, before its texts would pass through the translator, so the labels themselves stay unnamed.
+const foundation::ResourceString rsVersion{"TfrmStartingSplash.lblVersion.Caption", "Version"};
+const foundation::ResourceString rsRevision{"TfrmStartingSplash.lblRevision.Caption", "Revision"};
+const foundation::ResourceString rsCommit{"TfrmStartingSplash.lblCommit.Caption", "Commit"};
+const foundation::ResourceString rsBuild{"TfrmStartingSplash.lblBuild.Caption", "Build"};
+const foundation::ResourceString rsToolkit{"TfrmStartingSplash.lblToolkit.Caption", "Toolkit"};
+const foundation::ResourceString rsCompiler{"TfrmStartingSplash.lblCompiler.Caption", "Compiler"};
+
+Label& AddInfoLabel(Control& parent, const std::string& caption)
 {
     Label& label = parent.Add<Label>();
     label.SetCaption(caption);
@@ -68,12 +78,12 @@ TfrmStartingSplash::TfrmStartingSplash()
     pnlVersionInfos->SetAutoSize(true);
     pnlVersionInfos->GetChildSizing().verticalSpacing = 2;
     pnlVersionInfos->GetBorderSpacing().bottom = 8;
-    lblVersion = &AddInfoLabel(*pnlVersionInfos, "Version");
-    lblRevision = &AddInfoLabel(*pnlVersionInfos, "Revision");
-    lblCommit = &AddInfoLabel(*pnlVersionInfos, "Commit");
-    lblBuild = &AddInfoLabel(*pnlVersionInfos, "Build");
-    lblToolkit = &AddInfoLabel(*pnlVersionInfos, "Toolkit");
-    lblCompiler = &AddInfoLabel(*pnlVersionInfos, "Compiler");
+    lblVersion = &AddInfoLabel(*pnlVersionInfos, rsVersion.Str());
+    lblRevision = &AddInfoLabel(*pnlVersionInfos, rsRevision.Str());
+    lblCommit = &AddInfoLabel(*pnlVersionInfos, rsCommit.Str());
+    lblBuild = &AddInfoLabel(*pnlVersionInfos, rsBuild.Str());
+    lblToolkit = &AddInfoLabel(*pnlVersionInfos, rsToolkit.Str());
+    lblCompiler = &AddInfoLabel(*pnlVersionInfos, rsCompiler.Str());
     lblPlatform = &AddInfoLabel(*pnlVersionInfos, "Platform");
     lblOperatingSystem = &AddInfoLabel(*pnlVersionInfos, "Operating System");
     lblOperatingSystem->GetBorderSpacing().bottom = 8;

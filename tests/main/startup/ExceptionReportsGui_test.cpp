@@ -1,6 +1,6 @@
 // ravlen.exe crashing on purpose (a switch of the test build): whatever the thread, the crash leaves an
 // entry in the error file of its configuration folder, with the program's versions and a stack that
-// names source lines, and the dialog names that file; Abort ends the program.
+// names source lines, and the dialog names that file and offers Ignore and Abort; Abort ends the program.
 #include "foundation/Exceptions.h"
 #include "main/ProgramProcess.h"
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -25,17 +26,18 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
-// The message box's text and its Abort button.
+// The dialog's text, its buttons' captions and its Abort button.
 struct TErrorDialog
 {
     HWND window = nullptr;
     std::wstring text;
+    std::vector<std::wstring> buttons;
     HWND abort = nullptr;
 };
 
 TErrorDialog ReadDialog(HWND window)
 {
-    TErrorDialog dialog{window, {}, ::GetDlgItem(window, IDABORT)};
+    TErrorDialog dialog{window, {}, {}, ::GetDlgItem(window, IDABORT)};
     ::EnumChildWindows(
         window,
         [](HWND child, LPARAM raw) -> BOOL
@@ -44,6 +46,8 @@ TErrorDialog ReadDialog(HWND window)
             ::GetClassNameW(child, className, 32);
             if (_wcsicmp(className, L"Static") == 0 && !TextOf(child).empty())
                 reinterpret_cast<TErrorDialog*>(raw)->text += TextOf(child);
+            else if (_wcsicmp(className, L"Button") == 0)
+                reinterpret_cast<TErrorDialog*>(raw)->buttons.push_back(TextOf(child));
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&dialog));
@@ -106,6 +110,8 @@ TEST_P(ExceptionReportsGui, ACrashWritesTheErrorFileWithItsStackAndAbortEndsTheP
     ASSERT_TRUE(dialog.window) << "no error dialog; the debug log:\n" << ReadFile(m_root / "log.txt");
     const fs::path errorFile = m_root / "cfg" / "ravlen.err";
     EXPECT_NE(dialog.text.find(errorFile.wstring()), std::wstring::npos) << "the dialog names the error file";
+    EXPECT_NE(dialog.text.find(L"Press Ignore to continue or Abort to abort"), std::wstring::npos);
+    EXPECT_EQ(dialog.buttons, (std::vector<std::wstring>{L"&Ignore", L"Abort"}));
     ASSERT_TRUE(dialog.abort);
     ::PostMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDABORT, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.abort));
     ASSERT_TRUE(m_programs.WaitForEnd(program, 30000));

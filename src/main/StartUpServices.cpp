@@ -2,6 +2,7 @@
 
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
+#include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -162,6 +163,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
+        {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
+         "the shell's context menu comes with the shell sources"},
     };
 }
 

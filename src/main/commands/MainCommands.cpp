@@ -256,6 +256,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_QuickSearch", CommandMethod<&TMainCommands::cm_QuickSearch>},
     {"cm_QuickFilter", CommandMethod<&TMainCommands::cm_QuickFilter>},
     {"cm_ContextMenu", CommandMethod<&TMainCommands::cm_ContextMenu>},
+    {"cm_RenameOnly", CommandMethod<&TMainCommands::cm_RenameOnly>},
     {"cm_TransferLeft", CommandMethod<&TMainCommands::cm_TransferLeft>},
     {"cm_TransferRight", CommandMethod<&TMainCommands::cm_TransferRight>},
     {"cm_TargetEqualSource", CommandMethod<&TMainCommands::cm_TargetEqualSource>},

@@ -283,9 +283,11 @@ TEST_F(MainWindowHotkeysGui, AKeyOrButtonOfACommandNotBuiltSaysNotAvailableYet)
     int warnings = 0;
     controls::gShowWarningMessages = false;
     controls::SetWarningBeep([&warnings] { ++warnings; });
-    for (const char* key : {"F4", "Alt+F7", "F9", "Shift+F5"})
+    for (const char* key : {"F4", "Alt+F7", "F9", "Shift+F5", "Ctrl+A", "Num+"})
     {
         const hotkeys::THotkey* hotkey = MainHolder().Hotkeys.Find({key});
+        if (!hotkey)
+            hotkey = MainHolder().Controls.Find("Files Panel")->Hotkeys.Find({key});
         ASSERT_TRUE(hotkey) << key;
         ASSERT_FALSE(commands::IsMainCommandBuilt(hotkey->Command)) << key << " is built: take another key";
         const int before = warnings;
@@ -294,9 +296,26 @@ TEST_F(MainWindowHotkeysGui, AKeyOrButtonOfACommandNotBuiltSaysNotAvailableYet)
         if (!left->Focused())
             FocusOn(*left);
     }
-    const int before = warnings;
+    int before = warnings;
     window.btnF4->onClick(*window.btnF4);
     EXPECT_EQ(warnings, before + 1) << "the F4 button";
+
+    // A right-click in the panel, while the shell's context menu is not there.
+    auto* columns = dynamic_cast<fileviews::TColumnsFileView*>(left);
+    ASSERT_TRUE(columns);
+    const Control& grid = columns->Grid();
+    const Point point = grid.ClientToScreen({grid.ClientWidth() / 2, grid.ClientHeight() - 10});
+    ::SetCursorPos(point.x, point.y);
+    Settle();
+    before = warnings;
+    for (DWORD flag : {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+    EXPECT_TRUE(Reaches([&] { return warnings == before + 1; })) << "the right-click";
     controls::SetWarningBeep({});
     controls::gShowWarningMessages = true;
 }

@@ -113,11 +113,15 @@ protected:
             return nullptr;
         const HWND window = m_programs.WaitForMainWindow(index);
         if (window)
-        {
-            ::SetForegroundWindow(window);
-            Reaches([window] { return ::GetForegroundWindow() == window; });
-        }
+            ToFront(window);
         return window;
+    }
+
+    // The keys go to the foreground window: the main one again once a dialog has gone.
+    static void ToFront(HWND window)
+    {
+        ::SetForegroundWindow(window);
+        Reaches([window] { return ::GetForegroundWindow() == window; });
     }
 
     // A window of the program other than the main one: a dialog.
@@ -162,8 +166,9 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
 
     // F7 makes a folder.
+    ToFront(window);
     Press(VK_F7);
-    ASSERT_TRUE(Reaches([&] { return DialogShows(0); })) << "the make-directory dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogShows(0); })) << "the make-directory dialog\n" << ReadFile(LogOf(0));
     Type(L"made by keys");
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::is_directory(work / "made by keys"); }));
@@ -171,6 +176,7 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
 
     // Tab to the other panel, the cursor to the copy, and Shift+F8 deletes it for good (the reverse
     // of the trash setting, through the hot key's parameter).
+    ToFront(window);
     Press(VK_TAB);
     Press(VK_HOME);
     Press(VK_DOWN);
@@ -181,6 +187,7 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
 
     // Ctrl+T opens a new tab there; Alt+X quits, saving the tabs.
+    ToFront(window);
     Press('T', {VK_CONTROL});
     Press('X', {VK_MENU});
     ASSERT_TRUE(m_programs.WaitForEnd(0)) << "Alt+X quits";

@@ -1,4 +1,4 @@
-// ravlen.exe used as a person uses it, with real key events on its window for about a minute: start,
+// ravlen.exe used as a person uses it, with real key events on its window: start,
 // move the cursor, sort, select, copy to the other panel, make a folder, delete, open a new tab, quit,
 // and start again; the files show each step, and the debug log has no error.
 #include "main/ProgramProcess.h"
@@ -117,11 +117,21 @@ protected:
         return window;
     }
 
-    // The keys go to the foreground window: the main one again once a dialog has gone.
+    // The keys go to the foreground window and its focus: the main one again once a dialog (or the
+    // progress window of an operation) has gone.
     static void ToFront(HWND window)
     {
-        ::SetForegroundWindow(window);
-        Reaches([window] { return ::GetForegroundWindow() == window; });
+        Reaches(
+            [window]
+            {
+                if (::GetForegroundWindow() != window)
+                    ::SetForegroundWindow(window);
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                return ::GetForegroundWindow() == window &&
+                       ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus &&
+                       (info.hwndFocus == window || ::IsChild(window, info.hwndFocus));
+            });
     }
 
     // A window of the program other than the main one: a dialog.
@@ -137,11 +147,23 @@ protected:
         return false;
     }
 
+    // A dialog shows and has the keys.
+    bool DialogHasTheKeys(int index) const
+    {
+        const HWND foreground = ::GetForegroundWindow();
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(foreground, &process);
+        wchar_t name[64] = {};
+        ::GetClassNameW(foreground, name, 64);
+        return DialogShows(index) && process == m_programs.ProcessId(index) &&
+               std::wstring(name) != L"DualPanelMainWindow";
+    }
+
     fs::path m_root;
     TProgramProcesses m_programs;
 };
 
-TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog)
+TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInTheLog)
 {
     const HWND window = Start();
     ASSERT_TRUE(window);
@@ -160,7 +182,7 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
 
     // F5 copies the selection to the other panel: the dialog, then Enter.
     Press(VK_F5);
-    ASSERT_TRUE(Reaches([&] { return DialogShows(0); })) << "the copy dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog";
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::exists(other / "alpha.txt"); }));
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
@@ -168,7 +190,7 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
     // F7 makes a folder.
     ToFront(window);
     Press(VK_F7);
-    ASSERT_TRUE(Reaches([&] { return DialogShows(0); })) << "the make-directory dialog\n" << ReadFile(LogOf(0));
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog";
     Type(L"made by keys");
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::is_directory(work / "made by keys"); }));
@@ -181,7 +203,7 @@ TEST_F(MainWindowUserRunGui, AMinuteOfWorkLeavesTheFilesAsDoneAndNoErrorInTheLog
     Press(VK_HOME);
     Press(VK_DOWN);
     Press(VK_F8, {VK_SHIFT});
-    ASSERT_TRUE(Reaches([&] { return DialogShows(0); })) << "the delete question";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the delete question";
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return !fs::exists(other / "alpha.txt"); }));
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));

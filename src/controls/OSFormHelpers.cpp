@@ -407,6 +407,11 @@ void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveM
     VirtualDriveMenu() = std::move(virtualDriveMenu);
 }
 
+bool HasShellContextMenuFactory()
+{
+    return static_cast<bool>(ContextMenuFactory());
+}
+
 void ShowContextMenu(framework::Control* parent, std::unique_ptr<filesources::TFiles> files, int32_t x, int32_t y,
                      bool background, std::function<void()> closeEvent, int32_t menuKind)
 {

@@ -91,6 +91,7 @@ using TVirtualDriveMenu =
     std::function<void(const foundation::TDrive& drive, int32_t x, int32_t y, std::function<void()> closeEvent)>;
 // Until the shell subsystem installs them, no menu is shown.
 void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveMenu virtualDriveMenu = {});
+bool HasShellContextMenuFactory();
 
 // Null files: the background menu. An empty list is freed and nothing is shown.
 void ShowContextMenu(framework::Control* parent, std::unique_ptr<filesources::TFiles> files, int32_t x, int32_t y,

@@ -86,6 +86,11 @@ void SetApplicationActiveQuery(std::function<bool()> isApplicationActive)
     ApplicationActive() = std::move(isApplicationActive);
 }
 
+const std::function<bool()>& ApplicationActiveQuery()
+{
+    return ApplicationActive();
+}
+
 void SetFileViewClock(std::function<uint64_t()> clock)
 {
     Clock() = std::move(clock);

@@ -189,6 +189,7 @@ struct TWatcherPositions
 TWatcherPositions ConfiguredWatcherPositions();
 // Whether the application is the active one (the main window answers); unset: it is.
 void SetApplicationActiveQuery(std::function<bool()> isApplicationActive);
+const std::function<bool()>& ApplicationActiveQuery();
 
 // Milliseconds of a steady clock, for the reload throttling; null returns to the system's.
 void SetFileViewClock(std::function<uint64_t()> clock);

@@ -209,6 +209,11 @@ void SetShellInfoTipFunction(TShellInfoTipFunction function)
     ShellInfoTip() = std::move(function);
 }
 
+const TShellInfoTipFunction& ShellInfoTipFunction()
+{
+    return ShellInfoTip();
+}
+
 std::string GetFileInfoToolTip(filesources::IFileSource& fileSource, filesources::TFile& file, int32_t mode,
                                const TFileInfoToolTip& templates, const config::ISearchTemplateList* searchTemplates)
 {

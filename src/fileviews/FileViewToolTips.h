@@ -87,6 +87,7 @@ void InstallFileInfoToolTips(config::ConfigChainHooks& hooks);
 using TShellInfoTipFunction = std::function<std::string(const std::string& folder, const std::string& name)>;
 // Unset: no system tips (until the shell sources give them).
 void SetShellInfoTipFunction(TShellInfoTipFunction function);
+const TShellInfoTipFunction& ShellInfoTipFunction();
 
 // The tip of a file of a view: the properties of a file in a source without direct access, otherwise
 // the template's and the system's tips mixed by `mode` (0 the program's then the system's, 1 the

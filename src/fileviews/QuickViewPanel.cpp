@@ -54,6 +54,11 @@ void SetQuickViewServices(TQuickViewServices services)
     Services() = std::move(services);
 }
 
+const TQuickViewServices& QuickViewServices()
+{
+    return Services();
+}
+
 std::string CommandOutputToFile(const std::string& command, const std::string& startPath, const std::string& folder)
 {
     foundation::TProcessUtf8 process;

@@ -42,6 +42,7 @@ struct TQuickViewServices
         commandOutputToFile;
 };
 void SetQuickViewServices(TQuickViewServices services);
+const TQuickViewServices& QuickViewServices();
 
 // Runs `command` through the command interpreter in `startPath`, the line escaped so that it stays one
 // command, and writes what it prints into a new file in `folder`; that file's name, empty when the

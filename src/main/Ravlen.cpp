@@ -41,11 +41,13 @@
 #include "foundation/AccentUtilities.h"
 #include "foundation/AppName.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Keyboard.h"
 #include "foundation/OperationLog.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/UserFolders.h"
 #include "foundation/WindowsInfo.h"
+#include "main/StartUpServices.h"
 #include "main/commands/HotkeyServices.h"
 #include "main/datamodules/ComData.h"
 #include "main/datamodules/HelpManager.h"
@@ -214,6 +216,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     framework::Application& application = framework::Application::Instance();
     application.SetTitle("Ravlen");
     application.Initialize();
+    // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
+    foundation::InitKeyboard();
     InstallServices();
     startup::GetVersionInformation();
     foundation::LogDebug(startup::GetVersionText());
@@ -266,6 +270,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
+        startup::InstallProgramServices(configuration.settings, configuration.objects.exts);
+
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;
         environment.settings = &configuration.settings;
@@ -287,6 +293,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             shown(form);
         };
         frmMain.Show();
+        startup::LogServicesLeftEmpty();
         application.ProcessMessages();
         // A close that came with those messages already ended the program; Run would forget it.
         if (!application.Terminated())

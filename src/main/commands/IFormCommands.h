@@ -56,4 +56,15 @@ protected:
     ~IFormCommands() = default;
 };
 
+// A window whose command table is an object of its own (the main window's commands): what the
+// hot-key manager asks for when the window itself is no IFormCommands.
+class IFormCommandsOwner
+{
+public:
+    virtual IFormCommands& OwnedFormCommands() = 0;
+
+protected:
+    ~IFormCommandsOwner() = default;
+};
+
 } // namespace commands

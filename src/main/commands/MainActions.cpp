@@ -254,15 +254,8 @@ void FillMainActionList(framework::ActionList& actionList, bool (*isBuilt)(std::
     {
         framework::Action& action = actionList.Add("act" + std::string(rec.name), rec.caption.Str());
         action.SetTag(rec.category);
-        if (isBuilt("cm_" + std::string(rec.name)))
-        {
-            action.SetHint(rec.hint.Str());
-        }
-        else
-        {
-            action.SetEnabled(false);
-            action.SetHint(rsMsgNotAvailableYet.Str());
-        }
+        // Left enabled: a key, menu item or button of a command not built says so when used.
+        action.SetHint(isBuilt("cm_" + std::string(rec.name)) ? rec.hint.Str() : rsMsgNotAvailableYet.Str());
     }
 }
 

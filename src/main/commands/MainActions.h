@@ -32,8 +32,8 @@ std::span<const TMainActionRec> MainActions();
 const TMainActionRec* FindMainAction(std::string_view name);
 
 // Adds an action a row, with the current texts of its caption and hint. An action whose command
-// `isBuilt` denies is disabled and hinted "not available yet": running it by name answers "disabled",
-// keys pass on and menus and buttons grey it.
+// `isBuilt` denies is hinted "not available yet" and stays enabled, so that its key, menu item or
+// button reaches the command, which says "not available yet".
 void FillMainActionList(framework::ActionList& actionList, bool (*isBuilt)(std::string_view command));
 
 } // namespace commands

@@ -256,6 +256,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_QuickSearch", CommandMethod<&TMainCommands::cm_QuickSearch>},
     {"cm_QuickFilter", CommandMethod<&TMainCommands::cm_QuickFilter>},
     {"cm_ContextMenu", CommandMethod<&TMainCommands::cm_ContextMenu>},
+    {"cm_RenameOnly", CommandMethod<&TMainCommands::cm_RenameOnly>},
     {"cm_TransferLeft", CommandMethod<&TMainCommands::cm_TransferLeft>},
     {"cm_TransferRight", CommandMethod<&TMainCommands::cm_TransferRight>},
     {"cm_TargetEqualSource", CommandMethod<&TMainCommands::cm_TargetEqualSource>},
@@ -353,10 +354,10 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_MainFontZoomOut", CommandMethod<&TMainCommands::cm_MainFontZoomOut>},
 };
 
-// Its action is disabled, so this runs only where a table has no action list; it still says so.
+// A key, button or menu item of a command not built yet tells the user instead of doing nothing.
 void NotAvailable(framework::Component& instance, const TCommandParams&)
 {
-    static_cast<TMainCommands&>(instance).MainWindow().MsgWarning(rsMsgNotImplemented.Text());
+    static_cast<TMainCommands&>(instance).MainWindow().MsgWarning(rsMsgNotAvailableYet.Text());
 }
 
 // The built commands, then every other command of the action table, so that each name answers.

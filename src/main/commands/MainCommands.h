@@ -176,6 +176,7 @@ public:
     void cm_QuickSearch(const TCommandParams& params);
     void cm_QuickFilter(const TCommandParams& params);
     void cm_ContextMenu(const TCommandParams& params);
+    void cm_RenameOnly(const TCommandParams& params);
     void cm_TransferLeft(const TCommandParams& params);
     void cm_TransferRight(const TCommandParams& params);
     void cm_TargetEqualSource(const TCommandParams& params);

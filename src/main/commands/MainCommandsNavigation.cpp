@@ -72,6 +72,12 @@ void TMainCommands::cm_QuickFilter(const TCommandParams& params)
     ForwardToActiveView("cm_QuickFilter", params);
 }
 
+// F2: the active view renames the file under the cursor in place.
+void TMainCommands::cm_RenameOnly(const TCommandParams& params)
+{
+    ForwardToActiveView("cm_RenameOnly", params);
+}
+
 void TMainCommands::cm_ContextMenu(const TCommandParams& params)
 {
     ForwardToActiveView("cm_ContextMenu", params);

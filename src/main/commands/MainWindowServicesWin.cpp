@@ -12,6 +12,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/RunningPrograms.h"
+#include "main/commands/MainActions.h"
 #include "main/commands/MainCommands.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/rtl/HandleStream.h"
@@ -142,6 +143,12 @@ void TMainWindowServices::MsgOK(std::string_view text)
 void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, framework::Point point,
                                                bool background, bool justActionMenu)
 {
+    // A right-click says so until the shell's menu is there.
+    if (!controls::HasShellContextMenuFactory())
+    {
+        MsgWarning(rsMsgNotAvailableYet.Text());
+        return;
+    }
     controls::ShowContextMenu(MenuOwner(), std::move(files), point.x, point.y, background, {}, justActionMenu ? 1 : 0);
 }
 

@@ -72,7 +72,10 @@ public:
 
     commands::IFormCommands* FormCommandsOf(framework::Component& form) override
     {
-        return dynamic_cast<commands::IFormCommands*>(&form);
+        if (auto* commands = dynamic_cast<commands::IFormCommands*>(&form))
+            return commands;
+        auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(&form);
+        return owner != nullptr ? &owner->OwnedFormCommands() : nullptr;
     }
 
     TKeyDownHandler HookKeyDown(framework::Component& form, TKeyDownHandler handler) override

@@ -320,6 +320,8 @@ void TfrmMain::BuildControls()
     BuildSidePanel(*pnlLeft, true);
     BuildSidePanel(*pnlRight, false);
     BuildLayoutControls();
+    // The category menus first: the operation items go to the bar's right end after them.
+    BuildMainMenu();
     BuildProgressControls();
     BuildNotebookControls();
     BuildTrayControls();

@@ -8,6 +8,7 @@
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
 #include "foundation/OperationLog.h"
+#include "main/commands/IFormCommands.h"
 #include "main/window/WindowState.h"
 #include "platform/framework/Color.h"
 #include "platform/framework/Form.h"
@@ -58,7 +59,6 @@ enum TDropOperation : int32_t;
 } // namespace fileviews
 namespace commands
 {
-class IFormCommands;
 class TMainCommands;
 struct TMenuPlacement;
 } // namespace commands
@@ -181,7 +181,9 @@ extern std::array<TFunctionButton, 8> FunctionButtons;
 // Start-up: the window's hot-key category "Main" for the command registry, first of all.
 void RegisterMainWindowCommands();
 
-class TfrmMain : public controls::TAloneForm
+class TfrmMain
+    : public controls::TAloneForm
+    , public commands::IFormCommandsOwner
 {
 public:
     explicit TfrmMain(TMainWindowEnvironment environment = {});
@@ -207,6 +209,8 @@ public:
     // The table the actions run through: Commands, unless another one was set (null: Commands again).
     void SetCommandTable(commands::IFormCommands* table) noexcept { m_commandTable = table; }
     commands::IFormCommands& CommandTable() const noexcept;
+    // The hot keys run their commands through the same table as the actions.
+    commands::IFormCommands& OwnedFormCommands() override { return CommandTable(); }
     // "actCopy" runs "cm_Copy" without parameters; the result is not looked at.
     void actExecute(framework::Action& action);
 
@@ -589,6 +593,7 @@ public:
 
 private:
     // The log view, the log menu and the menu-bar progress items; from BuildControls.
+    void BuildMainMenu();
     void BuildProgressControls();
     // Registers the manager's listener and the log's host; once, from FormCreate.
     void InstallProgressEvents();

@@ -356,6 +356,9 @@ void TfrmMain::FormKeyDown(std::uint16_t& key, unsigned shift)
         }
         break;
     case VK_TAB:
+        // Only a plain Tab: with modifiers it is another key (Ctrl+Tab, Ctrl+Shift+Tab, a user's hot key).
+        if ((shift & framework::kKeyModifiers) != 0)
+            break;
         // The quick view takes the other side's place while it is shown.
         if (!fileviews::IsQuickViewShown())
             SetActiveFrame(SelectedPanel == 0 ? 1 : 0);

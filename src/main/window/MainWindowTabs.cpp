@@ -264,10 +264,12 @@ void TfrmMain::LoadTabs()
     foundation::TXmlConfig* source = main && BranchNode(*main, kOpenedTabsBranch, false) ? main : nullptr;
     if (!source)
     {
-        // Without a configuration folder (a window built by a test) there is no file to read.
+        // Without a configuration folder (a window built by a test) there is no file to read; a first
+        // start has none yet either, which is no error to log.
+        const std::string fileName = config::ConfigDir + std::string(kTabsFileName);
         file = config::ConfigDir.empty()
                    ? std::make_unique<foundation::TXmlConfig>()
-                   : std::make_unique<foundation::TXmlConfig>(config::ConfigDir + std::string(kTabsFileName), true);
+                   : std::make_unique<foundation::TXmlConfig>(fileName, foundation::FileExists(fileName));
         source = file.get();
     }
     xml::Element* branch = BranchNode(*source, kOpenedTabsBranch, false);

@@ -155,9 +155,15 @@ void Form::CreateHandle()
         m_translated = true;
         TranslateFormTexts(*this, GetTextTranslator());
     }
+    const Rect designed = GetBounds();
     Control::CreateHandle();
     if (m_menu)
+    {
+        RECT before{};
+        ::GetWindowRect(Handle(), &before);
         m_menu->AttachTo(*this);
+        FitClient(designed.Width(), designed.Height(), before);
+    }
     const int actual = static_cast<int>(::GetDpiForWindow(Handle()));
     if (actual > 0 && actual != m_dpi)
         ScaleForDpi(actual);
@@ -279,7 +285,31 @@ void Form::SetBounds(int left, int top, int width, int height)
         const Size frame = FrameSize();
         ::SetWindowPos(Handle(), nullptr, left, top, width + frame.width, height + frame.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT placed{};
+        ::GetWindowRect(Handle(), &placed);
+        FitClient(width, height, placed);
     }
+}
+
+void Form::FitClient(int width, int height, const RECT& before)
+{
+    if (!Handle() || ::IsIconic(Handle()) || ::IsZoomed(Handle()) || m_windowState == WindowState::FullScreen)
+        return;
+    RECT client{};
+    RECT window{};
+    ::GetClientRect(Handle(), &client);
+    ::GetWindowRect(Handle(), &window);
+    int outer = window.bottom - window.top;
+    if (m_menu && client.right == width && client.bottom < height)
+        outer += height - client.bottom;
+    // A window that fitted its monitor still does: it goes up by what would pass the bottom.
+    const Rect work = Screen::Instance().MonitorOfWindow(Handle()).workArea;
+    int top = window.top;
+    if (before.bottom <= work.bottom && top + outer > work.bottom)
+        top = std::max(static_cast<int>(work.top), work.bottom - outer);
+    if (outer != window.bottom - window.top || top != window.top)
+        ::SetWindowPos(Handle(), nullptr, window.left, top, window.right - window.left, outer,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetClientSize(int width, int height)
@@ -372,11 +402,24 @@ void Form::SetMenu(MainMenu* menu)
 {
     if (m_menu == menu)
         return;
+    // The client keeps its size: the window grows or shrinks by the bar.
+    RECT client{};
+    RECT before{};
+    const bool keep = Handle() && !::IsIconic(Handle()) && !::IsZoomed(Handle()) &&
+                      m_windowState != WindowState::FullScreen && ::GetClientRect(Handle(), &client) &&
+                      ::GetWindowRect(Handle(), &before);
     if (m_menu && Handle())
         m_menu->DetachFrom(*this);
     m_menu = menu;
     if (m_menu && Handle())
         m_menu->AttachTo(*this);
+    if (keep)
+    {
+        const Size frame = FrameSize();
+        ::SetWindowPos(Handle(), nullptr, 0, 0, client.right + frame.width, client.bottom + frame.height,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        FitClient(client.right, client.bottom, before);
+    }
     LayoutChanged();
 }
 

@@ -200,6 +200,10 @@ private:
     void ApplyFontsTree(Control& control);
     Control* FindButton(bool cancel) const;
     void SyncBoundsFromWindow();
+    // After the window took `width` x `height` + its frame: a menu bar that wraps at that width has
+    // rows the frame did not count, so the window grows by them once; a window whose rect `before`
+    // fitted its monitor's work area is kept inside it.
+    void FitClient(int width, int height, const RECT& before);
     DWORD WindowStyle() const;
     DWORD WindowExStyle() const;
 

@@ -71,17 +71,17 @@ std::string SomeCommandNotBuilt()
 class MainActionsTest : public ::testing::Test
 {
 protected:
-    // Answers like a key, menu or button would: never "not found", "disabled" for a command not built.
+    // Answers like a key, menu or button would: never "not found"; a command not built runs and says
+    // "not available yet".
     void ExpectAnswers(const std::string& command, const char* where)
     {
-        const TCommandExecResult expected = IsMainCommandBuilt(command) ? cerSuccess : cerDisabled;
-        if (expected == cerSuccess)
-        {
-            const framework::Action* action = commands.GetCommandAction(command);
-            EXPECT_TRUE(action != nullptr && action->Enabled()) << where << " " << command;
+        const framework::Action* action = commands.GetCommandAction(command);
+        EXPECT_TRUE(action != nullptr && action->Enabled()) << where << " " << command;
+        if (IsMainCommandBuilt(command))
             return;
-        }
-        EXPECT_EQ(commands.ExecuteCommand(command, {}), expected) << where << " " << command;
+        window.warnings.clear();
+        EXPECT_EQ(commands.ExecuteCommand(command, {}), cerSuccess) << where << " " << command;
+        EXPECT_EQ(window.warnings, std::vector<std::string>{"not available yet"}) << where << " " << command;
     }
 
     static framework::ActionList& Filled(framework::ActionList& list)
@@ -111,15 +111,17 @@ TEST_F(MainActionsTest, EveryRowIsOneActionAndOneCommand)
         framework::Action* action = commands.GetCommandAction(command);
         ASSERT_NE(action, nullptr) << command;
         EXPECT_EQ(action->Tag(), rec.category) << command;
-        EXPECT_EQ(action->Enabled(), IsMainCommandBuilt(command)) << command;
+        // Enabled: its key, menu item and button reach the command, which says it is not there yet.
+        EXPECT_TRUE(action->Enabled()) << command;
         if (!IsMainCommandBuilt(command))
         {
             EXPECT_EQ(commands.GetCommandCaption(command, cctLong), "not available yet") << command;
-            EXPECT_EQ(commands.ExecuteCommand(command, {"side=left"}), cerDisabled) << command;
+            window.warnings.clear();
+            EXPECT_EQ(commands.ExecuteCommand(command, {"side=left"}), cerSuccess) << command;
+            EXPECT_EQ(window.warnings, std::vector<std::string>{"not available yet"}) << command;
         }
     }
     EXPECT_EQ(names.size(), 216u);
-    EXPECT_TRUE(window.warnings.empty());
     for (const char* built :
          {"cm_Copy", "cm_CopyNoAsk", "cm_Rename", "cm_RenameNoAsk", "cm_MakeDir", "cm_Delete", "cm_Wipe"})
     {
@@ -176,7 +178,7 @@ TEST_F(MainActionsTest, WithoutItsActionACommandNotBuiltWarnsInsteadOfSucceeding
         GTEST_SKIP() << "every command is built";
     TMainCommands bare{window, nullptr};
     EXPECT_EQ(bare.ExecuteCommand(notBuilt, {}), cerSuccess) << notBuilt;
-    EXPECT_EQ(window.warnings, std::vector<std::string>{"Not implemented."});
+    EXPECT_EQ(window.warnings, std::vector<std::string>{"not available yet"});
 }
 
 TEST_F(MainActionsTest, DefaultHotKeysOfMainNameActions)

@@ -61,6 +61,7 @@ TEST_F(NavigationCommandsTest, ForwardedCommandsRunOnTheActiveViewWithNoParamete
         {"cm_QuickFilter", {"filter=toggle"}, "run cm_QuickFilter filter=toggle"},
         {"cm_QuickFilter", {}, "run cm_QuickFilter"},
         {"cm_ContextMenu", {"x=1", "bare"}, "run cm_ContextMenu x=1 bare"},
+        {"cm_RenameOnly", {"x=1"}, "run cm_RenameOnly x=1"},
     };
     window.selected = Right;
     for (const Case& c : cases)

@@ -110,6 +110,18 @@ TEST_F(StartUpGui, NormalRunLogsInThePartsOrderAndShowsOneMainWindow)
     EXPECT_FALSE(fs::exists(TempFolder()));
 }
 
+// Every service and hook that start-up owns is filled by the time the window shows: the program lists
+// them (a new member of a services record must be listed to build) and logs each one left empty.
+TEST_F(StartUpGui, StartUpFillsEveryServiceAndHookItOwns)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Close(first));
+    const std::string log = ReadFile(LogOf(first));
+    ExpectInOrder(log, {"Starting Ravlen", "Start-up services checked: ", "Finished Ravlen"});
+    EXPECT_EQ(log.find("Start-up left empty"), std::string::npos) << log;
+}
+
 TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
 {
     WriteConfig(true);

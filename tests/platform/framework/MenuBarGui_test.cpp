@@ -76,5 +76,37 @@ TEST_F(MenuBarGui, RightJustifiedItemsComeAndGoAndTheirCaptionsChangeInPlace)
     EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}}));
 }
 
+// Windows keeps the window's frame and takes a bar's rows from the client; a form keeps the client
+// size it was given, also when the bar wraps into more rows than the frame counted.
+TEST_F(MenuBarGui, TheClientKeepsItsSizeWhenTheBarComesGoesOrWraps)
+{
+    Form form;
+    form.SetBounds(40, 40, 600, 300);
+    MainMenu& menu = form.Make<MainMenu>();
+    for (const char* caption : {"Left Panel", "Right Panel", "File Operations", "Configuration", "Miscellaneous",
+                                "Navigation", "Window", "Command Line"})
+        menu.Add(caption).Add("Item");
+    form.Show();
+    const auto client = [&form]
+    {
+        RECT rect{};
+        ::GetClientRect(form.Handle(), &rect);
+        return std::pair{rect.right, rect.bottom};
+    };
+    ASSERT_EQ(client(), (std::pair<LONG, LONG>{600, 300}));
+
+    form.SetMenu(&menu);
+    Settle();
+    EXPECT_EQ(client(), (std::pair<LONG, LONG>{600, 300})) << "the bar came";
+    // Narrow enough that the bar takes two rows or more.
+    form.SetBounds(40, 40, 250, 300);
+    Settle();
+    EXPECT_EQ(client(), (std::pair<LONG, LONG>{250, 300})) << "the bar wraps";
+    EXPECT_EQ(form.Height(), 300);
+    form.SetMenu(nullptr);
+    Settle();
+    EXPECT_EQ(client(), (std::pair<LONG, LONG>{250, 300})) << "the bar went";
+}
+
 } // namespace
 } // namespace framework

@@ -1,0 +1,180 @@
+#include "main/StartUpServices.h"
+
+#include "config/ConfigKeys.h"
+#include "config/FileAssociations.h"
+#include "controls/OSFormHelpers.h"
+#include "controls/ShowMsg.h"
+#include "fileviews/FileView.h"
+#include "fileviews/FileViewToolTips.h"
+#include "fileviews/FileViewWorkers.h"
+#include "fileviews/QuickViewPanel.h"
+#include "foundation/DebugLog.h"
+#include "foundation/RunningPrograms.h"
+#include "main/datamodules/ComData.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include <string>
+
+namespace startup
+{
+namespace
+{
+
+template <class Dialog> bool RunFileDialog(Dialog& dialog, fileviews::TFileDialogParams& params)
+{
+    dialog.defaultExt = params.defaultExt;
+    dialog.filter = params.filter;
+    dialog.fileName = params.fileName;
+    if (!dialog.Execute())
+        return false;
+    params.fileName = dialog.fileName;
+    return true;
+}
+
+// The shared dialog of the data module, a dialog of its own before the module exists.
+bool ShowOpenDialog(fileviews::TFileDialogParams& params)
+{
+    if (datamodules::TdmComData* data = datamodules::ComData())
+        return RunFileDialog(data->OpenDialog, params);
+    framework::OpenDialog dialog;
+    return RunFileDialog(dialog, params);
+}
+
+bool ShowSaveDialog(fileviews::TFileDialogParams& params)
+{
+    if (datamodules::TdmComData* data = datamodules::ComData())
+        return RunFileDialog(data->SaveDialog, params);
+    framework::SaveDialog dialog;
+    return RunFileDialog(dialog, params);
+}
+
+// The program is active while one of its windows is the foreground window.
+bool ProgramIsActive()
+{
+    DWORD process = 0;
+    const HWND foreground = ::GetForegroundWindow();
+    return foreground != nullptr && ::GetWindowThreadProcessId(foreground, &process) != 0 &&
+           process == ::GetCurrentProcessId();
+}
+
+// The shell's info tip of a file (what Explorer shows on hovering it); empty when it has none.
+std::string ShellInfoTip(const std::string& folder, const std::string& name)
+{
+    std::wstring path = framework::Widen(folder);
+    if (!path.empty() && path.back() != L'\\')
+        path += L'\\';
+    path += framework::Widen(name);
+    PIDLIST_ABSOLUTE item = nullptr;
+    if (FAILED(::SHParseDisplayName(path.c_str(), nullptr, &item, 0, nullptr)))
+        return {};
+    std::string tip;
+    IShellFolder* parent = nullptr;
+    PCUITEMID_CHILD child = nullptr;
+    if (SUCCEEDED(::SHBindToParent(item, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)))
+    {
+        IQueryInfo* info = nullptr;
+        if (SUCCEEDED(
+                parent->GetUIObjectOf(nullptr, 1, &child, IID_IQueryInfo, nullptr, reinterpret_cast<void**>(&info))))
+        {
+            wchar_t* text = nullptr;
+            if (SUCCEEDED(info->GetInfoTip(0, &text)) && text != nullptr)
+            {
+                tip = framework::Narrow(text);
+                ::CoTaskMemFree(text);
+            }
+            info->Release();
+        }
+        parent->Release();
+    }
+    ::CoTaskMemFree(item);
+    return tip;
+}
+
+} // namespace
+
+void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts)
+{
+    fileviews::TFileViewServices services = fileviews::FileViewServices();
+    // Shift+Enter on a file runs it in its folder.
+    services.runExternalCommand =
+        [](const std::string& command, const std::string& parameters, const std::string& folder)
+    { return foundation::RunExternalCommand(command, parameters, folder, false, false, false); };
+    services.showError = [](const std::string&, const std::string& text) { controls::MsgError(text); };
+    // The mask alone: the case, accent and attribute options keep what the view passed.
+    services.showMaskDialog = [](fileviews::TMarkMaskDialogParams& params)
+    { return controls::ShowInputQuery(params.caption, params.prompt, params.mask); };
+    services.storeMarkSettings = [&settings](const fileviews::TMarkMaskDialogParams& params, bool attribute)
+    {
+        settings.markMaskCaseSensitive = params.caseSensitive;
+        settings.markMaskIgnoreAccents = params.ignoreAccents;
+        settings.markMaskFilterWindows = params.windowsInterpretation;
+        if (attribute)
+            settings.markLastWantedAttribute = params.attributes;
+    };
+    services.showOpenDialog = &ShowOpenDialog;
+    services.showSaveDialog = &ShowSaveDialog;
+    fileviews::SetFileViewServices(std::move(services));
+
+    fileviews::SetApplicationActiveQuery(&ProgramIsActive);
+    fileviews::SetShellInfoTipFunction(&ShellInfoTip);
+
+    fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
+    quickView.findViewAction =
+        [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
+    { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
+    fileviews::SetQuickViewServices(std::move(quickView));
+}
+
+std::vector<TStartUpService> StartUpServices()
+{
+    const fileviews::TFileViewServices& views = fileviews::FileViewServices();
+    // Every member by name: a new one makes this binding fail to compile until it is listed below.
+    const auto& [runExternalCommand, showError, showMaskDialog, storeMarkSettings, showOpenDialog, showSaveDialog,
+                 lockedPathOf, updatePageCaption, searchTemplates, doContextMenu, openDirInNewTab, zoomFilePanels,
+                 dropFiles, performDropOperation] = views;
+    const fileviews::TQuickViewServices& quickView = fileviews::QuickViewServices();
+    // The other two have their defaults when unset.
+    const auto& [findViewAction, prepareCommandParameters, commandOutputToFile] = quickView;
+    (void)prepareCommandParameters;
+    (void)commandOutputToFile;
+    const auto set = [](const auto& member) { return [&member] { return static_cast<bool>(member); }; };
+    return {
+        {"TFileViewServices.runExternalCommand", set(runExternalCommand), {}},
+        {"TFileViewServices.showError", set(showError), {}},
+        {"TFileViewServices.showMaskDialog", set(showMaskDialog), {}},
+        {"TFileViewServices.storeMarkSettings", set(storeMarkSettings), {}},
+        {"TFileViewServices.showOpenDialog", set(showOpenDialog), {}},
+        {"TFileViewServices.showSaveDialog", set(showSaveDialog), {}},
+        {"TFileViewServices.lockedPathOf", set(lockedPathOf), {}},
+        {"TFileViewServices.updatePageCaption", set(updatePageCaption), {}},
+        {"TFileViewServices.searchTemplates", [&searchTemplates] { return searchTemplates != nullptr; },
+         "the search templates come with the find-files dialog"},
+        {"TFileViewServices.doContextMenu", set(doContextMenu), {}},
+        {"TFileViewServices.openDirInNewTab", set(openDirInNewTab), {}},
+        {"TFileViewServices.zoomFilePanels", set(zoomFilePanels), {}},
+        {"TFileViewServices.dropFiles", set(dropFiles), {}},
+        {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
+        {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
+        {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
+        {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
+        {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
+         "the shell's context menu comes with the shell sources"},
+    };
+}
+
+void LogServicesLeftEmpty()
+{
+    const std::vector<TStartUpService> services = StartUpServices();
+    for (const TStartUpService& service : services)
+        if (service.notBuiltYet.empty() && !service.filled())
+            foundation::LogDebug("Start-up left empty: " + std::string(service.name));
+    foundation::LogDebug("Start-up services checked: " + std::to_string(services.size()));
+}
+
+} // namespace startup

@@ -1,0 +1,236 @@
+// ravlen.exe used as a person uses it, with real key events on its window: start,
+// move the cursor, sort, select, copy to the other panel, make a folder, delete, open a new tab, quit,
+// and start again; the files show each step, and the debug log has no error.
+#include "main/ProgramProcess.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace maintest;
+
+void SendKey(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+// The key, with the modifiers held while it goes down and up.
+void Press(WORD key, std::initializer_list<WORD> modifiers = {})
+{
+    for (WORD modifier : modifiers)
+        SendKey(modifier, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    for (WORD modifier : modifiers)
+        SendKey(modifier, true);
+}
+
+void Type(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        for (bool up : {false, true})
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
+}
+
+// Waits for the condition, up to 20 s.
+bool Reaches(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (done())
+            return true;
+        ::Sleep(50);
+    }
+    return done();
+}
+
+std::wstring Quoted(const fs::path& path)
+{
+    return L"\"" + path.wstring() + L"\"";
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+class MainWindowUserRunGui : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(TProgramProcesses::ProgramPath()))
+            GTEST_SKIP() << "ravlen.exe is not built beside the tests";
+        m_root = fs::temp_directory_path() / ("user-run-gui-" + std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_root);
+        for (const char* folder : {"cfg", "work", "other"})
+            fs::create_directories(m_root / folder);
+        for (const char* name : {"alpha.txt", "beta.doc", "gamma.txt"})
+            std::ofstream(m_root / "work" / name) << name;
+        std::ofstream(m_root / "cfg" / "ravlen.xml")
+            << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+               "</OnlyOneAppInstance></Behaviours></Velmora>";
+    }
+    void TearDown() override
+    {
+        m_programs.EndAll();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    fs::path LogOf(int index) const { return m_root / ("log" + std::to_string(index) + ".txt"); }
+
+    // Starts the program on the two folders and brings its window to the front.
+    HWND Start()
+    {
+        const int index = m_programs.Start(m_root / "cfg", LogOf(m_programs.Count()),
+                                           Quoted(m_root / "work") + L" " + Quoted(m_root / "other"));
+        if (index < 0)
+            return nullptr;
+        const HWND window = m_programs.WaitForMainWindow(index);
+        if (window)
+            ToFront(window);
+        return window;
+    }
+
+    // The keys go to the foreground window and its focus: the main one again once a dialog (or the
+    // progress window of an operation) has gone.
+    static void ToFront(HWND window)
+    {
+        Reaches(
+            [window]
+            {
+                if (::GetForegroundWindow() != window)
+                    ::SetForegroundWindow(window);
+                GUITHREADINFO info{};
+                info.cbSize = sizeof(info);
+                return ::GetForegroundWindow() == window &&
+                       ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus &&
+                       (info.hwndFocus == window || ::IsChild(window, info.hwndFocus));
+            });
+    }
+
+    // A window of the program other than the main one: a dialog.
+    bool DialogShows(int index) const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(index)))
+        {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (std::wstring(name) != L"DualPanelMainWindow" && ::GetWindowTextLengthW(window) > 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A dialog shows and has the keys.
+    bool DialogHasTheKeys(int index) const
+    {
+        const HWND foreground = ::GetForegroundWindow();
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(foreground, &process);
+        wchar_t name[64] = {};
+        ::GetClassNameW(foreground, name, 64);
+        return DialogShows(index) && process == m_programs.ProcessId(index) &&
+               std::wstring(name) != L"DualPanelMainWindow";
+    }
+
+    fs::path m_root;
+    TProgramProcesses m_programs;
+};
+
+TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInTheLog)
+{
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    const fs::path work = m_root / "work";
+    const fs::path other = m_root / "other";
+
+    // Move about and sort: by extension, then by name again (Ctrl+F4, Ctrl+F3).
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_END, VK_HOME})
+        Press(key);
+    Press(VK_F4, {VK_CONTROL});
+    Press(VK_F3, {VK_CONTROL});
+    // The cursor to alpha.txt (after ".."), Insert selects it and moves on.
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    Press(VK_INSERT);
+
+    // F5 copies the selection to the other panel: the dialog, then Enter.
+    Press(VK_F5);
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog";
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return fs::exists(other / "alpha.txt"); }));
+    EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
+
+    // F7 makes a folder.
+    ToFront(window);
+    Press(VK_F7);
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog";
+    Type(L"made by keys");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return fs::is_directory(work / "made by keys"); }));
+    EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
+
+    // Tab to the other panel, the cursor to the copy, and Shift+F8 deletes it for good (the reverse
+    // of the trash setting, through the hot key's parameter).
+    ToFront(window);
+    Press(VK_TAB);
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    Press(VK_F8, {VK_SHIFT});
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the delete question";
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return !fs::exists(other / "alpha.txt"); }));
+    EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
+
+    // Ctrl+T opens a new tab there; Alt+X quits, saving the tabs.
+    ToFront(window);
+    Press('T', {VK_CONTROL});
+    Press('X', {VK_MENU});
+    ASSERT_TRUE(m_programs.WaitForEnd(0)) << "Alt+X quits";
+    const std::string tabs = ReadFile(m_root / "cfg" / "tabs.xml");
+    EXPECT_EQ(Count(tabs, "<Tab>"), 3u) << tabs;
+
+    // Started again, it shows the three tabs' window and ends as asked.
+    const HWND again = Start();
+    ASSERT_TRUE(again);
+    ::PostMessageW(again, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_programs.WaitForEnd(1));
+
+    for (int index : {0, 1})
+    {
+        const std::string log = ReadFile(LogOf(index));
+        ExpectInOrder(log, {"Starting Ravlen", "Finished Ravlen"});
+        for (const char* fault : {"rror", "xception", "left empty"})
+            EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in start " << index << ":\n" << log;
+    }
+    EXPECT_TRUE(fs::exists(work / "alpha.txt"));
+    EXPECT_TRUE(fs::exists(work / "beta.doc"));
+}
+
+} // namespace

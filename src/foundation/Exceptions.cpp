@@ -250,6 +250,12 @@ void SetExceptionServices(ExceptionServices services)
     State().services = std::move(services);
 }
 
+ExceptionServices CurrentExceptionServices()
+{
+    std::lock_guard guard(State().lock);
+    return State().services;
+}
+
 void SetErrorFileName(const std::string& fileName)
 {
     std::lock_guard guard(State().lock);

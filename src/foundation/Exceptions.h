@@ -34,6 +34,8 @@ struct ExceptionServices
     std::function<std::string()> currentTitle;
 };
 void SetExceptionServices(ExceptionServices services);
+// What was set, as it was set.
+ExceptionServices CurrentExceptionServices();
 
 // The program ends with this code when the user chooses to abort after an unhandled exception.
 constexpr UINT kAbortExitCode = 3;

@@ -9,6 +9,8 @@
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/QuickViewPanel.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Exceptions.h"
+#include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
@@ -165,6 +167,16 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
+        {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
+        {"SetFileClipboardHooks.ownerWindow",
+         [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },
+         {}},
+        {"SetFileClipboardHooks.activePanelFolder",
+         [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
+         {}},
+        {"SetFileClipboardHooks.shellPaste",
+         [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
+         "the shell's paste comes with the shell sources"},
     };
 }
 

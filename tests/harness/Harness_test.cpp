@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <usp10.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -147,8 +148,16 @@ TEST(HarnessTest, ZlibIsLinkedStatically)
         EXPECT_NE(_stricmp(name.c_str(), "zlib1.dll"), 0) << name;
 }
 
+// How a text reaches the screen: ExtTextOut (the panels, labels and tabs) or Uniscribe with its font
+// fallback (the edit controls).
+enum class Drawing
+{
+    TextOut,
+    Uniscribe
+};
+
 // What `text` draws as in the message font, regular or bold, as pixels of a small white bitmap.
-std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold)
+std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold, Drawing drawing = Drawing::TextOut)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -164,7 +173,16 @@ std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold)
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     RECT all{0, 0, kWidth, kHeight};
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::TextOutW(dc, 2, 2, text, static_cast<int>(std::wcslen(text)));
+    const int length = static_cast<int>(std::wcslen(text));
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    if (drawing == Drawing::TextOut)
+        ::TextOutW(dc, 2, 2, text, length);
+    else if (::ScriptStringAnalyse(dc, text, length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, &analysis) == S_OK)
+    {
+        ::ScriptStringOut(analysis, 2, 2, 0, nullptr, 0, 0, FALSE);
+        ::ScriptStringFree(&analysis);
+    }
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -197,6 +215,42 @@ TEST(HarnessTest, TheUserInterfaceFontFallsBackToOtherScripts)
             EXPECT_NE(DrawnInMessageFont(first.c_str(), bold), box) << script << (bold ? " bold" : "");
         }
     }
+}
+
+// Hebrew, Thai and a character beyond the BMP (two UTF-16 units, drawn as two boxes when each is drawn
+// on its own), in the user-interface font as the panels draw them, and as the edit controls do.
+TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
+{
+    struct Case
+    {
+        const char* script;
+        const wchar_t* text;
+        const wchar_t* box; // a private-use character, a box, for each UTF-16 unit of the text
+    };
+    const Case cases[] = {
+        {"Hebrew", L"\x05E7", L"\xE000"}, {"Thai", L"\x0E44", L"\xE000"}, {"Emoji", L"\xD83D\xDE00", L"\xE000\xE000"}};
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    for (const bool bold : {false, true})
+        for (const Case& c : cases)
+        {
+            // Wine's Uniscribe names no fallback face for a character beyond the BMP (its script item
+            // has no tag), so the emoji stays one box there.
+            if (!wine || c.text[1] == 0)
+            {
+                EXPECT_NE(DrawnInMessageFont(c.text, bold, Drawing::Uniscribe),
+                          DrawnInMessageFont(c.box, bold, Drawing::Uniscribe))
+                    << c.script << (bold ? " bold" : "") << " through Uniscribe";
+            }
+            if (!wine)
+            {
+                EXPECT_NE(DrawnInMessageFont(c.text, bold), DrawnInMessageFont(c.box, bold))
+                    << c.script << (bold ? " bold" : "") << " through ExtTextOut";
+            }
+        }
+    // Wine's ExtTextOut shapes Hebrew and Thai in the selected face alone, following no font link, and
+    // looks each UTF-16 unit up on its own: all three stay boxes in the panels there.
+    if (wine)
+        GTEST_SKIP() << "Wine draws Hebrew, Thai and emoji through ExtTextOut as boxes";
 }
 
 } // namespace

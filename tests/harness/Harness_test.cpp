@@ -148,12 +148,12 @@ TEST(HarnessTest, ZlibIsLinkedStatically)
         EXPECT_NE(_stricmp(name.c_str(), "zlib1.dll"), 0) << name;
 }
 
-// How a text reaches the screen: ExtTextOut (the panels, labels and tabs) or Uniscribe with its font
-// fallback (the edit controls).
+// How a text reaches the screen: ExtTextOut (the panels, labels and tabs) or an edit control (the
+// command line, the rename box), which draws through Uniscribe and its font fallback.
 enum class Drawing
 {
     TextOut,
-    Uniscribe
+    EditControl
 };
 
 // What `text` draws as in the message font, regular or bold, as pixels of a small white bitmap.
@@ -173,15 +173,17 @@ std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold, Drawing
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     RECT all{0, 0, kWidth, kHeight};
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    const int length = static_cast<int>(std::wcslen(text));
-    SCRIPT_STRING_ANALYSIS analysis = nullptr;
     if (drawing == Drawing::TextOut)
-        ::TextOutW(dc, 2, 2, text, length);
-    else if (::ScriptStringAnalyse(dc, text, length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, &analysis) == S_OK)
     {
-        ::ScriptStringOut(analysis, 2, 2, 0, nullptr, 0, 0, FALSE);
-        ::ScriptStringFree(&analysis);
+        ::TextOutW(dc, 2, 2, text, static_cast<int>(std::wcslen(text)));
+    }
+    else
+    {
+        HWND edit =
+            ::CreateWindowExW(0, L"EDIT", text, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::DestroyWindow(edit);
     }
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kHeight; ++y)
@@ -218,7 +220,8 @@ TEST(HarnessTest, TheUserInterfaceFontFallsBackToOtherScripts)
 }
 
 // Hebrew, Thai and a character beyond the BMP (two UTF-16 units, drawn as two boxes when each is drawn
-// on its own), in the user-interface font as the panels draw them, and as the edit controls do.
+// on its own) in the user-interface font as the panels draw them, and every script as the edit controls
+// draw it, through the prefix's fallback faces.
 TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
 {
     struct Case
@@ -227,8 +230,11 @@ TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
         const wchar_t* text;
         const wchar_t* box; // a private-use character, a box, for each UTF-16 unit of the text
     };
-    const Case cases[] = {
-        {"Hebrew", L"\x05E7", L"\xE000"}, {"Thai", L"\x0E44", L"\xE000"}, {"Emoji", L"\xD83D\xDE00", L"\xE000\xE000"}};
+    const Case cases[] = {{"Japanese", L"\x65E5", L"\xE000"},   {"Chinese", L"\x4E2D", L"\xE000"},
+                          {"Korean", L"\xD55C", L"\xE000"},     {"Arabic", L"\x0639", L"\xE000"},
+                          {"Devanagari", L"\x0939", L"\xE000"}, {"Hebrew", L"\x05E7", L"\xE000"},
+                          {"Thai", L"\x0E44", L"\xE000"},       {"Emoji", L"\xD83D\xDE00", L"\xE000\xE000"}};
+    const auto complex = [](const Case& c) { return c.text[0] == 0x05E7 || c.text[0] == 0x0E44 || c.text[1] != 0; };
     const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     for (const bool bold : {false, true})
         for (const Case& c : cases)
@@ -237,11 +243,11 @@ TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
             // has no tag), so the emoji stays one box there.
             if (!wine || c.text[1] == 0)
             {
-                EXPECT_NE(DrawnInMessageFont(c.text, bold, Drawing::Uniscribe),
-                          DrawnInMessageFont(c.box, bold, Drawing::Uniscribe))
-                    << c.script << (bold ? " bold" : "") << " through Uniscribe";
+                EXPECT_NE(DrawnInMessageFont(c.text, bold, Drawing::EditControl),
+                          DrawnInMessageFont(c.box, bold, Drawing::EditControl))
+                    << c.script << (bold ? " bold" : "") << " in an edit control";
             }
-            if (!wine)
+            if (!wine && complex(c))
             {
                 EXPECT_NE(DrawnInMessageFont(c.text, bold), DrawnInMessageFont(c.box, bold))
                     << c.script << (bold ? " bold" : "") << " through ExtTextOut";

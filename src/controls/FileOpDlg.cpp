@@ -521,7 +521,7 @@ void TfrmFileOp::UpdateOperation(TOperationsManagerItem& item)
             const TFileSourceCopyOperationStatistics s = source->RetrieveStatistics();
             SetFileName(*lblFileNameFrom, s.CurrentFileFrom);
             SetFileName(*lblFileNameTo, s.CurrentFileTo);
-            SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
+            SetCurrentFileBytes(s.CurrentFileFrom, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
             // A job of empty files moves no byte; its bar follows the files, as its progress does.
             if (s.TotalBytes == 0 && s.TotalFiles > 0)
                 SetProgressCount(*pbTotal, s.DoneFiles, s.TotalFiles, running);
@@ -540,7 +540,7 @@ void TfrmFileOp::UpdateOperation(TOperationsManagerItem& item)
             const TFileSourceTestArchiveOperationStatistics s = source->RetrieveStatistics();
             SetFileName(*lblFileNameFrom, s.ArchiveFile);
             SetFileName(*lblFileNameTo, s.CurrentFile);
-            SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
+            SetCurrentFileBytes(s.CurrentFile, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
             SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
             SetSpeedAndTime(running, s.RemainingTime, Size(s.BytesPerSecond));
         }
@@ -623,7 +623,7 @@ void TfrmFileOp::UpdateFileBytes(const TFileSourceWipeOperationStatistics& s, bo
 {
     if (withFileName)
         SetFileName(*lblFileNameFrom, s.CurrentFile);
-    SetProgressBytes(*pbCurrent, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
+    SetCurrentFileBytes(s.CurrentFile, s.CurrentFileDoneBytes, s.CurrentFileTotalBytes, running);
     SetProgressBytes(*pbTotal, s.DoneBytes, s.TotalBytes, running);
     SetSpeedAndTime(running, s.RemainingTime, Size(s.BytesPerSecond));
 }
@@ -649,6 +649,21 @@ void TfrmFileOp::SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t to
 void TfrmFileOp::SetProgressCount(TLUXProgressBar& bar, int64_t done, int64_t total, bool running)
 {
     SetBarProgress(bar, done, total, running, &Count);
+}
+
+void TfrmFileOp::SetCurrentFileBytes(const std::string& file, int64_t done, int64_t total, bool running)
+{
+    // An empty file has no byte to wait for: it is done as soon as it is named, where the bar would
+    // bounce as for an unknown size. Its text stays on, for the next file's bytes.
+    if (total == 0 && !file.empty())
+    {
+        if (pbCurrent->Marquee())
+            pbCurrent->SetMarquee(false);
+        pbCurrent->SetBarShowText(true);
+        pbCurrent->SetProgress(1, 1, Size(0) + "/" + Size(0));
+        return;
+    }
+    SetProgressBytes(*pbCurrent, done, total, running);
 }
 
 void TfrmFileOp::SetSpeedAndTime(bool running, rtl::TDateTime remaining, const std::string& speedText)

@@ -151,6 +151,7 @@ private:
     void SetBarProgress(TLUXProgressBar& bar, int64_t done, int64_t total, bool running, std::string (*text)(int64_t));
     void SetProgressBytes(TLUXProgressBar& bar, int64_t done, int64_t total, bool running);
     void SetProgressCount(TLUXProgressBar& bar, int64_t done, int64_t total, bool running);
+    void SetCurrentFileBytes(const std::string& file, int64_t done, int64_t total, bool running);
     void SetSpeedAndTime(bool running, rtl::TDateTime remaining, const std::string& speedText);
     void SetFileCount(int64_t done, int64_t total);
     void PauseStartClick();

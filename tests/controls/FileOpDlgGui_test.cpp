@@ -279,6 +279,24 @@ TEST_F(ProgressWindowGui, EmptyFilesProgressFollowsTheFileCount)
     EXPECT_EQ(window->lblFileCount->Caption(), "5,000 / 20,000");
     EXPECT_NE(window->lblEstimated->Caption().find("time remaining"), std::string::npos)
         << window->lblEstimated->Caption();
+
+    // The current empty file is done as soon as it is named, its bar full, not bouncing; the next
+    // file's bytes show on the same bar.
+    EXPECT_TRUE(window->pbCurrent->Marquee()); // no file named yet
+    statistics.CurrentFileFrom = "C:\\source\\empty.txt";
+    copy->UpdateStatistics(statistics);
+    window->UpdateTimerEvent();
+    EXPECT_FALSE(window->pbCurrent->Marquee());
+    EXPECT_EQ(window->pbCurrent->Position(), window->pbCurrent->Max());
+    statistics.CurrentFileFrom = "C:\\source\\full.bin";
+    statistics.CurrentFileTotalBytes = 200;
+    statistics.CurrentFileDoneBytes = 50;
+    copy->UpdateStatistics(statistics);
+    window->UpdateTimerEvent();
+    EXPECT_FALSE(window->pbCurrent->Marquee());
+    EXPECT_TRUE(window->pbCurrent->BarShowText());
+    EXPECT_EQ(window->pbCurrent->Position(), ProgressPosition(window->pbCurrent->Max(), 50, 200));
+    EXPECT_NE(window->pbCurrent->BarText().find(" (25%)"), std::string::npos) << window->pbCurrent->BarText();
 }
 
 // Whether this runs under Wine with its windows unmanaged ("Managed" = "N" of its X11 driver).

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <usp10.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -147,8 +148,16 @@ TEST(HarnessTest, ZlibIsLinkedStatically)
         EXPECT_NE(_stricmp(name.c_str(), "zlib1.dll"), 0) << name;
 }
 
+// How a text reaches the screen: ExtTextOut (the panels, labels and tabs) or an edit control (the
+// command line, the rename box), which draws through Uniscribe and its font fallback.
+enum class Drawing
+{
+    TextOut,
+    EditControl
+};
+
 // What `text` draws as in the message font, regular or bold, as pixels of a small white bitmap.
-std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold)
+std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold, Drawing drawing = Drawing::TextOut)
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
@@ -164,7 +173,18 @@ std::vector<COLORREF> DrawnInMessageFont(const wchar_t* text, bool bold)
     HGDIOBJ oldFont = ::SelectObject(dc, font);
     RECT all{0, 0, kWidth, kHeight};
     ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::TextOutW(dc, 2, 2, text, static_cast<int>(std::wcslen(text)));
+    if (drawing == Drawing::TextOut)
+    {
+        ::TextOutW(dc, 2, 2, text, static_cast<int>(std::wcslen(text)));
+    }
+    else
+    {
+        HWND edit =
+            ::CreateWindowExW(0, L"EDIT", text, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        ::DestroyWindow(edit);
+    }
     std::vector<COLORREF> pixels;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -197,6 +217,46 @@ TEST(HarnessTest, TheUserInterfaceFontFallsBackToOtherScripts)
             EXPECT_NE(DrawnInMessageFont(first.c_str(), bold), box) << script << (bold ? " bold" : "");
         }
     }
+}
+
+// Hebrew, Thai and a character beyond the BMP (two UTF-16 units, drawn as two boxes when each is drawn
+// on its own) in the user-interface font as the panels draw them, and every script as the edit controls
+// draw it, through the prefix's fallback faces.
+TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
+{
+    struct Case
+    {
+        const char* script;
+        const wchar_t* text;
+        const wchar_t* box; // a private-use character, a box, for each UTF-16 unit of the text
+    };
+    const Case cases[] = {{"Japanese", L"\x65E5", L"\xE000"},   {"Chinese", L"\x4E2D", L"\xE000"},
+                          {"Korean", L"\xD55C", L"\xE000"},     {"Arabic", L"\x0639", L"\xE000"},
+                          {"Devanagari", L"\x0939", L"\xE000"}, {"Hebrew", L"\x05E7", L"\xE000"},
+                          {"Thai", L"\x0E44", L"\xE000"},       {"Emoji", L"\xD83D\xDE00", L"\xE000\xE000"}};
+    const auto complex = [](const Case& c) { return c.text[0] == 0x05E7 || c.text[0] == 0x0E44 || c.text[1] != 0; };
+    const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    for (const bool bold : {false, true})
+        for (const Case& c : cases)
+        {
+            // Wine's Uniscribe names no fallback face for a character beyond the BMP (its script item
+            // has no tag), so the emoji stays one box there.
+            if (!wine || c.text[1] == 0)
+            {
+                EXPECT_NE(DrawnInMessageFont(c.text, bold, Drawing::EditControl),
+                          DrawnInMessageFont(c.box, bold, Drawing::EditControl))
+                    << c.script << (bold ? " bold" : "") << " in an edit control";
+            }
+            if (!wine && complex(c))
+            {
+                EXPECT_NE(DrawnInMessageFont(c.text, bold), DrawnInMessageFont(c.box, bold))
+                    << c.script << (bold ? " bold" : "") << " through ExtTextOut";
+            }
+        }
+    // Wine's ExtTextOut shapes Hebrew and Thai in the selected face alone, following no font link, and
+    // looks each UTF-16 unit up on its own: all three stay boxes in the panels there.
+    if (wine)
+        GTEST_SKIP() << "Wine draws Hebrew, Thai and emoji through ExtTextOut as boxes";
 }
 
 } // namespace

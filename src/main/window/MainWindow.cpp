@@ -76,8 +76,13 @@ TCreateFileViewFunction& CreateFileViewHook()
 }
 
 // The key bar's captions as the form describes them; the window-view update adds the keys' shortcuts.
-constexpr const char* kFunctionKeyCaptions[8] = {"View",      "Edit",   "Copy",     "Move",
-                                                 "NewFolder", "Delete", "Terminal", "Exit"};
+// The window keeps these captions to put the keys' shortcuts beside them, so they are read from the
+// catalogue here and not left to the form's translation, which comes later.
+const foundation::ResourceString kFunctionKeyCaptions[8] = {
+    {"TfrmMain.btnF3.Caption", "View"},      {"TfrmMain.btnF4.Caption", "Edit"},
+    {"TfrmMain.btnF5.Caption", "Copy"},      {"TfrmMain.btnF6.Caption", "Move"},
+    {"TfrmMain.btnF7.Caption", "NewFolder"}, {"TfrmMain.btnF8.Caption", "Delete"},
+    {"TfrmMain.btnF9.Caption", "Terminal"},  {"TfrmMain.btnF10.Caption", "Exit"}};
 
 Panel& AddPanel(Control& parent, const char* name, Align align)
 {
@@ -233,7 +238,7 @@ void TfrmMain::BuildControls()
     {
         framework::Button& key = pnlKeys->Add<framework::Button>();
         key.SetName("btnF" + std::to_string(i + 3));
-        key.SetCaption(kFunctionKeyCaptions[i]);
+        key.SetCaption(kFunctionKeyCaptions[i].Str());
         key.SetTabStop(false);
         key.onClick = [this, i](Control&)
         {

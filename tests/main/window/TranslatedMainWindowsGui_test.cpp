@@ -118,8 +118,7 @@ TEST_F(TranslatedMainWindowsGui, TheMainWindow)
     AddUnmarked("TfrmMain", caption, unmarked);
     std::vector<std::string> controls;
     for (Control* child : window->Controls())
-        if (child != window->pnlKeys)
-            CollectVisibleTexts(*child, "TfrmMain", controls);
+        CollectVisibleTexts(*child, "TfrmMain", controls);
     for (const std::string& line : controls)
         unmarked += line + "\n";
     for (SpeedButton* button :

@@ -162,18 +162,16 @@ TEST_F(TranslatedWindowsGui, TheMakeDirectoryDialog)
     EXPECT_EQ(unmarked, "");
 }
 
-// The question before a deletion, with its queue buttons; the program's name in its caption is no
-// text to translate.
-TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
+// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
+// it with its Cancel button.
+template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
 {
-    const std::string title = Application::Instance().Title();
-    Application::Instance().SetTitle(Marked("Ravlen"));
     std::string unmarked = "not shown";
     DialogScript script;
     script.Then(
         [&]
         {
-            TfrmDeleteDlg* dialog = OpenForm<TfrmDeleteDlg>();
+            TForm* dialog = OpenForm<TForm>();
             if (dialog == nullptr)
                 return false;
             unmarked = UnmarkedTexts(*dialog);
@@ -181,9 +179,23 @@ TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
             return true;
         });
     script.Start();
-    int32_t queueId = -1;
-    EXPECT_FALSE(ShowDeleteDialog(Marked("Delete selected files?"), {}, queueId));
+    show();
     EXPECT_TRUE(script.Finished());
+    return unmarked;
+}
+
+// The question before a deletion, with its queue buttons; the program's name in its caption is no
+// text to translate.
+TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
+{
+    const std::string title = Application::Instance().Title();
+    Application::Instance().SetTitle(Marked("Ravlen"));
+    const std::string unmarked = UnmarkedTextsOfDialog<TfrmDeleteDlg>(
+        []
+        {
+            int32_t queueId = -1;
+            EXPECT_FALSE(ShowDeleteDialog(Marked("Delete selected files?"), {}, queueId));
+        });
     Application::Instance().SetTitle(title);
     EXPECT_EQ(unmarked, "");
 }
@@ -191,24 +203,14 @@ TEST_F(TranslatedWindowsGui, TheDeleteQuestion)
 // The confirmation of a command line, its parameters and its folder.
 TEST_F(TranslatedWindowsGui, TheCommandLineConfirmation)
 {
-    std::string unmarked = "not shown";
-    DialogScript script;
-    script.Then(
-        [&]
+    const std::string unmarked = UnmarkedTextsOfDialog<TfrmConfirmCommandLine>(
+        []
         {
-            TfrmConfirmCommandLine* dialog = OpenForm<TfrmConfirmCommandLine>();
-            if (dialog == nullptr)
-                return false;
-            unmarked = UnmarkedTexts(*dialog);
-            PostClick(*dialog->btnCancel);
-            return true;
+            std::string commandLine = "1.2";
+            std::string parameters = "3";
+            std::string folder = "4:\\";
+            EXPECT_FALSE(ShowConfirmCommandLine(commandLine, parameters, folder));
         });
-    script.Start();
-    std::string commandLine = "1.2";
-    std::string parameters = "3";
-    std::string folder = "4:\\";
-    EXPECT_FALSE(ShowConfirmCommandLine(commandLine, parameters, folder));
-    EXPECT_TRUE(script.Finished());
     EXPECT_EQ(unmarked, "");
 }
 
@@ -244,28 +246,6 @@ TEST_F(TranslatedWindowsGui, TheOperationsViewer)
     EXPECT_EQ(UnmarkedTexts(*viewer), "");
     viewer->Close();
     EXPECT_TRUE(PumpUntil([] { return TfrmViewOperations::Instance() == nullptr; }));
-}
-
-// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
-// it with its Cancel button.
-template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
-{
-    std::string unmarked = "not shown";
-    DialogScript script;
-    script.Then(
-        [&]
-        {
-            TForm* dialog = OpenForm<TForm>();
-            if (dialog == nullptr)
-                return false;
-            unmarked = UnmarkedTexts(*dialog);
-            PostClick(*dialog->btnCancel);
-            return true;
-        });
-    script.Start();
-    show();
-    EXPECT_TRUE(script.Finished());
-    return unmarked;
 }
 
 // The copy and the move dialog. No hot keys are installed: the key named on the queue button comes

@@ -13,6 +13,7 @@
 #include "main/commands/IFormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
+#include "main/window/MainWindowGuiFixture.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
@@ -33,6 +34,7 @@ namespace
 
 using namespace framework;
 using fileviews::TFileView;
+using testing_support::SendKey;
 using ::testing_support::TestFolder;
 
 // Records what runs through it.
@@ -59,15 +61,6 @@ public:
     }
     std::vector<std::string> ran;
 };
-
-void SendKey(WORD key, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
 
 // Presses the key of a shortcut text ("Ctrl+Shift+F7") with its modifiers held, then lets them go.
 void PressShortcut(const std::string& text)
@@ -99,17 +92,12 @@ std::string Expected(const hotkeys::THotkey& hotkey)
     return line;
 }
 
-class MainWindowHotkeysGui : public framework::testing_support::GuiTestFixture
+class MainWindowHotkeysGui : public testing_support::MainWindowGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        controls::InstallDialogs();
-        m_savedExePath = config::ExePath;
-        config::ExePath = "C:\\";
-        SetCreateFileViewFunction([](Control& parent, const filesources::IFileSourceRef& source, std::string_view path)
-                                  { return &fileviews::CreateColumnsFileView(parent, source, path); });
+        MainWindowGuiFixture::SetUp();
         settings.listFilesInThread = false;
         // The program's typing defaults: letters search the panel, Ctrl+Alt letters filter it.
         settings.keyTypingActions = {2, 0, 3};
@@ -117,44 +105,6 @@ protected:
         m_hotkeys.manager.SetTypingActionSource([this](foundation::TShiftState shift)
                                                 { return commands::TypingActionOf(settings.keyTypingActions, shift); });
     }
-    void TearDown() override
-    {
-        m_window.reset();
-        Settle();
-        SetCreateFileViewFunction({});
-        config::ExePath = m_savedExePath;
-        GuiTestFixture::TearDown();
-    }
-
-    TfrmMain& MakeWindow()
-    {
-        TMainWindowEnvironment environment;
-        environment.settings = &settings;
-        environment.histories = &histories;
-        environment.operations = &m_manager;
-        environment.terminate = [] {};
-        m_window = std::make_unique<TfrmMain>(std::move(environment));
-        m_window->SetBounds(0, 0, 1000, 650);
-        m_window->Show();
-        ::SetForegroundWindow(m_window->Handle());
-        Settle();
-        return *m_window;
-    }
-
-    // Serves the window until `done` holds or a few seconds have passed.
-    static bool Reaches(const std::function<bool()>& done)
-    {
-        const auto deadline = ::GetTickCount64() + 6000;
-        while (::GetTickCount64() < deadline)
-        {
-            if (done())
-                return true;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return done();
-    }
-
     // Focuses `control` and waits until the system agrees.
     static void FocusOn(Control& control)
     {
@@ -183,11 +133,6 @@ protected:
     hotkeys::THMForm& MainHolder() { return *m_hotkeys.manager.Forms().Find("Main"); }
 
     controls::testing_support::DefaultHotkeysInstalled m_hotkeys;
-    config::TMainSettings settings;
-    config::THistories histories;
-    filesources::TOperationsManager m_manager;
-    std::unique_ptr<TfrmMain> m_window;
-    std::string m_savedExePath;
     TestFolder m_folder;
 };
 

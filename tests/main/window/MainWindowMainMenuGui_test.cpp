@@ -12,6 +12,7 @@
 #include "main/commands/MainActions.h"
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
+#include "main/window/MainWindowGuiFixture.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
@@ -33,15 +34,7 @@ namespace
 {
 
 using namespace framework;
-
-void SendKey(WORD key, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
+using testing_support::SendKey;
 
 std::string MenuText(HMENU menu, UINT position)
 {
@@ -81,50 +74,16 @@ bool OpensTheMenu(HWND window, const std::function<void()>& press)
     return s_inMenu;
 }
 
-class MainWindowMainMenuGui : public framework::testing_support::GuiTestFixture
+class MainWindowMainMenuGui : public testing_support::MainWindowGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        controls::InstallDialogs();
-        m_savedExePath = config::ExePath;
-        config::ExePath = "C:\\";
-        SetCreateFileViewFunction([](Control& parent, const filesources::IFileSourceRef& source, std::string_view path)
-                                  { return &fileviews::CreateColumnsFileView(parent, source, path); });
+        MainWindowGuiFixture::SetUp();
         settings.listFilesInThread = false;
         m_hotkeys.manager.Load("C:\\config\\shortcuts.scf");
     }
-    void TearDown() override
-    {
-        m_window.reset();
-        Settle();
-        SetCreateFileViewFunction({});
-        config::ExePath = m_savedExePath;
-        GuiTestFixture::TearDown();
-    }
-
-    TfrmMain& MakeWindow()
-    {
-        TMainWindowEnvironment environment;
-        environment.settings = &settings;
-        environment.histories = &histories;
-        environment.operations = &m_manager;
-        environment.terminate = [] {};
-        m_window = std::make_unique<TfrmMain>(std::move(environment));
-        m_window->SetBounds(0, 0, 1000, 650);
-        m_window->Show();
-        ::SetForegroundWindow(m_window->Handle());
-        Settle();
-        return *m_window;
-    }
-
     controls::testing_support::DefaultHotkeysInstalled m_hotkeys;
-    config::TMainSettings settings;
-    config::THistories histories;
-    filesources::TOperationsManager m_manager;
-    std::unique_ptr<TfrmMain> m_window;
-    std::string m_savedExePath;
 };
 
 TEST_F(MainWindowMainMenuGui, OneMenuPerCategoryInOrderWithEveryBuiltCommandAndItsHotKey)

@@ -12,6 +12,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/TestFolder.h"
 #include "main/window/MainWindow.h"
+#include "main/window/MainWindowGuiFixture.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/rtl/Utf8.h"
@@ -33,72 +34,21 @@ namespace
 
 using namespace framework;
 using fileviews::TFileView;
+using testing_support::SendKey;
 using ::testing_support::TestFolder;
 
-void SendKey(WORD key, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ::SendInput(1, &input, sizeof(INPUT));
-}
-
-class QuickZoomGui : public framework::testing_support::GuiTestFixture
+class QuickZoomGui : public testing_support::MainWindowGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        controls::InstallDialogs();
-        m_savedExePath = config::ExePath;
-        config::ExePath = "C:\\";
-        SetCreateFileViewFunction([](Control& parent, const filesources::IFileSourceRef& source, std::string_view path)
-                                  { return &fileviews::CreateColumnsFileView(parent, source, path); });
+        MainWindowGuiFixture::SetUp();
         settings.listFilesInThread = false;
         config::TRVFontOptions& font = settings.fonts[config::rvfMain];
         font.name = "Tahoma";
         font.size = 10;
         std::ofstream(std::filesystem::path(rtl::Utf8ToWide(m_folder / "note.txt"))) << "quick words";
     }
-    void TearDown() override
-    {
-        m_window.reset();
-        Settle();
-        SetCreateFileViewFunction({});
-        config::ExePath = m_savedExePath;
-        GuiTestFixture::TearDown();
-    }
-
-    TfrmMain& MakeWindow()
-    {
-        TMainWindowEnvironment environment;
-        environment.settings = &settings;
-        environment.histories = &histories;
-        environment.operations = &m_manager;
-        environment.terminate = [] {};
-        m_window = std::make_unique<TfrmMain>(std::move(environment));
-        m_window->SetBounds(0, 0, 1000, 650);
-        m_window->Show();
-        ::SetForegroundWindow(m_window->Handle());
-        Settle();
-        return *m_window;
-    }
-
-    // Serves the window until `done` holds or a few seconds have passed.
-    static bool Reaches(const std::function<bool()>& done)
-    {
-        const auto deadline = ::GetTickCount64() + 6000;
-        while (::GetTickCount64() < deadline)
-        {
-            if (done())
-                return true;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return done();
-    }
-
     static void PressCtrlQ()
     {
         SendKey(VK_CONTROL, false);
@@ -127,11 +77,6 @@ protected:
         return *left;
     }
 
-    config::TMainSettings settings;
-    config::THistories histories;
-    filesources::TOperationsManager m_manager;
-    std::unique_ptr<TfrmMain> m_window;
-    std::string m_savedExePath;
     TestFolder m_folder;
 };
 

@@ -136,19 +136,6 @@ protected:
         framework::testing_support::GuiTestFixture::TearDown();
     }
 
-    static bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000)
-    {
-        const DWORD deadline = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-        while (!done())
-        {
-            if (static_cast<LONG>(::GetTickCount() - deadline) > 0)
-                return false;
-            Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     std::set<std::string> m_catalogue;
     TextTranslator m_savedTranslator;
 };

@@ -108,7 +108,7 @@ TEST_F(TranslatedWindowsGui, TheProgressWindowAndItsCancelQuestion)
     EXPECT_TRUE(PumpUntil([] { return OperationsManager().GetOperationsCount() == 0; }));
     EXPECT_TRUE(PumpUntil([handle] { return !TfrmFileOp::IsOpenedFor(handle); }));
     // Let the closed window be freed.
-    PumpUntil([] { return false; }, 200);
+    Settle();
 }
 
 // The question before a call is repeated with administrator rights.

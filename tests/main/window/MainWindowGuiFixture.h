@@ -74,18 +74,7 @@ protected:
     }
 
     // Serves the window until `done` holds or a few seconds have passed.
-    static bool Reaches(const std::function<bool()>& done)
-    {
-        const auto deadline = ::GetTickCount64() + 6000;
-        while (::GetTickCount64() < deadline)
-        {
-            if (done())
-                return true;
-            framework::Application::Instance().ProcessMessages();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        return done();
-    }
+    static bool Reaches(const std::function<bool()>& done) { return PumpUntil(done, 6); }
 
     config::TMainSettings settings;
     config::THistories histories;

@@ -176,6 +176,8 @@ protected:
         m_files.Add(MakeFile("sub", kDirectory));
         m_files.Add(MakeFile("caf\xC3\xA9 1.txt", 0x20));
         m_files.Add(MakeFile("b.txt", 0x20));
+        // In code page 1252, not in 437.
+        m_files.Add(MakeFile("\xC5\x93.txt", 0x20));
     }
     void TearDown() override
     {
@@ -214,13 +216,14 @@ protected:
 
 TEST_F(ListFiles, OneLinePerFileInTheChosenEncoding)
 {
-    EXPECT_EQ(Listed("a %LU"), "C:\\src\\sub\r\nC:\\src\\caf\xC3\xA9 1.txt\r\nC:\\src\\b.txt\r\n");
-    EXPECT_EQ(Listed("a %LFU"), "C:\\src\\caf\xC3\xA9 1.txt\r\nC:\\src\\b.txt\r\n");
-    EXPECT_EQ(Listed("a %LFWQU"), "\"caf\xC3\xA9 1.txt\"\r\nb.txt\r\n");
+    EXPECT_EQ(Listed("a %LU"),
+              "C:\\src\\sub\r\nC:\\src\\caf\xC3\xA9 1.txt\r\nC:\\src\\b.txt\r\nC:\\src\\\xC5\x93.txt\r\n");
+    EXPECT_EQ(Listed("a %LFU"), "C:\\src\\caf\xC3\xA9 1.txt\r\nC:\\src\\b.txt\r\nC:\\src\\\xC5\x93.txt\r\n");
+    EXPECT_EQ(Listed("a %LFWQU"), "\"caf\xC3\xA9 1.txt\"\r\nb.txt\r\n\xC5\x93.txt\r\n");
     if (foundation::SystemAnsiCodePage() != 1252 || foundation::SystemOemCodePage() != 437)
         GTEST_SKIP() << "the byte forms below are those of code pages 1252 and 437";
-    EXPECT_EQ(Listed("a %LFA"), "C:\\src\\caf\xE9 1.txt\r\nC:\\src\\b.txt\r\n");
-    EXPECT_EQ(Listed("a %LF"), "C:\\src\\caf\x82 1.txt\r\nC:\\src\\b.txt\r\n");
+    EXPECT_EQ(Listed("a %LFA"), "C:\\src\\caf\xE9 1.txt\r\nC:\\src\\b.txt\r\nC:\\src\\\x9C.txt\r\n");
+    EXPECT_EQ(Listed("a %LF"), "C:\\src\\caf\x82 1.txt\r\nC:\\src\\b.txt\r\nC:\\src\\?.txt\r\n");
 }
 
 TEST_F(ListFiles, AListFileThatCannotBeWrittenExpandsToNothing)

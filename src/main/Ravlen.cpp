@@ -23,6 +23,7 @@
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
+#include "filesources/archives/MultiArc.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileOperationSettings.h"
@@ -235,6 +236,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
     // So do the file tool tips' templates.

@@ -122,6 +122,18 @@ TEST_F(StartUpGui, StartUpFillsEveryServiceAndHookItOwns)
     EXPECT_EQ(log.find("Start-up left empty"), std::string::npos) << log;
 }
 
+// A new configuration folder gets our archiver descriptions, each looked for on this machine once.
+TEST_F(StartUpGui, AFreshConfigurationGetsTheArchiversConfiguredOnce)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Close(first));
+    const std::string archivers = ReadFile(m_root / "cfg" / "multiarc.ini");
+    EXPECT_NE(archivers.find("[7Z]"), std::string::npos) << archivers;
+    EXPECT_NE(archivers.find("FirstTime=0"), std::string::npos) << archivers;
+    EXPECT_EQ(archivers.find("; "), std::string::npos) << "saved after it was configured";
+}
+
 TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
 {
     WriteConfig(true);

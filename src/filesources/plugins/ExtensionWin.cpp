@@ -1,0 +1,51 @@
+// The parts of the extension base that touch files and libraries through the system.
+#include "filesources/plugins/Extension.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/FileProcedures.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace filesources
+{
+
+namespace
+{
+
+template <class Function> Function ExportOf(void* library, const char* name)
+{
+    if (library == nullptr)
+        return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name)));
+}
+
+} // namespace
+
+bool ReadExtensionCatalogueFile(const std::string& fileName, std::string& text)
+{
+    if (!foundation::FileExists(fileName))
+        return false;
+    text = foundation::ReadFileToString(fileName);
+    return true;
+}
+
+bool TRvxModule::CallExtensionInitialize()
+{
+    const auto initialize = ExportOf<TExtensionInitializeFunc>(m_libraryHandle, "ExtensionInitialize");
+    if (initialize == nullptr)
+        return false;
+    // 64 KiB: too much for the stack of a thread that loads a module on the way.
+    const auto record = std::make_unique<TExtensionStartupRecord>();
+    InitializeExtension(*record);
+    initialize(record.get());
+    return true;
+}
+
+void TRvxModule::CallExtensionFinalize() noexcept
+{
+    if (const auto finalize = ExportOf<TExtensionFinalizeFunc>(m_libraryHandle, "ExtensionFinalize"))
+        finalize(nullptr);
+}
+
+} // namespace filesources

@@ -80,17 +80,20 @@ int32_t ExtensionTranslateString(const void* translation, const char* identifier
     {
         if (output == nullptr || outLen <= 0)
             return 0;
-        const std::shared_lock lock(s_cataloguesLock);
-        const auto catalogue = s_catalogues.find(static_cast<const config::TPOFile*>(translation));
-        if (catalogue == s_catalogues.end())
+        std::string result;
         {
-            output[0] = '\0';
-            return 0;
+            const std::shared_lock lock(s_cataloguesLock);
+            const auto catalogue = s_catalogues.find(static_cast<const config::TPOFile*>(translation));
+            if (catalogue != s_catalogues.end())
+            {
+                result = PluginText(untranslated);
+                // Entries marked fuzzy or badformat, and empty translations, count as none.
+                if (const std::string* found = (*catalogue)->Find(PluginText(identifier), result))
+                    result = *found;
+            }
         }
-        const std::string english = PluginText(untranslated);
-        // Entries marked fuzzy or badformat, and empty translations, count as none.
-        const std::string* found = (*catalogue)->Find(PluginText(identifier), english);
-        return CopyTextToPluginBuffer(found != nullptr ? *found : english, output, outLen);
+        // The plug-in's buffer is written outside the lock: a bad one must not leave it held.
+        return CopyTextToPluginBuffer(result, output, outLen);
     }
     catch (...)
     {

@@ -48,9 +48,11 @@ public:
     void InitializeExtension(TExtensionStartupRecord& record);
 #ifdef _WIN32
     // When the loaded library exports "ExtensionInitialize": fills a record and calls it; the record
-    // lives only during the call. False when there is no such export.
+    // lives only during the call. False when there is no such export; raises EPluginFault when the
+    // plug-in faulted in it.
     bool CallExtensionInitialize();
-    // When the library is loaded and exports "ExtensionFinalize": calls it with a null pointer.
+    // When the library is loaded and exports "ExtensionFinalize": calls it with a null pointer. A fault
+    // in it goes to the debug log.
     void CallExtensionFinalize() noexcept;
 #endif
 

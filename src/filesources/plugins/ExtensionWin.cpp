@@ -1,5 +1,7 @@
 // The parts of the extension base that touch files and libraries through the system.
 #include "filesources/plugins/Extension.h"
+#include "filesources/plugins/PluginGuard.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 
@@ -38,14 +40,26 @@ bool TRvxModule::CallExtensionInitialize()
     // 64 KiB: too much for the stack of a thread that loads a module on the way.
     const auto record = std::make_unique<TExtensionStartupRecord>();
     InitializeExtension(*record);
-    initialize(record.get());
+    auto call = [&] { initialize(record.get()); };
+    CallPluginGuarded(m_moduleFileName, "ExtensionInitialize", call);
     return true;
 }
 
 void TRvxModule::CallExtensionFinalize() noexcept
 {
-    if (const auto finalize = ExportOf<TExtensionFinalizeFunc>(m_libraryHandle, "ExtensionFinalize"))
-        finalize(nullptr);
+    const auto finalize = ExportOf<TExtensionFinalizeFunc>(m_libraryHandle, "ExtensionFinalize");
+    if (finalize == nullptr)
+        return;
+    try
+    {
+        auto call = [&] { finalize(nullptr); };
+        CallPluginGuarded(m_moduleFileName, "ExtensionFinalize", call);
+    }
+    catch (const std::exception& error)
+    {
+        // The module is going anyway; what went wrong is for the debug log.
+        foundation::LogDebug(error.what());
+    }
 }
 
 } // namespace filesources

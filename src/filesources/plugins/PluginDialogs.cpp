@@ -41,7 +41,8 @@ int32_t CopyTextToPluginBuffer(std::string_view text, char* buffer, int32_t size
     if (buffer == nullptr || size <= 0)
         return 0;
     const size_t length = rtl::Utf8FitBytes(text, static_cast<size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
     return static_cast<int32_t>(length);
 }

@@ -7,6 +7,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/plugins/Extension.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/PluginGuard.h"
 #include "foundation/Environment.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -187,6 +188,48 @@ TEST_F(ExtensionProbeGui, BoxesFromThePluginsThreadShowOnTheMainThread)
     EXPECT_EQ(answer.messageResult, IDCANCEL);
     EXPECT_EQ(choiceButtons, kPluginChoiceBoxMaxButtons);
     EXPECT_EQ(answer.choiceResult, 2);
+}
+
+// A plug-in that crashes in its start-up gives an error that names it, and the program goes on: the
+// same thread calls it again.
+TEST_F(ExtensionProbeGui, FaultInThePluginEndsOnlyTheCallWithAnErrorNamingIt)
+{
+    const auto setFault = ProbeExport<probe_plugin::SetFaultFunc>(module.LibraryHandle(), "ProbeSetFault");
+    const auto record = ProbeExport<probe_plugin::GetRecordFunc>(module.LibraryHandle(), "ProbeRecord");
+    struct Case
+    {
+        int32_t mode;
+        const char* what;
+    };
+    for (const Case& test : {Case{probe_plugin::kWriteInInitialize, "access violation (0xC0000005)"},
+                             Case{probe_plugin::kDivideInInitialize, "division by zero (0xC0000094)"}})
+    {
+        setFault(test.mode);
+        try
+        {
+            module.CallExtensionInitialize();
+            ADD_FAILURE() << "no error for " << test.what;
+        }
+        catch (const EPluginFault& error)
+        {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(std::string("The plug-in \"probe.wcx64\" failed in ExtensionInitialize: ") +
+                                        test.what + " at probe.wcx64+0x",
+                                    0),
+                      0u)
+                << message;
+        }
+        EXPECT_EQ(record(), nullptr);
+    }
+    setFault(probe_plugin::kNoFault);
+    EXPECT_TRUE(module.CallExtensionInitialize());
+    EXPECT_NE(record(), nullptr);
+
+    // A fault while the module goes is only logged.
+    setFault(probe_plugin::kWriteInFinalize);
+    module.CallExtensionFinalize();
+    EXPECT_EQ(ProbeExport<probe_plugin::GetFinalizeCountFunc>(module.LibraryHandle(), "ProbeFinalizeCount")(), 0);
+    setFault(probe_plugin::kNoFault);
 }
 
 } // namespace

@@ -26,6 +26,23 @@ probe_plugin::BoxResults s_results;
 int32_t s_inputSize = 0;
 std::atomic<bool> s_boxesDone{false};
 HANDLE s_thread = nullptr;
+std::atomic<int32_t> s_fault{probe_plugin::kNoFault};
+
+// A plug-in that crashes: the host must survive it.
+void FaultIf(int32_t mode)
+{
+    if (s_fault != mode)
+        return;
+    if (mode == probe_plugin::kDivideInInitialize)
+    {
+        volatile int zero = 0;
+        volatile int one = 1;
+        s_translationLength = one / zero;
+        return;
+    }
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
 
 DWORD WINAPI BoxThread(LPVOID)
 {
@@ -53,6 +70,8 @@ extern "C"
 
     void ExtensionInitialize(const TExtensionStartupRecord* record)
     {
+        FaultIf(probe_plugin::kWriteInInitialize);
+        FaultIf(probe_plugin::kDivideInInitialize);
         // The record lives only during this call: a plug-in keeps a copy.
         std::memcpy(&s_record, record, sizeof(s_record));
         s_translationLength = s_record.TranslateString(s_record.Translation, probe_plugin::kGreetingIdentifier,
@@ -62,6 +81,7 @@ extern "C"
 
     void ExtensionFinalize(void*)
     {
+        FaultIf(probe_plugin::kWriteInFinalize);
         ++s_finalized;
     }
 
@@ -76,6 +96,11 @@ extern "C"
             return -1;
         std::memcpy(output, s_translation, static_cast<size_t>(s_translationLength) + 1);
         return s_translationLength;
+    }
+
+    void ProbeSetFault(int32_t mode)
+    {
+        s_fault = mode;
     }
 
     int32_t ProbeFinalizeCount()

@@ -14,6 +14,12 @@ constexpr const char* kGreeting = "Hello";
 // The choice box is offered this many captions without an end mark; the host reads no more than 64.
 constexpr int kEndlessButtons = 70;
 
+// Where the probe faults on purpose, set by "ProbeSetFault".
+constexpr int32_t kNoFault = 0;
+constexpr int32_t kWriteInInitialize = 1;
+constexpr int32_t kDivideInInitialize = 2;
+constexpr int32_t kWriteInFinalize = 3;
+
 struct BoxResults
 {
     uint32_t threadId;
@@ -32,5 +38,6 @@ using GetBoxResultsFunc = void (*)(BoxResults* results);
 using GetRecordFunc = const void* (*)();
 using GetTranslationFunc = int32_t (*)(char* output, int32_t size);
 using GetFinalizeCountFunc = int32_t (*)();
+using SetFaultFunc = void (*)(int32_t mode);
 
 } // namespace probe_plugin

@@ -212,6 +212,15 @@ protected:
         config::ConfigDir = m_savedConfig;
     }
 
+    // The record of a module for the library `name` in the plug-in folder.
+    std::unique_ptr<TExtensionStartupRecord> Initialize(TRvxModule& module, const std::string& name)
+    {
+        module.SetModuleFileName(m_folder.Library(name));
+        auto record = std::make_unique<TExtensionStartupRecord>();
+        module.InitializeExtension(*record);
+        return record;
+    }
+
     PluginFolder m_folder;
 
 private:
@@ -223,9 +232,7 @@ TEST_F(ExtensionModule, OpensTheCatalogueOfTheProgramLanguageWhenPresent)
 {
     m_folder.WriteCatalogue("demo.x.de.po", kCatalogue);
     TRvxModule module;
-    module.SetModuleFileName(m_folder.Library("demo.x.wcx64"));
-    auto record = std::make_unique<TExtensionStartupRecord>();
-    module.InitializeExtension(*record);
+    const auto record = Initialize(module, "demo.x.wcx64");
     ASSERT_NE(module.Translation(), nullptr);
     // Packed fields are read by value: a reference to one would be misaligned.
     const void* translation = record->Translation;
@@ -245,9 +252,7 @@ TEST_F(ExtensionModule, UntranslatedProgramOpensTheBareCatalogue)
     m_folder.WriteCatalogue("demo.po", kCatalogue);
     m_folder.WriteCatalogue("demo.de.po", "");
     TRvxModule module;
-    module.SetModuleFileName(m_folder.Library("demo.wcx64"));
-    auto record = std::make_unique<TExtensionStartupRecord>();
-    module.InitializeExtension(*record);
+    const auto record = Initialize(module, "demo.wcx64");
     ASSERT_NE(module.Translation(), nullptr);
     EXPECT_EQ(std::string(record->LanguageCode), "");
     char output[32];
@@ -257,9 +262,7 @@ TEST_F(ExtensionModule, UntranslatedProgramOpensTheBareCatalogue)
 TEST_F(ExtensionModule, WithoutCatalogueEveryTranslationIsEmpty)
 {
     TRvxModule module;
-    module.SetModuleFileName(m_folder.Library("demo.wcx64"));
-    auto record = std::make_unique<TExtensionStartupRecord>();
-    module.InitializeExtension(*record);
+    const auto record = Initialize(module, "demo.wcx64");
     EXPECT_EQ(module.Translation(), nullptr);
     const void* translation = record->Translation;
     EXPECT_EQ(translation, nullptr);
@@ -272,9 +275,7 @@ TEST_F(ExtensionModule, CatalogueGoneWithItsModuleTranslatesNothing)
 {
     m_folder.WriteCatalogue("demo.de.po", kCatalogue);
     auto module = std::make_unique<TRvxModule>();
-    module->SetModuleFileName(m_folder.Library("demo.wcx64"));
-    auto record = std::make_unique<TExtensionStartupRecord>();
-    module->InitializeExtension(*record);
+    const auto record = Initialize(*module, "demo.wcx64");
     const void* first = record->Translation;
     // A second start-up opens the catalogue again; the first one stays good for threads that hold it.
     module->InitializeExtension(*record);
@@ -291,9 +292,7 @@ TEST_F(ExtensionModule, TranslateStringNeverWritesOutsideItsBuffer)
 {
     m_folder.WriteCatalogue("demo.de.po", kCatalogue);
     TRvxModule module;
-    module.SetModuleFileName(m_folder.Library("demo.wcx64"));
-    auto record = std::make_unique<TExtensionStartupRecord>();
-    module.InitializeExtension(*record);
+    const auto record = Initialize(module, "demo.wcx64");
     const void* catalogue = record->Translation;
     const int notACatalogue = 0;
 

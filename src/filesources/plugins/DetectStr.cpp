@@ -51,16 +51,6 @@ bool IsDelimiter(char ch)
     return ch == ' ' || ch == '(' || ch == ')' || OperatorOf(ch) != nullptr;
 }
 
-bool IsBoolean(const std::string& text)
-{
-    return text == kTrue || text == kFalse;
-}
-
-std::string FromBool(bool value)
-{
-    return std::string(value ? kTrue : kFalse);
-}
-
 // A quoted operand with at least one character between its quotes.
 bool IsQuotedText(const std::string& text)
 {
@@ -205,6 +195,7 @@ void TParserControl::Tokenize()
                     ++end;
             token.kind = TokenKind::Operand;
             token.operand = text.substr(i, std::min(end - i, kMaxOperandLength));
+            Analyse(token);
             i = end;
         }
         m_tokens.push_back(std::move(token));
@@ -257,32 +248,49 @@ void TParserControl::ConvertToPostfix()
     m_stack.clear();
 }
 
+void TParserControl::Analyse(Token& token)
+{
+    const std::string& text = token.operand;
+    token.keyword = rtl::Utf8UpperCase(text);
+    token.boolean = text == kTrue ? 1 : text == kFalse ? 0 : -1;
+    token.isForce = token.keyword == "FORCE";
+    token.isQuoted = IsQuotedText(text);
+    token.isInt32 = rtl::TryStrToInt(text, token.int32Value);
+    token.isInt64 = rtl::TryStrToInt64(text, token.int64Value);
+    const std::string& keyword = token.keyword;
+    if (keyword.size() >= 2 && keyword.front() == '[' && keyword.back() == ']')
+    {
+        // The byte's number, -1 when it is none.
+        if (!rtl::TryStrToInt(std::string_view(keyword).substr(1, keyword.size() - 2), token.int32Value))
+            token.int32Value = -1;
+    }
+}
+
 bool TParserControl::TestFile(const TFile& file)
 {
     if (m_detectStr.empty())
         return true;
     m_headRead = false;
-    m_stack.clear();
+    m_extensionReady = false;
+    m_values.clear();
     for (const Token& token : m_postfix)
     {
         if (token.kind == TokenKind::Operand)
         {
-            Token operand = token;
-            if (rtl::Utf8UpperCase(operand.operand) == "FORCE")
-                operand.operand = FromBool(m_isForce);
-            m_stack.push_back(std::move(operand));
+            if (token.isForce)
+                m_values.push_back(Value{nullptr, static_cast<int8_t>(m_isForce ? 1 : 0)});
+            else
+                m_values.push_back(Value{&token, token.boolean});
             continue;
         }
-        if (m_stack.size() < 2)
+        if (m_values.size() < 2)
             continue;
-        const std::string y = std::move(m_stack.back().operand);
-        m_stack.pop_back();
-        Token& x = m_stack.back();
-        x.operand = EvaluateTerm(x.operand, y, token.code, file);
+        const Value y = m_values.back();
+        m_values.pop_back();
+        Value& x = m_values.back();
+        x = Value{nullptr, static_cast<int8_t>(EvaluateTerm(x, y, token.code, file) ? 1 : 0)};
     }
-    const bool result = !m_stack.empty() && m_stack.front().operand == kTrue;
-    m_stack.clear();
-    return result;
+    return !m_values.empty() && m_values.front().boolean == 1;
 }
 
 bool TParserControl::EnsureFileHead(const TFile& file)
@@ -307,34 +315,37 @@ bool TParserControl::EnsureFileHead(const TFile& file)
     return m_headLength > 0;
 }
 
-std::string TParserControl::EvaluateTerm(const std::string& x, const std::string& y, int32_t code, const TFile& file)
+// A result stands for the words "true" and "false": no keyword, number, quoted text or mask of a term.
+bool TParserControl::EvaluateTerm(const Value& x, const Value& y, int32_t code, const TFile& file)
 {
-    const std::string keyword = rtl::Utf8UpperCase(x);
-    if (keyword == "NOT" && IsBoolean(y))
-        return FromBool(y == kFalse);
-    if (IsBoolean(x) && IsBoolean(y) && (code == 5 || code == 6))
-        return FromBool(code == 5 ? x == kTrue && y == kTrue : x == kTrue || y == kTrue);
+    static const std::string kNoKeyword;
+    const std::string& keyword = x.token != nullptr ? x.token->keyword : kNoKeyword;
+    const Token* const second = y.token;
+    if (keyword == "NOT" && y.boolean >= 0)
+        return y.boolean == 0;
+    if (x.boolean >= 0 && y.boolean >= 0 && (code == 5 || code == 6))
+        return code == 5 ? x.boolean == 1 && y.boolean == 1 : x.boolean == 1 || y.boolean == 1;
     if (keyword.size() >= 2 && keyword.front() == '[' && keyword.back() == ']')
     {
         if (!EnsureFileHead(file))
-            return FromBool(false);
-        int32_t index = -1;
-        if (!rtl::TryStrToInt(std::string_view(keyword).substr(1, keyword.size() - 2), index))
-            index = -1;
-        if (index < 0 || index >= m_headLength)
-            return FromBool(false);
+            return false;
+        const int32_t index = x.token->int32Value;
+        if (index < 0 || index >= m_headLength || second == nullptr)
+            return false;
         int32_t value = 0;
-        if (IsQuotedText(y))
-            value = static_cast<uint8_t>(y[1]);
-        else if (!rtl::TryStrToInt(y, value))
-            return FromBool(false);
-        return FromBool(m_fileHead[static_cast<size_t>(index)] == value);
+        if (second->isQuoted)
+            value = static_cast<uint8_t>(second->operand[1]);
+        else if (second->isInt32)
+            value = second->int32Value;
+        else
+            return false;
+        return m_fileHead[static_cast<size_t>(index)] == value;
     }
     if (keyword == "FIND" || keyword == "FINDI")
     {
-        if (!EnsureFileHead(file) || !IsQuotedText(y))
-            return FromBool(false);
-        const std::string_view needle = std::string_view(y).substr(1, y.size() - 2);
+        if (!EnsureFileHead(file) || second == nullptr || !second->isQuoted)
+            return false;
+        const std::string_view needle = std::string_view(second->operand).substr(1, second->operand.size() - 2);
         const auto head = m_fileHead.begin();
         const auto headEnd = head + m_headLength;
         const auto found =
@@ -343,38 +354,48 @@ std::string TParserControl::EvaluateTerm(const std::string& x, const std::string
                               [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); })
                 : std::search(head, headEnd, needle.begin(), needle.end(),
                               [](uint8_t a, char b) { return LowerAscii(a) == LowerAscii(static_cast<uint8_t>(b)); });
-        return FromBool(found != headEnd);
+        return found != headEnd;
     }
     if (keyword == "EXT")
     {
         if (code != 1 && code != 2)
-            return FromBool(false);
-        const bool matches = foundation::MaskMatches("\"" + rtl::Utf8UpperCase(file.GetExtension()) + "\"", y,
-                                                     foundation::TMaskOptions{0});
-        return FromBool(code == 1 ? matches : !matches);
+            return false;
+        if (!m_extensionReady)
+        {
+            m_quotedExtension = "\"" + rtl::Utf8UpperCase(file.GetExtension()) + "\"";
+            m_extensionReady = true;
+        }
+        bool matches = false;
+        if (second != nullptr && !second->operand.empty())
+        {
+            if (!second->mask)
+                second->mask = std::make_shared<const foundation::TMask>(second->operand, foundation::TMaskOptions{0});
+            matches = second->mask->Matches(m_quotedExtension);
+        }
+        return code == 1 ? matches : !matches;
     }
     if (keyword == "SIZE")
     {
         const auto* size = dynamic_cast<const TFileSizeProperty*>(file.GetProperty(fpSize));
-        int64_t limit = 0;
-        if (size == nullptr || !rtl::TryStrToInt64(y, limit))
-            return FromBool(false);
+        if (size == nullptr || second == nullptr || !second->isInt64)
+            return false;
         const int64_t value = size->GetValue();
+        const int64_t limit = second->int64Value;
         switch (code)
         {
         case 1:
-            return FromBool(value == limit);
+            return value == limit;
         case 2:
-            return FromBool(value != limit);
+            return value != limit;
         case 3:
-            return FromBool(value < limit);
+            return value < limit;
         case 4:
-            return FromBool(value > limit);
+            return value > limit;
         default:
-            return FromBool(false);
+            return false;
         }
     }
-    return FromBool(false);
+    return false;
 }
 
 } // namespace filesources

@@ -8,9 +8,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace foundation
+{
+class TMask;
+}
 
 namespace filesources
 {
@@ -70,11 +76,29 @@ private:
         TokenKind kind = TokenKind::Empty;
         int32_t code = 0;    // of an operator
         std::string operand; // of an operand: at most 255 bytes
+        // What the terms ask of an operand, worked out once when the text is converted.
+        std::string keyword;    // upper case
+        int8_t boolean = -1;    // 1 for "true", 0 for "false"
+        bool isForce = false;   // FORCE takes the flag at test time
+        bool isQuoted = false;  // at least one character between double quotes
+        bool isInt32 = false;   // a byte value
+        bool isInt64 = false;   // a size limit
+        int32_t int32Value = 0; // the byte value, or the number of a "[n]" keyword
+        int64_t int64Value = 0;
+        // The operand as a mask, made when an EXT term first needs it.
+        mutable std::shared_ptr<const foundation::TMask> mask;
+    };
+    // An entry of the evaluation stack: an operand, or a result (no token).
+    struct Value
+    {
+        const Token* token = nullptr;
+        int8_t boolean = -1;
     };
 
+    static void Analyse(Token& token);
     void Tokenize();
     void ConvertToPostfix();
-    std::string EvaluateTerm(const std::string& x, const std::string& y, int32_t code, const TFile& file);
+    bool EvaluateTerm(const Value& x, const Value& y, int32_t code, const TFile& file);
     // False when the file head holds no bytes (it could not be read).
     bool EnsureFileHead(const TFile& file);
 
@@ -87,6 +111,10 @@ private:
     std::vector<Token> m_tokens;
     std::vector<Token> m_postfix;
     std::vector<Token> m_stack;
+    std::vector<Value> m_values;
+    // The file's extension as EXT compares it, made at most once a test.
+    std::string m_quotedExtension;
+    bool m_extensionReady = false;
     THeadReader m_headReader;
 };
 

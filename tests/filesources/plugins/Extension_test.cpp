@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace filesources
 {
@@ -286,6 +289,42 @@ TEST_F(ExtensionModule, CatalogueGoneWithItsModuleTranslatesNothing)
     EXPECT_EQ(ExtensionTranslateString(first, "demo.greeting", "Hello", output, sizeof(output)), 0);
     EXPECT_EQ(ExtensionTranslateString(second, "demo.greeting", "Hello", output, sizeof(output)), 0);
     EXPECT_STREQ(output, "");
+}
+
+// Plug-in threads translate while the module that owns the catalogue goes: each answer is the
+// translation or, once the catalogue is gone, empty; never a freed catalogue read.
+TEST_F(ExtensionModule, ThreadsTranslateWhileTheCatalogueGoes)
+{
+    m_folder.WriteCatalogue("demo.de.po", kCatalogue);
+    auto module = std::make_unique<TRvxModule>();
+    const void* catalogue = Initialize(*module, "demo.wcx64")->Translation;
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> translated{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back(
+            [&]
+            {
+                while (!stop)
+                {
+                    char output[16];
+                    const int32_t length =
+                        ExtensionTranslateString(catalogue, "demo.greeting", "Hello", output, sizeof(output));
+                    const std::string text(output);
+                    if (!((length == 5 && text == "Hallo") || (length == 0 && text.empty())))
+                        ++wrong;
+                    if (length == 5)
+                        ++translated;
+                }
+            });
+    while (translated < 100)
+        std::this_thread::yield();
+    module.reset();
+    stop = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(ExtensionModule, TranslateStringNeverWritesOutsideItsBuffer)

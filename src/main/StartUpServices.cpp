@@ -4,6 +4,7 @@
 #include "config/FileAssociations.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/plugins/PluginDialogs.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -167,6 +168,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
+        {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },

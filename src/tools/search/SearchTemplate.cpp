@@ -310,7 +310,7 @@ std::unique_ptr<filesources::TFile> FileFromInfo(const config::IFileInfo& info)
 {
     auto file = std::make_unique<filesources::TFile>();
     if (info.IsDirectory())
-        file->SetAttributes(0x10);
+        file->SetAttributesProperty(filesources::TFileAttributesProperty::CreateOSAttributes(0x10));
     file->SetName(info.GetName());
     return file;
 }

@@ -262,6 +262,49 @@ TEST_F(SearchTemplateTest, ValuesOutOfRangeReadAsDefaultsAndAreLogged)
     EXPECT_EQ(lines, expected);
 }
 
+// What the colouring and the panels hand over: the file-model entry when there is one, else the name.
+class TInfo final : public config::IFileInfo
+{
+public:
+    TInfo(std::string name, bool directory, const filesources::TFile* file = nullptr)
+        : m_name(std::move(name))
+        , m_directory(directory)
+        , m_file(file)
+    {
+    }
+    std::string GetName() const override { return m_name; }
+    std::string GetExtension() const override { return {}; }
+    bool IsDirectory() const override { return m_directory; }
+    bool IsLinkToDirectory() const override { return false; }
+    bool GetAttributesText(std::string&) const override { return false; }
+    const filesources::TFile* GetFile() const override { return m_file; }
+
+private:
+    std::string m_name;
+    bool m_directory;
+    const filesources::TFile* m_file;
+};
+
+TEST_F(SearchTemplateTest, AsAMaskTheTemplateTestsTheFileBehindTheInfo)
+{
+    TSearchTemplateRec record;
+    record.FilesMasks = "*.log";
+    record.AttributesPattern = "d-";
+    record.IsFileSizeTo = true;
+    record.FileSizeTo = 100;
+    list.Add(Named("Logs", record));
+    const config::ISearchTemplate* logs = list.TemplateByName(">logs");
+    ASSERT_NE(logs, nullptr);
+    EXPECT_TRUE(logs->CheckFile(TInfo("x.log", false)));
+    EXPECT_FALSE(logs->CheckFile(TInfo("x.log", true)));
+    EXPECT_FALSE(logs->CheckFile(TInfo("x.txt", false)));
+    const auto big = MakeFile({.name = "big.log", .size = 101, .attributes = 0x20});
+    EXPECT_FALSE(logs->CheckFile(TInfo("big.log", false, big.get())));
+    const std::unique_ptr<config::ISearchTemplate> copy = logs->Clone();
+    const auto small = MakeFile({.name = "small.log", .size = 100, .attributes = 0x20});
+    EXPECT_TRUE(copy->CheckFile(TInfo("small.log", false, small.get())));
+}
+
 // File-list workers share one template: each call's range of a relative age ends at its own now.
 thread_local rtl::TDateTime t_now = 0;
 rtl::TDateTime ThreadClock()

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace search
 {
@@ -49,58 +50,49 @@ void ReportInvalid(const foundation::TXmlConfig& config, const xml::Element* nod
     foundation::LogDebug("Invalid entry in configuration: ", config.BuildNodePath(element ? element : node));
 }
 
-// The stored integer when it converts and lies within [low, high]; else the default, reported.
-int32_t ReadRanged(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key,
-                   int32_t defaultValue, int32_t low, int32_t high)
+// The stored value when it parses and `valid` accepts it; else the default, reported. A missing
+// element is no fault.
+template <typename T, typename Parse, typename Valid>
+T ReadChecked(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key, T defaultValue,
+              Parse parse, Valid valid)
 {
     std::string text;
     if (!config.TryReadString(node, key, text))
         return defaultValue;
-    int32_t value = 0;
-    if (foundation::TryParseInteger(text, value) && value >= low && value <= high)
+    T value{};
+    if (parse(text, value) && valid(value))
         return value;
     ReportInvalid(config, node, key);
     return defaultValue;
+}
+
+int32_t ReadRanged(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key,
+                   int32_t defaultValue, int32_t low, int32_t high)
+{
+    return ReadChecked(config, node, key, defaultValue, &foundation::TryParseInteger,
+                       [low, high](int32_t value) { return value >= low && value <= high; });
 }
 
 int64_t ReadInt64Checked(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key,
                          int64_t defaultValue)
 {
-    std::string text;
-    if (!config.TryReadString(node, key, text))
-        return defaultValue;
-    int64_t value = 0;
-    if (foundation::TryParseInt64(text, value))
-        return value;
-    ReportInvalid(config, node, key);
-    return defaultValue;
+    return ReadChecked(config, node, key, defaultValue, &foundation::TryParseInt64, [](int64_t) { return true; });
 }
 
 double ReadFloatChecked(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key,
                         double defaultValue)
 {
-    std::string text;
-    if (!config.TryReadString(node, key, text))
-        return defaultValue;
-    double value = 0;
-    if (foundation::TryParseFloat(text, value) && std::isfinite(value))
-        return value;
-    ReportInvalid(config, node, key);
-    return defaultValue;
+    return ReadChecked(config, node, key, defaultValue, &foundation::TryParseFloat,
+                       [](double value) { return std::isfinite(value); });
 }
 
 // Stored as a number and truncated toward zero; a number no 32-bit count can hold is invalid.
 int32_t ReadTruncated(const foundation::TXmlConfig& config, const xml::Element* node, std::string_view key)
 {
-    std::string text;
-    if (!config.TryReadString(node, key, text))
-        return 0;
-    double value = 0;
-    if (foundation::TryParseFloat(text, value) && std::isfinite(value) &&
-        std::fabs(value) < double{std::numeric_limits<int32_t>::max()} + 1.0)
-        return static_cast<int32_t>(std::trunc(value));
-    ReportInvalid(config, node, key);
-    return 0;
+    const double value = ReadChecked(config, node, key, 0.0, &foundation::TryParseFloat,
+                                     [](double number)
+                                     { return std::fabs(number) < double{std::numeric_limits<int32_t>::max()} + 1.0; });
+    return static_cast<int32_t>(std::trunc(value));
 }
 
 // Numbers and date-times are written in the store's own float notation, which reads back whatever the
@@ -371,6 +363,8 @@ void TSearchTemplateList::Add(std::unique_ptr<TSearchTemplate> searchTemplate)
 
 void TSearchTemplateList::DeleteTemplate(int index)
 {
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("TSearchTemplateList::DeleteTemplate");
     m_templates.erase(m_templates.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

@@ -23,7 +23,6 @@ public:
     std::vector<std::string> pieces; // of the field "Text"
     int pieceReads = 0;
     std::vector<int32_t> releasedUnits;
-    int loadRequests = 0;
 
     bool IsLoaded() const override { return loaded; }
     bool FileMatchesDetectString(const filesources::TFile&) override { return detects; }

@@ -136,6 +136,8 @@ TEST_F(SearchTemplateTest, TemplateByNameIgnoresAsciiCaseAndTheMarker)
     EXPECT_EQ(names[1], "docs");
     list.DeleteTemplate(1);
     EXPECT_EQ(list.TemplateByName("docs"), list.GetTemplate(1));
+    EXPECT_THROW(list.DeleteTemplate(3), std::out_of_range);
+    EXPECT_EQ(list.Count(), 3);
 }
 
 TEST_F(SearchTemplateTest, EveryFieldSurvivesSaveAndLoad)

@@ -43,12 +43,12 @@ std::shared_ptr<const foundation::TMaskList> CompileMasks(const std::string& tex
     return std::make_shared<const foundation::TMaskList>(text, ";", 0);
 }
 
-double WholeDays(double dateTime)
+double WholeDays(double dateTime) noexcept
 {
     return std::trunc(dateTime);
 }
 
-double TimeOfDay(double dateTime)
+double TimeOfDay(double dateTime) noexcept
 {
     return std::fabs(dateTime - std::trunc(dateTime));
 }
@@ -268,6 +268,8 @@ rtl::TDateTime NotOlderThanStart(rtl::TDateTime now, int32_t count, int32_t unit
 
 void DateTimeRangeToChecks(const TSearchTemplateRec& record, TFindFileChecks& checks, rtl::TDateTime now)
 {
+    checks.TimeOfDayFrom = !record.IsNotOlderThan && record.IsTimeFrom && !record.IsDateFrom;
+    checks.TimeOfDayTo = !record.IsNotOlderThan && record.IsTimeTo && !record.IsDateTo;
     if (record.IsNotOlderThan)
     {
         checks.DateTimeFrom = NotOlderThanStart(now, record.NotOlderThan, record.NotOlderThanUnit);
@@ -370,7 +372,9 @@ bool CheckFileTime(const TFindFileChecks& checks, uint64_t fileTime)
 
 bool CheckFileDateTime(const TFindFileChecks& checks, rtl::TDateTime dateTime) noexcept
 {
-    return checks.DateTimeFrom <= dateTime && dateTime <= checks.DateTimeTo;
+    const double timeOfDay = TimeOfDay(dateTime);
+    return (checks.TimeOfDayFrom ? checks.DateTimeFrom <= timeOfDay : checks.DateTimeFrom <= dateTime) &&
+           (checks.TimeOfDayTo ? timeOfDay <= checks.DateTimeTo : dateTime <= checks.DateTimeTo);
 }
 
 bool CheckFileSize(const TFindFileChecks& checks, int64_t size) noexcept

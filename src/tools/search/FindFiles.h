@@ -122,6 +122,9 @@ struct TFindFileChecks
     int64_t FileSizeFrom = 0;
     int64_t FileSizeTo = 0;
     filesources::TFindFileAttrsChecks Attributes;
+    // A bound given as a time of day alone holds against the file's time of day, not its whole date.
+    bool TimeOfDayFrom = false;
+    bool TimeOfDayTo = false;
 
     // Compiled from the three mask texts by the conversions below; null until then.
     std::shared_ptr<const foundation::TMaskList> filesMaskList;

@@ -116,6 +116,12 @@ const auto kDateTo = [](TSearchTemplateRec& r)
     r.IsDateTo = true;
     r.DateTimeTo = At(2024, 3, 5, 15);
 };
+const auto kWorkingHours = [](TSearchTemplateRec& r)
+{
+    r.IsTimeFrom = r.IsTimeTo = true;
+    r.DateTimeFrom = At(2024, 3, 5, 9);
+    r.DateTimeTo = At(2001, 1, 1, 17, 30);
+};
 const auto kSizes = [](TSearchTemplateRec& r)
 {
     r.IsFileSizeFrom = r.IsFileSizeTo = true;
@@ -148,6 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"date-only upper bound, end of day", kDateTo, {.modified = At(2024, 3, 5, 23, 59, 59)}, true},
         CheckCase{"date-only upper bound, next day", kDateTo, {.modified = At(2024, 3, 6)}, false},
         CheckCase{"date bound, no time", kDateTo, {}, true},
+        // A time of day alone is compared with the file's time of day: 09:00 to 17:30 on any date.
+        CheckCase{"time-only bounds, inside", kWorkingHours, {.modified = At(2019, 7, 1, 12)}, true},
+        CheckCase{"time-only bounds, before", kWorkingHours, {.modified = At(2024, 3, 5, 8, 59, 59)}, false},
+        CheckCase{"time-only bounds, after", kWorkingHours, {.modified = At(2030, 1, 1, 17, 30, 1)}, false},
+        CheckCase{"date from, time to",
+                  [](auto& r) { kDateFrom(r), r.IsTimeTo = true, r.DateTimeTo = 0.5; },
+                  {.modified = At(2024, 3, 6, 11)},
+                  true},
+        CheckCase{"date from, time to, afternoon",
+                  [](auto& r) { kDateFrom(r), r.IsTimeTo = true, r.DateTimeTo = 0.5; },
+                  {.modified = At(2024, 3, 6, 13)},
+                  false},
         CheckCase{"date and time bound",
                   [](auto& r) { kDateFrom(r), r.IsTimeFrom = true; },
                   {.modified = At(2024, 3, 5, 14, 59, 59)},

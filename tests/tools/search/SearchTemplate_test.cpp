@@ -54,7 +54,7 @@ TSearchTemplateRec EveryFieldSet()
     r.IsFindText = true;
     r.FindText = "needle <&> \"quoted\" ünïcode";
     r.IsReplaceText = true;
-    r.ReplaceText = "thread";
+    r.ReplaceText = "  two\r\nlines\t ";
     r.HexValue = r.CaseSensitive = r.NotContainingText = r.TextRegExp = r.OfficeXML = true;
     r.TextEncoding = "UTF-8|UTF-16LE";
     r.Duplicates = r.DuplicateName = r.DuplicateSize = r.DuplicateHash = r.DuplicateContent = true;

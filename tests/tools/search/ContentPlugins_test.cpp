@@ -142,6 +142,31 @@ TEST_F(ContentPluginsTest, ComparesByFieldTypeAndOperator)
             << c.condition.Field << " " << c.condition.Compare << " " << filesources::VariantToText(c.condition.Value);
 }
 
+#ifdef _WIN32
+TEST_F(ContentPluginsTest, ExpressionsMatchAnywhereAndRespectCase)
+{
+    modules.module.values["Title"] = std::string("Q3 Annual Report");
+    struct Case
+    {
+        int32_t compare;
+        const char* expression;
+        bool holds;
+    } cases[] = {
+        {poRegExpr, "Rep.rt$", true},
+        {poRegExpr, "rep.rt$", false},
+        {poRegExpr, "(?i)rep.rt$", true},
+        {poNotRegExpr, "^Q[1-4]", false},
+        {poNotRegExpr, "^Q[5-9]", true},
+        // An expression that does not compile matches nothing.
+        {poRegExpr, "(", false},
+        {poNotRegExpr, "(", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Check({Condition("Title", ft_string, c.compare, std::string(c.expression))}), c.holds)
+            << c.expression;
+}
+#endif
+
 TEST_F(ContentPluginsTest, FullTextIsReadPieceByPiece)
 {
     FakeModule& m = modules.module;

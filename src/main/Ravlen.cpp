@@ -63,6 +63,7 @@
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
 
@@ -241,9 +242,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     fileviews::InstallColumnSets(hooks);
     // So do the file tool tips' templates.
     fileviews::InstallFileInfoToolTips(hooks);
+    // And the saved searches, before the colours whose ">name" rules name them.
+    search::InstallSearchTemplates(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});
+    configuration.objects.fileColors.SetSearchTemplates(&search::SearchTemplates());
     fileviews::SetFileViewObjects(
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     HideSplashBeforeConfigDialogs();

@@ -16,6 +16,8 @@
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "tools/search/ContentPlugins.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
 
@@ -122,6 +124,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     };
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
+    // ">name" masks of marking and tool tips.
+    services.searchTemplates = &search::SearchTemplates();
     fileviews::SetFileViewServices(std::move(services));
 
     fileviews::SetApplicationActiveQuery(&ProgramIsActive);
@@ -156,8 +160,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.showSaveDialog", set(showSaveDialog), {}},
         {"TFileViewServices.lockedPathOf", set(lockedPathOf), {}},
         {"TFileViewServices.updatePageCaption", set(updatePageCaption), {}},
-        {"TFileViewServices.searchTemplates", [&searchTemplates] { return searchTemplates != nullptr; },
-         "the search templates come with the find-files dialog"},
+        {"TFileViewServices.searchTemplates", [&searchTemplates] { return searchTemplates != nullptr; }, {}},
         {"TFileViewServices.doContextMenu", set(doContextMenu), {}},
         {"TFileViewServices.openDirInNewTab", set(openDirInNewTab), {}},
         {"TFileViewServices.zoomFilePanels", set(zoomFilePanels), {}},
@@ -169,6 +172,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetContentModules", [] { return search::ContentModules() != nullptr; },
+         "the content plug-ins come with their host"},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },

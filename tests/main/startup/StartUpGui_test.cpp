@@ -134,6 +134,23 @@ TEST_F(StartUpGui, AFreshConfigurationGetsTheArchiversConfiguredOnce)
     EXPECT_EQ(archivers.find("; "), std::string::npos) << "saved after it was configured";
 }
 
+// The saved searches load with the main file, a damaged value read as its default, and are written
+// back whole when the program ends.
+TEST_F(StartUpGui, SavedSearchesLoadAndSaveWithTheMainFile)
+{
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><SearchTemplates><Template><Name>Docs</Name>"
+           "<FilesMasks>*.doc</FilesMasks><SearchDepth>-5</SearchDepth></Template></SearchTemplates></Velmora>";
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Close(first));
+    EXPECT_NE(ReadFile(LogOf(first)).find("Invalid entry in configuration: SearchTemplates/Template/SearchDepth"),
+              std::string::npos);
+    const std::string saved = ReadFile(m_root / "cfg" / "ravlen.xml");
+    ExpectInOrder(saved, {"<SearchTemplates>", "<Template>", "<Name>Docs</Name>", "<FilesMasks>*.doc</FilesMasks>",
+                          "<SearchDepth>-1</SearchDepth>", "<ContentPlugins Enabled=\"False\"", "</SearchTemplates>"});
+}
+
 TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
 {
     WriteConfig(true);

@@ -178,16 +178,6 @@ std::string SystemSpecialFolder(int csidl)
     return foundation::detail::Utf8FromWide(buffer);
 }
 
-bool SystemKnownFolder(const GUID& id, std::string& path)
-{
-    wchar_t* folder = nullptr;
-    const HRESULT result = ::SHGetKnownFolderPath(id, 0, nullptr, &folder);
-    if (SUCCEEDED(result) && folder != nullptr)
-        path = foundation::detail::Utf8FromWide(folder);
-    ::CoTaskMemFree(folder);
-    return SUCCEEDED(result);
-}
-
 int SystemWindowsMajorVersion()
 {
     OSVERSIONINFOW info{};
@@ -318,6 +308,11 @@ void SetSpecialDirServices(SpecialDirServices services)
     Services() = std::move(services);
 }
 
+const SpecialDirServices& CurrentSpecialDirServices()
+{
+    return Services();
+}
+
 TSpecialDirList::~TSpecialDirList()
 {
     foundation::UnregisterPathVariableList(this);
@@ -327,7 +322,7 @@ void TSpecialDirList::PopulateSpecialDir()
 {
     const SpecialDirServices& services = Services();
     const auto specialFolder = services.specialFolder ? services.specialFolder : &SystemSpecialFolder;
-    const auto knownFolder = services.knownFolder ? services.knownFolder : &SystemKnownFolder;
+    const auto knownFolder = services.knownFolder;
     const int major = (services.windowsMajorVersion ? services.windowsMajorVersion : &SystemWindowsMajorVersion)();
 
     std::vector<TSpecialDir> entries;
@@ -346,7 +341,7 @@ void TSpecialDirList::PopulateSpecialDir()
     const auto addKnown = [&](int group, const KnownFolder& folder)
     {
         std::string path;
-        if (knownFolder(*folder.id, path) && !path.empty())
+        if (knownFolder != nullptr && knownFolder(*folder.id, path) && !path.empty())
             entries.push_back({group, folder.name, std::move(path)});
     };
     for (const CsidlFolder& folder : kGroup2Csidl)

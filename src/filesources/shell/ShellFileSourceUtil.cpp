@@ -1,6 +1,7 @@
 #include "filesources/shell/ShellFileSourceUtil.h"
 
 #include "filesources/FileSourceOperation.h"
+#include "filesources/shell/Shell32Entry.h"
 #include "filesources/shell/ShellUtil.h"
 #include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
@@ -27,26 +28,20 @@ struct TShellItemEntries
     SHCreateShellItemArrayFromIDListsFunction createShellItemArrayFromIDLists = nullptr;
 };
 
-template <class Function> Function Entry(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 // Empty before Windows 6, where the sources that use them are not offered.
 const TShellItemEntries& ShellItemEntries()
 {
     static const TShellItemEntries s_entries = []
     {
         TShellItemEntries entries;
-        const HMODULE shell32 = ::GetModuleHandleW(L"shell32.dll");
-        if (shell32 == nullptr || foundation::WindowsVersion().major < 6)
+        if (foundation::WindowsVersion().major < 6)
             return entries;
-        entries.getIDListFromObject = Entry<SHGetIDListFromObjectFunction>(shell32, "SHGetIDListFromObject");
-        entries.createItemFromIDList = Entry<SHCreateItemFromIDListFunction>(shell32, "SHCreateItemFromIDList");
+        entries.getIDListFromObject = Shell32Entry<SHGetIDListFromObjectFunction>("SHGetIDListFromObject");
+        entries.createItemFromIDList = Shell32Entry<SHCreateItemFromIDListFunction>("SHCreateItemFromIDList");
         entries.createItemFromParsingName =
-            Entry<SHCreateItemFromParsingNameFunction>(shell32, "SHCreateItemFromParsingName");
+            Shell32Entry<SHCreateItemFromParsingNameFunction>("SHCreateItemFromParsingName");
         entries.createShellItemArrayFromIDLists =
-            Entry<SHCreateShellItemArrayFromIDListsFunction>(shell32, "SHCreateShellItemArrayFromIDLists");
+            Shell32Entry<SHCreateShellItemArrayFromIDListsFunction>("SHCreateShellItemArrayFromIDLists");
         return entries;
     }();
     return s_entries;

@@ -1,5 +1,6 @@
 #include "filesources/shell/ShellFolder.h"
 
+#include "filesources/shell/Shell32Entry.h"
 #include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
 
@@ -23,26 +24,20 @@ struct TShell32Entries
     SHCreateDefaultContextMenuFunction createDefaultContextMenu = nullptr;
 };
 
-template <class Function> Function Entry(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
-}
-
 const TShell32Entries& Shell32()
 {
     static const TShell32Entries s_entries = []
     {
         TShell32Entries entries;
         const foundation::TWindowsVersion version = foundation::WindowsVersion();
-        const HMODULE shell32 = ::GetModuleHandleW(L"shell32.dll");
-        if (shell32 == nullptr || version.major < 5 || (version.major == 5 && version.minor < 1))
+        if (version.major < 5 || (version.major == 5 && version.minor < 1))
             return entries;
-        entries.multiFileProperties = Entry<SHMultiFilePropertiesFunction>(shell32, "SHMultiFileProperties");
+        entries.multiFileProperties = Shell32Entry<SHMultiFilePropertiesFunction>("SHMultiFileProperties");
         if (version.major > 5)
         {
-            entries.getKnownFolderPath = Entry<SHGetKnownFolderPathFunction>(shell32, "SHGetKnownFolderPath");
+            entries.getKnownFolderPath = Shell32Entry<SHGetKnownFolderPathFunction>("SHGetKnownFolderPath");
             entries.createDefaultContextMenu =
-                Entry<SHCreateDefaultContextMenuFunction>(shell32, "SHCreateDefaultContextMenu");
+                Shell32Entry<SHCreateDefaultContextMenuFunction>("SHCreateDefaultContextMenu");
         }
         return entries;
     }();

@@ -1,6 +1,7 @@
 #include "filesources/shell/ShellUtil.h"
 
 #include "filesources/shell/ComPtr.h"
+#include "filesources/shell/Shell32Entry.h"
 #include "foundation/Environment.h"
 #include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
@@ -27,20 +28,10 @@ constexpr GUID kImageListInterface = {0x46EB5926, 0x582E, 0x4017, {0x9F, 0xDF, 0
 constexpr int kSHGetImageListOrdinal = 727;
 constexpr int kPickIconDlgOrdinal = 62;
 
-template <class Function> Function Entry(HMODULE module, const char* name)
-{
-    return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
-}
-
-HMODULE Shell32Module()
-{
-    return ::GetModuleHandleW(L"shell32.dll");
-}
-
 SHGetPropertyStoreFromParsingNameFunction PropertyStoreFromParsingName()
 {
     static const auto s_function =
-        Entry<SHGetPropertyStoreFromParsingNameFunction>(Shell32Module(), "SHGetPropertyStoreFromParsingName");
+        Shell32Entry<SHGetPropertyStoreFromParsingNameFunction>("SHGetPropertyStoreFromParsingName");
     return s_function;
 }
 
@@ -125,12 +116,11 @@ void SetDesktopFolderFunction(TDesktopFolderFunction function)
 
 HIMAGELIST GetSystemImageList(int size)
 {
-    const HMODULE shell32 = Shell32Module();
-    if (shell32 == nullptr)
+    if (Shell32Module() == nullptr)
         return nullptr;
-    auto function = Entry<SHGetImageListFunction>(shell32, "SHGetImageList");
+    auto function = Shell32Entry<SHGetImageListFunction>("SHGetImageList");
     if (function == nullptr)
-        function = Entry<SHGetImageListFunction>(shell32, MAKEINTRESOURCEA(kSHGetImageListOrdinal));
+        function = Shell32Entry<SHGetImageListFunction>(MAKEINTRESOURCEA(kSHGetImageListOrdinal));
     if (function == nullptr)
         function = &FallbackImageList;
     void* list = nullptr;
@@ -143,7 +133,7 @@ bool GetStockIconInfo(SHSTOCKICONID stockId, UINT flags, SHSTOCKICONINFO& info)
 {
     if (foundation::WindowsVersion().major <= 5)
         return false;
-    const auto function = Entry<SHGetStockIconInfoFunction>(Shell32Module(), "SHGetStockIconInfo");
+    const auto function = Shell32Entry<SHGetStockIconInfoFunction>("SHGetStockIconInfo");
     if (function == nullptr)
         return false;
     info.cbSize = sizeof(info);
@@ -211,7 +201,7 @@ std::string GetShellInfoTip(const std::string& folderPath, const std::string& fi
 bool PickIconFromFile(HWND owner, std::string& path, int32_t& iconIndex)
 {
     iconIndex = 0;
-    const auto picker = Entry<PickIconDlgFunction>(Shell32Module(), MAKEINTRESOURCEA(kPickIconDlgOrdinal));
+    const auto picker = Shell32Entry<PickIconDlgFunction>(MAKEINTRESOURCEA(kPickIconDlgOrdinal));
     if (picker == nullptr)
         return true;
     std::wstring buffer = rtl::Utf8ToWide(path);

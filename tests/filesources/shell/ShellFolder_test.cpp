@@ -332,6 +332,20 @@ TEST_F(ShellTest, SystemImageListsAndStockIcons)
         ::DestroyIcon(icon.hIcon);
 }
 
+TEST_F(ShellTest, PropertyValueAndOverlayOfARealFile)
+{
+    testing_support::TestFolder temp;
+    testing_support::WriteFileBytes(temp / "five.txt", "12345");
+    const PROPERTYKEY sizeKey = {{0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}}, 12};
+    EXPECT_EQ(GetShellPropertyValue(temp / "missing.txt", sizeKey), -1);
+    EXPECT_EQ(GetShellOverlayIconIndex(temp.Path(), "missing.txt"), -1);
+    EXPECT_EQ(GetShellOverlayIconIndex(temp / "no folder", "five.txt"), -1);
+    const int64_t size = GetShellPropertyValue(temp / "five.txt", sizeKey);
+    if (testing_support::IsWine() && size == -1)
+        GTEST_SKIP() << "Wine: SHGetPropertyStoreFromParsingName gives no property store for a file";
+    EXPECT_EQ(size, 5);
+}
+
 TEST_F(ShellTest, DataObjectOfTheWrapperIsTheSubstitute)
 {
     testing_support::TestFolder temp;

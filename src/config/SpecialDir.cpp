@@ -5,6 +5,7 @@
 #include "foundation/Environment.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SystemText.h"
+#include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -180,16 +181,8 @@ std::string SystemSpecialFolder(int csidl)
 
 int SystemWindowsMajorVersion()
 {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    using RtlGetVersionFunc = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const auto rtlGetVersion =
-        ntdll ? reinterpret_cast<RtlGetVersionFunc>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-              : nullptr;
-    if (rtlGetVersion != nullptr && rtlGetVersion(&info) == 0)
-        return static_cast<int>(info.dwMajorVersion);
-    return 10;
+    const uint32_t major = foundation::WindowsVersion().major;
+    return major != 0 ? static_cast<int>(major) : 10;
 }
 
 std::string SystemUserName()

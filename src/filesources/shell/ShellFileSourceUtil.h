@@ -55,6 +55,9 @@ public:
         : m_item(item)
     {
     }
+    // Copies go through Clone, which copies the list: a plain copy would free it twice.
+    TFileShellProperty(const TFileShellProperty&) = delete;
+    TFileShellProperty& operator=(const TFileShellProperty&) = delete;
     ~TFileShellProperty() override;
 
     std::unique_ptr<TFileProperty> Clone() const override;

@@ -30,6 +30,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
@@ -133,6 +134,10 @@ void InstallServices()
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
     filesources::InstallFileSourceUtilServices();
+    // The special directories list the known folders through the shell's helper.
+    config::SpecialDirServices specialDirs = config::CurrentSpecialDirServices();
+    specialDirs.knownFolder = &filesources::shell::GetKnownFolderPath;
+    config::SetSpecialDirServices(std::move(specialDirs));
     // The file operations' lines ("Done: Copy file ...") reach the log window and the log file.
     filesources::SetOperationLogSink(
         [](rtl::TThread* thread, const std::string& text, filesources::TLogMessageType type, bool force, bool toFile)

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     core.SetMaxTextWidth(80);
     core.SetTabSpaces(setting % 9);
     core.SetColCount(1 + setting / 128);
-    core.SetClientSize(4 + (2 + setting % 60) * testing_support::FixedWidthMeasurer::kCharWidth, 10 * 16);
+    core.SetViewSize(4 + (2 + setting % 60) * testing_support::FixedWidthMeasurer::kCharWidth, 10 * 16);
     core.SetViewerMode(mode);
     core.SetEncoding(encoding);
     auto generated = std::make_unique<testing_support::GeneratedData>(

@@ -353,7 +353,7 @@ void TViewerCore::SetTabSpaces(int value) noexcept
     m_tabSpaces = std::clamp(value, 1, 32);
 }
 
-void TViewerCore::SetClientSize(int width, int height) noexcept
+void TViewerCore::SetViewSize(int width, int height) noexcept
 {
     m_clientWidth = std::max(width, 0);
     m_clientHeight = std::max(height, 0);

@@ -135,9 +135,9 @@ public:
     // The client area and the font's measures: TextHeight from "Wg", TextWidth in characters (pixels
     // per column in vcmBook). The window calls UpdateTextMetrics before every paint.
     void SetMeasurer(IViewerTextMeasurer* measurer) noexcept { m_measurer = measurer; }
-    void SetClientSize(int width, int height) noexcept;
-    int ClientWidth() const noexcept { return m_clientWidth; }
-    int ClientHeight() const noexcept { return m_clientHeight; }
+    void SetViewSize(int width, int height) noexcept;
+    int ViewWidth() const noexcept { return m_clientWidth; }
+    int ViewHeight() const noexcept { return m_clientHeight; }
     void UpdateTextMetrics();
     int TextWidth() const noexcept { return m_textWidth; }
     int TextHeight() const noexcept { return m_textHeight; }

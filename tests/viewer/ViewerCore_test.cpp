@@ -30,7 +30,7 @@ protected:
     // A window of `columns` characters (plus the left margin) and `rows` lines.
     void Window(int columns, int rows)
     {
-        core.SetClientSize(core.LeftMargin() + columns * FixedWidthMeasurer::kCharWidth,
+        core.SetViewSize(core.LeftMargin() + columns * FixedWidthMeasurer::kCharWidth,
                            rows * FixedWidthMeasurer::kLineHeight);
         core.UpdateTextMetrics();
     }

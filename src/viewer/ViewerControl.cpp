@@ -128,11 +128,14 @@ void TViewerControl::FontChanged()
 void TViewerControl::PaintEmpty(framework::Canvas& canvas)
 {
     const framework::Rect client = ClientRect();
-    canvas.SetPen(GetFont().GetColor() == framework::kColorDefault ? framework::kColorWindowText : GetFont().GetColor());
+    canvas.SetPen(GetFont().GetColor() == framework::kColorDefault ? framework::kColorWindowText
+                                                                   : GetFont().GetColor());
     canvas.Line(client.left, client.top, client.right, client.bottom);
     canvas.Line(client.left, client.bottom, client.right, client.top);
     if (!LastError().empty())
-        canvas.TextRect(client, LastError(), framework::TextCenter | framework::TextVCenter | framework::TextSingleLine | framework::TextNoPrefix);
+        canvas.TextRect(client, LastError(),
+                        framework::TextCenter | framework::TextVCenter | framework::TextSingleLine |
+                            framework::TextNoPrefix);
 }
 
 void TViewerControl::Paint(framework::Canvas& canvas)
@@ -182,7 +185,8 @@ void TViewerControl::DrawPage(framework::Canvas& canvas, const TViewerPage& page
             const std::string_view text(line.text);
             const int x = line.x + canvas.TextWidth(text.substr(0, from));
             const std::string_view piece = text.substr(from, to - from);
-            canvas.FillRect({x, line.y, x + canvas.TextWidth(piece), line.y + TextHeight()}, framework::kColorHighlight);
+            canvas.FillRect({x, line.y, x + canvas.TextWidth(piece), line.y + TextHeight()},
+                            framework::kColorHighlight);
             canvas.SetTextColor(framework::kColorHighlightText);
             canvas.TextOut(x, line.y, piece);
             canvas.SetFont(GetFont());

@@ -101,17 +101,20 @@ void TCustomCharsPresentation::SetOffsetDigits(int digits) noexcept
 
 TViewerCore::TViewerCore()
     : m_hexPresentation(16, 2, 8,
-                        [](uint8_t value, int) {
+                        [](uint8_t value, int)
+                        {
                             char text[3];
                             std::snprintf(text, sizeof text, "%02X", value);
                             return std::string(text);
                         })
-    , m_decPresentation(15, 3, 5, [](uint8_t value, int width) {
-        std::string text = std::to_string(value);
-        if (static_cast<int>(text.size()) < width)
-            text.insert(0, static_cast<size_t>(width) - text.size(), '0');
-        return text;
-    })
+    , m_decPresentation(15, 3, 5,
+                        [](uint8_t value, int width)
+                        {
+                            std::string text = std::to_string(value);
+                            if (static_cast<int>(text.size()) < width)
+                                text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+                            return text;
+                        })
 {
 }
 
@@ -367,8 +370,8 @@ void TViewerCore::UpdateTextMetrics()
     if (m_mode == vcmBook)
         m_textWidth = std::max(0, (m_clientWidth - m_measurer->TextWidth("W") * m_colCount) / m_colCount);
     else
-        m_textWidth = m_measurer->FitCount(std::string(static_cast<size_t>(m_maxTextWidth), 'W'),
-                                           m_clientWidth - m_leftMargin);
+        m_textWidth =
+            m_measurer->FitCount(std::string(static_cast<size_t>(m_maxTextWidth), 'W'), m_clientWidth - m_leftMargin);
     m_narrowestCharWidth = std::max(1, m_measurer->NarrowestCharWidth());
 }
 
@@ -494,7 +497,8 @@ int TViewerCore::CharPixelWidth(int64_t pos, int length, uint32_t code)
     if (!m_measurer)
         return 1;
     if (code < 32 && code != 0)
-        return m_measurer->TextWidth(IsGlyphEncoding(m_encoding) ? ControlCharPicture(static_cast<uint8_t>(code)) : " ");
+        return m_measurer->TextWidth(IsGlyphEncoding(m_encoding) ? ControlCharPicture(static_cast<uint8_t>(code))
+                                                                 : " ");
     return m_measurer->TextWidth(TransformText(pos, length, 0));
 }
 
@@ -883,7 +887,9 @@ TViewerPage TViewerCore::LayoutText()
     const bool book = m_mode == vcmBook;
     const int columns = book ? m_colCount : 1;
     const int columnWidth = book ? m_clientWidth / m_colCount : 0;
-    const int rows = GetClientHeightInLines(false);
+    // A book column holds whole rows: a line half hidden at its foot would be missing from the page,
+    // since the next column goes on after it.
+    const int rows = GetClientHeightInLines(book);
     int64_t pos = m_position;
     for (int column = 0; column < columns; ++column)
     {
@@ -933,8 +939,8 @@ TViewerPage TViewerCore::LayoutText()
                 const std::string before = TransformText(drawStart, selectedFrom - drawStart, 0);
                 const auto beforeChars = static_cast<int>(Utf8Count(before));
                 const std::string inside = TransformText(selectedFrom, selectedTo - selectedFrom, beforeChars);
-                const std::string after = TransformText(selectedTo, drawEnd - selectedTo,
-                                                        beforeChars + static_cast<int>(Utf8Count(inside)));
+                const std::string after =
+                    TransformText(selectedTo, drawEnd - selectedTo, beforeChars + static_cast<int>(Utf8Count(inside)));
                 line.text = before + inside + after;
                 line.selected.emplace_back(before.size(), before.size() + inside.size());
             }
@@ -969,7 +975,8 @@ TViewerPage TViewerCore::LayoutBin()
             line.selected.emplace_back(Utf8Offset(line.text, 0, from), Utf8Offset(line.text, 0, to));
         if (m_showCaret && m_caretPos >= start && m_caretPos <= pos && m_measurer)
         {
-            page.caretX = line.x + m_measurer->TextWidth(line.text.substr(0, Utf8Offset(line.text, 0, m_caretPos - start)));
+            page.caretX =
+                line.x + m_measurer->TextWidth(line.text.substr(0, Utf8Offset(line.text, 0, m_caretPos - start)));
             page.caretY = line.y;
         }
         page.lines.push_back(std::move(line));
@@ -999,15 +1006,16 @@ TViewerPage TViewerCore::LayoutCustomRows()
         if (from < to)
         {
             // The values from the first selected one to the end of the last, and their characters.
-            line.selected.emplace_back(static_cast<size_t>(presentation.StartOfData + from * cell),
-                                       static_cast<size_t>(presentation.StartOfData + (to - 1) * cell +
-                                                           presentation.CharsPerUnit));
+            line.selected.emplace_back(
+                static_cast<size_t>(presentation.StartOfData + from * cell),
+                static_cast<size_t>(presentation.StartOfData + (to - 1) * cell + presentation.CharsPerUnit));
             const auto chars = static_cast<size_t>(presentation.StartOfChars);
             line.selected.emplace_back(Utf8Offset(line.text, chars, from), Utf8Offset(line.text, chars, to));
         }
         if (m_showCaret && m_caretPos >= start && m_caretPos <= pos && m_measurer)
         {
-            const size_t offset = Utf8Offset(line.text, static_cast<size_t>(presentation.StartOfChars), m_caretPos - start);
+            const size_t offset =
+                Utf8Offset(line.text, static_cast<size_t>(presentation.StartOfChars), m_caretPos - start);
             page.caretX = line.x + m_measurer->TextWidth(std::string_view(line.text).substr(0, offset));
             page.caretY = line.y;
         }

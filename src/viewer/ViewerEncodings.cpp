@@ -16,10 +16,10 @@ namespace
 using enum TViewerEncoding;
 
 constexpr std::array<std::string_view, kViewerEncodingCount> kNames{
-    "Auto-detect", "UTF-8",      "UTF-8BOM",   "ANSI",    "OEM",     "CP1250",  "CP1251",   "CP1252",   "CP1253",
-    "CP1254",      "CP1255",     "CP1256",     "CP1257",  "CP1258",  "CP437",   "CP850",    "CP852",    "CP866",
-    "CP874",       "CP932",      "CP936",      "CP949",   "CP950",   "ISO-8859-1", "ISO-8859-2", "KOI8-R", "KOI8-U",
-    "KOI8-RU",     "UCS-2LE",    "UCS-2BE",    "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"};
+    "Auto-detect", "UTF-8",   "UTF-8BOM", "ANSI",     "OEM",      "CP1250",     "CP1251",     "CP1252", "CP1253",
+    "CP1254",      "CP1255",  "CP1256",   "CP1257",   "CP1258",   "CP437",      "CP850",      "CP852",  "CP866",
+    "CP874",       "CP932",   "CP936",    "CP949",    "CP950",    "ISO-8859-1", "ISO-8859-2", "KOI8-R", "KOI8-U",
+    "KOI8-RU",     "UCS-2LE", "UCS-2BE",  "UTF-16LE", "UTF-16BE", "UTF-32LE",   "UTF-32BE"};
 
 bool InRange(TViewerEncoding encoding, TViewerEncoding first, TViewerEncoding last) noexcept
 {
@@ -148,7 +148,8 @@ int ViewerUnitSize(TViewerEncoding encoding) noexcept
 
 int GetBomLength(TViewerEncoding encoding, const uint8_t* head, int64_t size) noexcept
 {
-    auto starts = [&](std::initializer_list<uint8_t> mark) {
+    auto starts = [&](std::initializer_list<uint8_t> mark)
+    {
         if (size < static_cast<int64_t>(mark.size()))
             return false;
         size_t index = 0;
@@ -319,9 +320,9 @@ std::string ViewerUtf8ToBytes(TViewerEncoding encoding, std::string_view text)
 
 std::string_view ControlCharPicture(uint8_t code) noexcept
 {
-    static constexpr std::array<std::string_view, 32> kPictures{
-        ".",  "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-        "►", "◄", "↕", "‼", "¶",  "§",  "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+    static constexpr std::array<std::string_view, 32> kPictures{".", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙",
+                                                                "♂", "♀", "♪", "♫", "☼", "►", "◄", "↕", "‼", "¶", "§",
+                                                                "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
     return code < kPictures.size() ? kPictures[code] : std::string_view{};
 }
 

@@ -125,9 +125,8 @@ std::unique_ptr<IViewerData> OpenViewerFile(const std::string& name, TFileOpenFu
     {
         std::shared_ptr<void> shared(file.release(), [](HANDLE handle) { ::CloseHandle(handle); });
         return std::make_unique<TViewerReadCache>(
-            fileSize, [shared](int64_t offset, void* buffer, size_t count, std::string& readError) {
-                return ReadAt(shared.get(), offset, buffer, count, readError);
-            });
+            fileSize, [shared](int64_t offset, void* buffer, size_t count, std::string& readError)
+            { return ReadAt(shared.get(), offset, buffer, count, readError); });
     }
     UniqueHandle mapping(::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     if (!mapping)

@@ -31,7 +31,7 @@ protected:
     void Window(int columns, int rows)
     {
         core.SetViewSize(core.LeftMargin() + columns * FixedWidthMeasurer::kCharWidth,
-                           rows * FixedWidthMeasurer::kLineHeight);
+                         rows * FixedWidthMeasurer::kLineHeight);
         core.UpdateTextMetrics();
     }
     void Open(std::string bytes, TViewerEncoding encoding, TViewerControlMode mode)
@@ -90,7 +90,8 @@ TEST_F(ViewerCore, SettersClampTheirValues)
 TEST_F(ViewerCore, DetectionResolvesAutoDetectOnOpen)
 {
     std::string sample;
-    core.onGuessEncoding = [&](std::string_view bytes) {
+    core.onGuessEncoding = [&](std::string_view bytes)
+    {
         sample = bytes;
         return std::string("ucs2le");
     };
@@ -136,7 +137,9 @@ TEST_F(ViewerCore, SetPositionEvensUtf16Positions)
 TEST_F(ViewerCore, ModeChangeKeepsTheSelectionOnTheSameBytes)
 {
     Window(80, 10);
-    Open("\xEF\xBB\xBF" "abcdef", veUtf8, vcmText);
+    Open("\xEF\xBB\xBF"
+         "abcdef",
+         veUtf8, vcmText);
     EXPECT_EQ(core.BomLength(), 3);
     EXPECT_EQ(core.HighLimit(), 6);
     EXPECT_EQ(PageTexts(), std::vector<std::string>{"abcdef"}) << "the mark is not shown";
@@ -188,7 +191,8 @@ TEST_F(ViewerCore, LineBreaksEndOneLineEach)
         int64_t pos, start, end, previous, next;
     } cases[] = {
         // Inside a line the line before is the line's own start, the last one below the position.
-        {0, 0, 1, 0, 2}, {1, 0, 1, 0, 2}, {3, 2, 3, 2, 4}, {5, 4, 5, 4, 7}, {6, 4, 6, 4, 7}, {7, 7, 8, 4, 7}, {8, 7, 8, 7, 7},
+        {0, 0, 1, 0, 2}, {1, 0, 1, 0, 2}, {3, 2, 3, 2, 4}, {5, 4, 5, 4, 7},
+        {6, 4, 6, 4, 7}, {7, 7, 8, 4, 7}, {8, 7, 8, 7, 7},
     };
     for (const auto& test : cases)
     {
@@ -269,7 +273,8 @@ TEST_F(ViewerCore, HexAndDecimalRows)
     EXPECT_EQ(PageTexts(), std::vector<std::string>{"00000000: 48 65 6C 6C 6F " + std::string(33, ' ') + "  Hello"});
     // The fifth value closes a group; only the row's last slot never takes the separator.
     core.SetViewerMode(vcmDec);
-    EXPECT_EQ(PageTexts(), std::vector<std::string>{"00000000: 072 101 108 108 111|" + std::string(40, ' ') + "  Hello"});
+    EXPECT_EQ(PageTexts(),
+              std::vector<std::string>{"00000000: 072 101 108 108 111|" + std::string(40, ' ') + "  Hello"});
 
     Open("ABCDEFGHIJKLMNOPQRST", veUtf8, vcmHex);
     EXPECT_EQ(PageTexts(), (std::vector<std::string>{
@@ -278,10 +283,11 @@ TEST_F(ViewerCore, HexAndDecimalRows)
                            }));
     EXPECT_EQ(core.LineList(), (std::vector<int64_t>{0, 16}));
     core.SetViewerMode(vcmDec);
-    EXPECT_EQ(PageTexts(), (std::vector<std::string>{
-                               "00000000: 065 066 067 068 069|070 071 072 073 074|075 076 077 078 079   ABCDEFGHIJKLMNO",
-                               "0000000F: 080 081 082 083 084|" + std::string(40, ' ') + "  PQRST",
-                           }));
+    EXPECT_EQ(PageTexts(),
+              (std::vector<std::string>{
+                  "00000000: 065 066 067 068 069|070 071 072 073 074|075 076 077 078 079   ABCDEFGHIJKLMNO",
+                  "0000000F: 080 081 082 083 084|" + std::string(40, ' ') + "  PQRST",
+              }));
     EXPECT_EQ(core.GetStartOfLine(17), 15);
     EXPECT_EQ(core.CurrentPresentation()->EndOfData, 70);
     EXPECT_EQ(core.HexPresentation().StartOfChars, 60);
@@ -296,9 +302,8 @@ TEST_F(ViewerCore, SelectionIsHighlightedInValuesAndCharacters)
     ASSERT_EQ(page.lines.size(), 2u);
     const TViewerPaintLine& row = page.lines[0];
     ASSERT_EQ(row.selected.size(), 2u);
-    const auto piece = [&](size_t index) {
-        return row.text.substr(row.selected[index].first, row.selected[index].second - row.selected[index].first);
-    };
+    const auto piece = [&](size_t index)
+    { return row.text.substr(row.selected[index].first, row.selected[index].second - row.selected[index].first); };
     EXPECT_EQ(piece(0), "47 48|49 4A");
     EXPECT_EQ(piece(1), "GHIJ");
     EXPECT_TRUE(page.lines[1].selected.empty());
@@ -362,8 +367,9 @@ TEST_F(ViewerCore, OffsetsPastFourGigabytesTakeMoreDigits)
     constexpr int64_t kSize = int64_t{5} << 30;
     core.SetViewerMode(vcmHex);
     core.SetEncoding(veUtf8);
-    core.AttachData(std::make_unique<GeneratedData>(kSize, [](int64_t offset) { return static_cast<uint8_t>('a' + offset % 16); }),
-                    "big");
+    core.AttachData(
+        std::make_unique<GeneratedData>(kSize, [](int64_t offset) { return static_cast<uint8_t>('a' + offset % 16); }),
+        "big");
     EXPECT_EQ(core.HexPresentation().OffsetDigits, 9);
     EXPECT_EQ(core.HexPresentation().StartOfChars, 61);
     std::string row;
@@ -386,8 +392,8 @@ TEST_F(ViewerCore, BookPageDownMeasuresThePageNotTheFile)
     core.SetEncoding(veUtf8);
     core.AttachData(std::make_unique<GeneratedData>(kSize, [](int64_t) { return uint8_t{'a'}; }), "no breaks");
     core.UpdateTextMetrics();
-    const int pageChars = core.GetClientHeightInLines(true) * core.ColCount() *
-                          (core.TextWidth() / FixedWidthMeasurer::kCharWidth + 1);
+    const int pageChars =
+        core.GetClientHeightInLines(true) * core.ColCount() * (core.TextWidth() / FixedWidthMeasurer::kCharWidth + 1);
     core.SetPosition(kSize / 2);
     core.LayoutPage();
     const int64_t before = core.Position();
@@ -408,17 +414,19 @@ TEST_F(ViewerCore, AFailedReadLeavesTheViewEmptyWithTheError)
         file += "line " + std::to_string(line) + "\n";
     core.SetViewerMode(vcmText);
     core.SetEncoding(veUtf8);
-    core.AttachData(std::make_unique<TViewerReadCache>(static_cast<int64_t>(file.size()),
-                                                       [&](int64_t offset, void* buffer, size_t count, std::string& error) {
-                                                           if (offset >= int64_t{TViewerReadCache::kBlockSize})
-                                                           {
-                                                               error = "The device is not ready.";
-                                                               return false;
-                                                           }
-                                                           std::memcpy(buffer, file.data() + offset, count);
-                                                           return true;
-                                                       }),
-                    "share");
+    core.AttachData(
+        std::make_unique<TViewerReadCache>(static_cast<int64_t>(file.size()),
+                                           [&](int64_t offset, void* buffer, size_t count, std::string& error)
+                                           {
+                                               if (offset >= int64_t{TViewerReadCache::kBlockSize})
+                                               {
+                                                   error = "The device is not ready.";
+                                                   return false;
+                                               }
+                                               std::memcpy(buffer, file.data() + offset, count);
+                                               return true;
+                                           }),
+        "share");
     ASSERT_TRUE(core.IsFileOpen());
     EXPECT_EQ(core.DataKind(), TViewerDataKind::Cached);
     EXPECT_EQ(PageTexts().front(), "line 0");
@@ -439,11 +447,13 @@ TEST_F(ViewerCore, TheReadCacheCopiesRangesAcrossBlocks)
     for (size_t index = 0; index < file.size(); ++index)
         file[index] = static_cast<char>(index * 7);
     int reads = 0;
-    TViewerReadCache cache(static_cast<int64_t>(file.size()), [&](int64_t offset, void* buffer, size_t count, std::string&) {
-        ++reads;
-        std::memcpy(buffer, file.data() + offset, count);
-        return true;
-    });
+    TViewerReadCache cache(static_cast<int64_t>(file.size()),
+                           [&](int64_t offset, void* buffer, size_t count, std::string&)
+                           {
+                               ++reads;
+                               std::memcpy(buffer, file.data() + offset, count);
+                               return true;
+                           });
     const int64_t across = TViewerReadCache::kBlockSize - 3;
     const uint8_t* bytes = cache.Bytes(across, 10);
     ASSERT_NE(bytes, nullptr);

@@ -27,11 +27,10 @@ TEST(ViewerEncodings, TheThirtyFourNamesInTableOrder)
     std::vector<std::string> names{"kept"};
     GetSupportedEncodings(names);
     const std::vector<std::string> expected{
-        "kept",     "Auto-detect", "UTF-8",    "UTF-8BOM", "ANSI",     "OEM",        "CP1250",     "CP1251",
-        "CP1252",   "CP1253",      "CP1254",   "CP1255",   "CP1256",   "CP1257",     "CP1258",     "CP437",
-        "CP850",    "CP852",       "CP866",    "CP874",    "CP932",    "CP936",      "CP949",      "CP950",
-        "ISO-8859-1", "ISO-8859-2", "KOI8-R",  "KOI8-U",   "KOI8-RU",  "UCS-2LE",    "UCS-2BE",    "UTF-16LE",
-        "UTF-16BE", "UTF-32LE",    "UTF-32BE"};
+        "kept",   "Auto-detect", "UTF-8",   "UTF-8BOM", "ANSI",     "OEM",      "CP1250",     "CP1251",     "CP1252",
+        "CP1253", "CP1254",      "CP1255",  "CP1256",   "CP1257",   "CP1258",   "CP437",      "CP850",      "CP852",
+        "CP866",  "CP874",       "CP932",   "CP936",    "CP949",    "CP950",    "ISO-8859-1", "ISO-8859-2", "KOI8-R",
+        "KOI8-U", "KOI8-RU",     "UCS-2LE", "UCS-2BE",  "UTF-16LE", "UTF-16BE", "UTF-32LE",   "UTF-32BE"};
     EXPECT_EQ(names, expected);
     for (int index = 0; index < kViewerEncodingCount; ++index)
         EXPECT_EQ(ViewerEncodingName(static_cast<TViewerEncoding>(index)), expected[static_cast<size_t>(index) + 1]);
@@ -44,9 +43,9 @@ TEST(ViewerEncodings, NamesCompareNormalised)
         const char* name;
         std::optional<TViewerEncoding> encoding;
     } cases[] = {
-        {"UTF-8", veUtf8},          {"utf8", veUtf8},         {"utf8bom", veUtf8bom},   {"Auto-detect", veAutoDetect},
-        {"iso_8859-1", veIso88591}, {"koi8-ru", veKoi8ru},    {"KOI8R", veKoi8r},       {"ucs-2le", veUcs2le},
-        {"utf 32 be", veUtf32be},   {"cp1251", veCp1251},     {"klingon", std::nullopt}, {"", std::nullopt},
+        {"UTF-8", veUtf8},          {"utf8", veUtf8},      {"utf8bom", veUtf8bom},    {"Auto-detect", veAutoDetect},
+        {"iso_8859-1", veIso88591}, {"koi8-ru", veKoi8ru}, {"KOI8R", veKoi8r},        {"ucs-2le", veUcs2le},
+        {"utf 32 be", veUtf32be},   {"cp1251", veCp1251},  {"klingon", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& test : cases)
         EXPECT_EQ(ViewerEncodingFromName(test.name), test.encoding) << test.name;

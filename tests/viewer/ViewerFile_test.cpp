@@ -108,8 +108,8 @@ TEST_F(ViewerFile, TheOpenerHookOpensAndFailuresGiveTheSystemsMessage)
     EXPECT_NE(OpenViewerFile(Write("hello"), &CountingOpener, error), nullptr);
     EXPECT_EQ(s_opens, 1);
 
-    const auto missing = OpenViewerFile((std::filesystem::temp_directory_path() / "no-such-folder" / "x.txt").string(),
-                                        nullptr, error);
+    const auto missing =
+        OpenViewerFile((std::filesystem::temp_directory_path() / "no-such-folder" / "x.txt").string(), nullptr, error);
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(error, foundation::GetSystemErrorText(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(error.empty());

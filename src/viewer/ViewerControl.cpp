@@ -40,13 +40,6 @@ int TViewerControl::CanvasMeasurer::TextHeight(std::string_view utf8)
     return m_canvas ? m_canvas->TextHeight(utf8) : 0;
 }
 
-int TViewerControl::CanvasMeasurer::FitCount(std::string_view utf8, int width)
-{
-    if (!m_canvas || width <= 0)
-        return 0;
-    return static_cast<int>(m_canvas->TextFit(utf8, width).bytes);
-}
-
 int TViewerControl::CanvasMeasurer::NarrowestCharWidth()
 {
     if (m_narrowest == 0 && m_canvas)

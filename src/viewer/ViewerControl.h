@@ -56,7 +56,6 @@ private:
         void Detach() noexcept { m_canvas = nullptr; }
         int TextWidth(std::string_view utf8) override;
         int TextHeight(std::string_view utf8) override;
-        int FitCount(std::string_view utf8, int width) override;
         int NarrowestCharWidth() override;
 
     private:

@@ -370,8 +370,11 @@ void TViewerCore::UpdateTextMetrics()
     if (m_mode == vcmBook)
         m_textWidth = std::max(0, (m_clientWidth - m_measurer->TextWidth("W") * m_colCount) / m_colCount);
     else
-        m_textWidth =
-            m_measurer->FitCount(std::string(static_cast<size_t>(m_maxTextWidth), 'W'), m_clientWidth - m_leftMargin);
+    {
+        // The characters of a run of "W" that fit, without measuring the run: one "W" tells.
+        const int letter = std::max(1, m_measurer->TextWidth("W"));
+        m_textWidth = std::clamp((m_clientWidth - m_leftMargin) / letter, 0, m_maxTextWidth);
+    }
     m_narrowestCharWidth = std::max(1, m_measurer->NarrowestCharWidth());
 }
 
@@ -492,14 +495,15 @@ int TViewerCore::ScanBound() const noexcept
     }
 }
 
-int TViewerCore::CharPixelWidth(int64_t pos, int length, uint32_t code)
+int TViewerCore::CharPixelWidth(std::string_view bytes)
 {
     if (!m_measurer)
         return 1;
-    if (code < 32 && code != 0)
-        return m_measurer->TextWidth(IsGlyphEncoding(m_encoding) ? ControlCharPicture(static_cast<uint8_t>(code))
-                                                                 : " ");
-    return m_measurer->TextWidth(TransformText(pos, length, 0));
+    std::string text = ViewerBytesToUtf8(m_encoding, bytes);
+    // A control character is drawn as TransformText draws it.
+    if (text.size() == 1 && static_cast<uint8_t>(text[0]) < 32)
+        text = IsGlyphEncoding(m_encoding) ? std::string(ControlCharPicture(static_cast<uint8_t>(text[0]))) : " ";
+    return m_measurer->TextWidth(text);
 }
 
 int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
@@ -514,10 +518,36 @@ int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
     const bool book = m_mode == vcmBook;
     const int bound = ScanBound();
     bool full = false;
+    // The line's bytes are read in growing pieces and stepped over in place; a piece always holds a
+    // whole character, so each step reads what GetNextCharAsAscii would.
+    const uint8_t* piece = nullptr;
+    int64_t pieceStart = 0;
+    int64_t pieceEnd = 0;
+    int64_t pieceSize = 256;
+    auto nextChar = [&](int64_t at, int& length) -> uint32_t
+    {
+        length = 0;
+        if (at >= m_highLimit)
+            return 0;
+        if (!piece || at < pieceStart || (at + kLongestChar > pieceEnd && pieceEnd < m_highLimit))
+        {
+            if (piece && at >= pieceStart)
+                pieceSize = std::min<int64_t>(pieceSize * 4, 64 * 1024); // a long line
+            pieceEnd = std::min(m_highLimit, at + pieceSize);
+            pieceStart = at;
+            piece = DataBytes(at, static_cast<size_t>(pieceEnd - at));
+            if (!piece)
+                return 0;
+        }
+        const TViewerChar next = NextViewerChar(m_encoding, piece + (at - pieceStart),
+                                                static_cast<size_t>(std::min(pieceEnd - at, kLongestChar)));
+        length = next.length;
+        return next.code;
+    };
     while (pos < limit)
     {
         int length = 0;
-        const uint32_t code = GetNextCharAsAscii(pos, length);
+        const uint32_t code = nextChar(pos, length);
         if (length == 0)
             break;
         if (code == '\n' || code == '\r')
@@ -527,7 +557,7 @@ int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
             if (code == '\r' && pos < limit)
             {
                 int next = 0;
-                if (GetNextCharAsAscii(pos, next) == '\n')
+                if (nextChar(pos, next) == '\n')
                     pos += next;
             }
             return width;
@@ -544,7 +574,8 @@ int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
             ++width;
             // The line's width grows by each character's, so a line is measured once whatever its length.
             if (book)
-                pixels += CharPixelWidth(pos, length, code);
+                pixels += CharPixelWidth(std::string_view(reinterpret_cast<const char*>(piece) + (pos - pieceStart),
+                                                          static_cast<size_t>(length)));
         }
         pos += length;
         lineLength = pos - start;

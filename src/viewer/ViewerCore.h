@@ -38,8 +38,6 @@ public:
     virtual ~IViewerTextMeasurer() = default;
     virtual int TextWidth(std::string_view utf8) = 0;
     virtual int TextHeight(std::string_view utf8) = 0;
-    // How many characters of `utf8` fit into `width` pixels.
-    virtual int FitCount(std::string_view utf8, int width) = 0;
     // The narrowest glyph of the font (at least 1): it bounds how many characters a book column holds.
     virtual int NarrowestCharWidth() = 0;
 };
@@ -132,8 +130,9 @@ public:
     bool ShowCaret() const noexcept { return m_showCaret; }
     void SetShowCaret(bool value) noexcept { m_showCaret = value; }
 
-    // The client area and the font's measures: TextHeight from "Wg", TextWidth in characters (pixels
-    // per column in vcmBook). The window calls UpdateTextMetrics before every paint.
+    // The client area and the font's measures: TextHeight from "Wg", TextWidth the characters of a run
+    // of "W" that fit the width (pixels per column in vcmBook). The window calls UpdateTextMetrics before
+    // every paint.
     void SetMeasurer(IViewerTextMeasurer* measurer) noexcept { m_measurer = measurer; }
     void SetViewSize(int width, int height) noexcept;
     int ViewWidth() const noexcept { return m_clientWidth; }
@@ -215,7 +214,7 @@ private:
     int RowLength() const noexcept;
     int ScanBound() const noexcept;
     int64_t LayoutOrigin(int64_t pos);
-    int CharPixelWidth(int64_t pos, int length, uint32_t code);
+    int CharPixelWidth(std::string_view bytes);
     bool DataEndsWithLineFeed();
     std::string CharColumnText(std::string_view bytes);
     TViewerPage LayoutText();

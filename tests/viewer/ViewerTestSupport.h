@@ -27,10 +27,6 @@ public:
         return kCharWidth * Characters(utf8);
     }
     int TextHeight(std::string_view) override { return kLineHeight; }
-    int FitCount(std::string_view utf8, int width) override
-    {
-        return std::clamp(width / kCharWidth, 0, Characters(utf8));
-    }
     int NarrowestCharWidth() override { return kCharWidth; }
 
     static int Characters(std::string_view utf8)

@@ -521,6 +521,8 @@ int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
     // The line's bytes are read in growing pieces and stepped over in place; a piece always holds a
     // whole character, so each step reads what GetNextCharAsAscii would.
     const uint8_t* piece = nullptr;
+    // An ASCII byte is a character of its own in UTF-8 and in every code page.
+    const bool asciiSteps = ViewerUnitSize(m_encoding) == 1;
     int64_t pieceStart = 0;
     int64_t pieceEnd = 0;
     int64_t pieceSize = 256;
@@ -539,8 +541,14 @@ int TViewerCore::CalcLineWidth(int64_t& pos, int64_t limit, int64_t& lineLength)
             if (!piece)
                 return 0;
         }
-        const TViewerChar next = NextViewerChar(m_encoding, piece + (at - pieceStart),
-                                                static_cast<size_t>(std::min(pieceEnd - at, kLongestChar)));
+        const uint8_t* bytes = piece + (at - pieceStart);
+        if (*bytes < 0x80 && asciiSteps)
+        {
+            length = 1;
+            return *bytes;
+        }
+        const TViewerChar next =
+            NextViewerChar(m_encoding, bytes, static_cast<size_t>(std::min(pieceEnd - at, kLongestChar)));
         length = next.length;
         return next.code;
     };

@@ -2,7 +2,8 @@
 // MiB, the rest left sparse) is opened, its first page laid out and painted, then GoEnd and its last
 // page painted, beside a bare CreateFileMapping/MapViewOfFile loop that touches the same first and
 // last 64 KiB. A 4,194,303-byte file is opened and its first page painted, beside a bare ReadFile of
-// it. Medians of 25 alternating rounds; the ratios are ours / the bare loop (goals 3 and 1.2).
+// it. Medians of 25 alternating rounds; the ratios are ours / the bare loop (goals 3 and 1.2), and
+// ours / the bare loop plus the drawing of the same rows by a plain control (GDI's own cost).
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
 #include "viewer/ViewerControl.h"
@@ -160,6 +161,38 @@ int main(int argc, char** argv)
             "2 GiB in parts: open %.3f ms, first page %.3f ms, GoEnd %.3f ms, last page %.3f ms, close %.3f ms\n",
             Median(open) * 1e3, Median(first) * 1e3, Median(end) * 1e3, Median(last) * 1e3, Median(close) * 1e3);
     }
+    // The drawing alone: the same rows drawn by a plain control of the same size and font.
+    openAndPaint(large, false);
+    std::vector<std::string> rows;
+    for (const viewer::TViewerPaintLine& line : control.LayoutPage().lines)
+        rows.push_back(line.text);
+    const int rowHeight = control.TextHeight();
+    control.SetFileName({});
+    control.SetVisible(false);
+    Control& plain = form.Add<Control>();
+    plain.SetAlign(Align::Client);
+    plain.SetFont(Font("Courier New", 14));
+    plain.onPaint = [&](Control&, Canvas& canvas)
+    {
+        for (size_t row = 0; row < rows.size(); ++row)
+            canvas.TextOut(4, static_cast<int>(row) * rowHeight, rows[row]);
+    };
+    form.RunLayout();
+    application.ProcessMessages();
+    std::vector<double> drawing;
+    for (int round = 0; round < kRounds; ++round)
+        drawing.push_back(Seconds(
+            [&]
+            {
+                plain.Invalidate();
+                ::UpdateWindow(plain.Handle());
+            }));
+    std::printf("the same %zu rows drawn by a plain control: %.3f ms a page\n", rows.size(), Median(drawing) * 1e3);
+    plain.SetVisible(false);
+    control.SetVisible(true);
+    form.RunLayout();
+    application.ProcessMessages();
+
     std::vector<double> oursLarge, floorLarge, oursSmall, floorSmall;
     for (int round = 0; round < kRounds; ++round)
     {
@@ -185,6 +218,9 @@ int main(int argc, char** argv)
     std::printf(
         "4,194,303 bytes, buffered=%d: open and first page %.3f ms; bare ReadFile %.3f ms; ratio %.2f (goal 1.2)\n",
         buffered ? 1 : 0, c * 1e3, d * 1e3, c / d);
+    const double draw = Median(drawing);
+    std::printf("with the drawing of the pages added to the bare loops: 2 GiB ratio %.2f, 4,194,303 bytes ratio %.2f\n",
+                a / (b + 2 * draw), c / (d + draw));
     std::error_code error;
     std::filesystem::remove(large, error);
     std::filesystem::remove(small, error);

@@ -406,6 +406,40 @@ TEST_F(ViewerCore, BookPageDownMeasuresThePageNotTheFile)
     EXPECT_LT(measurer.calls, 8 * pageChars);
 }
 
+TEST_F(ViewerCore, PagingThroughTextWithoutBreaksReadsAboutAPage)
+{
+    for (const TViewerControlMode mode : {vcmText, vcmWrap, vcmBook})
+    {
+        Window(100, 30);
+        constexpr int64_t kSize = int64_t{64} << 20;
+        core.SetViewerMode(mode);
+        core.SetEncoding(veUtf8);
+        auto data = std::make_unique<GeneratedData>(kSize, [](int64_t offset)
+                                                    { return offset % 7 == 0 ? uint8_t{'.'} : uint8_t{'a'}; });
+        GeneratedData& reader = *data;
+        core.AttachData(std::move(data), "no breaks");
+        core.UpdateTextMetrics();
+        core.SetPosition(kSize / 2);
+        core.LayoutPage();
+        reader.bytesRead = 0;
+        const int64_t before = core.Position();
+        for (int page = 0; page < 3; ++page)
+        {
+            int64_t pos = core.Position();
+            core.MovePosition(pos, core.GetClientHeightInLines(true));
+            core.SetPosition(pos);
+            EXPECT_EQ(core.Position(), pos) << "a line start found going down stays one";
+            core.LayoutPage();
+        }
+        int64_t back = core.Position();
+        core.MovePosition(back, -core.GetClientHeightInLines(true));
+        core.SetPosition(back);
+        EXPECT_GT(core.Position(), before) << static_cast<int>(mode);
+        // A text-mode page is 30 lines of at most 1024 characters.
+        EXPECT_LT(reader.bytesRead, 40 * 30 * 1024 * 7) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(ViewerCore, AFailedReadLeavesTheViewEmptyWithTheError)
 {
     Window(80, 10);

@@ -60,6 +60,7 @@ public:
         static const uint8_t kNothing = 0;
         if (count == 0)
             return &kNothing;
+        bytesRead += static_cast<int64_t>(count);
         m_buffer = std::make_unique<uint8_t[]>(count);
         for (size_t index = 0; index < count; ++index)
             m_buffer[index] = m_byteAt(offset + static_cast<int64_t>(index));
@@ -67,6 +68,7 @@ public:
     }
 
     bool outOfRange = false;
+    int64_t bytesRead = 0;
 
 private:
     int64_t m_size;

@@ -190,8 +190,8 @@ bool Pcre2Pattern<CodeUnit>::Substitute(const CodeUnit* subject, size_t length, 
 }
 
 template <typename CodeUnit>
-bool Pcre2Pattern<CodeUnit>::SubstituteWith(const CodeUnit* subject, size_t length, Text replacement,
-                                            uint32_t options, std::basic_string<CodeUnit>& result)
+bool Pcre2Pattern<CodeUnit>::SubstituteWith(const CodeUnit* subject, size_t length, Text replacement, uint32_t options,
+                                            std::basic_string<CodeUnit>& result)
 {
     result.clear();
     if (m_code == nullptr)

@@ -117,8 +117,7 @@ std::string ReplaceOccurrences(std::string_view subject, std::string_view find, 
             ++i;
             continue;
         }
-        result.append(subject.substr(text.offsets[copied], text.offsets[i] - text.offsets[copied]))
-            .append(replacement);
+        result.append(subject.substr(text.offsets[copied], text.offsets[i] - text.offsets[copied])).append(replacement);
         i += m;
         copied = i;
         if (!all)
@@ -387,8 +386,8 @@ std::string FolderPart(std::string_view path, std::string_view number)
     while (true)
     {
         const size_t separator = path.find('\\', from);
-        parts.push_back(path.substr(from, separator == std::string_view::npos ? std::string_view::npos
-                                                                                : separator - from));
+        parts.push_back(
+            path.substr(from, separator == std::string_view::npos ? std::string_view::npos : separator - from));
         if (separator == std::string_view::npos)
             break;
         from = separator + 1;
@@ -456,8 +455,7 @@ void SplitNewName(std::string_view name, std::string& namePart, std::string& ext
     extension = name.substr(dot);
 }
 
-TNewName ComputeNewName(const TNewNameInputs& inputs, filesources::TFile& file, int64_t index,
-                        TNewNameContext& context)
+TNewName ComputeNewName(const TNewNameInputs& inputs, filesources::TFile& file, int64_t index, TNewNameContext& context)
 {
     TNewName result;
     TEvaluation evaluation(inputs, file, index, context);

@@ -50,11 +50,11 @@ struct TNewNameInputs
     int width = 1;                 // the digits of the cmbxWidth item, "01" to "10"
     std::string findText;
     std::string replaceText;
-    bool regExp = false;             // cbRegExp
-    bool caseSensitive = false;      // cbCaseSens
-    bool replaceInExtension = true;  // cbRepExt
-    bool useSubstitution = false;    // cbUseSubs
-    bool onlyFirst = false;          // cbOnlyFirst
+    bool regExp = false;               // cbRegExp
+    bool caseSensitive = false;        // cbCaseSens
+    bool replaceInExtension = true;    // cbRepExt
+    bool useSubstitution = false;      // cbUseSubs
+    bool onlyFirst = false;            // cbOnlyFirst
     int nameStyle = mrcsNoChange;      // cbNameMaskStyle
     int extensionStyle = mrcsNoChange; // cmbExtensionStyle
     // When not empty, entry Index is the base name and the masks are not used.

@@ -14,8 +14,8 @@ TCharacterSelection Utf16SelectionToCharacters(std::string_view text, int64_t se
     const int64_t selEnd = selStart + std::max<int64_t>(selLength, 0);
     TCharacterSelection result;
     int64_t unit = 0;
-    int64_t before = 0;   // characters that end at or before the selection's start
-    int64_t touched = 0;  // characters that start before its end
+    int64_t before = 0;  // characters that end at or before the selection's start
+    int64_t touched = 0; // characters that start before its end
     size_t at = 0;
     while (at < text.size())
     {
@@ -66,8 +66,7 @@ std::vector<std::string> PathRangeItems(std::string_view path)
         path.remove_suffix(1);
     std::vector<std::string> items;
     size_t from = 0;
-    for (size_t separator = path.find('\\'); separator != std::string_view::npos;
-         separator = path.find('\\', from))
+    for (size_t separator = path.find('\\'); separator != std::string_view::npos; separator = path.find('\\', from))
     {
         items.emplace_back(path.substr(from, separator - from));
         from = separator + 1;
@@ -75,8 +74,8 @@ std::vector<std::string> PathRangeItems(std::string_view path)
     return items;
 }
 
-std::string PathRangeTokens(std::string_view prefix, size_t itemCount, const std::vector<int>& selected,
-                            bool fromEnd, std::string_view separator)
+std::string PathRangeTokens(std::string_view prefix, size_t itemCount, const std::vector<int>& selected, bool fromEnd,
+                            std::string_view separator)
 {
     std::vector<int> order = selected;
     std::sort(order.begin(), order.end());

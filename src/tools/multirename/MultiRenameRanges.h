@@ -42,8 +42,8 @@ std::vector<std::string> PathRangeItems(std::string_view path);
 
 // The tokens of the selected items (indexes into a list of `itemCount`), in list order, joined by
 // the separator: "[P1]" counting from the start, "[P-3]" counting from the end.
-std::string PathRangeTokens(std::string_view prefix, size_t itemCount, const std::vector<int>& selected,
-                            bool fromEnd, std::string_view separator);
+std::string PathRangeTokens(std::string_view prefix, size_t itemCount, const std::vector<int>& selected, bool fromEnd,
+                            std::string_view separator);
 
 struct TSortItems
 {

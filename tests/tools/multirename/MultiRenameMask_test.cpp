@@ -39,8 +39,8 @@ std::unique_ptr<TFile> MakeFile(const std::string& path, const std::string& name
 struct MaskCase
 {
     const char* what;
-    const char* name;  // in folder C:\a\b\c\ unless `path` says otherwise
-    const char* mask;  // the name mask; the extension mask is empty unless `set` changes it
+    const char* name; // in folder C:\a\b\c\ unless `path` says otherwise
+    const char* mask; // the name mask; the extension mask is empty unless `set` changes it
     const char* expected;
     std::function<void(TNewNameInputs&)> set = {};
     int64_t index = 0;
@@ -133,8 +133,10 @@ TEST_F(MultiRenameMask, EveryExampleOfTheLanguage)
         {"[N:2]", "abcdef", "[N:2]", "ab"},
         {"[N-9]", "abcdef", "[N-9]", "a"},
         {"[N2,0]", "abcdef", "[N2,0]", ""},
-        {"ranges count characters", "a\xF0\x9F\x98\x80\xC3\x9F" "d\xC3\xA9", "[N2:3]",
-         "\xF0\x9F\x98\x80\xC3\x9F"},
+        {"ranges count characters",
+         "a\xF0\x9F\x98\x80\xC3\x9F"
+         "d\xC3\xA9",
+         "[N2:3]", "\xF0\x9F\x98\x80\xC3\x9F"},
         {"[E] on an extension", "abc.txt", "[E1,2]", "tx"},
         {"an empty extension mask gives no dot", "a.txt", "[N]", "a"},
         {"[E] without an extension gives no dot", "noext", "[N]", "noext", ext("[E]")},
@@ -150,8 +152,7 @@ TEST_F(MultiRenameMask, EveryExampleOfTheLanguage)
         {"[P-3] of a UNC path", "f", "[P-3]", "srv", {}, 0, "\\\\srv\\share\\d\\"},
         {"[A] with the default replacement", "f.txt", "[A]", "C..dir.f.txt", {}, 0, "C:\\dir\\"},
         {"[A] with a longer replacement", "f", "[A]", "C____dir__f",
-         [](TNewNameInputs& in) { in.invalidCharReplacement = "__"; },
-         0, "C:\\dir\\"},
+         [](TNewNameInputs& in) { in.invalidCharReplacement = "__"; }, 0, "C:\\dir\\"},
         {"find 'a|b' with '1'", "abcab", "[N]", "11c11", find("a|b", "1")},
         {"find 'a|b' with '1', only first", "abcab", "[N]", "11cab", find("a|b", "1", true)},
         {"find 'a|b' with 'x|y'", "abcab", "[N]", "xycxy", find("a|b", "x|y")},
@@ -403,8 +404,7 @@ TEST_F(MultiRenameMask, NamesThatWouldLeaveTheFolderAreInvalid)
         {"a variable answer", "[V]", "", [this](TNewNameInputs&) { context.variables.BeginRun(); }},
         {"an invalid-character replacement of its own", "[A]", "",
          [](TNewNameInputs& in) { in.invalidCharReplacement = "/"; }},
-        {"a counter beyond 64 bits", "[C9223372036854775807]", "",
-         [](TNewNameInputs& in) { in.interval = "2"; }},
+        {"a counter beyond 64 bits", "[C9223372036854775807]", "", [](TNewNameInputs& in) { in.interval = "2"; }},
     };
     context.services.formatDateTime = [](std::string_view format, rtl::TDateTime time)
     {
@@ -441,11 +441,12 @@ TEST_F(MultiRenameMask, NamesThatWouldLeaveTheFolderAreInvalid)
 
 TEST(MultiRenameNameValidator, ValidAndInvalidNames)
 {
-    for (const char* name : {"", ".", "..", "a\\b", "a/b", "c:d", "a*b", "a?b", "a\"b", "a<b", "a>b", "a|b",
-                             "tab\there", "CON", "con.d", "nul.txt", "COM1", "lpt9.log", "aux ", "name.", "name "})
+    for (const char* name :
+         {"",    ".",         "..",  "a\\b",  "a/b",     "c:d",  "a*b",      "a?b",  "a\"b",  "a<b",  "a>b",
+          "a|b", "tab\there", "CON", "con.d", "nul.txt", "COM1", "lpt9.log", "aux ", "name.", "name "})
         EXPECT_FALSE(IsValidNewName(name)) << '"' << name << '"';
-    for (const char* name : {"a..b", ".profile", "...a", "con2", "console", "COM10", "a b", "\xC3\xA9t\xC3\xA9",
-                             "x.con", "[N]"})
+    for (const char* name :
+         {"a..b", ".profile", "...a", "con2", "console", "COM10", "a b", "\xC3\xA9t\xC3\xA9", "x.con", "[N]"})
         EXPECT_TRUE(IsValidNewName(name)) << '"' << name << '"';
 }
 

@@ -53,7 +53,8 @@ TEST(MultiRenameTextRange, TheExamples)
     EXPECT_EQ(TextRangeToken("N", Utf16SelectionToCharacters("", 0, 0), 0, {}), "");
 
     // Characters, not UTF-16 units: the same numbers as for the ASCII sample.
-    const std::string wide = "a\xF0\x9F\x98\x80\xC3\x9F" "d\xC3\xA9";
+    const std::string wide = "a\xF0\x9F\x98\x80\xC3\x9F"
+                             "d\xC3\xA9";
     const TCharacterSelection middle = Utf16SelectionToCharacters(wide, 1, 4); // the emoji is two units
     EXPECT_EQ(middle.first, 2);
     EXPECT_EQ(middle.last, 4);
@@ -62,7 +63,8 @@ TEST(MultiRenameTextRange, TheExamples)
 
 TEST(MultiRenameTextRange, EverySelectionEvaluatesBackToItself)
 {
-    for (const std::string& sample : {std::string("abcdef"), std::string("a\xF0\x9F\x98\x80\xC3\x9F" "d\xC3\xA9")})
+    for (const std::string& sample : {std::string("abcdef"), std::string("a\xF0\x9F\x98\x80\xC3\x9F"
+                                                                         "d\xC3\xA9")})
     {
         const auto whole = static_cast<int64_t>(rtl::Utf8Length(sample));
         for (int64_t start = 0; start < whole; ++start)
@@ -72,11 +74,10 @@ TEST(MultiRenameTextRange, EverySelectionEvaluatesBackToItself)
                     const TTextRangeChoice choice{(choiceBits & 1) != 0, (choiceBits & 2) != 0, (choiceBits & 4) != 0};
                     const int64_t unitStart = Utf16Units(sample, start);
                     const int64_t unitLength = Utf16Units(sample, start + length) - unitStart;
-                    const TCharacterSelection selection =
-                        Utf16SelectionToCharacters(sample, unitStart, unitLength);
+                    const TCharacterSelection selection = Utf16SelectionToCharacters(sample, unitStart, unitLength);
                     const std::string token = TextRangeToken("N", selection, whole, choice);
-                    const std::string selected = rtl::Utf8Copy(sample, static_cast<size_t>(start + 1),
-                                                               static_cast<size_t>(length));
+                    const std::string selected =
+                        rtl::Utf8Copy(sample, static_cast<size_t>(start + 1), static_cast<size_t>(length));
                     EXPECT_EQ(CopyCharRange(sample, token.substr(1, token.size() - 2)), selected) << token;
                     EXPECT_EQ(Evaluate(token, "C:\\", sample), selected) << token;
                 }

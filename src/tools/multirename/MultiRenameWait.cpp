@@ -14,7 +14,8 @@ TfrmMultiRenameWait::TfrmMultiRenameWait(std::string fileName)
 {
     SetName("frmMultiRenameWait");
     // The program's name, not a text to translate.
-    SetCaption("Ravlen");
+    const std::string& title = Application::Instance().Title();
+    SetCaption(title.empty() ? "Ravlen" : title);
     SetBorderStyle(BorderStyle::Dialog);
     SetBorderIcons(BorderIconSystemMenu);
     SetPosition(FormPosition::OwnerFormCenter);

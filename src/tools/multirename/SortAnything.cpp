@@ -72,8 +72,10 @@ TfrmSortAnything::TfrmSortAnything()
         if (event.button == MouseButton::Left && lbSortAnything->ItemAtPos(event.point) >= 0)
             lbSortAnything->BeginDrag(DragStart::AfterThreshold);
     };
-    lbSortAnything->onDragOver = [](Control&, framework::DragObject&, Point, DragState, bool& accept) { accept = true; };
-    lbSortAnything->onDragDrop = [this](Control&, framework::DragObject&, Point point) { lbSortAnythingDragDrop(point); };
+    lbSortAnything->onDragOver = [](Control&, framework::DragObject&, Point, DragState, bool& accept)
+    { accept = true; };
+    lbSortAnything->onDragDrop = [this](Control&, framework::DragObject&, Point point)
+    { lbSortAnythingDragDrop(point); };
 }
 
 void TfrmSortAnything::FormCreate()

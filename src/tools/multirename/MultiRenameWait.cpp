@@ -1,6 +1,5 @@
 #include "tools/multirename/MultiRenameWait.h"
 
-#include "controls/DialogButtons.h"
 #include "filesources/CommandServices.h"
 #include "tools/multirename/MultiRenameForms.h"
 
@@ -12,30 +11,12 @@ using namespace framework;
 TfrmMultiRenameWait::TfrmMultiRenameWait(std::string fileName)
     : m_fileName(std::move(fileName))
 {
-    SetName("frmMultiRenameWait");
+    ButtonPanel = &SetUpDialog(*this, "frmMultiRenameWait", 12, false, btnOK, btnCancel);
     // The program's name, not a text to translate.
     const std::string& title = Application::Instance().Title();
     SetCaption(title.empty() ? "Ravlen" : title);
-    SetBorderStyle(BorderStyle::Dialog);
-    SetBorderIcons(BorderIconSystemMenu);
-    SetPosition(FormPosition::OwnerFormCenter);
-    SetAutoSize(true);
-    GetChildSizing().leftRightSpacing = 12;
-    GetChildSizing().topBottomSpacing = 12;
-
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 12;
-    controls::AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
-
-    lblMessage = &Add<Label>();
-    lblMessage->SetName("lblMessage");
-    lblMessage->SetCaption("Click OK when you have closed the editor to load the changed names!");
-    lblMessage->SetAlign(Align::Top);
+    lblMessage = &AddLabel(*this, "lblMessage", "Click OK when you have closed the editor to load the changed names!",
+                           Align::Top);
 }
 
 void TfrmMultiRenameWait::Paint(Canvas& canvas)

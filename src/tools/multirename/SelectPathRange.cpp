@@ -2,7 +2,6 @@
 
 #include "config/FormSessionStorage.h"
 #include "config/MainConfig.h"
-#include "controls/DialogButtons.h"
 #include "foundation/IniPropStorageEx.h"
 #include "platform/rtl/AsciiCase.h"
 #include "tools/multirename/MultiRenameForms.h"
@@ -31,16 +30,6 @@ config::TMainSettings& PathRangeSettings()
     return defaults;
 }
 
-RadioButton& AddRadio(GroupBox& group, const char* name, const char* caption)
-{
-    RadioButton& button = group.Add<RadioButton>();
-    button.SetName(name);
-    button.SetCaption(caption);
-    button.SetAlign(Align::Top);
-    button.SetAutoSize(true);
-    return button;
-}
-
 } // namespace
 
 void SetPathRangeSettings(config::TMainSettings* settings) noexcept
@@ -48,30 +37,17 @@ void SetPathRangeSettings(config::TMainSettings* settings) noexcept
     s_settings = settings;
 }
 
+bool HasPathRangeSettings() noexcept
+{
+    return s_settings != nullptr;
+}
+
 TfrmSelectPathRange::TfrmSelectPathRange()
 {
-    SetName("frmSelectPathRange");
-    SetBorderStyle(BorderStyle::Dialog);
-    SetBorderIcons(BorderIconSystemMenu);
-    SetPosition(FormPosition::OwnerFormCenter);
-    SetAutoSize(true);
+    ButtonPanel = &SetUpDialog(*this, "frmSelectPathRange", 8, false, btnOK, btnCancel);
     GetConstraints().minWidth = 380;
-    GetChildSizing().leftRightSpacing = 8;
-    GetChildSizing().topBottomSpacing = 8;
-
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 8;
-    controls::AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
-
-    lblSelectDirectories = &Add<Label>();
-    lblSelectDirectories->SetName("lblSelectDirectories");
-    lblSelectDirectories->SetCaption("&Select the directories to insert (you may select more than one)");
-    lblSelectDirectories->SetAlign(Align::Top);
+    lblSelectDirectories = &AddLabel(*this, "lblSelectDirectories",
+                                     "&Select the directories to insert (you may select more than one)", Align::Top);
     lbDirectories = &Add<ListBox>();
     lbDirectories->SetName("lbDirectories");
     lbDirectories->SetMultiSelect(true);
@@ -80,34 +56,14 @@ TfrmSelectPathRange::TfrmSelectPathRange()
     lbDirectories->GetBorderSpacing().top = 4;
     lblSelectDirectories->SetFocusControl(lbDirectories);
 
-    Panel& options = Add<Panel>();
-    options.SetBevelOuter(Bevel::None);
-    options.SetShowCaption(false);
-    options.SetAlign(Align::Top);
-    options.SetAutoSize(true);
-    options.GetBorderSpacing().top = 6;
-    gbCountFrom = &options.Add<GroupBox>();
-    gbCountFrom->SetName("gbCountFrom");
-    gbCountFrom->SetCaption("Count from");
-    gbCountFrom->SetAlign(Align::Left);
-    gbCountFrom->SetAutoSize(true);
-    gbCountFrom->GetChildSizing().leftRightSpacing = 8;
-    gbCountFrom->GetChildSizing().topBottomSpacing = 4;
-    gbCountFrom->GetChildSizing().verticalSpacing = 2;
+    Panel& options = AddRow(*this, Align::Top, 6);
+    gbCountFrom = &AddRadioGroup(options, "gbCountFrom", "Count from");
     rbFirstFromStart = &AddRadio(*gbCountFrom, "rbFirstFromStart", "The sta&rt");
     rbFirstFromEnd = &AddRadio(*gbCountFrom, "rbFirstFromEnd", "The en&d");
     rbFirstFromStart->SetChecked(true);
-    Panel& separator = options.Add<Panel>();
-    separator.SetBevelOuter(Bevel::None);
-    separator.SetShowCaption(false);
-    separator.SetAlign(Align::Left);
-    separator.SetAutoSize(true);
-    separator.GetBorderSpacing().left = 12;
+    Panel& separator = AddRow(options, Align::Left, 12);
     separator.GetBorderSpacing().top = 8;
-    lblSeparator = &separator.Add<Label>();
-    lblSeparator->SetName("lblSeparator");
-    lblSeparator->SetCaption("Sep&arator");
-    lblSeparator->SetAlign(Align::Top);
+    lblSeparator = &AddLabel(separator, "lblSeparator", "Sep&arator", Align::Top);
     edSeparator = &separator.Add<Edit>();
     edSeparator->SetName("edSeparator");
     edSeparator->SetAlign(Align::Top);
@@ -115,20 +71,9 @@ TfrmSelectPathRange::TfrmSelectPathRange()
     edSeparator->GetBorderSpacing().top = 4;
     lblSeparator->SetFocusControl(edSeparator);
 
-    Panel& result = Add<Panel>();
-    result.SetBevelOuter(Bevel::None);
-    result.SetShowCaption(false);
-    result.SetAlign(Align::Top);
-    result.SetAutoSize(true);
-    result.GetBorderSpacing().top = 6;
-    lblResult = &result.Add<Label>();
-    lblResult->SetName("lblResult");
-    lblResult->SetCaption("Result:");
-    lblResult->SetAlign(Align::Left);
-    lblValueToReturn = &result.Add<Label>();
-    lblValueToReturn->SetName("lblValueToReturn");
-    lblValueToReturn->SetCaption("");
-    lblValueToReturn->SetAlign(Align::Left);
+    Panel& result = AddRow(*this, Align::Top, 6);
+    lblResult = &AddLabel(result, "lblResult", "Result:", Align::Left);
+    lblValueToReturn = &AddLabel(result, "lblValueToReturn", "", Align::Left);
     lblValueToReturn->GetBorderSpacing().left = 6;
     SetActiveControl(lbDirectories);
 

@@ -47,6 +47,7 @@ private:
 
 // The settings whose path separator the dialog offers and keeps; the defaults until start-up sets them.
 void SetPathRangeSettings(config::TMainSettings* settings) noexcept;
+bool HasPathRangeSettings() noexcept;
 
 // True for OK with at least one folder chosen, `tokens` then their joined tokens; the separator used
 // is kept in the settings.

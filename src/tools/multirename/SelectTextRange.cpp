@@ -1,7 +1,6 @@
 #include "tools/multirename/SelectTextRange.h"
 
 #include "config/FormSessionStorage.h"
-#include "controls/DialogButtons.h"
 #include "foundation/IniPropStorageEx.h"
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
@@ -15,46 +14,6 @@ namespace multirename
 
 using namespace framework;
 
-namespace
-{
-
-GroupBox& AddGroup(Control& parent, const char* name, const char* caption)
-{
-    GroupBox& group = parent.Add<GroupBox>();
-    group.SetName(name);
-    group.SetCaption(caption);
-    group.SetAlign(Align::Left);
-    group.SetAutoSize(true);
-    group.GetBorderSpacing().right = 8;
-    group.GetChildSizing().leftRightSpacing = 8;
-    group.GetChildSizing().topBottomSpacing = 4;
-    group.GetChildSizing().verticalSpacing = 2;
-    return group;
-}
-
-RadioButton& AddRadio(GroupBox& group, const char* name, const char* caption)
-{
-    RadioButton& button = group.Add<RadioButton>();
-    button.SetName(name);
-    button.SetCaption(caption);
-    button.SetAlign(Align::Top);
-    button.SetAutoSize(true);
-    return button;
-}
-
-Panel& AddRow(Control& parent)
-{
-    Panel& row = parent.Add<Panel>();
-    row.SetBevelOuter(Bevel::None);
-    row.SetShowCaption(false);
-    row.SetAlign(Align::Top);
-    row.SetAutoSize(true);
-    row.GetBorderSpacing().top = 6;
-    return row;
-}
-
-} // namespace
-
 int TSelectionEdit::TextWidth(std::string_view text) const
 {
     return MeasureText(text, TextSingleLine | TextNoPrefix).width;
@@ -67,57 +26,33 @@ DWORD TSelectionEdit::EditStyle() const
 
 TfrmSelectTextRange::TfrmSelectTextRange()
 {
-    SetName("frmSelectTextRange");
-    SetBorderStyle(BorderStyle::Dialog);
-    SetBorderIcons(BorderIconSystemMenu);
-    SetPosition(FormPosition::OwnerFormCenter);
-    SetAutoSize(true);
-    GetChildSizing().leftRightSpacing = 8;
-    GetChildSizing().topBottomSpacing = 8;
-
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 8;
-    controls::AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
-
-    lblSelectText = &Add<Label>();
-    lblSelectText->SetName("lblSelectText");
-    lblSelectText->SetCaption("&Select the characters to insert:");
-    lblSelectText->SetAlign(Align::Top);
+    ButtonPanel = &SetUpDialog(*this, "frmSelectTextRange", 8, false, btnOK, btnCancel);
+    lblSelectText = &AddLabel(*this, "lblSelectText", "&Select the characters to insert:", Align::Top);
     edtSelectText = &Add<TSelectionEdit>();
     edtSelectText->SetName("edtSelectText");
     edtSelectText->SetAlign(Align::Top);
     edtSelectText->GetBorderSpacing().top = 4;
     lblSelectText->SetFocusControl(edtSelectText);
 
-    Panel& groups = AddRow(*this);
-    gbRangeDescription = &AddGroup(groups, "gbRangeDescription", "Range description");
+    Panel& groups = AddRow(*this, Align::Top, 6);
+    gbRangeDescription = &AddRadioGroup(groups, "gbRangeDescription", "Range description");
     rbDescriptionFirstLast = &AddRadio(*gbRangeDescription, "rbDescriptionFirstLast", "[&First:Last]");
     rbDescriptionFirstLength = &AddRadio(*gbRangeDescription, "rbDescriptionFirstLength", "[First,&Length]");
-    gbCountFirstFrom = &AddGroup(groups, "gbCountFirstFrom", "Count first from");
+    gbCountFirstFrom = &AddRadioGroup(groups, "gbCountFirstFrom", "Count first from");
+    gbCountFirstFrom->GetBorderSpacing().left = 8;
     rbFirstFromStart = &AddRadio(*gbCountFirstFrom, "rbFirstFromStart", "The sta&rt");
     rbFirstFromEnd = &AddRadio(*gbCountFirstFrom, "rbFirstFromEnd", "The en&d");
-    gbCountLastFrom = &AddGroup(groups, "gbCountLastFrom", "Count last from");
-    gbCountLastFrom->GetBorderSpacing().right = 0;
+    gbCountLastFrom = &AddRadioGroup(groups, "gbCountLastFrom", "Count last from");
+    gbCountLastFrom->GetBorderSpacing().left = 8;
     rbLastFromStart = &AddRadio(*gbCountLastFrom, "rbLastFromStart", "The s&tart");
     rbLastFromEnd = &AddRadio(*gbCountLastFrom, "rbLastFromEnd", "The &end");
     rbDescriptionFirstLast->SetChecked(true);
     rbFirstFromStart->SetChecked(true);
     rbLastFromStart->SetChecked(true);
 
-    Panel& result = AddRow(*this);
-    lblResult = &result.Add<Label>();
-    lblResult->SetName("lblResult");
-    lblResult->SetCaption("Result:");
-    lblResult->SetAlign(Align::Left);
-    lblValueToReturn = &result.Add<Label>();
-    lblValueToReturn->SetName("lblValueToReturn");
-    lblValueToReturn->SetCaption("");
-    lblValueToReturn->SetAlign(Align::Left);
+    Panel& result = AddRow(*this, Align::Top, 6);
+    lblResult = &AddLabel(result, "lblResult", "Result:", Align::Left);
+    lblValueToReturn = &AddLabel(result, "lblValueToReturn", "", Align::Left);
     lblValueToReturn->GetBorderSpacing().left = 6;
     SetActiveControl(edtSelectText);
 

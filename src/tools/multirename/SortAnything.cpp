@@ -1,7 +1,6 @@
 #include "tools/multirename/SortAnything.h"
 
 #include "config/FormSessionStorage.h"
-#include "controls/DialogButtons.h"
 #include "foundation/IniPropStorageEx.h"
 #include "tools/multirename/MultiRenameForms.h"
 #include "tools/multirename/MultiRenameRanges.h"
@@ -33,20 +32,8 @@ void ShowItems(ListBox& list, const TSortItems& items)
 
 TfrmSortAnything::TfrmSortAnything()
 {
-    SetName("frmSortAnything");
-    SetPosition(FormPosition::OwnerFormCenter);
+    ButtonPanel = &SetUpDialog(*this, "frmSortAnything", 8, true, btnOK, btnCancel);
     SetBounds(0, 0, 340, 360);
-    GetChildSizing().leftRightSpacing = 8;
-    GetChildSizing().topBottomSpacing = 8;
-
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 8;
-    controls::AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
     btnSort = &ButtonPanel->Add<Button>();
     btnSort->SetName("btnSort");
     btnSort->SetCaption("&Sort");
@@ -54,10 +41,7 @@ TfrmSortAnything::TfrmSortAnything()
     btnSort->SetAlign(Align::Left);
     btnSort->GetConstraints().minWidth = 75;
 
-    lblSortAnything = &Add<Label>();
-    lblSortAnything->SetName("lblSortAnything");
-    lblSortAnything->SetCaption("Drag and drop elements to sort them");
-    lblSortAnything->SetAlign(Align::Top);
+    lblSortAnything = &AddLabel(*this, "lblSortAnything", "Drag and drop elements to sort them", Align::Top);
     lbSortAnything = &Add<ListBox>();
     lbSortAnything->SetName("lbSortAnything");
     lbSortAnything->SetMultiSelect(true);

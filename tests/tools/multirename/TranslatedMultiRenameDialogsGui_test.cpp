@@ -2,7 +2,6 @@
 // MarkedTranslation.h): every text they show reaches a language file. Captions and samples are the
 // caller's, so they come marked or without letters.
 #include "config/ConfigPaths.h"
-#include "controls/DialogScript.h"
 #include "controls/MarkedTranslation.h"
 #include "foundation/TestFolder.h"
 #include "tools/multirename/MultiRenameMask.h"
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,6 @@ namespace multirename
 namespace
 {
 
-using namespace controls::testing_support;
 using namespace controls::translation_testing;
 
 class TranslatedMultiRenameDialogsGui : public MarkedTranslationFixture
@@ -40,26 +37,6 @@ protected:
         MarkedTranslationFixture::TearDown();
     }
 
-    template <typename TForm> std::string UnmarkedTextsOf(const std::function<void()>& show)
-    {
-        std::string unmarked = "not shown";
-        DialogScript script;
-        script.Then(
-            [&]
-            {
-                TForm* dialog = OpenForm<TForm>();
-                if (dialog == nullptr)
-                    return false;
-                unmarked = UnmarkedTexts(*dialog);
-                PostClick(*dialog->btnCancel);
-                return true;
-            });
-        script.Start();
-        show();
-        EXPECT_TRUE(script.Finished());
-        return unmarked;
-    }
-
     ::testing_support::TestFolder m_folder;
     std::string m_savedConfigDir;
 };
@@ -67,19 +44,20 @@ protected:
 TEST_F(TranslatedMultiRenameDialogsGui, TheRangeSortAndWaitDialogs)
 {
     std::string result;
-    EXPECT_EQ(UnmarkedTextsOf<TfrmSelectTextRange>(
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmSelectTextRange>(
                   [&] { EXPECT_FALSE(ShowSelectTextRange(nullptr, Marked("Name"), "123", "=", result)); }),
               "");
-    EXPECT_EQ(UnmarkedTextsOf<TfrmSelectPathRange>(
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmSelectPathRange>(
                   [&] { EXPECT_FALSE(ShowSelectPathRange(nullptr, Marked("Path"), "1:\\2\\", "=", result)); }),
               "");
     std::vector<std::string> list = {"1", "2"};
-    EXPECT_EQ(UnmarkedTextsOf<TfrmSortAnything>(
+    EXPECT_EQ(UnmarkedTextsOfDialog<TfrmSortAnything>(
                   [&] { EXPECT_EQ(ShowSortAnything(nullptr, Marked("Sort"), list), framework::mrCancel); }),
               "");
     const std::string title = framework::Application::Instance().Title();
     framework::Application::Instance().SetTitle(Marked("Ravlen"));
-    EXPECT_EQ(UnmarkedTextsOf<TfrmMultiRenameWait>([&] { EXPECT_FALSE(ShowMultiRenameWaitForm("1.2", nullptr)); }), "");
+    EXPECT_EQ(
+        UnmarkedTextsOfDialog<TfrmMultiRenameWait>([&] { EXPECT_FALSE(ShowMultiRenameWaitForm("1.2", nullptr)); }), "");
     framework::Application::Instance().SetTitle(title);
 }
 

@@ -324,14 +324,14 @@ bool RegExprReplace(const TNewNameInputs& inputs, TNewNameContext& context, std:
         return false;
     const std::u16string expression = rtl::Utf8ToUtf16(inputs.findText);
     const bool caseInsensitive = !inputs.caseSensitive;
-    if (!context.compiled || context.compiledExpression != expression ||
+    if (context.compiledBy != engine || context.compiledExpression != expression ||
         context.compiledCaseInsensitive != caseInsensitive)
     {
         std::string error;
         context.compileFailed = !engine->SetExpression(expression, caseInsensitive, error);
+        context.compiledBy = engine;
         context.compiledExpression = expression;
         context.compiledCaseInsensitive = caseInsensitive;
-        context.compiled = true;
     }
     if (context.compileFailed)
         return false;

@@ -115,9 +115,9 @@ struct TNewNameContext
 {
     TNewNameServices services;
     TMultiRenameVariables variables;
+    const TMultiRenameRegExpr* compiledBy = nullptr; // the engine that holds the compiled expression
     std::u16string compiledExpression;
     bool compiledCaseInsensitive = false;
-    bool compiled = false;
     bool compileFailed = false;
 };
 

@@ -354,7 +354,12 @@ TEST_F(MultiRenameMask, ABadExpressionFlagsEveryRowAndRecovers)
     EXPECT_FALSE(fixed.regExprFailed);
     EXPECT_TRUE(fixed.valid);
     EXPECT_EQ(fixed.name, "bbc.txt");
-    // Without an engine nothing can match.
+    // Another engine compiles the expression for itself; without one nothing can match.
+    std::unique_ptr<TMultiRenameRegExpr> other = testing_support::MakeTestRegExpr();
+    context.services.regExpr = other.get();
+    EXPECT_EQ(Evaluate(inputs, "C:\\", "abc.txt").name, "bbc.txt");
+    inputs.caseSensitive = true;
+    EXPECT_EQ(Evaluate(inputs, "C:\\", "ABC.txt").name, "ABC.txt") << "compiled again with the case switch";
     context.services.regExpr = nullptr;
     EXPECT_TRUE(Evaluate(inputs, "C:\\", "abc.txt").regExprFailed);
 }

@@ -444,15 +444,10 @@ std::optional<std::string> FormatMaskDateTime(std::string_view format, rtl::TDat
 
 void SplitNewName(std::string_view name, std::string& namePart, std::string& extension)
 {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-    {
-        namePart = name;
-        extension.clear();
-        return;
-    }
-    namePart = name.substr(0, dot);
-    extension = name.substr(dot);
+    std::string withoutDot;
+    filesources::TFile::SplitFileName(name, namePart, withoutDot);
+    // The dot stays with the extension, even that of an empty one.
+    extension = name.substr(namePart.size());
 }
 
 TNewName ComputeNewName(const TNewNameInputs& inputs, filesources::TFile& file, int64_t index, TNewNameContext& context)

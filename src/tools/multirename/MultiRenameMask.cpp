@@ -1,6 +1,7 @@
 #include "tools/multirename/MultiRenameMask.h"
 
 #include "config/FavoriteTabs.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/filesystem/SplitFileNames.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Convert.h"
@@ -344,6 +345,13 @@ bool RegExprReplace(const TNewNameInputs& inputs, TNewNameContext& context, std:
 }
 
 } // namespace
+
+std::function<std::string(std::string_view function, filesources::TFile& file)> FileFunctionFormatter(
+    filesources::IFileSourceRef fileSource)
+{
+    return [fileSource = std::move(fileSource)](std::string_view function, filesources::TFile& file)
+    { return fileSource ? filesources::FormatFileFunction(function, file, *fileSource, true) : std::string(); };
+}
 
 bool IsValidNewName(std::string_view name) noexcept
 {

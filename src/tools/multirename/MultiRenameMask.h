@@ -7,6 +7,7 @@
 #pragma once
 
 #include "filesources/File.h"
+#include "filesources/FileSource.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ResourceStrings.h"
 
@@ -129,6 +130,11 @@ struct TNewName
     // False for a name the rename must refuse: see IsValidNewName, and a counter beyond 64 bits.
     bool valid = true;
 };
+
+// The file-function formatter of the window's file source: it fetches what a function needs that the
+// file lacks.
+std::function<std::string(std::string_view function, filesources::TFile& file)> FileFunctionFormatter(
+    filesources::IFileSourceRef fileSource);
 
 // A name that stays in the folder it is given to: not empty, "." or "..", no separator, control or
 // other character the file system refuses, no device name (with any extension) and no trailing blank

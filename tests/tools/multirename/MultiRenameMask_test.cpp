@@ -1,7 +1,9 @@
 // The mask language from the outside: every example of the rules as one table of masks, files and
 // switches, then the parts that keep state (variables, the expression engine) and the validator.
 #include "filesources/File.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/FileProperty.h"
+#include "filesources/FileSource.h"
 #include "platform/rtl/DateTime.h"
 #include "tools/multirename/MultiRenameMask.h"
 #include "tools/multirename/TestRegExpr.h"
@@ -280,6 +282,33 @@ TEST_F(MultiRenameMask, GuidsAndFileFunctions)
     inputs.nameMask = "[=RV().GETFILENAMENOEXT{}]";
     EXPECT_EQ(Evaluate(inputs, "C:\\", "f.txt").name, "f..x.") << "invalid characters replaced";
     EXPECT_EQ(asked, std::vector<std::string>{"RV().GETFILENAMENOEXT{}"});
+}
+
+// A source that has the size only on request.
+class TSizeOnRequestSource : public filesources::TFileSource
+{
+public:
+    TSizeOnRequestSource()
+        : TFileSource("TSizeOnRequestSource")
+    {
+    }
+    filesources::TFilePropertiesTypes GetRetrievableFileProperties() const override { return {filesources::fpSize}; }
+    void RetrieveProperties(TFile& file, const filesources::TFilePropertiesTypes& types,
+                            const std::vector<std::string>&) override
+    {
+        if (types.Contains(filesources::fpSize))
+            file.SetSizeProperty(filesources::TFileSizeProperty::CreateWithSize(512));
+    }
+};
+
+TEST_F(MultiRenameMask, FileFunctionsOfTheWindowsSourceFetchWhatTheyNeed)
+{
+    filesources::FillFileFunctionList();
+    context.services.formatFileFunction = FileFunctionFormatter(rtl::MakeRef<TSizeOnRequestSource>());
+    TNewNameInputs inputs;
+    inputs.nameMask = "[N] [=RV().GETFILESIZE{BYTE}] [=RV().GETFILENAMENOEXT{}]";
+    inputs.extensionMask = "";
+    EXPECT_EQ(Evaluate(inputs, "C:\\", "f.txt").name, "f 512 f");
 }
 
 TEST_F(MultiRenameMask, VariablesShowThemselvesInThePreviewAndAreAskedOnceARun)

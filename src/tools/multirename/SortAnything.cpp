@@ -5,6 +5,12 @@
 #include "tools/multirename/MultiRenameForms.h"
 #include "tools/multirename/MultiRenameRanges.h"
 
+#include <windows.h>
+
+#include <windowsx.h>
+
+#include <optional>
+
 namespace multirename
 {
 
@@ -55,6 +61,19 @@ TfrmSortAnything::TfrmSortAnything()
     {
         if (event.button == MouseButton::Left && lbSortAnything->ItemAtPos(event.point) >= 0)
             lbSortAnything->BeginDrag(DragStart::AfterThreshold);
+    };
+    // The list box would select only the pressed item: a press on the selection keeps it, so that all
+    // the selected items can be dragged.
+    lbSortAnything->windowProc = [this](Control&, UINT message, WPARAM keys, LPARAM at) -> std::optional<LRESULT>
+    {
+        if (message != WM_LBUTTONDOWN || (keys & (MK_CONTROL | MK_SHIFT)) != 0)
+            return std::nullopt;
+        const int index = lbSortAnything->ItemAtPos({GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+        if (index < 0 || !lbSortAnything->Selected(index))
+            return std::nullopt;
+        lbSortAnything->SetFocus();
+        lbSortAnything->BeginDrag(DragStart::AfterThreshold);
+        return 0;
     };
     lbSortAnything->onDragOver = [](Control&, framework::DragObject&, Point, DragState, bool& accept)
     { accept = true; };

@@ -7,6 +7,7 @@
 #include "controls/DialogScript.h"
 #include "filesources/CommandServices.h"
 #include "foundation/TestFolder.h"
+#include "platform/framework/DragManager.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Wide.h"
 #include "tools/multirename/MultiRenameWait.h"
@@ -290,7 +291,17 @@ TEST_F(MultiRenameDialogsGui, TheSortDialogReordersOnlyOnOk)
         .Then(On<TfrmSortAnything>(
             [](TfrmSortAnything& dialog)
             {
+                // Pressing on the selection to drag it keeps it whole.
                 ReleaseCtrl();
+                RECT rect{};
+                ::SendMessageW(dialog.lbSortAnything->Handle(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect));
+                ::PostMessageW(dialog.lbSortAnything->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                               MAKELPARAM(rect.left + 2, rect.top + 2));
+            }))
+        .Then(On<TfrmSortAnything>(
+            [](TfrmSortAnything& dialog)
+            {
+                framework::DragManager::Instance().CancelDrag();
                 EXPECT_EQ(dialog.lbSortAnything->SelectedIndexes(), (std::vector<int>{0, 1}));
                 dialog.lbSortAnythingDragDrop(ItemCentre(*dialog.lbSortAnything, 2));
                 EXPECT_EQ(dialog.lbSortAnything->SelectedIndexes(), (std::vector<int>{1, 2}));

@@ -393,6 +393,20 @@ TEST_F(MultiRenameMask, ABadExpressionFlagsEveryRowAndRecovers)
     EXPECT_TRUE(Evaluate(inputs, "C:\\", "abc.txt").regExprFailed);
 }
 
+#ifdef _WIN32
+// The program's engine stops a runaway expression at its limit; the standard library's has none.
+TEST_F(MultiRenameMask, AnExpressionThatHitsTheEnginesLimitFlagsTheRow)
+{
+    TNewNameInputs inputs;
+    inputs.regExp = true;
+    inputs.findText = "(a+)+$";
+    inputs.replaceText = "x";
+    const TNewName result = Evaluate(inputs, "C:\\", std::string(40, 'a') + "b");
+    EXPECT_TRUE(result.regExprFailed);
+    EXPECT_EQ(Evaluate(inputs, "C:\\", "aaa").name, "x") << "the same expression on a short name";
+}
+#endif
+
 TEST_F(MultiRenameMask, LoadedNamesReplaceTheMasks)
 {
     const std::vector<std::string> names = {"one.txt", "two", "sub\\dir"};

@@ -5,6 +5,7 @@
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/CommandServices.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
@@ -18,6 +19,7 @@
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/SearchTemplate.h"
 
@@ -102,6 +104,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
     fileviews::SetQuickViewServices(std::move(quickView));
+
+    // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
+    multirename::SetPathRangeSettings(&settings);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -150,6 +155,10 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFileClipboardHooks.activePanelFolder",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
          {}},
+        {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
+        {"TCommandServices.showEditorByGlob",
+         [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
+         "the editor opens with the launchers of the viewer, editor and differ"},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

@@ -1,3 +1,4 @@
+#include "UniqueTempName.h"
 #include "filesources/FileProperty.h"
 #include "foundation/DebugLog.h"
 #include "platform/rtl/DateTime.h"
@@ -323,8 +324,7 @@ protected:
     void SetUp() override
     {
         rtl::SetMainThread();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("ravlen-syncdirs-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_folder = std::filesystem::temp_directory_path() / testing_support::UniqueTempName("ravlen-syncdirs-");
         std::filesystem::create_directories(m_folder / "L");
         std::filesystem::create_directories(m_folder / "R");
     }

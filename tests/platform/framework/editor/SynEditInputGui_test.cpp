@@ -127,6 +127,10 @@ TEST_F(SynEditInputGui, AltDragSelectsAColumn)
     Mouse({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0);
     Mouse(to, 0);
     Mouse(to, MOUSEEVENTF_LEFTUP);
+    // Alt pressed and released with nothing between opens the window menu's modal loop under Wine; an
+    // unbound key between keeps it closed.
+    Send(VK_F24, true);
+    Send(VK_F24, false);
     Send(VK_MENU, false);
     Pump();
     EXPECT_EQ(editor->SelectionMode(), TSynSelectionMode::smColumn);

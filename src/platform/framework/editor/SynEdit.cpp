@@ -626,6 +626,16 @@ void TSynEdit::SetReadOnly(bool readOnly)
 
 void TSynEdit::BlockIndentSelection()
 {
+    IndentSelectedLines(m_blockIndent);
+}
+
+void TSynEdit::BlockUnindentSelection()
+{
+    IndentSelectedLines(-m_blockIndent);
+}
+
+void TSynEdit::IndentSelectedLines(int columns)
+{
     if (m_readOnly)
         return;
     const std::intptr_t start = Call(SCI_GETSELECTIONSTART);
@@ -639,27 +649,7 @@ void TSynEdit::BlockIndentSelection()
     for (auto line = first; line <= last; ++line)
     {
         const auto indent = Call(SCI_GETLINEINDENTATION, static_cast<std::uintptr_t>(line));
-        Call(SCI_SETLINEINDENTATION, static_cast<std::uintptr_t>(line), indent + m_blockIndent);
-    }
-    EndUndoBlock();
-}
-
-void TSynEdit::BlockUnindentSelection()
-{
-    if (m_readOnly)
-        return;
-    const std::intptr_t start = Call(SCI_GETSELECTIONSTART);
-    const std::intptr_t end = Call(SCI_GETSELECTIONEND);
-    const auto first = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(start));
-    auto last = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(end));
-    if (last > first && Call(SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(last)) == end)
-        --last;
-    BeginUndoBlock();
-    for (auto line = first; line <= last; ++line)
-    {
-        const auto indent = Call(SCI_GETLINEINDENTATION, static_cast<std::uintptr_t>(line));
-        Call(SCI_SETLINEINDENTATION, static_cast<std::uintptr_t>(line),
-             std::max<std::intptr_t>(indent - m_blockIndent, 0));
+        Call(SCI_SETLINEINDENTATION, static_cast<std::uintptr_t>(line), std::max<std::intptr_t>(indent + columns, 0));
     }
     EndUndoBlock();
 }

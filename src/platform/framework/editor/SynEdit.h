@@ -211,6 +211,7 @@ private:
     int DocumentLines() const;
     // From the start of the selection's first line to the start of the line after its last.
     std::pair<std::intptr_t, std::intptr_t> WholeLinesSelected() const;
+    void IndentSelectedLines(int columns);
     void ReplaceRange(std::intptr_t from, std::intptr_t to, std::string_view text);
     void LoadText(std::string_view text);
     void ApplyStyle();

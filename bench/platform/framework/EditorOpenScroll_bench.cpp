@@ -2,7 +2,7 @@
 // and jumps to 1,000 random lines, each page and jump painted before the next; beside it the
 // framework's text view given the same lines and paged the same way, and, as the floor of opening, a
 // bare ReadFile loop over the file. Prints the times, their ratios and the memory the text took.
-//   editor_open_scroll_bench.exe [<text file>]
+//   editor_open_scroll_bench.exe [<text file> [<most pages>]]
 // Without a file it writes one into the temporary folder first, in one piece (as a text made on Linux
 // would be: one file, no folder of many).
 #include "platform/framework/Application.h"
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,15 +124,19 @@ int main(int argc, char** argv)
 
     const double memoryBefore = PrivateMegabytes();
     start = std::chrono::steady_clock::now();
-    editor.SetText(ReadWholeFile(path));
+    std::string read = ReadWholeFile(path);
+    const double readMs = Ms(start);
+    editor.SetText(std::move(read));
+    const double setMs = Ms(start) - readMs;
     ::UpdateWindow(editor.Handle());
     const double openMs = Ms(start);
+    const int pageLimit = argc > 2 ? std::atoi(argv[2]) : 100000;
     const double memoryAfter = PrivateMegabytes();
     const int lines = editor.Lines().Count();
 
     int editorPages = 0;
     start = std::chrono::steady_clock::now();
-    while (editor.TopLine() + editor.LinesInWindow() <= lines && editorPages < 100000)
+    while (editor.TopLine() + editor.LinesInWindow() <= lines && editorPages < pageLimit)
     {
         editor.Perform(WM_KEYDOWN, VK_NEXT, 1);
         ::UpdateWindow(editor.Handle());
@@ -179,7 +184,7 @@ int main(int argc, char** argv)
     view.SetFocus();
     int viewPages = 0;
     start = std::chrono::steady_clock::now();
-    for (int last = -1; view.TopLine() != last && viewPages < 100000; ++viewPages)
+    for (int last = -1; view.TopLine() != last && viewPages < pageLimit; ++viewPages)
     {
         last = view.TopLine();
         std::uint16_t key = VK_NEXT;
@@ -194,6 +199,8 @@ int main(int argc, char** argv)
     std::printf("text: %.1f MB, %d lines; the editor shows %d lines a page\n", static_cast<double>(bytes) / 1e6, lines,
                 editor.LinesInWindow());
     std::printf("floor (ReadFile loop): %.1f ms\n", floorMs);
+    std::printf("editor open: read %.1f ms, set %.1f ms, first paint %.1f ms\n", readMs, setMs,
+                openMs - readMs - setMs);
     std::printf("editor open (read, set, first paint): %.1f ms = %.2f x the floor (goal at most 2)\n", openMs,
                 floorMs > 0 ? openMs / floorMs : 0.0);
     std::printf("text view open (read, split, add, first paint): %.1f ms = %.2f x the floor\n", viewOpenMs,

@@ -236,9 +236,12 @@ void TSynEdit::LoadText(std::string_view text)
     Call(SCI_SETCHANGEHISTORY, SC_CHANGE_HISTORY_DISABLED);
     Call(SCI_SETUNDOCOLLECTION, 0);
     Call(SCI_SETREADONLY, 0);
+    m_ownEdit = true;
     Call(SCI_CLEARALL);
     Call(SCI_ALLOCATE, text.size() + 1);
     Call(SCI_APPENDTEXT, text.size(), Bytes(text));
+    m_ownEdit = false;
+    m_trimPending = TrimPending::None;
     Call(SCI_SETREADONLY, m_readOnly);
     Call(SCI_SETUNDOCOLLECTION, 1);
     Call(SCI_EMPTYUNDOBUFFER);
@@ -262,7 +265,9 @@ void TSynEdit::ReplaceRange(std::intptr_t from, std::intptr_t to, std::string_vi
     if (m_readOnly)
         Call(SCI_SETREADONLY, 0);
     Call(SCI_SETTARGETRANGE, static_cast<std::uintptr_t>(from), to);
+    m_ownEdit = true;
     Call(SCI_REPLACETARGET, text.size(), Bytes(text));
+    m_ownEdit = false;
     if (m_readOnly)
         Call(SCI_SETREADONLY, 1);
     CheckStatus();
@@ -375,14 +380,12 @@ void TSynEdit::SetTopLine(int line)
 
 int TSynEdit::LeftChar() const
 {
-    const std::intptr_t space = std::max<std::intptr_t>(Call(SCI_TEXTWIDTH, STYLE_DEFAULT, Bytes(" ")), 1);
-    return static_cast<int>(Call(SCI_GETXOFFSET) / space) + 1;
+    return static_cast<int>(Call(SCI_GETXOFFSET) / m_spaceWidth) + 1;
 }
 
 void TSynEdit::SetLeftChar(int column)
 {
-    const std::intptr_t space = std::max<std::intptr_t>(Call(SCI_TEXTWIDTH, STYLE_DEFAULT, Bytes(" ")), 1);
-    Call(SCI_SETXOFFSET, static_cast<std::uintptr_t>(std::max(column - 1, 0) * space));
+    Call(SCI_SETXOFFSET, static_cast<std::uintptr_t>(std::max(column - 1, 0) * m_spaceWidth));
     CheckStatus();
 }
 
@@ -773,6 +776,8 @@ void TSynEdit::ApplyStyle()
     Call(SCI_SETSELBACK, 1, static_cast<std::intptr_t>(ColorToRgb(kColorHighlight)));
     // A new font size changes the lines in the window, not the first of them.
     Call(SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(topLine));
+    // Measured once a font: Scintilla measures on a device context of its own each time.
+    m_spaceWidth = std::max<std::intptr_t>(Call(SCI_TEXTWIDTH, STYLE_DEFAULT, Bytes(" ")), 1);
 }
 
 void TSynEdit::FontChanged()
@@ -836,6 +841,11 @@ bool TSynEdit::OnKeyDown(std::uint16_t& key, unsigned shift)
             return true;
         }
     }
+    if (key == VK_TAB && modifiers == 0 && m_options.Has(eoSmartTabs) && !m_readOnly && SmartTab())
+    {
+        key = 0;
+        return true;
+    }
     // In column mode Shift with the moving keys extends the selection as a rectangle, as Alt+Shift
     // does in Scintilla's own key map.
     if (m_selectionMode == TSynSelectionMode::smColumn && modifiers == ShiftShift)
@@ -881,6 +891,55 @@ bool TSynEdit::OnKeyDown(std::uint16_t& key, unsigned shift)
     return Control::OnKeyDown(key, shift);
 }
 
+bool TSynEdit::SmartTab()
+{
+    const std::intptr_t caret = Call(SCI_GETCURRENTPOS);
+    const auto line = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(caret));
+    const auto anchorLine = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(Call(SCI_GETANCHOR)));
+    if (line == 0 || anchorLine != line || Call(SCI_GETSELECTIONS) != 1)
+        return false;
+    const auto blank = [this](std::intptr_t position)
+    {
+        const auto character = Call(SCI_GETCHARAT, static_cast<std::uintptr_t>(position));
+        return character == ' ' || character == '\t';
+    };
+    // The nearest line above with text in it decides where the next word starts.
+    auto above = line - 1;
+    while (above >= 0 && Call(SCI_GETLINEINDENTPOSITION, static_cast<std::uintptr_t>(above)) ==
+                             Call(SCI_GETLINEENDPOSITION, static_cast<std::uintptr_t>(above)))
+        --above;
+    if (above < 0)
+        return false;
+    const int column = CaretX() - 1;
+    const std::intptr_t end = Call(SCI_GETLINEENDPOSITION, static_cast<std::uintptr_t>(above));
+    std::intptr_t position = Call(SCI_FINDCOLUMN, static_cast<std::uintptr_t>(above), column);
+    int target = -1;
+    for (++position; position < end; ++position)
+    {
+        if (!blank(position) && blank(position - 1) &&
+            Call(SCI_GETCOLUMN, static_cast<std::uintptr_t>(position)) > column)
+        {
+            target = static_cast<int>(Call(SCI_GETCOLUMN, static_cast<std::uintptr_t>(position)));
+            break;
+        }
+    }
+    if (target < 0)
+        return false;
+    std::string fill;
+    int at = column;
+    // With tabs kept, tabs as far as the tab stops go and spaces for the rest.
+    for (int stop = (at / m_tabWidth + 1) * m_tabWidth; !m_options.Has(eoTabsToSpaces) && stop <= target;
+         stop += m_tabWidth)
+    {
+        fill += '\t';
+        at = stop;
+    }
+    fill.append(static_cast<size_t>(target - at), ' ');
+    Call(SCI_REPLACESEL, 0, Bytes(fill.c_str()));
+    CheckStatus();
+    return true;
+}
+
 bool TSynEdit::OnNotify(NMHDR& header, LRESULT& result)
 {
     const auto& notification = reinterpret_cast<const SCNotification&>(header);
@@ -922,7 +981,7 @@ void TSynEdit::Modified(const void* data)
     }
     if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
         m_trimPending = TrimPending::Clear;
-    else if ((type & SC_PERFORMED_USER) && !m_trimming && m_trimPending != TrimPending::Clear)
+    else if ((type & SC_PERFORMED_USER) && !m_ownEdit && m_trimPending != TrimPending::Clear)
         m_trimPending = TrimPending::Mark;
     // Scintilla refuses text changes made while it reports one, so a handler here can only read.
     if (onChange)
@@ -954,7 +1013,7 @@ void TSynEdit::UpdateUi()
 
 void TSynEdit::TrimLineLeft()
 {
-    if (m_trimming)
+    if (m_ownEdit)
         return;
     const TrimPending pending = m_trimPending;
     m_trimPending = TrimPending::None;
@@ -980,10 +1039,10 @@ void TSynEdit::TrimLineLeft()
         }
         if (kept < end)
         {
-            m_trimming = true;
+            m_ownEdit = true;
             Call(SCI_SETTARGETRANGE, static_cast<std::uintptr_t>(kept), end);
             Call(SCI_REPLACETARGET, 0, Bytes(""));
-            m_trimming = false;
+            m_ownEdit = false;
         }
     }
     if (pending == TrimPending::Mark && Call(SCI_MARKERNEXT, 0, 1 << kEditedLineMarker) < 0)

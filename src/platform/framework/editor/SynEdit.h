@@ -218,6 +218,8 @@ private:
     void ApplyOptions();
     void Modified(const void* notification);
     void CharAdded(int character);
+    // Tab to the column under the next word start of the line above; false where there is none.
+    bool SmartTab();
     void UpdateUi();
     void TrimLineLeft();
     void HighlightBracket();
@@ -255,7 +257,9 @@ private:
     bool m_readOnly = false;
     bool m_insertMode = true;
     int m_undoBlocks = 0;
-    bool m_trimming = false;
+    std::intptr_t m_spaceWidth = 8; // the default style's, for LeftChar
+    // Text changed by this layer (a load, Lines, a trim): no user's edit, so no line to trim later.
+    bool m_ownEdit = false;
     bool m_forcedModified = false;
     // What the next user-interface update does about the line to trim: mark the caret's line as
     // edited, or forget the mark (an undo or redo changed the text, and trimming then would fork it).

@@ -40,10 +40,12 @@ public:
         for (wchar_t unit : Widen(text))
             ::SendMessageW(editor->Handle(), WM_CHAR, unit, 1);
     }
+    // A key goes through the message loop, so the framework's key routing sees it before Scintilla.
     void Key(WORD key)
     {
-        ::SendMessageW(editor->Handle(), WM_KEYDOWN, key, 1);
-        ::SendMessageW(editor->Handle(), WM_KEYUP, key, 1u << 31 | 1u << 30 | 1);
+        ::PostMessageW(editor->Handle(), WM_KEYDOWN, key, 1);
+        ::PostMessageW(editor->Handle(), WM_KEYUP, key, 1u << 31 | 1u << 30 | 1);
+        Application::Instance().ProcessMessages();
     }
 
 protected:
@@ -114,6 +116,28 @@ TEST_F(SynEditGui, EditScriptsUndoToTheLoadedBytesAndRedo)
              test.Type("|");
          },
          "ab  |\ncd"},
+        {"smart tabs to the word starts above, then a plain tab", "alpha  beta gamma\n\nab\n",
+         none.With(eoSmartTabs).With(eoTabsToSpaces),
+         [](SynEditGui& test, TSynEdit& e)
+         {
+             e.SetTabWidth(4);
+             e.SetCaretXY({3, 3});
+             test.Key(VK_TAB);
+             test.Key(VK_TAB);
+             test.Type("|");
+             test.Key(VK_TAB);
+             test.Type("|");
+         },
+         "alpha  beta gamma\n\nab          |   |\n"},
+        {"smart tabs with tabs kept", "abcdefghij  x\nab\n", none.With(eoSmartTabs),
+         [](SynEditGui& test, TSynEdit& e)
+         {
+             e.SetTabWidth(4);
+             e.SetCaretXY({3, 2});
+             test.Key(VK_TAB);
+             test.Type("|");
+         },
+         "abcdefghij  x\nab\t\t\t|\n"},
         {"a tab kept as a tab", "ab\ncd", none,
          [](SynEditGui& test, TSynEdit& e)
          {

@@ -841,6 +841,22 @@ bool TSynEdit::OnKeyDown(std::uint16_t& key, unsigned shift)
             return true;
         }
     }
+    if ((key == VK_NEXT || key == VK_PRIOR) && (modifiers & ~ShiftShift) == 0 && m_options.Has(eoHalfPageScroll))
+    {
+        // Half a page: the view and the caret move by the same lines, as Scintilla's page keys do.
+        const int lines = std::max(LinesInWindow() / 2, 1);
+        const bool down = key == VK_NEXT;
+        const bool extend = modifiers == ShiftShift;
+        const auto top = Call(SCI_GETFIRSTVISIBLELINE);
+        for (int i = 0; i < lines; ++i)
+            Call(down ? (extend ? SCI_LINEDOWNEXTEND : SCI_LINEDOWN) : (extend ? SCI_LINEUPEXTEND : SCI_LINEUP));
+        // The caret's moves may have scrolled already; the view ends where it began, moved by the lines.
+        Call(SCI_SETFIRSTVISIBLELINE,
+             static_cast<std::uintptr_t>(std::max<std::intptr_t>(top + (down ? lines : -lines), 0)));
+        CheckStatus();
+        key = 0;
+        return true;
+    }
     if (key == VK_TAB && modifiers == 0 && m_options.Has(eoSmartTabs) && !m_readOnly && SmartTab())
     {
         key = 0;

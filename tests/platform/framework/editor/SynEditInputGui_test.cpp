@@ -171,6 +171,30 @@ TEST_F(SynEditInputGui, StatusChangesFollowTheCaretAndTheTopLine)
     EXPECT_TRUE(editor->Modified());
 }
 
+TEST_F(SynEditInputGui, HalfPageScrollMovesTheViewAndTheCaretByHalfAPage)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "row " + std::to_string(i) + "\n";
+    editor->SetText(text);
+    const int half = editor->LinesInWindow() / 2;
+    ASSERT_GT(half, 1);
+    Press(VK_NEXT);
+    EXPECT_GT(editor->CaretY(), half + 1) << "a whole page without the option";
+    editor->SetCaretXY({1, 1});
+    editor->SetTopLine(1);
+    editor->SetOptions(TSynEditorOptions().With(eoHalfPageScroll));
+    Press(VK_NEXT);
+    EXPECT_EQ(editor->CaretY(), half + 1);
+    EXPECT_EQ(editor->TopLine(), half + 1);
+    Press(VK_NEXT, {VK_SHIFT});
+    EXPECT_EQ(editor->BlockBegin(), (Point{1, half + 1}));
+    EXPECT_EQ(editor->BlockEnd(), (Point{1, 2 * half + 1}));
+    Press(VK_PRIOR);
+    EXPECT_EQ(editor->CaretY(), half + 1);
+    EXPECT_FALSE(editor->SelAvail());
+}
+
 TEST_F(SynEditInputGui, TheWheelReachesItsEventsFirst)
 {
     std::string text;

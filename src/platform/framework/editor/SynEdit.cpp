@@ -156,7 +156,12 @@ TSynEdit::TSynEdit()
     SetTabStop(true);
 }
 
-TSynEdit::~TSynEdit() = default;
+TSynEdit::~TSynEdit()
+{
+    // While this class still answers the window's last notifications, and without keeping the text.
+    m_closing = true;
+    DestroyHandle();
+}
 
 void TSynEdit::RegisterWindowClass()
 {
@@ -199,7 +204,13 @@ void TSynEdit::HandleCreated()
     Call(SCI_SETOVERTYPE, !m_insertMode);
     ApplyStyle();
     ApplyOptions();
+    // A window made again gets the text, the objects and the modified flag of the one before.
+    const LineObjects objects = m_objects;
     LoadText(m_pendingText);
+    if (objects.Count() == m_objects.Count())
+        m_objects = objects;
+    m_forcedModified = m_pendingModified;
+    m_pendingModified = false;
     m_pendingText.clear();
     m_pendingText.shrink_to_fit();
     m_status = ReadStatus();
@@ -207,8 +218,12 @@ void TSynEdit::HandleCreated()
 
 void TSynEdit::HandleDestroying()
 {
-    m_pendingText = Text();
-    m_insertMode = InsertMode();
+    if (!m_closing && m_direct)
+    {
+        m_pendingText = Text();
+        m_pendingModified = Modified();
+        m_insertMode = InsertMode();
+    }
     m_direct = nullptr;
     Control::HandleDestroying();
 }
@@ -771,6 +786,10 @@ void TSynEdit::ApplyStyle()
     Call(SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<std::intptr_t>(text));
     Call(SCI_STYLESETBACK, STYLE_DEFAULT, static_cast<std::intptr_t>(background));
     Call(SCI_STYLECLEARALL);
+    Call(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1);
+    Call(SCI_STYLESETBACK, STYLE_BRACELIGHT, static_cast<std::intptr_t>(RGB(0xC8, 0xE6, 0xFF)));
+    Call(SCI_STYLESETBOLD, STYLE_BRACEBAD, 1);
+    Call(SCI_STYLESETFORE, STYLE_BRACEBAD, static_cast<std::intptr_t>(RGB(0xD0, 0, 0)));
     Call(SCI_SETCARETFORE, text);
     Call(SCI_SETSELFORE, 1, static_cast<std::intptr_t>(ColorToRgb(kColorHighlightText)));
     Call(SCI_SETSELBACK, 1, static_cast<std::intptr_t>(ColorToRgb(kColorHighlight)));
@@ -958,6 +977,9 @@ bool TSynEdit::SmartTab()
 
 bool TSynEdit::OnNotify(NMHDR& header, LRESULT& result)
 {
+    // A window on its way out (or not ours yet) reports nothing worth a new one.
+    if (!m_direct)
+        return false;
     const auto& notification = reinterpret_cast<const SCNotification&>(header);
     result = 0;
     switch (header.code)

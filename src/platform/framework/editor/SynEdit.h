@@ -261,6 +261,8 @@ private:
     // Text changed by this layer (a load, Lines, a trim): no user's edit, so no line to trim later.
     bool m_ownEdit = false;
     bool m_forcedModified = false;
+    bool m_pendingModified = false;
+    bool m_closing = false;
     // What the next user-interface update does about the line to trim: mark the caret's line as
     // edited, or forget the mark (an undo or redo changed the text, and trimming then would fork it).
     enum class TrimPending

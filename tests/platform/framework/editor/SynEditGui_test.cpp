@@ -293,6 +293,21 @@ TEST_F(SynEditGui, ALinesObjectMovesWithItThroughInsertsDeletesAndUndo)
     EXPECT_EQ(lines.Objects(1), 0) << "a new text has no objects";
 }
 
+TEST_F(SynEditGui, AWindowMadeAgainKeepsTheTextTheObjectsAndTheModifiedFlag)
+{
+    editor->SetText(std::string("one\r\ntwo\0\r\n", 11));
+    editor->Lines().SetObject(1, 42);
+    editor->Lines().Add("three");
+    editor->SetParent(nullptr);
+    EXPECT_FALSE(editor->HandleAllocated());
+    EXPECT_EQ(editor->Text(), std::string("one\r\ntwo\0\r\n\r\nthree", 18));
+    editor->SetParent(&form);
+    ASSERT_TRUE(editor->HandleAllocated());
+    EXPECT_EQ(editor->Text(), std::string("one\r\ntwo\0\r\n\r\nthree", 18));
+    EXPECT_EQ(editor->Lines().Objects(1), 42);
+    EXPECT_TRUE(editor->Modified());
+}
+
 TEST_F(SynEditGui, BytesThatAreNoTextComeBackUnchanged)
 {
     const std::string texts[] = {

@@ -208,7 +208,10 @@ void TSynEdit::HandleCreated()
     const LineObjects objects = m_objects;
     LoadText(m_pendingText);
     if (objects.Count() == m_objects.Count())
+    {
         m_objects = objects;
+        m_objects.ForgetHistory();
+    }
     m_forcedModified = m_pendingModified;
     m_pendingModified = false;
     m_pendingText.clear();
@@ -265,6 +268,7 @@ void TSynEdit::LoadText(std::string_view text)
     Call(SCI_MARKERDELETEALL, kEditedLineMarker);
     Call(SCI_GOTOPOS, 0);
     m_objects.Reset(DocumentLines());
+    m_objects.ForgetHistory();
     m_forcedModified = false;
 }
 
@@ -578,6 +582,7 @@ void TSynEdit::ClearUndo()
     // The change history lives on the undo history: it starts again from here.
     Call(SCI_SETCHANGEHISTORY, SC_CHANGE_HISTORY_DISABLED);
     Call(SCI_EMPTYUNDOBUFFER);
+    m_objects.ForgetHistory();
     Call(SCI_SETCHANGEHISTORY, SC_CHANGE_HISTORY_ENABLED | SC_CHANGE_HISTORY_MARKERS);
 }
 
@@ -1012,10 +1017,14 @@ void TSynEdit::Modified(const void* data)
     {
         const auto line = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(notification.position));
         const bool atLineStart = Call(SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) == notification.position;
-        if (notification.linesAdded > 0)
-            m_objects.Inserted(static_cast<int>(line), atLineStart, static_cast<int>(notification.linesAdded));
+        const auto cause = (type & SC_PERFORMED_UNDO)   ? LineObjects::Cause::Undo
+                           : (type & SC_PERFORMED_REDO) ? LineObjects::Cause::Redo
+                                                        : LineObjects::Cause::Edit;
+        const auto lines = static_cast<int>(notification.linesAdded);
+        if (lines > 0)
+            m_objects.Inserted(static_cast<int>(line), atLineStart, lines, cause, notification.position);
         else
-            m_objects.Deleted(static_cast<int>(line), atLineStart, static_cast<int>(-notification.linesAdded));
+            m_objects.Deleted(static_cast<int>(line), atLineStart, -lines, cause, notification.position);
     }
     if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
         m_trimPending = TrimPending::Clear;

@@ -55,6 +55,39 @@ TEST(LineObjects, ObjectsMoveWithTheirLines)
     }
 }
 
+TEST(LineObjects, UndoGivesDeletedLinesTheirObjectsBackAndRedoTakesThemAgain)
+{
+    using Cause = LineObjects::Cause;
+    LineObjects objects;
+    objects.Reset(5);
+    for (int line = 0; line < 5; ++line)
+        objects.Set(line, 10 + line);
+    // Lines 1 and 2 deleted whole (from position 4), then line 4 joined to line 3 (at position 9).
+    objects.Deleted(1, true, 2, Cause::Edit, 4);
+    objects.Deleted(1, false, 1, Cause::Edit, 9);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 13}));
+    // Undo walks back: the join first, then the two lines.
+    objects.Inserted(1, false, 1, Cause::Undo, 9);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 13, 14}));
+    objects.Inserted(1, true, 2, Cause::Undo, 4);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 11, 12, 13, 14}));
+    // Redo deletes them again, and a second undo brings them back again.
+    objects.Deleted(1, true, 2, Cause::Redo, 4);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 13, 14}));
+    objects.Inserted(1, true, 2, Cause::Undo, 4);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 11, 12, 13, 14}));
+    // The undo of an insertion brings nothing back later, and an undo out of step restores nothing.
+    objects.Inserted(0, true, 1, Cause::Edit, 0);
+    objects.Deleted(0, true, 1, Cause::Undo, 0);
+    objects.Deleted(2, true, 1, Cause::Edit, 8);
+    objects.Inserted(2, true, 1, Cause::Undo, 99);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 11, 0, 13, 14}));
+    objects.Deleted(2, true, 1, Cause::Edit, 8);
+    objects.ForgetHistory();
+    objects.Inserted(2, true, 1, Cause::Undo, 8);
+    EXPECT_EQ(All(objects), (std::vector<std::intptr_t>{10, 11, 0, 13, 14}));
+}
+
 TEST(LineObjects, LinesOutsideTheTextHaveNoObject)
 {
     LineObjects objects;

@@ -285,10 +285,22 @@ TEST_F(SynEditGui, ALinesObjectMovesWithItThroughInsertsDeletesAndUndo)
     while (editor->CanUndo())
         editor->Undo();
     EXPECT_EQ(AllLines(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(lines.Objects(0), 100) << "the deleted line came back with its object";
     EXPECT_EQ(lines.Objects(1), 101);
     EXPECT_EQ(lines.Objects(2), 102);
-    // The line that undo brings back comes without the object it had.
-    EXPECT_EQ(lines.Objects(0), 0);
+    editor->Redo();
+    editor->Redo();
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{"new", "b", "c"}));
+    EXPECT_EQ(lines.Objects(1), 101);
+    editor->Undo();
+    EXPECT_EQ(lines.Objects(0), 100);
+    // Lines joined by Delete at a line's end and brought back by Ctrl+Z.
+    editor->SetCaretXY({4, 2});
+    Key(VK_DELETE);
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{"a", "newb", "c"}));
+    EXPECT_EQ(lines.Objects(2), 102);
+    editor->Undo();
+    EXPECT_EQ(lines.Objects(2), 101);
     editor->SetText("x\ny");
     EXPECT_EQ(lines.Objects(1), 0) << "a new text has no objects";
 }

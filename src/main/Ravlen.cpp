@@ -63,6 +63,7 @@
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/search/SearchTemplate.h"
 
@@ -223,6 +224,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     framework::Application& application = framework::Application::Instance();
     application.SetTitle("Ravlen");
     application.Initialize();
+    // The editor control's window class, before any window that may hold one.
+    framework::TSynEdit::RegisterWindowClass();
     // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
     foundation::InitKeyboard();
     InstallServices();

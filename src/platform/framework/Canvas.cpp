@@ -1,5 +1,6 @@
 #include "platform/framework/Canvas.h"
 
+#include "platform/framework/FallbackText.h"
 #include "platform/framework/Wide.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void Canvas::SelectPen()
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
     const std::wstring wide = Widen(text);
-    ::TextOutW(m_dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    DrawTextLine(m_dc, x, y, 0, nullptr, wide);
 }
 
 namespace
@@ -284,6 +285,24 @@ int Canvas::TextRect(const Rect& rect, std::string_view text, unsigned format)
 {
     const std::wstring wide = Widen(text);
     RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    // DrawTextW draws through ExtTextOutW: a single line whose font lacks glyphs is placed here and drawn
+    // with fallback. Ampersands, ellipses and tabs stay DrawTextW's, whose rules are its own.
+    constexpr unsigned kDrawTextOnly = TextWordBreak | TextEndEllipsis | TextPathEllipsis | TextExpandTabs;
+    if ((format & TextSingleLine) && !(format & kDrawTextOnly) &&
+        ((format & TextNoPrefix) || wide.find(L'&') == std::wstring::npos) && !FontHasGlyphs(m_dc, wide))
+    {
+        const SIZE size = TextLineExtent(m_dc, wide);
+        const int x = (format & TextRight)    ? r.right - size.cx
+                      : (format & TextCenter) ? (r.left + r.right - size.cx) / 2
+                                              : r.left;
+        const int y = (format & TextBottom)    ? r.bottom - size.cy
+                      : (format & TextVCenter) ? (r.top + r.bottom - size.cy) / 2
+                                               : r.top;
+        const UINT oldAlign = ::SetTextAlign(m_dc, TA_LEFT | TA_TOP);
+        DrawTextLine(m_dc, x, y, ETO_CLIPPED, &r, wide);
+        ::SetTextAlign(m_dc, oldAlign);
+        return size.cy;
+    }
     return ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &r, DrawTextFlags(format));
 }
 
@@ -344,8 +363,7 @@ int Canvas::RightOverhang(std::wstring_view text, unsigned format) const
 Size Canvas::TextExtent(std::string_view text)
 {
     const std::wstring wide = Widen(text);
-    SIZE size{};
-    ::GetTextExtentPoint32W(m_dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SIZE size = TextLineExtent(m_dc, wide);
     if (wide.empty())
     {
         TEXTMETRICW metrics{};

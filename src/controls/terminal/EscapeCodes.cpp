@@ -66,6 +66,31 @@ int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
     return value;
 }
 
+size_t TEscapeCodes::PlainRun(std::string_view text) const noexcept
+{
+    if (m_inSequence)
+        return 0;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80)
+        {
+            // ESC and the other controls are ProcessChar's (and PutChar's) to take.
+            if (lead < 0x20)
+                break;
+            ++at;
+            continue;
+        }
+        // The bytes after a lead go with it whatever they are, as the receiver splits characters.
+        const size_t length = Utf8CharacterLength(lead);
+        if (at + length > text.size())
+            break;
+        at += length;
+    }
+    return at;
+}
+
 bool TEscapeCodes::TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& result)
 {
     if (m_inSequence)

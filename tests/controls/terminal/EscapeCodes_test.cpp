@@ -203,6 +203,23 @@ TEST(EscapeCodes, OrdinaryCharactersPassThrough)
     EXPECT_EQ(Lines(parser.Params()), std::vector<std::string>{"\xC3\xA9"});
 }
 
+// Outside a sequence a run of whole characters without a control is the caller's to show at once: what
+// ProcessChar would answer erChar for, character by character, and no more.
+TEST(EscapeCodes, PlainRunsEndAtControlsSequencesAndCutCharacters)
+{
+    const std::pair<std::string_view, size_t> cases[] = {
+        {"abc\x1b[1m", 3},  {"\r\nabc", 0}, {"name \xC3\xA9\xE4\xB8\x80\n", 10}, {"ab\xE4\xB8", 2}, {"\xC3\x1b[m\n", 4},
+        {"\x7F\xFFz\a", 3}, {"", 0}};
+    for (const Emulation emulation : {Emulation::VT100, Emulation::VT52})
+    {
+        const auto parser = MakeParser(emulation);
+        for (const auto& [text, run] : cases)
+            EXPECT_EQ(parser->PlainRun(text), run) << text;
+        parser->ProcessChar(Byte('\x1b'));
+        EXPECT_EQ(parser->PlainRun("abc"), 0u) << "inside a sequence";
+    }
+}
+
 // Feeds `text` byte by byte and tells what came out: the characters shown, and the codes.
 struct FedText
 {

@@ -62,13 +62,19 @@ void Measure(const char* name, const std::string& text)
                                             break;
                                         }
                                     });
-        // As the control feeds it: each run of plain text taken at once, the rest a character at a time.
+        // As the control feeds it: each run of plain text and of a sequence's parameters taken at once, the
+        // rest a character at a time.
         TEscapeCodesVT100 runParser;
         size_t runCharacters = 0;
         size_t runCodes = 0;
         const auto runStart = std::chrono::steady_clock::now();
         for (size_t at = 0; at < text.size();)
         {
+            if (const size_t taken = runParser.TakeSequenceRun(std::string_view(text).substr(at)); taken > 0)
+            {
+                at += taken;
+                continue;
+            }
             if (const size_t run = runParser.PlainRun(std::string_view(text).substr(at)); run > 0)
             {
                 for (const size_t end = at + run; at < end; at += CharacterLength(static_cast<unsigned char>(text[at])))
@@ -103,8 +109,8 @@ void Measure(const char* name, const std::string& text)
     }
     std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (%zu characters, %zu codes)\n", name, best,
                 bestYardstick, best / bestYardstick, characters, codes);
-    std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (plain runs taken at once)\n", "", bestRuns,
-                bestYardstick, bestRuns / bestYardstick);
+    std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (plain runs and parameters taken at once)\n", "",
+                bestRuns, bestYardstick, bestRuns / bestYardstick);
 }
 
 } // namespace

@@ -322,6 +322,12 @@ void TComTerminal::ReceiveText(std::string_view view)
             break;
         }
         if (m_escapeCodes)
+        {
+            if (const size_t taken = m_escapeCodes->TakeSequenceRun(view.substr(at)); taken > 0)
+            {
+                at += taken;
+                continue;
+            }
             if (const size_t run = m_escapeCodes->PlainRun(view.substr(at)); run > 0)
             {
                 for (const size_t end = at + run; at < end;
@@ -329,6 +335,7 @@ void TComTerminal::ReceiveText(std::string_view view)
                     PutPrintable(TUTF8Char(view.substr(at, Utf8CharacterLength(static_cast<unsigned char>(view[at])))));
                 continue;
             }
+        }
         const TUTF8Char ch(view.substr(at, length));
         at += length;
         if (!m_escapeCodes)

@@ -220,6 +220,41 @@ TEST(EscapeCodes, PlainRunsEndAtControlsSequencesAndCutCharacters)
     }
 }
 
+// A control sequence's parameters taken at once end where a letter ends it, and where the sequence
+// becomes too long ProcessChar still cuts it off at the same character as when fed one at a time.
+TEST(EscapeCodes, ParametersTakenAtOnceEndAtTheFinalLetterAndTheLengthBound)
+{
+    TEscapeCodesVT100 parser;
+    EXPECT_EQ(parser.TakeSequenceRun("12;3m"), 0u) << "outside a sequence";
+    parser.ProcessChar(Byte('\x1b'));
+    parser.ProcessChar(Byte('['));
+    EXPECT_EQ(parser.TakeSequenceRun("12;\xC3\xA9;3mtext"), 7u);
+    ASSERT_EQ(parser.ProcessChar(Byte('m')), TEscapeResult::erCode);
+    EXPECT_EQ(parser.Code(), ecAttributes);
+    EXPECT_EQ(Lines(parser.Params()), (std::vector<std::string>{"12", "\xC3\xA9", "3"}));
+
+    const std::string runaway = "\x1b[" + std::string(5000, '7') + "Ax";
+    std::vector<std::pair<TEscapeResult, std::string>> oneByOne, inRuns;
+    TEscapeCodesVT100 byOne, byRuns;
+    for (const char c : runaway)
+        if (const TEscapeResult result = byOne.ProcessChar(Byte(c)); result != TEscapeResult::erNothing)
+            oneByOne.emplace_back(result, result == TEscapeResult::erChar ? std::string(byOne.Character().View())
+                                                                          : byOne.Data());
+    for (size_t at = 0; at < runaway.size();)
+    {
+        if (const size_t taken = byRuns.TakeSequenceRun(std::string_view(runaway).substr(at)); taken > 0)
+        {
+            at += taken;
+            continue;
+        }
+        if (const TEscapeResult result = byRuns.ProcessChar(Byte(runaway[at++])); result != TEscapeResult::erNothing)
+            inRuns.emplace_back(result, result == TEscapeResult::erChar ? std::string(byRuns.Character().View())
+                                                                        : byRuns.Data());
+    }
+    EXPECT_EQ(inRuns, oneByOne);
+    EXPECT_GE(oneByOne.size(), 2u);
+}
+
 // Feeds `text` byte by byte and tells what came out: the characters shown, and the codes.
 struct FedText
 {

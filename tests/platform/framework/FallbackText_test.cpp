@@ -127,5 +127,29 @@ TEST(FallbackText, AFallbackLineKeepsItsAlignmentWidthAndClip)
     EXPECT_GE(clipped.InkColumns().first, clip.left);
 }
 
+// A tab's caption: one line, its ampersand hidden and its end cut off with an ellipsis where the tab is
+// too narrow, in the faces the font falls back to as well: its start is drawn as the whole line is.
+TEST(FallbackText, ACutOffCaptionInAScriptTheFontLacksEndsInAnEllipsisWithinItsRectangle)
+{
+    const std::string thai = "\xE0\xB9\x84\xE0\xB8\x9F\xE0\xB8\xA5\xE0\xB9\x8C\xE0\xB8\xA0\xE0\xB8\xB2"
+                             "\xE0\xB8\xA9\xE0\xB8\xB2\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2"; // ไฟล์ภาษาไทย
+    const std::string caption = "&" + thai + " " + thai;
+    const std::wstring line = L"\x0E44\x0E1F\x0E25\x0E4C\x0E20\x0E32\x0E29\x0E32\x0E44\x0E17\x0E22 "
+                              L"\x0E44\x0E1F\x0E25\x0E4C\x0E20\x0E32\x0E29\x0E32\x0E44\x0E17\x0E22";
+    const unsigned format = TextSingleLine | TextVCenter | TextHidePrefix | TextEndEllipsis;
+    TextBitmap whole(false);
+    const SIZE size = TextLineExtent(whole.Dc(), line);
+    ASSERT_GT(size.cx, 60);
+    DrawTextLine(whole.Dc(), 0, (kHeight - size.cy) / 2, 0, nullptr, line);
+    TextBitmap cut(false);
+    const int right = size.cx / 2;
+    cut.canvas.TextRect({0, 0, right, kHeight}, caption, format);
+    EXPECT_GE(cut.InkColumns().first, 0);
+    EXPECT_LT(cut.InkColumns().second, right);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < right / 3; ++x)
+            ASSERT_EQ(::GetPixel(cut.Dc(), x, y), ::GetPixel(whole.Dc(), x, y)) << "at " << x << ", " << y;
+}
+
 } // namespace
 } // namespace framework

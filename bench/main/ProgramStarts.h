@@ -91,8 +91,8 @@ inline bool ShowsText(HWND window, const std::wstring& text)
 }
 
 // Milliseconds from the start of the process to its painted window; negative when it never came, or
-// when `shown` is given and no control of the window comes to show it (not timed: a panel on a folder
-// has its command-line prompt).
+// when `shown` is given and no control of the window comes to show it as its text (not timed: a panel on
+// a folder has it in its path label).
 inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {})
 {
     std::wstring command = commandLine;

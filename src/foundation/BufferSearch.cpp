@@ -320,6 +320,19 @@ int64_t SearchWindows(int64_t length, int64_t start, int64_t window, int64_t ove
     return end >= minimum ? search(0, end, true) : -1;
 }
 
+// One forward window from `candidate` on: its hit, or -1; `position` moves past what it covered, and `done`
+// says whether the search ends here (a hit, or the window reached the end).
+template <typename Search>
+int64_t SearchWindowFrom(Search& search, int64_t candidate, int64_t window, int64_t overlap, int64_t length,
+                         int64_t& position, bool& done)
+{
+    const int64_t size = std::min(window, length - candidate);
+    const int64_t hit = search(candidate, size, false);
+    done = hit >= 0 || candidate + size == length;
+    position = candidate + window - overlap;
+    return hit;
+}
+
 } // namespace
 
 int64_t FindInBuffer(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern, bool caseSensitive,
@@ -447,12 +460,10 @@ int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start
                 continue;
             }
         }
-        const int64_t size = std::min(window, length - candidate);
-        if (const int64_t hit = search(candidate, size, false); hit >= 0)
+        bool done = false;
+        const int64_t hit = SearchWindowFrom(search, candidate, window, overlap, length, position, done);
+        if (done)
             return hit;
-        if (candidate + size == length)
-            return -1;
-        position = candidate + window - overlap;
     }
     return -1;
 }
@@ -494,12 +505,10 @@ int64_t FindInUtf16Text(const uint8_t* buffer, int64_t length, int64_t start, st
         const int64_t candidate = 2 * FindUnitOf(buffer, position / 2, units, raw, firsts.size());
         if (length - candidate < overlap)
             return -1;
-        const int64_t size = std::min(window, length - candidate);
-        if (const int64_t hit = search(candidate, size, false); hit >= 0)
+        bool done = false;
+        const int64_t hit = SearchWindowFrom(search, candidate, window, overlap, length, position, done);
+        if (done)
             return hit;
-        if (candidate + size == length)
-            return -1;
-        position = candidate + window - overlap;
     }
     return -1;
 }

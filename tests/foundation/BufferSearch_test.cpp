@@ -309,7 +309,11 @@ TEST(BufferSearchTest, ForwardSearchesFindTheFirstMatchAtEveryOffsetAfterNearMis
                                "ey",
                                "KEY"},
                               {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xBF\xD0\xA0\xD0\x98"},
-                              {"after a near miss beyond ASCII", "ne\xC3\xA9" "dle", "NE\xC3\x89" "DLE"}};
+                              {"after a near miss beyond ASCII",
+                               "ne\xC3\xA9"
+                               "dle",
+                               "NE\xC3\x89"
+                               "DLE"}};
     for (size_t at = 0; at < 48; ++at)
         for (size_t tail : {size_t{0}, size_t{1}, size_t{17}})
         {

@@ -895,8 +895,9 @@ void TFileView::FileSourceEvent(const filesources::TFileSourceEventParams& param
 bool TFileView::ReportedByWatcher(const std::vector<std::string>& paths) const
 {
     // Both kinds of change must be watched: a copy over a file changes no name, only its size and time.
+    // A flat view shows the folders below too, which the watcher does not report.
     constexpr int32_t kNamesAndAttributes = 3;
-    if (!IsWatching() || !m_watcher || !m_watcher->CanWatch(m_watchedPath) || m_reloadPending ||
+    if (!IsWatching() || !m_watcher || !m_watcher->CanWatch(m_watchedPath) || m_reloadPending || m_flatView ||
         (FileViewSettings().autoRefreshOptions & kNamesAndAttributes) != kNamesAndAttributes)
         return false;
     // A reload of the shown folder is what the watcher reports; one of a folder above it may have

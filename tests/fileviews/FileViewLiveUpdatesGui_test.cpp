@@ -418,6 +418,11 @@ TEST_F(WatchedFolderGui, AFileOperationInAWatchedFolderUpdatesTheViewWithoutARel
     const int listedBefore = view.listsLoaded;
     local->Reload({parent});
     ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded == listedBefore + 1; }));
+    // Nor does it see the folders below, which a flat view shows.
+    view.SetFlatView(true);
+    const int flatBefore = view.listsLoaded;
+    local->Reload({folder});
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded == flatBefore + 1; }));
     m_form.DestroyComponent(view);
 }
 

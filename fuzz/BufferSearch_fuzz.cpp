@@ -1,8 +1,10 @@
 // Searching file contents: the first byte gives the pattern length, the rest is pattern and text.
-// Boyer-Moore and the byte scans must agree with a plain search; the windowed text searches must
-// stay inside the buffer and report a match only where the pattern can start.
+// Boyer-Moore and the byte scans must agree with a plain search, the ASCII-folded one and the UTF-8 search
+// of ASCII text with a folding scan; the windowed text searches must stay inside the buffer and report a
+// match only where the pattern can start.
 #include "foundation/BufferSearch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +31,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t last = text.rfind(pattern);
     if (FindInBuffer(buffer, length, length, pattern, true, SearchDirection::Backward) !=
         (last == std::string::npos ? -1 : static_cast<int64_t>(last)))
+        std::abort();
+
+    // Folding ASCII letters only, forwards: the first place where every byte agrees folded. In ASCII text
+    // with an ASCII pattern the UTF-8 search lowers nothing else and must find the same.
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    int64_t folded = -1;
+    for (size_t at = 0; folded < 0 && at + pattern.size() <= text.size(); ++at)
+    {
+        size_t i = 0;
+        while (i < pattern.size() && fold(text[at + i]) == fold(pattern[i]))
+            ++i;
+        if (i == pattern.size())
+            folded = static_cast<int64_t>(at);
+    }
+    if (FindInBuffer(buffer, length, 0, pattern, false, SearchDirection::Forward) != folded)
+        std::abort();
+    const auto ascii = [](std::string_view bytes)
+    { return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c != 0x1A && (c & 0x80) == 0; }); };
+    if (ascii(text) && ascii(pattern) &&
+        FindInMultiByteText(buffer, length, 0, pattern, SearchDirection::Forward) != folded)
         std::abort();
 
     const int64_t start = data[0] < 128 ? 0 : length / 2;

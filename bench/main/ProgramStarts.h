@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace programstarts
@@ -71,8 +72,28 @@ inline bool NothingToPaint(HWND window)
     return clean;
 }
 
-// Milliseconds from the start of the process to its painted window; negative when it never came.
-inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className)
+// Whether a control of `window` has `text` as its text.
+inline bool ShowsText(HWND window, const std::wstring& text)
+{
+    std::pair<const std::wstring*, bool> search{&text, false};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM raw) -> BOOL
+        {
+            auto& [wanted, found] = *reinterpret_cast<std::pair<const std::wstring*, bool>*>(raw);
+            wchar_t caption[512] = {};
+            ::GetWindowTextW(child, caption, 512);
+            found = *wanted == caption;
+            return !found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// Milliseconds from the start of the process to its painted window; negative when it never came, or
+// when `shown` is given and no control of the window comes to show it as its text (not timed: a panel on
+// a folder has it in its path label).
+inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {})
 {
     std::wstring command = commandLine;
     STARTUPINFOW startup{};
@@ -97,6 +118,17 @@ inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* class
         }
         ::Sleep(1);
     }
+    if (elapsed >= 0 && !shown.empty())
+    {
+        const Clock::time_point shownDeadline = Clock::now() + std::chrono::seconds(10);
+        while (!ShowsText(window, shown) && Clock::now() < shownDeadline)
+            ::Sleep(10);
+        if (!ShowsText(window, shown))
+        {
+            std::fprintf(stderr, "the window never showed \"%ls\"\n", shown.c_str());
+            elapsed = -1;
+        }
+    }
     if (window)
         ::PostMessageW(window, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(process.hProcess, 30000) == WAIT_TIMEOUT)
@@ -116,7 +148,8 @@ inline double Median(std::vector<double> values)
 // One warm-up, then `starts` timed ones; each ravlen.exe start gets a configuration folder of its own,
 // with `tabsXml` as its tabs file when it is not empty.
 inline std::vector<double> TimeStarts(int starts, const fs::path& program, const wchar_t* className,
-                                      const fs::path& work, const std::string& tabsXml = {})
+                                      const fs::path& work, const std::string& tabsXml = {},
+                                      const std::wstring& shown = {})
 {
     std::vector<double> times;
     for (int i = 0; i <= starts; ++i)
@@ -130,7 +163,7 @@ inline std::vector<double> TimeStarts(int starts, const fs::path& program, const
                 std::ofstream(config / "tabs.xml", std::ios::binary) << tabsXml;
             command += L" --no-splash \"--config-dir=" + config.wstring() + L"\"";
         }
-        const double ms = TimeOneStart(command, className);
+        const double ms = TimeOneStart(command, className, shown);
         if (ms < 0)
         {
             std::fprintf(stderr, "start %d of %ls showed no painted window\n", i, program.c_str());

@@ -4,7 +4,8 @@
 // same run the same for a program that shows one empty framework form, the yardstick; both medians
 // and their ratio are printed. The first start of each is a warm-up and not counted. A second round
 // starts ravlen.exe with both panels on folders of 1,000 files, as a "tabs.xml" left by an earlier run
-// opens them, against the same yardstick.
+// opens them, against the same yardstick; a start whose left panel's path label never shows its folder
+// (the panel did not open) counts as failed.
 //
 //   startup_bench.exe [<starts>]    (default 20)
 #include "BenchFolder.h"
@@ -67,7 +68,10 @@ int main(int argc, char** argv)
     }
 
     const std::vector<double> program = TimeStarts(starts, ravlen, L"DualPanelMainWindow", work);
-    const std::vector<double> full = TimeStarts(starts, ravlen, L"DualPanelMainWindow", work, TabsXmlOn(left, right));
+    // The left panel's path label shows its folder: the panels did open.
+    const std::wstring prompt = fs::path(left.substr(0, left.size() - 1)).wstring();
+    const std::vector<double> full =
+        TimeStarts(starts, ravlen, L"DualPanelMainWindow", work, TabsXmlOn(left, right), prompt);
     const std::vector<double> empty = TimeYardstickStarts(starts, folder);
     std::error_code ignored;
     fs::remove_all(work, ignored);

@@ -4,6 +4,7 @@
 #include "fileviews/ColumnSets.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ColorUtils.h"
+#include "platform/framework/FallbackText.h"
 #include "platform/framework/Handles.h"
 #include "platform/framework/Wide.h"
 
@@ -136,13 +137,7 @@ struct TDrawGridEx::RowDraw
         wide.resize(static_cast<size_t>(std::max(length, 0)));
         return wide;
     }
-    int TextWidth(std::string_view text)
-    {
-        const std::wstring& units = Widen(text);
-        SIZE size{};
-        ::GetTextExtentPoint32W(paint.dc, units.c_str(), static_cast<int>(units.size()), &size);
-        return size.cx;
-    }
+    int TextWidth(std::string_view text) { return framework::TextLineExtent(paint.dc, Widen(text)).cx; }
     // The text from x (its left, right or centre by `align`) on the baseline y, cut off at the clip
     // rectangle.
     void Text(int x, int y, const Rect& clip, std::string_view text, UINT align = TA_LEFT)
@@ -152,7 +147,7 @@ struct TDrawGridEx::RowDraw
         const std::wstring& units = Widen(text);
         Align(align);
         const RECT r{clip.left, clip.top, clip.right, clip.bottom};
-        ::ExtTextOutW(paint.dc, x, y, ETO_CLIPPED, &r, units.c_str(), static_cast<UINT>(units.size()), nullptr);
+        framework::DrawTextLine(paint.dc, x, y, ETO_CLIPPED, &r, units);
     }
     const std::string& String(int column) const
     {

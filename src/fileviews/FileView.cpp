@@ -879,8 +879,10 @@ void TFileView::FileSourceEvent(const filesources::TFileSourceEventParams& param
     switch (params.EventType)
     {
     case 0:
-        // The watcher would report the changes once it watches; until then the paths reload.
-        Reload(params.Paths);
+        // A folder the watcher covers hears of an operation's changes from it, a file at a time: a
+        // reload on top would list the whole folder again for each operation.
+        if (!ReportedByWatcher(params.Paths))
+            Reload(params.Paths);
         break;
     case 1:
         m_requestedActiveFileName = params.Text;
@@ -888,6 +890,26 @@ void TFileView::FileSourceEvent(const filesources::TFileSourceEventParams& param
     default:
         break;
     }
+}
+
+bool TFileView::ReportedByWatcher(const std::vector<std::string>& paths) const
+{
+    // Both kinds of change must be watched: a copy over a file changes no name, only its size and time.
+    // A flat view shows the folders below too, which the watcher does not report.
+    constexpr int32_t kNamesAndAttributes = 3;
+    if (!IsWatching() || !m_watcher || !m_watcher->CanWatch(m_watchedPath) || m_reloadPending || m_flatView ||
+        (FileViewSettings().autoRefreshOptions & kNamesAndAttributes) != kNamesAndAttributes)
+        return false;
+    // A reload of the shown folder is what the watcher reports; one of a folder above it may have
+    // changed more (the shown folder itself gone) and still reloads. Paths elsewhere reload nothing.
+    return std::all_of(paths.begin(), paths.end(),
+                       [this](const std::string& path)
+                       {
+                           using foundation::IsPathWithin, foundation::PathDepth, foundation::PathEquality;
+                           return !IsPathWithin(path, m_watchedPath, PathDepth::Any, PathEquality::Allowed) ||
+                                  !IsPathWithin(path, m_watchedPath, PathDepth::Any, PathEquality::Excluded);
+                       }) &&
+           !paths.empty();
 }
 
 TCommandExecResult TFileView::ExecuteCommand(std::string_view command, const TCommandParams& params)

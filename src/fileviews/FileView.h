@@ -395,6 +395,8 @@ public:
     void EnableWatcher(bool enable);
     const std::string& WatchedPath() const noexcept { return m_watchedPath; }
     void WatcherEvent(filesources::TFSWatcherEventData& eventData);
+    // Whether the watcher reports what a reload of `paths` would find in the shown folder.
+    bool ReportedByWatcher(const std::vector<std::string>& paths) const;
     void HandleFSWatcherEvent(const filesources::TFSWatcherEventData& eventData, const TWatcherPositions& positions);
     void AddToPendingChanges(const filesources::TFSWatcherEventData& eventData);
     void ApplyPendingChanges(const TWatcherPositions& positions);

@@ -300,43 +300,67 @@ TEST_F(LiveUpdatesGui, TheShownFolderDeletedMovesUpAndANewFolderInFlatViewReload
     m_form.DestroyComponent(flat);
 }
 
-// The real watcher: changes made on disk reach the shown list in place, without a reload.
-TEST_F(LiveUpdatesGui, ChangesInAWatchedFolderReachTheListInPlace)
+// A folder of the temporary folder shown in a view on the real file system, once the watcher is heard.
+class WatchedFolderGui : public LiveUpdatesGui
 {
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "ravlen-live-" + std::to_string(::GetCurrentProcessId()) + "\\";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto write = [&folder](const std::string& name, const std::string& text)
+protected:
+    void SetUp() override
+    {
+        LiveUpdatesGui::SetUp();
+        char temp[MAX_PATH];
+        ::GetTempPathA(MAX_PATH, temp);
+        folder = std::string(temp) + "ravlen-live-" + std::to_string(::GetCurrentProcessId()) + "\\";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        SetFileViewClock(nullptr);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(folder);
+        LiveUpdatesGui::TearDown();
+    }
+    void Write(const std::string& name, const std::string& text)
     {
         const HANDLE file = foundation::FileCreate(folder + name, foundation::kOpenWrite);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
         ::CloseHandle(file);
-    };
-    write("keep.txt", "1");
-    SetFileViewClock(nullptr);
-    const IFileSourceRef local(filesources::TFileSystemFileSource::GetSharedInstance().Get());
-    THeadlessView& view = TFileView::CreateNew<THeadlessView>(m_form, local, folder);
-    view.SetSorting(Sorting({fsfName}, sdAscending));
-    ASSERT_TRUE(view.IsWatching());
-    ASSERT_NE(view.FindFileByName("keep.txt"), nullptr);
-    // The watcher's first read starts a moment after the watch is added, and the system reports only
-    // what comes after it: a probe file shows when the view hears.
-    bool hears = false;
-    for (int i = 0; i < 25 && !hears; ++i)
-    {
-        write("probe" + std::to_string(i), "");
-        hears = PumpUntil([&] { return view.FindFileByName("probe" + std::to_string(i)) != nullptr; }, 1);
-        ::DeleteFileA((folder + "probe" + std::to_string(i)).c_str());
     }
-    ASSERT_TRUE(hears);
-    ASSERT_TRUE(PumpUntil([&] { return view.Files().Count() == 2 && view.PendingChangesCount() == 0; }));
-    // The probe's late events may find it gone, which asks for a reload: let them pass first.
-    PumpUntil([] { return false; }, 1);
+    // The view of the folder, with "keep.txt" in it, once the watcher reports to it.
+    THeadlessView& WatchingView()
+    {
+        Write("keep.txt", "1");
+        THeadlessView& view = TFileView::CreateNew<THeadlessView>(m_form, local, folder);
+        view.SetSorting(Sorting({fsfName}, sdAscending));
+        EXPECT_TRUE(view.IsWatching());
+        EXPECT_NE(view.FindFileByName("keep.txt"), nullptr);
+        // The watcher's first read starts a moment after the watch is added, and the system reports only
+        // what comes after it: a probe file shows when the view hears.
+        bool hears = false;
+        for (int i = 0; i < 25 && !hears; ++i)
+        {
+            Write("probe" + std::to_string(i), "");
+            hears = PumpUntil([&] { return view.FindFileByName("probe" + std::to_string(i)) != nullptr; }, 1);
+            ::DeleteFileA((folder + "probe" + std::to_string(i)).c_str());
+        }
+        EXPECT_TRUE(hears);
+        EXPECT_TRUE(PumpUntil([&] { return view.Files().Count() == 2 && view.PendingChangesCount() == 0; }));
+        // The probe's late events may find it gone, which asks for a reload: let them pass first.
+        PumpUntil([] { return false; }, 1);
+        return view;
+    }
+
+    std::string folder;
+    const IFileSourceRef local{filesources::TFileSystemFileSource::GetSharedInstance().Get()};
+};
+
+// The real watcher: changes made on disk reach the shown list in place, without a reload.
+TEST_F(WatchedFolderGui, ChangesInAWatchedFolderReachTheListInPlace)
+{
+    THeadlessView& view = WatchingView();
     const int loaded = view.listsLoaded;
+    const auto write = [this](const std::string& name, const std::string& text) { Write(name, text); };
 
     write("new.txt", "");
     ASSERT_TRUE(PumpUntil([&] { return view.FindFileByName("new.txt") != nullptr; }));
@@ -362,7 +386,44 @@ TEST_F(LiveUpdatesGui, ChangesInAWatchedFolderReachTheListInPlace)
     EXPECT_EQ(Names(view.Files()), (std::vector<std::string>{"..", "renamed.txt"}));
     m_form.DestroyComponent(view);
     EXPECT_FALSE(filesources::TFileSystemWatcher::IsRunning());
-    std::filesystem::remove_all(folder);
+}
+
+// A file operation reloads the folders it changed when it ends: a folder the watcher covers takes the
+// watcher's reports of the same changes instead, and is not listed again; a folder above it still is.
+TEST_F(WatchedFolderGui, AFileOperationInAWatchedFolderUpdatesTheViewWithoutAReload)
+{
+    THeadlessView& view = WatchingView();
+    const int loaded = view.listsLoaded;
+    const std::unique_ptr<filesources::TFileSourceOperation> makeFolder =
+        local->CreateCreateDirectoryOperation(folder, "made");
+    ASSERT_NE(makeFolder, nullptr);
+    makeFolder->Execute();
+    ASSERT_EQ(makeFolder->GetResult(), filesources::fsorFinished);
+    ASSERT_TRUE(PumpUntil([&] { return view.FindFileByName("made") != nullptr; }));
+
+    filesources::TFiles doomed(folder);
+    doomed.Add(filesources::TFileSystemFileSource::CreateFileFromDisk(folder + "keep.txt"));
+    const std::unique_ptr<filesources::TFileSourceOperation> remove = local->CreateDeleteOperation(doomed);
+    ASSERT_NE(remove, nullptr);
+    remove->Execute();
+    ASSERT_EQ(remove->GetResult(), filesources::fsorFinished);
+    ASSERT_TRUE(PumpUntil([&] { return view.FindFileByName("keep.txt") == nullptr; }));
+    PumpUntil([] { return false; }, 1);
+    EXPECT_EQ(view.listsLoaded, loaded);
+    EXPECT_EQ(Names(view.Files()), (std::vector<std::string>{"..", "made"}));
+
+    // What the watcher does not see still reloads: a folder above the shown one.
+    std::string parent = folder.substr(0, folder.size() - 1);
+    parent = parent.substr(0, parent.find_last_of('\\') + 1);
+    const int listedBefore = view.listsLoaded;
+    local->Reload({parent});
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded == listedBefore + 1; }));
+    // Nor does it see the folders below, which a flat view shows.
+    view.SetFlatView(true);
+    const int flatBefore = view.listsLoaded;
+    local->Reload({folder});
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded == flatBefore + 1; }));
+    m_form.DestroyComponent(view);
 }
 
 } // namespace

@@ -290,4 +290,74 @@ TEST(BufferSearchTest, Utf16MatchesOnlyWholeUnits)
               0);
 }
 
+// Forwards the searches look only at the places where the needle's first (and last) byte or unit could
+// match, sixteen bytes at a time: a match at any offset of those blocks, after near misses, in text that
+// ends anywhere, is the first one found; a needle cut off by the end is none.
+TEST(BufferSearchTest, ForwardSearchesFindTheFirstMatchAtEveryOffsetAfterNearMisses)
+{
+    const std::string nearMisses = "needlx Needl eedle ";
+    struct Case
+    {
+        const char* what;
+        std::string placed;  // in the text
+        std::string pattern; // searched for
+    };
+    const Case byteCases[] = {{"exact", "needle", "needle"}, {"ASCII caseless", "NeEdLe", "nEeDlE"}};
+    const Case utf8Cases[] = {{"ASCII", "NEEDLE", "needle"},
+                              {"Kelvin sign",
+                               "\xE2\x84\xAA"
+                               "ey",
+                               "KEY"},
+                              {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xBF\xD0\xA0\xD0\x98"},
+                              {"after a near miss beyond ASCII",
+                               "ne\xC3\xA9"
+                               "dle",
+                               "NE\xC3\x89"
+                               "DLE"}};
+    for (size_t at = 0; at < 48; ++at)
+        for (size_t tail : {size_t{0}, size_t{1}, size_t{17}})
+        {
+            const auto textWith = [&](const std::string& placed)
+            {
+                std::string text;
+                while (text.size() < at)
+                    text += nearMisses;
+                text.resize(at);
+                return text + placed + nearMisses.substr(0, tail);
+            };
+            for (const Case& c : byteCases)
+            {
+                const std::string text = textWith(c.placed);
+                const bool exact = c.placed == c.pattern;
+                EXPECT_EQ(FindInBuffer(Bytes(text), Size(text), 0, c.pattern, exact, kForward),
+                          static_cast<int64_t>(at))
+                    << c.what << " at " << at;
+                const std::string cut = text.substr(0, at + c.placed.size() - 1);
+                EXPECT_EQ(FindInBuffer(Bytes(cut), Size(cut), 0, c.pattern, exact, kForward), -1) << c.what << " cut";
+            }
+            for (const Case& c : utf8Cases)
+            {
+                const std::string text = textWith(c.placed);
+                EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), 0, c.pattern, kForward),
+                          static_cast<int64_t>(at))
+                    << c.what << " at " << at << " with " << tail << " after";
+                const std::string cut = text.substr(0, at + c.placed.size() - 1);
+                EXPECT_EQ(FindInMultiByteText(Bytes(cut), Size(cut), 0, c.pattern, kForward), -1) << c.what << " cut";
+            }
+            for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian})
+            {
+                std::u16string units = u"ab\u0420c\u041F\u0440";
+                units.resize(at, u'x');
+                const std::string text = Utf16Bytes(units + u"\u041F\u0420\u0418" + u"xyz", order);
+                const std::string pattern = Utf16Bytes(u"\u043F\u0440\u0438", order);
+                EXPECT_EQ(FindInUtf16Text(Bytes(text), Size(text), 0, pattern, kForward, order),
+                          static_cast<int64_t>(2 * at))
+                    << "UTF-16 at unit " << at;
+                EXPECT_EQ(FindInUtf16Text(Bytes(text), Size(text), 2 * static_cast<int64_t>(at) + 1, pattern, kForward,
+                                          order),
+                          -1);
+            }
+        }
+}
+
 } // namespace

@@ -239,9 +239,8 @@ TEST(HarnessTest, ComplexScriptsAndEmojiFallBackToOtherFonts)
     for (const bool bold : {false, true})
         for (const Case& c : cases)
         {
-            // Wine's Uniscribe names no fallback face for a character beyond the BMP (its script item
-            // has no tag), so the emoji stays one box there.
-            if (!wine || c.text[1] == 0)
+            // A character beyond the BMP makes a script item without a tag: Wine's Uniscribe finds its
+            // fallback face under the value "0" (scripts/wine-font-links).
             {
                 EXPECT_NE(DrawnInMessageFont(c.text, bold, Drawing::EditControl),
                           DrawnInMessageFont(c.box, bold, Drawing::EditControl))

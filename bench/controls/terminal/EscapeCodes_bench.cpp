@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace controls;
@@ -36,6 +37,7 @@ void Measure(const char* name, const std::string& text)
 {
     double best = 0;
     double bestYardstick = 0;
+    double bestRuns = 0;
     size_t characters = 0;
     size_t codes = 0;
     for (int round = 0; round < 3; ++round)
@@ -60,8 +62,46 @@ void Measure(const char* name, const std::string& text)
                                             break;
                                         }
                                     });
-        if (bytes != text.size())
-            return;
+        // As the control feeds it: each run of plain text and of a sequence's parameters taken at once, the
+        // rest a character at a time.
+        TEscapeCodesVT100 runParser;
+        size_t runCharacters = 0;
+        size_t runCodes = 0;
+        const auto runStart = std::chrono::steady_clock::now();
+        for (size_t at = 0; at < text.size();)
+        {
+            if (const size_t taken = runParser.TakeSequenceRun(std::string_view(text).substr(at)); taken > 0)
+            {
+                at += taken;
+                continue;
+            }
+            if (const size_t run = runParser.PlainRun(std::string_view(text).substr(at)); run > 0)
+            {
+                for (const size_t end = at + run; at < end; at += CharacterLength(static_cast<unsigned char>(text[at])))
+                    ++runCharacters;
+                continue;
+            }
+            const size_t length = CharacterLength(static_cast<unsigned char>(text[at]));
+            const TEscapeResult result = runParser.ProcessChar(TUTF8Char(std::string_view(text).substr(at, length)));
+            at += length;
+            if (result == TEscapeResult::erChar)
+                ++runCharacters;
+            else if (result == TEscapeResult::erCode)
+            {
+                ++runCodes;
+                runParser.Params().Clear();
+            }
+        }
+        const double runs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count();
+        if (bytes != text.size() || runCharacters != characters || runCodes != codes)
+        {
+            std::printf("%s: %zu characters and %zu codes in runs against %zu and %zu one by one: the timing is void\n",
+                        name, runCharacters, runCodes, characters, codes);
+            std::exit(1);
+        }
+        if (round == 0 || runs < bestRuns)
+            bestRuns = runs;
         if (round == 0 || parsing < best)
             best = parsing;
         if (round == 0 || yardstick < bestYardstick)
@@ -69,6 +109,8 @@ void Measure(const char* name, const std::string& text)
     }
     std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (%zu characters, %zu codes)\n", name, best,
                 bestYardstick, best / bestYardstick, characters, codes);
+    std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (plain runs and parameters taken at once)\n", "",
+                bestRuns, bestYardstick, bestRuns / bestYardstick);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Pages through a draw grid of 100,000 rows from the top to the end, as Page Down on the scroll bar
-// does, with each page painted before the next (UpdateWindow), in a 1920 x 1080 form with the native
-// header. Prints the time per page, painting and the copy to the screen included, then the drawing
-// alone (the same pages into a bitmap), the cost of one scroll bar update and, as the floor, what
-// showing a plain window of the same size costs per page.
+// does, with each page painted before the next (UpdateWindow), in a 1920 x 1080 form (the screen's size
+// where it is smaller) with the native header; every cell shown must have been drawn. Prints the time per page,
+// painting and the copy to the screen included, then the drawing alone (the same pages into a bitmap), the cost of one
+// scroll bar update and, as the floor, what showing a plain window of the same size costs per page.
 //   grid_scroll_bench.exe [<rows>] [--double-buffered]
 #include "platform/framework/Application.h"
 #include "platform/framework/Form.h"
@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,10 @@ int main(int argc, char** argv)
     application.Initialize();
     Form& form = application.CreateForm<Form>();
     form.SetBorderStyle(BorderStyle::None);
-    form.SetBounds(0, 0, 1920, 1080);
+    // No larger than the screen: the system paints nothing of a window beyond it.
+    const int width = std::min(1920, ::GetSystemMetrics(SM_CXSCREEN));
+    const int height = std::min(1080, ::GetSystemMetrics(SM_CYSCREEN));
+    form.SetBounds(0, 0, width, height);
     DrawGrid& grid = form.Add<DrawGrid>();
     grid.SetAlign(Align::Client);
     grid.SetFixedCols(0);
@@ -148,6 +152,13 @@ int main(int argc, char** argv)
     std::printf("%d pages to the end in %.1f ms: %.3f ms a page, %lld cells drawn (%.0f a page)\n", pages, ms,
                 pages ? ms / pages : 0.0, cells, pages ? static_cast<double>(cells) / pages : 0.0);
     std::printf("drawing alone (into a bitmap): %.3f ms a page\n", pages ? drawMs / pages : 0.0);
+    // Every page shows its rows in all five columns: fewer cells drawn would time a part of the page.
+    const long long expected = static_cast<long long>(pages) * grid.VisibleRowCount() * 5;
+    if (cells < expected)
+    {
+        std::printf("%lld cells drawn where %lld were shown: the timing is void\n", cells, expected);
+        return 1;
+    }
     // What the scroll bar costs on its own: one update a page, drawn by the theme.
     const auto barStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i)
@@ -161,7 +172,10 @@ int main(int argc, char** argv)
     const double barMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - barStart).count() / 100;
     std::printf("scroll bar update alone: %.3f ms\n", barMs);
-    std::printf("a plain window of the same size filled and shown: %.3f ms a page (the system's floor)\n",
-                ShowPagesOfAPlainWindow(grid.ClientWidth(), grid.ClientHeight(), pages));
+    const double floor = ShowPagesOfAPlainWindow(grid.ClientWidth(), grid.ClientHeight(), pages);
+    std::printf("a plain window of the same size filled and shown: %.3f ms a page (the system's floor)\n", floor);
+    std::printf("screen %dx%d: page / floor %.2f, drawing alone / floor %.2f\n", ::GetSystemMetrics(SM_CXSCREEN),
+                ::GetSystemMetrics(SM_CYSCREEN), pages && floor > 0 ? ms / pages / floor : 0.0,
+                pages && floor > 0 ? drawMs / pages / floor : 0.0);
     return 0;
 }

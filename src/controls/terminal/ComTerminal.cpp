@@ -18,11 +18,6 @@ using TEscapeCode::ecAppCursorDown, TEscapeCode::ecAppCursorEnd, TEscapeCode::ec
 
 constexpr TColor kBlack = framework::Rgb(0, 0, 0);
 
-size_t CharacterLength(unsigned char lead) noexcept
-{
-    return lead < 192 ? 1 : lead < 224 ? 2 : lead < 240 ? 3 : lead < 248 ? 4 : 1;
-}
-
 int ClampToInt(int64_t value, int low, int high) noexcept
 {
     return static_cast<int>(std::clamp<int64_t>(value, low, std::max(low, high)));
@@ -320,11 +315,26 @@ void TComTerminal::ReceiveText(std::string_view view)
 {
     for (size_t at = 0; at < view.size();)
     {
-        const size_t length = CharacterLength(static_cast<unsigned char>(view[at]));
+        const size_t length = Utf8CharacterLength(static_cast<unsigned char>(view[at]));
         if (at + length > view.size())
         {
             m_partial.assign(view.substr(at));
             break;
+        }
+        if (m_escapeCodes)
+        {
+            if (const size_t taken = m_escapeCodes->TakeSequenceRun(view.substr(at)); taken > 0)
+            {
+                at += taken;
+                continue;
+            }
+            if (const size_t run = m_escapeCodes->PlainRun(view.substr(at)); run > 0)
+            {
+                for (const size_t end = at + run; at < end;
+                     at += Utf8CharacterLength(static_cast<unsigned char>(view[at])))
+                    PutPrintable(TUTF8Char(view.substr(at, Utf8CharacterLength(static_cast<unsigned char>(view[at])))));
+                continue;
+            }
         }
         const TUTF8Char ch(view.substr(at, length));
         at += length;

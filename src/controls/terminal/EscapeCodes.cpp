@@ -35,10 +35,11 @@ char32_t CodeOf(const TUTF8Char& ch) noexcept
     return ch.IsEmpty() ? 0 : rtl::DecodeUtf8(ch.View()).codePoint;
 }
 
-// The parameter text of a control sequence split at ";", empty parameters dropped.
-rtl::TStringList SplitParameters(std::string_view text)
+// The parameter text of a control sequence split at ";", empty parameters dropped, into `params` (whose
+// room is kept from one sequence to the next).
+void SplitParameters(std::string_view text, rtl::TStringList& params)
 {
-    rtl::TStringList params;
+    params.Clear();
     size_t start = 0;
     while (start <= text.size())
     {
@@ -47,7 +48,6 @@ rtl::TStringList SplitParameters(std::string_view text)
             params.Add(std::string(text.substr(start, end - start)));
         start = end + 1;
     }
-    return params;
 }
 
 } // namespace
@@ -64,6 +64,31 @@ int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
         return 1;
     return value;
+}
+
+size_t TEscapeCodes::PlainRun(std::string_view text) const noexcept
+{
+    if (m_inSequence)
+        return 0;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80)
+        {
+            // ESC and the other controls are ProcessChar's (and PutChar's) to take.
+            if (lead < 0x20)
+                break;
+            ++at;
+            continue;
+        }
+        // The bytes after a lead go with it whatever they are, as the receiver splits characters.
+        const size_t length = Utf8CharacterLength(lead);
+        if (at + length > text.size())
+            break;
+        at += length;
+    }
+    return at;
 }
 
 bool TEscapeCodes::TakeOutsideSequence(const TUTF8Char& ch, TEscapeResult& result)
@@ -114,6 +139,30 @@ TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
     m_controlSequence = false;
     m_osCommand = false;
     return TEscapeResult::erCode;
+}
+
+size_t TEscapeCodesVT100::TakeSequenceRun(std::string_view text)
+{
+    // Only a letter ends a control sequence: its parameters are appended together, up to the length at
+    // which ProcessChar cuts the sequence off.
+    if (!m_inSequence || !m_controlSequence)
+        return 0;
+    size_t at = 0;
+    int characters = 0;
+    while (at < text.size())
+    {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if ((lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z'))
+            break;
+        const size_t length = Utf8CharacterLength(lead);
+        if (at + length > text.size() || m_data.size() + at + length > kMaxSequenceLength)
+            break;
+        at += length;
+        ++characters;
+    }
+    m_data.append(text.substr(0, at));
+    m_sequenceChars += characters;
+    return at;
 }
 
 TEscapeCode TEscapeCodesVT100::DecodeEscape()
@@ -190,7 +239,8 @@ TEscapeCode TEscapeCodesVT100::DecodeControlSequence(const TUTF8Char& last)
     // Only the final letter decides, so a long sequence costs one split, not one a character.
     if (!IsAsciiLetter(last))
         return ecNotCompleted;
-    rtl::TStringList params = SplitParameters(std::string_view(m_data).substr(1, m_data.size() - 2));
+    rtl::TStringList& params = m_params;
+    SplitParameters(std::string_view(m_data).substr(1, m_data.size() - 2), params);
     const std::string first = params.IsEmpty() ? std::string() : params[0];
     TEscapeCode code = ecUnknown;
     bool dropParameters = false;
@@ -315,7 +365,6 @@ TEscapeCode TEscapeCodesVT100::DecodeControlSequence(const TUTF8Char& last)
     }
     if (dropParameters)
         params.Clear();
-    m_params = params;
     return code;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace controls
 {
@@ -105,6 +106,14 @@ public:
     // Feeds one UTF-8 character. After erCode the caller reads Code(), Params() and Data() and clears
     // Params() once it has acted on them.
     virtual TEscapeResult ProcessChar(const TUTF8Char& ch) = 0;
+    // Outside a sequence, how many bytes at the start of `text` are whole characters that ProcessChar
+    // would each answer erChar for without a control among them (0 inside a sequence): the caller shows
+    // such a run itself, without a call a character.
+    size_t PlainRun(std::string_view text) const noexcept;
+    // Inside a sequence, takes the whole characters at the start of `text` that can only extend it (none
+    // ends it or makes it too long) and answers how many bytes they are: 0 where the next character is
+    // for ProcessChar.
+    virtual size_t TakeSequenceRun(std::string_view /*text*/) { return 0; }
     // The bytes to send for `code`; without `params` every parameter counts as 1. Empty for a code
     // that has no encoding.
     virtual std::string EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const = 0;
@@ -138,6 +147,7 @@ class TEscapeCodesVT100 final : public TEscapeCodes
 {
 public:
     TEscapeResult ProcessChar(const TUTF8Char& ch) override;
+    size_t TakeSequenceRun(std::string_view text) override;
     std::string EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const override;
 
 private:

@@ -34,4 +34,11 @@ struct TUTF8Char
 };
 static_assert(sizeof(TUTF8Char) == 8);
 
+// How many bytes the character that `lead` starts takes, as the terminal splits what it receives (a
+// byte that starts none is one character of its own).
+constexpr size_t Utf8CharacterLength(unsigned char lead) noexcept
+{
+    return lead < 192 ? 1 : lead < 224 ? 2 : lead < 240 ? 3 : lead < 248 ? 4 : 1;
+}
+
 } // namespace controls

@@ -1,5 +1,7 @@
 #include "platform/framework/Canvas.h"
 
+#include "platform/framework/FallbackText.h"
+#include "platform/framework/Text.h"
 #include "platform/framework/Wide.h"
 
 #include <algorithm>
@@ -242,7 +244,7 @@ void Canvas::SelectPen()
 void Canvas::TextOut(int x, int y, std::string_view text)
 {
     const std::wstring wide = Widen(text);
-    ::TextOutW(m_dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    DrawTextLine(m_dc, x, y, 0, nullptr, wide);
 }
 
 namespace
@@ -278,12 +280,66 @@ UINT DrawTextFlags(unsigned format)
     return flags;
 }
 
+// The longest start of `line` that fits in `width` with an ellipsis after it, measured as drawn.
+std::wstring FitWithEllipsis(HDC dc, std::wstring_view line, int width)
+{
+    const auto withEllipsis = [line](size_t units) { return std::wstring(line.substr(0, units)) + L"\x2026"; };
+    size_t fits = 0;
+    size_t low = 1;
+    size_t high = line.size();
+    while (low <= high)
+    {
+        size_t middle = low + (high - low) / 2;
+        // Never half of a surrogate pair.
+        if (middle < line.size() && IS_LOW_SURROGATE(line[middle]))
+            --middle;
+        if (middle == 0 || middle <= fits)
+            break;
+        if (TextLineExtent(dc, withEllipsis(middle)).cx <= width)
+        {
+            fits = middle;
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle - 1;
+        }
+    }
+    return withEllipsis(fits);
+}
+
 } // namespace
 
 int Canvas::TextRect(const Rect& rect, std::string_view text, unsigned format)
 {
     const std::wstring wide = Widen(text);
     RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    // DrawTextW draws through ExtTextOutW: a single line whose font lacks glyphs is placed here and drawn
+    // with fallback, its ampersands hidden and its end cut off as DrawTextW would. Underlined accelerators,
+    // path ellipses, tabs and wrapping stay DrawTextW's.
+    constexpr unsigned kDrawTextOnly = TextWordBreak | TextPathEllipsis | TextExpandTabs;
+    const bool prefixed = !(format & TextNoPrefix) && wide.find(L'&') != std::wstring::npos;
+    if ((format & TextSingleLine) && !(format & kDrawTextOnly) && (!prefixed || (format & TextHidePrefix)) &&
+        !FontHasGlyphs(m_dc, wide))
+    {
+        std::wstring line = prefixed ? Widen(StripAccelerator(text)) : wide;
+        SIZE size = TextLineExtent(m_dc, line);
+        if ((format & TextEndEllipsis) && size.cx > r.right - r.left)
+        {
+            line = FitWithEllipsis(m_dc, line, r.right - r.left);
+            size = TextLineExtent(m_dc, line);
+        }
+        const int x = (format & TextRight)    ? r.right - size.cx
+                      : (format & TextCenter) ? (r.left + r.right - size.cx) / 2
+                                              : r.left;
+        const int y = (format & TextBottom)    ? r.bottom - size.cy
+                      : (format & TextVCenter) ? (r.top + r.bottom - size.cy) / 2
+                                               : r.top;
+        const UINT oldAlign = ::SetTextAlign(m_dc, TA_LEFT | TA_TOP);
+        DrawTextLine(m_dc, x, y, ETO_CLIPPED, &r, line);
+        ::SetTextAlign(m_dc, oldAlign);
+        return size.cy;
+    }
     return ::DrawTextW(m_dc, wide.c_str(), static_cast<int>(wide.size()), &r, DrawTextFlags(format));
 }
 
@@ -344,8 +400,7 @@ int Canvas::RightOverhang(std::wstring_view text, unsigned format) const
 Size Canvas::TextExtent(std::string_view text)
 {
     const std::wstring wide = Widen(text);
-    SIZE size{};
-    ::GetTextExtentPoint32W(m_dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SIZE size = TextLineExtent(m_dc, wide);
     if (wide.empty())
     {
         TEXTMETRICW metrics{};

@@ -1,5 +1,6 @@
 #include "platform/framework/Grids.h"
 
+#include "platform/framework/FallbackText.h"
 #include "platform/framework/Wide.h"
 
 #include <windowsx.h>
@@ -898,7 +899,7 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
     }
     // The canvas aligns left and top; only the other alignments change it and put it back.
     const UINT oldAlign = align == TA_LEFT ? TA_LEFT : ::SetTextAlign(dc, align | TA_TOP);
-    ::ExtTextOutW(dc, x, y, ETO_CLIPPED, &clip, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    DrawTextLine(dc, x, y, ETO_CLIPPED, &clip, wide);
     if (align != TA_LEFT)
         ::SetTextAlign(dc, oldAlign);
 }

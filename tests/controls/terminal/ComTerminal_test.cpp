@@ -538,6 +538,32 @@ std::string TopLikeStream()
     return stream;
 }
 
+// Runs of plain text go to the screen at once: received whole, a byte at a time or cut inside a character
+// and a sequence, the same output leaves the same cells and tells every character once, in order.
+TEST(ComTerminal, TextShowsTheSameHoweverTheShellsOutputIsCut)
+{
+    const std::string output = "\x1b[?25l12/27/2026  <DIR>\x1b[K\x1b[9Csystem32 \xC3\xA9\xE4\xB8\x80\x1b[?25h\r\n"
+                               "\x1b[1;32mZ:\\>\x1b[0m dir\xC3\x1b[m\r\n" +
+                               Repeat('w', 85) + "\n\xF0\x9F\x98\x80 end";
+    Terminal whole;
+    whole.Receive(output);
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{7}})
+    {
+        Terminal cut;
+        for (size_t at = 0; at < output.size(); at += piece)
+            cut.Receive(std::string_view(output).substr(at, piece));
+        for (int row = 1; row <= 6; ++row)
+        {
+            EXPECT_EQ(cut.Row(row), whole.Row(row)) << "row " << row << " in pieces of " << piece;
+            for (int column = 1; column <= 12; ++column)
+                EXPECT_EQ(cut.Cell(column, row).FrontColor, whole.Cell(column, row).FrontColor);
+        }
+        EXPECT_EQ(cut.chars, whole.chars) << piece;
+    }
+    EXPECT_EQ(whole.Row(1).substr(0, 17), "12/27/2026  <DIR>");
+    EXPECT_EQ(whole.chars.substr(whole.chars.size() - 4), " end");
+}
+
 TEST(ComTerminal, TopEndsOnTheScreensLastRowAndLeavesTheScrollBack)
 {
     Terminal t;

@@ -203,6 +203,58 @@ TEST(EscapeCodes, OrdinaryCharactersPassThrough)
     EXPECT_EQ(Lines(parser.Params()), std::vector<std::string>{"\xC3\xA9"});
 }
 
+// Outside a sequence a run of whole characters without a control is the caller's to show at once: what
+// ProcessChar would answer erChar for, character by character, and no more.
+TEST(EscapeCodes, PlainRunsEndAtControlsSequencesAndCutCharacters)
+{
+    const std::pair<std::string_view, size_t> cases[] = {
+        {"abc\x1b[1m", 3},  {"\r\nabc", 0}, {"name \xC3\xA9\xE4\xB8\x80\n", 10}, {"ab\xE4\xB8", 2}, {"\xC3\x1b[m\n", 4},
+        {"\x7F\xFFz\a", 3}, {"", 0}};
+    for (const Emulation emulation : {Emulation::VT100, Emulation::VT52})
+    {
+        const auto parser = MakeParser(emulation);
+        for (const auto& [text, run] : cases)
+            EXPECT_EQ(parser->PlainRun(text), run) << text;
+        parser->ProcessChar(Byte('\x1b'));
+        EXPECT_EQ(parser->PlainRun("abc"), 0u) << "inside a sequence";
+    }
+}
+
+// A control sequence's parameters taken at once end where a letter ends it, and where the sequence
+// becomes too long ProcessChar still cuts it off at the same character as when fed one at a time.
+TEST(EscapeCodes, ParametersTakenAtOnceEndAtTheFinalLetterAndTheLengthBound)
+{
+    TEscapeCodesVT100 parser;
+    EXPECT_EQ(parser.TakeSequenceRun("12;3m"), 0u) << "outside a sequence";
+    parser.ProcessChar(Byte('\x1b'));
+    parser.ProcessChar(Byte('['));
+    EXPECT_EQ(parser.TakeSequenceRun("12;\xC3\xA9;3mtext"), 7u);
+    ASSERT_EQ(parser.ProcessChar(Byte('m')), TEscapeResult::erCode);
+    EXPECT_EQ(parser.Code(), ecAttributes);
+    EXPECT_EQ(Lines(parser.Params()), (std::vector<std::string>{"12", "\xC3\xA9", "3"}));
+
+    const std::string runaway = "\x1b[" + std::string(5000, '7') + "Ax";
+    std::vector<std::pair<TEscapeResult, std::string>> oneByOne, inRuns;
+    TEscapeCodesVT100 byOne, byRuns;
+    for (const char c : runaway)
+        if (const TEscapeResult result = byOne.ProcessChar(Byte(c)); result != TEscapeResult::erNothing)
+            oneByOne.emplace_back(result, result == TEscapeResult::erChar ? std::string(byOne.Character().View())
+                                                                          : byOne.Data());
+    for (size_t at = 0; at < runaway.size();)
+    {
+        if (const size_t taken = byRuns.TakeSequenceRun(std::string_view(runaway).substr(at)); taken > 0)
+        {
+            at += taken;
+            continue;
+        }
+        if (const TEscapeResult result = byRuns.ProcessChar(Byte(runaway[at++])); result != TEscapeResult::erNothing)
+            inRuns.emplace_back(result, result == TEscapeResult::erChar ? std::string(byRuns.Character().View())
+                                                                        : byRuns.Data());
+    }
+    EXPECT_EQ(inRuns, oneByOne);
+    EXPECT_GE(oneByOne.size(), 2u);
+}
+
 // Feeds `text` byte by byte and tells what came out: the characters shown, and the codes.
 struct FedText
 {

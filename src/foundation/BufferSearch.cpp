@@ -240,12 +240,31 @@ int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start
     constexpr int64_t minimum = 1;
 
     LoweredText lowered;
+    const auto isContinuation = [buffer](int64_t at) { return (buffer[at] & 0xC0) == 0x80; };
     const auto search = [&](int64_t windowStart, int64_t windowLength, bool backward) -> int64_t
     {
-        LowerUtf8(
-            std::string_view(reinterpret_cast<const char*>(buffer + windowStart), static_cast<size_t>(windowLength)),
-            windowStart, lowered);
-        const size_t at = backward ? lowered.text.rfind(needle) : lowered.text.find(needle);
+        // Forwards, a window that begins or ends inside a character is widened to the whole
+        // character (at most three bytes each way), so that its pieces never count as invalid bytes a
+        // pattern could match; a hit must still start inside the window proper.
+        int64_t from = windowStart;
+        int64_t to = windowStart + windowLength;
+        if (!backward)
+        {
+            while (from > 0 && windowStart - from < 3 && isContinuation(from))
+                --from;
+            while (to < length && to - (windowStart + windowLength) < 3 && isContinuation(to))
+                ++to;
+        }
+        LowerUtf8(std::string_view(reinterpret_cast<const char*>(buffer + from), static_cast<size_t>(to - from)), from,
+                  lowered);
+        if (backward)
+        {
+            const size_t at = lowered.text.rfind(needle);
+            return at == std::string::npos ? -1 : lowered.source[at];
+        }
+        const size_t first = static_cast<size_t>(
+            std::lower_bound(lowered.source.begin(), lowered.source.end(), windowStart) - lowered.source.begin());
+        const size_t at = lowered.text.find(needle, first);
         return at == std::string::npos ? -1 : lowered.source[at];
     };
     return SearchWindows(length, start, window, overlap, minimum, direction, search);

@@ -71,6 +71,25 @@ struct LoweredText
     std::vector<int64_t> source;
 };
 
+// The lower-cased forms of the characters of one and two bytes, worked out once: the letters of most
+// European scripts, which would otherwise cost a conversion each.
+constexpr char32_t kLoweredTableSize = 0x800;
+
+const std::vector<std::string>& LoweredTwoByteCharacters()
+{
+    static const std::vector<std::string> s_table = []
+    {
+        std::vector<std::string> table(kLoweredTableSize);
+        for (char32_t c = 0x80; c < kLoweredTableSize; ++c)
+        {
+            const char bytes[2] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            table[c] = rtl::Utf8LowerCase(std::string_view(bytes, 2));
+        }
+        return table;
+    }();
+    return s_table;
+}
+
 // Full lower-casing, one character at a time so that every byte keeps its source offset.
 void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
 {
@@ -91,10 +110,14 @@ void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
             continue;
         }
         const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
-        const std::string lowered = decoded.valid ? rtl::Utf8LowerCase(text.substr(i, decoded.length))
-                                                  : std::string(decoded.length, kInvalidByteMark);
-        out.text += lowered;
-        out.source.insert(out.source.end(), lowered.size(), base + static_cast<int64_t>(i));
+        const size_t before = out.text.size();
+        if (!decoded.valid)
+            out.text.append(decoded.length, kInvalidByteMark);
+        else if (decoded.codePoint < kLoweredTableSize)
+            out.text += LoweredTwoByteCharacters()[decoded.codePoint];
+        else
+            out.text += rtl::Utf8LowerCase(text.substr(i, decoded.length));
+        out.source.insert(out.source.end(), out.text.size() - before, base + static_cast<int64_t>(i));
         i += decoded.length;
     }
 }

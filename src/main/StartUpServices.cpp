@@ -19,7 +19,9 @@
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "tools/search/ContentPlugins.h"
+#include "tools/search/ContentSearch.h"
 #include "tools/search/SearchTemplate.h"
+#include "viewer/OfficeXml.h"
 
 #include <windows.h>
 
@@ -102,6 +104,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
     fileviews::SetQuickViewServices(std::move(quickView));
+
+    // The content search finds in office documents what the viewer shows of them.
+    search::SetOfficeTextLoader(&viewer::LoadFromOffice);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -141,6 +146,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetContentModules", [] { return search::ContentModules() != nullptr; },
          "the content plug-ins come with their host"},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

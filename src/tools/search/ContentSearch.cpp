@@ -1,5 +1,6 @@
 #include "tools/search/ContentSearch.h"
 
+#include "digests/Hash.h"
 #include "foundation/CodePageConverter.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/Masks.h"
@@ -9,8 +10,6 @@
 #include "platform/rtl/Utf8Case.h"
 #include "tools/search/FindFiles.h"
 #include "tools/search/SearchRegExpr.h"
-
-#include "digests/Hash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -193,8 +192,7 @@ int64_t FindWithEncoding(const TEncoding& encoding, const uint8_t* data, int64_t
     return hit;
 }
 
-bool ReplaceWithEncoding(const TEncoding& encoding, std::string_view content, bool caseSensitive,
-                         std::string& result)
+bool ReplaceWithEncoding(const TEncoding& encoding, std::string_view content, bool caseSensitive, std::string& result)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(content.data());
     const auto length = static_cast<int64_t>(content.size());
@@ -314,8 +312,10 @@ bool TContentSearcher::FindBuffered(rtl::TStream& stream, bool caseSensitive)
         int64_t start = 0; // where a hit not yet looked for may begin
         while (!Stopped())
         {
-            const auto read = static_cast<int64_t>(ReadBlock(stream, buffer.get() + held, static_cast<size_t>(blockSize)));
-            if (read == 0)
+            const auto read =
+                static_cast<int64_t>(ReadBlock(stream, buffer.get() + held, static_cast<size_t>(blockSize)));
+            // At the end, what was held back as a cut character is searched as the file's last bytes.
+            if (read == 0 && held == 0)
                 break;
             const int64_t total = held + read;
             const bool last = read < blockSize;
@@ -381,8 +381,9 @@ bool TContentSearcher::ReplaceInFile(const std::string& name, bool caseSensitive
         return false;
     const TEncoding& encoding = m_encodings.front();
     std::string result;
-    const bool changed = regExp ? encoding.Expression && encoding.Expression->Replace(content, encoding.ReplaceBytes, result)
-                                : ReplaceWithEncoding(encoding, content, caseSensitive, result);
+    const bool changed =
+        regExp ? encoding.Expression && encoding.Expression->Replace(content, encoding.ReplaceBytes, result)
+               : ReplaceWithEncoding(encoding, content, caseSensitive, result);
     if (!changed || result == content)
         return false;
     m_files.SaveReplaced(name, result);
@@ -427,7 +428,8 @@ bool TDuplicateFinder::HashFile(const std::string& name, int64_t size, std::stri
         int64_t done = 0;
         while (done < size && !Stopped())
         {
-            const auto want = static_cast<size_t>(std::min<int64_t>(size - done, static_cast<int64_t>(m_hashBuffer.size())));
+            const auto want =
+                static_cast<size_t>(std::min<int64_t>(size - done, static_cast<int64_t>(m_hashBuffer.size())));
             const size_t n = ReadBlock(*stream, m_hashBuffer.data(), want);
             if (n > 0 && !digests::UpdateHashContext(context, m_hashBuffer.data(), static_cast<uint32_t>(n)))
                 return false;
@@ -477,8 +479,7 @@ bool TDuplicateFinder::CompareFileContents(const std::string& first, const std::
     }
 }
 
-bool TDuplicateFinder::FindDuplicate(std::string_view folder, std::string_view name, uint32_t attributes,
-                                     int64_t size)
+bool TDuplicateFinder::FindDuplicate(std::string_view folder, std::string_view name, uint32_t attributes, int64_t size)
 {
     constexpr uint32_t kDirectory = 0x10;
     constexpr uint32_t kReparsePoint = 0x400;

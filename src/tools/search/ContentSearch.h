@@ -77,8 +77,7 @@ int64_t FindWithEncoding(const TEncoding& encoding, const uint8_t* data, int64_t
                          bool caseSensitive, int64_t* hitLength = nullptr);
 
 // Every hit of the encoding's search bytes replaced by its replacement bytes; false when there was none.
-bool ReplaceWithEncoding(const TEncoding& encoding, std::string_view content, bool caseSensitive,
-                         std::string& result);
+bool ReplaceWithEncoding(const TEncoding& encoding, std::string_view content, bool caseSensitive, std::string& result);
 
 // A file mapped read-only, released with the object.
 class TMappedContent
@@ -116,8 +115,8 @@ bool IsOfficeDocument(std::string_view fileName);
 
 struct TContentSearchSettings
 {
-    bool UseMmapInSearch = false; // FileOperations/UseMmapInSearch
-    int64_t BufferSize = 524288;  // FileOperations/BufferSize
+    bool UseMmapInSearch = false;     // FileOperations/UseMmapInSearch
+    int64_t BufferSize = 524288;      // FileOperations/BufferSize
     int64_t HashBufferSize = 8388608; // FileOperations/HashBufferSize
 };
 
@@ -164,8 +163,8 @@ private:
 // One file remembered by the duplicate search.
 struct TDuplicate
 {
-    std::string Name;  // full path
-    std::string Hash;  // empty until computed
+    std::string Name; // full path
+    std::string Hash; // empty until computed
     int64_t Size = 0;
     int32_t Index = 0; // group number, 0 until its first duplicate
     int32_t Count = 0; // later files found equal to it

@@ -1,13 +1,12 @@
 // The content search's files and expressions in the program: the long-path file primitives, mapped
 // views, the safe save and PCRE2.
-#include "tools/search/ContentSearch.h"
-
 #include "foundation/ConvEncoding.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileStreamEx.h"
 #include "foundation/FileTypes.h"
 #include "foundation/RegExpr.h"
 #include "foundation/SafeSave.h"
+#include "tools/search/ContentSearch.h"
 
 namespace search
 {
@@ -78,8 +77,8 @@ class TSystemContentFiles final : public TContentFiles
 public:
     std::unique_ptr<rtl::TStream> OpenForSearch(const std::string& name) override
     {
-        return std::make_unique<foundation::TFileStreamEx>(
-            name, rtl::fmOpenRead | rtl::fmShareDenyNone | foundation::kOpenKeepAccessTime);
+        return std::make_unique<foundation::TFileStreamEx>(name, rtl::fmOpenRead | rtl::fmShareDenyNone |
+                                                                     foundation::kOpenKeepAccessTime);
     }
 
     std::unique_ptr<rtl::TStream> OpenDenyWrite(const std::string& name) override

@@ -1,6 +1,5 @@
-#include "tools/search/ContentSearch.h"
-
 #include "foundation/RegExpr.h"
+#include "tools/search/ContentSearch.h"
 
 namespace search
 {

@@ -65,10 +65,8 @@ std::vector<SearchCase> SearchCases()
         // Twelve bytes in the file for four in the text: the carry must cover the longer form.
         {"Kelvin signs", TextRecord("kkkk", "UTF-8"), kKelvin + kKelvin + kKelvin + kKelvin},
         {"Kelvin in a word", TextRecord("Kelvin", "UTF-8"), kKelvin + "ELVIN"},
-        {"UTF-16LE", TextRecord("Привет", "UTF-16LE"), foundation::ConvertTextEncoding("пРИВЕТ", "utf8", "utf16le"),
-         2},
-        {"UTF-16BE", TextRecord("Привет", "UTF-16BE"), foundation::ConvertTextEncoding("пРИВЕТ", "utf8", "utf16be"),
-         2},
+        {"UTF-16LE", TextRecord("Привет", "UTF-16LE"), foundation::ConvertTextEncoding("пРИВЕТ", "utf8", "utf16le"), 2},
+        {"UTF-16BE", TextRecord("Привет", "UTF-16BE"), foundation::ConvertTextEncoding("пРИВЕТ", "utf8", "utf16be"), 2},
         {"cp1251, caseless", TextRecord("Привет", "cp1251"),
          foundation::ConvertTextEncoding("пРИВЕТ", "utf8", "cp1251")},
         {"hexadecimal with spaces", TextRecord("de ad BE ef 00", "UTF-8", false, true),
@@ -116,8 +114,7 @@ TEST(ContentSearchTest, FindsTheTextWhereverItLies)
             for (const int64_t at : Placements(bufferSize, hitLength, fileSize, c.unit))
             {
                 FakeFiles files;
-                files.files["f"].bytes =
-                    Filler(at, encoding) + c.hit + Filler(fileSize - at - hitLength, encoding);
+                files.files["f"].bytes = Filler(at, encoding) + c.hit + Filler(fileSize - at - hitLength, encoding);
                 for (const bool mapped : {false, bufferSize < 1024})
                 {
                     TContentSearcher searcher(c.record, files, Settings(bufferSize, mapped));
@@ -149,10 +146,10 @@ TEST(ContentSearchTest, ComparesWhatTheOptionsSay)
         {"hexadecimal 61 is not A", TextRecord("61 62", "UTF-8", false, true), "xxABxx", false},
         {"hexadecimal 61 is a", TextRecord("61 62", "UTF-8", false, true), "xxabxx", true},
         {"exact case", TextRecord("Needle", "UTF-8", true), "a needle", false},
-        {"cp1252 caseless", TextRecord("Ärger", "cp1252"), foundation::ConvertTextEncoding("viel äRGER", "utf8", "cp1252"),
-         true},
-        {"UTF-16LE text is not UTF-8", TextRecord("Hi", "UTF-8"), foundation::ConvertTextEncoding("Hi", "utf8", "utf16le"),
-         false},
+        {"cp1252 caseless", TextRecord("Ärger", "cp1252"),
+         foundation::ConvertTextEncoding("viel äRGER", "utf8", "cp1252"), true},
+        {"UTF-16LE text is not UTF-8", TextRecord("Hi", "UTF-8"),
+         foundation::ConvertTextEncoding("Hi", "utf8", "utf16le"), false},
         {"a file shorter than the text", TextRecord("needle", "UTF-8"), "need", false},
         {"an empty text", TextRecord("", "UTF-8"), "anything", false},
     };
@@ -211,8 +208,7 @@ TEST(ContentSearchTest, ReportsWhatStopsASearch)
     EXPECT_FALSE(stopped.FindInFile("f", false, false));
 
     // Hexadecimal text that is not hexadecimal fails when the search is prepared.
-    EXPECT_THROW(TContentSearcher(TextRecord("4G", "UTF-8", false, true), files, Settings(64)),
-                 rtl::EConvertError);
+    EXPECT_THROW(TContentSearcher(TextRecord("4G", "UTF-8", false, true), files, Settings(64)), rtl::EConvertError);
 }
 
 TEST(ContentSearchTest, OfficeDocumentsAreSearchedInTheirText)
@@ -363,7 +359,9 @@ TEST(ContentSearchTest, FindsDuplicatesByWhatWasAsked)
         {"name and size never run together",
          DuplicateRecord(true, true, false, false),
          {},
-         {{"C:\\a", "a1", 23, false}, {"C:\\b", "a12", 3, false}, {"C:\\c", "A1", 23, true, {{"C:\\a\\a1", 1}, {"C:\\c\\A1", 1}}}}},
+         {{"C:\\a", "a1", 23, false},
+          {"C:\\b", "a12", 3, false},
+          {"C:\\c", "A1", 23, true, {{"C:\\a\\a1", 1}, {"C:\\c\\A1", 1}}}}},
         {"two empty files by size and digest",
          DuplicateRecord(false, true, true, false),
          {{"C:\\a\\e1", ""}, {"C:\\b\\e2", ""}},
@@ -371,7 +369,9 @@ TEST(ContentSearchTest, FindsDuplicatesByWhatWasAsked)
         {"by digest: equal sizes, other bytes",
          DuplicateRecord(false, true, true, false),
          {{"C:\\a\\1", "abc"}, {"C:\\a\\2", "abd"}, {"C:\\a\\3", "abd"}},
-         {{"C:\\a", "1", 3, false}, {"C:\\a", "2", 3, false}, {"C:\\a", "3", 3, true, {{"C:\\a\\2", 1}, {"C:\\a\\3", 1}}}}},
+         {{"C:\\a", "1", 3, false},
+          {"C:\\a", "2", 3, false},
+          {"C:\\a", "3", 3, true, {{"C:\\a\\2", 1}, {"C:\\a\\3", 1}}}}},
         // The unreadable first file is taken over by the next; the unreadable later one is dropped.
         {"unreadable for the digest",
          DuplicateRecord(false, true, true, false),

@@ -56,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
     }
+    // The plain-ASCII shortcut of the caseless UTF-8 search against the long way.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data());
+    const auto length = static_cast<int64_t>(content.size());
+    for (const int64_t start : {int64_t{0}, length / 3})
+        if (foundation::FindInMultiByteText(bytes, length, start, pattern, foundation::SearchDirection::Forward) !=
+            foundation::FindInMultiByteTextWindowed(bytes, length, start, pattern,
+                                                    foundation::SearchDirection::Forward))
+            std::abort();
+
     bool found = false;
     try
     {

@@ -6,6 +6,9 @@
 #include "platform/rtl/Utf8Case.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -170,6 +173,55 @@ int64_t SearchWindows(int64_t length, int64_t start, int64_t window, int64_t ove
     return end >= minimum ? search(0, end, true) : -1;
 }
 
+// How often a byte begins a candidate in ordinary text; the needle is anchored on its rarest byte.
+int ByteCommonness(char lowered)
+{
+    static constexpr std::string_view kByFrequency = " etaoinsrhldcumfpgwybvkxjqz";
+    const size_t rank = kByFrequency.find(lowered);
+    if (rank != std::string_view::npos)
+        return 100 - static_cast<int>(rank);
+    return lowered >= '0' && lowered <= '9' ? 60 : 50;
+}
+
+// The first of the two bytes in [from, end), or end: sixteen bytes a step (the C library's memchr is a
+// byte loop in some run-time libraries, and this one takes both cases of a letter in one pass).
+const uint8_t* FindEitherByte(const uint8_t* from, const uint8_t* end, uint8_t a, uint8_t b)
+{
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    const auto matches = [&](const uint8_t* at)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB));
+    };
+    // Four blocks a step while nothing is found, which is most of the time.
+    for (; end - from >= 64; from += 64)
+    {
+        const __m128i any = _mm_or_si128(_mm_or_si128(matches(from), matches(from + 16)),
+                                         _mm_or_si128(matches(from + 32), matches(from + 48)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
+    for (; end - from >= 16; from += 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB)));
+        if (mask != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < end; ++from)
+        if (*from == a || *from == b)
+            return from;
+    return end;
+}
+
+int64_t FindLoweredWindows(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle,
+                           SearchDirection direction);
+bool IsPlainAsciiNeedle(std::string_view needle);
+int64_t FindAsciiNeedle(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle);
+
 } // namespace
 
 int64_t FindInBuffer(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern, bool caseSensitive,
@@ -247,6 +299,56 @@ int64_t BoyerMooreFind(const uint8_t* buffer, int64_t length, std::string_view p
     return -1;
 }
 
+int64_t FindThroughCaseTable(const uint8_t* buffer, int64_t length, std::string_view pattern, const CaseTable& table)
+{
+    const auto m = static_cast<int64_t>(pattern.size());
+    if (m == 0 || buffer == nullptr || length < m)
+        return -1;
+    // The anchor: the rarest pattern byte that stands for at most two bytes of the text.
+    int64_t anchor = -1;
+    std::array<uint8_t, 2> anchorBytes{};
+    int anchorScore = 1000;
+    for (int64_t i = 0; i < std::min<int64_t>(m, 64); ++i)
+    {
+        const uint8_t folded = table[static_cast<uint8_t>(pattern[static_cast<size_t>(i)])];
+        std::array<uint8_t, 2> bytes{};
+        int count = 0;
+        for (int b = 0; b < 256 && count <= 2; ++b)
+            if (table[static_cast<size_t>(b)] == folded)
+            {
+                if (count < 2)
+                    bytes[static_cast<size_t>(count)] = static_cast<uint8_t>(b);
+                ++count;
+            }
+        if (count == 0 || count > 2)
+            continue;
+        if (count == 1)
+            bytes[1] = bytes[0];
+        const int score = bytes[0] < 0x80 ? ByteCommonness(rtl::AsciiLowerCase(static_cast<char>(bytes[0]))) : 10;
+        if (score < anchorScore)
+        {
+            anchorScore = score;
+            anchor = i;
+            anchorBytes = bytes;
+        }
+    }
+    if (anchor < 0)
+        return BoyerMooreFind(buffer, length, pattern, table);
+
+    const uint8_t* const end = buffer + length - m + anchor + 1; // past the last place of the anchor
+    for (const uint8_t* candidate = FindEitherByte(buffer + anchor, end, anchorBytes[0], anchorBytes[1]);
+         candidate != end; candidate = FindEitherByte(candidate + 1, end, anchorBytes[0], anchorBytes[1]))
+    {
+        const uint8_t* at = candidate - anchor;
+        int64_t i = 0;
+        while (i < m && table[at[i]] == table[static_cast<uint8_t>(pattern[static_cast<size_t>(i)])])
+            ++i;
+        if (i == m)
+            return at - buffer;
+    }
+    return -1;
+}
+
 int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                             SearchDirection direction)
 {
@@ -254,7 +356,27 @@ int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start
         return -1;
     LoweredText loweredPattern;
     LowerUtf8(pattern, 0, loweredPattern);
-    const std::string_view needle = loweredPattern.text;
+    if (direction == SearchDirection::Forward && IsPlainAsciiNeedle(loweredPattern.text))
+        return FindAsciiNeedle(buffer, length, std::max<int64_t>(start, 0), loweredPattern.text);
+    return FindLoweredWindows(buffer, length, start, loweredPattern.text, direction);
+}
+
+int64_t FindInMultiByteTextWindowed(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                                    SearchDirection direction)
+{
+    if (pattern.empty() || buffer == nullptr || length <= 0)
+        return -1;
+    LoweredText loweredPattern;
+    LowerUtf8(pattern, 0, loweredPattern);
+    return FindLoweredWindows(buffer, length, start, loweredPattern.text, direction);
+}
+
+namespace
+{
+
+int64_t FindLoweredWindows(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle,
+                           SearchDirection direction)
+{
     // A match in the text may be up to three times as long as the lower-cased pattern (one byte
     // letters whose capitals take three), so windows overlap by that much.
     const int64_t overlap = 3 * static_cast<int64_t>(needle.size());
@@ -292,6 +414,89 @@ int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start
     };
     return SearchWindows(length, start, window, overlap, minimum, direction, search);
 }
+
+// A needle that lower-casing left all ASCII, without the mark of invalid bytes: in the text only ASCII
+// letters can make it, and the few characters whose lower-case form holds one.
+bool IsPlainAsciiNeedle(std::string_view needle)
+{
+    return std::all_of(needle.begin(), needle.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != kInvalidByteMark; });
+}
+
+// The characters beyond ASCII whose lower-case form holds an ASCII letter (a test checks every code
+// point against the case table): U+0130, "i" and a combining dot, and U+212A KELVIN SIGN, "k".
+struct AsciiLoweringCharacter
+{
+    std::string_view bytes;
+    char letter;
+};
+constexpr AsciiLoweringCharacter kAsciiLoweringCharacters[] = {{"\xC4\xB0", 'i'}, {"\xE2\x84\xAA", 'k'}};
+
+const CaseTable& AsciiLowerTable()
+{
+    static const CaseTable s_table = []
+    {
+        CaseTable table{};
+        for (int b = 0; b < 256; ++b)
+            table[static_cast<size_t>(b)] = static_cast<uint8_t>(rtl::AsciiLowerCase(static_cast<char>(b)));
+        return table;
+    }();
+    return s_table;
+}
+
+// The first hit at or after `start` of an all-ASCII lower-case needle among ASCII bytes of either case,
+// wholly inside [start, end).
+int64_t FindAsciiCaseless(const uint8_t* buffer, int64_t start, int64_t end, std::string_view needle)
+{
+    const int64_t hit = FindThroughCaseTable(buffer + start, end - start, needle, AsciiLowerTable());
+    return hit < 0 ? -1 : start + hit;
+}
+
+// The plain ASCII needle through the text: between the characters that lower-case to one of its letters
+// the text's ASCII bytes alone can make a hit, so only around those the text is lowered.
+int64_t FindAsciiNeedle(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle)
+{
+    std::vector<std::string_view> special;
+    for (const AsciiLoweringCharacter& character : kAsciiLoweringCharacters)
+        if (needle.find(character.letter) != std::string_view::npos)
+            special.push_back(character.bytes);
+    static_assert(std::size(kAsciiLoweringCharacters) <= 2, "one pass finds the lead bytes of two");
+    const uint8_t leadA = special.empty() ? 0 : static_cast<uint8_t>(special.front()[0]);
+    const uint8_t leadB = special.empty() ? 0 : static_cast<uint8_t>(special.back()[0]);
+    // The next of those characters at or after `from`: its offset and length, or the end.
+    const auto nextSpecial = [&](int64_t from, int64_t& foundLength) -> int64_t
+    {
+        const uint8_t* const end = buffer + length;
+        for (const uint8_t* at = special.empty() ? end : FindEitherByte(buffer + from, end, leadA, leadB); at != end;
+             at = FindEitherByte(at + 1, end, leadA, leadB))
+            for (const std::string_view bytes : special)
+                if (static_cast<size_t>(end - at) >= bytes.size() && std::memcmp(at, bytes.data(), bytes.size()) == 0)
+                {
+                    foundLength = static_cast<int64_t>(bytes.size());
+                    return at - buffer;
+                }
+        return length;
+    };
+    const int64_t reach = 3 * static_cast<int64_t>(needle.size());
+    for (int64_t position = start; position < length;)
+    {
+        int64_t foundLength = 0;
+        const int64_t found = nextSpecial(position, foundLength);
+        if (const int64_t hit = FindAsciiCaseless(buffer, position, found, needle); hit >= 0)
+            return hit;
+        if (found == length)
+            return -1;
+        // A hit with that character in it lies within its reach on both sides.
+        const int64_t from = std::max(start, found - reach);
+        const int64_t to = std::min(length, found + foundLength + reach);
+        if (const int64_t hit = FindLoweredWindows(buffer, to, from, needle, SearchDirection::Forward); hit >= 0)
+            return hit;
+        position = found + foundLength;
+    }
+    return -1;
+}
+
+} // namespace
 
 int64_t FindInUtf16Text(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                         SearchDirection direction, ByteOrder order)

@@ -1,23 +1,27 @@
 // The content search over a large file holding the text near its end, byte-exact, cp1252 caseless and
 // UTF-8 caseless, read in blocks and mapped, beside grep on the same file in the same run; and the
 // duplicate search by size and digest over 20,000 files in 2,000 groups beside fdupes -r.
+// content-search-bench.sh makes the data, times the yardsticks and runs both builds:
 //
-//   content_search_bench [megabytes (1024)] [folder (/tmp/ravlen-content-bench)]
+//   content_search_bench <folder> [seconds of: grep -F, grep -F -i (C), grep -F -i (C.UTF-8), fdupes -r]
+//
+// Natively, without the seconds, the yardsticks are timed here.
 #include "tools/search/ContentSearch.h"
 #include "tools/search/FindFiles.h"
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -27,7 +31,17 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// POSIX files for the bench: the program's own go through the Windows primitives.
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+
+search::TContentFiles& Files()
+{
+    return search::SystemContentFiles();
+}
+#else
+constexpr char kSeparator = '/';
+
+// POSIX files for the native run: the program's own go through the Windows primitives.
 class PosixStream final : public rtl::TStream
 {
 public:
@@ -104,17 +118,40 @@ public:
     void SaveReplaced(const std::string&, std::string_view) override { throw rtl::EWriteError("read-only bench"); }
 };
 
-double TimeCommand(const std::string& command)
+search::TContentFiles& Files()
 {
+    static PosixFiles s_files;
+    return s_files;
+}
+#endif
+
+// The yardstick's seconds: given by the script, or timed here natively; negative when unknown.
+double Yardstick(const std::vector<double>& given, size_t index, const std::string& command)
+{
+    if (index < given.size())
+        return given[index];
+#ifdef _WIN32
+    (void)command;
+    return -1;
+#else
     const auto start = std::chrono::steady_clock::now();
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
-        std::printf("  (%s failed)\n", command.c_str());
+        return -1;
     return Seconds(start);
+#endif
 }
 
-void Search(const std::string& file, int64_t megabytes)
+void PrintRatio(double ours, double yardstick)
 {
-    PosixFiles files;
+    if (yardstick > 0)
+        std::printf(", yardstick %.3f s, ratio %.2f\n", yardstick, ours / yardstick);
+    else
+        std::printf(", no yardstick\n");
+}
+
+void Search(const std::string& file, const std::vector<double>& given)
+{
+    const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1048576.0;
     struct Row
     {
         const char* label;
@@ -129,9 +166,10 @@ void Search(const std::string& file, int64_t megabytes)
         {"UTF-8 caseless", "needle IN the haystack", "UTF-8", false,
          "LC_ALL=C.UTF-8 grep -F -i -c 'needle IN the haystack'"},
     };
-    for (const Row& row : rows)
+    for (size_t index = 0; index < std::size(rows); ++index)
     {
-        const double grep = TimeCommand(std::string(row.yardstick) + " '" + file + "'");
+        const Row& row = rows[index];
+        const double yardstick = Yardstick(given, index, std::string(row.yardstick) + " '" + file + "'");
         for (const bool mapped : {false, true})
         {
             search::TSearchTemplateRec record;
@@ -141,83 +179,67 @@ void Search(const std::string& file, int64_t megabytes)
             record.CaseSensitive = row.caseSensitive;
             search::TContentSearchSettings settings;
             settings.UseMmapInSearch = mapped;
-            search::TContentSearcher searcher(record, files, settings);
+            search::TContentSearcher searcher(record, Files(), settings);
             const auto start = std::chrono::steady_clock::now();
             const bool found = searcher.FindInFile(file, row.caseSensitive, false);
             const double ours = Seconds(start);
-            std::printf("%-16s %-8s %lld MiB: %.3f s (%.0f MiB/s), grep %.3f s, ratio %.2f%s\n", row.label,
-                        mapped ? "mapped" : "buffered", static_cast<long long>(megabytes), ours,
-                        static_cast<double>(megabytes) / ours, grep, ours / grep, found ? "" : " NOT FOUND");
+            std::printf("%-16s %-8s %.0f MiB: %.3f s (%.0f MiB/s)%s", row.label, mapped ? "mapped" : "buffered",
+                        megabytes, ours, megabytes / ours, found ? "" : " NOT FOUND");
+            PrintRatio(ours, yardstick);
         }
     }
 }
 
-void Duplicates(const std::string& folder)
+void Duplicates(const std::string& folder, const std::vector<double>& given)
 {
     namespace fs = std::filesystem;
-    fs::remove_all(folder);
-    std::mt19937 random(7);
-    std::vector<std::pair<std::string, int64_t>> listed;
-    for (int group = 0; group < 2000; ++group)
-    {
-        const std::string dir = folder + "/d" + std::to_string(group % 100);
-        fs::create_directories(dir);
-        std::string bytes(static_cast<size_t>(1024 + random() % 16384), '\0');
-        for (char& c : bytes)
-            c = static_cast<char>(random());
-        for (int copy = 0; copy < 10; ++copy)
+    const double yardstick = Yardstick(given, 3, "fdupes -r '" + folder + "'");
+    // The walk's own listing gives names and sizes; only contents are read in the timed part.
+    std::vector<std::pair<std::string, std::string>> names;
+    std::vector<int64_t> sizes;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
         {
-            const std::string name = "g" + std::to_string(group) + "_" + std::to_string(copy);
-            std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-            listed.emplace_back(dir + "/" + name, static_cast<int64_t>(bytes.size()));
+            names.emplace_back(entry.path().parent_path().string() + kSeparator, entry.path().filename().string());
+            sizes.push_back(static_cast<int64_t>(entry.file_size()));
         }
-    }
-    std::shuffle(listed.begin(), listed.end(), random);
-    const double fdupes = TimeCommand("fdupes -r '" + folder + "'");
-    PosixFiles files;
     search::TSearchTemplateRec record;
     record.Duplicates = true;
     record.DuplicateSize = true;
     record.DuplicateHash = true;
-    search::TDuplicateFinder finder(record, files, {});
+    search::TDuplicateFinder finder(record, Files(), {});
     int found = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& [path, size] : listed)
-    {
-        const fs::path p(path);
-        // The walk's own listing gives the size; only the content is read here.
-        found += finder.FindDuplicate(p.parent_path().string(), p.filename().string(), 0x20, size);
-    }
+    for (size_t i = 0; i < names.size(); ++i)
+        found += finder.FindDuplicate(names[i].first, names[i].second, 0x20, sizes[i]);
     const double ours = Seconds(start);
-    std::printf("duplicates by size and digest, 20,000 files: %.3f s, %d duplicates, fdupes -r %.3f s, ratio %.2f\n",
-                ours, found, fdupes, ours / fdupes);
-    fs::remove_all(folder);
+    std::printf("duplicates by size and digest, %zu files: %.3f s, %d duplicates", names.size(), ours, found);
+    PrintRatio(ours, yardstick);
+
+    // The floor: every file opened, read whole and closed once, as the digests need them.
+    std::vector<uint8_t> buffer(1 << 20);
+    const auto floorStart = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (const std::unique_ptr<rtl::TStream> stream = Files().OpenDenyWrite(names[i].first + names[i].second))
+            search::ReadBlock(*stream, buffer.data(), buffer.size());
+    const double floor = Seconds(floorStart);
+    std::printf("  bare open, read and close of the same files: %.3f s, ours / floor %.2f\n", floor, ours / floor);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int64_t megabytes = argc > 1 ? std::atoll(argv[1]) : 1024;
-    const std::string folder = argc > 2 ? argv[2] : "/tmp/ravlen-content-bench";
-    std::filesystem::create_directories(folder);
-    const std::string file = folder + "/big.txt";
+    if (argc < 2)
     {
-        // Lines of text with some non-ASCII, the text 100 bytes before the end.
-        std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, Grüße aus Köln.\n";
-        std::ofstream out(file, std::ios::binary);
-        std::string block;
-        while (block.size() < (1 << 20))
-            block += line;
-        block.resize(1 << 20);
-        for (int64_t i = 0; i < megabytes; ++i)
-            out << block;
-        out.seekp(-100, std::ios::end);
-        out << "Needle in the haystack";
+        std::fprintf(stderr, "usage: content_search_bench <folder> [grep, grep -i C, grep -i UTF-8, fdupes seconds]\n");
+        return 2;
     }
-    Search(file, megabytes);
-    std::filesystem::remove(file);
-    Duplicates(folder + "/dups");
-    std::filesystem::remove_all(folder);
+    const std::string folder = argv[1];
+    std::vector<double> given;
+    for (int i = 2; i < argc; ++i)
+        given.push_back(std::atof(argv[i]));
+    Search(folder + kSeparator + "big.txt", given);
+    Duplicates(folder + kSeparator + "dups", given);
     return 0;
 }

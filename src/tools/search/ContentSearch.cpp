@@ -6,6 +6,7 @@
 #include "foundation/Masks.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/UnicodeUtils.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 #include "tools/search/FindFiles.h"
@@ -28,6 +29,30 @@ constexpr int64_t kCompareBlock = 32768;
 // Bytes that a carried block may need before its first new byte so that a character cut by the read
 // is seen whole: a UTF-8 character has at most three bytes before its last.
 constexpr int64_t kUtf8Context = 3;
+
+const foundation::CaseTable& IdentityTable()
+{
+    static const foundation::CaseTable s_table = []
+    {
+        foundation::CaseTable table{};
+        foundation::BuildCaseFoldTable(table, {}, true);
+        return table;
+    }();
+    return s_table;
+}
+
+// ASCII letters compared as upper case, every other byte as itself.
+const foundation::CaseTable& AsciiFoldTable()
+{
+    static const foundation::CaseTable s_table = []
+    {
+        foundation::CaseTable table{};
+        for (int b = 0; b < 256; ++b)
+            table[static_cast<size_t>(b)] = static_cast<uint8_t>(rtl::AsciiUpperCase(static_cast<char>(b)));
+        return table;
+    }();
+    return s_table;
+}
 
 TOfficeTextLoader& OfficeLoaderSlot()
 {
@@ -159,7 +184,7 @@ int64_t FindWithEncoding(const TEncoding& encoding, const uint8_t* data, int64_t
     case tsmAnsi:
         if (start < length)
         {
-            hit = foundation::BoyerMooreFind(data + start, length - start, pattern, encoding.CaseTable);
+            hit = foundation::FindThroughCaseTable(data + start, length - start, pattern, encoding.CaseTable);
             if (hit >= 0)
                 hit += start;
         }
@@ -176,15 +201,14 @@ int64_t FindWithEncoding(const TEncoding& encoding, const uint8_t* data, int64_t
                                                                       : foundation::ByteOrder::BigEndian);
         break;
     case tsmBytes:
-        if (caseSensitive)
+        // The exact table and the ASCII one take the fast scan: FindInBuffer is a byte loop.
+        if (start < length)
         {
-            // The library's scan: far faster than a byte loop on long texts.
-            const std::string_view text(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-            const size_t at = pattern.empty() ? std::string_view::npos : text.find(pattern, static_cast<size_t>(start));
-            hit = at == std::string_view::npos ? -1 : static_cast<int64_t>(at);
+            hit = foundation::FindThroughCaseTable(data + start, length - start, pattern,
+                                                   caseSensitive ? IdentityTable() : AsciiFoldTable());
+            if (hit >= 0)
+                hit += start;
         }
-        else
-            hit = foundation::FindInBuffer(data, length, start, pattern, false, SearchDirection::Forward);
         break;
     }
     if (hit >= 0 && hitLength != nullptr)
@@ -293,11 +317,15 @@ bool TContentSearcher::FindBuffered(rtl::TStream& stream, bool caseSensitive)
     int64_t carryMost = 0;
     for (const TEncoding& encoding : m_encodings)
         carryMost = std::max(carryMost, encoding.LongestHit);
-    // The carried hit, the context before it and a cut character after it.
-    const int64_t capacity = blockSize + carryMost + 2 * kUtf8Context + 2;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
-    if (!buffer)
+    // Reads go to a page boundary (the system copies out of its cache far slower to an odd address);
+    // before it lies room for the carried hit, the context before it and a cut character after it.
+    constexpr int64_t kPage = 4096;
+    const int64_t front = (carryMost + 2 * kUtf8Context + 2 + kPage - 1) / kPage * kPage;
+    std::unique_ptr<uint8_t[]> storage(new (std::nothrow) uint8_t[static_cast<size_t>(front + blockSize + kPage)]);
+    if (!storage)
         return false;
+    const auto address = reinterpret_cast<uintptr_t>(storage.get());
+    uint8_t* const readAt = storage.get() + (kPage - address % kPage) % kPage + front;
     const int64_t fileSize = stream.GetSize();
     for (const TEncoding& encoding : m_encodings)
     {
@@ -308,19 +336,19 @@ bool TContentSearcher::FindBuffered(rtl::TStream& stream, bool caseSensitive)
             continue;
         const int64_t carry = std::max<int64_t>(encoding.LongestHit - 1, 0);
         stream.Seek(0, rtl::SeekOrigin::Beginning);
-        int64_t held = 0;  // bytes at the start of the buffer from the reads before
-        int64_t start = 0; // where a hit not yet looked for may begin
+        int64_t held = 0;  // bytes just before readAt from the reads before
+        int64_t start = 0; // where a hit not yet looked for may begin, counted from readAt - held
         while (!Stopped())
         {
-            const auto read =
-                static_cast<int64_t>(ReadBlock(stream, buffer.get() + held, static_cast<size_t>(blockSize)));
+            const auto read = static_cast<int64_t>(ReadBlock(stream, readAt, static_cast<size_t>(blockSize)));
+            uint8_t* const data = readAt - held;
             // At the end, what was held back as a cut character is searched as the file's last bytes.
             if (read == 0 && held == 0)
                 break;
             const int64_t total = held + read;
             const bool last = read < blockSize;
-            const int64_t end = last ? total : WholeCharactersEnd(encoding.Mode, buffer.get(), total);
-            if (FindWithEncoding(encoding, buffer.get(), end, start, caseSensitive) >= 0)
+            const int64_t end = last ? total : WholeCharactersEnd(encoding.Mode, data, total);
+            if (FindWithEncoding(encoding, data, end, start, caseSensitive) >= 0)
                 return true;
             if (last)
                 break;
@@ -332,8 +360,8 @@ bool TContentSearcher::FindBuffered(rtl::TStream& stream, bool caseSensitive)
                 keep = std::max<int64_t>(next - kUtf8Context, 0);
             else if (encoding.Mode == tsmUtf16le || encoding.Mode == tsmUtf16be)
                 keep = next & ~int64_t{1};
-            std::memmove(buffer.get(), buffer.get() + keep, static_cast<size_t>(total - keep));
             held = total - keep;
+            std::memmove(readAt - held, data + keep, static_cast<size_t>(held));
             start = next - keep;
         }
     }

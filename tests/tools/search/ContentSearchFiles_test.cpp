@@ -6,6 +6,8 @@
 #include "tools/search/ContentSearch.h"
 #include "tools/search/FindFiles.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -91,6 +93,26 @@ TEST(ContentSearchFilesTest, FindsTextInAFileMadeByIconv)
         TContentSearcher searcher(record, SystemContentFiles(), settings);
         EXPECT_TRUE(searcher.FindInFile(name, false, false)) << (mapped ? "mapped" : "read");
     }
+}
+
+TEST(ContentSearchFilesTest, AFileThatCannotBeMappedIsRead)
+{
+    TestFolder folder;
+    const std::string name = folder / "held.txt";
+    WriteFileBytes(name, std::string(300000, '-') + "Needle");
+    // The mapping opens the file for itself alone; another reader holding it open refuses that, not a
+    // search that shares the file with everyone.
+    const HANDLE other = ::CreateFileW(testing_support::Wide(name).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SystemContentFiles().MapReadOnly(name), nullptr);
+    TContentSearchSettings settings;
+    settings.UseMmapInSearch = true;
+    TContentSearcher searcher(ReplaceRecord("needle", "", "UTF-8", false), SystemContentFiles(), settings);
+    EXPECT_TRUE(searcher.FindInFile(name, false, false));
+    ::CloseHandle(other);
+    EXPECT_NE(SystemContentFiles().MapReadOnly(name), nullptr);
+    EXPECT_TRUE(searcher.FindInFile(name, false, false));
 }
 
 TEST(ContentSearchFilesTest, DuplicatesOfRealFiles)

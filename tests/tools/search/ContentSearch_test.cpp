@@ -417,6 +417,11 @@ TEST(ContentSearchTest, DuplicatesNeedTheWholeComparison)
                             [&stop] { return stop; });
     EXPECT_TRUE(finder.CompareFileContents("C:\\a\\f", "C:\\b\\f", 100000));
     EXPECT_FALSE(finder.CompareFileContents("C:\\a\\f", "C:\\missing", 100000));
+    // Shrunk to one block since it was listed: the buffers still hold that block's equal bytes.
+    files.files["C:\\c\\f"].bytes = std::string(32768, 'q');
+    files.files["C:\\d\\f"].bytes = std::string(40000, 'q');
+    EXPECT_FALSE(finder.CompareFileContents("C:\\d\\f", "C:\\c\\f", 40000));
+    EXPECT_FALSE(finder.CompareFileContents("C:\\c\\f", "C:\\d\\f", 40000));
     files.files["C:\\b\\f"].failAt = 70000;
     EXPECT_FALSE(finder.CompareFileContents("C:\\a\\f", "C:\\b\\f", 100000));
     files.files["C:\\b\\f"].failAt = -1;

@@ -349,26 +349,33 @@ int64_t FindThroughCaseTable(const uint8_t* buffer, int64_t length, std::string_
     return -1;
 }
 
-int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
-                            SearchDirection direction)
+namespace
+{
+
+int64_t FindMultiByte(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                      SearchDirection direction, bool shortcut)
 {
     if (pattern.empty() || buffer == nullptr || length <= 0)
         return -1;
     LoweredText loweredPattern;
     LowerUtf8(pattern, 0, loweredPattern);
-    if (direction == SearchDirection::Forward && IsPlainAsciiNeedle(loweredPattern.text))
+    if (shortcut && direction == SearchDirection::Forward && IsPlainAsciiNeedle(loweredPattern.text))
         return FindAsciiNeedle(buffer, length, std::max<int64_t>(start, 0), loweredPattern.text);
     return FindLoweredWindows(buffer, length, start, loweredPattern.text, direction);
+}
+
+} // namespace
+
+int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                            SearchDirection direction)
+{
+    return FindMultiByte(buffer, length, start, pattern, direction, true);
 }
 
 int64_t FindInMultiByteTextWindowed(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                                     SearchDirection direction)
 {
-    if (pattern.empty() || buffer == nullptr || length <= 0)
-        return -1;
-    LoweredText loweredPattern;
-    LowerUtf8(pattern, 0, loweredPattern);
-    return FindLoweredWindows(buffer, length, start, loweredPattern.text, direction);
+    return FindMultiByte(buffer, length, start, pattern, direction, false);
 }
 
 namespace

@@ -1,6 +1,7 @@
 // The content search on real files: the safe save under an injected failure, PCRE2 replacing, mapped
 // views, and a UTF-16LE file made by iconv.
 #include "../../foundation/TestFolder.h"
+#include "ContentTestFiles.h"
 #include "TestData.h"
 #include "foundation/SafeSave.h"
 #include "tools/search/ContentSearch.h"
@@ -21,12 +22,9 @@ using testing_support::WriteFileBytes;
 TSearchTemplateRec ReplaceRecord(const std::string& text, const std::string& replacement, const std::string& encodings,
                                  bool regExp)
 {
-    TSearchTemplateRec record;
-    record.IsFindText = true;
-    record.FindText = text;
+    TSearchTemplateRec record = search::test::TextRecord(text, encodings);
     record.IsReplaceText = true;
     record.ReplaceText = replacement;
-    record.TextEncoding = encodings;
     record.TextRegExp = regExp;
     return record;
 }

@@ -17,18 +17,6 @@ using namespace search::test;
 
 const std::string kKelvin = "\xE2\x84\xAA"; // U+212A KELVIN SIGN, folds to "k"
 
-TSearchTemplateRec TextRecord(const std::string& text, const std::string& encodings, bool caseSensitive = false,
-                              bool hex = false)
-{
-    TSearchTemplateRec record;
-    record.IsFindText = true;
-    record.FindText = text;
-    record.TextEncoding = encodings;
-    record.CaseSensitive = caseSensitive;
-    record.HexValue = hex;
-    return record;
-}
-
 TContentSearchSettings Settings(int64_t bufferSize, bool mapped = false)
 {
     TContentSearchSettings settings;

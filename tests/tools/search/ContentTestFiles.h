@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindFiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,18 @@
 
 namespace search::test
 {
+
+inline TSearchTemplateRec TextRecord(const std::string& text, const std::string& encodings, bool caseSensitive = false,
+                                     bool hex = false)
+{
+    TSearchTemplateRec record;
+    record.IsFindText = true;
+    record.FindText = text;
+    record.TextEncoding = encodings;
+    record.CaseSensitive = caseSensitive;
+    record.HexValue = hex;
+    return record;
+}
 
 struct FakeFile
 {

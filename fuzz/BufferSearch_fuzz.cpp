@@ -24,7 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BuildCaseFoldTable(identity, {}, true);
     const size_t expected = text.find(pattern);
     const int64_t plain = expected == std::string::npos ? -1 : static_cast<int64_t>(expected);
-    if (BoyerMooreFind(buffer, length, pattern, identity) != plain)
+    if (BoyerMooreFind(buffer, length, pattern, identity) != plain ||
+        FindThroughCaseTable(buffer, length, pattern, identity) != plain)
+        std::abort();
+    static const CaseTable folded = []
+    {
+        CaseTable table{};
+        BuildCaseFoldTable(table, CodePageConverterFor("cp1251"), false);
+        return table;
+    }();
+    if (FindThroughCaseTable(buffer, length, pattern, folded) != BoyerMooreFind(buffer, length, pattern, folded))
         std::abort();
     if (FindInBuffer(buffer, length, 0, pattern, true, SearchDirection::Forward) != plain)
         std::abort();

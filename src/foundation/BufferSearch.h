@@ -38,11 +38,19 @@ void BuildCaseFoldTable(CaseTable& table, const CodePageConverter& codePage, boo
 // Offset of the first match, both sides mapped through the table; -1 also for an empty pattern.
 int64_t BoyerMooreFind(const uint8_t* buffer, int64_t length, std::string_view pattern, const CaseTable& table);
 
+// The same answer as BoyerMooreFind, found by scanning for the pattern's rarest byte where one stands
+// for at most two bytes of the text (a letter and its capital): far faster on long texts.
+int64_t FindThroughCaseTable(const uint8_t* buffer, int64_t length, std::string_view pattern, const CaseTable& table);
+
 // Case-insensitive search of a UTF-8 pattern in UTF-8 text. Forwards the match starts at or after
 // `start`; backwards it ends at or before `start`. Bytes that begin no valid character count as
 // SUB (0x1A), in the text and in the pattern.
 int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                             SearchDirection direction);
+// The same answer the long way, every window lowered whole: the yardstick of the shortcut that
+// FindInMultiByteText takes for patterns that lower-case to plain ASCII.
+int64_t FindInMultiByteTextWindowed(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                                    SearchDirection direction);
 
 enum class ByteOrder
 {

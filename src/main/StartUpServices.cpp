@@ -21,7 +21,9 @@
 #include "platform/framework/Wide.h"
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
+#include "tools/search/ContentSearch.h"
 #include "tools/search/SearchTemplate.h"
+#include "viewer/OfficeXml.h"
 
 #include <windows.h>
 
@@ -107,6 +109,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
     multirename::SetPathRangeSettings(&settings);
+    // The content search finds in office documents what the viewer shows of them.
+    search::SetOfficeTextLoader(&viewer::LoadFromOffice);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -146,6 +150,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetContentModules", [] { return search::ContentModules() != nullptr; },
          "the content plug-ins come with their host"},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

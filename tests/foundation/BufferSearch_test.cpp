@@ -1,4 +1,5 @@
 #include "foundation/BufferSearch.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,25 @@ TEST(BufferSearchTest, BoyerMooreAgreesWithAPlainScan)
         const size_t expected = text.find(pattern);
         const int64_t found = BoyerMooreFind(Bytes(text), Size(text), pattern, identity);
         ASSERT_EQ(found, expected == std::string::npos ? -1 : static_cast<int64_t>(expected))
+            << "pattern " << pattern << " in " << text;
+        ASSERT_EQ(FindThroughCaseTable(Bytes(text), Size(text), pattern, identity), found);
+    }
+    // Through a folding table, with letters of both cases and bytes that stand for more than two.
+    CaseTable folded{};
+    BuildCaseFoldTable(folded, CodePageConverterFor("cp1251"), false);
+    for (int b = '0'; b <= '9'; ++b)
+        folded[static_cast<size_t>(b)] = '0';
+    for (int round = 0; round < 3000; ++round)
+    {
+        static constexpr char kBytes[] = "aAbB01\xE0\xC0";
+        std::string text(static_cast<size_t>(random() % 60), 'a');
+        for (char& c : text)
+            c = kBytes[random() % 8];
+        std::string pattern(static_cast<size_t>(1 + random() % 6), 'a');
+        for (char& c : pattern)
+            c = kBytes[random() % 8];
+        ASSERT_EQ(FindThroughCaseTable(Bytes(text), Size(text), pattern, folded),
+                  BoyerMooreFind(Bytes(text), Size(text), pattern, folded))
             << "pattern " << pattern << " in " << text;
     }
 }
@@ -358,6 +378,48 @@ TEST(BufferSearchTest, ForwardSearchesFindTheFirstMatchAtEveryOffsetAfterNearMis
                           -1);
             }
         }
+// The plain-ASCII shortcut knows the only characters whose lower-case form holds an ASCII byte; a case
+// table that gained one would make it miss hits.
+TEST(BufferSearchTest, OnlyTwoCharactersLowerCaseToAscii)
+{
+    std::vector<char32_t> found;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+    {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string utf8;
+        if (c < 0x800)
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        else
+            utf8 = {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+        const std::string lowered = rtl::Utf8LowerCase(utf8);
+        for (const char byte : lowered)
+            if (static_cast<unsigned char>(byte) < 0x80)
+            {
+                found.push_back(c);
+                break;
+            }
+    }
+    EXPECT_EQ(found, (std::vector<char32_t>{0x130, 0x212A}));
+}
+
+TEST(BufferSearchTest, Utf8AsciiPatternsAgreeWithTheLongWay)
+{
+    // Around the characters that lower-case to ASCII letters, and between valid and invalid bytes.
+    const std::string text = std::string("x\xC4\xB0nside ") + std::string(5000, 'a') +
+                             "\xE2\x84\xAA"
+                             "elvin \xC3 K\xC3\xA9 " +
+                             std::string(5000, '\xC3') + "\xC4\xB0 k\xE2\x84\xAA stop";
+    for (const char* pattern :
+         {"inside", "i", "kelvin", "k", "kk", "elvin k", "stop", "k\xC3\xA9", "KE", "a\xE2\x84\xAA"})
+        for (const int64_t start : {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{5010}, int64_t{10000}})
+            EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), start, pattern, kForward),
+                      FindInMultiByteTextWindowed(Bytes(text), Size(text), start, pattern, kForward))
+                << pattern << " from " << start;
 }
 
 } // namespace

@@ -378,6 +378,8 @@ TEST(BufferSearchTest, ForwardSearchesFindTheFirstMatchAtEveryOffsetAfterNearMis
                           -1);
             }
         }
+}
+
 // The plain-ASCII shortcut knows the only characters whose lower-case form holds an ASCII byte; a case
 // table that gained one would make it miss hits.
 TEST(BufferSearchTest, OnlyTwoCharactersLowerCaseToAscii)

@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (BoyerMooreFind(buffer, length, pattern, identity) != plain ||
         FindThroughCaseTable(buffer, length, pattern, identity) != plain)
         std::abort();
-    static const CaseTable folded = []
+    static const CaseTable cp1251 = []
     {
         CaseTable table{};
         BuildCaseFoldTable(table, CodePageConverterFor("cp1251"), false);
         return table;
     }();
-    if (FindThroughCaseTable(buffer, length, pattern, folded) != BoyerMooreFind(buffer, length, pattern, folded))
+    if (FindThroughCaseTable(buffer, length, pattern, cp1251) != BoyerMooreFind(buffer, length, pattern, cp1251))
         std::abort();
     if (FindInBuffer(buffer, length, 0, pattern, true, SearchDirection::Forward) != plain)
         std::abort();
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const int64_t from = direction == SearchDirection::Forward ? start : length - start;
         const int64_t utf8 = FindInMultiByteText(buffer, length, from, pattern, direction);
-        if (utf8 < -1 || utf8 >= length)
+        // The places the shortcut skips hold no match the long way finds.
+        if (utf8 < -1 || utf8 >= length || utf8 != FindInMultiByteTextWindowed(buffer, length, from, pattern, direction))
             std::abort();
         for (const auto order : {ByteOrder::LittleEndian, ByteOrder::BigEndian})
         {

@@ -6,11 +6,12 @@
 #include "platform/rtl/Utf8Case.h"
 
 #include <algorithm>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace foundation
 {
@@ -21,6 +22,126 @@ namespace
 // The windowed searches convert no more than this at a time (more only for a longer pattern).
 constexpr int64_t kWindowBytes = 4096;
 constexpr char kInvalidByteMark = 0x1A;
+
+// The first offset in [from, to) whose byte is `a` or `b`, or with `high` any byte from 0x80 on; `to` when
+// there is none. Sixteen bytes a step where the processor has SSE2 (every x86-64 has).
+int64_t FindByteOf(const uint8_t* buffer, int64_t from, int64_t to, uint8_t a, uint8_t b, bool high)
+{
+    int64_t i = from;
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
+    const int highMask = high ? 0xFFFF : 0;
+    for (; i + 16 <= to; i += 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB))) |
+                         (_mm_movemask_epi8(block) & highMask);
+        if (hits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; i < to; ++i)
+        if (buffer[i] == a || buffer[i] == b || (high && buffer[i] >= 0x80))
+            return i;
+    return to;
+}
+
+// The first offset in [from, to) whose byte is one of `first` and whose byte `distance` on is one of
+// `last`; `to` when there is none. The bytes up to to - 1 + distance are read.
+int64_t FindPairOf(const uint8_t* buffer, int64_t from, int64_t to, const uint8_t (&first)[2], const uint8_t (&last)[2],
+                   int64_t distance)
+{
+    int64_t i = from;
+#if defined(__SSE2__)
+    const __m128i first0 = _mm_set1_epi8(static_cast<char>(first[0]));
+    const __m128i first1 = _mm_set1_epi8(static_cast<char>(first[1]));
+    const __m128i last0 = _mm_set1_epi8(static_cast<char>(last[0]));
+    const __m128i last1 = _mm_set1_epi8(static_cast<char>(last[1]));
+    for (; i + 16 <= to; i += 16)
+    {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i + distance));
+        const __m128i both = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(head, first0), _mm_cmpeq_epi8(head, first1)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(tail, last0), _mm_cmpeq_epi8(tail, last1)));
+        if (const int hits = _mm_movemask_epi8(both); hits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; i < to; ++i)
+        if ((buffer[i] == first[0] || buffer[i] == first[1]) &&
+            (buffer[i + distance] == last[0] || buffer[i + distance] == last[1]))
+            return i;
+    return to;
+}
+
+// The one or two bytes that `equal` takes for `byte`, into `bytes` (twice the one); false for more.
+template <typename Equal> bool EqualBytes(Equal equal, uint8_t byte, uint8_t (&bytes)[2])
+{
+    int count = 0;
+    for (int b = 0; b < 256; ++b)
+        if (equal(static_cast<uint8_t>(b), byte))
+        {
+            if (count == 2)
+                return false;
+            bytes[count++] = static_cast<uint8_t>(b);
+        }
+    if (count == 1)
+        bytes[1] = bytes[0];
+    return count > 0;
+}
+
+// The first unit index in [from, to) whose 16 bits, as they lie in memory, are one of `values`
+// (one to four); `to` when there is none.
+int64_t FindUnitOf(const uint8_t* buffer, int64_t from, int64_t to, const uint16_t* values, size_t count)
+{
+    int64_t i = from;
+#if defined(__SSE2__)
+    __m128i wanted[4];
+    for (size_t k = 0; k < 4; ++k)
+        wanted[k] = _mm_set1_epi16(static_cast<short>(values[std::min(k, count - 1)]));
+    for (; i + 8 <= to; i += 8)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + 2 * i));
+        const __m128i equal =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, wanted[0]), _mm_cmpeq_epi16(block, wanted[1])),
+                         _mm_or_si128(_mm_cmpeq_epi16(block, wanted[2]), _mm_cmpeq_epi16(block, wanted[3])));
+        if (const int hits = _mm_movemask_epi8(equal); hits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+    }
+#endif
+    for (; i < to; ++i)
+    {
+        uint16_t unit = 0;
+        std::memcpy(&unit, buffer + 2 * i, 2);
+        if (std::find(values, values + count, unit) != values + count)
+            return i;
+    }
+    return to;
+}
+
+// Forwards from `candidate`, the first place where `pattern` matches by `equal`: `next`(from, to) gives the
+// first offset in [from, to) where the pattern's first byte may match, so only those are compared.
+template <typename Equal, typename Next>
+int64_t FindBytesForward(const uint8_t* buffer, int64_t candidate, int64_t lastCandidate, std::string_view pattern,
+                         Equal equal, Next next)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(pattern.data());
+    const int64_t patternLength = static_cast<int64_t>(pattern.size());
+    while (candidate <= lastCandidate)
+    {
+        candidate = next(candidate, lastCandidate + 1);
+        if (candidate > lastCandidate)
+            break;
+        int64_t i = 1;
+        while (i < patternLength && equal(buffer[candidate + i], p[i]))
+            ++i;
+        if (i == patternLength)
+            return candidate;
+        ++candidate;
+    }
+    return -1;
+}
 
 template <typename Equal>
 int64_t FindBytes(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
@@ -36,6 +157,16 @@ int64_t FindBytes(const uint8_t* buffer, int64_t length, int64_t start, std::str
     if (lastCandidate < 0 || candidate < 0 || candidate > lastCandidate)
         return -1;
     const auto* p = reinterpret_cast<const uint8_t*>(pattern.data());
+    if (direction == SearchDirection::Forward)
+    {
+        // The bytes that the pattern's first and last may equal: where each is one of at most two, only
+        // the places with both are compared.
+        uint8_t first[2]{}, last[2]{};
+        if (EqualBytes(equal, p[0], first) && EqualBytes(equal, p[patternLength - 1], last))
+            return FindBytesForward(buffer, candidate, lastCandidate, pattern, equal,
+                                    [buffer, first, last, distance = patternLength - 1](int64_t from, int64_t to)
+                                    { return FindPairOf(buffer, from, to, first, last, distance); });
+    }
     const int64_t step = direction == SearchDirection::Forward ? 1 : -1;
     for (; candidate >= 0 && candidate <= lastCandidate; candidate += step)
     {
@@ -143,6 +274,45 @@ std::u16string ReadUnits(const uint8_t* p, int64_t count, ByteOrder order)
     return units;
 }
 
+// Whether the lowered `needle` begins at `at` of ASCII text: 1 it does, 0 it does not, -1 the text leaves
+// ASCII before the needle is compared through.
+int AsciiMatchAt(const uint8_t* buffer, int64_t length, int64_t at, std::string_view needle)
+{
+    for (size_t i = 0; i < needle.size(); ++i)
+    {
+        if (at + static_cast<int64_t>(i) >= length)
+            return 0;
+        const uint8_t byte = buffer[at + static_cast<int64_t>(i)];
+        if (byte >= 0x80)
+            return -1;
+        if (rtl::AsciiLowerCase(static_cast<char>(byte)) != needle[i])
+            return 0;
+    }
+    return 1;
+}
+
+// Every UTF-16 unit that the search's lowering turns into `lowered`, as it lowers the text: kept for the
+// last unit asked, since a search of many files asks for the same one each time.
+const std::vector<uint16_t>& UnitsLoweringTo(char16_t lowered)
+{
+    thread_local char16_t s_unit = 0;
+    thread_local bool s_known = false;
+    thread_local std::vector<uint16_t> s_units;
+    if (!s_known || s_unit != lowered)
+    {
+        s_units.clear();
+        for (uint32_t unit = 0; unit <= 0xFFFF; ++unit)
+        {
+            const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+            if ((surrogate ? static_cast<char16_t>(unit) : static_cast<char16_t>(rtl::ToLower(unit))) == lowered)
+                s_units.push_back(static_cast<uint16_t>(unit));
+        }
+        s_unit = lowered;
+        s_known = true;
+    }
+    return s_units;
+}
+
 // Runs the windowed search over elements of `unit` bytes: forwards windows start at `start` and
 // move on by the window less the overlap; backwards they end at `start` and move back the same way.
 // `search`(windowStart, windowLength, backward) answers the buffer offset of a hit or -1.
@@ -171,6 +341,19 @@ int64_t SearchWindows(int64_t length, int64_t start, int64_t window, int64_t ove
         end -= window - overlap;
     }
     return end >= minimum ? search(0, end, true) : -1;
+}
+
+// One forward window from `candidate` on: its hit, or -1; `position` moves past what it covered, and `done`
+// says whether the search ends here (a hit, or the window reached the end).
+template <typename Search>
+int64_t SearchWindowFrom(Search& search, int64_t candidate, int64_t window, int64_t overlap, int64_t length,
+                         int64_t& position, bool& done)
+{
+    const int64_t size = std::min(window, length - candidate);
+    const int64_t hit = search(candidate, size, false);
+    done = hit >= 0 || candidate + size == length;
+    position = candidate + window - overlap;
+    return hit;
 }
 
 // How often a byte begins a candidate in ordinary text; the needle is anchored on its rarest byte.
@@ -216,11 +399,6 @@ const uint8_t* FindEitherByte(const uint8_t* from, const uint8_t* end, uint8_t a
             return from;
     return end;
 }
-
-int64_t FindLoweredWindows(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle,
-                           SearchDirection direction);
-bool IsPlainAsciiNeedle(std::string_view needle);
-int64_t FindAsciiNeedle(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle);
 
 } // namespace
 
@@ -352,6 +530,8 @@ int64_t FindThroughCaseTable(const uint8_t* buffer, int64_t length, std::string_
 namespace
 {
 
+// `shortcut`: forwards, only the places where a match can begin are lowered (below); without it every
+// window is lowered whole, the long way the shortcut is checked against.
 int64_t FindMultiByte(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                       SearchDirection direction, bool shortcut)
 {
@@ -359,31 +539,7 @@ int64_t FindMultiByte(const uint8_t* buffer, int64_t length, int64_t start, std:
         return -1;
     LoweredText loweredPattern;
     LowerUtf8(pattern, 0, loweredPattern);
-    if (shortcut && direction == SearchDirection::Forward && IsPlainAsciiNeedle(loweredPattern.text))
-        return FindAsciiNeedle(buffer, length, std::max<int64_t>(start, 0), loweredPattern.text);
-    return FindLoweredWindows(buffer, length, start, loweredPattern.text, direction);
-}
-
-} // namespace
-
-int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
-                            SearchDirection direction)
-{
-    return FindMultiByte(buffer, length, start, pattern, direction, true);
-}
-
-int64_t FindInMultiByteTextWindowed(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
-                                    SearchDirection direction)
-{
-    return FindMultiByte(buffer, length, start, pattern, direction, false);
-}
-
-namespace
-{
-
-int64_t FindLoweredWindows(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle,
-                           SearchDirection direction)
-{
+    const std::string_view needle = loweredPattern.text;
     // A match in the text may be up to three times as long as the lower-cased pattern (one byte
     // letters whose capitals take three), so windows overlap by that much.
     const int64_t overlap = 3 * static_cast<int64_t>(needle.size());
@@ -419,91 +575,55 @@ int64_t FindLoweredWindows(const uint8_t* buffer, int64_t length, int64_t start,
         const size_t at = lowered.text.find(needle, first);
         return at == std::string::npos ? -1 : lowered.source[at];
     };
-    return SearchWindows(length, start, window, overlap, minimum, direction, search);
-}
-
-// A needle that lower-casing left all ASCII, without the mark of invalid bytes: in the text only ASCII
-// letters can make it, and the few characters whose lower-case form holds one.
-bool IsPlainAsciiNeedle(std::string_view needle)
-{
-    return std::all_of(needle.begin(), needle.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != kInvalidByteMark; });
-}
-
-// The characters beyond ASCII whose lower-case form holds an ASCII letter (a test checks every code
-// point against the case table): U+0130, "i" and a combining dot, and U+212A KELVIN SIGN, "k".
-struct AsciiLoweringCharacter
-{
-    std::string_view bytes;
-    char letter;
-};
-constexpr AsciiLoweringCharacter kAsciiLoweringCharacters[] = {{"\xC4\xB0", 'i'}, {"\xE2\x84\xAA", 'k'}};
-
-const CaseTable& AsciiLowerTable()
-{
-    static const CaseTable s_table = []
+    if (!shortcut)
+        return SearchWindows(length, start, window, overlap, minimum, direction, search);
+    const uint8_t first = static_cast<uint8_t>(needle.front());
+    if (direction == SearchDirection::Backward || first == static_cast<uint8_t>(kInvalidByteMark))
+        return SearchWindows(length, start, window, overlap, minimum, direction, search);
+    // An ASCII byte lowers only to itself or its small letter, so a match can begin only at the needle's
+    // first byte in either case or at a character beyond ASCII (the Kelvin sign lowers to "k"): windows
+    // are lowered only from such a place on.
+    const uint8_t upper = static_cast<uint8_t>(rtl::AsciiUpperCase(static_cast<char>(first)));
+    const bool ascii = first < 0x80;
+    for (int64_t position = std::max<int64_t>(start, 0); position < length;)
     {
-        CaseTable table{};
-        for (int b = 0; b < 256; ++b)
-            table[static_cast<size_t>(b)] = static_cast<uint8_t>(rtl::AsciiLowerCase(static_cast<char>(b)));
-        return table;
-    }();
-    return s_table;
-}
-
-// The first hit at or after `start` of an all-ASCII lower-case needle among ASCII bytes of either case,
-// wholly inside [start, end).
-int64_t FindAsciiCaseless(const uint8_t* buffer, int64_t start, int64_t end, std::string_view needle)
-{
-    const int64_t hit = FindThroughCaseTable(buffer + start, end - start, needle, AsciiLowerTable());
-    return hit < 0 ? -1 : start + hit;
-}
-
-// The plain ASCII needle through the text: between the characters that lower-case to one of its letters
-// the text's ASCII bytes alone can make a hit, so only around those the text is lowered.
-int64_t FindAsciiNeedle(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle)
-{
-    std::vector<std::string_view> special;
-    for (const AsciiLoweringCharacter& character : kAsciiLoweringCharacters)
-        if (needle.find(character.letter) != std::string_view::npos)
-            special.push_back(character.bytes);
-    static_assert(std::size(kAsciiLoweringCharacters) <= 2, "one pass finds the lead bytes of two");
-    const uint8_t leadA = special.empty() ? 0 : static_cast<uint8_t>(special.front()[0]);
-    const uint8_t leadB = special.empty() ? 0 : static_cast<uint8_t>(special.back()[0]);
-    // The next of those characters at or after `from`: its offset and length, or the end.
-    const auto nextSpecial = [&](int64_t from, int64_t& foundLength) -> int64_t
-    {
-        const uint8_t* const end = buffer + length;
-        for (const uint8_t* at = special.empty() ? end : FindEitherByte(buffer + from, end, leadA, leadB); at != end;
-             at = FindEitherByte(at + 1, end, leadA, leadB))
-            for (const std::string_view bytes : special)
-                if (static_cast<size_t>(end - at) >= bytes.size() && std::memcmp(at, bytes.data(), bytes.size()) == 0)
-                {
-                    foundLength = static_cast<int64_t>(bytes.size());
-                    return at - buffer;
-                }
-        return length;
-    };
-    const int64_t reach = 3 * static_cast<int64_t>(needle.size());
-    for (int64_t position = start; position < length;)
-    {
-        int64_t foundLength = 0;
-        const int64_t found = nextSpecial(position, foundLength);
-        if (const int64_t hit = FindAsciiCaseless(buffer, position, found, needle); hit >= 0)
-            return hit;
-        if (found == length)
+        const int64_t candidate = ascii ? FindByteOf(buffer, position, length, first, upper, true)
+                                        : FindByteOf(buffer, position, length, 0x80, 0x80, true);
+        if (candidate == length)
             return -1;
-        // A hit with that character in it lies within its reach on both sides.
-        const int64_t from = std::max(start, found - reach);
-        const int64_t to = std::min(length, found + foundLength + reach);
-        if (const int64_t hit = FindLoweredWindows(buffer, to, from, needle, SearchDirection::Forward); hit >= 0)
+        if (buffer[candidate] < 0x80)
+        {
+            // ASCII text lowers byte for byte: the needle is compared in place until the text leaves ASCII.
+            const int verdict = AsciiMatchAt(buffer, length, candidate, needle);
+            if (verdict > 0)
+                return candidate;
+            if (verdict == 0)
+            {
+                position = candidate + 1;
+                continue;
+            }
+        }
+        bool done = false;
+        const int64_t hit = SearchWindowFrom(search, candidate, window, overlap, length, position, done);
+        if (done)
             return hit;
-        position = found + foundLength;
     }
     return -1;
 }
 
 } // namespace
+
+int64_t FindInMultiByteText(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                            SearchDirection direction)
+{
+    return FindMultiByte(buffer, length, start, pattern, direction, true);
+}
+
+int64_t FindInMultiByteTextWindowed(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
+                                    SearchDirection direction)
+{
+    return FindMultiByte(buffer, length, start, pattern, direction, false);
+}
 
 int64_t FindInUtf16Text(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
                         SearchDirection direction, ByteOrder order)
@@ -525,7 +645,29 @@ int64_t FindInUtf16Text(const uint8_t* buffer, int64_t length, int64_t start, st
         const size_t at = backward ? units.rfind(needle) : units.find(needle);
         return at == std::u16string::npos ? -1 : windowStart + 2 * static_cast<int64_t>(at);
     };
-    return SearchWindows(length, start, window, overlap, overlap, direction, search);
+    const std::vector<uint16_t>& firsts = UnitsLoweringTo(needle.front());
+    if (direction == SearchDirection::Backward || firsts.empty() || firsts.size() > 4)
+        return SearchWindows(length, start, window, overlap, overlap, direction, search);
+    // Windows are read only from a unit that lowers to the needle's first on.
+    uint16_t raw[4];
+    for (size_t k = 0; k < firsts.size(); ++k)
+    {
+        const uint8_t bytes[2] = {static_cast<uint8_t>(order == ByteOrder::LittleEndian ? firsts[k] : firsts[k] >> 8),
+                                  static_cast<uint8_t>(order == ByteOrder::LittleEndian ? firsts[k] >> 8 : firsts[k])};
+        std::memcpy(&raw[k], bytes, 2);
+    }
+    const int64_t units = length / 2;
+    for (int64_t position = start; length - position >= overlap;)
+    {
+        const int64_t candidate = 2 * FindUnitOf(buffer, position / 2, units, raw, firsts.size());
+        if (length - candidate < overlap)
+            return -1;
+        bool done = false;
+        const int64_t hit = SearchWindowFrom(search, candidate, window, overlap, length, position, done);
+        if (done)
+            return hit;
+    }
+    return -1;
 }
 
 } // namespace foundation

@@ -2,8 +2,10 @@
 
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
+#include "config/ForeignManager.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/archives/PluginInstall.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -174,6 +176,10 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFileClipboardHooks.activePanelFolder",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
          {}},
+        {"PluginInstallServices.showOptionsByName",
+         [] { return static_cast<bool>(filesources::PluginInstallServices().showOptionsByName); },
+         {}},
+        {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

@@ -25,14 +25,14 @@ class TOptionsEditor;
 // and how an instance is made.
 struct TOptionsEditorClass
 {
-    std::string_view name;
+    std::string_view name{};
     const foundation::ResourceString* title = nullptr;
     // Put after the catalogue text (the plug-in pages' " (.WCX)").
-    std::string_view titleSuffix;
+    std::string_view titleSuffix{};
     int32_t iconIndex = 0;
     // A group node: no settings, never made.
     bool isEmpty = false;
-    std::string_view helpKeyword;
+    std::string_view helpKeyword{};
     // Makes the page owned by `owner`; null for a group.
     TOptionsEditor& (*create)(framework::Component& owner) = nullptr;
 

@@ -40,13 +40,13 @@ struct TSignatureState
     bool checked = false;
     int32_t index = -1;
     int32_t value = 0;
-    std::string text;
+    std::string text{};
     // A combo box without an edit field folds its index only.
     bool dropDownList = false;
     bool multiSelect = false;
     bool checkBoxes = false;
-    std::vector<bool> itemsChecked;
-    std::vector<std::string> lines;
+    std::vector<bool> itemsChecked{};
+    std::vector<std::string> lines{};
 };
 
 uint32_t StateSignature(const TSignatureState& state, uint32_t seed);

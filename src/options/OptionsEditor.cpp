@@ -3,6 +3,7 @@
 #include "controls/ShowMsg.h"
 #include "options/ControlSignatures.h"
 #include "options/OptionsWindow.h"
+#include "platform/framework/Layout.h"
 #include "platform/framework/Translation.h"
 #include "platform/rtl/Format.h"
 
@@ -26,6 +27,9 @@ TOptionsEditor::TOptionsEditor(const TOptionsEditorClass& editorClass)
 void TOptionsEditor::InitPage(framework::Control& parent, IOptionsHost& host, unsigned flags)
 {
     DisableAlign();
+    // Made after its window, which may already stand at another density than the page's 96 DPI.
+    if (framework::Form* form = parent.ParentForm(); form && form->CurrentDpi() != form->DesignDpi())
+        framework::LayoutEngine::ScaleTree(*this, form->CurrentDpi(), form->DesignDpi());
     SetParent(&parent);
     m_optionsHost = &host;
     framework::TranslateComponentTexts(*this, std::string(m_editorClass.name), framework::GetTextTranslator());

@@ -226,6 +226,7 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
     sboxOptionsEditor = &Panel3->Add<ScrollBox>();
     sboxOptionsEditor->SetName("sboxOptionsEditor");
     sboxOptionsEditor->SetAlign(Align::Client);
+    sboxOptionsEditor->SetHorizontalScrolling(false);
     lblEmptyEditor = &sboxOptionsEditor->Add<Label>();
     lblEmptyEditor->SetName("lblEmptyEditor");
     lblEmptyEditor->SetAlign(Align::Top);
@@ -275,12 +276,13 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
         store.WriteString(Name() + "_tvTreeView_Width", std::to_string(tvTreeView->Width()));
         store.WriteString(Name() + "_TreeFilterEdit_Width", std::to_string(TreeFilterEdit->Width()));
     };
-    storage.RestoreProperties();
     onDestroy = [&storage](Form&) { storage.SaveProperties(); };
     TreeFilterEdit->SetVisible(!OptionsCatalogueEntriesOfRun().empty());
 
     // The form's texts are translated when its window is made; pages made later translate themselves.
     HandleNeeded();
+    // After the window is made at the monitor's density, whose units the stored sizes come back in.
+    storage.RestoreProperties();
     CreateOptionsEditorList();
 
     std::string name(pageClassName);

@@ -44,13 +44,15 @@ std::vector<std::string> Names(const TOptionsEditorClassList& list)
 TEST(OptionsRegistry, PlacesPagesByTheirTreeNumbersAndDropsGroupsWithoutPages)
 {
     const TOptionsEditorPlace places[] = {
-        {"1", &kLanguage}, {"2", &kGroup}, {"2.1", &kFonts}, {"2.1.1", &kExtra}, {"3", &kEmptyGroup}, {"4", &kBehaviors},
+        {"1", &kLanguage},  {"2", &kGroup},      {"2.1", &kFonts},
+        {"2.1.1", &kExtra}, {"3", &kEmptyGroup}, {"4", &kBehaviors},
     };
     TOptionsEditorClassList list;
     AddOptionsEditors(list, places);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"TfrmOptionsLanguage",
-                                                     "TOptionsToolsGroup(TfrmOptionsFonts(TfrmOptionsFilesViewsComplement ) )",
-                                                     "TfrmOptionsBehavior"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"TfrmOptionsLanguage",
+                                        "TOptionsToolsGroup(TfrmOptionsFonts(TfrmOptionsFilesViewsComplement ) )",
+                                        "TfrmOptionsBehavior"}));
 
     const TOptionsEditorPlace orphan[] = {{"5.1", &kFonts}};
     EXPECT_THROW(AddOptionsEditors(list, orphan), std::logic_error);
@@ -144,10 +146,8 @@ TEST(OptionsRules, ClosingAPageAsksOnlyWhenChangedAndSavesOnYesOrForce)
     } const cases[] = {
         {7, false, TOptionsAnswer::Yes, true, 0, 0},   // unchanged: nothing asked
         {7, true, TOptionsAnswer::Cancel, true, 0, 1}, // Force saves even an unchanged page
-        {8, true, TOptionsAnswer::Cancel, true, 0, 1},
-        {8, false, TOptionsAnswer::Yes, true, 1, 1},
-        {8, false, TOptionsAnswer::No, true, 1, 0},
-        {8, false, TOptionsAnswer::Cancel, false, 1, 0},
+        {8, true, TOptionsAnswer::Cancel, true, 0, 1}, {8, false, TOptionsAnswer::Yes, true, 1, 1},
+        {8, false, TOptionsAnswer::No, true, 1, 0},    {8, false, TOptionsAnswer::Cancel, false, 1, 0},
     };
     for (const Case& c : cases)
     {

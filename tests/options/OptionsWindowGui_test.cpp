@@ -100,8 +100,8 @@ TEST_F(OptionsWindowGui, EveryRegisteredClassOpensByItsName)
     StartConfiguration();
     StartMainWindow();
     std::vector<const TOptionsEditorClass*> classes;
-    ForEachOptionsEditor(OptionsEditorClassList(), [&](const TOptionsEditorClass& editorClass)
-                         { classes.push_back(&editorClass); });
+    ForEachOptionsEditor(OptionsEditorClassList(),
+                         [&](const TOptionsEditorClass& editorClass) { classes.push_back(&editorClass); });
     ASSERT_GE(classes.size(), 3u);
     for (const TOptionsEditorClass* editorClass : classes)
     {

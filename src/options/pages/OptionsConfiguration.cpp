@@ -46,6 +46,9 @@ Edit& AddReadOnlyField(GroupBox& group, const char* labelName, Label*& label, co
     label = &AddTop<Label>(group, labelName, caption);
     Edit& edit = AddTop<Edit>(group, name);
     edit.SetReadOnly(true);
+    // Its width follows the page: measured by its text it would widen the page past the scroll box.
+    edit.SetAutoSize(false);
+    edit.SetHeight(23);
     edit.GetBorderSpacing().top = 2;
     label->SetFocusControl(&edit);
     return edit;

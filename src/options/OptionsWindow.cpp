@@ -172,6 +172,7 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
         button.SetName(name);
         button.SetCaption(caption);
         button.SetAlign(Align::Right);
+        button.SetAutoSize(true);
         button.GetBorderSpacing().left = 6;
         button.SetConstraints({75, 0, 0, 0});
         return &button;

@@ -8,6 +8,7 @@
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
 #include "controls/DialogScript.h"
+#include "controls/MsgForm.h"
 #include "foundation/TestFolder.h"
 #include "main/window/MainWindowGuiFixture.h"
 #include "options/OptionsWindow.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +33,9 @@ using namespace framework;
 // Mouse and keys as the system delivers them.
 inline void ClickAt(Control& control, Point point)
 {
-    const Point screen = control.ClientToScreen(point);
+    // Where the window is on the screen, which is what the user aims at.
+    POINT screen{point.x, point.y};
+    ::ClientToScreen(control.Handle(), &screen);
     ::SetCursorPos(screen.x, screen.y);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
@@ -42,7 +46,21 @@ inline void ClickAt(Control& control, Point point)
 
 inline void Click(Control& control)
 {
-    ClickAt(control, {control.ClientWidth() / 2, control.ClientHeight() / 2});
+    // A control below the fold of the page box is scrolled up first, as the user would.
+    for (Control* parent = control.Parent(); parent; parent = parent->Parent())
+        if (auto* box = dynamic_cast<ScrollBox*>(parent))
+        {
+            const Point top = box->ScreenToClient(control.ClientToScreen({0, 0}));
+            if (top.y + control.Height() > box->ClientHeight() || top.y < 0)
+            {
+                box->ScrollTo({0, std::max(0, box->ChildOffset().y + top.y - 10)});
+                for (int i = 0; i < 20; ++i)
+                    Application::Instance().ProcessMessages();
+            }
+        }
+    RECT client{};
+    ::GetClientRect(control.Handle(), &client);
+    ClickAt(control, {client.right / 2, client.bottom / 2});
 }
 
 inline void TypeText(const std::wstring& text)
@@ -72,6 +90,40 @@ inline std::map<std::string, std::string> FolderFiles(const std::string& folder,
     }
     return files;
 }
+
+// Answers the message boxes whose text `match` takes with `button`, from a timer, which every message
+// loop serves, the boxes' own included; counts the boxes it answered.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer(std::function<bool(const std::string&)> match, filesources::TMyMsgButton button)
+    {
+        s_match = std::move(match);
+        s_button = button;
+        s_answered = 0;
+        m_timer = ::SetTimer(nullptr, 0, 50,
+                             [](HWND, UINT, UINT_PTR, DWORD)
+                             {
+                                 if (auto* box = controls::testing_support::OpenForm<controls::TfrmMsg>(
+                                         [](controls::TfrmMsg& form) { return s_match(form.lblMsg->Caption()); });
+                                     box && box->Tag() == 0)
+                                 {
+                                     box->SetTag(1);
+                                     ++s_answered;
+                                     controls::testing_support::PostClick(
+                                         *controls::testing_support::ButtonOf(*box, s_button));
+                                 }
+                             });
+    }
+    ~BoxAnswerer() { ::KillTimer(nullptr, m_timer); }
+    int Answered() const noexcept { return s_answered; }
+
+private:
+    static inline std::function<bool(const std::string&)> s_match;
+    static inline filesources::TMyMsgButton s_button = filesources::msmbOK;
+    static inline int s_answered = 0;
+    UINT_PTR m_timer = 0;
+};
 
 class OptionsWindowFixture : public mainwindow::testing_support::MainWindowGuiFixture
 {

@@ -100,6 +100,8 @@ TfrmOptionsConfiguration::TfrmOptionsConfiguration()
     buttons.GetBorderSpacing().top = 8;
     btnConfigEdit = &AddLeft<Button>(buttons, "btnConfigEdit", "&Edit");
     btnConfigApply = &AddLeft<Button>(buttons, "btnConfigApply", "A&pply");
+    btnConfigEdit->SetAutoSize(true);
+    btnConfigApply->SetAutoSize(true);
     btnConfigApply->SetEnabled(false);
 
     chkSaveConfiguration->onChange = [this](CheckBox&) { chkSaveConfigurationChange(); };
@@ -163,8 +165,10 @@ void TfrmOptionsConfiguration::Load()
     cbDirHistory->SetChecked(settings.history.saveDirHistory);
     cbCmdLineHistory->SetChecked(settings.history.saveCmdLineHistory);
     cbFileMaskHistory->SetChecked(settings.history.saveFileMaskHistory);
-    gbSortOrderConfigurationOption->SetItemIndex(settings.configurationSortOrder);
-    gpConfigurationTreeState->SetItemIndex(settings.configurationTreeType);
+    // A value of no choice (a damaged file's) shows, and is saved as, the built-in one.
+    const auto choice = [](int32_t value, int32_t fallback) { return value == 0 || value == 1 ? value : fallback; };
+    gbSortOrderConfigurationOption->SetItemIndex(choice(settings.configurationSortOrder, 1));
+    gpConfigurationTreeState->SetItemIndex(choice(settings.configurationTreeType, 0));
     chkSaveConfigurationChange();
     m_loading = false;
 }
@@ -182,7 +186,6 @@ TOptionsSaveFlags TfrmOptionsConfiguration::Save()
     settings.history.saveDirHistory = cbDirHistory->Checked();
     settings.history.saveCmdLineHistory = cbCmdLineHistory->Checked();
     settings.history.saveFileMaskHistory = cbFileMaskHistory->Checked();
-    // Kept when nothing is chosen (a value read out of range shows no choice).
     if (gbSortOrderConfigurationOption->ItemIndex() >= 0)
         settings.configurationSortOrder = gbSortOrderConfigurationOption->ItemIndex();
     if (gpConfigurationTreeState->ItemIndex() >= 0)

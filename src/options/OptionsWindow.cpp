@@ -527,6 +527,15 @@ void TfrmOptions::DoClose(CloseAction& action)
         s_frmOptions = nullptr;
 }
 
+LRESULT TfrmOptions::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kThemeChangedMessage)
+        for (const std::unique_ptr<TOptionsEditorView>& view : m_views)
+            if (view->instance && view->instance->HandleAllocated())
+                view->instance->Perform(message, wParam, lParam);
+    return TAloneForm::WindowProc(message, wParam, lParam);
+}
+
 void TfrmOptions::ReloadPages()
 {
     for (const std::unique_ptr<TOptionsEditorView>& view : m_views)

@@ -12,6 +12,8 @@
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TreeView.h"
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,8 +93,12 @@ public:
     framework::Button* btnCancel;
     framework::Button* btnApply;
 
+    // The main window's message after a light/dark theme switch; every made page hears it too.
+    static constexpr UINT kThemeChangedMessage = 45137;
+
 protected:
     void DoClose(framework::CloseAction& action) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void CreateOptionsEditorList();

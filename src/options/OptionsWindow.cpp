@@ -33,6 +33,7 @@ namespace
 const foundation::ResourceString rsOptionsEmptyEditor{
     "tfrmoptions.lblemptyeditor.caption",
     "Please select one of the subpages, this page does not contain any settings."};
+const foundation::ResourceString rsOptionsFilterHint{"ulng.rsoptionsfilterhint", "Find a setting"};
 const foundation::ResourceString rsMsgRestartForApplyChanges{"ulng.rsmsgrestartforapplychanges",
                                                              "Please, restart Ravlen in order to apply changes"};
 
@@ -189,6 +190,7 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
     TreeFilterEdit->SetName("TreeFilterEdit");
     TreeFilterEdit->SetAlign(Align::Left);
     TreeFilterEdit->SetWidth(200);
+    TreeFilterEdit->SetTextHint(rsOptionsFilterHint.Str());
     TreeFilterEdit->GetBorderSpacing().top = 2;
     TreeFilterEdit->GetBorderSpacing().bottom = 2;
 

@@ -1,8 +1,10 @@
 // The options window in real windows under a real main window: opened from the main menu and by
 // cm_Options, its page tree and filter, closing by the title bar, and the configuration, language and
 // miscellaneous pages over a configuration folder the program wrote.
+#include "config/ForeignManager.h"
 #include "controls/DialogScript.h"
 #include "controls/MsgForm.h"
+#include "filesources/archives/PluginInstall.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsLanguage.h"
@@ -174,6 +176,34 @@ TEST_F(OptionsWindowGui, TitleBarCloseAsksForEachChangedPageAndCancelKeepsTheWin
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("FolderTabs Save=\"False\""), std::string::npos) << after.substr(0, 2000);
     EXPECT_GT(m_viewUpdates, 0);
+}
+
+// The hooks start-up fills: the plug-in installer's page by class name and the miscellaneous page
+// with the keyboard focus.
+TEST_F(OptionsWindowGui, TheInstalledHooksOpenTheirPages)
+{
+    StartConfiguration();
+    StartMainWindow();
+    InstallOptionsWindow(OptionsEnvironment());
+    ASSERT_TRUE(filesources::PluginInstallServices().showOptionsByName);
+    ASSERT_TRUE(config::HasShowMiscOptionsPage());
+    filesources::PluginInstallServices().showOptionsByName("TfrmOptionsConfiguration");
+    ASSERT_TRUE(Reaches([] { return GetOptionsForm() && ::IsWindowVisible(GetOptionsForm()->Handle()); }));
+    EXPECT_EQ(CurrentClass(*GetOptionsForm()), "TfrmOptionsConfiguration");
+    config::ShowMiscOptionsPage();
+    TfrmOptions& window = *GetOptionsForm();
+    EXPECT_EQ(CurrentClass(window), "TfrmOptionsMisc");
+    EXPECT_TRUE(Reaches(
+        [&]
+        {
+            const HWND focus = ::GetFocus();
+            return focus &&
+                   (focus == window.CurrentEditor()->Handle() || ::IsChild(window.CurrentEditor()->Handle(), focus));
+        }));
+    RemoveOptionsWindow();
+    EXPECT_EQ(GetOptionsForm(), nullptr);
+    EXPECT_FALSE(filesources::PluginInstallServices().showOptionsByName);
+    EXPECT_FALSE(config::HasShowMiscOptionsPage());
 }
 
 } // namespace

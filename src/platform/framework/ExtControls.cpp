@@ -791,10 +791,18 @@ Rect ScrollBox::LayoutClientRect() const
     if (m_measuring)
         return client;
     const Size content = ContentSize();
-    // Content taller than the box gets the vertical bar, whose width the children lose (the layout's
-    // client area is the window's without its bars).
+    // Content taller than the box gets the vertical bar, whose width the children lose; the window's
+    // own client area leaves out its edge and the bar as it shows now.
+    const int bar = ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+    if (Handle())
+    {
+        RECT window{};
+        ::GetClientRect(Handle(), &window);
+        const bool barShown = (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+        client.right = client.left + window.right + (barShown ? bar : 0);
+    }
     if (content.height > client.Height())
-        client.right -= ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+        client.right -= bar;
     const int width = m_horizontalScrolling ? std::max(client.Width(), content.width) : client.Width();
     return {0, 0, width, std::max(client.Height(), content.height)};
 }

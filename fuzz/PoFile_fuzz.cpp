@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const config::TPOFile po(text);
     for (const config::PoEntry& entry : po.Entries())
     {
-        if (po.Find(entry.identifier, entry.english) == nullptr && !entry.fuzzy && !entry.translation.empty())
+        if (po.Find(entry.identifier, entry.english) == nullptr && !entry.fuzzy && !entry.badFormat &&
+            !entry.translation.empty())
             std::abort();
         if (foundation::FormatSpecifiersMatch(entry.english, entry.translation) && Formats(entry.english) &&
             !Formats(entry.translation))

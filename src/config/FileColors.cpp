@@ -14,7 +14,7 @@ void TMaskItem::SetMasks(std::string_view text, const ISearchTemplateList* templ
 {
     m_masks = std::string(text);
     m_compiledMasks.reset();
-    if (!m_masks.empty() && m_masks.front() == '>')
+    if (IsMaskSearchTemplate(m_masks))
     {
         const ISearchTemplate* found = templates != nullptr ? templates->TemplateByName(m_masks.substr(1)) : nullptr;
         m_template = found != nullptr ? found->Clone() : nullptr;
@@ -62,7 +62,7 @@ std::unique_ptr<TMaskItem> TMaskItem::Clone(const ISearchTemplateList* templates
 
 bool TMaskItem::Matches(const IFileInfo& file, bool hasAttributes, std::string_view attributes) const
 {
-    if (!m_masks.empty() && m_masks.front() == '>')
+    if (IsMaskSearchTemplate(m_masks))
         return m_template != nullptr && m_template->CheckFile(file);
     if (m_compiledMasks != nullptr)
     {

@@ -71,6 +71,8 @@ public:
     explicit TColorExt(const ISearchTemplateList* templates = nullptr);
 
     const ISearchTemplateList* SearchTemplates() const noexcept { return m_templates; }
+    // Before the rules are loaded: rules read afterwards resolve their template names there.
+    void SetSearchTemplates(const ISearchTemplateList* templates) noexcept { m_templates = templates; }
 
     // The list as it is now; it stays valid (and unchanged) while the caller holds it.
     std::shared_ptr<const Rules> Snapshot() const;

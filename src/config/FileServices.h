@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace filesources
+{
+class TFile;
+}
+
 namespace config
 {
 
@@ -24,6 +29,8 @@ public:
     // The attributes property's text as the default formatter gives it; false when the file carries
     // no attributes property.
     virtual bool GetAttributesText(std::string& text) const = 0;
+    // The file-model entry it stands for, which search templates test in full; null for none.
+    virtual const filesources::TFile* GetFile() const { return nullptr; }
 };
 
 // A saved search: a template copy that file colouring owns and asks from any thread.
@@ -37,6 +44,12 @@ public:
     // limit of a relative age, for one) in that call, never in itself.
     virtual bool CheckFile(const IFileInfo& file) const = 0;
 };
+
+// A mask that names a saved search: not empty and beginning with ">".
+constexpr bool IsMaskSearchTemplate(std::string_view mask) noexcept
+{
+    return !mask.empty() && mask.front() == '>';
+}
 
 class ISearchTemplateList
 {

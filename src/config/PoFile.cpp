@@ -194,8 +194,11 @@ TPOFile::TPOFile(std::string_view text)
                 std::string_view references = TrimSpaces(view.substr(2));
                 reference = std::string(references.substr(0, references.find(' ')));
             }
-            else if (view.substr(0, 2) == "#," && view.find("fuzzy") != std::string_view::npos)
-                entry.fuzzy = true;
+            else if (view.substr(0, 2) == "#,")
+            {
+                entry.fuzzy = entry.fuzzy || view.find("fuzzy") != std::string_view::npos;
+                entry.badFormat = entry.badFormat || view.find("badformat") != std::string_view::npos;
+            }
             continue;
         }
         if (view.front() == '"')
@@ -281,7 +284,7 @@ void TPOFile::Add(PoEntry entry)
         return;
     }
     const size_t index = m_entries.size();
-    if (!entry.fuzzy && !entry.translation.empty())
+    if (!entry.fuzzy && !entry.badFormat && !entry.translation.empty())
     {
         if (!entry.identifier.empty())
             m_byIdentifier.emplace(entry.identifier, index);

@@ -1,6 +1,6 @@
 // GNU gettext message files (.po): the reader and the look-up that the translations use. A message is
 // found by its identifier (the "#:" reference or the message context, such as "ulng.rsmsglogerror")
-// first and by its English text second; fuzzy and empty translations count as none.
+// first and by its English text second; fuzzy, badformat and empty translations count as none.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct PoEntry
     std::string english;    // msgid
     std::string translation;
     bool fuzzy = false;
+    bool badFormat = false; // "#, badformat": the translation's format specifiers are wrong
 };
 
 class TPOFile

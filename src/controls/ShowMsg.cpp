@@ -3,6 +3,7 @@
 #include "config/ConfigChain.h"
 #include "controls/MsgForm.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
+#include "filesources/plugins/PluginDialogs.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/FoundationSettings.h"
@@ -458,6 +459,24 @@ void InstallDialogs()
                                          rtl::TThread* const noThread = nullptr;
                                          MsgError(noThread, text);
                                      }});
+    // Plug-ins call their boxes from threads of their own, which are no threads of ours.
+    filesources::SetPluginBoxServices(
+        {[](const std::string& caption, const std::string& prompt, bool masked, std::string& value)
+         {
+             rtl::TThread* const noThread = nullptr;
+             return ShowInputQuery(noThread, caption, prompt, masked, value);
+         },
+         [](const std::string& text, const std::string& caption, unsigned flags)
+         {
+             rtl::TThread* const noThread = nullptr;
+             return ShowMessageBox(noThread, text, caption, flags);
+         },
+         [](const std::string& text, const std::string& caption, const std::vector<std::string>& buttons,
+            int buttonDefault, int buttonEscape)
+         {
+             rtl::TThread* const noThread = nullptr;
+             return MsgChoiceBox(noThread, text, caption, buttons, buttonDefault, buttonEscape);
+         }});
     foundation::FileProcedureServices services = foundation::GetFileProcedureServices();
     services.showError = ShowErrorFromAnyThread;
     foundation::SetFileProcedureServices(services);
@@ -470,6 +489,7 @@ void RemoveDialogs()
     filesources::SetDialogServices({});
     filesources::SetInputQueryFunction({});
     config::SetConfigDialogServices({});
+    filesources::SetPluginBoxServices({});
     // The file routines' error box stays ours: it now answers at once, where their stand-in would
     // show the system's box.
 }

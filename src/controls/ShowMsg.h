@@ -100,8 +100,8 @@ int MsgChoiceBox(rtl::TThread* thread, const std::string& message, const std::st
                  const std::vector<std::string>& buttons, int buttonDefault, int buttonEscape);
 
 // Start-up: fills every seam that waits for these dialogs (the file sources' message box, the copy
-// engine's name query, the configuration's questions, the file routines' error box) and loads the
-// captions. Main thread, after the application is initialised.
+// engine's name query, the configuration's questions, the file routines' error box, the plug-ins'
+// boxes) and loads the captions. Main thread, after the application is initialised.
 void InstallDialogs();
 // The program ends: boxes asked for from now on answer at once, and the seams are emptied.
 void RemoveDialogs();

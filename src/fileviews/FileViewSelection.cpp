@@ -107,7 +107,7 @@ void TFileView::MarkGroup(std::string_view mask, bool select, std::optional<bool
                           std::optional<bool> ignoreAccents, std::optional<bool> windowsInterpretation,
                           const filesources::TFindFileAttrsChecks* checks)
 {
-    if (!mask.empty() && mask.front() == '>')
+    if (config::IsMaskSearchTemplate(mask))
     {
         const config::ISearchTemplateList* templates = FileViewServices().searchTemplates;
         const config::ISearchTemplate* found = templates ? templates->TemplateByName(mask.substr(1)) : nullptr;

@@ -178,7 +178,7 @@ std::string TFileInfoToolTip::GetFileInfoToolTip(filesources::IFileSource& fileS
 {
     for (const std::unique_ptr<THintItem>& item : m_items)
     {
-        if (!item->Mask.empty() && item->Mask.front() == '>' && templates != nullptr)
+        if (config::IsMaskSearchTemplate(item->Mask) && templates != nullptr)
         {
             const config::ISearchTemplate* found = templates->TemplateByName(item->Mask.substr(1));
             if (found != nullptr && found->CheckFile(TFileInfo(file)))

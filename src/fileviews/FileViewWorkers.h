@@ -44,6 +44,7 @@ public:
     bool IsDirectory() const override { return m_file.IsDirectory(); }
     bool IsLinkToDirectory() const override { return m_file.IsLinkToDirectory(); }
     bool GetAttributesText(std::string& text) const override;
+    const filesources::TFile* GetFile() const override { return &m_file; }
 
 private:
     const filesources::TFile& m_file;

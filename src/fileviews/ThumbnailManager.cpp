@@ -4,7 +4,6 @@
 #include "filesources/File.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
-#include "fileviews/icons/IconPixels.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/ControlUtils.h"
 #include "foundation/DebugLog.h"
@@ -14,6 +13,8 @@
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/images/IconToBitmap.h"
+#include "viewer/images/Resample.h"
 
 #include <windows.h>
 
@@ -118,16 +119,10 @@ public:
 
 std::unique_ptr<Bitmap> ResampledCopy(const Bitmap& picture, framework::Size size)
 {
-    icons::TPixels pixels;
-    pixels.width = picture.Width();
-    pixels.height = picture.Height();
-    pixels.data.assign(picture.Pixels(), picture.Pixels() + static_cast<size_t>(pixels.width) * pixels.height);
-    const icons::TPixels scaled = icons::ResampleHermite(pixels, size.width, size.height);
-    auto result = std::make_unique<Bitmap>(scaled.width, scaled.height);
-    if (!result->Pixels())
+    if (picture.IsEmpty() || size.width < 1 || size.height < 1)
         return nullptr;
-    std::memcpy(result->Pixels(), scaled.data.data(), scaled.data.size() * sizeof(uint32_t));
-    return result;
+    auto result = viewer::BitmapOf(viewer::ResampleHermite(viewer::PixelsOf(picture), size.width, size.height));
+    return result->Pixels() ? std::move(result) : nullptr;
 }
 
 // A provider's picture larger than the thumbnail is brought down to it.

@@ -20,15 +20,18 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
+#include "filesources/archives/MultiArc.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileOperationSettings.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
@@ -64,6 +67,7 @@
 #include "options/OptionsWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
 
@@ -133,6 +137,10 @@ void InstallServices()
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
     filesources::InstallFileSourceUtilServices();
+    // The special directories list the known folders through the shell's helper.
+    config::SpecialDirServices specialDirs = config::CurrentSpecialDirServices();
+    specialDirs.knownFolder = &filesources::shell::GetKnownFolderPath;
+    config::SetSpecialDirServices(std::move(specialDirs));
     // The file operations' lines ("Done: Copy file ...") reach the log window and the log file.
     filesources::SetOperationLogSink(
         [](rtl::TThread* thread, const std::string& text, filesources::TLogMessageType type, bool force, bool toFile)
@@ -196,10 +204,16 @@ void ApplyLoadedSettings(const config::TMainSettings& settings)
                             settings.keyTypingActions);
 }
 
-// A file opened in the configured external tool of that kind, else in the program the system
-// associates with it; the built-in viewer and editor reach these hooks when they come.
+// A file opened by the launchers of the viewer and editor once they are installed; until then in the
+// configured external tool of that kind, else in the program the system associates with it.
 void OpenInTool(const config::TMainSettings& settings, config::TExternalTool kind, const std::string& fileName)
 {
+    const filesources::TCommandServices& launchers = filesources::CommandServices();
+    if (const auto& open = kind == config::etEditor ? launchers.showEditorByGlob : launchers.showViewerByGlob)
+    {
+        open(fileName);
+        return;
+    }
     const config::TExternalToolOptions& tool = settings.externalTools[kind];
     if (tool.Enabled && !tool.Path.empty())
         foundation::RunExternalCommand(tool.Path, tool.Parameters + " \"" + fileName + "\"", {}, false,
@@ -267,13 +281,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
     // So do the file tool tips' templates.
     fileviews::InstallFileInfoToolTips(hooks);
+    // And the saved searches, before the colours whose ">name" rules name them.
+    search::InstallSearchTemplates(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});
+    configuration.objects.fileColors.SetSearchTemplates(&search::SearchTemplates());
     fileviews::SetFileViewObjects(
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     HideSplashBeforeConfigDialogs();

@@ -16,8 +16,9 @@ class TExts;
 namespace startup
 {
 
-// The runner of external commands, the mask, open and save dialogs, the marking settings, whether the
-// program is active, the quick view's file associations and the shell's info tips. Before the main
+// The runner of external commands, the mask, open and save dialogs, the marking settings, the search
+// templates that ">name" masks name, whether the program is active, the quick view's file associations
+// and the shell's info tips. Before the main
 // window, which adds its own services to these.
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts);
 

@@ -26,6 +26,11 @@ constexpr const char* kPoText = "\xEF\xBB\xBF"
                                 "msgid \"Fuzzy text\"\r\n"
                                 "msgstr \"Unsicher\"\r\n"
                                 "\r\n"
+                                "#: ulng.rsmsgbadformat\r\n"
+                                "#, c-format, badformat\r\n"
+                                "msgid \"%d files\"\r\n"
+                                "msgstr \"%s Dateien\"\r\n"
+                                "\r\n"
                                 "#: tfrmmain.btnok.caption\r\n"
                                 "msgctxt \"tfrmmain.btnok.caption\"\r\n"
                                 "msgid \"OK\"\r\n"
@@ -61,11 +66,12 @@ TEST(PoFile, TranslatesByIdentifierFirstThenByEnglishText)
     EXPECT_EQ(po.Translate("ulng.rsmultiline", ""), "Erste Zeile\nZweite \"zitiert\" \\ Tab\t");
 }
 
-TEST(PoFile, EmptyFuzzyObsoleteAndPluralEntriesTranslateNothing)
+TEST(PoFile, EmptyFuzzyBadFormatObsoleteAndPluralEntriesTranslateNothing)
 {
     const TPOFile po(kPoText);
     EXPECT_EQ(po.Translate("ulng.rsmsgnotranslation", "Untouched"), "Untouched");
     EXPECT_EQ(po.Translate("ulng.rsmsgfuzzy", "Fuzzy text"), "Fuzzy text");
+    EXPECT_EQ(po.Translate("ulng.rsmsgbadformat", "%d files"), "%d files");
     EXPECT_EQ(po.Find("", "Obsolete"), nullptr);
     EXPECT_EQ(po.Find("", "One file"), nullptr);
     EXPECT_EQ(po.Find("", "Nowhere"), nullptr);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "fileviews/DisplayFile.h"
-#include "fileviews/icons/IconPixels.h"
 #include "platform/framework/Canvas.h"
 
 #include <memory>

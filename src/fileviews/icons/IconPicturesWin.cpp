@@ -1,5 +1,8 @@
 #include "fileviews/icons/IconPictures.h"
 #include "fileviews/icons/IconThemeFiles.h"
+#include "viewer/images/BitmapUtilities.h"
+#include "viewer/images/IconToBitmap.h"
+#include "viewer/images/Resample.h"
 
 #include <windows.h>
 
@@ -34,15 +37,6 @@ struct ComScope
             CoUninitialize();
     }
 };
-
-TPixels ToPixels(const Bitmap& bitmap)
-{
-    TPixels pixels;
-    pixels.width = bitmap.Width();
-    pixels.height = bitmap.Height();
-    pixels.data.assign(bitmap.Pixels(), bitmap.Pixels() + static_cast<size_t>(pixels.width) * pixels.height);
-    return pixels;
-}
 
 } // namespace
 
@@ -120,17 +114,15 @@ std::unique_ptr<Bitmap> StretchBitmap(std::unique_ptr<Bitmap> bitmap, int size)
 {
     if (!bitmap || bitmap->Width() < 1 || bitmap->Height() < 1 || (bitmap->Width() == size && bitmap->Height() == size))
         return bitmap;
-    TPixels scaled = ResampleHermite(ToPixels(*bitmap), size, size);
-    auto result = std::make_unique<Bitmap>(size, size);
-    if (result->Pixels())
-        std::memcpy(result->Pixels(), scaled.data.data(), scaled.data.size() * 4);
-    return result;
+    return viewer::BitmapOf(viewer::ResampleHermite(viewer::PixelsOf(*bitmap), size, size));
 }
 
 void ScaleBitmapAlpha(Bitmap& bitmap, double factor)
 {
-    if (bitmap.Pixels())
-        ScaleAlpha(bitmap.Pixels(), static_cast<size_t>(bitmap.Width()) * bitmap.Height(), factor);
+    viewer::TPixels pixels = viewer::PixelsOf(bitmap);
+    viewer::BitmapAlpha(pixels, static_cast<float>(factor));
+    if (bitmap.Pixels() && !pixels.data.empty())
+        std::memcpy(bitmap.Pixels(), pixels.data.data(), pixels.data.size() * sizeof(uint32_t));
 }
 
 } // namespace fileviews::icons

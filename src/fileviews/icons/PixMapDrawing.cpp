@@ -2,6 +2,7 @@
 // thread only; the lock is taken only to fetch an own picture and never held while drawing.
 #include "filesources/FileProperty.h"
 #include "fileviews/icons/PixMapManager.h"
+#include "viewer/images/GdiPlus.h"
 
 namespace fileviews::icons
 {
@@ -42,7 +43,10 @@ bool TPixMapManager::DrawBitmap(intptr_t index, framework::Canvas& canvas, int x
     HICON icon = ImageList_GetIcon(m_sysImgList, image, ILD_NORMAL);
     if (!icon)
         return false;
-    const bool drawn = DrawIconEx(canvas.Handle(), x, y, icon, width, height, 0, nullptr, DI_NORMAL) != FALSE;
+    // GDI+ keeps the alpha channel of a stretched icon; without it the system draws it.
+    const bool drawn =
+        (viewer::GdiPlusAvailable() && viewer::GdiPlusStretchDraw(icon, canvas.Handle(), x, y, width, height)) ||
+        DrawIconEx(canvas.Handle(), x, y, icon, width, height, 0, nullptr, DI_NORMAL) != FALSE;
     DestroyIcon(icon);
     return drawn;
 }

@@ -138,6 +138,22 @@ size_t Utf8CharStart(std::string_view text, size_t position) noexcept
     return offset;
 }
 
+size_t Utf8FitBytes(std::string_view text, size_t maxBytes) noexcept
+{
+    if (maxBytes >= text.size())
+        return text.size();
+    // The sequence that the cut would split starts at most three bytes before it.
+    for (size_t lead = maxBytes; lead > 0 && maxBytes - lead < 3;)
+    {
+        --lead;
+        const auto byte = static_cast<unsigned char>(text[lead]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        return lead + Utf8CodePointLength(byte) > maxBytes ? lead : maxBytes;
+    }
+    return maxBytes;
+}
+
 std::string Utf8Copy(std::string_view text, size_t start, size_t count)
 {
     const size_t first = Utf8CharStart(text, start == 0 ? 1 : start);

@@ -49,6 +49,10 @@ std::string Utf8Copy(std::string_view text, size_t start, size_t count);
 // 0 when there is none (or when the needle is empty).
 size_t Utf8Pos(std::string_view needle, std::string_view text, size_t start = 1) noexcept;
 
+// The largest length up to `maxBytes` at which `text` can be cut without splitting a character: a
+// cut inside a sequence moves back to its lead byte. Stray continuation bytes count as characters.
+size_t Utf8FitBytes(std::string_view text, size_t maxBytes) noexcept;
+
 // Conversions at the system boundary. Invalid sequences and unpaired surrogates become U+FFFD, so a
 // conversion never fails.
 std::u16string Utf8ToUtf16(std::string_view text);

@@ -2,6 +2,7 @@
 #include "filesources/FileProperty.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/images/GdiPlus.h"
 
 #include <windows.h>
 
@@ -350,11 +351,18 @@ TEST(PixMapManager, DrawsTheSystemShellsImagesOfTheirOwnSizeAndStretched)
     target.Clear(framework::kColorWindow, 0);
     framework::Canvas canvas(target.Dc(), 96);
     EXPECT_TRUE(manager.DrawBitmap(index, canvas, 0, 0));
-    EXPECT_TRUE(manager.DrawBitmap(index, canvas, 0, 0, 48, 48));
-    bool drawn = false;
-    for (int i = 0; i < 64 * 64 && !drawn; ++i)
-        drawn = (target.Pixels()[i] & 0xFFFFFF) != (target.Pixels()[64 * 64 - 1] & 0xFFFFFF);
-    EXPECT_TRUE(drawn);
+    // Stretched through GDI+, and through the system when GDI+ is missing.
+    for (const bool withoutGdiPlus : {false, true})
+    {
+        viewer::SetGdiPlusDisabledForTests(withoutGdiPlus);
+        target.Clear(framework::kColorWindow, 0);
+        EXPECT_TRUE(manager.DrawBitmap(index, canvas, 0, 0, 48, 48));
+        bool drawn = false;
+        for (int i = 0; i < 64 * 64 && !drawn; ++i)
+            drawn = (target.Pixels()[i] & 0xFFFFFF) != (target.Pixels()[64 * 64 - 1] & 0xFFFFFF);
+        EXPECT_TRUE(drawn) << withoutGdiPlus;
+    }
+    viewer::SetGdiPlusDisabledForTests(false);
     EXPECT_TRUE(manager.DrawBitmap(-1, canvas, 0, 0)) << "an index naming nothing draws nothing";
     auto copy = manager.GetBitmap(index);
     ASSERT_NE(copy, nullptr);

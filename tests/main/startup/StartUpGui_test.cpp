@@ -172,6 +172,35 @@ TEST_F(StartUpGui, TheOptionsItemOpensTheOptionsWindowAndTheProgramEndsWithItOpe
     ExpectInOrder(ReadFile(LogOf(first)), {"Starting Ravlen", "Finished Ravlen"});
 }
 
+// A new configuration folder gets our archiver descriptions, each looked for on this machine once.
+TEST_F(StartUpGui, AFreshConfigurationGetsTheArchiversConfiguredOnce)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Close(first));
+    const std::string archivers = ReadFile(m_root / "cfg" / "multiarc.ini");
+    EXPECT_NE(archivers.find("[7Z]"), std::string::npos) << archivers;
+    EXPECT_NE(archivers.find("FirstTime=0"), std::string::npos) << archivers;
+    EXPECT_EQ(archivers.find("; "), std::string::npos) << "saved after it was configured";
+}
+
+// The saved searches load with the main file, a damaged value read as its default, and are written
+// back whole when the program ends.
+TEST_F(StartUpGui, SavedSearchesLoadAndSaveWithTheMainFile)
+{
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><SearchTemplates><Template><Name>Docs</Name>"
+           "<FilesMasks>*.doc</FilesMasks><SearchDepth>-5</SearchDepth></Template></SearchTemplates></Velmora>";
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Close(first));
+    EXPECT_NE(ReadFile(LogOf(first)).find("Invalid entry in configuration: SearchTemplates/Template/SearchDepth"),
+              std::string::npos);
+    const std::string saved = ReadFile(m_root / "cfg" / "ravlen.xml");
+    ExpectInOrder(saved, {"<SearchTemplates>", "<Template>", "<Name>Docs</Name>", "<FilesMasks>*.doc</FilesMasks>",
+                          "<SearchDepth>-1</SearchDepth>", "<ContentPlugins Enabled=\"False\"", "</SearchTemplates>"});
+}
+
 TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
 {
     WriteConfig(true);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -84,6 +86,18 @@ namespace
 // "aé€😀b": characters of 1, 2, 3, 4 and 1 bytes.
 const std::string kMixed = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
                            "b";
+
+// kMixed: a (0), é (1-2), € (3-5), 😀 (6-9), b (10).
+TEST(Utf8PositionTest, FitBytesCutsOnlyBetweenCharacters)
+{
+    const std::pair<size_t, size_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3},   {4, 3},   {5, 3},
+                                               {6, 6}, {7, 6}, {9, 6}, {10, 10}, {11, 11}, {50, 11}};
+    for (const auto& [maxBytes, fit] : cases)
+        EXPECT_EQ(rtl::Utf8FitBytes(kMixed, maxBytes), fit) << maxBytes;
+    // Stray continuation bytes are characters of their own; a lead whose sequence ends early is cut off.
+    EXPECT_EQ(rtl::Utf8FitBytes("\x80\x80\x80\x80\x80", 4), 4u);
+    EXPECT_EQ(rtl::Utf8FitBytes("ab\xE2\x82", 3), 2u);
+}
 
 TEST(Utf8PositionTest, CountsAndCopiesByCharacters)
 {

@@ -97,6 +97,12 @@ void ShowMiscOptionsPage()
         show();
 }
 
+bool HasShowMiscOptionsPage()
+{
+    std::lock_guard lock(MiscPageLock());
+    return static_cast<bool>(MiscPageHook());
+}
+
 TForeignManager::TForeignManager(IConfigFiles& files, TForeignManagerSettings settings, std::string ownConfigDir,
                                  std::string ownProgramDir, TForeignManagerServices services)
     : m_files(files)

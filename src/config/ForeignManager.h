@@ -73,6 +73,8 @@ struct TForeignManagerServices
 // dialog installs it; until then the call does nothing.
 void SetShowMiscOptionsPage(std::function<void()> show);
 void ShowMiscOptionsPage();
+// Whether the options dialog installed it (the start-up check).
+bool HasShowMiscOptionsPage();
 
 // True when a top-level window of class "TQZ_MAIN" exists without the property "WinControlRV"
 // (Windows; false natively).

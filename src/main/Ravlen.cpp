@@ -20,6 +20,7 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
@@ -38,6 +39,7 @@
 #include "fileviews/FileViewSettings.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/ThumbFileView.h"
+#include "fileviews/ThumbnailManager.h"
 #include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/AccentUtilities.h"
@@ -62,6 +64,7 @@
 #include "main/startup/Splash.h"
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
+#include "options/OptionsWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
@@ -202,6 +205,42 @@ void ApplyLoadedSettings(const config::TMainSettings& settings)
                             settings.keyTypingActions);
 }
 
+// A file opened by the launchers of the viewer and editor once they are installed; until then in the
+// configured external tool of that kind, else in the program the system associates with it.
+void OpenInTool(const config::TMainSettings& settings, config::TExternalTool kind, const std::string& fileName)
+{
+    const filesources::TCommandServices& launchers = filesources::CommandServices();
+    if (const auto& open = kind == config::etEditor ? launchers.showEditorByGlob : launchers.showViewerByGlob)
+    {
+        open(fileName);
+        return;
+    }
+    const config::TExternalToolOptions& tool = settings.externalTools[kind];
+    if (tool.Enabled && !tool.Path.empty())
+        foundation::RunExternalCommand(tool.Path, tool.Parameters + " \"" + fileName + "\"", {}, false,
+                                       tool.RunInTerminal, tool.KeepTerminalOpen);
+    else
+        foundation::OpenWithAssociatedProgram(fileName);
+}
+
+options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configuration, mainwindow::TfrmMain& frmMain)
+{
+    options::TOptionsEnvironment environment;
+    environment.configuration = &configuration;
+    environment.updateMainWindowView = [&frmMain] { frmMain.UpdateWindowView(); };
+    environment.editFile = [&configuration](const std::string& fileName)
+    { OpenInTool(configuration.settings, config::etEditor, fileName); };
+    environment.viewFile = [&configuration](const std::string& fileName)
+    { OpenInTool(configuration.settings, config::etViewer, fileName); };
+    environment.activePanelPath = [&frmMain]
+    {
+        const fileviews::TFileView* view = frmMain.ActiveFrame();
+        return view ? view->GetCurrentPath() : std::string();
+    };
+    environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
+    return environment;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
@@ -301,6 +340,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         help.languageFileName = settings.poFileName;
         datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
+        options::InstallOptionsWindow(OptionsEnvironmentOf(configuration, frmMain));
         frmMain.onShow = [shown = frmMain.onShow](framework::Form& form)
         {
             startup::HideStartingSplash();
@@ -315,6 +355,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
         // The window's teardown needs the services below: it goes first, not with the application.
         configuration.objects.favoriteTabs.SetHost(nullptr);
+        options::RemoveOptionsWindow();
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();

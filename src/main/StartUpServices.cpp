@@ -2,10 +2,12 @@
 
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
+#include "config/ForeignManager.h"
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
+#include "filesources/archives/PluginInstall.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
@@ -160,6 +162,10 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFileClipboardHooks.activePanelFolder",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
          {}},
+        {"PluginInstallServices.showOptionsByName",
+         [] { return static_cast<bool>(filesources::PluginInstallServices().showOptionsByName); },
+         {}},
+        {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },

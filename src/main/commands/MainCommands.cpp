@@ -334,6 +334,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_ViewHistoryPrev", CommandMethod<&TMainCommands::cm_ViewHistoryPrev>},
     {"cm_ViewHistoryNext", CommandMethod<&TMainCommands::cm_ViewHistoryNext>},
     {"cm_ShowMainMenu", CommandMethod<&TMainCommands::cm_ShowMainMenu>},
+    {"cm_Options", CommandMethod<&TMainCommands::cm_Options>},
     // Tab-set and favourite-tabs commands.
     {"cm_SetAllTabsOptionNormal", CommandMethod<&TMainCommands::cm_SetAllTabsOptionNormal>},
     {"cm_SetAllTabsOptionPathLocked", CommandMethod<&TMainCommands::cm_SetAllTabsOptionPathLocked>},

@@ -256,6 +256,8 @@ public:
     void cm_ViewHistoryPrev(const TCommandParams& params);
     void cm_ViewHistoryNext(const TCommandParams& params);
     void cm_ShowMainMenu(const TCommandParams& params);
+    // The options window at the page whose class its first parameter names; none: the page shown last.
+    void cm_Options(const TCommandParams& params);
 
     // Tab-set and favourite-tabs commands.
     void cm_SetAllTabsOptionNormal(const TCommandParams& params);

@@ -147,6 +147,11 @@ void TMainCommands::cm_ShowCmdLineHistory(const TCommandParams& params)
     m_mainWindow.ShowCommandLineHistory(MenuPlacementOf(params, option, option).useTreeView);
 }
 
+void TMainCommands::cm_Options(const TCommandParams& params)
+{
+    m_mainWindow.ShowOptionsByName(params.empty() ? std::string() : params.front());
+}
+
 void TMainCommands::cm_ShowMainMenu(const TCommandParams& params)
 {
     const bool shown = m_mainWindow.MainMenuSetting();

@@ -540,6 +540,8 @@ public:
     // The options window at the favourite-tabs page with the last loaded set selected, else the first;
     // nothing until the options window exists.
     virtual void ShowFavoriteTabsOptions() {}
+    // The options window at the page of that class name (empty: the page shown last).
+    virtual void ShowOptionsByName(const std::string& /*pageClassName*/) {}
     // Quick view and font zoom.
     // Opens the quick view in the other panel's active page for the active view.
     virtual void QuickViewShow() {}

@@ -17,6 +17,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
+#include "options/OptionsWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/LogView.h"
@@ -912,6 +913,11 @@ void TMainWindowCommandTarget::ShowFavoriteTabsMenu(const commands::TMenuPlaceme
 
 // The options window is not built yet: the favourite-tabs page opens with it.
 void TMainWindowCommandTarget::ShowFavoriteTabsOptions() {}
+
+void TMainWindowCommandTarget::ShowOptionsByName(const std::string& pageClassName)
+{
+    options::ShowOptionsByName(pageClassName);
+}
 
 // Quick view and font zoom.
 

@@ -259,6 +259,7 @@ public:
     bool FavoriteTabsOptionSet(commands::TFavoriteTabsOption option) const override;
     void ShowFavoriteTabsMenu(const commands::TMenuPlacement& placement) override;
     void ShowFavoriteTabsOptions() override;
+    void ShowOptionsByName(const std::string& pageClassName) override;
     // Quick view and font zoom.
     void QuickViewShow() override;
     commands::TFontSizeRange MainFontSize() const override;

@@ -787,11 +787,24 @@ Size ScrollBox::ContentSize() const
 
 Rect ScrollBox::LayoutClientRect() const
 {
-    const Rect client = Control::LayoutClientRect();
+    Rect client = Control::LayoutClientRect();
     if (m_measuring)
         return client;
     const Size content = ContentSize();
-    return {0, 0, std::max(client.Width(), content.width), std::max(client.Height(), content.height)};
+    // Content taller than the box gets the vertical bar, whose width the children lose; the window's
+    // own client area leaves out its edge and the bar as it shows now.
+    const int bar = ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+    if (Handle())
+    {
+        RECT window{};
+        ::GetClientRect(Handle(), &window);
+        const bool barShown = (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+        client.right = client.left + window.right + (barShown ? bar : 0);
+    }
+    if (content.height > client.Height())
+        client.right -= bar;
+    const int width = m_horizontalScrolling ? std::max(client.Width(), content.width) : client.Width();
+    return {0, 0, width, std::max(client.Height(), content.height)};
 }
 
 void ScrollBox::UpdateScrollBars()
@@ -799,16 +812,13 @@ void ScrollBox::UpdateScrollBars()
     if (!Handle())
         return;
     const Rect client = ClientRect();
-    const Size content = ContentSize();
+    Size content = ContentSize();
+    if (!m_horizontalScrolling)
+        content.width = std::min(content.width, client.Width());
     m_scroll.x = std::clamp(m_scroll.x, 0, std::max(0, content.width - client.Width()));
     m_scroll.y = std::clamp(m_scroll.y, 0, std::max(0, content.height - client.Height()));
-    SCROLLINFO info{sizeof(info),
-                    SIF_ALL | SIF_DISABLENOSCROLL,
-                    0,
-                    content.width - 1,
-                    static_cast<UINT>(client.Width()),
-                    m_scroll.x,
-                    0};
+    // Like the vertical one, the horizontal bar shows only when the content is wider than the box.
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, content.width - 1, static_cast<UINT>(client.Width()), m_scroll.x, 0};
     ::SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
     info = {sizeof(info), SIF_ALL, 0, content.height - 1, static_cast<UINT>(client.Height()), m_scroll.y, 0};
     ::SetScrollInfo(Handle(), SB_VERT, &info, TRUE);

@@ -264,6 +264,8 @@ public:
     Rect LayoutClientRect() const override;
     Point ChildOffset() const override { return m_scroll; }
     void ScrollTo(Point position);
+    // Off: the children are as wide as the box and only the vertical bar scrolls.
+    void SetHorizontalScrolling(bool horizontal) { m_horizontalScrolling = horizontal; }
     void ApplyLayout() override;
 
 protected:
@@ -276,6 +278,7 @@ private:
     Size ContentSize() const;
     Point m_scroll;
     mutable bool m_measuring = false;
+    bool m_horizontalScrolling = true;
 };
 
 // A flat tool button with a glyph from an image list; it can stay down and form groups.

@@ -451,6 +451,7 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     void SetMultiSelect(bool multiSelect) { m_multiSelect = multiSelect; }
+    bool MultiSelect() const noexcept { return m_multiSelect; }
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
     std::vector<int> SelectedIndexes() const;

@@ -168,4 +168,10 @@ void TranslateFormTexts(Form& form, const TextTranslator& translator)
         Pass(translator).Walk(form, FormClassName(form), true);
 }
 
+void TranslateComponentTexts(Component& root, const std::string& rootName, const TextTranslator& translator)
+{
+    if (translator)
+        Pass(translator).Walk(root, rootName, true);
+}
+
 } // namespace framework

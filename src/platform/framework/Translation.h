@@ -12,6 +12,7 @@
 namespace framework
 {
 
+class Component;
 class Form;
 
 // Answers the text to show for (identifier, text); the text itself when it has no translation.
@@ -25,5 +26,8 @@ const TextTranslator& GetTextTranslator() noexcept;
 std::string FormClassName(const Form& form);
 // Passes every text of the form through `translator` now.
 void TranslateFormTexts(Form& form, const TextTranslator& translator);
+// The same for a composite control made after its form's window (a frame shown on demand): its
+// identifiers begin with `rootName`, the frame's own class, as if it were a form.
+void TranslateComponentTexts(Component& root, const std::string& rootName, const TextTranslator& translator);
 
 } // namespace framework

@@ -122,6 +122,56 @@ TEST_F(StartUpGui, StartUpFillsEveryServiceAndHookItOwns)
     EXPECT_EQ(log.find("Start-up left empty"), std::string::npos) << log;
 }
 
+// The command id of the menu's item with that caption (before its tab), 0 when there is none.
+UINT MenuCommandOf(HMENU menu, const std::wstring& caption)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    {
+        if (HMENU sub = ::GetSubMenu(menu, i))
+        {
+            if (const UINT id = MenuCommandOf(sub, caption))
+                return id;
+            continue;
+        }
+        wchar_t text[256] = {};
+        ::GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        if (std::wstring(text).substr(0, std::wstring(text).find(L'\t')) == caption)
+            return ::GetMenuItemID(menu, i);
+    }
+    return 0;
+}
+
+// The program's "&Options..." opens the real options window, and the program ends cleanly with it open.
+TEST_F(StartUpGui, TheOptionsItemOpensTheOptionsWindowAndTheProgramEndsWithItOpen)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    const HWND window = WaitForMainWindow(first);
+    ASSERT_TRUE(window);
+    if (::GetMenuItemCount(::GetMenu(window)) < 0)
+        GTEST_SKIP() << "Wine: the menu of a window of another process cannot be read";
+    // The menu bar is filled once the window has shown.
+    UINT item = 0;
+    for (int i = 0; i < 100 && item == 0; ++i, ::Sleep(50))
+        item = MenuCommandOf(::GetMenu(window), L"&Options...");
+    ASSERT_NE(item, 0u) << ::GetMenuItemCount(::GetMenu(window));
+    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(item, 0), 0);
+    const auto isOptions = [](HWND top)
+    {
+        wchar_t caption[64] = {};
+        ::GetWindowTextW(top, caption, 64);
+        return std::wstring(caption) == L"Options";
+    };
+    std::vector<HWND> options;
+    for (int i = 0; i < 300 && options.empty(); ++i, ::Sleep(50))
+        options = WindowsOf(ProcessId(first), isOptions);
+    ASSERT_EQ(options.size(), 1u);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitForEnd(first));
+    EXPECT_EQ(m_programs.ExitCode(first), 0u);
+    ExpectInOrder(ReadFile(LogOf(first)), {"Starting Ravlen", "Finished Ravlen"});
+}
+
 // A new configuration folder gets our archiver descriptions, each looked for on this machine once.
 TEST_F(StartUpGui, AFreshConfigurationGetsTheArchiversConfiguredOnce)
 {

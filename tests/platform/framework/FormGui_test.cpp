@@ -667,6 +667,28 @@ TEST_F(FormGui, ClipboardTextRoundTrips)
     EXPECT_EQ(ClipboardText(), text);
 }
 
+// A page taller than its box: the vertical bar takes its width from the children, not their right
+// edge, and a box that scrolls only vertically shows no horizontal bar.
+TEST_F(FormGui, AScrollBoxKeepsItsChildrenClearOfTheVerticalBar)
+{
+    Form form;
+    form.SetClientSize(400, 300);
+    ScrollBox& box = form.Add<ScrollBox>();
+    box.SetAlign(Align::Client);
+    box.SetHorizontalScrolling(false);
+    Panel& page = box.Add<Panel>();
+    page.SetAlign(Align::Top);
+    page.SetHeight(900);
+    form.Show();
+    form.RunLayout();
+    RECT client{};
+    ::GetClientRect(box.Handle(), &client);
+    const LONG style = ::GetWindowLongW(box.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_EQ(page.Width(), client.right);
+}
+
 TEST_F(FormGui, SplitterDragResizesItsNeighbourAndScrollBoxShiftsItsChildren)
 {
     Form form;

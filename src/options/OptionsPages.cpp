@@ -1,0 +1,43 @@
+// The page tree of the options window. A page joins it with one line at its place in the tree: the
+// numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
+#include "options/OptionsRegistry.h"
+#include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsLanguage.h"
+#include "options/pages/OptionsMisc.h"
+
+namespace options
+{
+
+namespace
+{
+
+const foundation::ResourceString rsOptionsEditorTools{"ulng.rsoptionseditortools", "Tools"};
+
+} // namespace
+
+// The group of the viewer, editor, differ and terminal pages.
+const TOptionsEditorClass kOptionsToolsGroup{"TOptionsToolsGroup", &rsOptionsEditorTools, {}, 2, true, {}, nullptr};
+
+void RegisterOptionsEditors(TOptionsEditorClassList& list)
+{
+    static constexpr TOptionsEditorPlace kPlaces[] = {
+        {"1", &TfrmOptionsLanguage::kClass},
+        {"3", &kOptionsToolsGroup},
+        {"15", &TfrmOptionsConfiguration::kClass},
+        {"17", &TfrmOptionsMisc::kClass},
+    };
+    AddOptionsEditors(list, kPlaces);
+}
+
+TOptionsEditorClassList& OptionsEditorClassList()
+{
+    static TOptionsEditorClassList s_list = []
+    {
+        TOptionsEditorClassList list;
+        RegisterOptionsEditors(list);
+        return list;
+    }();
+    return s_list;
+}
+
+} // namespace options

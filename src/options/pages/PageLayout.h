@@ -1,0 +1,81 @@
+// The building blocks the option pages lay out with: named controls stacked from the top of a page or
+// of a group box, with the page's spacing, so that every page looks alike.
+#pragma once
+
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/StdControls.h"
+
+#include <string>
+#include <vector>
+
+namespace options::pages
+{
+
+template <class T> T& AddTop(framework::Control& parent, const char* name, const std::string& caption = {})
+{
+    T& control = parent.Add<T>();
+    control.SetName(name);
+    if (!caption.empty())
+        control.SetCaption(caption);
+    control.SetAlign(framework::Align::Top);
+    control.GetBorderSpacing().top = 4;
+    return control;
+}
+
+// A group box that grows with what is stacked in it.
+inline framework::GroupBox& AddGroup(framework::Control& parent, const char* name, const std::string& caption)
+{
+    framework::GroupBox& group = AddTop<framework::GroupBox>(parent, name, caption);
+    group.SetAutoSize(true);
+    group.GetChildSizing().leftRightSpacing = 8;
+    group.GetChildSizing().topBottomSpacing = 6;
+    group.GetBorderSpacing().top = 8;
+    return group;
+}
+
+inline framework::RadioGroup& AddRadioGroup(framework::Control& parent, const char* name, const std::string& caption)
+{
+    framework::RadioGroup& group = AddTop<framework::RadioGroup>(parent, name, caption);
+    group.SetAutoSize(true);
+    group.GetBorderSpacing().top = 8;
+    return group;
+}
+
+// A row for a label and the controls after it, left to right.
+inline framework::Panel& AddRow(framework::Control& parent)
+{
+    framework::Panel& row = parent.Add<framework::Panel>();
+    row.SetBevelOuter(framework::Bevel::None);
+    row.SetShowCaption(false);
+    row.SetAlign(framework::Align::Top);
+    row.SetAutoSize(true);
+    row.GetBorderSpacing().top = 4;
+    return row;
+}
+
+template <class T> T& AddLeft(framework::Control& row, const char* name, const std::string& caption = {})
+{
+    T& control = row.Add<T>();
+    control.SetName(name);
+    if (!caption.empty())
+        control.SetCaption(caption);
+    control.SetAlign(framework::Align::Left);
+    control.GetBorderSpacing().right = 6;
+    return control;
+}
+
+// "a;b;c" as items.
+inline std::vector<std::string> SplitItems(std::string_view text)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = std::min(text.find(';', start), text.size());
+        items.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return items;
+}
+
+} // namespace options::pages

@@ -1,0 +1,317 @@
+// The configuration, language and miscellaneous pages in the real window over a configuration
+// folder the program wrote: OK writes back exactly what was read, damaged values come back as the
+// built-in ones, and the configuration page's own behaviours.
+#include "controls/DialogScript.h"
+#include "controls/MsgForm.h"
+#include "foundation/ResourceStrings.h"
+#include "options/OptionsWindowFixture.h"
+#include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsLanguage.h"
+#include "options/pages/OptionsMisc.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace options
+{
+namespace
+{
+
+using namespace framework;
+using namespace testing_support;
+using controls::testing_support::ButtonOf;
+using controls::testing_support::DialogScript;
+using controls::testing_support::PostClick;
+using filesources::msmbOK;
+
+const std::string kRestartMessage = "Please, restart Ravlen in order to apply changes";
+
+class OptionsPagesGui : public OptionsWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        OptionsWindowFixture::SetUp();
+        WriteLanguage("ravlen.de.po", "Deutsch");
+        WriteLanguage("ravlen.fr.po", "Fran\xC3\xA7"
+                                      "ais");
+    }
+
+    void WriteLanguage(const std::string& name, const std::string& nativeName)
+    {
+        ::testing_support::WriteFileBytes(config::LanguageDir + name,
+                                          "msgid \"\"\nmsgstr \"\"\n\"X-Native-Language: " + nativeName + "\\n\"\n");
+    }
+
+    // Every page made once, as the user would by choosing each in the tree.
+    static void VisitEveryPage(TfrmOptions& window)
+    {
+        for (const auto& view : window.Views())
+        {
+            window.tvTreeView->SetSelected(view->treeNode);
+            Settle();
+            EXPECT_EQ(window.CurrentEditor() == nullptr, view->editorClass->isEmpty) << view->editorClass->name;
+        }
+    }
+
+    void ClickOkAndWaitForTheClose(TfrmOptions& window)
+    {
+        Click(*window.btnOK);
+        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
+        Settle();
+    }
+
+    std::map<std::string, std::string> ConfigurationFiles() const
+    {
+        std::map<std::string, std::string> files = FolderFiles(ConfigFolder());
+        files.erase("session.ini");
+        return files;
+    }
+};
+
+// A value other than the built-in one in every setting the three pages show.
+void SetEverySettingToAnotherValue(config::TMainSettings& settings)
+{
+    settings.poFileName = "ravlen.fr.po";
+    settings.configurationSave = false;
+    settings.mainWindowPositionSave = false;
+    settings.configurationFolderTabsSave = false;
+    settings.history.saveSearchReplaceHistory = false;
+    settings.history.saveDirHistory = false;
+    settings.history.saveCmdLineHistory = false;
+    settings.history.saveFileMaskHistory = false;
+    settings.configurationSortOrder = 0;
+    settings.configurationTreeType = 1;
+    settings.miscellaneousShowWarningMessages = false;
+    settings.goToRoot = true;
+    settings.showCurDirTitleBar = true;
+    settings.miscellaneousDefaultTextEncoding = "cp1251";
+    settings.thumbnailsSave = false;
+    settings.thumbnailsWidth = 200;
+    settings.thumbnailsHeight = 64;
+    settings.descriptionDefaultEncoding = 0;
+    settings.descriptionCreateNewUnicode = false;
+    settings.descriptionCreateNewEncoding = 5;
+    settings.qZSectionQZExecutableFilename = "d:\\vn\\vastonav64.exe";
+    settings.qZSectionQZConfigFilename = "%COMMANDER_PATH%\\winnav.ini";
+    settings.qZSectionQZToolbarPath = "d:\\bars";
+}
+
+// The test every page joins: the folder as the program wrote it, the window opened, every page
+// visited, OK: every file as it was.
+TEST_F(OptionsPagesGui, OkAfterVisitingEveryPageWritesEveryFileAsItWas)
+{
+    for (const bool changed : {false, true})
+    {
+        SCOPED_TRACE(changed ? "every setting changed" : "built-in settings");
+        {
+            config::TConfigChain& first = StartConfiguration();
+            if (changed)
+                SetEverySettingToAnotherValue(first.settings);
+            first.SaveConfiguration();
+        }
+        config::TConfigChain& chain = StartConfiguration();
+        ASSERT_EQ(chain.settings.goToRoot, changed);
+        const std::map<std::string, std::string> before = ConfigurationFiles();
+        ASSERT_TRUE(before.count("ravlen.xml"));
+
+        mainwindow::TfrmMain& main = StartMainWindow();
+        TfrmOptions& window = RunOptionsCommand(main, {});
+        VisitEveryPage(window);
+        const BoxAnswerer boxes([](const std::string&) { return true; }, msmbOK);
+        ClickOkAndWaitForTheClose(window);
+        EXPECT_EQ(boxes.Answered(), 0) << "the same language asks for no restart";
+        const std::map<std::string, std::string> after = ConfigurationFiles();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before)
+            EXPECT_EQ(after.count(name) ? after.at(name) : "<missing>", bytes) << name;
+        m_window.reset();
+        Settle();
+    }
+}
+
+// Replaces `from` in the file's text by `to`; false when `from` is not there.
+bool Patch(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+TEST_F(OptionsPagesGui, DamagedValuesOpenEveryPageAndComeBackAsTheBuiltInOnes)
+{
+    StartConfiguration().SaveConfiguration();
+    const std::string file = ConfigFolder() + "ravlen.xml";
+    std::string text = ::testing_support::ReadFileBytes(file);
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"SortOrder=\"1\"", "SortOrder=\"9\""},
+        {"TreeType=\"0\"", "TreeType=\"x\""},
+        {"<Width>128</Width>", "<Width>99999</Width>"},
+        {"<Height>128</Height>", "<Height>-3</Height>"},
+        {"<DefaultEncoding>2</DefaultEncoding>", "<DefaultEncoding>7</DefaultEncoding>"},
+        {"<CreateNewEncoding>3</CreateNewEncoding>", "<CreateNewEncoding>banana</CreateNewEncoding>"},
+        {"<DefaultTextEncoding>none</DefaultTextEncoding>", "<DefaultTextEncoding>klingon</DefaultTextEncoding>"},
+        {"<GoToRoot>False</GoToRoot>", "<GoToRoot>perhaps</GoToRoot>"},
+    };
+    for (const auto& [from, to] : damages)
+        ASSERT_TRUE(Patch(text, from, to)) << from << " is not in\n" << text;
+    ::testing_support::WriteFileBytes(file, text);
+
+    StartConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    VisitEveryPage(window);
+    auto& misc = PageOf<TfrmOptionsMisc>(window);
+    EXPECT_EQ(misc.speThumbWidth->Value(), 128);
+    EXPECT_EQ(misc.speThumbHeight->Value(), 128);
+    EXPECT_EQ(misc.cmbDefaultEncoding->ItemIndex(), 0);
+    EXPECT_EQ(misc.cmbDescDefaultEncoding->ItemIndex(), 2);
+    EXPECT_EQ(misc.cmbDescCreateEncoding->ItemIndex(), 0);
+    EXPECT_EQ(PageOf<TfrmOptionsConfiguration>(window).gbSortOrderConfigurationOption->ItemIndex(), 1);
+    ClickOkAndWaitForTheClose(window);
+
+    config::TConfigChain& reread = StartConfiguration();
+    const config::TMainSettings defaults;
+    EXPECT_EQ(reread.settings.configurationSortOrder, 1);
+    EXPECT_EQ(reread.settings.configurationTreeType, defaults.configurationTreeType);
+    EXPECT_EQ(reread.settings.thumbnailsWidth, 128);
+    EXPECT_EQ(reread.settings.thumbnailsHeight, 128);
+    EXPECT_EQ(reread.settings.descriptionDefaultEncoding, 2);
+    EXPECT_EQ(reread.settings.descriptionCreateNewEncoding, 3);
+    EXPECT_EQ(reread.settings.miscellaneousDefaultTextEncoding, "none");
+    EXPECT_FALSE(reread.settings.goToRoot);
+}
+
+TEST_F(OptionsPagesGui, UncheckingSaveConfigurationDisablesTheSixBoxesWhoseValuesAreStillSaved)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    const std::vector<CheckBox*> dependent = {page.chkWindowState,    page.chkFolderTabs,
+                                              page.cbDirHistory,      page.cbCmdLineHistory,
+                                              page.cbFileMaskHistory, page.chkSearchReplaceHistory};
+    for (CheckBox* box : dependent)
+        EXPECT_TRUE(box->IsEnabled()) << box->Name();
+    Click(*page.cbDirHistory);
+    ASSERT_TRUE(Reaches([&] { return !page.cbDirHistory->Checked(); }));
+    Click(*page.chkSaveConfiguration);
+    ASSERT_TRUE(Reaches([&] { return !page.chkSaveConfiguration->Checked(); }));
+    for (CheckBox* box : dependent)
+        EXPECT_FALSE(box->IsEnabled()) << box->Name();
+    ClickOkAndWaitForTheClose(window);
+    EXPECT_FALSE(chain.settings.configurationSave);
+    EXPECT_FALSE(chain.settings.history.saveDirHistory);
+    EXPECT_TRUE(chain.settings.history.saveCmdLineHistory);
+    EXPECT_TRUE(chain.settings.mainWindowPositionSave);
+}
+
+TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFoldsIt)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.settings.configurationSortOrder = 0;
+    // A title that sorts last puts the registration order and the alphabetical one apart.
+    foundation::ResourceString* title = foundation::FindResourceString("ulng.rsoptionseditorconfiguration");
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->SetTranslation("Zeta"));
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language", "Zeta", "Miscellaneous"}));
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
+    ASSERT_EQ(choices.size(), 2u);
+    Click(*choices[1]);
+    ASSERT_TRUE(Reaches([&] { return chain.settings.configurationSortOrder == 1; }));
+    Settle();
+    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language", "Miscellaneous", "Zeta"}));
+    Click(*page.gpConfigurationTreeState->Controls()[1]);
+    ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));
+    title->ResetToEnglish();
+}
+
+TEST_F(OptionsPagesGui, OnlyAnotherLanguageAsksForARestart)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.settings.poFileName = "ravlen.de.po";
+    mainwindow::TfrmMain& main = StartMainWindow();
+    for (const char* chosen : {"ravlen.de.po", "ravlen.fr.po"})
+    {
+        SCOPED_TRACE(chosen);
+        TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsLanguage"});
+        auto& page = PageOf<TfrmOptionsLanguage>(window);
+        ASSERT_EQ(page.lngList->Items(), (std::vector<std::string>{"Deutsch = ravlen.de.po", "Fran\xC3\xA7"
+                                                                                             "ais = ravlen.fr.po"}));
+        EXPECT_EQ(page.lngList->ItemIndex(), 0);
+        page.lngList->SetItemIndex(std::string(chosen) == "ravlen.de.po" ? 0 : 1);
+        const BoxAnswerer restart([](const std::string& text) { return text == kRestartMessage; }, msmbOK);
+        ClickOkAndWaitForTheClose(window);
+        EXPECT_EQ(restart.Answered(), std::string(chosen) != "ravlen.de.po" ? 1 : 0);
+        EXPECT_EQ(chain.settings.poFileName, chosen);
+        chain.settings.poFileName = "ravlen.de.po";
+    }
+}
+
+TEST_F(OptionsPagesGui, TheLocationChoicesNameTheirFoldersUnlessTheCommandLineNamedOne)
+{
+    StartConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    {
+        TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+        auto& page = PageOf<TfrmOptionsConfiguration>(window);
+        EXPECT_EQ(page.rbProgramDir->Caption(), "P&rogram directory (portable version) - [" + config::ExePath + "]");
+        EXPECT_EQ(page.rbUserHomeDir->Caption().rfind("&User home directory - [", 0), 0u);
+        EXPECT_EQ(page.rbUserHomeDir->Caption().back(), ']');
+        EXPECT_FALSE(page.lblCmdLineConfigDir->Visible());
+        EXPECT_TRUE(page.rbUserHomeDir->Checked());
+        Click(*window.btnCancel);
+        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
+        Settle();
+    }
+    config::CmdLineConfigDir = "D:\\portable\\cfg";
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    EXPECT_FALSE(page.rbProgramDir->Visible());
+    EXPECT_FALSE(page.rbUserHomeDir->Enabled());
+    EXPECT_TRUE(page.lblCmdLineConfigDir->IsVisible());
+    EXPECT_EQ(page.lblCmdLineConfigDir->Caption(), "Set on command line - [D:\\portable\\cfg\\]");
+}
+
+// Re-reading a main file that became unreadable ends nothing: the run goes on with the settings it
+// has, saves no configuration and leaves the file as it is.
+TEST_F(OptionsPagesGui, AnUnreadableMainFileAtApplyKeepsTheProgramAndTheFile)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.SaveConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    EXPECT_FALSE(page.btnConfigApply->Enabled());
+    Click(*page.btnConfigEdit);
+    ASSERT_TRUE(Reaches([&] { return page.btnConfigApply->Enabled(); }));
+    EXPECT_EQ(m_edited, std::vector<std::string>{ConfigFolder() + "ravlen.xml"});
+
+    const std::string damaged = "<?xml version=\"1.0\"?>\r\n<ravlen><Configuration";
+    ::testing_support::WriteFileBytes(ConfigFolder() + "ravlen.xml", damaged);
+    const BoxAnswerer error(
+        [](const std::string& text) { return text.find("could not be read again") != std::string::npos; }, msmbOK);
+    Click(*page.btnConfigApply);
+    ASSERT_TRUE(Reaches([&] { return error.Answered() == 1 && !page.chkSaveConfiguration->Checked(); }));
+    Settle();
+    EXPECT_EQ(error.Answered(), 1);
+    EXPECT_FALSE(chain.settings.configurationSave);
+    EXPECT_FALSE(page.chkSaveConfiguration->Checked());
+    EXPECT_TRUE(::IsWindow(main.Handle()));
+    ClickOkAndWaitForTheClose(window);
+    EXPECT_EQ(::testing_support::ReadFileBytes(ConfigFolder() + "ravlen.xml"), damaged);
+    EXPECT_FALSE(chain.settings.configurationSave);
+}
+
+} // namespace
+} // namespace options

@@ -1,0 +1,85 @@
+// The options window and every registered page under a complete marked translation: every text a
+// user sees, the page titles in the tree and the caption bar included, comes from the language.
+#include "config/ConfigPaths.h"
+#include "controls/MarkedTranslation.h"
+#include "options/OptionsWindow.h"
+#include "options/pages/OptionsConfiguration.h"
+#include "options/pages/PageLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace options
+{
+namespace
+{
+
+using namespace framework;
+using namespace controls::translation_testing;
+
+class TranslatedOptionsWindowGui : public MarkedTranslationFixture
+{
+protected:
+    void TearDown() override
+    {
+        if (TfrmOptions* window = GetOptionsForm())
+            Application::Instance().DestroyComponent(*window);
+        ResetLastOptionsEditorClass();
+        ReloadOptionsCatalogue();
+        MarkedTranslationFixture::TearDown();
+    }
+};
+
+// The location choices end in their folder, which is data: " - [C:\...]" after the marked caption.
+// The choices of the two radio groups are one catalogue text split at ';', so the marks of the whole
+// stand at its ends; the test below holds their items to that text.
+std::string WithoutFoldersAndLists(const std::string& unmarked)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < unmarked.size())
+    {
+        const size_t end = unmarked.find('\n', start);
+        const std::string line = unmarked.substr(start, end - start);
+        start = end == std::string::npos ? unmarked.size() : end + 1;
+        const size_t quote = line.find(": \"");
+        const size_t folder = line.find(" - [");
+        if (folder != std::string::npos && quote != std::string::npos && line.back() == '"' &&
+            IsMarkedOrHasNoWords(line.substr(quote + 3, folder - quote - 3)))
+            continue;
+        if (line.find("gbSortOrderConfigurationOption.?") != std::string::npos ||
+            line.find("gpConfigurationTreeState.?") != std::string::npos)
+            continue;
+        kept += line + "\n";
+    }
+    return kept;
+}
+
+TEST_F(TranslatedOptionsWindowGui, EveryPageShowsOnlyTranslatedTexts)
+{
+    ReloadOptionsCatalogue();
+    std::string unmarked;
+    ForEachOptionsEditor(OptionsEditorClassList(),
+                         [&](const TOptionsEditorClass& editorClass)
+                         {
+                             ShowOptionsByName(editorClass.name);
+                             TfrmOptions& window = *GetOptionsForm();
+                             EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(window.Handle()) != FALSE; }));
+                             unmarked += WithoutFoldersAndLists(UnmarkedTexts(window));
+                         });
+    auto* page =
+        dynamic_cast<TfrmOptionsConfiguration*>(GetOptionsForm()->FindEditor(TfrmOptionsConfiguration::kClass));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->gbSortOrderConfigurationOption->Items(),
+              pages::SplitItems(foundation::FindResourceString("ulng.rsoptconfigsortorder")->Text()));
+    EXPECT_EQ(page->gpConfigurationTreeState->Items(),
+              pages::SplitItems(foundation::FindResourceString("ulng.rsoptconfigtreestate")->Text()));
+    for (const auto& view : GetOptionsForm()->Views())
+        if (!IsMarkedOrHasNoWords(view->treeNode->Text()))
+            unmarked += "tree: \"" + view->treeNode->Text() + "\"\n";
+    EXPECT_EQ(unmarked, "");
+}
+
+} // namespace
+} // namespace options

@@ -396,7 +396,8 @@ void TViewerCore::SetHPositionCore(int value)
 {
     m_hPosition = value;
     const int range = m_maxLineWidth - m_textWidth;
-    m_hScrollPosition = value > 0 && range > 0 ? static_cast<int>(std::min<int64_t>(int64_t{value} * 100 / range, 100)) : 0;
+    m_hScrollPosition =
+        value > 0 && range > 0 ? static_cast<int>(std::min<int64_t>(int64_t{value} * 100 / range, 100)) : 0;
 }
 
 // ---- Text access ----

@@ -1,10 +1,9 @@
 // What the user does with the viewer: scrolling, the caret and its keys, the selection by mouse and
 // by the owner, the clipboard's texts and the character-by-character search. The window turns its
 // messages into these calls.
-#include "viewer/ViewerCore.h"
-
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Utf8Case.h"
+#include "viewer/ViewerCore.h"
 
 #include <algorithm>
 

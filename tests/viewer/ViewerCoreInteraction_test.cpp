@@ -75,7 +75,10 @@ protected:
         core.MouseDown(x, y, clickCount);
         core.MouseUp();
     }
-    std::string Selected() { return core.ReadBytes(core.SelectionStart(), core.SelectionEnd() - core.SelectionStart()); }
+    std::string Selected()
+    {
+        return core.ReadBytes(core.SelectionStart(), core.SelectionEnd() - core.SelectionStart());
+    }
 
     FixedWidthMeasurer measurer;
     RecordingCore core;
@@ -145,11 +148,16 @@ TEST_F(ViewerInteraction, KeysScrollAndMoveTheCaretToLineEnds)
         int64_t position;
         int hPosition;
     } keys[] = {
-        {kViewerKeyDown, 0, true, 5, 0},         {kViewerKeyDown, kViewerCtrl, false, 5, 0},
-        {kViewerKeyRight, 0, true, 5, 1},        {kViewerKeyLeft, 0, true, 5, 0},
-        {kViewerKeyPageDown, 0, true, 146, 0},   {kViewerKeyPageDown, kViewerShift, false, 146, 0},
-        {kViewerKeyUp, 0, true, 141, 0},         {kViewerKeyPageUp, kViewerCtrl, false, 141, 0},
-        {kViewerKeyHome, kViewerShift | kViewerCtrl, false, 141, 0}, {'A', 0, false, 141, 0},
+        {kViewerKeyDown, 0, true, 5, 0},
+        {kViewerKeyDown, kViewerCtrl, false, 5, 0},
+        {kViewerKeyRight, 0, true, 5, 1},
+        {kViewerKeyLeft, 0, true, 5, 0},
+        {kViewerKeyPageDown, 0, true, 146, 0},
+        {kViewerKeyPageDown, kViewerShift, false, 146, 0},
+        {kViewerKeyUp, 0, true, 141, 0},
+        {kViewerKeyPageUp, kViewerCtrl, false, 141, 0},
+        {kViewerKeyHome, kViewerShift | kViewerCtrl, false, 141, 0},
+        {'A', 0, false, 141, 0},
     };
     for (const auto& test : keys)
     {
@@ -309,11 +317,11 @@ TEST_F(ViewerInteraction, DumpRowsHitValuesSeparatorsAndCharacters)
         int64_t position;
         int side;
     } cases[] = {
-        {3, 0, 0, 0},     {10.2, 0, 0, 1}, {11.6, 0, 0, 2}, {12.5, 0, 0, 3}, {13.2, 0, 1, 1},
-        {59, 0, -1, 0},   // the gap between values and characters
-        {60.2, 0, 0, 1},  {61.7, 0, 1, 2}, {75.5, 0, 15, 2}, {90, 0, 16, 0},
-        {16.2, 1, 18, 1}, {40, 1, 20, 0}, // an empty value slot of the short last row
-        {62.2, 1, 18, 1}, {70, 1, 20, 0}, // past the data in its characters
+        {3, 0, 0, 0},     {10.2, 0, 0, 1},  {11.6, 0, 0, 2},
+        {12.5, 0, 0, 3},  {13.2, 0, 1, 1},  {59, 0, -1, 0}, // the gap between values and characters
+        {60.2, 0, 0, 1},  {61.7, 0, 1, 2},  {75.5, 0, 15, 2},
+        {90, 0, 16, 0},   {16.2, 1, 18, 1}, {40, 1, 20, 0}, // an empty value slot of the short last row
+        {62.2, 1, 18, 1}, {70, 1, 20, 0},                   // past the data in its characters
     };
     for (const auto& test : cases)
     {

@@ -497,12 +497,20 @@ int64_t TViewerCore::FindUtf8Text(int64_t start, std::string_view text, bool cas
         for (std::string& character : needle)
             character = rtl::Utf8LowerCase(character);
     const int64_t limit = m_highLimit - static_cast<int64_t>(ConvertFromUTF8(text).size());
+    // Characters are compared only where one starts, and the walk backwards steps over whole
+    // characters too, so a UTF-32 search never matches across two code units. `start` is taken as
+    // a character's start (a hit, the caret); the limit is reached from the end of the data, where
+    // the characters end.
     int64_t pos = start;
+    if (const int unit = ViewerUnitSize(m_encoding); unit > 1)
+        pos -= (pos - m_lowLimit) % unit;
     if (backwards && pos > limit)
-        pos = limit;
-    // Characters are only ever compared where one starts: backwards the walk steps over whole
-    // characters too, so a UTF-32 search never matches across two code units.
-    pos = AlignToChar(std::clamp(pos, m_lowLimit, std::max(m_lowLimit, limit)), !backwards);
+    {
+        pos = m_highLimit;
+        for (int length = 0; pos > limit; pos -= length)
+            if (GetPrevCharAsAscii(pos, length); length < 1)
+                break;
+    }
     std::string decoded;
     while (pos >= m_lowLimit && pos <= limit)
     {

@@ -20,6 +20,7 @@
 #include "platform/framework/Wide.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/SearchTemplate.h"
+#include "viewer/QuickViewer.h"
 
 #include <windows.h>
 
@@ -102,6 +103,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
     fileviews::SetQuickViewServices(std::move(quickView));
+    viewer::InstallQuickViewer();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -133,6 +135,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.dropFiles", set(dropFiles), {}},
         {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
+        {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",

@@ -19,7 +19,7 @@ namespace
 using enum TViewerControlMode;
 using enum TViewerEncoding;
 
-class ViewerControlInput : public testing_support::ViewerControlGui
+class ViewerControlInputGui : public testing_support::ViewerControlGui
 {
 protected:
     void SetUp() override
@@ -117,7 +117,7 @@ protected:
     }
 };
 
-TEST_F(ViewerControlInput, ADragCopiesItsTextAndADragOverTwoMebibytesNothing)
+TEST_F(ViewerControlInputGui, ADragCopiesItsTextAndADragOverTwoMebibytesNothing)
 {
     // Five lines of 20 bytes in CP1252: the clipboard gets them as UTF-8.
     const std::string line = "caf\xE9 au lait ......\n";
@@ -159,7 +159,7 @@ TEST_F(ViewerControlInput, ADragCopiesItsTextAndADragOverTwoMebibytesNothing)
     EXPECT_EQ(framework::ClipboardText(), "before") << "nothing is copied above 1 MiB";
 }
 
-TEST_F(ViewerControlInput, ADragPastTheTopScrollsThreeLinesAMove)
+TEST_F(ViewerControlInputGui, ADragPastTheTopScrollsThreeLinesAMove)
 {
     Open(NumberedLines(200), veUtf8);
     viewer->SetPosition(500);
@@ -181,7 +181,7 @@ TEST_F(ViewerControlInput, ADragPastTheTopScrollsThreeLinesAMove)
     EXPECT_EQ(viewer->SelectionEnd(), 515) << "the anchor stays where the press was";
 }
 
-TEST_F(ViewerControlInput, TheWheelScrollsByTheSystemsLineCount)
+TEST_F(ViewerControlInputGui, TheWheelScrollsByTheSystemsLineCount)
 {
     UINT lines = 3;
     ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -205,7 +205,7 @@ TEST_F(ViewerControlInput, TheWheelScrollsByTheSystemsLineCount)
     EXPECT_EQ(viewer->Position(), 0);
 }
 
-TEST_F(ViewerControlInput, DraggingTheThumbToTheMiddleShowsTheMiddlePage)
+TEST_F(ViewerControlInputGui, DraggingTheThumbToTheMiddleShowsTheMiddlePage)
 {
     Open(NumberedLines(2000), veUtf8);
     SCROLLBARINFO bar{};
@@ -234,7 +234,7 @@ TEST_F(ViewerControlInput, DraggingTheThumbToTheMiddleShowsTheMiddlePage)
     EXPECT_EQ(viewer->VerticalScrollPosition(), viewer->GetPercent());
 }
 
-TEST_F(ViewerControlInput, TheCaretIsShownWithTheFocusAndFollowsHomeAndEnd)
+TEST_F(ViewerControlInputGui, TheCaretIsShownWithTheFocusAndFollowsHomeAndEnd)
 {
     TViewerControl& other = form.Add<TViewerControl>();
     other.SetBounds(10, 215, 400, 20);

@@ -140,18 +140,16 @@ bool TViewerControl::MapFile(const std::string& name)
 void TViewerControl::SetFileName(const std::string& name)
 {
     UnMapFile();
-    if (name.empty())
-    {
-        Invalidate();
-        return;
-    }
-    MapFile(name);
+    if (!name.empty())
+        MapFile(name);
+    UpdateScrollbars();
     Invalidate();
 }
 
 void TViewerControl::SetText(std::string text)
 {
     TViewerCore::SetText(std::move(text));
+    UpdateScrollbars();
     Invalidate();
 }
 
@@ -199,12 +197,47 @@ void TViewerControl::SetBar(int bar, int position, bool show)
         return;
     }
     ::ShowScrollBar(Handle(), bar, TRUE);
-    SCROLLINFO info{sizeof(info), SIF_ALL | SIF_DISABLENOSCROLL, 0, 100, 1, std::clamp(position, 0, 100), 0};
+    // Where nothing scrolls the bar stays, disabled: a range of nothing disables it.
+    const bool scrolls = bar == SB_VERT ? VerticallyScrollable() : MaxLineWidth() > TextWidth();
+    (bar == SB_VERT ? m_verticalScrolls : m_horizontalScrolls) = scrolls;
+    SCROLLINFO info{sizeof(info),
+                    SIF_ALL | SIF_DISABLENOSCROLL,
+                    0,
+                    scrolls ? 100 : 0,
+                    1,
+                    scrolls ? std::clamp(position, 0, 100) : 0,
+                    0};
     SCROLLINFO current{sizeof(current), SIF_ALL, 0, 0, 0, 0, 0};
     if (::GetScrollInfo(Handle(), bar, &current) && current.nMin == info.nMin && current.nMax == info.nMax &&
         current.nPage == info.nPage && current.nPos == info.nPos)
         return;
     ::SetScrollInfo(Handle(), bar, &info, TRUE);
+}
+
+template <class Action> void TViewerControl::Measuring(Action action)
+{
+    if (!HandleAllocated())
+        return;
+    HDC dc = ::GetDC(Handle());
+    {
+        framework::Canvas canvas(dc, Dpi());
+        canvas.SetFont(GetFont());
+        m_measurer.Attach(canvas, MeasurerKey(canvas));
+        action();
+        m_measurer.Detach();
+    }
+    ::ReleaseDC(Handle(), dc);
+}
+
+bool TViewerControl::VerticallyScrollable()
+{
+    if (!IsFileOpen())
+        return false;
+    if (Position() > LowLimit())
+        return true;
+    bool reachedEnd = false;
+    Measuring([&] { GetLinesTillEnd(LowLimit(), reachedEnd); });
+    return !reachedEnd;
 }
 
 void TViewerControl::UpdateScrollbars()
@@ -260,21 +293,6 @@ bool TViewerControl::OnKeyDown(std::uint16_t& key, unsigned shift)
         return true;
     }
     return Control::OnKeyDown(key, shift);
-}
-
-template <class Action> void TViewerControl::Measuring(Action action)
-{
-    if (!HandleAllocated())
-        return;
-    HDC dc = ::GetDC(Handle());
-    {
-        framework::Canvas canvas(dc, Dpi());
-        canvas.SetFont(GetFont());
-        m_measurer.Attach(canvas, MeasurerKey(canvas));
-        action();
-        m_measurer.Detach();
-    }
-    ::ReleaseDC(Handle(), dc);
 }
 
 void TViewerControl::OnMouseDown(const framework::MouseEvent& event)
@@ -439,6 +457,11 @@ void TViewerControl::Paint(framework::Canvas& canvas)
         PlaceCaret(page);
     }
     m_measurer.Detach();
+    // The page just laid out may have found a longer line, or that everything fits.
+    if (VerticallyScrollable() != m_verticalScrolls)
+        ScrollBarMoved(true);
+    if ((MaxLineWidth() > TextWidth()) != m_horizontalScrolls)
+        ScrollBarMoved(false);
     if (!IsFileOpen())
     {
         // A read failed while painting: the control shows why instead.

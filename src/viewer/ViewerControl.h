@@ -91,12 +91,15 @@ private:
     void DestroySystemCaret();
     void PlaceCaret(const TViewerPage& page);
     void SetBar(int bar, int position, bool show);
+    bool VerticallyScrollable();
 
     CanvasMeasurer m_measurer;
     bool m_caretCreated = false;
     bool m_caretShown = false;
     int m_caretHeight = 0;
     int m_updatingScrollbars = 0;
+    bool m_verticalScrolls = false;
+    bool m_horizontalScrolls = false;
     int m_wheelRest = 0;
     int m_horizontalWheelRest = 0;
 };

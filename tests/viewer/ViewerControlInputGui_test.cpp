@@ -207,10 +207,17 @@ TEST_F(ViewerControlInputGui, TheWheelScrollsByTheSystemsLineCount)
 
 TEST_F(ViewerControlInputGui, DraggingTheThumbToTheMiddleShowsTheMiddlePage)
 {
-    Open(NumberedLines(2000), veUtf8);
     SCROLLBARINFO bar{};
     bar.cbSize = sizeof(bar);
+    // A file that fits: the bar is there, disabled.
+    Open(NumberedLines(2), veUtf8);
     ASSERT_TRUE(::GetScrollBarInfo(viewer->Handle(), OBJID_VSCROLL, &bar));
+    EXPECT_TRUE(bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+
+    Open(NumberedLines(2000), veUtf8);
+    ASSERT_TRUE(::GetScrollBarInfo(viewer->Handle(), OBJID_VSCROLL, &bar));
+    EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
     ASSERT_GT(bar.xyThumbBottom, bar.xyThumbTop);
     const int x = (bar.rcScrollBar.left + bar.rcScrollBar.right) / 2;
     const framework::Point thumb{x, bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};

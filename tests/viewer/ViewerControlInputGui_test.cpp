@@ -3,6 +3,7 @@
 // focus and the Home and End keys.
 #include "platform/framework/Dialogs.h"
 #include "viewer/ViewerControlGuiFixture.h"
+#include "viewer/ViewerTestSupport.h"
 
 #include <windows.h>
 
@@ -16,6 +17,7 @@ namespace viewer
 namespace
 {
 
+using testing_support::NumberedLines;
 using enum TViewerControlMode;
 using enum TViewerEncoding;
 
@@ -27,18 +29,6 @@ protected:
         ViewerControlGui::SetUp();
         ::SetForegroundWindow(form.Handle());
         Settle();
-    }
-    // Lines of four digits and a line feed.
-    static std::string NumberedLines(int count)
-    {
-        std::string text;
-        for (int line = 0; line < count; ++line)
-        {
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%04d\n", line);
-            text += digits;
-        }
-        return text;
     }
     void Open(const std::string& bytes, TViewerEncoding encoding)
     {

@@ -14,6 +14,7 @@ namespace viewer
 namespace
 {
 
+using testing_support::NumberedLines;
 using enum TViewerEncoding;
 using enum TViewerControlMode;
 using testing_support::FixedWidthMeasurer;
@@ -55,18 +56,6 @@ protected:
         core.AttachData(std::make_unique<TViewerMemoryData>(TViewerDataKind::Buffered, std::move(bytes)), "file");
         core.UpdateTextMetrics();
         core.LayoutPage();
-    }
-    // `count` lines of four digits, five bytes each with the line feed.
-    static std::string NumberedLines(int count)
-    {
-        std::string text;
-        for (int line = 0; line < count; ++line)
-        {
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%04d\n", line);
-            text += digits;
-        }
-        return text;
     }
     // The client x of the left or the right half of the `column`-th character of a text line.
     static int TextX(int column, bool rightHalf) { return 4 + column * kChar + (rightHalf ? kChar - 2 : 1); }

@@ -40,9 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     core.SetViewSize(4 + (2 + setting % 60) * testing_support::FixedWidthMeasurer::kCharWidth, 10 * 16);
     core.SetViewerMode(mode);
     core.SetEncoding(encoding);
-    auto generated = std::make_unique<testing_support::GeneratedData>(
-        static_cast<int64_t>(bytes.size()),
-        [&bytes](int64_t offset) { return static_cast<uint8_t>(bytes[static_cast<size_t>(offset)]); });
+    auto generated = testing_support::GeneratedData::Of(bytes);
     testing_support::GeneratedData* reader = generated.get();
     core.AttachData(std::move(generated), "fuzz");
     core.UpdateTextMetrics();

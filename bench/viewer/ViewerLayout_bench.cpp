@@ -1,6 +1,7 @@
 // Line layout over 256 MiB of text: every line of the file laid out from the first to the last, in
 // text mode (cut at 1024 characters) and wrapped at 100 characters, UTF-8 and UTF-16LE, beside a
 // plain newline scan (memchr) over the same bytes. Best of three rounds; the ratio is ours / scan.
+#include "ViewerBenchSupport.h"
 #include "viewer/ViewerCore.h"
 
 #include <algorithm>
@@ -17,48 +18,10 @@ namespace
 {
 
 using namespace viewer;
-
-// Measures nothing: the text and wrap modes count characters, not pixels.
-class CharacterMeasurer : public IViewerTextMeasurer
-{
-public:
-    int TextWidth(std::string_view utf8) override { return static_cast<int>(utf8.size()); }
-    int TextHeight(std::string_view) override { return 16; }
-    int NarrowestCharWidth() override { return 1; }
-};
-
-double Best(const std::function<void()>& run)
-{
-    double best = 1e30;
-    for (int round = 0; round < 3; ++round)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-std::string MakeText(size_t size)
-{
-    static const char* const kWords[] = {"the",   "viewer", "lays", "out",     "lines,", "of",   "text",    "and",
-                                         "wraps", "them",   "at",   "spaces;", "a",      "file", "without", "end."};
-    std::mt19937 random(7);
-    std::string text;
-    text.reserve(size + 200);
-    while (text.size() < size)
-    {
-        const int words = 3 + static_cast<int>(random() % 30);
-        for (int word = 0; word < words; ++word)
-        {
-            text += kWords[random() % 16];
-            text += ' ';
-        }
-        text += random() % 8 == 0 ? "\r\n" : "\n";
-    }
-    text.resize(size);
-    return text;
-}
+using viewerbench::Best;
+using viewerbench::CharacterMeasurer;
+using viewerbench::MakeText;
+using viewerbench::ScanNewlines;
 
 int64_t LayOut(const std::string& bytes, TViewerEncoding encoding, TViewerControlMode mode)
 {
@@ -80,21 +43,6 @@ int64_t LayOut(const std::string& bytes, TViewerEncoding encoding, TViewerContro
         const int64_t before = pos;
         core.CalcLineWidth(pos, core.HighLimit(), length);
         if (pos <= before)
-            break;
-    }
-    return lines;
-}
-
-int64_t ScanNewlines(const std::string& bytes, size_t unit)
-{
-    int64_t lines = 0;
-    const char* at = bytes.data();
-    const char* end = at + bytes.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)))) != nullptr)
-    {
-        ++lines;
-        at += unit;
-        if (at >= end)
             break;
     }
     return lines;

@@ -70,6 +70,11 @@ void SetQuickViewerFactory(TQuickViewerFactory factory)
     Factory() = std::move(factory);
 }
 
+bool QuickViewerFactoryInstalled()
+{
+    return static_cast<bool>(Factory());
+}
+
 TfrmViewer& CreateQuickViewer(framework::Control& owner)
 {
     if (Factory())
@@ -110,9 +115,16 @@ void TQuickViewStandIn::Show(const std::string& fileName)
     else
     {
         m_shows = Shows::Text;
-        m_lines = ReadStartOfFile(fileName);
+        ShowText(fileName);
     }
+    if (m_shows != Shows::Text)
+        HideText();
     Invalidate();
+}
+
+void TQuickViewStandIn::ShowText(const std::string& fileName)
+{
+    m_lines = ReadStartOfFile(fileName);
 }
 
 void TQuickViewStandIn::Paint(framework::Canvas& canvas)

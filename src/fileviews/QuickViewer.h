@@ -29,6 +29,7 @@ public:
 using TQuickViewerFactory = std::function<TfrmViewer&(framework::Control& owner)>;
 // Null returns to the stand-in.
 void SetQuickViewerFactory(TQuickViewerFactory factory);
+bool QuickViewerFactoryInstalled();
 TfrmViewer& CreateQuickViewer(framework::Control& owner);
 
 // The stand-in viewer.
@@ -61,6 +62,10 @@ public:
 
 protected:
     void Paint(framework::Canvas& canvas) override;
+    // A text file: the stand-in keeps its first lines, a viewer shows the file itself.
+    virtual void ShowText(const std::string& fileName);
+    // Anything but a text is shown now.
+    virtual void HideText() {}
 
 private:
     void Show(const std::string& fileName);

@@ -26,6 +26,7 @@
 #include "tools/search/ContentSearch.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
+#include "viewer/QuickViewer.h"
 
 #include <windows.h>
 
@@ -113,6 +114,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     multirename::SetPathRangeSettings(&settings);
     // The content search finds in office documents what the viewer shows of them.
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
+    viewer::InstallQuickViewer();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -144,6 +146,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.dropFiles", set(dropFiles), {}},
         {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
+        {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",

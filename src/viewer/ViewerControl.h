@@ -1,6 +1,7 @@
 // TViewerControl: the text, binary and dump view of one file or string, a framework control over the
 // portable TViewerCore. It opens the file (read whole, mapped, or through the read cache), measures
-// with its canvas and paints what the core lays out.
+// with its canvas and paints what the core lays out; keys, the mouse, the wheel and the scroll bars
+// become the core's calls, and the core's caret, bars and clipboard text reach the system here.
 #pragma once
 
 #include "platform/framework/Canvas.h"
@@ -35,12 +36,28 @@ public:
     // A large file through the read cache even on a local volume (tests).
     TViewerFileAccess fileAccess = TViewerFileAccess::Automatic;
 
-    void SetViewerMode(TViewerControlMode mode) { TViewerCore::SetViewerMode(mode); }
+    void SetViewerMode(TViewerControlMode mode);
+    // Shows both bars set from the stored positions (the horizontal one only in vcmText).
+    void UpdateScrollbars();
+    bool CaretShown() const noexcept { return m_caretShown; }
 
 protected:
     void Paint(framework::Canvas& canvas) override;
     void OnSize() override;
     void FontChanged() override;
+    void FillCreateParams(CreateParams& params) override;
+    void HandleCreated() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnScroll(UINT message, WORD code, int position) override;
+    bool WantsKey(std::uint16_t key, unsigned shift) const override;
+    bool OnKeyDown(std::uint16_t& key, unsigned shift) override;
+    void OnMouseDown(const framework::MouseEvent& event) override;
+    void OnMouseMove(unsigned shift, framework::Point point) override;
+    void OnMouseUp(const framework::MouseEvent& event) override;
+    void UpdateNow() override;
+    void ScrollBarMoved(bool vertical) override;
+    void PutOnClipboard(const std::string& text) override;
+    void ShowCaretChanged() override;
     framework::Color DefaultColor() const override { return framework::kColorWindow; }
     void ViewChanged() override;
     // Paints the dump rows in vcmHex and vcmDec; LineList is empty when it is called.
@@ -66,8 +83,25 @@ private:
     };
 
     void PaintEmpty(framework::Canvas& canvas);
+    std::string MeasurerKey(const framework::Canvas& canvas) const;
+    // Runs `action` with the measurer on a screen canvas in the control's font: the mouse's
+    // positions are measured as the paint measured them.
+    template <class Action> void Measuring(Action action);
+    void CreateSystemCaret();
+    void DestroySystemCaret();
+    void PlaceCaret(const TViewerPage& page);
+    void SetBar(int bar, int position, bool show);
+    bool VerticallyScrollable();
 
     CanvasMeasurer m_measurer;
+    bool m_caretCreated = false;
+    bool m_caretShown = false;
+    int m_caretHeight = 0;
+    int m_updatingScrollbars = 0;
+    bool m_verticalScrolls = false;
+    bool m_horizontalScrolls = false;
+    int m_wheelRest = 0;
+    int m_horizontalWheelRest = 0;
 };
 
 } // namespace viewer

@@ -169,6 +169,7 @@ void TViewerCore::UnMapFile()
     m_bomLength = 0;
     m_selectionStart = 0;
     m_selectionEnd = 0;
+    m_selecting = false;
 }
 
 bool TViewerCore::CheckData()
@@ -386,11 +387,17 @@ void TViewerCore::SetSelection(int64_t start, int64_t end) noexcept
 
 void TViewerCore::SetHPosition(int value)
 {
-    value = std::max(value, 0);
-    if (value == m_hPosition)
-        return;
-    m_hPosition = value;
+    SetHPositionCore(std::max(value, 0));
+    MoveBar(false);
     ViewChanged();
+}
+
+void TViewerCore::SetHPositionCore(int value)
+{
+    m_hPosition = value;
+    const int range = m_maxLineWidth - m_textWidth;
+    m_hScrollPosition =
+        value > 0 && range > 0 ? static_cast<int>(std::min<int64_t>(int64_t{value} * 100 / range, 100)) : 0;
 }
 
 // ---- Text access ----
@@ -833,11 +840,9 @@ void TViewerCore::SetPositionCore(int64_t value, bool force)
         if (onPositionChanged)
             onPositionChanged();
         ViewChanged();
-        if (reachedEnd && value > 0)
-            m_vScrollPosition = 100;
-        else
-            m_vScrollPosition = m_highLimit > 0 ? static_cast<int>(value * 100 / m_highLimit) : 0;
+        m_vScrollPosition = reachedEnd && value > 0 ? 100 : GetPercent();
     }
+    MoveBar(true);
     CheckData();
 }
 

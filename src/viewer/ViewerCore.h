@@ -73,6 +73,48 @@ struct TViewerPaintLine
     std::vector<std::pair<size_t, size_t>> selected;
 };
 
+// The keys the control handles, by their virtual-key numbers, and the modifiers held.
+enum TViewerKey : uint16_t
+{
+    kViewerKeyPageUp = 0x21,
+    kViewerKeyPageDown = 0x22,
+    kViewerKeyEnd = 0x23,
+    kViewerKeyHome = 0x24,
+    kViewerKeyLeft = 0x25,
+    kViewerKeyUp = 0x26,
+    kViewerKeyRight = 0x27,
+    kViewerKeyDown = 0x28
+};
+enum TViewerModifier : unsigned
+{
+    kViewerShift = 1,
+    kViewerAlt = 2,
+    kViewerCtrl = 4
+};
+
+// What a scroll bar asks for.
+enum class TViewerScrollRequest : uint8_t
+{
+    LineBack,
+    LineForward,
+    PageBack,
+    PageForward,
+    ThumbTrack,    // the thumb is being dragged
+    ThumbPosition, // the thumb was released
+    Home,
+    End,
+    Other
+};
+
+// The position under a point and the part of the character the point is on.
+struct TViewerHit
+{
+    int64_t position = -1; // -1: no position
+    // 0 left of the line or past its end, 1 the left half of a character, 2 its right half, 3 the
+    // separator after a dump value.
+    int side = 0;
+};
+
 struct TViewerPage
 {
     std::vector<TViewerPaintLine> lines;
@@ -128,7 +170,10 @@ public:
     int LeftMargin() const noexcept { return m_leftMargin; }
     void SetLeftMargin(int value) noexcept { m_leftMargin = value; }
     bool ShowCaret() const noexcept { return m_showCaret; }
-    void SetShowCaret(bool value) noexcept { m_showCaret = value; }
+    void SetShowCaret(bool value);
+    // A finished mouse selection goes to the clipboard.
+    bool AutoCopy() const noexcept { return m_autoCopy; }
+    void SetAutoCopy(bool value) noexcept { m_autoCopy = value; }
 
     // The client area and the font's measures: TextHeight from "Wg", TextWidth the characters of a run
     // of "W" that fit the width (pixels per column in vcmBook). The window calls UpdateTextMetrics before
@@ -154,8 +199,65 @@ public:
     int64_t SelectionEnd() const noexcept { return m_selectionEnd; }
     void SetSelection(int64_t start, int64_t end) noexcept;
     int64_t CaretPos() const noexcept { return m_caretPos; }
-    void SetCaretPos(int64_t value) noexcept { m_caretPos = value; }
+    void SetCaretPos(int64_t value);
+    // The scroll bars' positions, percentages.
     int VerticalScrollPosition() const noexcept { return m_vScrollPosition; }
+    int HorizontalScrollPosition() const noexcept { return m_hScrollPosition; }
+
+    // Scrolling; nothing happens without data, and the view moves only through SetPosition.
+    bool Scroll(int lines);
+    void PageUp();
+    void PageDown();
+    void GoHome();
+    void GoEnd();
+    int GetPercent();
+    void SetPercent(int percent);
+    void HScroll(int columns);
+    void PageLeft();
+    void PageRight();
+    void HScrollHome();
+    void HScrollEnd();
+    // Nothing when `pos` is shown; otherwise it comes to the fifth line and into the columns shown.
+    void MakeVisible(int64_t pos);
+    bool IsVisible(int64_t pos);
+    // The scroll bars' requests; `percent` is the thumb's position.
+    void VerticalScrollRequest(TViewerScrollRequest request, int percent);
+    void HorizontalScrollRequest(TViewerScrollRequest request, int percent);
+
+    // Caret and keys.
+    void CaretHome();
+    void CaretEnd();
+    // Whether the control took the key.
+    bool KeyDown(uint16_t key, unsigned modifiers);
+
+    // Selection and the clipboard.
+    void SelectText(int64_t start, int64_t end);
+    void SelectAll();
+    // The selection as UTF-8, at most the characters that begin in its first 512 bytes.
+    std::string GetSelectedText();
+    // 1 byte to 1 MiB selected: the text; otherwise nothing.
+    std::optional<std::string> SelectionForClipboard();
+    // The selected bytes as the dump's values, each followed by the separator; only in vcmHex and vcmDec.
+    std::optional<std::string> SelectionValuesForClipboard();
+    void CopyToClipboard();
+    void CopyToClipboardF();
+
+    // The first match of UTF-8 `text` compared character by character in the current encoding, or -1.
+    int64_t FindUtf8Text(int64_t start, std::string_view text, bool caseSensitive, bool backwards);
+    // The character at or after `pos` (backward: before it) within `count` bytes whose code is in
+    // `set` (`notIn`: is not); its position (backward: the one after it), or -1.
+    int64_t FindAsciiSetForward(int64_t pos, int64_t count, std::string_view set, bool notIn);
+    int64_t FindAsciiSetBackward(int64_t pos, int64_t count, std::string_view set, bool notIn);
+
+    // The mouse, in client pixels over the painted lines.
+    TViewerHit GetViewerPosition(int x, int y);
+    // clickCount 2 selects the word of the first click's position, 3 its line's text.
+    void MouseDown(int x, int y, int clickCount);
+    void MouseMove(int x, int y);
+    void MouseUp();
+    bool Selecting() const noexcept { return m_selecting; }
+    // Wheel notches: `lines` each, a page when `lines` is 0.
+    void WheelScroll(int notches, int lines, bool horizontal);
 
     // Text access.
     uint32_t GetNextCharAsAscii(int64_t pos, int& length);
@@ -196,6 +298,13 @@ public:
 protected:
     // The view needs repainting.
     virtual void ViewChanged() {}
+    // The window shows what changed at once (MakeVisible); here the painted lines are laid out anew.
+    virtual void UpdateNow() { LayoutPage(); }
+    // A scroll bar's stored position changed and the window's bar follows it.
+    virtual void ScrollBarMoved(bool /*vertical*/) {}
+    virtual void PutOnClipboard(const std::string& /*text*/) {}
+    // ShowCaret changed.
+    virtual void ShowCaretChanged() {}
     void SetPositionCore(int64_t value, bool force);
     // After a failed read the data are dropped and LastError says why; true while data are held.
     bool CheckData();
@@ -219,6 +328,12 @@ private:
     std::string CharColumnText(std::string_view bytes);
     TViewerPage LayoutText();
     TViewerPage LayoutBin();
+    int64_t PastChar(int64_t pos);
+    int64_t LineColumn(int64_t pos);
+    void MoveBar(bool vertical);
+    void SetHPositionCore(int value);
+    TViewerHit TextHit(int64_t start, int64_t end, int x);
+    TViewerHit CustomHit(int64_t start, int64_t end, int x);
 
     std::unique_ptr<IViewerData> m_data;
     IViewerTextMeasurer* m_measurer = nullptr;
@@ -240,6 +355,14 @@ private:
     int m_textHeight = 14;
     int m_narrowestCharWidth = 1;
     int m_vScrollPosition = 0;
+    int m_hScrollPosition = 0;
+    // False while a scroll bar's request is handled: the bar moves itself.
+    bool m_positionMovesBars = true;
+    int64_t m_visibleColumn = 0;
+    int64_t m_anchor = 0;
+    int m_anchorSide = 0;
+    bool m_selecting = false;
+    bool m_autoCopy = true;
     int m_colCount = 1;
     int m_tabSpaces = 8;
     int m_maxTextWidth = 1024;

@@ -1,5 +1,6 @@
 // Shows the viewer control for the screenshots (viewer-control-screenshots): "--mode=1" a hex dump with
-// a selection, "--mode=4" a text in two book columns in the book colours.
+// a selection, "--mode=4" a text in two book columns in the book colours, "--selection=1" a text
+// selected with the caret at its end above the same bytes selected in hex.
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
@@ -39,25 +40,50 @@ std::string HexSample()
     return bytes;
 }
 
-} // namespace
+const char* const kSelectionText = "Ravlen viewer: caret and selection\r\n"
+                                   "A drag selects from one character side to another;\r\n"
+                                   "a double click selects a_word, a triple click the whole line.\r\n"
+                                   "Caf\xE9 cr\xE8me, na\xEFve fa\xE7"
+                                   "ade.\r\n";
 
-int wmain(int argc, wchar_t** argv)
+// The text above and the hex dump below, the same bytes selected in both, the caret in the text.
+void ShowSelection(framework::Form& form, const std::filesystem::path& file)
 {
     using namespace framework;
-    Application& application = Application::Instance();
-    application.Initialize();
-    demo::CloseAfterOption(application, argc, argv);
-    const auto mode = static_cast<viewer::TViewerControlMode>(demo::Option(argc, argv, L"mode", 1));
-    const bool book = mode == viewer::TViewerControlMode::vcmBook;
-
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("viewer-control-demo-" + std::to_string(::GetCurrentProcessId()));
+    form.SetCaption("Viewer - selection");
+    form.SetClientSize(760, 380);
+    viewer::TViewerControl& hex = form.Add<viewer::TViewerControl>();
+    hex.SetAlign(Align::Bottom);
+    hex.SetHeight(form.Scale96(230));
+    viewer::TViewerControl& text = form.Add<viewer::TViewerControl>();
+    text.SetAlign(Align::Client);
+    for (viewer::TViewerControl* control : {&text, &hex})
     {
-        const std::string bytes = book ? std::string(kBook) : HexSample();
-        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        control->SetFont(Font("Courier New", 11));
+        control->SetColor(kColorWindow);
+        control->SetEncoding(viewer::TViewerEncoding::veCp1252);
     }
+    text.SetViewerMode(viewer::TViewerControlMode::vcmText);
+    hex.SetViewerMode(viewer::TViewerControlMode::vcmHex);
+    text.SetFileName(file.string());
+    hex.SetFileName(file.string());
+    // From "selects" on line 2 to "double" on line 3.
+    const std::string all(kSelectionText);
+    const int64_t start = static_cast<int64_t>(all.find("selects"));
+    const int64_t end = static_cast<int64_t>(all.find("double") + 6);
+    text.SelectText(start, end);
+    hex.SelectText(start, end);
+    text.SetShowCaret(true);
+    text.SetCaretPos(end);
+    form.Show();
+    text.SetFocus();
+}
 
-    Form& form = application.Make<Form>();
+// A hex dump with a selection, or two book columns.
+void ShowDump(framework::Form& form, const std::filesystem::path& file, viewer::TViewerControlMode mode)
+{
+    using namespace framework;
+    const bool book = mode == viewer::TViewerControlMode::vcmBook;
     form.SetCaption(book ? "Viewer - book" : "Viewer - hex");
     form.SetClientSize(900, book ? 400 : 250);
     viewer::TViewerControl& control = form.Add<viewer::TViewerControl>();
@@ -79,6 +105,36 @@ int wmain(int argc, wchar_t** argv)
     if (!book)
         control.SetSelection(18, 29);
     form.Show();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    using namespace framework;
+    Application& application = Application::Instance();
+    application.Initialize();
+    demo::CloseAfterOption(application, argc, argv);
+    const auto mode = static_cast<viewer::TViewerControlMode>(demo::Option(argc, argv, L"mode", 1));
+    const bool book = mode == viewer::TViewerControlMode::vcmBook;
+    const bool selection = demo::Option(argc, argv, L"selection", 0) != 0;
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("viewer-control-demo-" + std::to_string(::GetCurrentProcessId()));
+    {
+        const std::string bytes = selection ? std::string(kSelectionText) : book ? std::string(kBook) : HexSample();
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Form& form = application.Make<Form>();
+    if (selection)
+    {
+        // A steady caret: the photograph may be taken at any moment of a blink.
+        ::SetCaretBlinkTime(INFINITE);
+        ShowSelection(form, file);
+    }
+    else
+        ShowDump(form, file, mode);
 
     while (!application.Terminated())
         application.HandleMessage();

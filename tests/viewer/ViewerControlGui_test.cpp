@@ -1,16 +1,13 @@
 // The viewer control in a window: the cross and the system's message for a file that cannot be opened
 // (and a good file after it), a mapped file, and a UTF-32LE mark hidden in the text and shown in hex.
 #include "foundation/Environment.h"
-#include "platform/framework/Form.h"
-#include "platform/framework/GuiTestFixture.h"
-#include "viewer/ViewerControl.h"
+#include "viewer/ViewerControlGuiFixture.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace viewer
@@ -20,70 +17,7 @@ namespace
 
 using enum TViewerControlMode;
 using enum TViewerEncoding;
-
-class ViewerControlGui : public framework::testing_support::GuiTestFixture
-{
-protected:
-    void SetUp() override
-    {
-        GuiTestFixture::SetUp();
-        form.SetBounds(100, 100, 440, 240);
-        viewer = &form.Add<TViewerControl>();
-        viewer->SetBounds(10, 10, 400, 200);
-        viewer->SetColor(framework::Rgb(255, 255, 255));
-        viewer->SetFont(framework::Font("Courier New", 10));
-        form.Show();
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        for (const auto& path : m_files)
-            std::filesystem::remove(path, error);
-        GuiTestFixture::TearDown();
-    }
-    std::string Write(const std::string& bytes)
-    {
-        m_files.push_back(std::filesystem::temp_directory_path() /
-                          ("viewer-control-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                           std::to_string(m_files.size()) + ".txt"));
-        std::ofstream(m_files.back(), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return m_files.back().string();
-    }
-    COLORREF ScreenPixel(int x, int y)
-    {
-        viewer->Invalidate();
-        ::UpdateWindow(viewer->Handle());
-        HDC dc = ::GetDC(viewer->Handle());
-        const COLORREF color = ::GetPixel(dc, x, y);
-        ::ReleaseDC(viewer->Handle(), dc);
-        return color;
-    }
-    // The pixels of a part of the control that are not the background.
-    int InkedPixels(int left, int top, int right, int bottom)
-    {
-        viewer->Invalidate();
-        ::UpdateWindow(viewer->Handle());
-        HDC dc = ::GetDC(viewer->Handle());
-        int inked = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                inked += ::GetPixel(dc, x, y) != RGB(255, 255, 255) ? 1 : 0;
-        ::ReleaseDC(viewer->Handle(), dc);
-        return inked;
-    }
-    std::vector<std::string> Shown()
-    {
-        ScreenPixel(0, 0);
-        std::vector<std::string> texts;
-        for (const TViewerPaintLine& line : viewer->LayoutPage().lines)
-            texts.push_back(line.text);
-        return texts;
-    }
-
-    framework::Form form;
-    TViewerControl* viewer = nullptr;
-    std::vector<std::filesystem::path> m_files;
-};
+using testing_support::ViewerControlGui;
 
 TEST_F(ViewerControlGui, AnUnopenableFileShowsTheCrossAndTheSystemsMessage)
 {
@@ -93,7 +27,8 @@ TEST_F(ViewerControlGui, AnUnopenableFileShowsTheCrossAndTheSystemsMessage)
     EXPECT_EQ(viewer->FileName(), "");
     EXPECT_EQ(viewer->LastError(), foundation::GetSystemErrorText(ERROR_FILE_NOT_FOUND));
     // A point of the diagonal from the bottom left to the top right, away from the centred message.
-    EXPECT_NE(ScreenPixel(20, 190), RGB(255, 255, 255));
+    const int crossY = viewer->ClientHeight() - 1 - 20 * viewer->ClientHeight() / viewer->ClientWidth();
+    EXPECT_NE(ScreenPixel(20, crossY), RGB(255, 255, 255));
 
     const std::string good = Write("hello\nworld\n");
     viewer->SetFileName(good);
@@ -101,7 +36,7 @@ TEST_F(ViewerControlGui, AnUnopenableFileShowsTheCrossAndTheSystemsMessage)
     EXPECT_EQ(viewer->LastError(), "");
     EXPECT_EQ(viewer->FileName(), good);
     EXPECT_EQ(viewer->DataKind(), TViewerDataKind::Buffered);
-    EXPECT_EQ(ScreenPixel(20, 190), RGB(255, 255, 255)) << "the cross is gone";
+    EXPECT_EQ(ScreenPixel(20, crossY), RGB(255, 255, 255)) << "the cross is gone";
     EXPECT_EQ(Shown(), (std::vector<std::string>{"hello", "world"}));
     EXPECT_GT(InkedPixels(0, 0, 60, 14), 20) << "the text is drawn";
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,19 @@ public:
     int calls = 0;
 };
 
+// `count` lines of four digits, five bytes each with the line feed.
+inline std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int line = 0; line < count; ++line)
+    {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d\n", line);
+        text += digits;
+    }
+    return text;
+}
+
 // Bytes computed from their offset; every request gets a fresh buffer of exactly its size, so the
 // address sanitizer sees any read beyond what was asked for.
 class GeneratedData : public IViewerData
@@ -65,6 +79,13 @@ public:
         for (size_t index = 0; index < count; ++index)
             m_buffer[index] = m_byteAt(offset + static_cast<int64_t>(index));
         return m_buffer.get();
+    }
+
+    // The bytes of `bytes`, which outlives the data.
+    static std::unique_ptr<GeneratedData> Of(const std::string& bytes)
+    {
+        return std::make_unique<GeneratedData>(static_cast<int64_t>(bytes.size()), [&bytes](int64_t offset)
+                                               { return static_cast<uint8_t>(bytes[static_cast<size_t>(offset)]); });
     }
 
     bool outOfRange = false;

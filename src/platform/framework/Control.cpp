@@ -49,6 +49,8 @@ int CountClick(HWND window, MouseButton button, POINT screenPoint)
     return count;
 }
 
+} // namespace
+
 unsigned MouseShift(WPARAM wParam)
 {
     unsigned shift = ShiftNone;
@@ -66,8 +68,6 @@ unsigned MouseShift(WPARAM wParam)
         shift |= ShiftAlt;
     return shift;
 }
-
-} // namespace
 
 unsigned KeyboardShift()
 {

@@ -79,6 +79,9 @@ enum CursorId : int
     kCursorCustom = 1000,
 };
 
+// The shift state of a mouse message's key flags, Alt read from the keyboard.
+unsigned MouseShift(WPARAM keyFlags);
+
 class Control
     : public Component
     , public LayoutItem

@@ -4,6 +4,9 @@
 #include "config/FileAssociations.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/OperationServices.h"
+#include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -136,6 +139,16 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
     fileviews::SetQuickViewServices(std::move(quickView));
+
+    // A packer plug-in asks for its next volume from the thread it works on.
+    filesources::TWcxVolumeServices volumes;
+    volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
+    { return controls::ShowInputQuery(nullptr, caption, prompt, value); };
+    volumes.logPackUnpack = []
+    { return (filesources::OperationSettings().LogOptions & filesources::kLogArchives) != 0; };
+    volumes.logInformation = [](const std::string& line)
+    { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
+    filesources::SetWcxVolumeServices(std::move(volumes));
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -172,6 +185,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
+        {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return search::ContentModules() != nullptr; },
          "the content plug-ins come with their host"},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

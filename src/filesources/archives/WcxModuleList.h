@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace config
+{
+struct ConfigChainHooks;
+}
 namespace foundation
 {
 class TXmlConfig;
@@ -83,5 +87,8 @@ private:
 
 // The program's list, from the configuration load to the end of the run.
 TWCXModuleList& ConfiguredPackerPlugins();
+// The list loads and saves with the main configuration, below "Plugins", and takes the plug-ins that
+// are installed from archives.
+void InstallPackerPlugins(config::ConfigChainHooks& hooks);
 
 } // namespace filesources

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Makes the archives our packer is checked against, with Debian's zip and GNU tar, and the listings
+# those tools give of them (zipinfo, tar -tv). Run from this folder; the results are committed.
+set -euo pipefail
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+here=$(pwd)
+export TZ=UTC LC_ALL=C.UTF-8
+cd "$work"
+mkdir -p folder/inner
+printf 'stored bytes\n' > stored.txt
+head -c 20000 /dev/zero | tr '\0' 'a' > deflated.txt
+: > empty.txt
+printf 'inner file\n' > folder/inner/note.txt
+printf 'umlaut\n' > "grüße.txt"
+touch -d '2024-03-05 06:07:08' stored.txt deflated.txt empty.txt folder/inner/note.txt "grüße.txt" folder/inner folder
+rm -f "$here/debian.zip"
+zip -X -0 "$here/debian.zip" stored.txt >/dev/null
+zip -X -9 "$here/debian.zip" deflated.txt empty.txt "grüße.txt" >/dev/null
+zip -X -r "$here/debian.zip" folder >/dev/null
+(cd "$here" && zipinfo -l debian.zip > debian.zip.zipinfo)
+
+long=$(printf 'd%.0s' $(seq 1 60))/$(printf 'n%.0s' $(seq 1 85)).txt # 150 bytes
+mkdir -p "$(dirname "$long")"
+printf 'long name\n' > "$long"
+touch -d '2024-03-05 06:07:08' "$long" "$(dirname "$long")"
+tar --format=gnu --owner=0 --group=0 --numeric-owner -cf "$here/debian.tar" stored.txt "$(dirname "$long")"
+(cd "$here" && tar -tvf debian.tar > debian.tar.list)

@@ -527,7 +527,10 @@ void TZipWriter::Finish()
             flags |= kFlagDescriptor;
         std::string header;
         Put32(header, kCentralSignature);
-        Put16(header, (0 << 8) | 45); // made by MS-DOS (Windows attributes), version 4.5
+        // Made by "Unix": Info-ZIP's unzip takes the names of other makers for DOS code page text and
+        // recodes them even when the UTF-8 flag is set. The Unix mode goes in the high half, the
+        // Windows attributes stay in the low byte.
+        Put16(header, (3 << 8) | 45);
         Put16(header, large || farOffset || localZip64 ? 45 : 20);
         Put16(header, flags);
         Put16(header, entry.method);
@@ -540,7 +543,8 @@ void TZipWriter::Finish()
         Put16(header, 0);
         Put16(header, 0);
         Put16(header, 0);
-        Put32(header, entry.externalAttributes & 0x37);
+        const uint32_t mode = isDirectory ? 040755u : 0100644u;
+        Put32(header, (mode << 16) | (entry.externalAttributes & 0x37));
         Put32(header, farOffset ? 0xFFFFFFFF : static_cast<uint32_t>(entry.offset));
         header += entry.name;
         header += extra;

@@ -10,13 +10,15 @@ void TMemorySource::ReadAt(uint64_t offset, void* buffer, size_t count)
 {
     if (offset > m_size || count > m_size - offset)
         throw EArchiveError(kErrRead, "The archive ends early");
-    std::memcpy(buffer, m_data + offset, count);
+    if (count > 0) // an empty read may come with null addresses
+        std::memcpy(buffer, m_data + offset, count);
 }
 
 size_t TMemoryStream::Read(void* buffer, size_t count)
 {
     const size_t length = std::min(count, m_size - m_position);
-    std::memcpy(buffer, m_data + m_position, length);
+    if (length > 0)
+        std::memcpy(buffer, m_data + m_position, length);
     m_position += length;
     return length;
 }

@@ -191,6 +191,39 @@ TEST_F(ZipFamilyPackerTest, ListsWhatDebiansZipAndTarList)
     EXPECT_FALSE(module->CanYouHandleThisFile(Fixture("debian.zip.zipinfo")));
 }
 
+TEST_F(ZipFamilyPackerTest, ReadsTheTarThroughEveryCompressorAndSingleCompressedFiles)
+{
+    const auto module = Load();
+    const std::vector<Listed> expected = ToolListing(Fixture("debian.tar.list"), false);
+    for (const char* archive : {"debian.tgz", "debian.tar.bz2", "debian.txz", "debian.tlz", "debian.tar.zst"})
+    {
+        SCOPED_TRACE(archive);
+        EXPECT_EQ(List(*module, Fixture(archive)), expected);
+        EXPECT_EQ(Process(*module, Fixture(archive), ""), 0);
+        EXPECT_TRUE(module->CanYouHandleThisFile(Fixture(archive)));
+    }
+    for (const char* archive : {"note.txt.bz2", "note.txt.xz", "note.txt.zst", "note.txt.lzma"})
+    {
+        SCOPED_TRACE(archive);
+        // Their size is known only once they are unpacked.
+        EXPECT_EQ(List(*module, Fixture(archive)), (std::vector<Listed>{{"note.txt", -1}}));
+        const std::string target = folder / (std::string(archive) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, Fixture(archive), target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "note.txt"), "one compressed file\n");
+    }
+    // A compressed file cut short, or another compressor's data under a name, is an error.
+    for (const char* name : {"debian.txz", "debian.tar.bz2", "debian.tar.zst", "note.txt.xz"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFileBytes(Fixture(name));
+        WriteFileBytes(folder / name, bytes.substr(0, bytes.size() / 2));
+        EXPECT_EQ(Process(*module, folder / name, ""), 12);
+    }
+    WriteFileBytes(folder / "bzip2.txz", ReadFileBytes(Fixture("debian.tar.bz2")));
+    EXPECT_EQ(List(*module, folder / "bzip2.txz"), expected) << "the content decides the compressor";
+}
+
 std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& files)
 {
     zipfamily::TStringSink out;

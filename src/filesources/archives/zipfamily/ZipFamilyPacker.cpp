@@ -3,6 +3,7 @@
 // alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
 // "BackgroundFlags" (default 7) and "Refuse", a comma-separated list of formats (zip, tar, gz, tgz)
 // that it then declines to open.
+#include "filesources/archives/zipfamily/Codecs.h"
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
@@ -24,13 +25,37 @@ namespace
 namespace wcx = filesources::wcx;
 using namespace zipfamily;
 
-enum class Format
+enum class Container
 {
     None,
     Zip,
     Tar,
-    TarGz,
-    Gz,
+    Single, // one compressed file
+};
+
+struct Format
+{
+    Container container = Container::None;
+    Codec codec = Codec::None;
+    const char* word = ""; // as the settings file names it
+};
+
+// Longer endings first, so ".tar.gz" wins over ".gz".
+const struct
+{
+    const wchar_t* ending;
+    Format format;
+} kFormats[] = {
+    {L".zip", {Container::Zip, Codec::None, "zip"}},      {L".jar", {Container::Zip, Codec::None, "zip"}},
+    {L".zipx", {Container::Zip, Codec::None, "zip"}},     {L".tar.gz", {Container::Tar, Codec::Gzip, "tgz"}},
+    {L".tgz", {Container::Tar, Codec::Gzip, "tgz"}},      {L".tar.bz2", {Container::Tar, Codec::Bzip2, "tbz"}},
+    {L".tbz", {Container::Tar, Codec::Bzip2, "tbz"}},     {L".tbz2", {Container::Tar, Codec::Bzip2, "tbz"}},
+    {L".tar.xz", {Container::Tar, Codec::Xz, "txz"}},     {L".txz", {Container::Tar, Codec::Xz, "txz"}},
+    {L".tar.lzma", {Container::Tar, Codec::Lzma, "tlz"}}, {L".tlz", {Container::Tar, Codec::Lzma, "tlz"}},
+    {L".tar.zst", {Container::Tar, Codec::Zstd, "tzst"}}, {L".tzst", {Container::Tar, Codec::Zstd, "tzst"}},
+    {L".tar", {Container::Tar, Codec::None, "tar"}},      {L".gz", {Container::Single, Codec::Gzip, "gz"}},
+    {L".bz2", {Container::Single, Codec::Bzip2, "bz2"}},  {L".xz", {Container::Single, Codec::Xz, "xz"}},
+    {L".lzma", {Container::Single, Codec::Lzma, "lzma"}}, {L".zst", {Container::Single, Codec::Zstd, "zst"}},
 };
 
 std::mutex s_settingsLock;
@@ -79,33 +104,10 @@ bool EndsWith(const std::wstring& text, const std::wstring& end)
 Format FormatOfName(const std::wstring& fileName)
 {
     const std::wstring name = Lower(fileName);
-    if (EndsWith(name, L".zip") || EndsWith(name, L".jar") || EndsWith(name, L".zipx"))
-        return Format::Zip;
-    if (EndsWith(name, L".tar"))
-        return Format::Tar;
-    if (EndsWith(name, L".tgz") || EndsWith(name, L".tar.gz"))
-        return Format::TarGz;
-    if (EndsWith(name, L".gz"))
-        return Format::Gz;
-    return Format::None;
-}
-
-const char* FormatWord(Format format)
-{
-    switch (format)
-    {
-    case Format::Zip:
-        return "zip";
-    case Format::Tar:
-        return "tar";
-    case Format::TarGz:
-        return "tgz";
-    case Format::Gz:
-        return "gz";
-    case Format::None:
-        break;
-    }
-    return "";
+    for (const auto& known : kFormats)
+        if (EndsWith(name, known.ending))
+            return known.format;
+    return {};
 }
 
 bool Refused(Format format)
@@ -121,7 +123,7 @@ bool Refused(Format format)
     ::GetPrivateProfileStringA("ZipFamily", "Refuse", "", value, sizeof value, ini.c_str());
     std::string list = std::string(",") + value + ",";
     list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
-    return list.find(std::string(",") + FormatWord(format) + ",") != std::string::npos;
+    return list.find(std::string(",") + format.word + ",") != std::string::npos;
 }
 
 class TFileReader
@@ -271,38 +273,55 @@ uint64_t DosTimeToFileTime(uint32_t dosTime)
 
 struct TArchive
 {
-    Format format = Format::None;
+    Format format;
     std::wstring fileName;
     std::unique_ptr<TFileReader> file;
-    // Zip: the whole directory; gz: its one entry.
+    // Zip: the whole directory; a single compressed file: its one entry.
     std::vector<TEntry> entries;
     size_t next = 0;
-    // Tar and tar.gz: the stream, read entry by entry.
-    std::unique_ptr<TGzipInputStream> gzip;
+    // Tar, plain or compressed: the stream, read entry by entry.
+    std::unique_ptr<TInputStream> decompressor;
     std::unique_ptr<TTarReader> tar;
     TEntry current;
     bool hasCurrent = false;
 };
 
+// By content where the bytes tell, else by name; a compressed file holds a tar when its name says so.
 Format SniffFormat(TFileReader& file, const std::wstring& fileName)
 {
     unsigned char head[512] = {};
     const size_t got = static_cast<size_t>(std::min<uint64_t>(file.Size(), sizeof head));
     file.ReadAt(0, head, got);
+    const Format byName = FormatOfName(fileName);
+    Codec codec = Codec::None;
     if (got >= 4 && head[0] == 'P' && head[1] == 'K')
-        return Format::Zip;
+        return {Container::Zip, Codec::None, "zip"};
     if (LooksLikeGzip(head, got))
-    {
-        const Format byName = FormatOfName(fileName);
-        if (byName == Format::TarGz || byName == Format::Gz)
-            return byName;
-        return Format::Gz;
-    }
-    if (LooksLikeTar(head, got))
-        return Format::Tar;
-    if (LooksLikeZip(file))
-        return Format::Zip;
-    return Format::None;
+        codec = Codec::Gzip;
+    else if (got >= 4 && std::memcmp(head, "BZh", 3) == 0)
+        codec = Codec::Bzip2;
+    else if (got >= 6 && std::memcmp(head,
+                                     "\xFD"
+                                     "7zXZ\0",
+                                     6) == 0)
+        codec = Codec::Xz;
+    else if (got >= 4 && std::memcmp(head, "\x28\xB5\x2F\xFD", 4) == 0)
+        codec = Codec::Zstd;
+    else if (LooksLikeTar(head, got))
+        return {Container::Tar, Codec::None, "tar"};
+    else if (byName.codec == Codec::Lzma && got >= 13 && head[0] < 225)
+        return byName; // the old lzma format has no signature
+    else if (LooksLikeZip(file))
+        return {Container::Zip, Codec::None, "zip"};
+    else
+        return {};
+    if (byName.codec == codec)
+        return byName;
+    for (const auto& known : kFormats) // the content's codec under the container the name gives
+        if (known.format.codec == codec &&
+            known.format.container == (byName.container == Container::Tar ? Container::Tar : Container::Single))
+            return known.format;
+    return {};
 }
 
 TArchive* Open(const std::wstring& fileName)
@@ -311,54 +330,63 @@ TArchive* Open(const std::wstring& fileName)
     archive->fileName = fileName;
     archive->file = std::make_unique<TFileReader>(fileName);
     archive->format = SniffFormat(*archive->file, fileName);
-    if (archive->format == Format::None || Refused(archive->format))
+    if (archive->format.container == Container::None || Refused(archive->format))
         throw EArchiveError(kErrUnknownFormat, "Archive format unknown");
-    switch (archive->format)
+    switch (archive->format.container)
     {
-    case Format::Zip:
+    case Container::Zip:
         archive->entries = ReadZipDirectory(*archive->file);
         break;
-    case Format::Tar:
+    case Container::Tar:
         archive->file->Rewind();
-        archive->tar = std::make_unique<TTarReader>(*archive->file);
-        break;
-    case Format::TarGz:
-        archive->file->Rewind();
-        archive->gzip = std::make_unique<TGzipInputStream>(*archive->file);
-        archive->tar = std::make_unique<TTarReader>(*archive->gzip);
-        break;
-    case Format::Gz:
-    {
-        unsigned char head[4096] = {};
-        const size_t got = static_cast<size_t>(std::min<uint64_t>(archive->file->Size(), sizeof head));
-        archive->file->ReadAt(0, head, got);
-        const TGzipHeader header = ReadGzipHeader(head, got);
-        TEntry entry;
-        if (!header.name.empty())
-            entry.name = SafeEntryName(header.name);
+        if (archive->format.codec == Codec::None)
+            archive->tar = std::make_unique<TTarReader>(*archive->file);
         else
         {
-            // The archive's own name without ".gz".
-            std::wstring base = fileName.substr(fileName.find_last_of(L"\\/") + 1);
-            if (EndsWith(Lower(base), L".gz"))
-                base.resize(base.size() - 3);
-            entry.name = SafeEntryName(Utf8(base.c_str()));
+            archive->decompressor = OpenDecompressor(archive->format.codec, *archive->file);
+            archive->tar = std::make_unique<TTarReader>(*archive->decompressor);
         }
-        // The trailer holds the size modulo 4 GiB.
-        unsigned char trailer[4] = {};
-        if (archive->file->Size() >= 18)
-            archive->file->ReadAt(archive->file->Size() - 4, trailer, 4);
-        entry.size = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (static_cast<uint64_t>(trailer[3]) << 24);
-        entry.packedSize = archive->file->Size();
-        if (header.unixTime != 0)
+        break;
+    case Container::Single:
+    {
+        TEntry entry;
+        std::string name;
+        if (archive->format.codec == Codec::Gzip)
         {
-            entry.fileTime = UnixTimeToFileTime(header.unixTime);
-            entry.dosTime = UnixTimeToDosTime(header.unixTime);
+            unsigned char head[4096] = {};
+            const size_t got = static_cast<size_t>(std::min<uint64_t>(archive->file->Size(), sizeof head));
+            archive->file->ReadAt(0, head, got);
+            const TGzipHeader header = ReadGzipHeader(head, got);
+            name = header.name;
+            if (header.unixTime != 0)
+            {
+                entry.fileTime = UnixTimeToFileTime(header.unixTime);
+                entry.dosTime = UnixTimeToDosTime(header.unixTime);
+            }
+            // The trailer holds the size modulo 4 GiB.
+            unsigned char trailer[4] = {};
+            if (archive->file->Size() >= 18)
+                archive->file->ReadAt(archive->file->Size() - 4, trailer, 4);
+            entry.size =
+                trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (static_cast<uint64_t>(trailer[3]) << 24);
         }
+        else
+            entry.size = UINT64_MAX; // unknown until it is unpacked
+        if (name.empty())
+        {
+            // The archive's own name without its last extension.
+            std::wstring base = fileName.substr(fileName.find_last_of(L"\\/") + 1);
+            const size_t dot = base.find_last_of(L'.');
+            if (dot != std::wstring::npos && dot > 0)
+                base.resize(dot);
+            name = Utf8(base.c_str());
+        }
+        entry.name = SafeEntryName(name);
+        entry.packedSize = archive->file->Size();
         archive->entries.push_back(entry);
         break;
     }
-    case Format::None:
+    case Container::None:
         break;
     }
     return archive.release();
@@ -414,14 +442,14 @@ void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, con
     if (operation == wcx::kExtract && !entry.directory)
         file = std::make_unique<TFileWriter>(target);
     TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
-    if (archive.format == Format::Zip)
+    if (archive.format.container == Container::Zip)
         ExtractZipEntry(*archive.file, entry, &progress);
-    else if (archive.format == Format::Gz)
+    else if (archive.format.container == Container::Single)
     {
         archive.file->Rewind();
-        TGzipInputStream in(*archive.file);
+        const std::unique_ptr<TInputStream> in = OpenDecompressor(archive.format.codec, *archive.file);
         std::vector<unsigned char> buffer(256 * 1024);
-        while (const size_t got = in.Read(buffer.data(), buffer.size()))
+        while (const size_t got = in->Read(buffer.data(), buffer.size()))
             progress.Write(buffer.data(), got);
     }
     else
@@ -465,12 +493,29 @@ int64_t UnixTimeOf(const FILETIME& time)
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
              const std::vector<std::wstring>& names, int32_t flags)
 {
-    const Format format = FormatOfName(archiveName);
-    if (format == Format::None)
+    // We pack with zlib alone: zip, tar, tar.gz and gz.
+    const Format known = FormatOfName(archiveName);
+    enum class Kind
+    {
+        Zip,
+        Tar,
+        TarGz,
+        Gz
+    };
+    Kind format;
+    if (known.container == Container::Zip)
+        format = Kind::Zip;
+    else if (known.container == Container::Tar && known.codec == Codec::None)
+        format = Kind::Tar;
+    else if (known.container == Container::Tar && known.codec == Codec::Gzip)
+        format = Kind::TarGz;
+    else if (known.container == Container::Single && known.codec == Codec::Gzip)
+        format = Kind::Gz;
+    else
         return wcx::kNotSupported;
     if (::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES)
         return wcx::kNotSupported; // we make new archives only
-    if (format == Format::Gz && names.size() != 1)
+    if (format == Kind::Gz && names.size() != 1)
         return wcx::kTooManyFiles;
     const bool savePaths = (flags & wcx::kPackSavePaths) != 0;
     std::wstring source = srcPath;
@@ -495,7 +540,7 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
             TGzipWriter m_gzip;
         };
         TGzipSink gzip(out);
-        TSink& sink = format == Format::TarGz || format == Format::Gz ? static_cast<TSink&>(gzip) : out;
+        TSink& sink = format == Kind::TarGz || format == Kind::Gz ? static_cast<TSink&>(gzip) : out;
         TZipWriter zip(sink);
         TTarWriter tar(sink);
         for (const std::wstring& name : names)
@@ -521,9 +566,9 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
             const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             if (directory)
             {
-                if (format == Format::Zip)
+                if (format == Kind::Zip)
                     zip.AddDirectory(inside, dos);
-                else if (format != Format::Gz)
+                else if (format != Kind::Gz)
                     tar.AddDirectory(inside, unixTime);
                 continue;
             }
@@ -550,9 +595,9 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
                 TSink& m_progress;
             };
             TReportingStream in(file, progress);
-            if (format == Format::Zip)
+            if (format == Kind::Zip)
                 zip.AddFile(inside, dos, in, size);
-            else if (format == Format::Gz)
+            else if (format == Kind::Gz)
             {
                 std::vector<unsigned char> buffer(256 * 1024);
                 while (const size_t got = in.Read(buffer.data(), buffer.size()))
@@ -561,11 +606,11 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
             else
                 tar.AddFile(inside, unixTime, size, in);
         }
-        if (format == Format::Zip)
+        if (format == Kind::Zip)
             zip.Finish();
-        else if (format != Format::Gz)
+        else if (format != Kind::Gz)
             tar.Finish();
-        if (format == Format::TarGz || format == Format::Gz)
+        if (format == Kind::TarGz || format == Kind::Gz)
             gzip.Finish();
         out.Keep(0);
     }
@@ -709,7 +754,7 @@ extern "C"
         try
         {
             TFileReader file(W(fileName));
-            return SniffFormat(file, W(fileName)) != Format::None ? 1 : 0;
+            return SniffFormat(file, W(fileName)).container != Container::None ? 1 : 0;
         }
         catch (...)
         {

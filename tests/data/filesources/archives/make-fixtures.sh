@@ -26,3 +26,12 @@ printf 'long name\n' > "$long"
 touch -d '2024-03-05 06:07:08' "$long" "$(dirname "$long")"
 tar --format=gnu --owner=0 --group=0 --numeric-owner -cf "$here/debian.tar" stored.txt "$(dirname "$long")"
 (cd "$here" && tar -tvf debian.tar > debian.tar.list)
+
+# The same tar through every other compressor the packer reads, and one text file through each.
+(cd "$here" && bzip2 -9 -k -c debian.tar > debian.tar.bz2 && xz -k -c debian.tar > debian.txz &&
+    zstd -q -c debian.tar > debian.tar.zst && lzma -k -c debian.tar > debian.tlz && gzip -n -9 -c debian.tar > debian.tgz)
+printf 'one compressed file\n' > note.txt
+for tool in "bzip2 bz2" "xz xz" "zstd zst" "lzma lzma"; do
+    set -- $tool
+    $1 -q -c note.txt > "$here/note.txt.$2"
+done

@@ -1,6 +1,5 @@
 #include "filesources/archives/WcxModuleList.h"
 
-#include "config/ConfigChain.h"
 #include "config/Crc32.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
@@ -201,17 +200,6 @@ TWCXModuleList& ConfiguredPackerPlugins()
 {
     static TWCXModuleList list;
     return list;
-}
-
-void InstallPackerPlugins(config::ConfigChainHooks& hooks)
-{
-    // Second of the kinds: search, packer, content, file-system, lister.
-    config::SectionOwner& owner = hooks.owners.plugins[1];
-    owner.load = [](const foundation::TXmlConfig& config, const xml::Element* plugins)
-    { ConfiguredPackerPlugins().Load(config, plugins); };
-    owner.save = [](foundation::TXmlConfig& config, xml::Element* plugins)
-    { ConfiguredPackerPlugins().Save(config, plugins); };
-    PluginInstallServices().wcx = &ConfiguredPackerPlugins();
 }
 
 } // namespace filesources

@@ -88,7 +88,7 @@ private:
 // The program's list, from the configuration load to the end of the run.
 TWCXModuleList& ConfiguredPackerPlugins();
 // The list loads and saves with the main configuration, below "Plugins", and takes the plug-ins that
-// are installed from archives.
+// are installed from archives. Windows only.
 void InstallPackerPlugins(config::ConfigChainHooks& hooks);
 
 } // namespace filesources

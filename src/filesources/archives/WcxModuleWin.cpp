@@ -1,7 +1,9 @@
 // Loading a packer library and calling it. Every call goes through the plug-in guard, so a packer that
 // faults ends only the call, as an error naming it.
+#include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
 #include "filesources/archives/WcxModule.h"
+#include "filesources/archives/WcxModuleList.h"
 #include "filesources/plugins/PluginGuard.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Drives.h"
@@ -387,6 +389,17 @@ void TWcxModule::ShowConfiguration(void* parentWindow)
 {
     if (ConfigurePacker != nullptr)
         Guard(*this, "ConfigurePacker", [&] { ConfigurePacker(parentWindow, LibraryHandle()); });
+}
+
+void InstallPackerPlugins(config::ConfigChainHooks& hooks)
+{
+    // Second of the kinds: search, packer, content, file-system, lister.
+    config::SectionOwner& owner = hooks.owners.plugins[1];
+    owner.load = [](const foundation::TXmlConfig& config, const xml::Element* plugins)
+    { ConfiguredPackerPlugins().Load(config, plugins); };
+    owner.save = [](foundation::TXmlConfig& config, xml::Element* plugins)
+    { ConfiguredPackerPlugins().Save(config, plugins); };
+    PluginInstallServices().wcx = &ConfiguredPackerPlugins();
 }
 
 } // namespace filesources

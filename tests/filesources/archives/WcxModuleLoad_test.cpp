@@ -1,11 +1,13 @@
 // Our scripted packer libraries under Wine: which export sets load, what they are handed, how their
 // records are read, and the list's cache of loaded modules.
 #include "ScriptedPacker.h"
+#include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/TestFolder.h"
+#include "foundation/XmlConfig.h"
 
 #include <windows.h>
 
@@ -95,10 +97,9 @@ TEST_F(WcxModuleLoadTest, TheLoadMatrix)
         int32_t readHeaderCalls;
         int32_t readHeaderExWCalls;
     } cases[] = {
-        {"scripted_wide.wcx64", true, 0, 2},
-        {"scripted_ansi.wcx64", true, 2, 0},
-        {"scripted_both.wcx64", true, 0, 2},
-        {"scripted_ansi_noclose.wcx64", false, 0, 0},
+        {"scripted_wide.wcx64", true, 0, 2},          {"scripted_ansi.wcx64", true, 2, 0},
+        {"scripted_both.wcx64", true, 0, 2},          {"scripted_ansi_noclose.wcx64", false, 0, 0},
+        {"scripted_wide_noclose.wcx64", false, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -277,6 +278,27 @@ TEST_F(WcxModuleLoadTest, EightThreadsLoadingAtOnceLoadOnce)
         EXPECT_EQ(module, modules[0]);
     EXPECT_EQ(ProbeOf(*modules[0]).initializeCalls, 1);
     EXPECT_EQ(ProbeOf(*modules[0]).defaultParamsCalls, 1);
+}
+
+TEST(WcxModuleListTest, TheProgramsListLoadsAndSavesWithTheMainConfiguration)
+{
+    config::ConfigChainHooks hooks;
+    InstallPackerPlugins(hooks);
+    EXPECT_EQ(PluginInstallServices().wcx, &ConfiguredPackerPlugins());
+    foundation::TXmlConfig config;
+    config.LoadFromString("<?xml version=\"1.0\"?><config><Plugins><WcxPlugins><WcxPlugin>"
+                          "<ArchiveExt>tgz</ArchiveExt><Path>zip.wcx64</Path><Flags>95</Flags>"
+                          "</WcxPlugin></WcxPlugins></Plugins></config>");
+    xml::Element* plugins = config.LocateNode(config.GetRootNode(), "Plugins", false);
+    ASSERT_TRUE(hooks.owners.plugins[1].load && hooks.owners.plugins[1].save);
+    hooks.owners.plugins[1].load(config, plugins);
+    ASSERT_EQ(ConfiguredPackerPlugins().Count(), 1);
+    EXPECT_EQ(ConfiguredPackerPlugins().Text(0), "tgz=95,zip.wcx64");
+    foundation::TXmlConfig saved;
+    hooks.owners.plugins[1].save(saved, saved.LocateNode(saved.GetRootNode(), "Plugins", true));
+    EXPECT_NE(saved.SaveToString().find("<ArchiveExt>tgz</ArchiveExt>"), std::string::npos);
+    ConfiguredPackerPlugins().Clear();
+    PluginInstallServices().wcx = nullptr;
 }
 
 } // namespace

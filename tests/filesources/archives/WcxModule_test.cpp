@@ -1,4 +1,3 @@
-#include "config/ConfigChain.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/DateTimeUtils.h"
@@ -341,27 +340,6 @@ TEST(WcxModuleListTest, TheSignatureFollowsEveryFieldAndTheOrder)
     swapped.Add("zip", 735, "zip.wcx64");
     EXPECT_NE(swapped.ComputeSignature(0), base);
     EXPECT_EQ(TWCXModuleList().ComputeSignature(42), 42u);
-}
-
-TEST(WcxModuleListTest, TheProgramsListLoadsAndSavesWithTheMainConfiguration)
-{
-    config::ConfigChainHooks hooks;
-    InstallPackerPlugins(hooks);
-    EXPECT_EQ(PluginInstallServices().wcx, &ConfiguredPackerPlugins());
-    foundation::TXmlConfig config;
-    config.LoadFromString("<?xml version=\"1.0\"?><config><Plugins><WcxPlugins><WcxPlugin>"
-                          "<ArchiveExt>tgz</ArchiveExt><Path>zip.wcx64</Path><Flags>95</Flags>"
-                          "</WcxPlugin></WcxPlugins></Plugins></config>");
-    xml::Element* plugins = config.LocateNode(config.GetRootNode(), "Plugins", false);
-    ASSERT_TRUE(hooks.owners.plugins[1].load && hooks.owners.plugins[1].save);
-    hooks.owners.plugins[1].load(config, plugins);
-    ASSERT_EQ(ConfiguredPackerPlugins().Count(), 1);
-    EXPECT_EQ(ConfiguredPackerPlugins().Text(0), "tgz=95,zip.wcx64");
-    foundation::TXmlConfig saved;
-    hooks.owners.plugins[1].save(saved, saved.LocateNode(saved.GetRootNode(), "Plugins", true));
-    EXPECT_NE(saved.SaveToString().find("<ArchiveExt>tgz</ArchiveExt>"), std::string::npos);
-    ConfiguredPackerPlugins().Clear();
-    PluginInstallServices().wcx = nullptr;
 }
 
 TEST(WcxModuleTest, AnOpenModeOtherThanListOrExtractIsRefused)

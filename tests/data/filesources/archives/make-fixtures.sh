@@ -35,3 +35,23 @@ for tool in "bzip2 bz2" "xz xz" "zstd zst" "lzma lzma"; do
     set -- $tool
     $1 -q -c note.txt > "$here/note.txt.$2"
 done
+
+# Zip64: zip's own forced form, and every field in its Zip64 form (written by hand, checked by unzip).
+(cd "$work" && printf 'zip64 data\n' > big.txt && touch -d '2024-03-05 06:07:08' big.txt && rm -f z64.zip &&
+    zip -X -fz -q z64.zip big.txt && cp z64.zip "$here/zip64-by-zip.zip")
+python3 - "$here/zip64-fields.zip" <<'PY'
+import struct, sys, zlib
+data = b'zip64 fields everywhere\n'
+name = b'z64/inner.txt'
+crc = zlib.crc32(data)
+local = struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0x3065, 0x5865, crc, 0xFFFFFFFF, 0xFFFFFFFF, len(name), 20) \
+    + name + struct.pack('<HHQQ', 1, 16, len(data), len(data)) + data
+extra = struct.pack('<HHQQQ', 1, 24, len(data), len(data), 0)
+central = struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, (3 << 8) | 45, 45, 0, 0, 0x3065, 0x5865, crc, 0xFFFFFFFF,
+                      0xFFFFFFFF, len(name), len(extra), 0, 0, 0, 0o100644 << 16, 0xFFFFFFFF) + name + extra
+end64 = len(local) + len(central)
+tail = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, 1, 1, len(central), len(local)) \
+    + struct.pack('<IIQI', 0x07064b50, 0, end64, 1) \
+    + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+open(sys.argv[1], 'wb').write(local + central + tail)
+PY

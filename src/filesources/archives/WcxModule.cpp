@@ -104,6 +104,43 @@ int32_t ChangeVolume(std::string& name, int32_t mode, bool& edited)
     return 1;
 }
 
+std::string FromPlugin(std::string_view text)
+{
+    return foundation::SysToUtf8(text);
+}
+std::string FromPlugin(std::u16string_view text)
+{
+    return foundation::Utf16ToUtf8(text);
+}
+void ToPlugin(const std::string& text, std::string& out)
+{
+    out = foundation::Utf8ToSys(text);
+}
+void ToPlugin(const std::string& text, std::u16string& out)
+{
+    out = foundation::Utf8ToUtf16(text);
+}
+
+// The plug-in's buffer of 260 characters: the name is read within it and written back cut to 259
+// and a NUL.
+template <class Char> int32_t ChangeVolumeIn(Char* arcName, int32_t mode)
+{
+    if (arcName == nullptr)
+        return 0;
+    std::string name = FromPlugin(FieldText(arcName, wcx::kAnsiNameSize));
+    bool edited = false;
+    const int32_t result = ChangeVolume(name, mode, edited);
+    if (edited)
+    {
+        std::basic_string<Char> text;
+        ToPlugin(name, text);
+        const size_t length = std::min(text.size(), wcx::kAnsiNameSize - 1);
+        std::copy_n(text.data(), length, arcName);
+        arcName[length] = Char{};
+    }
+    return result;
+}
+
 } // namespace
 
 std::string GetErrorMsg(int32_t code)
@@ -189,36 +226,12 @@ bool WcxVolumeServicesInstalled()
 
 int32_t ChangeVolProc(char* arcName, int32_t mode)
 {
-    if (arcName == nullptr)
-        return 0;
-    std::string name = foundation::SysToUtf8(FieldText(arcName, wcx::kAnsiNameSize));
-    bool edited = false;
-    const int32_t result = ChangeVolume(name, mode, edited);
-    if (edited)
-    {
-        const std::string text = foundation::Utf8ToSys(name);
-        const size_t length = std::min(text.size(), wcx::kAnsiNameSize - 1);
-        std::memcpy(arcName, text.data(), length);
-        arcName[length] = '\0';
-    }
-    return result;
+    return ChangeVolumeIn(arcName, mode);
 }
 
 int32_t ChangeVolProcW(char16_t* arcName, int32_t mode)
 {
-    if (arcName == nullptr)
-        return 0;
-    std::string name = foundation::Utf16ToUtf8(FieldText(arcName, wcx::kAnsiNameSize));
-    bool edited = false;
-    const int32_t result = ChangeVolume(name, mode, edited);
-    if (edited)
-    {
-        const std::u16string text = foundation::Utf8ToUtf16(name);
-        const size_t length = std::min(text.size(), wcx::kAnsiNameSize - 1);
-        std::copy_n(text.data(), length, arcName);
-        arcName[length] = u'\0';
-    }
-    return result;
+    return ChangeVolumeIn(arcName, mode);
 }
 
 } // namespace filesources

@@ -287,18 +287,17 @@ void PutOctal(unsigned char* field, size_t size, uint64_t value)
 
 void TTarWriter::Header(const std::string& name, char type, uint64_t size, int64_t unixTime, uint32_t mode)
 {
-    unsigned char block[kBlock] = {};
-    if (name.size() > 100)
+    const auto write = [this](const std::string& field, char kind, uint64_t length, uint64_t time, uint32_t access)
     {
-        const std::string link = "././@LongLink";
-        std::memcpy(block, link.data(), link.size());
-        PutOctal(block + 100, 8, 0);
+        unsigned char block[kBlock] = {};
+        std::memcpy(block, field.data(), std::min<size_t>(field.size(), 100));
+        PutOctal(block + 100, 8, access);
         PutOctal(block + 108, 8, 0);
         PutOctal(block + 116, 8, 0);
-        PutOctal(block + 124, 12, name.size() + 1);
-        PutOctal(block + 136, 12, 0);
-        block[156] = 'L';
-        std::memcpy(block + 257, "ustar  ", 8);
+        PutOctal(block + 124, 12, length);
+        PutOctal(block + 136, 12, time);
+        block[156] = static_cast<unsigned char>(kind);
+        std::memcpy(block + 257, "ustar  ", 8); // GNU's magic and version
         std::memset(block + 148, ' ', 8);
         uint32_t sum = 0;
         for (unsigned char c : block)
@@ -306,26 +305,15 @@ void TTarWriter::Header(const std::string& name, char type, uint64_t size, int64
         PutOctal(block + 148, 7, sum);
         block[155] = ' ';
         m_out.Write(block, kBlock);
+    };
+    if (name.size() > 100)
+    {
+        write("././@LongLink", 'L', name.size() + 1, 0, 0);
         std::string data = name;
         data.resize((name.size() + 1 + kBlock - 1) / kBlock * kBlock, '\0');
         m_out.Write(data.data(), data.size());
-        std::memset(block, 0, kBlock);
     }
-    std::memcpy(block, name.data(), std::min<size_t>(name.size(), 100));
-    PutOctal(block + 100, 8, mode);
-    PutOctal(block + 108, 8, 0);
-    PutOctal(block + 116, 8, 0);
-    PutOctal(block + 124, 12, size);
-    PutOctal(block + 136, 12, static_cast<uint64_t>(std::max<int64_t>(unixTime, 0)));
-    block[156] = static_cast<unsigned char>(type);
-    std::memcpy(block + 257, "ustar  ", 8);
-    std::memset(block + 148, ' ', 8);
-    uint32_t sum = 0;
-    for (unsigned char c : block)
-        sum += c;
-    PutOctal(block + 148, 7, sum);
-    block[155] = ' ';
-    m_out.Write(block, kBlock);
+    write(name, type, size, static_cast<uint64_t>(std::max<int64_t>(unixTime, 0)), mode);
 }
 
 void TTarWriter::AddDirectory(const std::string& name, int64_t unixTime)

@@ -220,6 +220,19 @@ TEST_F(ZipFamilyPackerTest, ReadsTheTarThroughEveryCompressorAndSingleCompressed
         WriteFileBytes(folder / name, bytes.substr(0, bytes.size() / 2));
         EXPECT_EQ(Process(*module, folder / name, ""), 12);
     }
+    // "zipx" entries packed with bzip2 (by zip), xz and zstd.
+    EXPECT_EQ(List(*module, Fixture("methods-bzip2.zipx")), (std::vector<Listed>{{"deflated.txt", 20000}}));
+    EXPECT_EQ(List(*module, Fixture("methods.zipx")),
+              (std::vector<Listed>{{"method95.txt", 20000}, {"method93.txt", 20000}}));
+    for (const char* archive : {"methods-bzip2.zipx", "methods.zipx"})
+    {
+        SCOPED_TRACE(archive);
+        const std::string target = folder / (std::string(archive) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, Fixture(archive), target), 0);
+        for (const std::string& name : testing_support::ListFolder(target))
+            EXPECT_EQ(ReadFileBytes(target + name), std::string(20000, 'a')) << name;
+    }
     WriteFileBytes(folder / "bzip2.txz", ReadFileBytes(Fixture("debian.tar.bz2")));
     EXPECT_EQ(List(*module, folder / "bzip2.txz"), expected) << "the content decides the compressor";
 }

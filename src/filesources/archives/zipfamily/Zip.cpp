@@ -284,13 +284,44 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
     return entries;
 }
 
-void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink)
+namespace
+{
+
+// The packed bytes of one entry as a stream, for the decoders of other methods.
+class TRangeStream : public TInputStream
+{
+public:
+    TRangeStream(TByteSource& source, uint64_t offset, uint64_t size)
+        : m_source(source)
+        , m_offset(offset)
+        , m_left(size)
+    {
+    }
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(count, m_left));
+        m_source.ReadAt(m_offset, buffer, length);
+        m_offset += length;
+        m_left -= length;
+        return length;
+    }
+
+private:
+    TByteSource& m_source;
+    uint64_t m_offset;
+    uint64_t m_left;
+};
+
+} // namespace
+
+void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods)
 {
     if (entry.directory)
         return;
     if ((entry.flags & kFlagEncrypted) != 0)
         throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is encrypted");
-    if (entry.method != 0 && entry.method != 8)
+    std::unique_ptr<TInputStream> decoder;
+    if (entry.method != 0 && entry.method != 8 && !otherMethods)
         throw EArchiveError(kErrNotSupported,
                             "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
     unsigned char local[30];
@@ -315,7 +346,17 @@ void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink)
         if (sink != nullptr)
             sink->Write(data, count);
     };
-    if (entry.method == 0)
+    if (entry.method != 0 && entry.method != 8)
+    {
+        TRangeStream packed(source, offset, entry.packedSize);
+        decoder = otherMethods(entry.method, packed);
+        if (!decoder)
+            throw EArchiveError(kErrNotSupported,
+                                "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
+        while (const size_t got = decoder->Read(output.data(), output.size()))
+            emit(output.data(), got);
+    }
+    else if (entry.method == 0)
     {
         while (left > 0)
         {

@@ -5,16 +5,22 @@
 
 #include "filesources/archives/zipfamily/ArchiveEntries.h"
 
+#include <functional>
 #include <memory>
 
 namespace zipfamily
 {
 
+// A decoder for a method other than stored and deflate (bzip2, xz, zstd in "zipx" archives) over an
+// entry's packed bytes; null for a method it lacks.
+using TZipMethodDecoder = std::function<std::unique_ptr<TInputStream>(uint16_t method, TInputStream& packed)>;
+
 // Every entry in directory order. Raises EArchiveError for what is not a readable ZIP archive.
 std::vector<TEntry> ReadZipDirectory(TByteSource& source);
 // The entry's data into `sink`, or only checked when `sink` is null. Raises EArchiveError: 24 for an
-// encrypted entry or another method, 12 for damaged data, 13 for a CRC that does not match.
-void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink);
+// encrypted entry or a method neither here nor in `otherMethods`, 12 for damaged data, 13 for a CRC
+// that does not match.
+void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods = {});
 bool LooksLikeZip(TByteSource& source);
 
 // Writes entries one after the other, then the directory on Finish.

@@ -443,7 +443,22 @@ void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, con
         file = std::make_unique<TFileWriter>(target);
     TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
     if (archive.format.container == Container::Zip)
-        ExtractZipEntry(*archive.file, entry, &progress);
+        ExtractZipEntry(*archive.file, entry, &progress,
+                        [](uint16_t method, TInputStream& packed) -> std::unique_ptr<TInputStream>
+                        {
+                            // The methods of "zipx" archives that our decompressors share.
+                            switch (method)
+                            {
+                            case 12:
+                                return OpenDecompressor(Codec::Bzip2, packed);
+                            case 93:
+                                return OpenDecompressor(Codec::Zstd, packed);
+                            case 95:
+                                return OpenDecompressor(Codec::Xz, packed);
+                            default:
+                                return nullptr;
+                            }
+                        });
     else if (archive.format.container == Container::Single)
     {
         archive.file->Rewind();

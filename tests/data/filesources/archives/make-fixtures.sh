@@ -55,3 +55,22 @@ tail = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, 1, 1, len(centra
     + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
 open(sys.argv[1], 'wb').write(local + central + tail)
 PY
+
+# "zipx" methods: bzip2 by zip itself, xz and zstd written by hand around the tools' output.
+(cd "$work" && rm -f m.zip && zip -X -q -Z bzip2 m.zip deflated.txt && cp m.zip "$here/methods-bzip2.zipx")
+python3 - "$here/methods.zipx" "$work/deflated.txt" <<'PY'
+import struct, subprocess, sys, zlib
+data = open(sys.argv[2], 'rb').read()
+local_all, central_all = b'', b''
+for method, tool in ((95, ['xz', '-c']), (93, ['zstd', '-q', '-c'])):
+    packed = subprocess.run(tool, input=data, capture_output=True, check=True).stdout
+    name = ('method%d.txt' % method).encode()
+    crc = zlib.crc32(data)
+    offset = len(local_all)
+    local_all += struct.pack('<IHHHHHIIIHH', 0x04034b50, 63, 0, method, 0x3065, 0x5865, crc, len(packed), len(data),
+                             len(name), 0) + name + packed
+    central_all += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, (3 << 8) | 63, 63, 0, method, 0x3065, 0x5865, crc,
+                               len(packed), len(data), len(name), 0, 0, 0, 0, 0o100644 << 16, offset) + name
+end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 2, 2, len(central_all), len(local_all), 0)
+open(sys.argv[1], 'wb').write(local_all + central_all + end)
+PY

@@ -123,18 +123,54 @@ int32_t TWCXModuleList::Find(const std::string& libraryPath, const std::string& 
     return -1;
 }
 
+bool TWCXModuleList::PathLess::operator()(const std::string& a, const std::string& b) const
+{
+    return rtl::CompareText(a, b) < 0;
+}
+
 TWcxModule* TWCXModuleList::LoadModule(const std::string& libraryPath)
 {
-    std::lock_guard lock(m_modulesLock);
-    const auto place = std::lower_bound(m_modules.begin(), m_modules.end(), libraryPath,
-                                        [](const Loaded& loaded, const std::string& path)
-                                        { return rtl::CompareText(loaded.path, path) < 0; });
-    if (place != m_modules.end() && rtl::CompareText(place->path, libraryPath) == 0)
-        return place->module.get();
+    std::promise<TWcxModule*> promise;
+    std::unique_lock lock(m_modulesLock);
+    const auto place = m_modules.find(libraryPath);
+    if (place != m_modules.end())
+    {
+        if (place->second.module)
+            return place->second.module.get();
+        const std::shared_future<TWcxModule*> ready = place->second.ready;
+        lock.unlock();
+        return ready.get();
+    }
+    m_modules.emplace(libraryPath, Loaded{nullptr, promise.get_future().share()});
+    lock.unlock();
+
     auto module = std::make_unique<TWcxModule>();
-    if (!module->LoadModule(libraryPath))
-        return nullptr;
-    return m_modules.insert(place, Loaded{libraryPath, std::move(module)})->module.get();
+    bool loaded = false;
+    try
+    {
+        loaded = module->LoadModule(libraryPath);
+    }
+    catch (...)
+    {
+        lock.lock();
+        m_modules.erase(libraryPath);
+        lock.unlock();
+        promise.set_exception(std::current_exception());
+        throw;
+    }
+    TWcxModule* result = nullptr;
+    lock.lock();
+    const auto mine = m_modules.find(libraryPath);
+    if (loaded)
+    {
+        result = module.get();
+        mine->second.module = std::move(module);
+    }
+    else
+        m_modules.erase(mine); // the next call tries again
+    lock.unlock();
+    promise.set_value(result);
+    return result;
 }
 
 bool TWCXModuleList::LoadModule(const std::string& libraryPath, int32_t& capabilities)

@@ -8,6 +8,8 @@
 #include "filesources/archives/WcxModule.h"
 
 #include <cstdint>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,15 +76,22 @@ private:
         std::string text;
         bool enabled = true;
     };
+    struct PathLess
+    {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    // A module being loaded has no module yet; who asks for it meanwhile waits for `ready`.
     struct Loaded
     {
-        std::string path;
         std::unique_ptr<TWcxModule> module;
+        std::shared_future<TWcxModule*> ready;
     };
 
     std::vector<Entry> m_entries;
+    // Held only to look up and to insert, never while a library loads: a plug-in's start-up may wait
+    // for the main thread, which may be asking for another module.
     std::mutex m_modulesLock;
-    std::vector<Loaded> m_modules; // sorted by path, case ignored
+    std::map<std::string, Loaded, PathLess> m_modules;
 };
 
 // The program's list, from the configuration load to the end of the run.

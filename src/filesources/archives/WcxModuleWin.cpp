@@ -170,14 +170,26 @@ bool TWcxModule::LoadModule(const std::string& fileName)
     Lookup(library, CanYouHandleThisFileW, "CanYouHandleThisFileW");
     Lookup(library, PkSetCryptCallbackW, "PkSetCryptCallbackW");
 
-    if (PackSetDefaultParams != nullptr)
+    try
     {
-        wcx::TPackDefaultParams params;
-        FillPackDefaultParams(params, SysFileName(config::ConfigDir + "wcx.ini"));
-        Guard(*this, "PackSetDefaultParams", [&] { PackSetDefaultParams(&params); });
+        if (PackSetDefaultParams != nullptr)
+        {
+            wcx::TPackDefaultParams params;
+            FillPackDefaultParams(params, SysFileName(config::ConfigDir + "wcx.ini"));
+            Guard(*this, "PackSetDefaultParams", [&] { PackSetDefaultParams(&params); });
+        }
+        m_backgroundFlags = GetBackgroundFlags != nullptr ? Guard(*this, "GetBackgroundFlags", GetBackgroundFlags) : 0;
+        CallExtensionInitialize();
     }
-    m_backgroundFlags = GetBackgroundFlags != nullptr ? Guard(*this, "GetBackgroundFlags", GetBackgroundFlags) : 0;
-    CallExtensionInitialize();
+    catch (const EPluginFault& fault)
+    {
+        // Nothing of the plug-in was unwound: its library stays mapped, unused, for the rest of the
+        // run rather than being finalized or freed under whatever it still holds.
+        foundation::LogDebug(fault.what());
+        ClearEntryPoints();
+        SetLibraryHandle(nullptr);
+        return false;
+    }
     return true;
 }
 

@@ -231,6 +231,11 @@ extern "C"
     void ExtensionInitialize(const filesources::TExtensionStartupRecord*)
     {
         ++s_probe.initializeCalls;
+        if (::GetEnvironmentVariableW(scripted_packer::kFaultVariable, nullptr, 0) != 0)
+        {
+            volatile int* volatile nowhere = nullptr;
+            *nowhere = 1;
+        }
     }
 
     // The library is about to go: what is left is the process environment.

@@ -10,6 +10,8 @@ namespace scripted_packer
 
 // Set by "ExtensionFinalize" to the library's own file name, so a test sees it ran before the free.
 constexpr const wchar_t* kFinalizedVariable = L"RAVLEN_SCRIPTED_PACKER_FINALIZED";
+// When set, "ExtensionInitialize" writes through a null address.
+constexpr const wchar_t* kFaultVariable = L"RAVLEN_SCRIPTED_PACKER_FAULT";
 
 struct Probe
 {

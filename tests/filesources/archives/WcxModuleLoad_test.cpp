@@ -168,6 +168,17 @@ TEST_F(WcxModuleLoadTest, StartUpHandsTheDefaultParamsAndFinalizesBeforeTheFree)
     EXPECT_EQ(std::string(ProbeOf(module).defaultParams.DefaultIniName), foundation::Utf8ToSys(folder / "wcx.ini"));
 }
 
+TEST_F(WcxModuleLoadTest, APackerThatFaultsInItsStartUpDoesNotLoad)
+{
+    ::SetEnvironmentVariableW(scripted_packer::kFaultVariable, L"1");
+    TWCXModuleList list;
+    // Not a copy in the test's folder: the faulted library stays mapped until the process ends.
+    EXPECT_EQ(list.LoadModule(TestPluginPath("scripted_wide.wcx64")), nullptr);
+    ::SetEnvironmentVariableW(scripted_packer::kFaultVariable, nullptr);
+    EXPECT_EQ(FinalizedBy(), "") << "a faulted plug-in is not called again";
+    EXPECT_NE(list.LoadModule(Copy("scripted_wide.wcx64")), nullptr) << "the program goes on";
+}
+
 TEST_F(WcxModuleLoadTest, HostileRecordsAndAnswers)
 {
     TWcxModule module;

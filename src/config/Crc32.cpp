@@ -33,4 +33,13 @@ uint32_t UpdateCrc32Byte(uint32_t crc, uint8_t value) noexcept
     return UpdateCrc32(crc, &value, 1);
 }
 
+uint32_t Int64Signature(int64_t value, uint32_t seed) noexcept
+{
+    const auto bits = static_cast<uint64_t>(value);
+    uint8_t bytes[8];
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+    return UpdateCrc32(seed, bytes, sizeof bytes);
+}
+
 } // namespace config

@@ -21,4 +21,16 @@ inline uint32_t UpdateCrc32(uint32_t crc, std::string_view text) noexcept
 uint32_t UpdateCrc32Int32(uint32_t crc, int32_t value) noexcept;
 uint32_t UpdateCrc32Byte(uint32_t crc, uint8_t value) noexcept;
 
+// The change signatures of the option pages' lists: a Boolean as one byte, a text by its bytes (an
+// empty text leaves the signature as it is), a 64-bit value as eight bytes, low byte first.
+inline uint32_t BooleanSignature(bool value, uint32_t seed) noexcept
+{
+    return UpdateCrc32Byte(seed, value ? 1 : 0);
+}
+inline uint32_t StringSignature(std::string_view text, uint32_t seed) noexcept
+{
+    return UpdateCrc32(seed, text);
+}
+uint32_t Int64Signature(int64_t value, uint32_t seed) noexcept;
+
 } // namespace config

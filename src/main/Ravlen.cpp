@@ -25,6 +25,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/WcxModuleList.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
 #include "filesources/filesystem/FileOperationSettings.h"
@@ -291,6 +292,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     fileviews::InstallFileInfoToolTips(hooks);
     // And the saved searches, before the colours whose ">name" rules name them.
     search::InstallSearchTemplates(hooks);
+    // The packer plug-ins' list, below "Plugins".
+    filesources::InstallPackerPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

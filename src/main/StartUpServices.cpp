@@ -7,7 +7,9 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
+#include "filesources/OperationServices.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
@@ -115,6 +117,15 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // The content search finds in office documents what the viewer shows of them.
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     viewer::InstallQuickViewer();
+    // A packer plug-in asks for its next volume from the thread it works on.
+    filesources::TWcxVolumeServices volumes;
+    volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
+    { return controls::ShowInputQuery(nullptr, caption, prompt, value); };
+    volumes.logPackUnpack = []
+    { return (filesources::OperationSettings().LogOptions & filesources::kLogArchives) != 0; };
+    volumes.logInformation = [](const std::string& line)
+    { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
+    filesources::SetWcxVolumeServices(std::move(volumes));
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -156,6 +167,8 @@ std::vector<TStartUpService> StartUpServices()
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
+        {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
+        {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return search::ContentModules() != nullptr; },
          "the content plug-ins come with their host"},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

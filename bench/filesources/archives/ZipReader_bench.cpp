@@ -1,0 +1,110 @@
+// Testing every entry of a ZIP archive (inflating it and checking its CRC, writing nothing) with our
+// packer's reader, against Debian's `unzip -tq` over the same archive in the same run. The archive is
+// made here with `zip` from 256 MiB of text-like and random data in 64 files. Native only.
+#include "filesources/archives/zipfamily/Zip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace
+{
+
+class TFileSource : public zipfamily::TByteSource
+{
+public:
+    explicit TFileSource(const std::string& name)
+        : m_file(::open(name.c_str(), O_RDONLY))
+    {
+        struct stat info
+        {
+        };
+        ::fstat(m_file, &info);
+        m_size = static_cast<uint64_t>(info.st_size);
+    }
+    ~TFileSource() override { ::close(m_file); }
+    uint64_t Size() const override { return m_size; }
+    void ReadAt(uint64_t offset, void* buffer, size_t count) override
+    {
+        if (::pread(m_file, buffer, count, static_cast<off_t>(offset)) != static_cast<ssize_t>(count))
+            throw zipfamily::EArchiveError(zipfamily::kErrRead, "short read");
+    }
+
+private:
+    int m_file;
+    uint64_t m_size = 0;
+};
+
+class TNullSink : public zipfamily::TSink
+{
+public:
+    void Write(const void*, size_t count) override { bytes += count; }
+    uint64_t bytes = 0;
+};
+
+double Seconds(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder = argc > 1 ? argv[1] : "/tmp/ravlen-zip-bench";
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    std::mt19937_64 random(42);
+    const char* words[] = {"archive ", "packer ", "entry ", "folder ", "header ", "\n", "0123456789 ", "zlib "};
+    for (int i = 0; i < 64; ++i)
+    {
+        std::ofstream file(folder / "data" / ("file" + std::to_string(i) + ".txt"), std::ios::binary);
+        std::string block;
+        while (block.size() < 4u << 20)
+        {
+            if (i % 8 == 7)
+                block += static_cast<char>(random());
+            else
+                block += words[random() % 8];
+        }
+        file << block;
+    }
+    const std::string archive = (folder / "bench.zip").string();
+    if (std::system(("cd '" + folder.string() + "' && zip -q -r bench.zip data").c_str()) != 0)
+    {
+        std::fprintf(stderr, "zip failed (is Debian's zip installed?)\n");
+        return 2;
+    }
+    double tool = 1e9;
+    double ours = 1e9;
+    uint64_t bytes = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto start = std::chrono::steady_clock::now();
+        if (std::system(("unzip -tq '" + archive + "' > /dev/null").c_str()) != 0)
+            return 2;
+        tool = std::min(tool, Seconds(start));
+
+        start = std::chrono::steady_clock::now();
+        TFileSource source(archive);
+        TNullSink sink;
+        for (const zipfamily::TEntry& entry : zipfamily::ReadZipDirectory(source))
+            zipfamily::ExtractZipEntry(source, entry, &sink);
+        ours = std::min(ours, Seconds(start));
+        bytes = sink.bytes;
+    }
+    std::printf("tested %llu MiB in 64 entries, best of %d: unzip -tq %.3f s, ours %.3f s; unzip / ours %.2f (higher "
+                "is better)\n",
+                static_cast<unsigned long long>(bytes >> 20), rounds, tool, ours, tool / ours);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,627 @@
+#include "filesources/archives/zipfamily/Zip.h"
+
+#include "foundation/CodePages.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace zipfamily
+{
+
+namespace
+{
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr uint32_t kZip64EndSignature = 0x06064b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr uint32_t kDescriptorSignature = 0x08074b50;
+constexpr uint16_t kFlagEncrypted = 0x0001;
+constexpr uint16_t kFlagDescriptor = 0x0008;
+constexpr uint16_t kFlagUtf8 = 0x0800;
+constexpr size_t kEndSize = 22;
+constexpr size_t kBufferSize = 256 * 1024;
+
+uint16_t Get16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Get32(const unsigned char* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t Get64(const unsigned char* p)
+{
+    return Get32(p) | (static_cast<uint64_t>(Get32(p + 4)) << 32);
+}
+
+void Put16(std::string& out, uint32_t value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+void Put32(std::string& out, uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+void Put64(std::string& out, uint64_t value)
+{
+    Put32(out, static_cast<uint32_t>(value));
+    Put32(out, static_cast<uint32_t>(value >> 32));
+}
+
+[[noreturn]] void Damaged(const std::string& what)
+{
+    throw EArchiveError(kErrBadData, what);
+}
+
+bool IsValidUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+// Names without the UTF-8 flag are in the DOS code page of the archive's maker; but Unix makers
+// (Info-ZIP among them) write their names as they are, which is UTF-8 today.
+std::string NameText(const std::string& raw, uint16_t flags, uint16_t madeBy)
+{
+    if ((flags & kFlagUtf8) != 0)
+        return raw;
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || ((madeBy >> 8) == 3 && IsValidUtf8(raw)))
+        return raw;
+    if (const foundation::SingleByteCodePage* dos = foundation::FindSingleByteCodePage(437))
+        return foundation::SingleByteToUtf8(*dos, raw);
+    return raw;
+}
+
+struct Extra
+{
+    const unsigned char* data;
+    size_t size;
+};
+
+// The Zip64 extra field fills in the fields the fixed header marks as too large, in this order.
+void ReadZip64(Extra extra, TEntry& entry, bool sizeFull, bool packedFull, bool offsetFull)
+{
+    size_t at = 0;
+    while (at + 4 <= extra.size)
+    {
+        const uint16_t id = Get16(extra.data + at);
+        const uint16_t length = Get16(extra.data + at + 2);
+        if (at + 4 + length > extra.size)
+            return;
+        if (id == 0x0001)
+        {
+            const unsigned char* p = extra.data + at + 4;
+            size_t left = length;
+            const auto take = [&](uint64_t& field)
+            {
+                if (left < 8)
+                    Damaged("A Zip64 field is cut short");
+                field = Get64(p);
+                p += 8;
+                left -= 8;
+            };
+            if (sizeFull)
+                take(entry.size);
+            if (packedFull)
+                take(entry.packedSize);
+            if (offsetFull)
+                take(entry.localHeaderOffset);
+            return;
+        }
+        at += 4 + static_cast<size_t>(length);
+    }
+    if (sizeFull || packedFull || offsetFull)
+        Damaged("A Zip64 field is missing");
+}
+
+// Info-ZIP's field with the UTF-8 form of a name that is stored in another encoding; used only when
+// it belongs to this very name (its CRC).
+bool UnicodePathOf(Extra extra, const std::string& raw, std::string& name)
+{
+    size_t at = 0;
+    while (at + 4 <= extra.size)
+    {
+        const uint16_t id = Get16(extra.data + at);
+        const uint16_t length = Get16(extra.data + at + 2);
+        if (at + 4 + length > extra.size)
+            return false;
+        if (id == 0x7075 && length >= 5 && extra.data[at + 4] == 1)
+        {
+            const uint32_t crc = Get32(extra.data + at + 5);
+            if (crc == static_cast<uint32_t>(
+                           ::crc32(0, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uInt>(raw.size()))))
+            {
+                name.assign(reinterpret_cast<const char*>(extra.data + at + 9), length - 5u);
+                return IsValidUtf8(name);
+            }
+        }
+        at += 4 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
+uint32_t AttributesOf(uint16_t madeBy, uint32_t external, bool directory)
+{
+    const unsigned host = madeBy >> 8;
+    uint32_t attributes = 0;
+    if (host == 0 || host == 10 || host == 11 || host == 14) // DOS, NTFS, VFAT and Windows keep theirs
+        attributes = external & 0x37;
+    else if (host == 3 && ((external >> 16) & 0x80) == 0) // Unix: no owner write bit, read-only
+        attributes = 0x01;
+    if (directory)
+        attributes |= 0x10;
+    else
+        attributes &= ~0x10u;
+    return attributes;
+}
+
+struct EndRecord
+{
+    uint64_t entries;
+    uint64_t directorySize;
+    uint64_t directoryOffset;
+    uint64_t endOffset;
+};
+
+EndRecord FindEnd(TByteSource& source)
+{
+    const uint64_t size = source.Size();
+    if (size < kEndSize)
+        throw EArchiveError(kErrUnknownFormat, "Too short for a ZIP archive");
+    const size_t window = static_cast<size_t>(std::min<uint64_t>(size, kEndSize + 0xFFFF));
+    std::vector<unsigned char> tail(window);
+    source.ReadAt(size - window, tail.data(), window);
+    for (size_t at = window - kEndSize + 1; at-- > 0;)
+    {
+        const unsigned char* p = tail.data() + at;
+        if (Get32(p) != kEndSignature || at + kEndSize + Get16(p + 20) > window)
+            continue;
+        EndRecord end{Get16(p + 10), Get32(p + 12), Get32(p + 16), size - window + at};
+        if (end.entries == 0xFFFF || end.directorySize == 0xFFFFFFFF || end.directoryOffset == 0xFFFFFFFF)
+        {
+            if (end.endOffset < 20)
+                Damaged("The Zip64 locator is missing");
+            unsigned char locator[20];
+            source.ReadAt(end.endOffset - 20, locator, sizeof locator);
+            if (Get32(locator) == kZip64LocatorSignature)
+            {
+                const uint64_t offset = Get64(locator + 8);
+                unsigned char record[56];
+                source.ReadAt(offset, record, sizeof record);
+                if (Get32(record) != kZip64EndSignature)
+                    Damaged("The Zip64 end record is damaged");
+                end.entries = Get64(record + 32);
+                end.directorySize = Get64(record + 40);
+                end.directoryOffset = Get64(record + 48);
+                end.endOffset = offset;
+            }
+        }
+        if (end.directoryOffset > end.endOffset || end.directorySize > end.endOffset - end.directoryOffset)
+            Damaged("The central directory lies outside the archive");
+        return end;
+    }
+    throw EArchiveError(kErrUnknownFormat, "No ZIP end record");
+}
+
+} // namespace
+
+bool LooksLikeZip(TByteSource& source)
+{
+    try
+    {
+        FindEnd(source);
+        return true;
+    }
+    catch (const EArchiveError&)
+    {
+        return false;
+    }
+}
+
+std::vector<TEntry> ReadZipDirectory(TByteSource& source)
+{
+    const EndRecord end = FindEnd(source);
+    // The directory is read whole: its size is checked against the archive above.
+    std::vector<unsigned char> directory(static_cast<size_t>(end.directorySize));
+    source.ReadAt(end.directoryOffset, directory.data(), directory.size());
+    std::vector<TEntry> entries;
+    entries.reserve(static_cast<size_t>(std::min<uint64_t>(end.entries, directory.size() / 46)));
+    size_t at = 0;
+    while (at + 46 <= directory.size() && Get32(directory.data() + at) == kCentralSignature)
+    {
+        const unsigned char* p = directory.data() + at;
+        const size_t nameLength = Get16(p + 28);
+        const size_t extraLength = Get16(p + 30);
+        const size_t commentLength = Get16(p + 32);
+        if (at + 46 + nameLength + extraLength + commentLength > directory.size())
+            Damaged("A central directory entry is cut short");
+        TEntry entry;
+        entry.flags = Get16(p + 8);
+        entry.method = Get16(p + 10);
+        entry.dosTime = (static_cast<uint32_t>(Get16(p + 14)) << 16) | Get16(p + 12);
+        entry.crc = Get32(p + 16);
+        entry.packedSize = Get32(p + 20);
+        entry.size = Get32(p + 24);
+        entry.localHeaderOffset = Get32(p + 42);
+        const std::string raw(reinterpret_cast<const char*>(p + 46), nameLength);
+        const Extra extra{p + 46 + nameLength, extraLength};
+        ReadZip64(extra, entry, entry.size == 0xFFFFFFFF, entry.packedSize == 0xFFFFFFFF,
+                  entry.localHeaderOffset == 0xFFFFFFFF);
+        std::string name;
+        if (!UnicodePathOf(extra, raw, name))
+            name = NameText(raw, entry.flags, Get16(p + 4));
+        entry.directory = !name.empty() && (name.back() == '/' || name.back() == '\\');
+        entry.attributes = AttributesOf(Get16(p + 4), Get32(p + 38), entry.directory);
+        entry.directory = (entry.attributes & 0x10) != 0;
+        entry.name = SafeEntryName(name);
+        if (entry.localHeaderOffset >= end.endOffset)
+            Damaged("The entry \"" + entry.name + "\" lies outside the archive");
+        entries.push_back(std::move(entry));
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    if (entries.size() != end.entries && (end.entries & 0xFFFF) != (entries.size() & 0xFFFF))
+        Damaged("The central directory holds fewer entries than it says");
+    return entries;
+}
+
+namespace
+{
+
+// The packed bytes of one entry as a stream, for the decoders of other methods.
+class TRangeStream : public TInputStream
+{
+public:
+    TRangeStream(TByteSource& source, uint64_t offset, uint64_t size)
+        : m_source(source)
+        , m_offset(offset)
+        , m_left(size)
+    {
+    }
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(count, m_left));
+        m_source.ReadAt(m_offset, buffer, length);
+        m_offset += length;
+        m_left -= length;
+        return length;
+    }
+
+private:
+    TByteSource& m_source;
+    uint64_t m_offset;
+    uint64_t m_left;
+};
+
+} // namespace
+
+void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods)
+{
+    if (entry.directory)
+        return;
+    if ((entry.flags & kFlagEncrypted) != 0)
+        throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is encrypted");
+    std::unique_ptr<TInputStream> decoder;
+    if (entry.method != 0 && entry.method != 8 && !otherMethods)
+        throw EArchiveError(kErrNotSupported,
+                            "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
+    unsigned char local[30];
+    source.ReadAt(entry.localHeaderOffset, local, sizeof local);
+    if (Get32(local) != kLocalSignature)
+        Damaged("The local header of \"" + entry.name + "\" is damaged");
+    uint64_t offset = entry.localHeaderOffset + 30 + Get16(local + 26) + Get16(local + 28);
+    if (offset > source.Size() || entry.packedSize > source.Size() - offset)
+        Damaged("The data of \"" + entry.name + "\" lies outside the archive");
+
+    std::vector<unsigned char> input(kBufferSize);
+    std::vector<unsigned char> output(kBufferSize);
+    uLong crc = ::crc32(0, nullptr, 0);
+    uint64_t written = 0;
+    uint64_t left = entry.packedSize;
+    const auto emit = [&](const unsigned char* data, size_t count)
+    {
+        written += count;
+        if (written > entry.size)
+            Damaged("\"" + entry.name + "\" holds more than its size");
+        crc = ::crc32_z(crc, data, count);
+        if (sink != nullptr)
+            sink->Write(data, count);
+    };
+    if (entry.method != 0 && entry.method != 8)
+    {
+        TRangeStream packed(source, offset, entry.packedSize);
+        decoder = otherMethods(entry.method, packed);
+        if (!decoder)
+            throw EArchiveError(kErrNotSupported,
+                                "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
+        while (const size_t got = decoder->Read(output.data(), output.size()))
+            emit(output.data(), got);
+    }
+    else if (entry.method == 0)
+    {
+        while (left > 0)
+        {
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
+            source.ReadAt(offset, input.data(), count);
+            emit(input.data(), count);
+            offset += count;
+            left -= count;
+        }
+    }
+    else
+    {
+        z_stream stream{};
+        if (::inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            throw EArchiveError(11, "Not enough memory");
+        int status = Z_OK;
+        try
+        {
+            while (status != Z_STREAM_END)
+            {
+                if (stream.avail_in == 0)
+                {
+                    if (left == 0)
+                        Damaged("The data of \"" + entry.name + "\" ends early");
+                    const size_t count = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
+                    source.ReadAt(offset, input.data(), count);
+                    offset += count;
+                    left -= count;
+                    stream.next_in = input.data();
+                    stream.avail_in = static_cast<uInt>(count);
+                }
+                stream.next_out = output.data();
+                stream.avail_out = static_cast<uInt>(output.size());
+                status = ::inflate(&stream, Z_NO_FLUSH);
+                if (status != Z_OK && status != Z_STREAM_END)
+                    Damaged("The data of \"" + entry.name + "\" is damaged");
+                emit(output.data(), output.size() - stream.avail_out);
+            }
+        }
+        catch (...)
+        {
+            ::inflateEnd(&stream);
+            throw;
+        }
+        ::inflateEnd(&stream);
+    }
+    if (written != entry.size)
+        Damaged("\"" + entry.name + "\" holds less than its size");
+    if (static_cast<uint32_t>(crc) != entry.crc)
+        throw EArchiveError(kErrBadArchive, "CRC error in \"" + entry.name + "\"");
+}
+
+TZipWriter::TZipWriter(TSink& out)
+    : m_out(out)
+{
+}
+
+void TZipWriter::Put(const void* data, size_t count)
+{
+    m_out.Write(data, count);
+    m_offset += count;
+}
+
+namespace
+{
+
+std::string ArchiveName(const std::string& name, bool directory)
+{
+    std::string text = name;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
+    if (directory)
+        text += '/';
+    return text;
+}
+
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flags, uint16_t method, bool zip64)
+{
+    std::string header;
+    Put32(header, kLocalSignature);
+    Put16(header, zip64 ? 45 : 20);
+    Put16(header, flags);
+    Put16(header, method);
+    Put32(header, dosTime);
+    Put32(header, 0); // CRC and sizes follow in the descriptor
+    Put32(header, zip64 ? 0xFFFFFFFF : 0);
+    Put32(header, zip64 ? 0xFFFFFFFF : 0);
+    Put16(header, static_cast<uint32_t>(name.size()));
+    Put16(header, zip64 ? 20 : 0);
+    header += name;
+    if (zip64)
+    {
+        Put16(header, 0x0001);
+        Put16(header, 16);
+        Put64(header, 0);
+        Put64(header, 0);
+    }
+    return header;
+}
+
+} // namespace
+
+void TZipWriter::AddDirectory(const std::string& name, uint32_t dosTime)
+{
+    const std::string text = ArchiveName(name, true);
+    const uint16_t flags = IsAscii(text) ? 0 : kFlagUtf8;
+    const std::string header = LocalHeader(text, dosTime, flags, 0, false);
+    // A folder's sizes are known, zeros: no descriptor.
+    m_entries.push_back({text, dosTime, 0, 0, 0, m_offset, 0, 0x10, false});
+    Put(header.data(), header.size());
+}
+
+void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream& data, uint64_t sizeHint)
+{
+    const std::string text = ArchiveName(name, false);
+    const bool zip64 = sizeHint >= 0xFFFFFFFFull;
+    const uint16_t flags = static_cast<uint16_t>(kFlagDescriptor | (IsAscii(text) ? 0 : kFlagUtf8));
+    const std::string header = LocalHeader(text, dosTime, flags, 8, zip64);
+    const uint64_t offset = m_offset;
+    Put(header.data(), header.size());
+
+    z_stream stream{};
+    if (::deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EArchiveError(11, "Not enough memory");
+    std::vector<unsigned char> input(kBufferSize);
+    std::vector<unsigned char> output(kBufferSize);
+    uLong crc = ::crc32(0, nullptr, 0);
+    uint64_t size = 0;
+    uint64_t packed = 0;
+    try
+    {
+        int flush = Z_NO_FLUSH;
+        do
+        {
+            const size_t count = data.Read(input.data(), input.size());
+            crc = ::crc32_z(crc, input.data(), count);
+            size += count;
+            flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
+            stream.next_in = input.data();
+            stream.avail_in = static_cast<uInt>(count);
+            do
+            {
+                stream.next_out = output.data();
+                stream.avail_out = static_cast<uInt>(output.size());
+                ::deflate(&stream, flush);
+                const size_t produced = output.size() - stream.avail_out;
+                Put(output.data(), produced);
+                packed += produced;
+            } while (stream.avail_out == 0);
+        } while (flush != Z_FINISH);
+    }
+    catch (...)
+    {
+        ::deflateEnd(&stream);
+        throw;
+    }
+    ::deflateEnd(&stream);
+    if (!zip64 && (size >= 0xFFFFFFFFull || packed >= 0xFFFFFFFFull))
+        throw EArchiveError(kErrWrite, "\"" + text + "\" grew past 4 GiB while it was packed");
+    std::string descriptor;
+    Put32(descriptor, kDescriptorSignature);
+    Put32(descriptor, static_cast<uint32_t>(crc));
+    if (zip64)
+    {
+        Put64(descriptor, packed);
+        Put64(descriptor, size);
+    }
+    else
+    {
+        Put32(descriptor, static_cast<uint32_t>(packed));
+        Put32(descriptor, static_cast<uint32_t>(size));
+    }
+    Put(descriptor.data(), descriptor.size());
+    m_entries.push_back({text, dosTime, static_cast<uint32_t>(crc), packed, size, offset, 8, 0x20, zip64});
+}
+
+void TZipWriter::Finish()
+{
+    const uint64_t directoryOffset = m_offset;
+    for (const Written& entry : m_entries)
+    {
+        const bool localZip64 = entry.localZip64;
+        const bool large = entry.size >= 0xFFFFFFFFull || entry.packedSize >= 0xFFFFFFFFull;
+        const bool farOffset = entry.offset >= 0xFFFFFFFFull;
+        std::string extra;
+        if (large || farOffset)
+        {
+            std::string fields;
+            if (large)
+            {
+                Put64(fields, entry.size);
+                Put64(fields, entry.packedSize);
+            }
+            if (farOffset)
+                Put64(fields, entry.offset);
+            Put16(extra, 0x0001);
+            Put16(extra, static_cast<uint32_t>(fields.size()));
+            extra += fields;
+        }
+        const bool isDirectory = (entry.externalAttributes & 0x10) != 0;
+        uint16_t flags = IsAscii(entry.name) ? 0 : kFlagUtf8;
+        if (!isDirectory)
+            flags |= kFlagDescriptor;
+        std::string header;
+        Put32(header, kCentralSignature);
+        // Made by "Unix": Info-ZIP's unzip takes the names of other makers for DOS code page text and
+        // recodes them even when the UTF-8 flag is set. The Unix mode goes in the high half, the
+        // Windows attributes stay in the low byte.
+        Put16(header, (3 << 8) | 45);
+        Put16(header, large || farOffset || localZip64 ? 45 : 20);
+        Put16(header, flags);
+        Put16(header, entry.method);
+        Put32(header, entry.dosTime);
+        Put32(header, entry.crc);
+        Put32(header, large ? 0xFFFFFFFF : static_cast<uint32_t>(entry.packedSize));
+        Put32(header, large ? 0xFFFFFFFF : static_cast<uint32_t>(entry.size));
+        Put16(header, static_cast<uint32_t>(entry.name.size()));
+        Put16(header, static_cast<uint32_t>(extra.size()));
+        Put16(header, 0);
+        Put16(header, 0);
+        Put16(header, 0);
+        const uint32_t mode = isDirectory ? 040755u : 0100644u;
+        Put32(header, (mode << 16) | (entry.externalAttributes & 0x37));
+        Put32(header, farOffset ? 0xFFFFFFFF : static_cast<uint32_t>(entry.offset));
+        header += entry.name;
+        header += extra;
+        Put(header.data(), header.size());
+    }
+    const uint64_t directorySize = m_offset - directoryOffset;
+    const uint64_t count = m_entries.size();
+    const bool zip64 = count >= 0xFFFF || directorySize >= 0xFFFFFFFFull || directoryOffset >= 0xFFFFFFFFull;
+    std::string end;
+    if (zip64)
+    {
+        const uint64_t zip64End = m_offset;
+        Put32(end, kZip64EndSignature);
+        Put64(end, 44);
+        Put16(end, 45);
+        Put16(end, 45);
+        Put32(end, 0);
+        Put32(end, 0);
+        Put64(end, count);
+        Put64(end, count);
+        Put64(end, directorySize);
+        Put64(end, directoryOffset);
+        Put32(end, kZip64LocatorSignature);
+        Put32(end, 0);
+        Put64(end, zip64End);
+        Put32(end, 1);
+    }
+    Put32(end, kEndSignature);
+    Put16(end, 0);
+    Put16(end, 0);
+    Put16(end, zip64 ? 0xFFFF : static_cast<uint32_t>(count));
+    Put16(end, zip64 ? 0xFFFF : static_cast<uint32_t>(count));
+    Put32(end, zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(directorySize));
+    Put32(end, zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(directoryOffset));
+    Put16(end, 0);
+    Put(end.data(), end.size());
+}
+
+} // namespace zipfamily

@@ -1,0 +1,829 @@
+// Our ZIP-family packer library: lists, tests and extracts zip, tar, gz and tar.gz archives, packs new
+// ones, and gzips what the host streams to it from memory. Built against our own interface header
+// alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
+// "BackgroundFlags" (default 7) and "Refuse", a comma-separated list of formats (zip, tar, gz, tgz)
+// that it then declines to open.
+#include "filesources/archives/zipfamily/Codecs.h"
+#include "filesources/archives/zipfamily/Gzip.h"
+#include "filesources/archives/zipfamily/Tar.h"
+#include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/plugins/WcxApi.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace wcx = filesources::wcx;
+using namespace zipfamily;
+
+enum class Container
+{
+    None,
+    Zip,
+    Tar,
+    Single, // one compressed file
+};
+
+struct Format
+{
+    Container container = Container::None;
+    Codec codec = Codec::None;
+    const char* word = ""; // as the settings file names it
+};
+
+// Longer endings first, so ".tar.gz" wins over ".gz".
+const struct
+{
+    const wchar_t* ending;
+    Format format;
+} kFormats[] = {
+    {L".zip", {Container::Zip, Codec::None, "zip"}},      {L".jar", {Container::Zip, Codec::None, "zip"}},
+    {L".zipx", {Container::Zip, Codec::None, "zip"}},     {L".tar.gz", {Container::Tar, Codec::Gzip, "tgz"}},
+    {L".tgz", {Container::Tar, Codec::Gzip, "tgz"}},      {L".tar.bz2", {Container::Tar, Codec::Bzip2, "tbz"}},
+    {L".tbz", {Container::Tar, Codec::Bzip2, "tbz"}},     {L".tbz2", {Container::Tar, Codec::Bzip2, "tbz"}},
+    {L".tar.xz", {Container::Tar, Codec::Xz, "txz"}},     {L".txz", {Container::Tar, Codec::Xz, "txz"}},
+    {L".tar.lzma", {Container::Tar, Codec::Lzma, "tlz"}}, {L".tlz", {Container::Tar, Codec::Lzma, "tlz"}},
+    {L".tar.zst", {Container::Tar, Codec::Zstd, "tzst"}}, {L".tzst", {Container::Tar, Codec::Zstd, "tzst"}},
+    {L".tar", {Container::Tar, Codec::None, "tar"}},      {L".gz", {Container::Single, Codec::Gzip, "gz"}},
+    {L".bz2", {Container::Single, Codec::Bzip2, "bz2"}},  {L".xz", {Container::Single, Codec::Xz, "xz"}},
+    {L".lzma", {Container::Single, Codec::Lzma, "lzma"}}, {L".zst", {Container::Single, Codec::Zstd, "zst"}},
+};
+
+std::mutex s_settingsLock;
+std::string s_iniName;
+std::atomic<int32_t> s_backgroundFlags{wcx::kBackgroundUnpack | wcx::kBackgroundPack | wcx::kBackgroundMemPack};
+wcx::TProcessDataProcW s_processData = nullptr;
+
+std::wstring Wide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* text)
+{
+    if (text == nullptr || *text == 0)
+        return {};
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(length - 1));
+    return narrow;
+}
+
+const wchar_t* W(const char16_t* text)
+{
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+std::wstring Lower(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(::towlower(c));
+    return text;
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+Format FormatOfName(const std::wstring& fileName)
+{
+    const std::wstring name = Lower(fileName);
+    for (const auto& known : kFormats)
+        if (EndsWith(name, known.ending))
+            return known.format;
+    return {};
+}
+
+bool Refused(Format format)
+{
+    std::string ini;
+    {
+        std::lock_guard lock(s_settingsLock);
+        ini = s_iniName;
+    }
+    if (ini.empty())
+        return false;
+    char value[256] = {};
+    ::GetPrivateProfileStringA("ZipFamily", "Refuse", "", value, sizeof value, ini.c_str());
+    std::string list = std::string(",") + value + ",";
+    list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
+    return list.find(std::string(",") + format.word + ",") != std::string::npos;
+}
+
+class TFileReader
+    : public TByteSource
+    , public TInputStream
+{
+public:
+    explicit TFileReader(const std::wstring& name)
+    {
+        m_file = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (m_file == INVALID_HANDLE_VALUE)
+            throw EArchiveError(wcx::kEOpen, "Cannot open the archive");
+        LARGE_INTEGER size{};
+        ::GetFileSizeEx(m_file, &size);
+        m_size = static_cast<uint64_t>(size.QuadPart);
+    }
+    ~TFileReader() override { ::CloseHandle(m_file); }
+    uint64_t Size() const override { return m_size; }
+    void ReadAt(uint64_t offset, void* buffer, size_t count) override
+    {
+        if (offset > m_size || count > m_size - offset)
+            throw EArchiveError(kErrRead, "The archive ends early");
+        if (offset != m_position)
+        {
+            LARGE_INTEGER to{};
+            to.QuadPart = static_cast<LONGLONG>(offset);
+            ::SetFilePointerEx(m_file, to, nullptr, FILE_BEGIN);
+            m_position = offset;
+        }
+        if (ReadAll(buffer, count) != count)
+            throw EArchiveError(kErrRead, "Error reading from the archive");
+    }
+    size_t Read(void* buffer, size_t count) override { return ReadAll(buffer, count); }
+    // Streams read from the start again.
+    void Rewind()
+    {
+        LARGE_INTEGER start{};
+        ::SetFilePointerEx(m_file, start, nullptr, FILE_BEGIN);
+        m_position = 0;
+    }
+
+private:
+    size_t ReadAll(void* buffer, size_t count)
+    {
+        size_t done = 0;
+        while (done < count)
+        {
+            DWORD got = 0;
+            const auto chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1 << 30));
+            if (!::ReadFile(m_file, static_cast<char*>(buffer) + done, chunk, &got, nullptr))
+                throw EArchiveError(kErrRead, "Error reading from the archive");
+            if (got == 0)
+                break;
+            done += got;
+        }
+        m_position += done;
+        return done;
+    }
+
+    HANDLE m_file;
+    uint64_t m_size = 0;
+    uint64_t m_position = 0;
+};
+
+class TFileWriter : public TSink
+{
+public:
+    explicit TFileWriter(const std::wstring& name)
+        : m_name(name)
+    {
+        m_file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_file == INVALID_HANDLE_VALUE)
+            throw EArchiveError(wcx::kECreate, "Cannot create the file");
+    }
+    ~TFileWriter() override
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_file);
+        if (!m_kept)
+            ::DeleteFileW(m_name.c_str());
+    }
+    void Write(const void* data, size_t count) override
+    {
+        while (count > 0)
+        {
+            DWORD done = 0;
+            const auto chunk = static_cast<DWORD>(std::min<size_t>(count, 1 << 30));
+            if (!::WriteFile(m_file, data, chunk, &done, nullptr) || done == 0)
+                throw EArchiveError(kErrWrite, "Error writing to the file");
+            data = static_cast<const char*>(data) + done;
+            count -= done;
+        }
+    }
+    // Closes the file and keeps it; a writer that is not kept deletes what it wrote.
+    void Keep(uint64_t fileTime)
+    {
+        if (fileTime != 0)
+        {
+            FILETIME time{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+            ::SetFileTime(m_file, nullptr, nullptr, &time);
+        }
+        if (!::CloseHandle(m_file))
+            throw EArchiveError(wcx::kEClose, "Error closing the file");
+        m_file = INVALID_HANDLE_VALUE;
+        m_kept = true;
+    }
+
+private:
+    std::wstring m_name;
+    HANDLE m_file;
+    bool m_kept = false;
+};
+
+// Reports the bytes as they go and stops when the host says so.
+class TProgressSink : public TSink
+{
+public:
+    TProgressSink(TSink* target, const std::wstring& name)
+        : m_target(target)
+        , m_name(name)
+    {
+    }
+    void Write(const void* data, size_t count) override
+    {
+        if (m_target != nullptr)
+            m_target->Write(data, count);
+        if (const wcx::TProcessDataProcW progress = s_processData)
+            if (progress(reinterpret_cast<char16_t*>(m_name.data()), static_cast<int32_t>(count)) == 0)
+                throw EArchiveError(wcx::kEAborted, "Aborted");
+    }
+
+private:
+    TSink* m_target;
+    std::wstring m_name;
+};
+
+uint64_t DosTimeToFileTime(uint32_t dosTime)
+{
+    FILETIME local{};
+    FILETIME utc{};
+    if (!::DosDateTimeToFileTime(static_cast<WORD>(dosTime >> 16), static_cast<WORD>(dosTime), &local) ||
+        !::LocalFileTimeToFileTime(&local, &utc))
+        return 0;
+    return (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
+}
+
+struct TArchive
+{
+    Format format;
+    std::wstring fileName;
+    std::unique_ptr<TFileReader> file;
+    // Zip: the whole directory; a single compressed file: its one entry.
+    std::vector<TEntry> entries;
+    size_t next = 0;
+    // Tar, plain or compressed: the stream, read entry by entry.
+    std::unique_ptr<TInputStream> decompressor;
+    std::unique_ptr<TTarReader> tar;
+    TEntry current;
+    bool hasCurrent = false;
+};
+
+// By content where the bytes tell, else by name; a compressed file holds a tar when its name says so.
+Format SniffFormat(TFileReader& file, const std::wstring& fileName)
+{
+    unsigned char head[512] = {};
+    const size_t got = static_cast<size_t>(std::min<uint64_t>(file.Size(), sizeof head));
+    file.ReadAt(0, head, got);
+    const Format byName = FormatOfName(fileName);
+    Codec codec = Codec::None;
+    if (got >= 4 && head[0] == 'P' && head[1] == 'K')
+        return {Container::Zip, Codec::None, "zip"};
+    if (LooksLikeGzip(head, got))
+        codec = Codec::Gzip;
+    else if (got >= 4 && std::memcmp(head, "BZh", 3) == 0)
+        codec = Codec::Bzip2;
+    else if (got >= 6 && std::memcmp(head,
+                                     "\xFD"
+                                     "7zXZ\0",
+                                     6) == 0)
+        codec = Codec::Xz;
+    else if (got >= 4 && std::memcmp(head, "\x28\xB5\x2F\xFD", 4) == 0)
+        codec = Codec::Zstd;
+    else if (LooksLikeTar(head, got))
+        return {Container::Tar, Codec::None, "tar"};
+    else if (byName.codec == Codec::Lzma && got >= 13 && head[0] < 225)
+        return byName; // the old lzma format has no signature
+    else if (LooksLikeZip(file))
+        return {Container::Zip, Codec::None, "zip"};
+    else
+        return {};
+    if (byName.codec == codec)
+        return byName;
+    for (const auto& known : kFormats) // the content's codec under the container the name gives
+        if (known.format.codec == codec &&
+            known.format.container == (byName.container == Container::Tar ? Container::Tar : Container::Single))
+            return known.format;
+    return {};
+}
+
+TArchive* Open(const std::wstring& fileName)
+{
+    auto archive = std::make_unique<TArchive>();
+    archive->fileName = fileName;
+    archive->file = std::make_unique<TFileReader>(fileName);
+    archive->format = SniffFormat(*archive->file, fileName);
+    if (archive->format.container == Container::None || Refused(archive->format))
+        throw EArchiveError(kErrUnknownFormat, "Archive format unknown");
+    switch (archive->format.container)
+    {
+    case Container::Zip:
+        archive->entries = ReadZipDirectory(*archive->file);
+        break;
+    case Container::Tar:
+        archive->file->Rewind();
+        if (archive->format.codec == Codec::None)
+            archive->tar = std::make_unique<TTarReader>(*archive->file);
+        else
+        {
+            archive->decompressor = OpenDecompressor(archive->format.codec, *archive->file);
+            archive->tar = std::make_unique<TTarReader>(*archive->decompressor);
+        }
+        break;
+    case Container::Single:
+    {
+        TEntry entry;
+        std::string name;
+        if (archive->format.codec == Codec::Gzip)
+        {
+            unsigned char head[4096] = {};
+            const size_t got = static_cast<size_t>(std::min<uint64_t>(archive->file->Size(), sizeof head));
+            archive->file->ReadAt(0, head, got);
+            const TGzipHeader header = ReadGzipHeader(head, got);
+            name = header.name;
+            if (header.unixTime != 0)
+            {
+                entry.fileTime = UnixTimeToFileTime(header.unixTime);
+                entry.dosTime = UnixTimeToDosTime(header.unixTime);
+            }
+            // The trailer holds the size modulo 4 GiB.
+            unsigned char trailer[4] = {};
+            if (archive->file->Size() >= 18)
+                archive->file->ReadAt(archive->file->Size() - 4, trailer, 4);
+            entry.size =
+                trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (static_cast<uint64_t>(trailer[3]) << 24);
+        }
+        else
+            entry.size = UINT64_MAX; // unknown until it is unpacked
+        if (name.empty())
+        {
+            // The archive's own name without its last extension.
+            std::wstring base = fileName.substr(fileName.find_last_of(L"\\/") + 1);
+            const size_t dot = base.find_last_of(L'.');
+            if (dot != std::wstring::npos && dot > 0)
+                base.resize(dot);
+            name = Utf8(base.c_str());
+        }
+        entry.name = SafeEntryName(name);
+        entry.packedSize = archive->file->Size();
+        archive->entries.push_back(entry);
+        break;
+    }
+    case Container::None:
+        break;
+    }
+    return archive.release();
+}
+
+template <size_t N> bool CopyName(char16_t (&field)[N], const std::string& name)
+{
+    const std::wstring wide = Wide(name);
+    if (wide.size() >= N)
+        return false;
+    std::copy(wide.begin(), wide.end(), field);
+    field[wide.size()] = u'\0';
+    return true;
+}
+
+int32_t Fill(TArchive& archive, const TEntry& entry, wcx::THeaderDataExW* header)
+{
+    if (!CopyName(header->FileName, entry.name))
+        return wcx::kSmallBuf;
+    const std::string arcName = Utf8(archive.fileName.c_str());
+    CopyName(header->ArcName, arcName);
+    header->PackSize = static_cast<uint32_t>(entry.packedSize);
+    header->PackSizeHigh = static_cast<uint32_t>(entry.packedSize >> 32);
+    header->UnpSize = static_cast<uint32_t>(entry.size);
+    header->UnpSizeHigh = static_cast<uint32_t>(entry.size >> 32);
+    header->FileCRC = static_cast<int32_t>(entry.crc);
+    header->FileTime = static_cast<int32_t>(entry.dosTime);
+    header->Method = entry.method;
+    header->FileAttr = static_cast<int32_t>(entry.attributes);
+    header->HostOS = 0;
+    std::memcpy(reinterpret_cast<char*>(header) + offsetof(wcx::THeaderDataExW, MfileTime), &entry.fileTime,
+                sizeof entry.fileTime);
+    return 0;
+}
+
+std::wstring Target(const char16_t* destPath, const char16_t* destName)
+{
+    std::wstring target;
+    if (destPath != nullptr && *destPath != 0)
+    {
+        target = W(destPath);
+        if (target.back() != L'\\')
+            target += L'\\';
+    }
+    if (destName != nullptr)
+        target += W(destName);
+    return target;
+}
+
+void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, const std::wstring& target)
+{
+    std::unique_ptr<TFileWriter> file;
+    if (operation == wcx::kExtract && !entry.directory)
+        file = std::make_unique<TFileWriter>(target);
+    TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
+    if (archive.format.container == Container::Zip)
+        ExtractZipEntry(*archive.file, entry, &progress,
+                        [](uint16_t method, TInputStream& packed) -> std::unique_ptr<TInputStream>
+                        {
+                            // The methods of "zipx" archives that our decompressors share.
+                            switch (method)
+                            {
+                            case 12:
+                                return OpenDecompressor(Codec::Bzip2, packed);
+                            case 93:
+                                return OpenDecompressor(Codec::Zstd, packed);
+                            case 95:
+                                return OpenDecompressor(Codec::Xz, packed);
+                            default:
+                                return nullptr;
+                            }
+                        });
+    else if (archive.format.container == Container::Single)
+    {
+        archive.file->Rewind();
+        const std::unique_ptr<TInputStream> in = OpenDecompressor(archive.format.codec, *archive.file);
+        std::vector<unsigned char> buffer(256 * 1024);
+        while (const size_t got = in->Read(buffer.data(), buffer.size()))
+            progress.Write(buffer.data(), got);
+    }
+    else
+        archive.tar->ReadData(&progress);
+    if (file)
+        file->Keep(entry.fileTime != 0 ? entry.fileTime : DosTimeToFileTime(entry.dosTime));
+    else if (operation == wcx::kExtract && entry.directory)
+        ::CreateDirectoryW(target.c_str(), nullptr);
+}
+
+// A text of names, each ended by a NUL, the whole by a second NUL.
+std::vector<std::wstring> Names(const char16_t* list)
+{
+    std::vector<std::wstring> names;
+    for (const wchar_t* p = W(list); p != nullptr && *p != 0; p += std::wcslen(p) + 1)
+        names.emplace_back(p);
+    return names;
+}
+
+std::string ArchivePath(const std::wstring& subPath, const std::wstring& name, bool savePaths)
+{
+    std::wstring inside = name;
+    if (!savePaths)
+    {
+        std::wstring trimmed = inside;
+        while (!trimmed.empty() && trimmed.back() == L'\\')
+            trimmed.pop_back();
+        inside = trimmed.substr(trimmed.find_last_of(L'\\') + 1);
+    }
+    if (!subPath.empty())
+        inside = subPath + (subPath.back() == L'\\' ? L"" : L"\\") + inside;
+    return Utf8(inside.c_str());
+}
+
+int64_t UnixTimeOf(const FILETIME& time)
+{
+    const uint64_t value = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<int64_t>(value / 10000000ULL) - 11644473600LL;
+}
+
+int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
+             const std::vector<std::wstring>& names, int32_t flags)
+{
+    // We pack with zlib alone: zip, tar, tar.gz and gz.
+    const Format known = FormatOfName(archiveName);
+    enum class Kind
+    {
+        Zip,
+        Tar,
+        TarGz,
+        Gz
+    };
+    Kind format;
+    if (known.container == Container::Zip)
+        format = Kind::Zip;
+    else if (known.container == Container::Tar && known.codec == Codec::None)
+        format = Kind::Tar;
+    else if (known.container == Container::Tar && known.codec == Codec::Gzip)
+        format = Kind::TarGz;
+    else if (known.container == Container::Single && known.codec == Codec::Gzip)
+        format = Kind::Gz;
+    else
+        return wcx::kNotSupported;
+    if (::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return wcx::kNotSupported; // we make new archives only
+    if (format == Kind::Gz && names.size() != 1)
+        return wcx::kTooManyFiles;
+    const bool savePaths = (flags & wcx::kPackSavePaths) != 0;
+    std::wstring source = srcPath;
+    if (!source.empty() && source.back() != L'\\')
+        source += L'\\';
+    // Written under another name first: a failure leaves no half archive behind.
+    const std::wstring temporary = archiveName + L".part";
+    {
+        TFileWriter out(temporary);
+        class TGzipSink : public TSink
+        {
+        public:
+            explicit TGzipSink(TSink& target)
+                : m_target(target)
+            {
+            }
+            void Write(const void* data, size_t count) override { m_gzip.Write(m_target, data, count); }
+            void Finish() { m_gzip.Finish(m_target); }
+
+        private:
+            TSink& m_target;
+            TGzipWriter m_gzip;
+        };
+        TGzipSink gzip(out);
+        TSink& sink = format == Kind::TarGz || format == Kind::Gz ? static_cast<TSink&>(gzip) : out;
+        TZipWriter zip(sink);
+        TTarWriter tar(sink);
+        for (const std::wstring& name : names)
+        {
+            const bool isFolder = !name.empty() && name.back() == L'\\';
+            std::wstring path = source + name;
+            while (!path.empty() && path.back() == L'\\')
+                path.pop_back();
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+                return wcx::kEOpen;
+            const bool directory = isFolder || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (directory && !savePaths)
+                continue;
+            const std::string inside = ArchivePath(subPath, name, savePaths);
+            const int64_t unixTime = UnixTimeOf(data.ftLastWriteTime);
+            FILETIME local{};
+            WORD dosDate = 0;
+            WORD dosTime = 0;
+            ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+            ::FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+            const uint32_t dos = (static_cast<uint32_t>(dosDate) << 16) | dosTime;
+            const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            if (directory)
+            {
+                if (format == Kind::Zip)
+                    zip.AddDirectory(inside, dos);
+                else if (format != Kind::Gz)
+                    tar.AddDirectory(inside, unixTime);
+                continue;
+            }
+            TFileReader file(path);
+            TProgressSink progress(nullptr, path);
+            class TReportingStream : public TInputStream
+            {
+            public:
+                TReportingStream(TInputStream& in, TSink& progress)
+                    : m_in(in)
+                    , m_progress(progress)
+                {
+                }
+                size_t Read(void* buffer, size_t count) override
+                {
+                    const size_t got = m_in.Read(buffer, count);
+                    if (got > 0)
+                        m_progress.Write(buffer, got);
+                    return got;
+                }
+
+            private:
+                TInputStream& m_in;
+                TSink& m_progress;
+            };
+            TReportingStream in(file, progress);
+            if (format == Kind::Zip)
+                zip.AddFile(inside, dos, in, size);
+            else if (format == Kind::Gz)
+            {
+                std::vector<unsigned char> buffer(256 * 1024);
+                while (const size_t got = in.Read(buffer.data(), buffer.size()))
+                    sink.Write(buffer.data(), got);
+            }
+            else
+                tar.AddFile(inside, unixTime, size, in);
+        }
+        if (format == Kind::Zip)
+            zip.Finish();
+        else if (format != Kind::Gz)
+            tar.Finish();
+        if (format == Kind::TarGz || format == Kind::Gz)
+            gzip.Finish();
+        out.Keep(0);
+    }
+    if (!::MoveFileExW(temporary.c_str(), archiveName.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        ::DeleteFileW(temporary.c_str());
+        return wcx::kECreate;
+    }
+    if ((flags & wcx::kPackMoveFiles) != 0)
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+        {
+            std::wstring path = source + *name;
+            while (!path.empty() && path.back() == L'\\')
+                path.pop_back();
+            if (!::DeleteFileW(path.c_str()))
+                ::RemoveDirectoryW(path.c_str());
+        }
+    return 0;
+}
+
+struct TMemPack
+{
+    TGzipWriter gzip;
+    bool done = false;
+};
+
+} // namespace
+
+extern "C"
+{
+
+    wcx::THandle OpenArchiveW(wcx::TOpenArchiveData* data)
+    {
+        try
+        {
+            if (data->OpenMode != wcx::kOpenList && data->OpenMode != wcx::kOpenExtract)
+                throw EArchiveError(wcx::kNotSupported, "Unknown open mode");
+            return Open(reinterpret_cast<const wchar_t*>(data->ArcName));
+        }
+        catch (const EArchiveError& error)
+        {
+            data->OpenResult = error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            data->OpenResult = wcx::kNoMemory;
+        }
+        catch (...)
+        {
+            data->OpenResult = wcx::kBadData;
+        }
+        return nullptr;
+    }
+
+    int32_t ReadHeaderExW(wcx::THandle handle, wcx::THeaderDataExW* header)
+    {
+        auto& archive = *static_cast<TArchive*>(handle);
+        try
+        {
+            if (archive.tar)
+            {
+                archive.hasCurrent = archive.tar->Next(archive.current);
+                if (!archive.hasCurrent)
+                    return wcx::kEndArchive;
+                return Fill(archive, archive.current, header);
+            }
+            if (archive.next >= archive.entries.size())
+                return wcx::kEndArchive;
+            archive.current = archive.entries[archive.next++];
+            archive.hasCurrent = true;
+            return Fill(archive, archive.current, header);
+        }
+        catch (const EArchiveError& error)
+        {
+            return error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
+    }
+
+    int32_t ProcessFileW(wcx::THandle handle, int32_t operation, char16_t* destPath, char16_t* destName)
+    {
+        auto& archive = *static_cast<TArchive*>(handle);
+        if (operation == wcx::kSkip || !archive.hasCurrent)
+            return 0;
+        try
+        {
+            ExtractEntry(archive, archive.current, operation, Target(destPath, destName));
+            return 0;
+        }
+        catch (const EArchiveError& error)
+        {
+            return error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
+    }
+
+    int32_t CloseArchive(wcx::THandle handle)
+    {
+        delete static_cast<TArchive*>(handle);
+        return 0;
+    }
+
+    int32_t PackFilesW(char16_t* packedFile, char16_t* subPath, char16_t* srcPath, char16_t* addList, int32_t flags)
+    {
+        try
+        {
+            return Pack(W(packedFile), subPath != nullptr ? W(subPath) : L"", srcPath != nullptr ? W(srcPath) : L"",
+                        Names(addList), flags);
+        }
+        catch (const EArchiveError& error)
+        {
+            ::DeleteFileW((std::wstring(W(packedFile)) + L".part").c_str());
+            return error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
+    }
+
+    void SetChangeVolProcW(wcx::THandle, wcx::TChangeVolProcW) {}
+
+    void SetProcessDataProcW(wcx::THandle, wcx::TProcessDataProcW proc)
+    {
+        s_processData = proc;
+    }
+
+    int32_t GetPackerCaps()
+    {
+        return wcx::kCapsNew | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
+    }
+
+    int32_t CanYouHandleThisFileW(char16_t* fileName)
+    {
+        try
+        {
+            TFileReader file(W(fileName));
+            return SniffFormat(file, W(fileName)).container != Container::None ? 1 : 0;
+        }
+        catch (...)
+        {
+            return 0;
+        }
+    }
+
+    wcx::THandle StartMemPackW(int32_t, char16_t*)
+    {
+        try
+        {
+            return new TMemPack;
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    }
+
+    int32_t PackToMem(wcx::THandle handle, char* bufIn, int32_t inLen, int32_t* taken, char* bufOut, int32_t outLen,
+                      int32_t* written, int32_t* seekBy)
+    {
+        auto& pack = *static_cast<TMemPack*>(handle);
+        *seekBy = 0;
+        if (inLen < 0 || outLen <= 0)
+            return wcx::kBadData;
+        size_t in = 0;
+        size_t out = 0;
+        const int done =
+            pack.gzip.Step(bufIn, static_cast<size_t>(inLen), in, bufOut, static_cast<size_t>(outLen), out, inLen == 0);
+        *taken = static_cast<int32_t>(in);
+        *written = static_cast<int32_t>(out);
+        return done != 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+    }
+
+    int32_t DoneMemPack(wcx::THandle handle)
+    {
+        delete static_cast<TMemPack*>(handle);
+        return 0;
+    }
+
+    void PackSetDefaultParams(wcx::TPackDefaultParams* params)
+    {
+        std::string ini(params->DefaultIniName, strnlen(params->DefaultIniName, sizeof(params->DefaultIniName)));
+        const int32_t flags = static_cast<int32_t>(::GetPrivateProfileIntA(
+            "ZipFamily", "BackgroundFlags", wcx::kBackgroundUnpack | wcx::kBackgroundPack | wcx::kBackgroundMemPack,
+            ini.c_str()));
+        s_backgroundFlags = flags;
+        std::lock_guard lock(s_settingsLock);
+        s_iniName = std::move(ini);
+    }
+
+    int32_t GetBackgroundFlags()
+    {
+        return s_backgroundFlags;
+    }
+}

@@ -1,0 +1,256 @@
+// A packer plug-in whose "archive" is a text file of the records and answers to give, one a line:
+//   open <code>                     OpenArchive fails with that code (0: it opens)
+//   entry <packLow> <packHigh> <unpLow> <unpHigh> <dosTime> <attr> <fileTime> <name>
+//   code <n>                        the next header read answers n
+//   volume <mode> <name>            the next header read first calls the change-volume callback
+// A name "X*N" stands for N copies of X, so a name that fills its field without a NUL is one line.
+// One source, several libraries: each .def file exports another set of these functions, which makes
+// the corner cases of loading (ANSI or wide trio, no "CloseArchive", both header forms).
+#include "ScriptedPacker.h"
+
+#include "filesources/plugins/ExtensionApi.h"
+#include "filesources/plugins/WcxApi.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace wcx = filesources::wcx;
+
+struct Line
+{
+    std::string kind;
+    std::vector<std::string> words;
+    std::string name;
+};
+
+struct Archive
+{
+    std::vector<Line> lines;
+    size_t next = 0;
+};
+
+scripted_packer::Probe s_probe;
+wcx::TChangeVolProcW s_changeVolW = nullptr;
+wcx::TChangeVolProc s_changeVol = nullptr;
+
+std::string ExpandName(const std::string& text)
+{
+    const size_t star = text.rfind('*');
+    if (star == std::string::npos || star == 0)
+        return text;
+    const int count = std::atoi(text.c_str() + star + 1);
+    std::string name;
+    for (int i = 0; i < count; ++i)
+        name += text.substr(0, star);
+    return name;
+}
+
+Archive* Load(const std::wstring& fileName, int32_t& result)
+{
+    std::ifstream file(fileName.c_str());
+    if (!file)
+    {
+        result = wcx::kEOpen;
+        return nullptr;
+    }
+    auto archive = new Archive;
+    std::string text;
+    while (std::getline(file, text))
+    {
+        std::istringstream words(text);
+        Line line;
+        words >> line.kind;
+        const size_t count = line.kind == "entry" ? 7 : 1;
+        for (size_t i = 0; i < count; ++i)
+        {
+            std::string word;
+            words >> word;
+            line.words.push_back(word);
+        }
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        line.name = ExpandName(rest);
+        if (line.kind == "open" && line.words[0] != "0")
+        {
+            result = std::atoi(line.words[0].c_str());
+            delete archive;
+            return nullptr;
+        }
+        if (!line.kind.empty() && line.kind != "open")
+            archive->lines.push_back(line);
+    }
+    return archive;
+}
+
+uint32_t Number(const std::string& word)
+{
+    return static_cast<uint32_t>(std::strtoul(word.c_str(), nullptr, 0));
+}
+
+// The next entry line, after the answers and callbacks before it; 0 with `entry`, else the code.
+int32_t Next(Archive* archive, const Line*& entry)
+{
+    while (archive->next < archive->lines.size())
+    {
+        const Line& line = archive->lines[archive->next++];
+        if (line.kind == "code")
+            return std::atoi(line.words[0].c_str());
+        if (line.kind == "volume")
+        {
+            const int32_t mode = std::atoi(line.words[0].c_str());
+            if (s_changeVolW != nullptr)
+            {
+                std::wstring wide(line.name.begin(), line.name.end());
+                std::fill(std::begin(s_probe.volumeBuffer), std::end(s_probe.volumeBuffer), u'#');
+                std::copy(wide.begin(), wide.end(), s_probe.volumeBuffer);
+                s_probe.volumeBuffer[wide.size()] = u'\0';
+                s_probe.volumeResult = s_changeVolW(s_probe.volumeBuffer, mode);
+            }
+            continue;
+        }
+        entry = &line;
+        return 0;
+    }
+    return wcx::kEndArchive;
+}
+
+template <class Char> void CopyName(Char* field, size_t size, const std::string& name)
+{
+    const size_t length = std::min(size, name.size());
+    std::copy_n(name.begin(), length, field);
+    if (length < size)
+        field[length] = Char{};
+}
+
+} // namespace
+
+extern "C"
+{
+
+    wcx::THandle OpenArchive(wcx::TOpenArchiveData* data)
+    {
+        ++s_probe.openCalls;
+        wchar_t name[1024] = {};
+        ::MultiByteToWideChar(CP_ACP, 0, static_cast<const char*>(data->ArcName), -1, name, 1024);
+        return Load(name, data->OpenResult);
+    }
+
+    wcx::THandle OpenArchiveW(wcx::TOpenArchiveData* data)
+    {
+        ++s_probe.openCalls;
+        return Load(reinterpret_cast<const wchar_t*>(data->ArcName), data->OpenResult);
+    }
+
+    int32_t ReadHeader(wcx::THandle handle, wcx::THeaderData* header)
+    {
+        ++s_probe.readHeaderCalls;
+        const Line* entry = nullptr;
+        const int32_t result = Next(static_cast<Archive*>(handle), entry);
+        if (result != 0)
+            return result;
+        CopyName(header->FileName, sizeof(header->FileName), entry->name);
+        header->PackSize = static_cast<int32_t>(Number(entry->words[0]));
+        header->UnpSize = static_cast<int32_t>(Number(entry->words[2]));
+        header->FileTime = static_cast<int32_t>(Number(entry->words[4]));
+        header->FileAttr = static_cast<int32_t>(Number(entry->words[5]));
+        return 0;
+    }
+
+    int32_t ReadHeaderExW(wcx::THandle handle, wcx::THeaderDataExW* header)
+    {
+        ++s_probe.readHeaderExWCalls;
+        const Line* entry = nullptr;
+        const int32_t result = Next(static_cast<Archive*>(handle), entry);
+        if (result != 0)
+            return result;
+        CopyName(header->FileName, wcx::kLongNameSize, entry->name);
+        header->PackSize = Number(entry->words[0]);
+        header->PackSizeHigh = Number(entry->words[1]);
+        header->UnpSize = Number(entry->words[2]);
+        header->UnpSizeHigh = Number(entry->words[3]);
+        header->FileTime = static_cast<int32_t>(Number(entry->words[4]));
+        header->FileAttr = static_cast<int32_t>(Number(entry->words[5]));
+        const uint64_t fileTime = std::strtoull(entry->words[6].c_str(), nullptr, 0);
+        std::memcpy(&header->MfileTime, &fileTime, sizeof(fileTime));
+        return 0;
+    }
+
+    int32_t ProcessFile(wcx::THandle, int32_t, char*, char*)
+    {
+        return 0;
+    }
+
+    int32_t ProcessFileW(wcx::THandle, int32_t, char16_t*, char16_t*)
+    {
+        return 0;
+    }
+
+    int32_t CloseArchive(wcx::THandle handle)
+    {
+        delete static_cast<Archive*>(handle);
+        return 0;
+    }
+
+    void SetChangeVolProc(wcx::THandle, wcx::TChangeVolProc proc)
+    {
+        s_changeVol = proc;
+    }
+
+    void SetChangeVolProcW(wcx::THandle, wcx::TChangeVolProcW proc)
+    {
+        s_changeVolW = proc;
+    }
+
+    void PackSetDefaultParams(wcx::TPackDefaultParams* params)
+    {
+        std::memcpy(&s_probe.defaultParams, params, sizeof(s_probe.defaultParams));
+        ++s_probe.defaultParamsCalls;
+    }
+
+    int32_t GetPackerCaps()
+    {
+        return wcx::kCapsNew | wcx::kCapsMultiple;
+    }
+
+    int32_t GetBackgroundFlags()
+    {
+        return wcx::kBackgroundUnpack;
+    }
+
+    void ExtensionInitialize(const filesources::TExtensionStartupRecord*)
+    {
+        ++s_probe.initializeCalls;
+        if (::GetEnvironmentVariableW(scripted_packer::kFaultVariable, nullptr, 0) != 0)
+        {
+            volatile int* volatile nowhere = nullptr;
+            *nowhere = 1;
+        }
+    }
+
+    // The library is about to go: what is left is the process environment.
+    void ExtensionFinalize(void*)
+    {
+        wchar_t self[MAX_PATH];
+        HMODULE module = nullptr;
+        ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             reinterpret_cast<LPCWSTR>(&ExtensionFinalize), &module);
+        ::GetModuleFileNameW(module, self, MAX_PATH);
+        ::SetEnvironmentVariableW(scripted_packer::kFinalizedVariable, self);
+    }
+
+    const scripted_packer::Probe* ScriptedProbe()
+    {
+        return &s_probe;
+    }
+}

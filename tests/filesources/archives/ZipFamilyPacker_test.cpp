@@ -1,0 +1,415 @@
+// Our ZIP-family packer library, loaded through the host: what it lists of archives made by Debian's
+// zip and GNU tar, what it packs, how it takes damaged and hostile archives, and its switches.
+#include "TestData.h"
+#include "config/ConfigPaths.h"
+#include "filesources/archives/WcxModule.h"
+#include "filesources/archives/zipfamily/Tar.h"
+#include "filesources/archives/zipfamily/Zip.h"
+#include "foundation/TestFolder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace filesources
+{
+namespace
+{
+
+using testing_support::ReadFileBytes;
+using testing_support::TestFolder;
+using testing_support::Wide;
+using testing_support::WriteFileBytes;
+
+std::string ProgramFolder()
+{
+    wchar_t exe[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const std::string path = testing_support::Narrow(std::wstring(exe, length));
+    return path.substr(0, path.rfind('\\') + 1);
+}
+
+std::string Fixture(const std::string& name)
+{
+    std::string path = std::string(testing_support::SourceDirectory()) + "/tests/data/filesources/archives/" + name;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+struct Listed
+{
+    std::string name; // '/'-separated, folders with a trailing '/'
+    int64_t size;
+    bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& entry)
+{
+    return out << entry.name << " " << entry.size;
+}
+
+// What zipinfo -l or tar -tv printed: the name and size of each line.
+std::vector<Listed> ToolListing(const std::string& fileName, bool zipinfo)
+{
+    std::ifstream file(Wide(fileName).c_str());
+    std::vector<Listed> listed;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        std::istringstream words(line);
+        std::string perms, field;
+        words >> perms;
+        if (perms.size() != 10 || (perms[0] != '-' && perms[0] != 'd'))
+            continue;
+        int64_t size = 0;
+        const int skip = zipinfo ? 2 : 1; // version and system, or the owner
+        for (int i = 0; i < skip; ++i)
+            words >> field;
+        words >> size;
+        for (int i = 0; i < (zipinfo ? 5 : 2); ++i) // flags, packed size, method, date, time; date, time
+            words >> field;
+        std::string name;
+        std::getline(words >> std::ws, name);
+        listed.push_back({name, size});
+    }
+    return listed;
+}
+
+class ZipFamilyPackerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_configDir = config::ConfigDir; }
+    void TearDown() override { config::ConfigDir = m_configDir; }
+
+    // A fresh copy of the library each time, so its settings are read anew.
+    std::unique_ptr<TWcxModule> Load(const std::string& settings = {})
+    {
+        const std::string copy = folder / ("zip" + std::to_string(++m_copies) + ".wcx64");
+        EXPECT_TRUE(
+            ::CopyFileW(Wide(ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64").c_str(), Wide(copy).c_str(), FALSE));
+        config::ConfigDir = folder.Path();
+        WriteFileBytes(folder / "wcx.ini", settings);
+        auto module = std::make_unique<TWcxModule>();
+        EXPECT_TRUE(module->LoadModule(copy));
+        return module;
+    }
+
+    // Every entry, or the first error code as a name "error <code>".
+    static std::vector<Listed> List(TWcxModule& module, const std::string& archive)
+    {
+        int32_t result = -1;
+        const wcx::THandle handle = module.OpenArchive(archive, wcx::kOpenList, result);
+        if (handle == nullptr)
+            return {{"open error " + std::to_string(result), 0}};
+        std::vector<Listed> listed;
+        std::unique_ptr<TWCXHeader> header;
+        int32_t code = 0;
+        // A reader that never ends would otherwise fill the memory.
+        while (listed.size() < 1000 && (code = module.ReadHeader(handle, header)) == 0)
+        {
+            std::string name = header->FileName;
+            for (char& c : name)
+                if (c == '\\')
+                    c = '/';
+            if ((header->FileAttr & 0x10) != 0)
+                name += '/';
+            listed.push_back({name, header->UnpSize});
+            module.ProcessFile(handle, wcx::kSkip, "", "");
+        }
+        if (code != wcx::kEndArchive)
+            listed.push_back({"error " + std::to_string(code), 0});
+        module.CloseArchive(handle);
+        return listed;
+    }
+
+    // Tests (no destination) or extracts every entry into `target`; the first failing code, else 0.
+    static int32_t Process(TWcxModule& module, const std::string& archive, const std::string& target)
+    {
+        int32_t result = -1;
+        const wcx::THandle handle = module.OpenArchive(archive, wcx::kOpenExtract, result);
+        if (handle == nullptr)
+            return result;
+        std::unique_ptr<TWCXHeader> header;
+        int32_t code = 0;
+        while ((code = module.ReadHeader(handle, header)) == 0)
+        {
+            if (target.empty())
+                code = module.ProcessFile(handle, wcx::kTest, "", "");
+            else if ((header->FileAttr & 0x10) != 0)
+            {
+                ::CreateDirectoryW(Wide(target + header->FileName).c_str(), nullptr);
+                code = module.ProcessFile(handle, wcx::kSkip, "", "");
+            }
+            else
+                code = module.ProcessFile(handle, wcx::kExtract, "", target + header->FileName);
+            if (code != 0)
+                break;
+        }
+        module.CloseArchive(handle);
+        return code == wcx::kEndArchive ? 0 : code;
+    }
+
+    TestFolder folder;
+
+private:
+    std::string m_configDir;
+    int m_copies = 0;
+};
+
+TEST_F(ZipFamilyPackerTest, ListsWhatDebiansZipAndTarList)
+{
+    const auto module = Load();
+    for (const char* archive : {"debian.zip", "debian.tar"})
+    {
+        SCOPED_TRACE(archive);
+        const std::vector<Listed> expected =
+            ToolListing(Fixture(std::string(archive) + (archive[7] == 'z' ? ".zipinfo" : ".list")), archive[7] == 'z');
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(List(*module, Fixture(archive)), expected);
+        EXPECT_EQ(Process(*module, Fixture(archive), ""), 0);
+    }
+    const std::string target = folder / "out\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    EXPECT_EQ(Process(*module, Fixture("debian.zip"), target), 0);
+    EXPECT_EQ(ReadFileBytes(target + "stored.txt"), "stored bytes\n");
+    EXPECT_EQ(ReadFileBytes(target + "deflated.txt"), std::string(20000, 'a'));
+    EXPECT_EQ(ReadFileBytes(target + "empty.txt"), "");
+    EXPECT_EQ(ReadFileBytes(target + "gr\xc3\xbc\xc3\x9f"
+                                     "e.txt"),
+              "umlaut\n");
+    EXPECT_EQ(ReadFileBytes(target + "folder\\inner\\note.txt"), "inner file\n");
+    EXPECT_TRUE(module->CanYouHandleThisFile(Fixture("debian.tar")));
+    EXPECT_FALSE(module->CanYouHandleThisFile(Fixture("debian.zip.zipinfo")));
+}
+
+TEST_F(ZipFamilyPackerTest, ReadsTheTarThroughEveryCompressorAndSingleCompressedFiles)
+{
+    const auto module = Load();
+    const std::vector<Listed> expected = ToolListing(Fixture("debian.tar.list"), false);
+    for (const char* archive : {"debian.tgz", "debian.tar.bz2", "debian.txz", "debian.tlz", "debian.tar.zst"})
+    {
+        SCOPED_TRACE(archive);
+        EXPECT_EQ(List(*module, Fixture(archive)), expected);
+        EXPECT_EQ(Process(*module, Fixture(archive), ""), 0);
+        EXPECT_TRUE(module->CanYouHandleThisFile(Fixture(archive)));
+    }
+    for (const char* archive : {"note.txt.bz2", "note.txt.xz", "note.txt.zst", "note.txt.lzma"})
+    {
+        SCOPED_TRACE(archive);
+        // Their size is known only once they are unpacked.
+        EXPECT_EQ(List(*module, Fixture(archive)), (std::vector<Listed>{{"note.txt", -1}}));
+        const std::string target = folder / (std::string(archive) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, Fixture(archive), target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "note.txt"), "one compressed file\n");
+    }
+    // A compressed file cut short, or another compressor's data under a name, is an error.
+    for (const char* name : {"debian.txz", "debian.tar.bz2", "debian.tar.zst", "note.txt.xz"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = ReadFileBytes(Fixture(name));
+        WriteFileBytes(folder / name, bytes.substr(0, bytes.size() / 2));
+        EXPECT_EQ(Process(*module, folder / name, ""), 12);
+    }
+    // "zipx" entries packed with bzip2 (by zip), xz and zstd.
+    EXPECT_EQ(List(*module, Fixture("methods-bzip2.zipx")), (std::vector<Listed>{{"deflated.txt", 20000}}));
+    EXPECT_EQ(List(*module, Fixture("methods.zipx")),
+              (std::vector<Listed>{{"method95.txt", 20000}, {"method93.txt", 20000}}));
+    for (const char* archive : {"methods-bzip2.zipx", "methods.zipx"})
+    {
+        SCOPED_TRACE(archive);
+        const std::string target = folder / (std::string(archive) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, Fixture(archive), target), 0);
+        for (const std::string& name : testing_support::ListFolder(target))
+            EXPECT_EQ(ReadFileBytes(target + name), std::string(20000, 'a')) << name;
+    }
+    WriteFileBytes(folder / "bzip2.txz", ReadFileBytes(Fixture("debian.tar.bz2")));
+    EXPECT_EQ(List(*module, folder / "bzip2.txz"), expected) << "the content decides the compressor";
+}
+
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    zipfamily::TStringSink out;
+    zipfamily::TZipWriter zip(out);
+    for (const auto& [name, bytes] : files)
+    {
+        zipfamily::TMemoryStream in(bytes.data(), bytes.size());
+        zip.AddFile(name, 0x58650000, in, bytes.size());
+    }
+    zip.Finish();
+    return out.bytes;
+}
+
+TEST_F(ZipFamilyPackerTest, DamagedAndHostileArchivesGiveErrorsAndWriteNothing)
+{
+    const auto module = Load();
+    const std::string good = MakeZip({{"a.txt", std::string(5000, 'x')}});
+    // The directory's CRC no longer matches the data.
+    std::string flipped = good;
+    flipped[good.find("PK\x01\x02") + 16] ^= 0x55;
+    zipfamily::TStringSink tarBytes;
+    {
+        zipfamily::TTarWriter tar(tarBytes);
+        zipfamily::TMemoryStream in("x", 1);
+        tar.AddFile("../../escape.txt", 0, 1, in);
+        tar.Finish();
+    }
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string listed; // first line of the listing
+        int32_t processed;  // test and extract
+    } cases[] = {
+        {"cut.zip", good.substr(0, good.size() - 30), "open error 14", 14},
+        {"flipped.zip", flipped, "a.txt 5000", 0},
+        {"garbage.zip", std::string(300, 'G'), "open error 14", 14},
+        {"escape.zip", MakeZip({{"../escape.txt", "x"}}), "open error 12", 12},
+        {"drive.zip", MakeZip({{"C:/Windows/escape.txt", "x"}}), "open error 12", 12},
+        {"absolute.zip", MakeZip({{"/escape.txt", "x"}}), "open error 12", 12},
+        {"escape.tar", tarBytes.bytes, "error 12", 12},
+        {"empty.gz", "", "open error 14", 14},
+        {"cut.tgz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "error 12", 12},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string archive = folder / c.name;
+        WriteFileBytes(archive, c.bytes);
+        const std::vector<Listed> listed = List(*module, archive);
+        ASSERT_FALSE(listed.empty());
+        std::ostringstream first;
+        first << listed[0];
+        EXPECT_EQ(first.str().substr(0, c.listed.size()), c.listed);
+        const std::string target = folder / (std::string(c.name) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        if (std::string(c.name) == "flipped.zip")
+        {
+            EXPECT_EQ(Process(*module, archive, ""), 13) << "CRC error";
+            EXPECT_EQ(Process(*module, archive, target), 13);
+            EXPECT_TRUE(testing_support::ListFolder(target).empty()) << "a file that fails is removed";
+            continue;
+        }
+        EXPECT_EQ(Process(*module, archive, ""), c.processed);
+        EXPECT_EQ(Process(*module, archive, target), c.processed);
+    }
+    EXPECT_EQ(ReadFileBytes(folder / "escape.txt"), "<missing>");
+    EXPECT_EQ(ReadFileBytes(folder.Path().substr(0, folder.Path().size() - 1) + "\\..\\escape.txt"), "<missing>");
+}
+
+// With RAVLEN_PACK_CHECK_DIR set (tests/filesources/archives/debian-tools-check.sh), the sources and
+// the archives go there for Debian's unzip and tar to check.
+TEST_F(ZipFamilyPackerTest, PacksZipTarGzAndGzFromMemory)
+{
+    const auto module = Load();
+    const char* checkDir = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const std::string out = checkDir != nullptr ? std::string(checkDir) + "\\" : folder.Path();
+    const std::string source = out + "source\\";
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "sub").c_str(), nullptr);
+    std::string big;
+    for (uint32_t i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + (i * 7919u) % 26);
+    WriteFileBytes(source + "big.bin", big);
+    WriteFileBytes(source + "empty.txt", "");
+    WriteFileBytes(source + "sub\\gr\xc3\xbc\xc3\x9f"
+                            "e.txt",
+                   "umlaut\n");
+    const std::string list = std::string("big.bin") + '\0' + "empty.txt" + '\0' + "sub\\" + '\0' +
+                             "sub\\gr\xc3\xbc\xc3\x9f"
+                             "e.txt" +
+                             '\0';
+    for (const char* name : {"packed.zip", "packed.tar.gz", "packed.tar"})
+    {
+        SCOPED_TRACE(name);
+        ::DeleteFileW(Wide(out + name).c_str());
+        ASSERT_EQ(module->PackFiles(out + name, "", source, list, wcx::kPackSavePaths), 0);
+        EXPECT_EQ(List(*module, out + name), (std::vector<Listed>{{"big.bin", 300000},
+                                                                  {"empty.txt", 0},
+                                                                  {"sub/", 0},
+                                                                  {"sub/gr\xc3\xbc\xc3\x9f"
+                                                                   "e.txt",
+                                                                   7}}));
+        const std::string target = folder / (std::string(name) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, out + name, target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "big.bin"), big);
+        EXPECT_EQ(ReadFileBytes(target + "sub\\gr\xc3\xbc\xc3\x9f"
+                                         "e.txt"),
+                  "umlaut\n");
+        EXPECT_EQ(module->PackFiles(out + name, "", source, list, 0), wcx::kNotSupported) << "new archives only";
+    }
+    // Without paths, under a sub-path of the archive.
+    ::DeleteFileW(Wide(out + "flat.zip").c_str());
+    ASSERT_EQ(module->PackFiles(out + "flat.zip", "inside", source,
+                                std::string("sub\\gr\xc3\xbc\xc3\x9f"
+                                            "e.txt") +
+                                    '\0',
+                                0),
+              0);
+    EXPECT_EQ(List(*module, out + "flat.zip"), (std::vector<Listed>{{"inside/gr\xc3\xbc\xc3\x9f"
+                                                                     "e.txt",
+                                                                     7}}));
+    EXPECT_EQ(module->PackFiles(folder / "two.gz", "", source, list, 0), wcx::kTooManyFiles);
+    EXPECT_EQ(ReadFileBytes(folder / "two.gz"), "<missing>");
+
+    // The host streams a tar into the packer's memory pack, as the tar writer does.
+    zipfamily::TStringSink tar;
+    {
+        zipfamily::TTarWriter writer(tar);
+        zipfamily::TMemoryStream in(big.data(), big.size());
+        writer.AddFile("streamed/" + std::string(120, 'L') + ".bin", 1700000000, big.size(), in);
+        writer.Finish();
+    }
+    ASSERT_NE(module->PackToMem, nullptr);
+    const wcx::THandle pack = module->StartMemPack(wcx::kMemPackWantHeaders, "memory.tgz");
+    ASSERT_NE(pack, nullptr);
+    std::string gz;
+    std::vector<char> buffer(4096);
+    size_t offset = 0;
+    int32_t result = 0;
+    do
+    {
+        int32_t taken = 0, written = 0, seekBy = 0;
+        const auto remaining = static_cast<int32_t>(tar.bytes.size() - offset);
+        const int32_t chunk = std::min(remaining, 10000);
+        result = module->PackToMem(pack, tar.bytes.data() + offset, chunk, &taken, buffer.data(),
+                                   static_cast<int32_t>(buffer.size()), &written, &seekBy);
+        ASSERT_LT(result, 2);
+        ASSERT_LT(gz.size(), 10 * tar.bytes.size())
+            << "taken " << taken << " written " << written << " offset " << offset;
+        EXPECT_EQ(seekBy, 0);
+        offset += static_cast<size_t>(taken);
+        gz.append(buffer.data(), static_cast<size_t>(written));
+    } while (result != wcx::kMemPackDone);
+    EXPECT_EQ(offset, tar.bytes.size());
+    EXPECT_EQ(module->DoneMemPack(pack), 0);
+    WriteFileBytes(out + "memory.tgz", gz);
+    EXPECT_EQ(List(*module, out + "memory.tgz"),
+              (std::vector<Listed>{{"streamed/" + std::string(120, 'L') + ".bin", 300000}}));
+}
+
+TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
+{
+    auto module = Load();
+    EXPECT_EQ(module->BackgroundFlags(), 7);
+    EXPECT_EQ(module->GetPluginCapabilities(),
+              wcx::kCapsNew | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
+    module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
+    EXPECT_EQ(module->BackgroundFlags(), 1);
+    EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));
+    EXPECT_EQ(List(*module, Fixture("debian.zip")).size(), 7u);
+}
+
+} // namespace
+} // namespace filesources

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int64_t from = direction == SearchDirection::Forward ? start : length - start;
         const int64_t utf8 = FindInMultiByteText(buffer, length, from, pattern, direction);
         // The places the shortcut skips hold no match the long way finds.
-        if (utf8 < -1 || utf8 >= length || utf8 != FindInMultiByteTextWindowed(buffer, length, from, pattern, direction))
+        if (utf8 < -1 || utf8 >= length ||
+            utf8 != FindInMultiByteTextWindowed(buffer, length, from, pattern, direction))
             std::abort();
         for (const auto order : {ByteOrder::LittleEndian, ByteOrder::BigEndian})
         {

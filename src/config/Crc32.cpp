@@ -33,7 +33,7 @@ uint32_t UpdateCrc32Byte(uint32_t crc, uint8_t value) noexcept
     return UpdateCrc32(crc, &value, 1);
 }
 
-uint32_t Int64Signature(int64_t value, uint32_t seed) noexcept
+uint32_t Int64Signature(uint32_t seed, int64_t value) noexcept
 {
     const auto bits = static_cast<uint64_t>(value);
     uint8_t bytes[8];

@@ -21,16 +21,17 @@ inline uint32_t UpdateCrc32(uint32_t crc, std::string_view text) noexcept
 uint32_t UpdateCrc32Int32(uint32_t crc, int32_t value) noexcept;
 uint32_t UpdateCrc32Byte(uint32_t crc, uint8_t value) noexcept;
 
-// The change signatures of the option pages' lists: a Boolean as one byte, a text by its bytes (an
-// empty text leaves the signature as it is), a 64-bit value as eight bytes, low byte first.
-inline uint32_t BooleanSignature(bool value, uint32_t seed) noexcept
+// Change signatures, by which the option pages and the lists they edit tell whether anything changed:
+// a text folds its bytes (an empty one nothing), a Boolean the byte 0x35 ("5") or 0x23 ("#"), a 64-bit
+// value its eight bytes, low byte first.
+inline uint32_t StringSignature(uint32_t seed, std::string_view text) noexcept
 {
-    return UpdateCrc32Byte(seed, value ? 1 : 0);
+    return text.empty() ? seed : UpdateCrc32(seed, text);
 }
-inline uint32_t StringSignature(std::string_view text, uint32_t seed) noexcept
+inline uint32_t BooleanSignature(uint32_t seed, bool value) noexcept
 {
-    return UpdateCrc32(seed, text);
+    return UpdateCrc32Byte(seed, value ? 0x35 : 0x23);
 }
-uint32_t Int64Signature(int64_t value, uint32_t seed) noexcept;
+uint32_t Int64Signature(uint32_t seed, int64_t value) noexcept;
 
 } // namespace config

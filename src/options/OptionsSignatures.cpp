@@ -2,33 +2,10 @@
 
 #include "config/Crc32.h"
 
-#include <array>
 #include <utility>
 
 namespace options
 {
-
-uint32_t StringSignature(uint32_t seed, std::string_view text)
-{
-    return text.empty() ? seed : config::UpdateCrc32(seed, text);
-}
-
-uint32_t BooleanSignature(uint32_t seed, bool value)
-{
-    return config::UpdateCrc32Byte(seed, value ? 0x35 : 0x23);
-}
-
-uint32_t Int64Signature(uint32_t seed, int64_t value)
-{
-    std::array<uint8_t, 8> bytes{};
-    auto bits = static_cast<uint64_t>(value);
-    for (uint8_t& byte : bytes)
-    {
-        byte = static_cast<uint8_t>(bits & 0xFF);
-        bits >>= 8;
-    }
-    return config::UpdateCrc32(seed, bytes.data(), bytes.size());
-}
 
 uint32_t Int32Signature(uint32_t seed, int32_t value)
 {

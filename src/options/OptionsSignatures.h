@@ -3,6 +3,8 @@
 // that its rules (which kinds fold what, a radio group's own buttons skipped) hold natively too.
 #pragma once
 
+#include "config/Crc32.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,9 +13,10 @@
 namespace options
 {
 
-uint32_t StringSignature(uint32_t seed, std::string_view text);
-uint32_t BooleanSignature(uint32_t seed, bool value);
-uint32_t Int64Signature(uint32_t seed, int64_t value);
+// The lists of lower layers (the plug-in lists) fold their entries with the same three.
+using config::BooleanSignature;
+using config::Int64Signature;
+using config::StringSignature;
 // The four bytes of a control's 32-bit value, low byte first.
 uint32_t Int32Signature(uint32_t seed, int32_t value);
 

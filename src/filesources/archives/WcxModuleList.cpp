@@ -224,10 +224,10 @@ uint32_t TWCXModuleList::ComputeSignature(uint32_t seed) const
     uint32_t signature = seed;
     for (int32_t i = 0; i < Count(); ++i)
     {
-        signature = config::BooleanSignature(GetEnabled(i), signature);
-        signature = config::StringSignature(GetExt(i), signature);
-        signature = config::StringSignature(GetFileName(i), signature);
-        signature = config::Int64Signature(GetFlags(i), signature);
+        signature = config::BooleanSignature(signature, GetEnabled(i));
+        signature = config::StringSignature(signature, GetExt(i));
+        signature = config::StringSignature(signature, GetFileName(i));
+        signature = config::Int64Signature(signature, GetFlags(i));
     }
     return signature;
 }

@@ -21,4 +21,10 @@ inline uint32_t UpdateCrc32(uint32_t crc, std::string_view text) noexcept
 uint32_t UpdateCrc32Int32(uint32_t crc, int32_t value) noexcept;
 uint32_t UpdateCrc32Byte(uint32_t crc, uint8_t value) noexcept;
 
+// Folds a text into a running change signature; an empty text leaves it as it is.
+inline uint32_t StringSignature(std::string_view text, uint32_t signature) noexcept
+{
+    return UpdateCrc32(signature, text);
+}
+
 } // namespace config

@@ -45,6 +45,22 @@ public:
         releasedUnits.push_back(unitIndex);
         return {};
     }
+
+    // What the conditions never ask.
+    std::string GetName() const override { return "TestWdx"; }
+    std::string GetFileName() const override { return {}; }
+    void SetName(std::string) override {}
+    void SetFileName(std::string) override {}
+    bool LoadModule() override { return loaded; }
+    void UnloadModule() override {}
+    void CallContentGetSupportedField() override {}
+    void CallContentSetDefaultParams() override {}
+    void CallContentStopGetValue(const std::string&) override {}
+    bool CallContentGetDefaultSortOrder(int32_t) override { return false; }
+    std::string CallContentGetDetectString() override { return {}; }
+    TVariant CallContentGetValueVByIndex(const std::string&, int32_t, int32_t, int32_t) override { return {}; }
+    int32_t CallContentGetSupportedFieldFlags(int32_t) override { return 0; }
+    std::unique_ptr<TWDXModule> NewOfSameKind() const override { return std::make_unique<FakeModule>(); }
 };
 
 class FakeModules final : public TWDXModuleList

@@ -30,6 +30,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/WdxHost.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
@@ -244,6 +245,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     fileviews::InstallFileInfoToolTips(hooks);
     // And the saved searches, before the colours whose ">name" rules name them.
     search::InstallSearchTemplates(hooks);
+    // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
+    filesources::InstallContentPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

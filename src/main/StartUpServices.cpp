@@ -5,6 +5,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/WdxModule.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -16,7 +17,6 @@
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
-#include "tools/search/ContentPlugins.h"
 #include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
@@ -172,8 +172,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
-        {"SetContentModules", [] { return search::ContentModules() != nullptr; },
-         "the content plug-ins come with their host"},
+        {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },

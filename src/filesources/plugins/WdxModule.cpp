@@ -77,6 +77,15 @@ std::u16string BoundedWideText(const void* buffer, size_t size)
     return text;
 }
 
+// Every ANSI code page keeps the ASCII range as it is, and plug-in texts mostly stay inside it.
+std::string AnsiTextToUtf8(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return foundation::AnsiToUtf8(text);
+    return std::string(text);
+}
+
 template <class T> T ReadValue(const void* buffer, size_t size)
 {
     T value{};
@@ -218,6 +227,10 @@ const TWdxField* TWdxFieldList::Get(int32_t index) const noexcept
 
 int32_t TWdxFieldList::IndexOf(std::string_view name) const
 {
+    // Columns ask by name for every file: the plain comparison first, which finds the usual names.
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (rtl::EqualsIgnoringAsciiCase(m_fields[i]->FieldName, name))
+            return static_cast<int32_t>(i);
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (rtl::CompareText(m_fields[i]->FieldName, name) == 0)
             return static_cast<int32_t>(i);
@@ -255,7 +268,7 @@ TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size)
     case ft_multiplechoice:
     case ft_string:
     case ft_fulltext:
-        return foundation::AnsiToUtf8(BoundedText(buffer, size));
+        return AnsiTextToUtf8(BoundedText(buffer, size));
     case ft_datetime:
         return foundation::FileTimeToLocalDateTime(ReadValue<uint64_t>(buffer, size));
     case ft_stringw:

@@ -243,7 +243,8 @@ void TPluginWDX::CallContentStopGetValue(const std::string& fileName)
 int32_t TPluginWDX::GetValue(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex, int32_t flags,
                              uint8_t* buffer)
 {
-    std::memset(buffer, 0, kWdxValueSize);
+    // Enough for every number type; texts are read no further than the buffer whatever it holds.
+    std::memset(buffer, 0, 16);
     int32_t type = ft_nosuchfield;
     try
     {

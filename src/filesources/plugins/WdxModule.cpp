@@ -55,25 +55,12 @@ std::vector<std::string> SplitUnits(std::string_view units)
     return names;
 }
 
-// A NUL-terminated text of at most `size` bytes: what stands before the NUL, or the whole buffer.
-std::string_view BoundedText(const void* buffer, size_t size)
-{
-    const char* text = static_cast<const char*>(buffer);
-    const void* nul = std::memchr(text, 0, size);
-    return {text, nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : size};
-}
-
 std::u16string BoundedWideText(const void* buffer, size_t size)
 {
     const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
-    std::u16string text;
-    for (size_t i = 0; i + 1 < size; i += 2)
-    {
-        const char16_t unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-        if (unit == 0)
-            break;
-        text.push_back(unit);
-    }
+    std::u16string text(WdxBufferWideLength(buffer, size), u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return text;
 }
 
@@ -212,6 +199,23 @@ std::string ExtensionOf(std::string_view fileName)
 
 } // namespace
 
+std::string_view WdxBufferText(const void* buffer, size_t size)
+{
+    const char* text = static_cast<const char*>(buffer);
+    const void* nul = std::memchr(text, 0, size);
+    return {text, nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : size};
+}
+
+size_t WdxBufferWideLength(const void* buffer, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
+    size_t units = 0;
+    for (; 2 * units + 1 < size; ++units)
+        if (bytes[2 * units] == 0 && bytes[2 * units + 1] == 0)
+            break;
+    return units;
+}
+
 int32_t TWdxField::GetUnitIndex(std::string_view unitName) const
 {
     for (size_t i = 0; i < UnitNames.size(); ++i)
@@ -268,7 +272,7 @@ TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size)
     case ft_multiplechoice:
     case ft_string:
     case ft_fulltext:
-        return AnsiTextToUtf8(BoundedText(buffer, size));
+        return AnsiTextToUtf8(WdxBufferText(buffer, size));
     case ft_datetime:
         return foundation::FileTimeToLocalDateTime(ReadValue<uint64_t>(buffer, size));
     case ft_stringw:

@@ -74,6 +74,11 @@ private:
     std::vector<std::unique_ptr<TWdxField>> m_fields;
 };
 
+// A NUL-terminated text of a buffer the plug-in filled: what stands before the NUL, or the whole
+// buffer when it holds none. The wide form counts UTF-16 units, read in pairs of bytes.
+std::string_view WdxBufferText(const void* buffer, size_t size);
+size_t WdxBufferWideLength(const void* buffer, size_t size);
+
 // A value buffer as the plug-in filled it, converted by the type code it returned. Texts end at their
 // NUL or at the end of the buffer, whichever comes first; `size` is the buffer's size in bytes.
 TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size);

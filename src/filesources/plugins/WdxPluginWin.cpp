@@ -26,21 +26,6 @@ template <class Function> Function ExportOf(void* library, const std::string& na
         reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name.c_str())));
 }
 
-std::string_view BoundedText(const char* text, size_t size)
-{
-    const void* nul = std::memchr(text, 0, size);
-    return {text, nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - text) : size};
-}
-
-size_t BoundedWideLength(const uint8_t* buffer, size_t size)
-{
-    size_t units = 0;
-    for (; 2 * units + 1 < size; ++units)
-        if (buffer[2 * units] == 0 && buffer[2 * units + 1] == 0)
-            break;
-    return units;
-}
-
 bool IsBlank(char c)
 {
     return static_cast<unsigned char>(c) < 33;
@@ -152,8 +137,8 @@ void TPluginWDX::CallContentGetSupportedField()
             CallPluginGuarded(ModuleFileName(), "ContentGetSupportedField", call);
             if (type <= 0)
                 break;
-            AddField(foundation::AnsiToUtf8(BoundedText(name.data(), name.size())),
-                     std::string(BoundedText(units.data(), units.size())), type);
+            AddField(foundation::AnsiToUtf8(WdxBufferText(name.data(), name.size())),
+                     std::string(WdxBufferText(units.data(), units.size())), type);
         }
         if (index == kWdxMaxFields)
             foundation::LogDebug("WDX: ", ModuleFileName(), " lists more than ", std::to_string(kWdxMaxFields),
@@ -170,7 +155,7 @@ std::string TPluginWDX::CallContentGetDetectString()
     std::array<char, kWdxDetectStringSize> buffer{};
     auto call = [&] { getDetectString(buffer.data(), kWdxDetectStringSize); };
     CallPluginGuarded(ModuleFileName(), "ContentGetDetectString", call);
-    std::string_view text = BoundedText(buffer.data(), buffer.size());
+    std::string_view text = WdxBufferText(buffer.data(), buffer.size());
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
@@ -294,13 +279,13 @@ std::string TPluginWDX::CallContentGetText(const std::string& fileName, int32_t 
     const int32_t type = GetValue(fileName, fieldIndex, offset, 0, buffer.data());
     if (type == ft_fulltext)
     {
-        const std::string_view text = BoundedText(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+        const std::string_view text = WdxBufferText(buffer.data(), buffer.size());
         offset += static_cast<int32_t>(text.size());
         return foundation::AnsiToUtf8(text);
     }
     if (type == ft_fulltextw)
     {
-        const size_t units = BoundedWideLength(buffer.data(), buffer.size());
+        const size_t units = WdxBufferWideLength(buffer.data(), buffer.size());
         offset += static_cast<int32_t>(2 * units);
         return std::get<std::string>(WdxValueToVariant(type, buffer.data(), buffer.size()));
     }

@@ -1,7 +1,12 @@
+#include "TestData.h"
 #include "TestWdx.h"
+#include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
+#include "filesources/FileFunctions.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "filesources/plugins/PluginWdx.h"
+#include "filesources/plugins/WdxHost.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/TestFolder.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +205,50 @@ TEST_F(PluginWdx, AMissingLibraryLeavesTheModuleUnloaded)
     EXPECT_FALSE(m_list.LoadModuleByIndex(index));
     EXPECT_FALSE(m_list.IsLoaded("GONE"));
     EXPECT_EQ(m_list.GetWdxModule(index)->CallContentGetValueV("x", "Int32", "", 0), TVariant());
+}
+
+// What a column set's "[Plugin(NAME).Field{Unit}]" shows once start-up has installed the host: the
+// named module's value for files its detect string accepts, loaded on the first request.
+TEST_F(PluginWdx, ColumnsShowFieldsOfTheInstalledModules)
+{
+    config::ConfigChainHooks hooks;
+    InstallContentPlugins(hooks);
+    TWDXModuleList& modules = ConfiguredContentModules();
+    ASSERT_EQ(ContentModules(), &modules);
+    ASSERT_NE(modules.GetWdxModuleByName("<EXIF>"), nullptr);
+    modules.AddFromFile(m_plugin);
+    std::string fixture = testing_support::TestDataPath("filesources/plugins/camera.jpg");
+    std::replace(fixture.begin(), fixture.end(), '/', '\\');
+    std::filesystem::copy_file(std::filesystem::u8path(fixture), std::filesystem::u8path(m_folder / "camera.jpg"));
+    Write(m_folder / "notes.txt", "notes");
+    Write(m_folder / "other.bin", "other");
+    const IFileSystemFileSourceRef source = TFileSystemFileSource::GetSharedInstance();
+    const auto show = [&](const char* name, const char* format)
+    { return FormatFileFunctions(format, *TFileSystemFileSource::CreateFileFromDisk(m_folder / name), *source); };
+    EXPECT_EQ(show("notes.txt", "[Plugin(TESTWDX).Text{}]|[Plugin(testwdx).Int64{kilobytes}]|[Plugin(<Exif>).Width{}]"),
+              "notes.txt|4|");
+    EXPECT_EQ(show("other.bin", "[Plugin(TESTWDX).Text{}]|[Plugin(Missing).Text{}]"), "|");
+    EXPECT_EQ(show("camera.jpg", "[Plugin(<Exif>).Width{}]x[Plugin(<Exif>).Height{}] [Plugin(<Exif>).Manufacturer{}]"),
+              "4000x3000 Canon Inc.");
+    TContentFieldMenuItem menu;
+    FillContentFieldMenu(menu, {});
+    ASSERT_EQ(menu.Items.size(), 2u);
+    const TContentFieldMenuItem& plugins = menu.Items[1];
+    ASSERT_EQ(plugins.Items.size(), 2u);
+    EXPECT_EQ(plugins.Items[0].Caption, "<Exif>");
+    const TContentFieldMenuItem& wdx = plugins.Items[1];
+    EXPECT_EQ(wdx.Caption, "testwdx");
+    // Full texts are no column; multiple choices have no units to pick.
+    EXPECT_EQ(wdx.Items.size(), static_cast<size_t>(test_wdx::kFieldCount - 2));
+    EXPECT_EQ(wdx.Items[test_wdx::kInt64].Items.size(), 2u);
+    EXPECT_EQ(ContentFieldInsertText(wdx.Items[test_wdx::kInt64].Items[1], &wdx.Items[test_wdx::kInt64], &wdx),
+              "[Plugin(testwdx).Int64{kilobytes}]");
+    EXPECT_TRUE(wdx.Items[test_wdx::kChoice].Items.empty());
+
+    SetContentFieldValueFunction({});
+    SetContentFieldMenuFunction({});
+    SetContentModules(nullptr);
+    modules.Clear();
 }
 
 } // namespace

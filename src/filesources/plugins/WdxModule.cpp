@@ -427,6 +427,8 @@ bool TWDXModule::FileMatchesDetectString(const TFile& file)
 TVariant TWDXModule::CallContentGetValueV(const std::string& fileName, const std::string& fieldName,
                                           const std::string& unitName, int32_t flags)
 {
+    // Another thread may be loading the module, and with it the field list, right now.
+    std::lock_guard guard(m_lock);
     const int32_t fieldIndex = GetFieldIndex(fieldName);
     const TWdxField* field = m_fieldList.Get(fieldIndex);
     if (field == nullptr)
@@ -437,6 +439,7 @@ TVariant TWDXModule::CallContentGetValueV(const std::string& fileName, const std
 std::string TWDXModule::CallContentGetValue(const std::string& fileName, const std::string& fieldName,
                                             const std::string& unitName, int32_t flags)
 {
+    std::lock_guard guard(m_lock);
     const int32_t fieldIndex = GetFieldIndex(fieldName);
     const TWdxField* field = m_fieldList.Get(fieldIndex);
     if (field == nullptr)

@@ -439,7 +439,7 @@ const ConfigKey s_keys[] = {
     Text("Viewer", "SynEditMask", "*", &S::viewerSynEditMask),
     Int("Viewer", "JpegQuality", 80, &S::viewerJpegQuality),
     Int("Editor", "EditWaitTime", 2000, &S::editorEditWaitTime),
-    Int("Editor", "SynEditOptions", 852011, &S::editorSynEditOptions),
+    Int("Editor", "SynEditOptions", 856075, &S::editorSynEditOptions),
     Int("Editor", "SynEditSpecialChars", 5, &S::editorSynEditSpecialChars),
     Int("Editor", "SynEditTabWidth", 8, &S::editorSynEditTabWidth),
     Int("Editor", "SynEditRightEdge", 80, &S::editorSynEditRightEdge),

@@ -355,7 +355,7 @@ struct TMainSettings
     std::string viewerSynEditMask;
     int32_t viewerJpegQuality = 80;
     int32_t editorEditWaitTime = 2000;
-    int32_t editorSynEditOptions = 852011;
+    int32_t editorSynEditOptions = 856075;
     int32_t editorSynEditSpecialChars = 5;
     int32_t editorSynEditTabWidth = 8;
     int32_t editorSynEditRightEdge = 80;

@@ -5,6 +5,7 @@
 #include "foundation/Environment.h"
 #include "foundation/PathUtils.h"
 #include "foundation/SystemText.h"
+#include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -178,28 +179,10 @@ std::string SystemSpecialFolder(int csidl)
     return foundation::detail::Utf8FromWide(buffer);
 }
 
-bool SystemKnownFolder(const GUID& id, std::string& path)
-{
-    wchar_t* folder = nullptr;
-    const HRESULT result = ::SHGetKnownFolderPath(id, 0, nullptr, &folder);
-    if (SUCCEEDED(result) && folder != nullptr)
-        path = foundation::detail::Utf8FromWide(folder);
-    ::CoTaskMemFree(folder);
-    return SUCCEEDED(result);
-}
-
 int SystemWindowsMajorVersion()
 {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    using RtlGetVersionFunc = LONG(WINAPI*)(OSVERSIONINFOW*);
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const auto rtlGetVersion =
-        ntdll ? reinterpret_cast<RtlGetVersionFunc>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
-              : nullptr;
-    if (rtlGetVersion != nullptr && rtlGetVersion(&info) == 0)
-        return static_cast<int>(info.dwMajorVersion);
-    return 10;
+    const uint32_t major = foundation::WindowsVersion().major;
+    return major != 0 ? static_cast<int>(major) : 10;
 }
 
 std::string SystemUserName()
@@ -318,6 +301,11 @@ void SetSpecialDirServices(SpecialDirServices services)
     Services() = std::move(services);
 }
 
+const SpecialDirServices& CurrentSpecialDirServices()
+{
+    return Services();
+}
+
 TSpecialDirList::~TSpecialDirList()
 {
     foundation::UnregisterPathVariableList(this);
@@ -327,7 +315,7 @@ void TSpecialDirList::PopulateSpecialDir()
 {
     const SpecialDirServices& services = Services();
     const auto specialFolder = services.specialFolder ? services.specialFolder : &SystemSpecialFolder;
-    const auto knownFolder = services.knownFolder ? services.knownFolder : &SystemKnownFolder;
+    const auto knownFolder = services.knownFolder;
     const int major = (services.windowsMajorVersion ? services.windowsMajorVersion : &SystemWindowsMajorVersion)();
 
     std::vector<TSpecialDir> entries;
@@ -346,7 +334,7 @@ void TSpecialDirList::PopulateSpecialDir()
     const auto addKnown = [&](int group, const KnownFolder& folder)
     {
         std::string path;
-        if (knownFolder(*folder.id, path) && !path.empty())
+        if (knownFolder != nullptr && knownFolder(*folder.id, path) && !path.empty())
             entries.push_back({group, folder.name, std::move(path)});
     };
     for (const CsidlFolder& folder : kGroup2Csidl)

@@ -88,14 +88,16 @@ struct SpecialDirServices
     std::function<void(TMenuItemModel& parent, int tagBase, const MenuClickHandler& onClick)> populateHotlistMenu;
     std::function<std::string(size_t index)> hotlistEntryPath;
 
-    std::string (*specialFolder)(int csidl) = nullptr;                // empty when the folder has no path
-    bool (*knownFolder)(const GUID& id, std::string& path) = nullptr; // SHGetKnownFolderPath, no flags
+    std::string (*specialFolder)(int csidl) = nullptr; // empty when the folder has no path
+    // SHGetKnownFolderPath, no flags; unset, no known folder is listed (start-up gives the shell's).
+    bool (*knownFolder)(const GUID& id, std::string& path) = nullptr;
     int (*windowsMajorVersion)() = nullptr;
     std::string (*userName)() = nullptr;                 // "Unknown" when the system cannot say
     std::vector<std::string> (*environment)() = nullptr; // "NAME=VALUE" in the environment's order
 };
 
 void SetSpecialDirServices(SpecialDirServices services);
+const SpecialDirServices& CurrentSpecialDirServices();
 
 class TSpecialDirList : public foundation::PathVariableList
 {

@@ -4,6 +4,7 @@
 #include "controls/OSFormsRules.h"
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/FileSystemExecuteOperation.h"
+#include "filesources/shell/ShellUtil.h"
 #include "foundation/DebugLog.h"
 #include "foundation/DriveRecord.h"
 #include "foundation/Drives.h"
@@ -376,7 +377,10 @@ bool ShowOpenIconDialog(std::string& fileName, const TOpenIconDialogs& dialogs)
         chosen = dialogs.openPicture(fileName);
     if (dialogs.isPortableExecutable(fileName))
     {
-        if (dialogs.shellIconPicker(fileName, iconIndex))
+        const bool picked = dialogs.shellIconPicker
+                                ? dialogs.shellIconPicker(fileName, iconIndex)
+                                : filesources::shell::PickIconFromFile(::GetActiveWindow(), fileName, iconIndex);
+        if (picked)
             fileName = JoinIconFileName(fileName, iconIndex);
     }
     else if (reference)

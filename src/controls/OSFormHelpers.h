@@ -66,7 +66,8 @@ void DisconnectNetworkDrive(const framework::Form& owner);
 void CreateShortcutForFiles(bool bothPanelsLocal, const filesources::TFiles& files, const std::string& targetFolder);
 
 // The icon chooser: a "path,number" reference or a picture file; true when something was chosen.
-// The dialogs are hooks so that the rules can be tested.
+// The dialogs are hooks so that the rules can be tested; an unset icon picker is the shell's, owned by
+// the active window.
 struct TOpenIconDialogs
 {
     std::function<bool(std::string& fileName)> openPicture;

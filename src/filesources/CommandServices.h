@@ -1,5 +1,5 @@
 // What the operation kinds take from the commands: preparing two files as local copies for a tool
-// (the comparer) and opening a file in the viewer. The commands plug in here; without them nothing
+// (the comparer) and opening a file in the viewer or the editor. The commands plug in here; without them nothing
 // opens.
 #pragma once
 
@@ -26,6 +26,8 @@ struct TCommandServices
     TToolDataCallback showDifferByGlobList;
     // Opens the file in the configured viewer.
     std::function<void(const std::string& fileName)> showViewerByGlob;
+    // Opens the file in the configured external editor, or the program's own when none is set.
+    std::function<void(const std::string& fileName)> showEditorByGlob;
 };
 
 // Main thread.

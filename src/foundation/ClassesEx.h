@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/framework/Text.h"
+#include "platform/framework/editor/SynEditOptions.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
@@ -115,19 +116,11 @@ std::string RescaleSessionSize(std::string_view key, std::string_view value, int
 
 // --- Editor keys ------------------------------------------------------------------------------------
 
-// One key stroke of an editor's key map: the editor's command number, the virtual key and the
-// modifiers (framework::Shift bits).
-struct TEditorKeyStroke
-{
-    int command = 0;
-    uint16_t key = 0;
-    unsigned shift = 0;
-    bool operator==(const TEditorKeyStroke&) const = default;
-};
-using TEditorKeyStrokes = std::vector<TEditorKeyStroke>;
-
-inline constexpr int ecSelectAll = 199;
-inline constexpr int ecCopy = 201;
+// One key stroke of an editor's key map, as the editor control takes it.
+using TEditorKeyStroke = framework::TSynEditKeyStroke;
+using TEditorKeyStrokes = framework::TSynEditKeyStrokes;
+using framework::ecCopy;
+using framework::ecSelectAll;
 
 // Ctrl+C copies and Ctrl+A selects all, also in editors that are read-only or have other keys removed.
 void AddCopySelectAllKeys(TEditorKeyStrokes& keyStrokes);

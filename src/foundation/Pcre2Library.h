@@ -30,6 +30,7 @@ constexpr uint32_t kSubstituteGlobal = 0x00000100u;
 constexpr uint32_t kSubstituteUnsetEmpty = 0x00000400u;
 constexpr uint32_t kSubstituteUnknownUnset = 0x00000800u;
 constexpr uint32_t kSubstituteOverflowLength = 0x00001000u;
+constexpr uint32_t kSubstituteLiteral = 0x00008000u;
 constexpr int kErrorNoMatch = -1;
 constexpr int kErrorPartial = -2;
 constexpr int kErrorNoMemory = -48;

@@ -184,22 +184,31 @@ bool Pcre2Pattern<CodeUnit>::Substitute(const CodeUnit* subject, size_t length, 
     result.clear();
     if (length == 0)
         return true;
+    return SubstituteWith(subject, length, replacement,
+                          pcre2::kSubstituteGlobal | pcre2::kSubstituteUnsetEmpty | pcre2::kSubstituteUnknownUnset,
+                          result);
+}
+
+template <typename CodeUnit>
+bool Pcre2Pattern<CodeUnit>::SubstituteWith(const CodeUnit* subject, size_t length, Text replacement, uint32_t options,
+                                            std::basic_string<CodeUnit>& result)
+{
+    result.clear();
     if (m_code == nullptr)
         return false;
-    constexpr uint32_t kOptions = pcre2::kSubstituteGlobal | pcre2::kSubstituteUnsetEmpty |
-                                  pcre2::kSubstituteUnknownUnset | pcre2::kSubstituteOverflowLength;
+    const uint32_t flags = options | pcre2::kSubstituteOverflowLength;
     // The match data serves the substitution too, so the last match's groups are gone.
     m_matchCount = 0;
     m_ovector = nullptr;
     size_t outputLength = std::max<size_t>(2 * length + 1, 2048);
     result.resize(outputLength);
-    int status = m_api->substitute(m_code, subject, length, 0, kOptions, m_matchData, m_matchContext,
+    int status = m_api->substitute(m_code, NonNull(subject), length, 0, flags, m_matchData, m_matchContext,
                                    NonNull(replacement.data()), replacement.size(), result.data(), &outputLength);
     if (status == pcre2::kErrorNoMemory)
     {
         // The first call reported the size it needs, the terminating zero included.
         result.resize(outputLength);
-        status = m_api->substitute(m_code, subject, length, 0, kOptions, m_matchData, m_matchContext,
+        status = m_api->substitute(m_code, NonNull(subject), length, 0, flags, m_matchData, m_matchContext,
                                    NonNull(replacement.data()), replacement.size(), result.data(), &outputLength);
     }
     if (status < 0)

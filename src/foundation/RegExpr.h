@@ -39,6 +39,9 @@ public:
     bool Match(const CodeUnit* subject, size_t length, size_t offset);
     // Whole-subject substitution with group references; false on any failure.
     bool Substitute(const CodeUnit* subject, size_t length, Text replacement, std::basic_string<CodeUnit>& result);
+    // The same with the library's substitution options (pcre2::kSubstitute*), an empty subject too.
+    bool SubstituteWith(const CodeUnit* subject, size_t length, Text replacement, uint32_t options,
+                        std::basic_string<CodeUnit>& result);
     // 0-based offset and length of a group of the last match; false when it has none.
     bool Group(int index, size_t& offset, size_t& length) const;
 

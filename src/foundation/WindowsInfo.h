@@ -74,6 +74,14 @@ int RestoreShowCommand(int placementShowCommand);
 // --- System services --------------------------------------------------------------------------------
 
 TElevationState QueryElevationState();
+// The system's own version (RtlGetVersion, which no compatibility shim changes), read once.
+struct TWindowsVersion
+{
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    uint32_t build = 0;
+};
+TWindowsVersion WindowsVersion();
 bool IsRemoteSession();
 bool IsWow64();
 // Under WOW64 they switch the calling thread's file-system redirection; otherwise true at once. Pairs

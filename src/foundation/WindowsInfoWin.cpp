@@ -100,6 +100,24 @@ std::atomic<int> s_wow64{0}; // 0 not yet known, 1 yes, 2 no
 
 } // namespace
 
+TWindowsVersion WindowsVersion()
+{
+    static const TWindowsVersion s_version = []
+    {
+        RTL_OSVERSIONINFOW info{};
+        info.dwOSVersionInfoSize = sizeof(info);
+        using RtlGetVersionFunction = LONG(WINAPI*)(RTL_OSVERSIONINFOW*);
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        const auto query = ntdll ? reinterpret_cast<RtlGetVersionFunction>(
+                                       reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")))
+                                 : nullptr;
+        if (query == nullptr || query(&info) != 0)
+            return TWindowsVersion{};
+        return TWindowsVersion{info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber};
+    }();
+    return s_version;
+}
+
 TElevationState QueryElevationState()
 {
     ElevationInputs inputs;

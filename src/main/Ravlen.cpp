@@ -31,6 +31,7 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
@@ -63,6 +64,7 @@
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/search/SearchTemplate.h"
 
@@ -134,6 +136,10 @@ void InstallServices()
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
     filesources::InstallFileSourceUtilServices();
+    // The special directories list the known folders through the shell's helper.
+    config::SpecialDirServices specialDirs = config::CurrentSpecialDirServices();
+    specialDirs.knownFolder = &filesources::shell::GetKnownFolderPath;
+    config::SetSpecialDirServices(std::move(specialDirs));
     // The file operations' lines ("Done: Copy file ...") reach the log window and the log file.
     filesources::SetOperationLogSink(
         [](rtl::TThread* thread, const std::string& text, filesources::TLogMessageType type, bool force, bool toFile)
@@ -219,6 +225,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     framework::Application& application = framework::Application::Instance();
     application.SetTitle("Ravlen");
     application.Initialize();
+    // The editor control's window class, before any window that may hold one.
+    framework::TSynEdit::RegisterWindowClass();
     // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
     foundation::InitKeyboard();
     InstallServices();

@@ -2,10 +2,13 @@
 
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
+#include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "filesources/CommandServices.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -17,12 +20,10 @@
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "tools/multirename/SelectPathRange.h"
 #include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
-
-#include <shlobj.h>
-#include <shlwapi.h>
 
 #include <string>
 
@@ -68,39 +69,6 @@ bool ProgramIsActive()
            process == ::GetCurrentProcessId();
 }
 
-// The shell's info tip of a file (what Explorer shows on hovering it); empty when it has none.
-std::string ShellInfoTip(const std::string& folder, const std::string& name)
-{
-    std::wstring path = framework::Widen(folder);
-    if (!path.empty() && path.back() != L'\\')
-        path += L'\\';
-    path += framework::Widen(name);
-    PIDLIST_ABSOLUTE item = nullptr;
-    if (FAILED(::SHParseDisplayName(path.c_str(), nullptr, &item, 0, nullptr)))
-        return {};
-    std::string tip;
-    IShellFolder* parent = nullptr;
-    PCUITEMID_CHILD child = nullptr;
-    if (SUCCEEDED(::SHBindToParent(item, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)))
-    {
-        IQueryInfo* info = nullptr;
-        if (SUCCEEDED(
-                parent->GetUIObjectOf(nullptr, 1, &child, IID_IQueryInfo, nullptr, reinterpret_cast<void**>(&info))))
-        {
-            wchar_t* text = nullptr;
-            if (SUCCEEDED(info->GetInfoTip(0, &text)) && text != nullptr)
-            {
-                tip = framework::Narrow(text);
-                ::CoTaskMemFree(text);
-            }
-            info->Release();
-        }
-        parent->Release();
-    }
-    ::CoTaskMemFree(item);
-    return tip;
-}
-
 } // namespace
 
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts)
@@ -129,13 +97,16 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     fileviews::SetFileViewServices(std::move(services));
 
     fileviews::SetApplicationActiveQuery(&ProgramIsActive);
-    fileviews::SetShellInfoTipFunction(&ShellInfoTip);
+    fileviews::SetShellInfoTipFunction(&filesources::shell::GetShellInfoTip);
 
     fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
     quickView.findViewAction =
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
     fileviews::SetQuickViewServices(std::move(quickView));
+
+    // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
+    multirename::SetPathRangeSettings(&settings);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -169,6 +140,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
+        {"SetSpecialDirServices.knownFolder",
+         [] { return config::CurrentSpecialDirServices().knownFolder != nullptr; },
+         {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
@@ -180,6 +154,10 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFileClipboardHooks.activePanelFolder",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
          {}},
+        {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
+        {"TCommandServices.showEditorByGlob",
+         [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
+         "the editor opens with the launchers of the viewer, editor and differ"},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

@@ -2,6 +2,7 @@
 #include "config/ConfigKeys.h"
 #include "config/FavoriteTabs.h"
 #include "config/MainConfig.h"
+#include "platform/framework/editor/SynEditOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ const DocumentedDefault kDocumentedDefaults[] = {
     {"Viewer/SynEditMask", false, "*"},
     {"Viewer/JpegQuality", false, "80"},
     {"Editor/EditWaitTime", false, "2000"},
-    {"Editor/SynEditOptions", false, "852011"},
+    {"Editor/SynEditOptions", false, "856075"},
     {"Editor/SynEditSpecialChars", false, "5"},
     {"Editor/SynEditTabWidth", false, "8"},
     {"Editor/SynEditRightEdge", false, "80"},
@@ -505,6 +506,34 @@ namespace
 {
 
 // Files of older versions load to the settings their keys meant then.
+// The editor's default options are the seven named ones (hexadecimal D100B) and no other bit; a value
+// stored in a file stays as it was stored.
+TEST(ConfigKeys, TheEditorOptionsDefaultIsItsNamedOptions)
+{
+    TMainSettings settings;
+    SetDefaultOptions(settings);
+    using namespace framework;
+    const TSynEditorOptions named = TSynEditorOptions()
+                                        .With(eoAutoIndent)
+                                        .With(eoBracketHighlight)
+                                        .With(eoGroupUndo)
+                                        .With(eoScrollPastEol)
+                                        .With(eoSmartTabs)
+                                        .With(eoTabsToSpaces)
+                                        .With(eoTrimTrailingSpaces);
+    EXPECT_EQ(static_cast<std::uint32_t>(settings.editorSynEditOptions), named.Bits());
+    EXPECT_EQ(named.Bits(), 0xD100Bu);
+
+    foundation::TXmlConfig config;
+    SaveMainConfig(config, settings, {});
+    config.WriteInteger(config.GetRootNode(), "Editor/SynEditOptions", 852011);
+    TMemoryConfigFiles files;
+    TMainSettings loaded;
+    SetDefaultOptions(loaded);
+    LoadMainConfig(config, loaded, {&files, "C:\\cfg\\", "1.0", nullptr, nullptr, nullptr});
+    EXPECT_EQ(loaded.editorSynEditOptions, 852011);
+}
+
 TEST(ConfigKeys, OlderFilesLoadToTheirSettings)
 {
     struct Fixture

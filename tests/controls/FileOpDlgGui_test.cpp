@@ -4,6 +4,7 @@
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/OperationServices.h"
 #include "filesources/OperationsManager.h"
+#include "filesources/shell/ShellFileOperationProgress.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Sound.h"
 #include "platform/framework/StdControls.h"
@@ -251,6 +252,32 @@ TEST_F(ProgressWindowGui, RowsBarsAndCaptionFollowTheStatistics)
     EXPECT_FALSE(deleteWindow->pbCurrent->Visible());
     EXPECT_TRUE(deleteWindow->pbTotal->Visible());
     EXPECT_LT(deleteWindow->ClientHeight(), window->ClientHeight());
+}
+
+// The shell reports work units, not bytes: the bar follows them without byte figures and the speed
+// is "?".
+TEST_F(ProgressWindowGui, ShellWorkUnitsShowABarWithoutFiguresAndAnUnknownSpeed)
+{
+    TFakeCopy* copy = nullptr;
+    const TOperationHandle a = Add(FreeOperationsQueueId, &copy);
+    TfrmFileOp* window = TfrmFileOp::FindFor(a);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForState(a, fsosRunning));
+    TFileSourceCopyOperationStatistics working;
+    filesources::shell::TFileOperationProgress progress(
+        &working, [copy](TFileSourceCopyOperationStatistics& record) { copy->UpdateStatistics(record); },
+        [] { return true; });
+    progress.PreCopyItem("C:\\source\\big.iso", "D:\\target", "");
+    const DWORD started = ::GetTickCount();
+    PumpUntil([started] { return ::GetTickCount() - started > 50; });
+    ASSERT_EQ(progress.UpdateProgress(200, 50), 0);
+    window->UpdateTimerEvent();
+    EXPECT_EQ(window->lblFileNameTo->Hint(), "D:\\target\\big.iso");
+    EXPECT_FALSE(window->pbTotal->Marquee());
+    EXPECT_EQ(window->pbTotal->Position(), ProgressPosition(window->pbTotal->Max(), 50, 200));
+    EXPECT_EQ(window->pbTotal->BarText(), "25%"); // the share alone, no byte figures
+    EXPECT_EQ(window->lblEstimated->Caption().rfind("Speed ?/s", 0), 0u) << window->lblEstimated->Caption();
+    EXPECT_EQ(window->Caption(), "25% Copying");
 }
 
 // Copying only empty files moves no byte: the caption's percentage, the total bar and the time left

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "config/Language.h"
+#include "controls/DialogScript.h"
 #include "controls/FileOpDlg.h"
 #include "controls/LUXProgressBar.h"
 #include "controls/ShowMsg.h"
@@ -95,6 +96,28 @@ inline std::string UnmarkedTexts(Form& form)
     for (const std::string& line : unmarked)
         joined += line + "\n";
     return joined;
+}
+
+// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
+// it with its Cancel button.
+template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
+{
+    std::string unmarked = "not shown";
+    controls::testing_support::DialogScript script;
+    script.Then(
+        [&]
+        {
+            TForm* dialog = controls::testing_support::OpenForm<TForm>();
+            if (dialog == nullptr)
+                return false;
+            unmarked = UnmarkedTexts(*dialog);
+            controls::testing_support::PostClick(*dialog->btnCancel);
+            return true;
+        });
+    script.Start();
+    show();
+    EXPECT_TRUE(script.Finished());
+    return unmarked;
 }
 
 class MarkedTranslationFixture : public framework::testing_support::GuiTestFixture

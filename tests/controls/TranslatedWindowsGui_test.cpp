@@ -162,28 +162,6 @@ TEST_F(TranslatedWindowsGui, TheMakeDirectoryDialog)
     EXPECT_EQ(unmarked, "");
 }
 
-// Opens a modal dialog of the class with `show`, collects its unmarked texts once it is up and closes
-// it with its Cancel button.
-template <typename TForm> std::string UnmarkedTextsOfDialog(const std::function<void()>& show)
-{
-    std::string unmarked = "not shown";
-    DialogScript script;
-    script.Then(
-        [&]
-        {
-            TForm* dialog = OpenForm<TForm>();
-            if (dialog == nullptr)
-                return false;
-            unmarked = UnmarkedTexts(*dialog);
-            PostClick(*dialog->btnCancel);
-            return true;
-        });
-    script.Start();
-    show();
-    EXPECT_TRUE(script.Finished());
-    return unmarked;
-}
-
 // The question before a deletion, with its queue buttons; the program's name in its caption is no
 // text to translate.
 TEST_F(TranslatedWindowsGui, TheDeleteQuestion)

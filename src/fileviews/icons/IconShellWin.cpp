@@ -1,4 +1,6 @@
+#include "filesources/shell/ShellUtil.h"
 #include "fileviews/icons/IconShell.h"
+#include "foundation/PathUtils.h"
 #include "platform/rtl/Utf8.h"
 
 #include <shellapi.h>
@@ -8,9 +10,6 @@ namespace fileviews::icons
 {
 namespace
 {
-
-// The image-list interface's identifier; MinGW's import libraries lack it.
-constexpr GUID kImageListInterface = {0x46EB5926, 0x582E, 0x4017, {0x9F, 0xDF, 0xE8, 0x99, 0x8D, 0xAA, 0x09, 0x50}};
 
 class SystemShell final : public IIconShell
 {
@@ -27,19 +26,12 @@ public:
     int StockIconIndex(uint32_t stockId) override
     {
         SHSTOCKICONINFO info{};
-        info.cbSize = sizeof(info);
-        if (FAILED(SHGetStockIconInfo(static_cast<SHSTOCKICONID>(stockId), SHGSI_SYSICONINDEX, &info)))
+        if (!filesources::shell::GetStockIconInfo(static_cast<SHSTOCKICONID>(stockId), SHGSI_SYSICONINDEX, info))
             return -1;
         return info.iSysImageIndex;
     }
 
-    HIMAGELIST SystemImageList(int which) override
-    {
-        IUnknown* list = nullptr;
-        if (FAILED(SHGetImageList(which, kImageListInterface, reinterpret_cast<void**>(&list))))
-            return nullptr;
-        return reinterpret_cast<HIMAGELIST>(list);
-    }
+    HIMAGELIST SystemImageList(int which) override { return filesources::shell::GetSystemImageList(which); }
 
     HICON FileIcon(const std::string& path, bool small) override
     {
@@ -53,9 +45,8 @@ public:
     HICON StockIcon(uint32_t stockId, bool small) override
     {
         SHSTOCKICONINFO info{};
-        info.cbSize = sizeof(info);
-        if (FAILED(SHGetStockIconInfo(static_cast<SHSTOCKICONID>(stockId), SHGSI_ICON | (small ? SHGSI_SMALLICON : 0),
-                                      &info)))
+        if (!filesources::shell::GetStockIconInfo(static_cast<SHSTOCKICONID>(stockId),
+                                                  SHGSI_ICON | (small ? SHGSI_SMALLICON : 0), info))
             return nullptr;
         return info.hIcon;
     }
@@ -76,26 +67,8 @@ public:
 
     int OverlayIconIndex(const std::string& path) override
     {
-        PIDLIST_ABSOLUTE item = nullptr;
-        if (FAILED(SHParseDisplayName(rtl::Utf8ToWide(path).c_str(), nullptr, &item, 0, nullptr)))
-            return -1;
-        int index = -1;
-        IShellFolder* parent = nullptr;
-        PCUITEMID_CHILD child = nullptr;
-        if (SUCCEEDED(SHBindToParent(item, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)))
-        {
-            IShellIconOverlay* overlay = nullptr;
-            if (SUCCEEDED(parent->QueryInterface(IID_IShellIconOverlay, reinterpret_cast<void**>(&overlay))))
-            {
-                int found = 0;
-                if (overlay->GetOverlayIconIndex(child, &found) == S_OK && found > 0)
-                    index = found;
-                overlay->Release();
-            }
-            parent->Release();
-        }
-        CoTaskMemFree(item);
-        return index;
+        return filesources::shell::GetShellOverlayIconIndex(foundation::ExtractDirPart(path),
+                                                            foundation::ExtractNamePart(path));
     }
 
     HICON ItemIcon(const std::string& parsingName, bool small) override

@@ -975,6 +975,7 @@ bool Control::IsEnabled() const noexcept
 void Control::SetColor(Color color)
 {
     m_color = color;
+    ColorChanged();
     Invalidate();
     for (Control* child : Controls())
         child->Invalidate();

@@ -303,6 +303,8 @@ protected:
     virtual void OnMouseLeave();
     virtual void TextChanged();
     virtual void FontChanged();
+    // The own colour changed (a control that paints through another kit passes it on).
+    virtual void ColorChanged() {}
     virtual void EnabledChanged();
     virtual void OnEnter();
     virtual void OnExit();

@@ -51,6 +51,23 @@ public:
             m_stream.ReadBuffer(target + buffered, count - buffered);
     }
 
+    // The bytes the buffer and the stream still hold, as far as the stream can tell.
+    uint64_t Available()
+    {
+        uint64_t rest = m_filled - m_position;
+        try
+        {
+            const int64_t size = m_stream.GetSize();
+            const int64_t position = m_stream.GetPosition();
+            if (size > position)
+                rest += static_cast<uint64_t>(size - position);
+        }
+        catch (const rtl::Exception&)
+        {
+        }
+        return rest;
+    }
+
     uint8_t NonBlank()
     {
         for (;;)
@@ -158,6 +175,36 @@ TPnmImage ReadPnmImage(rtl::TStream& stream)
         return Scale(high << 8 | input.Byte(), maximum, false);
     };
     const auto gray = [&](uint16_t value) { image.rgb.insert(image.rgb.end(), 3, value); };
+
+    // Binary samples of one byte: through a table, read in large blocks.
+    if (binaryBytes)
+    {
+        uint16_t table[256];
+        for (uint32_t value = 0; value < 256; ++value)
+            table[value] = Scale(value, maximum, true);
+        const size_t samplesPerPixel = type == 6 ? 3 : 1;
+        uint64_t remaining = uint64_t(width) * height * samplesPerPixel;
+        // All at once only when the data is there to fill it.
+        if (input.Available() >= remaining)
+            image.rgb.reserve(size_t(width) * height * 3);
+        std::vector<uint8_t> block(size_t(1) << 16);
+        while (remaining > 0)
+        {
+            const size_t count = static_cast<size_t>(std::min<uint64_t>(remaining, block.size()));
+            input.Block(block.data(), count);
+            const size_t at = image.rgb.size();
+            image.rgb.resize(at + count * (4 - samplesPerPixel));
+            uint16_t* out = image.rgb.data() + at;
+            if (samplesPerPixel == 3)
+                for (size_t i = 0; i < count; ++i)
+                    out[i] = table[block[i]];
+            else
+                for (size_t i = 0; i < count; ++i)
+                    out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = table[block[i]];
+            remaining -= count;
+        }
+        return image;
+    }
 
     for (uint32_t y = 0; y < height; ++y)
     {

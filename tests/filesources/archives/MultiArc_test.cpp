@@ -1,3 +1,4 @@
+#include "UniqueTempName.h"
 #include "filesources/archives/MultiArc.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/StringList.h"
@@ -46,10 +47,7 @@ class TempFolder
 public:
     TempFolder()
     {
-        static int s_count = 0;
-        m_path =
-            std::filesystem::temp_directory_path() /
-            ("ravlen-multiarc-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(++s_count));
+        m_path = std::filesystem::temp_directory_path() / testing_support::UniqueTempName("ravlen-multiarc-");
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder()

@@ -1,3 +1,4 @@
+#include "UniqueTempName.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/archives/MultiArchiveUtil.h"
@@ -170,8 +171,7 @@ class ListFiles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("ravlen-list-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_folder = std::filesystem::temp_directory_path() / testing_support::UniqueTempName("ravlen-list-");
         std::filesystem::create_directories(m_folder);
         m_files.Add(MakeFile("sub", kDirectory));
         m_files.Add(MakeFile("caf\xC3\xA9 1.txt", 0x20));

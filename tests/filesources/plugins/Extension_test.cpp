@@ -1,3 +1,4 @@
+#include "UniqueTempName.h"
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
 #include "filesources/plugins/Extension.h"
@@ -151,8 +152,7 @@ class PluginFolder
 public:
     PluginFolder()
     {
-        m_path = std::filesystem::temp_directory_path() /
-                 ("ravlen-extension-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_path = std::filesystem::temp_directory_path() / testing_support::UniqueTempName("ravlen-extension-");
         std::filesystem::create_directories(m_path / "language");
     }
     ~PluginFolder()

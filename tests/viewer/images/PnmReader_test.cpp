@@ -70,7 +70,8 @@ TEST(PnmReader, HeadersThatAreRefused)
         {"P5\n9999999 9999999\n255\n", "Invalid PNM header data"},
         {"P5\n16385 16384\n255\n", "Invalid PNM header data"},
         {"P2\n2 x\n255\n", "conversion"},
-        {"P5\n4 4\n255\n\x01\x02", "read: Failed to read from stream"},
+        // Binary rows come in blocks: a short stream is the stream's own read error.
+        {"P5\n4 4\n255\n\x01\x02", "read: Stream read error"},
         {"P3\n1 1\n255\n1 2", "read: Failed to read from stream"},
     };
     for (const Case& testCase : cases)

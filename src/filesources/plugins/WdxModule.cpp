@@ -424,27 +424,38 @@ bool TWDXModule::FileMatchesDetectString(const TFile& file)
     return m_parser.TestFile(file);
 }
 
+bool TWDXModule::FindFieldAndUnit(std::string_view fieldName, std::string_view unitName, int32_t& fieldIndex,
+                                  int32_t& unitIndex) const
+{
+    fieldIndex = GetFieldIndex(fieldName);
+    const TWdxField* field = m_fieldList.Get(fieldIndex);
+    if (field == nullptr)
+        return false;
+    unitIndex = field->GetUnitIndex(unitName);
+    return true;
+}
+
 TVariant TWDXModule::CallContentGetValueV(const std::string& fileName, const std::string& fieldName,
                                           const std::string& unitName, int32_t flags)
 {
     // Another thread may be loading the module, and with it the field list, right now.
     std::lock_guard guard(m_lock);
-    const int32_t fieldIndex = GetFieldIndex(fieldName);
-    const TWdxField* field = m_fieldList.Get(fieldIndex);
-    if (field == nullptr)
+    int32_t fieldIndex = 0;
+    int32_t unitIndex = 0;
+    if (!FindFieldAndUnit(fieldName, unitName, fieldIndex, unitIndex))
         return {};
-    return CallContentGetValueVByIndex(fileName, fieldIndex, field->GetUnitIndex(unitName), flags);
+    return CallContentGetValueVByIndex(fileName, fieldIndex, unitIndex, flags);
 }
 
 std::string TWDXModule::CallContentGetValue(const std::string& fileName, const std::string& fieldName,
                                             const std::string& unitName, int32_t flags)
 {
     std::lock_guard guard(m_lock);
-    const int32_t fieldIndex = GetFieldIndex(fieldName);
-    const TWdxField* field = m_fieldList.Get(fieldIndex);
-    if (field == nullptr)
+    int32_t fieldIndex = 0;
+    int32_t unitIndex = 0;
+    if (!FindFieldAndUnit(fieldName, unitName, fieldIndex, unitIndex))
         return {};
-    return CallContentGetValueByIndex(fileName, fieldIndex, field->GetUnitIndex(unitName), flags);
+    return CallContentGetValueByIndex(fileName, fieldIndex, unitIndex, flags);
 }
 
 void TWDXModule::AddField(std::string name, std::string units, int32_t fieldType)

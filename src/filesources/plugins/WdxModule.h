@@ -158,6 +158,10 @@ protected:
     TWdxFieldList m_fieldList;
 
 private:
+    // The field's index and the unit's, under the lock; false when there is no such field.
+    bool FindFieldAndUnit(std::string_view fieldName, std::string_view unitName, int32_t& fieldIndex,
+                          int32_t& unitIndex) const;
+
     TParserControl m_parser;
 };
 

@@ -32,6 +32,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/WdxHost.h"
 #include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
@@ -294,6 +295,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     search::InstallSearchTemplates(hooks);
     // The packer plug-ins' list, below "Plugins".
     filesources::InstallPackerPlugins(hooks);
+    // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
+    filesources::InstallContentPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

@@ -11,6 +11,7 @@
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/WdxModule.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -169,8 +170,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
-        {"SetContentModules", [] { return search::ContentModules() != nullptr; },
-         "the content plug-ins come with their host"},
+        {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },

@@ -246,6 +246,15 @@ void TParserControl::ConvertToPostfix()
     }
     m_tokens.clear();
     m_stack.clear();
+    m_extensionResults.clear();
+    m_byExtensionAlone = std::none_of(m_postfix.begin(), m_postfix.end(),
+                                      [](const Token& token)
+                                      {
+                                          const std::string& keyword = token.keyword;
+                                          return token.kind == TokenKind::Operand &&
+                                                 (token.isForce || keyword == "SIZE" || keyword == "FIND" ||
+                                                  keyword == "FINDI" || (!keyword.empty() && keyword[0] == '['));
+                                      });
 }
 
 void TParserControl::Analyse(Token& token)
@@ -270,6 +279,21 @@ bool TParserControl::TestFile(const TFile& file)
 {
     if (m_detectStr.empty())
         return true;
+    if (!m_byExtensionAlone)
+        return Evaluate(file);
+    // Columns ask for every file of a folder, whose extensions repeat.
+    const std::string extension = file.GetExtension();
+    if (const auto known = m_extensionResults.find(extension); known != m_extensionResults.end())
+        return known->second;
+    const bool result = Evaluate(file);
+    if (m_extensionResults.size() >= kMaxExtensionResults)
+        m_extensionResults.clear();
+    m_extensionResults.emplace(extension, result);
+    return result;
+}
+
+bool TParserControl::Evaluate(const TFile& file)
+{
     m_headRead = false;
     m_extensionReady = false;
     m_values.clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace foundation
@@ -96,6 +97,7 @@ private:
     };
 
     static void Analyse(Token& token);
+    bool Evaluate(const TFile& file);
     void Tokenize();
     void ConvertToPostfix();
     bool EvaluateTerm(const Value& x, const Value& y, int32_t code, const TFile& file);
@@ -116,6 +118,11 @@ private:
     std::string m_quotedExtension;
     bool m_extensionReady = false;
     THeadReader m_headReader;
+    // Of an expression whose terms look at the extension alone (no FORCE, SIZE, FIND or bytes): the
+    // results by extension as the file gives it.
+    static constexpr size_t kMaxExtensionResults = 256;
+    bool m_byExtensionAlone = false;
+    std::unordered_map<std::string, bool> m_extensionResults;
 };
 
 // The default head reader of the build: the file opened read-only, others allowed to read and write.

@@ -431,36 +431,28 @@ bool CheckContentPlugins(const TSearchTemplateRec& record, const filesources::TF
     return CheckContentPlugins(record, file, ContentModules());
 }
 
-bool SearchFullTextField(TWDXModule& module, const TPluginSearchRec& condition, const std::string& fileName)
+bool SearchFullTextField(TWDXModule& module, const TPluginSearchRec& condition, const std::string& fileName,
+                         const std::atomic<bool>* stop)
 {
     const bool ignoreCase = condition.Compare == poContains || condition.Compare == poNotContains;
     const bool wantHit = condition.Compare == poContains || condition.Compare == poContainsCase;
     std::string needle = filesources::VariantToText(condition.Value);
     if (ignoreCase)
         needle = rtl::Utf8LowerCase(needle);
-    const int32_t fieldIndex = module.GetFieldIndex(condition.Field);
-    int32_t offset = 0;
+    bool found = false;
     std::string window;
-    for (;;)
+    const auto onPiece = [&](const std::string& piece)
     {
-        const int32_t before = offset;
-        const std::string piece = module.CallContentGetText(fileName, fieldIndex, offset);
-        if (piece.empty())
-            return !wantHit;
         window += piece;
         foundation::MarkInvalidUtf8Bytes(window);
-        const bool found = (ignoreCase ? rtl::Utf8LowerCase(window) : window).find(needle) != std::string::npos;
-        // A plug-in that answers without moving on would be read for ever: its text ends here.
-        const bool stuck = offset <= before;
-        if (found || stuck)
-        {
-            module.CallContentGetValueByIndex(fileName, fieldIndex, -1, 0);
-            return found == wantHit;
-        }
+        found = (ignoreCase ? rtl::Utf8LowerCase(window) : window).find(needle) != std::string::npos;
         // What a needle split between two pieces needs of the earlier one.
-        if (window.size() > needle.size())
+        if (!found && window.size() > needle.size())
             window.erase(0, window.size() - needle.size());
-    }
+        return !found;
+    };
+    filesources::ReadFullText(module, fileName, module.GetFieldIndex(condition.Field), onPiece, stop);
+    return found == wantHit;
 }
 
 } // namespace search

@@ -8,6 +8,7 @@
 #include "foundation/Masks.h"
 #include "platform/rtl/DateTime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,13 +18,15 @@
 namespace filesources
 {
 class TFile;
-}
+class TWDXModule;
+class TWDXModuleList;
+} // namespace filesources
 
 namespace search
 {
 
-class TWDXModule;
-class TWDXModuleList;
+using filesources::TWDXModule;
+using filesources::TWDXModuleList;
 
 // The open ends of a date-time range: year 1 and 31 December 9999, 23:59:59.999.
 constexpr rtl::TDateTime kMinDateTime = -693593.99999999;
@@ -163,7 +166,9 @@ bool CheckFile(const TSearchTemplateRec& record, const TFindFileChecks& checks, 
 bool CheckContentPlugins(const TSearchTemplateRec& record, const filesources::TFile& file,
                          const TWDXModuleList* modules);
 bool CheckContentPlugins(const TSearchTemplateRec& record, const filesources::TFile& file);
-// A condition on a full-text field: the text read piece by piece, stopping at the first hit.
-bool SearchFullTextField(TWDXModule& module, const TPluginSearchRec& condition, const std::string& fileName);
+// A condition on a full-text field: the text read piece by piece, stopping at the first hit, at the
+// host's caps, or when `stop` is set.
+bool SearchFullTextField(TWDXModule& module, const TPluginSearchRec& condition, const std::string& fileName,
+                         const std::atomic<bool>* stop = nullptr);
 
 } // namespace search

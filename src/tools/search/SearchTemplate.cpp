@@ -1,6 +1,7 @@
 #include "tools/search/SearchTemplate.h"
 
 #include "config/ConfigChain.h"
+#include "config/SettingsUtils.h"
 #include "filesources/File.h"
 #include "foundation/DebugLog.h"
 #include "foundation/LocalClock.h"
@@ -428,6 +429,42 @@ void InstallSearchTemplates(config::ConfigChainHooks& hooks)
     { SearchTemplates().LoadFromXml(config, root); };
     hooks.owners.searchTemplates.save = [](foundation::TXmlConfig& config, xml::Element* root)
     { SearchTemplates().SaveToXml(config, root); };
+    hooks.owners.afterLoad = [earlier = std::move(hooks.owners.afterLoad)]
+    {
+        if (earlier)
+            earlier();
+        if (TWDXModuleList* modules = ContentModules())
+            LoadTemplateContentPlugins(SearchTemplates(), *modules);
+    };
+}
+
+void LoadTemplateContentPlugins(const TSearchTemplateList& templates, TWDXModuleList& modules)
+{
+    struct Plugins final : config::IContentPluginList
+    {
+        TWDXModuleList& modules;
+        explicit Plugins(TWDXModuleList& list)
+            : modules(list)
+        {
+        }
+        int IndexOfName(std::string_view name) const override { return modules.IndexOfName(name); }
+        bool IsLoaded(int index) const override
+        {
+            const TWDXModule* module = modules.GetWdxModule(index);
+            return module != nullptr && module->IsLoaded();
+        }
+        bool LoadModule(int index) override { return modules.LoadModuleByIndex(index); }
+    } plugins(modules);
+    std::vector<config::TemplateContentPlugins> named;
+    for (int i = 0; i < templates.Count(); ++i)
+    {
+        const TSearchTemplateRec& record = templates.GetTemplate(i)->SearchRecord();
+        config::TemplateContentPlugins entry{record.ContentPlugin, {}};
+        for (const TPluginSearchRec& condition : record.ContentPlugins)
+            entry.pluginNames.push_back(condition.Plugin);
+        named.push_back(std::move(entry));
+    }
+    config::LoadTemplateContentPlugins(named, plugins);
 }
 
 } // namespace search

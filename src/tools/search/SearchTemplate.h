@@ -99,6 +99,10 @@ private:
 TSearchTemplateList& SearchTemplates();
 
 // The configuration loads and saves the program's list with the main file.
+// The configuration loads and saves the program's list with the main file; after every load the
+// content plug-ins that the templates' conditions name are loaded too, as a condition never loads one.
 void InstallSearchTemplates(config::ConfigChainHooks& hooks);
+// Loads those of `modules` that the templates searching with content plug-ins name.
+void LoadTemplateContentPlugins(const TSearchTemplateList& templates, TWDXModuleList& modules);
 
 } // namespace search

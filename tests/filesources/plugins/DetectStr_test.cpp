@@ -196,6 +196,48 @@ TEST(DetectStr, ReadsTheHeadAtMostOnceATestAndOnlyWhenNeeded)
     EXPECT_EQ(reads, 3);
 }
 
+// Results kept by extension must still follow everything else a term looks at.
+TEST(DetectStr, ResultsByExtensionStayRightForEveryKindOfTerm)
+{
+    TParserControl parser;
+    const auto file = [](const char* name, int64_t size)
+    {
+        auto made = std::make_unique<TFile>();
+        made->SetFullPath(FixturePath(name));
+        made->SetProperty(fpSize, TFileSizeProperty::CreateWithSize(size));
+        return made;
+    };
+    parser.SetDetectStr(R"((EXT="JPG") | (EXT="JPEG"))");
+    for (int round = 0; round < 2; ++round)
+    {
+        EXPECT_TRUE(parser.TestFile(*file("a.jpg", 1)));
+        EXPECT_TRUE(parser.TestFile(*file("b.JPEG", 1)));
+        EXPECT_FALSE(parser.TestFile(*file("c.png", 1)));
+        EXPECT_FALSE(parser.TestFile(*file("noextension", 1)));
+    }
+    parser.SetDetectStr(R"(EXT="PNG")");
+    EXPECT_TRUE(parser.TestFile(*file("c.png", 1)));
+    EXPECT_FALSE(parser.TestFile(*file("a.jpg", 1)));
+
+    parser.SetDetectStr(R"(EXT="JPG" & SIZE>10)");
+    EXPECT_FALSE(parser.TestFile(*file("a.jpg", 5)));
+    EXPECT_TRUE(parser.TestFile(*file("a.jpg", 50)));
+    parser.SetDetectStr(R"(EXT="JPG" | FORCE)");
+    parser.SetIsForce(false);
+    EXPECT_FALSE(parser.TestFile(*file("c.png", 1)));
+    parser.SetIsForce(true);
+    EXPECT_TRUE(parser.TestFile(*file("c.png", 1)));
+    parser.SetIsForce(false);
+    parser.SetDetectStr(R"(EXT="EXE" & [0]=77)");
+    EXPECT_TRUE(parser.TestFile(*FixtureFile("mz.exe")));
+    EXPECT_FALSE(parser.TestFile(*file("missing.exe", 1)));
+
+    // More extensions than are kept: the answers stay right.
+    parser.SetDetectStr(R"(EXT="X1*")");
+    for (int i = 0; i < 600; ++i)
+        EXPECT_EQ(parser.TestFile(*file(("f.x" + std::to_string(i)).c_str(), 1)), std::to_string(i)[0] == '1') << i;
+}
+
 TEST(DetectStr, ReaderThatClaimsTooMuchGetsOnlyItsBuffer)
 {
     int32_t offered = 0;

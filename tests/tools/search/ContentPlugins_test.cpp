@@ -2,6 +2,7 @@
 #include "platform/rtl/AsciiCase.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/FindFiles.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,28 @@ public:
         releasedUnits.push_back(unitIndex);
         return {};
     }
+
+    // What the conditions never ask.
+    std::string name = "TestWdx";
+    std::string GetName() const override { return name; }
+    std::string GetFileName() const override { return {}; }
+    void SetName(std::string) override {}
+    void SetFileName(std::string) override {}
+    int loads = 0;
+    bool LoadModule() override
+    {
+        ++loads;
+        return loaded = true;
+    }
+    void UnloadModule() override {}
+    void CallContentGetSupportedField() override {}
+    void CallContentSetDefaultParams() override {}
+    void CallContentStopGetValue(const std::string&) override {}
+    bool CallContentGetDefaultSortOrder(int32_t) override { return false; }
+    std::string CallContentGetDetectString() override { return {}; }
+    TVariant CallContentGetValueVByIndex(const std::string&, int32_t, int32_t, int32_t) override { return {}; }
+    int32_t CallContentGetSupportedFieldFlags(int32_t) override { return 0; }
+    std::unique_ptr<TWDXModule> NewOfSameKind() const override { return std::make_unique<FakeModule>(); }
 };
 
 class FakeModules final : public TWDXModuleList
@@ -201,6 +224,37 @@ TEST_F(ContentPluginsTest, FullTextIsReadPieceByPiece)
         EXPECT_EQ(m.pieceReads, c.reads) << c.needle;
         EXPECT_EQ(m.releasedUnits, c.released ? std::vector<int32_t>{-1} : std::vector<int32_t>{}) << c.needle;
     }
+}
+
+TEST(TemplateContentPluginsTest, TheModulesThatSearchingTemplatesNameAreLoadedOnce)
+{
+    TWDXModuleList modules;
+    for (const char* name : {"TestWdx", "Other", "Idle"})
+    {
+        auto module = std::make_unique<FakeModule>();
+        module->loaded = false;
+        module->name = name;
+        modules.AddModule(std::move(module));
+    }
+    TSearchTemplateList templates;
+    const auto add = [&](bool enabled, std::vector<const char*> plugins)
+    {
+        TSearchTemplateRec record;
+        record.ContentPlugin = enabled;
+        for (const char* plugin : plugins)
+            record.ContentPlugins.push_back({plugin, "Width", "", ft_numeric_32, poEqualCase, int64_t{1}});
+        auto searchTemplate = std::make_unique<TSearchTemplate>();
+        searchTemplate->SetSearchRecord(record);
+        templates.Add(std::move(searchTemplate));
+    };
+    add(true, {"testwdx", "TESTWDX", "missing"});
+    add(false, {"idle"});
+    add(true, {"Other"});
+    LoadTemplateContentPlugins(templates, modules);
+    const auto loads = [&](int index) { return static_cast<FakeModule*>(modules.GetWdxModule(index))->loads; };
+    EXPECT_EQ(loads(0), 1);
+    EXPECT_EQ(loads(1), 1);
+    EXPECT_EQ(loads(2), 0);
 }
 
 TEST(StrToVariantByFieldTypeTest, ConvertsByTypeAndRaisesOnBadText)

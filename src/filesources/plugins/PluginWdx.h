@@ -1,0 +1,72 @@
+// Content plug-in libraries: the exports resolved once at load, every call guarded, and everything a
+// plug-in hands back read within the buffers the host gave it. Windows only.
+#pragma once
+
+#include "filesources/plugins/WdxModule.h"
+
+namespace filesources
+{
+
+class TPluginWDX : public TWDXModule
+{
+public:
+    TPluginWDX() = default;
+    ~TPluginWDX() override;
+
+    std::string GetName() const override { return m_name; }
+    std::string GetFileName() const override { return m_fileName; }
+    void SetName(std::string name) override { m_name = std::move(name); }
+    void SetFileName(std::string fileName) override { m_fileName = std::move(fileName); }
+
+    bool LoadModule() override;
+    void UnloadModule() override;
+    bool IsLoaded() const override { return LibraryHandle() != nullptr; }
+
+    void CallContentGetSupportedField() override;
+    void CallContentSetDefaultParams() override;
+    void CallContentStopGetValue(const std::string& fileName) override;
+    bool CallContentGetDefaultSortOrder(int32_t fieldIndex) override;
+    std::string CallContentGetDetectString() override;
+    TVariant CallContentGetValueVByIndex(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex,
+                                         int32_t flags) override;
+    std::string CallContentGetValueByIndex(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex,
+                                           int32_t flags) override;
+    std::string CallContentGetText(const std::string& fileName, int32_t fieldIndex, int32_t& offset) override;
+    int32_t CallContentGetSupportedFieldFlags(int32_t fieldIndex) override;
+    std::unique_ptr<TWDXModule> NewOfSameKind() const override { return std::make_unique<TPluginWDX>(); }
+
+protected:
+    // The exports under a prefix of their own ("Content" here, "FsContent" for file-system plug-ins).
+    virtual const char* ExportPrefix() const noexcept { return "Content"; }
+
+private:
+    struct Exports
+    {
+        TContentGetSupportedField getSupportedField = nullptr;
+        TContentGetValue getValue = nullptr;
+        TContentGetDetectString getDetectString = nullptr;
+        TContentSetDefaultParams setDefaultParams = nullptr;
+        TContentStopGetValue stopGetValue = nullptr;
+        TContentGetDefaultSortOrder getDefaultSortOrder = nullptr;
+        TContentPluginUnloading pluginUnloading = nullptr;
+        TContentGetSupportedFieldFlags getSupportedFieldFlags = nullptr;
+        // Looked up and kept, never called.
+        void* setValue = nullptr;
+        void* editValue = nullptr;
+        void* sendStateInformation = nullptr;
+        TContentGetValueW getValueW = nullptr;
+        TContentStopGetValueW stopGetValueW = nullptr;
+        void* setValueW = nullptr;
+        void* sendStateInformationW = nullptr;
+    };
+
+    // Under the lock: the type code the plug-in returned, the value in `buffer` (kWdxValueSize bytes).
+    int32_t GetValue(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex, int32_t flags,
+                     uint8_t* buffer);
+
+    std::string m_name;
+    std::string m_fileName;
+    Exports m_exports;
+};
+
+} // namespace filesources

@@ -14,6 +14,20 @@ namespace search
 
 const foundation::ResourceString rsFindFinished{"ulng.rsfindfinished", "Finished"};
 
+namespace
+{
+const config::TMainSettings* s_findSettings = nullptr;
+}
+
+void SetFindSettings(const config::TMainSettings* settings)
+{
+    s_findSettings = settings;
+}
+const config::TMainSettings* FindSettings()
+{
+    return s_findSettings;
+}
+
 // Shared by a thread and its receiver. `receiver` is touched on the main thread only.
 struct TFindLink
 {
@@ -353,7 +367,7 @@ bool TFindThread::CheckFile(const std::string& folder, const TFindEntry& entry)
             return false;
     }
     if (m_record.ContentPlugin)
-        return m_services.contentPlugins && m_services.contentPlugins(folder, entry);
+        return m_services.contentPlugins && m_services.contentPlugins(m_record, folder, entry);
     return true;
 }
 

@@ -32,6 +32,11 @@ class TWcxModule;
 class TWCXModuleList;
 } // namespace filesources
 
+namespace config
+{
+struct TMainSettings;
+}
+
 namespace search
 {
 
@@ -131,11 +136,20 @@ struct TFindServices
     int32_t logOptions = 0;                                // Log/Options
     std::function<void(const std::string& line)> logError; // an error line, to file too
     filesources::TWCXModuleList* packers = nullptr;        // for FindInArchives
-    std::function<bool(const std::string& folder, const TFindEntry& entry)> contentPlugins; // ContentPlugin
+    // The content-plug-in conditions of the record on one entry.
+    std::function<bool(const TSearchTemplateRec& record, const std::string& folder, const TFindEntry& entry)>
+        contentPlugins;
     std::string tempFolder; // the program's temporary folder
     // Clock for the start and end times; local time by default.
     std::function<rtl::TDateTime()> now;
 };
+
+// The program's services: its folders, files and packers, the temporary folder, the error log and
+// the settings start-up installed (Windows only). Read when a search is created, so a changed option
+// holds from the next search on.
+TFindServices ProgramFindServices();
+void SetFindSettings(const config::TMainSettings* settings);
+const config::TMainSettings* FindSettings();
 
 class TFindThread : public rtl::TThread
 {

@@ -1,8 +1,14 @@
+#include "config/ConfigKeys.h"
+#include "filesources/archives/WcxModuleList.h"
+#include "filesources/filesystem/FileSystemTreeBuilder.h"
 #include "foundation/DirectoryEnumeration.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
+#include "foundation/OperationLog.h"
 #include "foundation/RunningPrograms.h"
 #include "tools/search/FindThread.h"
+
+#include <algorithm>
 
 namespace search
 {
@@ -112,6 +118,39 @@ TFindFileSystem& SystemFindFileSystem()
 {
     static TSystemFindFileSystem system;
     return system;
+}
+
+TFindServices ProgramFindServices()
+{
+    TFindServices services;
+    services.fileSystem = &SystemFindFileSystem();
+    services.contentFiles = &SystemContentFiles();
+    if (const config::TMainSettings* settings = FindSettings())
+    {
+        services.content.BufferSize = std::max(settings->fileOperationsBufferSize, 1);
+        services.content.HashBufferSize = std::max(settings->fileOperationsHashBufferSize, 1);
+        services.content.UseMmapInSearch = settings->fileOperationsUseMmapInSearch;
+        services.logOptions = settings->logOptions;
+    }
+    services.logError = [](const std::string& line) { foundation::LogWrite(line, foundation::lmtError, false, true); };
+    services.packers = &filesources::ConfiguredPackerPlugins();
+    services.tempFolder = foundation::GetProgramTempDir();
+    services.contentPlugins = [](const TSearchTemplateRec& record, const std::string& folder, const TFindEntry& entry)
+    {
+        std::string path = folder;
+        if (path.empty() || path.back() != '\\')
+            path += '\\';
+        try
+        {
+            const std::unique_ptr<filesources::TFile> file = filesources::FileFromDisk(path + entry.Name);
+            return file != nullptr && CheckContentPlugins(record, *file);
+        }
+        catch (const std::exception&)
+        {
+            return false; // gone meanwhile
+        }
+    };
+    return services;
 }
 
 } // namespace search

@@ -2,6 +2,7 @@
 // tar for the packer's tests and one with hostile entry names (written by Python's tarfile, which
 // stores names as given).
 #include "TestData.h"
+#include "config/ConfigKeys.h"
 #include "config/ConfigPaths.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/archives/WcxModuleList.h"
@@ -224,6 +225,23 @@ TEST_F(FindThreadFilesTest, AStopAbortsTheExtractionThroughTheCallbacks)
     EXPECT_EQ(collector.names, (Names{record.StartPath + "/stored.txt"}));
     EXPECT_EQ(collector.CurrentDir(), "Finished");
     EXPECT_TRUE(ListFolder(folder / "temp\\").empty());
+}
+
+TEST_F(FindThreadFilesTest, TheProgramsServicesFollowTheInstalledSettings)
+{
+    config::TMainSettings settings;
+    settings.fileOperationsBufferSize = 4096;
+    settings.fileOperationsUseMmapInSearch = true;
+    settings.logOptions = kLogErrors;
+    SetFindSettings(&settings);
+    TFindServices services = ProgramFindServices();
+    EXPECT_EQ(services.content.BufferSize, 4096);
+    EXPECT_TRUE(services.content.UseMmapInSearch);
+    EXPECT_EQ(services.logOptions, kLogErrors);
+    EXPECT_EQ(services.packers, &filesources::ConfiguredPackerPlugins());
+    settings.logOptions = 0; // read as each search starts
+    EXPECT_EQ(ProgramFindServices().logOptions, 0);
+    SetFindSettings(nullptr);
 }
 
 } // namespace

@@ -56,50 +56,47 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
-size_t BareWalk(const std::wstring& folder)
+// Every file below the folder handed to `onFile` through the bare system calls.
+template <class OnFile> void BareWalk(const std::wstring& folder, OnFile&& onFile)
 {
     WIN32_FIND_DATAW data;
     const HANDLE find = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
                                            nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    size_t entries = 0;
-    do
-    {
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            ++entries;
-        else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0)
-            entries += BareWalk(folder + L"\\" + data.cFileName);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return entries;
-}
-
-// Every file opened, read in 512 KiB blocks and closed: the floor of a text search.
-size_t BareRead(const std::wstring& folder, std::vector<char>& buffer)
-{
-    WIN32_FIND_DATAW data;
-    const HANDLE find = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE)
-        return 0;
-    size_t bytes = 0;
+        return;
     do
     {
         const std::wstring path = folder + L"\\" + data.cFileName;
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        {
-            const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-            DWORD read = 0;
-            while (::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
-                bytes += read;
-            ::CloseHandle(file);
-        }
+            onFile(path);
         else if (std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0)
-            bytes += BareRead(path, buffer);
+            BareWalk(path, onFile);
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
+}
+
+size_t CountFiles(const std::wstring& folder)
+{
+    size_t files = 0;
+    BareWalk(folder, [&](const std::wstring&) { ++files; });
+    return files;
+}
+
+// Every file opened, read in 512 KiB blocks and closed: the floor of a text search.
+size_t ReadFiles(const std::wstring& folder)
+{
+    std::vector<char> buffer(524288);
+    size_t bytes = 0;
+    BareWalk(folder,
+             [&](const std::wstring& path)
+             {
+                 const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                 DWORD read = 0;
+                 while (::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read > 0)
+                     bytes += read;
+                 ::CloseHandle(file);
+             });
     return bytes;
 }
 
@@ -116,14 +113,13 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     const double yardsticks[] = {std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])};
 
-    BareWalk(Wide(folder)); // warm the caches as the yardsticks' own runs did
+    CountFiles(Wide(folder)); // warm the caches as the yardsticks' own runs did
     auto start = std::chrono::steady_clock::now();
-    const size_t files = BareWalk(Wide(folder));
+    const size_t files = CountFiles(Wide(folder));
     const double floor = Seconds(start);
     std::printf("bare FindFirstFileExW walk: %zu files, %.3f s\n", files, floor);
-    std::vector<char> buffer(524288);
     start = std::chrono::steady_clock::now();
-    const size_t bytes = BareRead(Wide(folder), buffer);
+    const size_t bytes = ReadFiles(Wide(folder));
     const double readFloor = Seconds(start);
     std::printf("bare walk, open, read and close: %zu bytes, %.3f s\n", bytes, readFloor);
 

@@ -217,35 +217,49 @@ void TFindThread::SetCurrentDir(const std::string& folder)
 void TFindThread::Execute()
 {
     m_link->startTime = m_services.now();
-    if (Archive != nullptr)
-        FindInArchive(m_record.StartPath);
-    else if (!m_fileList.empty())
+    try
     {
-        for (const std::string& item : m_fileList)
-        {
-            if (StopRequested())
-                break;
-            const std::string path = foundation::StripTrailingDelimiter(item);
-            TFindEntry entry;
-            if (!m_services.fileSystem->GetEntry(path, entry))
-                continue;
-            if (IsFolder(entry.Attr))
-                WalkDirectory(path);
-            else
-            {
-                const size_t slash = path.find_last_of("\\/");
-                DoFile(slash == std::string::npos ? std::string() : path.substr(0, slash), entry);
-            }
-        }
+        Search();
     }
-    else
+    catch (const std::exception& error)
     {
-        for (const std::string& folder : foundation::SplitPathList(m_record.StartPath))
-            WalkDirectory(foundation::StripTrailingDelimiter(folder));
+        // A failure outside one file's test (a packer that raises, memory) ends the search, not the program.
+        LogError(error.what(), m_record.StartPath);
     }
     SetCurrentDir(std::string(rsFindFinished.Text()));
     m_link->endTime = m_services.now();
     Flush();
+}
+
+void TFindThread::Search()
+{
+    if (Archive != nullptr)
+    {
+        FindInArchive(m_record.StartPath);
+        return;
+    }
+    if (m_fileList.empty())
+    {
+        for (const std::string& folder : foundation::SplitPathList(m_record.StartPath))
+            WalkDirectory(foundation::StripTrailingDelimiter(folder));
+        return;
+    }
+    for (const std::string& item : m_fileList)
+    {
+        if (StopRequested())
+            break;
+        const std::string path = foundation::StripTrailingDelimiter(item);
+        TFindEntry entry;
+        if (!m_services.fileSystem->GetEntry(path, entry))
+            continue;
+        if (IsFolder(entry.Attr))
+            WalkDirectory(path);
+        else
+        {
+            const size_t slash = path.find_last_of("\\/");
+            DoFile(slash == std::string::npos ? std::string() : path.substr(0, slash), entry);
+        }
+    }
 }
 
 // A loop in place of recursion, so the depth of a tree costs no thread stack.

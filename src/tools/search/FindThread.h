@@ -182,6 +182,7 @@ protected:
 
 private:
     struct Level;
+    void Search();
     void WalkDirectory(const std::string& start);
     void Enter(std::vector<Level>& levels, const TFindEntry& entry);
     void DoFile(const std::string& folder, const TFindEntry& entry);

@@ -66,13 +66,17 @@ public:
 
     bool GetEntry(const std::string& path, TFindEntry& entry) override
     {
+        // A drive's root has no entry of its own to find.
+        if (path.size() == 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'))
+        {
+            entry = {path, kFindAttrDirectory, 0, 0};
+            return foundation::FileGetAttr(path) != INVALID_FILE_ATTRIBUTES;
+        }
         foundation::TSearchRecEx rec;
         const bool found = foundation::FindFirst(path, 0, rec) == 0;
         if (found)
             FillEntry(rec, entry);
         foundation::FindClose(rec);
-        if (found && path.size() > 3 && entry.Name.empty())
-            return false;
         return found;
     }
 

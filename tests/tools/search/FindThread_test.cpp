@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 namespace search
@@ -253,6 +254,21 @@ TEST_F(FindThreadTest, FoldersThatCannotBeListedOrVanishContributeNothingAndTheW
             tree.folders.erase("C:\\t\\gone");
     };
     EXPECT_EQ(Run().names, (Names{"C:\\t\\refused", "C:\\t\\gone", "C:\\t\\after.txt"}));
+}
+
+TEST_F(FindThreadTest, AFailureOutsideOneFileEndsTheSearchAsFinished)
+{
+    tree.beforeEntry = [](const std::string&, const TFindEntry& entry)
+    {
+        if (entry.Name == "b.log")
+            throw std::runtime_error("Out of memory");
+    };
+    logOptions = kLogErrors;
+    EXPECT_EQ(Run().names, (Names{"C:\\t\\a.txt", "C:\\t\\sub", "C:\\t\\sub\\c.txt", "C:\\t\\sub\\deeper",
+                                  "C:\\t\\sub\\deeper\\d.txt"}));
+    EXPECT_EQ(collector.CurrentDir(), "Finished");
+    EXPECT_EQ(collector.finished, 1);
+    EXPECT_EQ(logged, (Names{"Error: Out of memory (C:\\t)"}));
 }
 
 TEST_F(FindThreadTest, AFileListSkipsMissingPathsWalksFoldersAndTestsFiles)

@@ -491,7 +491,7 @@ TEST_F(FindThreadTest, FreeingTheReceiverMidWalkDetachesTheThread)
 }
 
 // A tree as deep as a long path allows, made as it is walked so that no level is stored twice.
-class DeepTree final : public TFindFileSystem
+class DeepTree final : public FakeTree
 {
 public:
     static constexpr int kLevels = 16000;
@@ -503,11 +503,6 @@ public:
         deepest = std::max(deepest, level);
         return std::make_unique<One>(level < kLevels ? Dir("a") : File("bottom.txt"));
     }
-    bool GetEntry(const std::string&, TFindEntry&) override { return false; }
-    std::string ResolveLinkChain(const std::string&) override { return {}; }
-    std::string CreateTempFolder(const std::string&) override { return {}; }
-    void RemoveFile(const std::string&) override {}
-    void RemoveFolder(const std::string&) override {}
 
 private:
     class One final : public TFindListing

@@ -27,6 +27,7 @@
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/QuickViewer.h"
@@ -117,6 +118,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     multirename::SetPathRangeSettings(&settings);
     // The content search finds in office documents what the viewer shows of them.
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
+    // Searches read their buffer sizes and error logging from the settings as they start.
+    search::SetFindSettings(&settings);
     viewer::InstallQuickViewer();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
@@ -169,6 +172,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
+        {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

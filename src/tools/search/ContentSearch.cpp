@@ -321,11 +321,18 @@ bool TContentSearcher::FindBuffered(rtl::TStream& stream, bool caseSensitive)
     // before it lies room for the carried hit, the context before it and a cut character after it.
     constexpr int64_t kPage = 4096;
     const int64_t front = (carryMost + 2 * kUtf8Context + 2 + kPage - 1) / kPage * kPage;
-    std::unique_ptr<uint8_t[]> storage(new (std::nothrow) uint8_t[static_cast<size_t>(front + blockSize + kPage)]);
-    if (!storage)
+    // Kept from file to file: a fresh block each time costs a find over many small files more than
+    // reading them does (under Wine, a mapping made and dropped per file).
+    const auto storageSize = static_cast<size_t>(front + blockSize + kPage);
+    if (m_storageSize != storageSize)
+    {
+        m_storage.reset(new (std::nothrow) uint8_t[storageSize]);
+        m_storageSize = m_storage ? storageSize : 0;
+    }
+    if (!m_storage)
         return false;
-    const auto address = reinterpret_cast<uintptr_t>(storage.get());
-    uint8_t* const readAt = storage.get() + (kPage - address % kPage) % kPage + front;
+    const auto address = reinterpret_cast<uintptr_t>(m_storage.get());
+    uint8_t* const readAt = m_storage.get() + (kPage - address % kPage) % kPage + front;
     const int64_t fileSize = stream.GetSize();
     for (const TEncoding& encoding : m_encodings)
     {

@@ -158,6 +158,8 @@ private:
     TContentFiles& m_files;
     TContentSearchSettings m_settings;
     TStopQuery m_stopped;
+    std::unique_ptr<uint8_t[]> m_storage;
+    size_t m_storageSize = 0;
 };
 
 // One file remembered by the duplicate search.

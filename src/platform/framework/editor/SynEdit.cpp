@@ -158,6 +158,8 @@ TSynEdit::TSynEdit()
 
 TSynEdit::~TSynEdit()
 {
+    if (m_highlighter)
+        m_highlighter->RemoveChangeListener(m_highlighterListener);
     // While this class still answers the window's last notifications, and without keeping the text.
     m_closing = true;
     DestroyHandle();
@@ -196,7 +198,9 @@ void TSynEdit::HandleCreated()
     Call(SCI_SETCODEPAGE, SC_CP_UTF8);
     Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
     Call(SCI_SETEOLMODE, static_cast<std::uintptr_t>(EolMode(m_lineBreakStyle)));
-    Call(SCI_SETMARGINWIDTHN, 1, 0);
+    Call(SCI_SETMULTIPLESELECTION, 1);
+    Call(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    Call(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
     Call(SCI_SETSCROLLWIDTH, 1);
     Call(SCI_SETSCROLLWIDTHTRACKING, 1);
     Call(SCI_MARKERDEFINE, kEditedLineMarker, SC_MARK_EMPTY);
@@ -216,6 +220,8 @@ void TSynEdit::HandleCreated()
     m_pendingModified = false;
     m_pendingText.clear();
     m_pendingText.shrink_to_fit();
+    AttachHighlighter();
+    LayoutGutters();
     m_status = ReadStatus();
 }
 
@@ -270,6 +276,9 @@ void TSynEdit::LoadText(std::string_view text)
     m_objects.Reset(DocumentLines());
     m_objects.ForgetHistory();
     m_forcedModified = false;
+    m_ranges.assign(m_highlighter && !m_lexerStyles ? static_cast<size_t>(DocumentLines()) : 0, KeptRange{});
+    Gutter().LineCountChanged(DocumentLines());
+    RightGutter().LineCountChanged(DocumentLines());
 }
 
 int TSynEdit::DocumentLines() const
@@ -802,6 +811,9 @@ void TSynEdit::ApplyStyle()
     Call(SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(topLine));
     // Measured once a font: Scintilla measures on a device context of its own each time.
     m_spaceWidth = std::max<std::intptr_t>(Call(SCI_TEXTWIDTH, STYLE_DEFAULT, Bytes(" ")), 1);
+    // Clearing the styles took the highlighter's and the gutter's too.
+    ApplyHighlighterStyles();
+    LayoutGutters();
 }
 
 void TSynEdit::FontChanged()
@@ -829,7 +841,8 @@ Color TSynEdit::DefaultColor() const
 
 bool TSynEdit::WantsKey(std::uint16_t key, unsigned) const
 {
-    return key != VK_ESCAPE;
+    // Escape is the form's, except where it takes away the extra carets.
+    return key != VK_ESCAPE || (m_direct && CaretCount() > 1);
 }
 
 bool TSynEdit::CanFocus() const
@@ -864,6 +877,12 @@ bool TSynEdit::OnKeyDown(std::uint16_t& key, unsigned shift)
             key = 0;
             return true;
         }
+    }
+    if (key == VK_ESCAPE && modifiers == 0 && CaretCount() > 1)
+    {
+        ClearCarets();
+        key = 0;
+        return true;
     }
     if ((key == VK_NEXT || key == VK_PRIOR) && (modifiers & ~ShiftShift) == 0 && m_options.Has(eoHalfPageScroll))
     {
@@ -997,6 +1016,13 @@ bool TSynEdit::OnNotify(NMHDR& header, LRESULT& result)
         return true;
     case SCN_UPDATEUI:
         UpdateUi();
+        ApplySpecialLines();
+        return true;
+    case SCN_STYLENEEDED:
+        StyleNeeded(notification.position);
+        return true;
+    case SCN_PAINTED:
+        ApplySpecialLines();
         return true;
     case SCN_SAVEPOINTREACHED:
     case SCN_SAVEPOINTLEFT:
@@ -1013,9 +1039,13 @@ void TSynEdit::Modified(const void* data)
     const int type = notification.modificationType;
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    const auto editedLine = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(notification.position));
+    KeepRangesInStep(editedLine, notification.linesAdded);
     if (notification.linesAdded != 0)
     {
-        const auto line = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(notification.position));
+        Gutter().LineCountChanged(DocumentLines());
+        RightGutter().LineCountChanged(DocumentLines());
+        const auto line = editedLine;
         const bool atLineStart = Call(SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) == notification.position;
         const auto cause = (type & SC_PERFORMED_UNDO)   ? LineObjects::Cause::Undo
                            : (type & SC_PERFORMED_REDO) ? LineObjects::Cause::Redo

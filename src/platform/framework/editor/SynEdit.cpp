@@ -204,6 +204,16 @@ void TSynEdit::HandleCreated()
     Call(SCI_SETSCROLLWIDTH, 1);
     Call(SCI_SETSCROLLWIDTHTRACKING, 1);
     Call(SCI_MARKERDEFINE, kEditedLineMarker, SC_MARK_EMPTY);
+    // The change history as bars filling the changes part's margin.
+    const std::pair<int, COLORREF> history[] = {{SC_MARKNUM_HISTORY_MODIFIED, RGB(0xFF, 0x8C, 0x00)},
+                                                {SC_MARKNUM_HISTORY_SAVED, RGB(0x00, 0xA0, 0x3C)},
+                                                {SC_MARKNUM_HISTORY_REVERTED_TO_ORIGIN, RGB(0x40, 0xA0, 0xC0)},
+                                                {SC_MARKNUM_HISTORY_REVERTED_TO_MODIFIED, RGB(0xA0, 0xC0, 0x00)}};
+    for (const auto& [marker, colour] : history)
+    {
+        Call(SCI_MARKERDEFINE, static_cast<std::uintptr_t>(marker), SC_MARK_FULLRECT);
+        Call(SCI_MARKERSETBACK, static_cast<std::uintptr_t>(marker), static_cast<std::intptr_t>(colour));
+    }
     Call(SCI_SETREADONLY, m_readOnly);
     Call(SCI_SETOVERTYPE, !m_insertMode);
     ApplyStyle();

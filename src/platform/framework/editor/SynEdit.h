@@ -199,6 +199,10 @@ public:
     TSynCustomHighlighter* Highlighter() const noexcept { return m_highlighter; }
     void SetHighlighter(TSynCustomHighlighter* highlighter);
 
+    // The token and attribute at a logical position (byte in line, line; 1-based), styled first if
+    // need be; false without a highlighter or past the line's end.
+    bool GetHighlighterAttriAtRowCol(Point logical, std::string& token, TSynHighlighterAttributes*& attribute);
+
     TSynGutter& Gutter();
     TSynGutter& RightGutter();
     // The gutter's parts changed outside the gutter's own setters (a descendant's line texts).

@@ -101,6 +101,8 @@ void TSynEdit::AttachHighlighter()
         Call(SCI_INDICATORCLEARRANGE, 0, length);
     }
     Call(SCI_CLEARDOCUMENTSTYLE);
+    // Clearing the styles leaves the styled end where it was: nothing is styled now.
+    Call(SCI_STARTSTYLING, 0);
     ApplyHighlighterStyles();
     if (m_lexerStyles)
         Call(SCI_COLOURISE, 0, -1);
@@ -303,6 +305,43 @@ void TSynEdit::StyleNeeded(std::intptr_t end)
     }
 }
 
+bool TSynEdit::GetHighlighterAttriAtRowCol(Point logical, std::string& token, TSynHighlighterAttributes*& attribute)
+{
+    token.clear();
+    attribute = nullptr;
+    if (!m_highlighter || logical.y < 1 || logical.y > DocumentLines() || Call(SCI_GETLENGTH) == 0)
+        return false;
+    const auto line = static_cast<std::uintptr_t>(logical.y - 1);
+    const std::intptr_t start = Call(SCI_POSITIONFROMLINE, line);
+    const std::intptr_t end = Call(SCI_GETLINEENDPOSITION, line);
+    const std::intptr_t position = start + logical.x - 1;
+    if (logical.x < 1 || position >= end)
+        return false;
+    const std::intptr_t styled = Call(SCI_GETENDSTYLED);
+    if (styled <= end)
+        Call(SCI_COLOURISE, static_cast<std::uintptr_t>(styled), end + 1);
+    const auto styleAt = [this](std::intptr_t at)
+    { return static_cast<int>(Call(SCI_GETSTYLEAT, static_cast<std::uintptr_t>(at))); };
+    const int style = styleAt(position);
+    std::intptr_t from = position;
+    std::intptr_t to = position + 1;
+    while (from > start && styleAt(from - 1) == style)
+        --from;
+    while (to < end && styleAt(to) == style)
+        ++to;
+    token = Lines().Get(logical.y - 1).substr(static_cast<size_t>(from - start), static_cast<size_t>(to - from));
+    if (auto* lexilla = dynamic_cast<TSynLexillaHighlighter*>(m_highlighter))
+        attribute = lexilla->AttributeOfStyle(style);
+    else
+    {
+        const int index = style >= 1 && style < STYLE_DEFAULT ? style - 1
+                          : style > STYLE_LASTPREDEFINED      ? style - STYLE_LASTPREDEFINED - 1 + STYLE_DEFAULT - 1
+                                                              : -1;
+        attribute = index >= 0 && index < m_highlighter->AttrCount() ? m_highlighter->Attribute(index) : nullptr;
+    }
+    return true;
+}
+
 // Gutters
 
 std::unique_ptr<TSynGutter> TSynEdit::CreateGutter(TSynGutterSide side)
@@ -349,8 +388,6 @@ void TSynEdit::LayoutGutters()
             parts.push_back(&gutter->Part(i));
     }
     const int lines = DocumentLines();
-    Gutter().LineCountChanged(lines);
-    RightGutter().LineCountChanged(lines);
     Call(SCI_SETMARGINS, std::max<size_t>(parts.size(), 1));
     Call(SCI_SETMARGINWIDTHN, 0, 0);
     const auto digitWidth = static_cast<int>(Call(SCI_TEXTWIDTH, STYLE_LINENUMBER, Bytes("9")));

@@ -586,13 +586,38 @@ bool TSynEdit::CanRedo() const
 
 void TSynEdit::Undo()
 {
-    Call(SCI_UNDO);
-    CheckStatus();
+    UndoOrRedo(SCI_UNDO);
 }
 
 void TSynEdit::Redo()
 {
-    Call(SCI_REDO);
+    UndoOrRedo(SCI_REDO);
+}
+
+void TSynEdit::UndoOrRedo(unsigned message)
+{
+    // A step may hold many actions (a replace all): one redraw at its end, not one an action.
+    const bool drawn = ::IsWindowVisible(Handle()) != FALSE;
+    if (drawn)
+        ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    // A replace all that moved no line break is undone (and redone) without a report an action: the
+    // lines and their objects stay, only their ranges need scanning again.
+    const bool quiet = message == SCI_UNDO ? m_quietUndo : m_quietRedo;
+    if (quiet)
+        Call(SCI_SETMODEVENTMASK, 0);
+    Call(message);
+    if (quiet)
+    {
+        Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+        LinesChangedQuietly();
+    }
+    m_quietUndo = quiet && message == SCI_REDO;
+    m_quietRedo = quiet && message == SCI_UNDO;
+    if (drawn)
+    {
+        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+    }
     CheckStatus();
 }
 
@@ -1066,6 +1091,9 @@ void TSynEdit::Modified(const void* data)
         else
             m_objects.Deleted(static_cast<int>(line), atLineStart, -lines, cause, notification.position);
     }
+    // The step a quiet replace all made is no longer where undo or redo would find it.
+    m_quietUndo = false;
+    m_quietRedo = false;
     if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
         m_trimPending = TrimPending::Clear;
     else if ((type & SC_PERFORMED_USER) && !m_ownEdit && m_trimPending != TrimPending::Clear)

@@ -263,6 +263,9 @@ private:
     // From the start of the selection's first line to the start of the line after its last.
     std::pair<std::intptr_t, std::intptr_t> WholeLinesSelected() const;
     void IndentSelectedLines(int columns);
+    void UndoOrRedo(unsigned message);
+    // After edits Scintilla did not report: the ranges go, the text's watchers hear of it.
+    void LinesChangedQuietly();
     void ReplaceRange(std::intptr_t from, std::intptr_t to, std::string_view text);
     void LoadText(std::string_view text);
     void ApplyStyle();
@@ -363,6 +366,9 @@ private:
     unsigned m_markerClock = 0;
     bool m_specialLinesShown = false;
     TSynEditSearch m_search;
+    // The undo (or redo) step on top is a replace all that moved no line break.
+    bool m_quietUndo = false;
+    bool m_quietRedo = false;
 };
 
 } // namespace framework

@@ -342,6 +342,18 @@ bool TSynEdit::GetHighlighterAttriAtRowCol(Point logical, std::string& token, TS
     return true;
 }
 
+void TSynEdit::LinesChangedQuietly()
+{
+    for (KeptRange& kept : m_ranges)
+    {
+        if (kept.state == RangeState::Known)
+            kept.state = RangeState::Dirty;
+    }
+    m_trimPending = TrimPending::Clear;
+    if (onChange)
+        onChange(*this);
+}
+
 // Gutters
 
 std::unique_ptr<TSynGutter> TSynEdit::CreateGutter(TSynGutterSide side)
@@ -632,6 +644,7 @@ int TSynEdit::SearchReplace(std::string_view search, std::string_view replace, T
         return 1;
     }
     int count = 0;
+    bool quietStep = false;
     BeginUndoBlock();
     m_ownEdit = true;
     try
@@ -656,7 +669,22 @@ int TSynEdit::SearchReplace(std::string_view search, std::string_view replace, T
             }
             if (backwards)
                 std::reverse(occurrences.begin(), occurrences.end());
+            // Replacements that neither make nor take line breaks leave the lines, their objects and
+            // ranges where they are: Scintilla need not report each one, nor redraw after each.
+            const auto hasBreak = [](std::string_view bytes)
+            { return bytes.find_first_of("\r\n") != std::string_view::npos; };
+            bool quiet = occurrences.size() > 1 && !(plain && hasBreak(plainReplacement));
+            for (size_t i = 0; quiet && i < occurrences.size(); ++i)
+                quiet =
+                    !hasBreak(std::string_view(text + occurrences[i].match.position, occurrences[i].match.length)) &&
+                    (plain || !hasBreak(occurrences[i].replacement));
+            if (quiet)
+            {
+                Call(SCI_SETMODEVENTMASK, 0);
+                ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+            }
             std::intptr_t delta = 0;
+            std::intptr_t lastLine = -1;
             for (auto at = occurrences.rbegin(); at != occurrences.rend(); ++at)
             {
                 const std::string& replacement = plain ? plainReplacement : at->replacement;
@@ -664,7 +692,23 @@ int TSynEdit::SearchReplace(std::string_view search, std::string_view replace, T
                      static_cast<std::intptr_t>(at->match.position + at->match.length));
                 Call(SCI_REPLACETARGET, replacement.size(), Bytes(replacement.c_str()));
                 delta += static_cast<std::intptr_t>(replacement.size()) - static_cast<std::intptr_t>(at->match.length);
+                if (quiet)
+                {
+                    const auto line = Call(SCI_LINEFROMPOSITION, at->match.position);
+                    if (line != lastLine)
+                        KeepRangesInStep(line, 0);
+                    lastLine = line;
+                }
             }
+            if (quiet)
+            {
+                Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+                ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+                ::InvalidateRect(Handle(), nullptr, TRUE);
+                if (onChange)
+                    onChange(*this);
+            }
+            quietStep = quiet;
             count = static_cast<int>(occurrences.size());
             if (selectedOnly)
                 Call(SCI_SETSEL, static_cast<std::uintptr_t>(scopeFrom), scopeTo + delta);
@@ -723,6 +767,9 @@ int TSynEdit::SearchReplace(std::string_view search, std::string_view replace, T
     }
     m_ownEdit = false;
     EndUndoBlock();
+    // Only a step of its own can be undone quietly.
+    m_quietUndo = quietStep && m_undoBlocks == 0;
+    m_quietRedo = false;
     CheckStatus();
     return count;
 }

@@ -124,7 +124,7 @@ bool TSynEditSearch::FindNext(const char* text, size_t length, size_t from, size
                               bool backwards, TSynSearchMatch& match)
 {
     scopeTo = std::min(scopeTo, length);
-    if (scopeFrom > scopeTo)
+    if (scopeFrom > scopeTo || (!backwards && from > scopeTo) || (backwards && from < scopeFrom))
         return false;
     if (m_options & ssoRegExpr)
         return FindRegExpr(text, length, from, scopeFrom, scopeTo, backwards, match);

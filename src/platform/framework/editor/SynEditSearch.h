@@ -1,6 +1,6 @@
 // The editor control's search engine over one contiguous text (the control's own buffer, not a
 // copy): plain text through the buffer searches, regular expressions through PCRE2 line by line
-// or, with the multi-line bit, over the whole text. Portable; the control drives it.
+// or, with the multi-line bit, over the whole text. No Scintilla here: the control drives it.
 #pragma once
 
 #include "foundation/RegExpr.h"

@@ -122,6 +122,19 @@ TEST_F(SynHighlighterGui, AnEditScansOnlyTheLinesWhoseStartChanged)
     EXPECT_EQ(AttributeAt(1, 10001), "Comment");
     editor->Undo();
     EXPECT_EQ(AttributeAt(1, 10002), "Keyword");
+    // A replace all over many lines (reported to no one action by action) and its undo re-colour too.
+    editor->SetText("int a;\nint b;\nint c;\n");
+    EXPECT_EQ(editor->SearchReplace("int", "/*", ssoReplaceAll | ssoEntireScope), 3);
+    EXPECT_EQ(AttributeAt(3, 3), "Comment");
+    editor->Undo();
+    EXPECT_EQ(editor->Text(), "int a;\nint b;\nint c;\n");
+    EXPECT_EQ(AttributeAt(1, 3), "Keyword");
+    editor->Redo();
+    EXPECT_EQ(AttributeAt(3, 2), "Comment");
+    Type("x");
+    editor->Undo();
+    editor->Undo();
+    EXPECT_EQ(editor->Text(), "int a;\nint b;\nint c;\n");
 }
 
 TEST_F(SynHighlighterGui, ALexillaLexerColoursCAndListsItsStylesAsAttributes)

@@ -358,6 +358,7 @@ private:
     };
     std::vector<KeptRange> m_ranges;
     std::vector<int> m_frameIndicators; // by attribute index, 0 for none
+    std::string m_lineStyles;           // the styles of the line being styled
     std::unique_ptr<TSynGutter> m_leftGutter;
     std::unique_ptr<TSynGutter> m_rightGutter;
     std::uint32_t m_markerColours[8]{};

@@ -221,6 +221,11 @@ void TSynEdit::StyleLine(std::intptr_t line)
             Call(SCI_INDICATORCLEARRANGE, static_cast<std::uintptr_t>(start), next - start);
         }
     }
+    // The line's styles go to Scintilla in one call; bytes no token covers keep the default text's.
+    m_lineStyles.assign(static_cast<size_t>(next - start), '\0');
+    const TSynHighlighterAttributes* lastAttribute = nullptr;
+    int lastStyle = 0;
+    int lastIndex = -1;
     std::intptr_t styled = start;
     while (!m_highlighter->GetEol())
     {
@@ -231,24 +236,26 @@ void TSynEdit::StyleLine(std::intptr_t line)
         const std::intptr_t to = std::min<std::intptr_t>(start + m_highlighter->GetTokenPos() + length, end);
         if (to > from)
         {
-            // Bytes a highlighter skipped keep the default text's style.
-            if (from > styled)
-                Call(SCI_SETSTYLING, static_cast<std::uintptr_t>(from - styled), 0);
             TSynHighlighterAttributes* attribute = m_highlighter->GetTokenAttribute();
-            Call(SCI_SETSTYLING, static_cast<std::uintptr_t>(to - from), StyleOfAttribute(attribute));
-            const int index = attribute ? m_highlighter->AttributeIndex(attribute) : -1;
-            if (frames && index >= 0 && m_frameIndicators[static_cast<size_t>(index)] != 0)
+            if (attribute != lastAttribute || !lastAttribute)
+            {
+                lastAttribute = attribute;
+                lastStyle = StyleOfAttribute(attribute);
+                lastIndex = attribute ? m_highlighter->AttributeIndex(attribute) : -1;
+            }
+            std::fill(m_lineStyles.begin() + (from - start), m_lineStyles.begin() + (to - start),
+                      static_cast<char>(lastStyle));
+            if (frames && lastIndex >= 0 && m_frameIndicators[static_cast<size_t>(lastIndex)] != 0)
             {
                 Call(SCI_SETINDICATORCURRENT,
-                     static_cast<std::uintptr_t>(m_frameIndicators[static_cast<size_t>(index)]));
+                     static_cast<std::uintptr_t>(m_frameIndicators[static_cast<size_t>(lastIndex)]));
                 Call(SCI_INDICATORFILLRANGE, static_cast<std::uintptr_t>(from), to - from);
             }
             styled = to;
         }
         m_highlighter->Next();
     }
-    if (next > styled)
-        Call(SCI_SETSTYLING, static_cast<std::uintptr_t>(next - styled), 0);
+    Call(SCI_SETSTYLINGEX, m_lineStyles.size(), reinterpret_cast<std::intptr_t>(m_lineStyles.data()));
 }
 
 void TSynEdit::StyleNeeded(std::intptr_t end)

@@ -1,6 +1,7 @@
 // The editor control for the screenshots (scripts/framework-screenshots): a text with tabs shown, a
 // selection and the caret, in the test's monospaced face; with "hooks" the toy highlighter's
-// colours, line numbers, the changes bar, a special line, a column selection and three carets.
+// colours, line numbers, the changes bar, a special line and a column selection; with "carets"
+// three carets (Scintilla keeps either a rectangle or separate carets, not both at once).
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
@@ -54,10 +55,6 @@ int HooksDemo(Application& application)
     editor.SetBlockBegin({8, 7});
     editor.SetBlockEnd({13, 9});
     editor.SetSelectionMode(TSynSelectionMode::smColumn);
-    // Three carets more beside the column, on the last line's words.
-    editor.AddCaret({1, 10});
-    editor.AddCaret({8, 10});
-    editor.AddCaret({16, 10});
     return application.Run();
 }
 

@@ -1,8 +1,12 @@
 // The editor benchmarks' text: the 50 MB UTF-8 file (about 700,000 lines with tabs and words), made
-// once in the temporary folder unless one is given, read whole by plain ReadFile calls.
+// once in the temporary folder unless one is given, read whole by plain ReadFile calls; and the
+// editor they run in.
 #pragma once
 
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
 #include "platform/framework/Wide.h"
+#include "platform/framework/editor/SynEdit.h"
 
 #include <windows.h>
 
@@ -69,6 +73,20 @@ inline std::string ReadWholeFile(const std::wstring& path)
         done += read;
     ::CloseHandle(file);
     return bytes;
+}
+
+// The editor in a borderless form of 1280 x 900 pixels, shown.
+inline framework::TSynEdit& ShowBenchEditor(framework::Application& application)
+{
+    application.Initialize();
+    framework::Form& form = application.CreateForm<framework::Form>();
+    form.SetBorderStyle(framework::BorderStyle::None);
+    form.SetBounds(0, 0, 1280, 900);
+    framework::TSynEdit& editor = form.Add<framework::TSynEdit>();
+    editor.SetAlign(framework::Align::Client);
+    editor.SetFont(framework::Font("DejaVu Sans Mono", 10));
+    form.Show();
+    return editor;
 }
 
 } // namespace bench

@@ -24,14 +24,7 @@ int main(int argc, char** argv)
     const std::wstring path = PrepareFile(argc, argv);
     const std::string text = ReadWholeFile(path);
     Application& application = Application::Instance();
-    application.Initialize();
-    Form& form = application.CreateForm<Form>();
-    form.SetBorderStyle(BorderStyle::None);
-    form.SetBounds(0, 0, 1280, 900);
-    TSynEdit& editor = form.Add<TSynEdit>();
-    editor.SetAlign(Align::Client);
-    editor.SetFont(Font("DejaVu Sans Mono", 10));
-    form.Show();
+    TSynEdit& editor = ShowBenchEditor(application);
     editor.SetText(text);
     ::UpdateWindow(editor.Handle());
 

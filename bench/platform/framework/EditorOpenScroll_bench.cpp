@@ -51,14 +51,8 @@ int main(int argc, char** argv)
 {
     const std::wstring path = PrepareFile(argc, argv);
     Application& application = Application::Instance();
-    application.Initialize();
-    Form& form = application.CreateForm<Form>();
-    form.SetBorderStyle(BorderStyle::None);
-    form.SetBounds(0, 0, 1280, 900);
-    TSynEdit& editor = form.Add<TSynEdit>();
-    editor.SetAlign(Align::Client);
-    editor.SetFont(Font("DejaVu Sans Mono", 10));
-    form.Show();
+    TSynEdit& editor = ShowBenchEditor(application);
+    Form& form = static_cast<Form&>(*editor.Parent());
     Settle(application);
 
     // The floor, twice: the first read warms the page cache for everything after it.

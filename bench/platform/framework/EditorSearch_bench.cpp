@@ -74,14 +74,7 @@ int main(int argc, char** argv)
         text.resize(std::min(text.size(), text.rfind('\n', static_cast<size_t>(std::atof(argv[2]) * 1e6)) + 1));
     text += "the end: zyxwvutsrq\n";
     Application& application = Application::Instance();
-    application.Initialize();
-    Form& form = application.CreateForm<Form>();
-    form.SetBorderStyle(BorderStyle::None);
-    form.SetBounds(0, 0, 1280, 900);
-    TSynEdit& editor = form.Add<TSynEdit>();
-    editor.SetAlign(Align::Client);
-    editor.SetFont(Font("DejaVu Sans Mono", 10));
-    form.Show();
+    TSynEdit& editor = ShowBenchEditor(application);
     editor.SetText(text);
     ::UpdateWindow(editor.Handle());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

@@ -136,8 +136,8 @@ TSynGutterSeparator::TSynGutterSeparator(TSynGutter& gutter)
     : TSynGutterPartBase(gutter)
 {
     SetName("SynGutterSeparator");
-    SetWidth(2);
-    MarkupInfo().SetBackground(kColorWindowText);
+    SetWidth(1);
+    MarkupInfo().SetBackground(kColorBtnShadow);
 }
 
 TSynGutterCodeFolding::TSynGutterCodeFolding(TSynGutter& gutter)

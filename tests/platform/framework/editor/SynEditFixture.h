@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         GuiTestFixture::SetUp();
-        form.SetBounds(80, 80, 560, 340);
+        form.SetBounds(80, 80, 520, 320);
         editor = &form.Add<TSynEdit>();
         editor->SetAlign(Align::Client);
         editor->SetFont(Font("DejaVu Sans Mono", 10));

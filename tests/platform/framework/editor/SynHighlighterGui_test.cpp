@@ -245,7 +245,7 @@ TEST_F(SynHighlighterGui, TheChangesBarFollowsEditSaveAndUndo)
     editor->SetText("one\ntwo\nthree\n");
     // The changes part lies left of the separator, just before the text.
     const int textLeft = editor->RowColumnToPixels({1, 1}).x;
-    const int barX = textLeft - 1 - editor->Scale96(2) - editor->Scale96(4) / 2 - 1;
+    const int barX = textLeft - 1 - editor->Scale96(1) - editor->Scale96(4) / 2;
     const auto bar = [&](int line) {
         return PixelAt({barX, editor->RowColumnToPixels({1, line}).y + editor->LineHeight() / 2});
     };

@@ -23,6 +23,7 @@ struct CompileContext;
 struct GeneralContext;
 
 constexpr uint32_t kCaseless = 0x00000008u;
+constexpr uint32_t kMultiline = 0x00000400u;
 constexpr uint32_t kUtf = 0x00080000u;
 constexpr uint32_t kMatchInvalidUtf = 0x04000000u;
 constexpr uint32_t kConfigUnicode = 9;
@@ -31,6 +32,8 @@ constexpr uint32_t kSubstituteUnsetEmpty = 0x00000400u;
 constexpr uint32_t kSubstituteUnknownUnset = 0x00000800u;
 constexpr uint32_t kSubstituteOverflowLength = 0x00001000u;
 constexpr uint32_t kSubstituteLiteral = 0x00008000u;
+constexpr uint32_t kSubstituteMatched = 0x00010000u;
+constexpr uint32_t kSubstituteReplacementOnly = 0x00020000u;
 constexpr int kErrorNoMatch = -1;
 constexpr int kErrorPartial = -2;
 constexpr int kErrorNoMemory = -48;

@@ -254,6 +254,15 @@ void TRegExprU::SetCaseInsensitive(bool value)
         m_pattern.Compile(Bytes(m_expression), m_options, nullptr);
 }
 
+void TRegExprU::SetMultiLine(bool value)
+{
+    if (value == ((m_options & pcre2::kMultiline) != 0))
+        return;
+    m_options = value ? m_options | pcre2::kMultiline : m_options & ~pcre2::kMultiline;
+    if (m_pattern.IsCompiled())
+        m_pattern.Compile(Bytes(m_expression), m_options, nullptr);
+}
+
 void TRegExprU::SetInput(const char* text, size_t length)
 {
     m_input = text;
@@ -279,6 +288,17 @@ bool TRegExprU::Substitute(std::string_view replacement, std::string& result)
 {
     std::basic_string<uint8_t> output;
     const bool done = m_pattern.Substitute(Bytes(m_input), m_inputLength, Bytes(replacement), output);
+    result.assign(reinterpret_cast<const char*>(output.data()), output.size());
+    return done;
+}
+
+bool TRegExprU::SubstituteMatch(std::string_view replacement, std::string& result)
+{
+    std::basic_string<uint8_t> output;
+    const bool done = m_pattern.SubstituteWith(Bytes(m_input), m_inputLength, Bytes(replacement),
+                                               pcre2::kSubstituteMatched | pcre2::kSubstituteReplacementOnly |
+                                                   pcre2::kSubstituteUnsetEmpty | pcre2::kSubstituteUnknownUnset,
+                                               output);
     result.assign(reinterpret_cast<const char*>(output.data()), output.size());
     return done;
 }

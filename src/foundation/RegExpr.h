@@ -66,12 +66,16 @@ public:
     void SetExpression(std::string_view expression);
     bool GetCaseInsensitive() const { return (m_options & pcre2::kCaseless) != 0; }
     void SetCaseInsensitive(bool value);
+    // "^" and "$" at every line's start and end too, not only the input's.
+    void SetMultiLine(bool value);
     void SetInput(const char* text, size_t length);
     bool Exec(int64_t position);
     int64_t MatchPos(int index) const;
     int64_t MatchLen(int index) const;
     // The whole input with every match replaced ("$1", "${name}"; unknown or unset groups give "").
     bool Substitute(std::string_view replacement, std::string& result);
+    // The replacement for the last match alone, its groups filled in; the match's groups are gone after.
+    bool SubstituteMatch(std::string_view replacement, std::string& result);
 
 private:
     Pcre2Pattern<uint8_t> m_pattern;

@@ -6,6 +6,7 @@
 // Without a file it writes one into the temporary folder first, in one piece (as a text made on Linux
 // would be: one file, no folder of many).
 #include "platform/framework/Application.h"
+#include "platform/framework/EditorBenchText.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/TextView.h"
 #include "platform/framework/Wide.h"
@@ -24,66 +25,10 @@
 #include <vector>
 
 using namespace framework;
+using namespace bench;
 
 namespace
 {
-
-double Ms(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string MakeText()
-{
-    std::string text;
-    text.reserve(52u << 20);
-    char line[128];
-    for (int i = 0; text.size() < (50u << 20); ++i)
-    {
-        const int length =
-            std::snprintf(line, sizeof line, "%07d\tZeile %d — ünïcödé text, words and\tTABS; size %d of a line %s\n",
-                          i, i * 7 % 1000, (i * 7919) % 100000, i % 3 ? "here" : "(last word)");
-        text.append(line, static_cast<size_t>(length));
-    }
-    return text;
-}
-
-std::wstring PrepareFile(int argc, char** argv)
-{
-    if (argc > 1)
-        return Widen(argv[1]);
-    wchar_t folder[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + L"ravlen-editor-bench.txt";
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-    {
-        const std::string text = MakeText();
-        const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        ::CloseHandle(file);
-    }
-    return path;
-}
-
-// The floor: the file's bytes into memory by 512 KiB reads.
-std::string ReadWholeFile(const std::wstring& path)
-{
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    LARGE_INTEGER size{};
-    ::GetFileSizeEx(file, &size);
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    DWORD read = 0;
-    while (done < bytes.size() &&
-           ::ReadFile(file, bytes.data() + done, static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 512u << 10)),
-                      &read, nullptr) &&
-           read > 0)
-        done += read;
-    ::CloseHandle(file);
-    return bytes;
-}
 
 double PrivateMegabytes()
 {
@@ -106,14 +51,8 @@ int main(int argc, char** argv)
 {
     const std::wstring path = PrepareFile(argc, argv);
     Application& application = Application::Instance();
-    application.Initialize();
-    Form& form = application.CreateForm<Form>();
-    form.SetBorderStyle(BorderStyle::None);
-    form.SetBounds(0, 0, 1280, 900);
-    TSynEdit& editor = form.Add<TSynEdit>();
-    editor.SetAlign(Align::Client);
-    editor.SetFont(Font("DejaVu Sans Mono", 10));
-    form.Show();
+    TSynEdit& editor = ShowBenchEditor(application);
+    Form& form = static_cast<Form&>(*editor.Parent());
     Settle(application);
 
     // The floor, twice: the first read warms the page cache for everything after it.

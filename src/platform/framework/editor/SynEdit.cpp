@@ -158,6 +158,8 @@ TSynEdit::TSynEdit()
 
 TSynEdit::~TSynEdit()
 {
+    if (m_highlighter)
+        m_highlighter->RemoveChangeListener(m_highlighterListener);
     // While this class still answers the window's last notifications, and without keeping the text.
     m_closing = true;
     DestroyHandle();
@@ -196,10 +198,22 @@ void TSynEdit::HandleCreated()
     Call(SCI_SETCODEPAGE, SC_CP_UTF8);
     Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
     Call(SCI_SETEOLMODE, static_cast<std::uintptr_t>(EolMode(m_lineBreakStyle)));
-    Call(SCI_SETMARGINWIDTHN, 1, 0);
+    Call(SCI_SETMULTIPLESELECTION, 1);
+    Call(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    Call(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
     Call(SCI_SETSCROLLWIDTH, 1);
     Call(SCI_SETSCROLLWIDTHTRACKING, 1);
     Call(SCI_MARKERDEFINE, kEditedLineMarker, SC_MARK_EMPTY);
+    // The change history as bars filling the changes part's margin.
+    const std::pair<int, COLORREF> history[] = {{SC_MARKNUM_HISTORY_MODIFIED, RGB(0xFF, 0x8C, 0x00)},
+                                                {SC_MARKNUM_HISTORY_SAVED, RGB(0x00, 0xA0, 0x3C)},
+                                                {SC_MARKNUM_HISTORY_REVERTED_TO_ORIGIN, RGB(0x40, 0xA0, 0xC0)},
+                                                {SC_MARKNUM_HISTORY_REVERTED_TO_MODIFIED, RGB(0xA0, 0xC0, 0x00)}};
+    for (const auto& [marker, colour] : history)
+    {
+        Call(SCI_MARKERDEFINE, static_cast<std::uintptr_t>(marker), SC_MARK_FULLRECT);
+        Call(SCI_MARKERSETBACK, static_cast<std::uintptr_t>(marker), static_cast<std::intptr_t>(colour));
+    }
     Call(SCI_SETREADONLY, m_readOnly);
     Call(SCI_SETOVERTYPE, !m_insertMode);
     ApplyStyle();
@@ -216,6 +230,8 @@ void TSynEdit::HandleCreated()
     m_pendingModified = false;
     m_pendingText.clear();
     m_pendingText.shrink_to_fit();
+    AttachHighlighter();
+    LayoutGutters();
     m_status = ReadStatus();
 }
 
@@ -270,6 +286,9 @@ void TSynEdit::LoadText(std::string_view text)
     m_objects.Reset(DocumentLines());
     m_objects.ForgetHistory();
     m_forcedModified = false;
+    m_ranges.assign(m_highlighter && !m_lexerStyles ? static_cast<size_t>(DocumentLines()) : 0, KeptRange{});
+    Gutter().LineCountChanged(DocumentLines());
+    RightGutter().LineCountChanged(DocumentLines());
 }
 
 int TSynEdit::DocumentLines() const
@@ -567,13 +586,38 @@ bool TSynEdit::CanRedo() const
 
 void TSynEdit::Undo()
 {
-    Call(SCI_UNDO);
-    CheckStatus();
+    UndoOrRedo(SCI_UNDO);
 }
 
 void TSynEdit::Redo()
 {
-    Call(SCI_REDO);
+    UndoOrRedo(SCI_REDO);
+}
+
+void TSynEdit::UndoOrRedo(unsigned message)
+{
+    // A step may hold many actions (a replace all): one redraw at its end, not one an action.
+    const bool drawn = ::IsWindowVisible(Handle()) != FALSE;
+    if (drawn)
+        ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+    // A replace all that moved no line break is undone (and redone) without a report an action: the
+    // lines and their objects stay, only their ranges need scanning again.
+    const bool quiet = message == SCI_UNDO ? m_quietUndo : m_quietRedo;
+    if (quiet)
+        Call(SCI_SETMODEVENTMASK, 0);
+    Call(message);
+    if (quiet)
+    {
+        Call(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+        LinesChangedQuietly();
+    }
+    m_quietUndo = quiet && message == SCI_REDO;
+    m_quietRedo = quiet && message == SCI_UNDO;
+    if (drawn)
+    {
+        ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+    }
     CheckStatus();
 }
 
@@ -802,6 +846,9 @@ void TSynEdit::ApplyStyle()
     Call(SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(topLine));
     // Measured once a font: Scintilla measures on a device context of its own each time.
     m_spaceWidth = std::max<std::intptr_t>(Call(SCI_TEXTWIDTH, STYLE_DEFAULT, Bytes(" ")), 1);
+    // Clearing the styles took the highlighter's and the gutter's too.
+    ApplyHighlighterStyles();
+    LayoutGutters();
 }
 
 void TSynEdit::FontChanged()
@@ -829,7 +876,8 @@ Color TSynEdit::DefaultColor() const
 
 bool TSynEdit::WantsKey(std::uint16_t key, unsigned) const
 {
-    return key != VK_ESCAPE;
+    // Escape is the form's, except where it takes away the extra carets.
+    return key != VK_ESCAPE || (m_direct && CaretCount() > 1);
 }
 
 bool TSynEdit::CanFocus() const
@@ -864,6 +912,12 @@ bool TSynEdit::OnKeyDown(std::uint16_t& key, unsigned shift)
             key = 0;
             return true;
         }
+    }
+    if (key == VK_ESCAPE && modifiers == 0 && CaretCount() > 1)
+    {
+        ClearCarets();
+        key = 0;
+        return true;
     }
     if ((key == VK_NEXT || key == VK_PRIOR) && (modifiers & ~ShiftShift) == 0 && m_options.Has(eoHalfPageScroll))
     {
@@ -997,6 +1051,13 @@ bool TSynEdit::OnNotify(NMHDR& header, LRESULT& result)
         return true;
     case SCN_UPDATEUI:
         UpdateUi();
+        ApplySpecialLines();
+        return true;
+    case SCN_STYLENEEDED:
+        StyleNeeded(notification.position);
+        return true;
+    case SCN_PAINTED:
+        ApplySpecialLines();
         return true;
     case SCN_SAVEPOINTREACHED:
     case SCN_SAVEPOINTLEFT:
@@ -1013,9 +1074,13 @@ void TSynEdit::Modified(const void* data)
     const int type = notification.modificationType;
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    const auto editedLine = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(notification.position));
+    KeepRangesInStep(editedLine, notification.linesAdded);
     if (notification.linesAdded != 0)
     {
-        const auto line = Call(SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(notification.position));
+        Gutter().LineCountChanged(DocumentLines());
+        RightGutter().LineCountChanged(DocumentLines());
+        const auto line = editedLine;
         const bool atLineStart = Call(SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) == notification.position;
         const auto cause = (type & SC_PERFORMED_UNDO)   ? LineObjects::Cause::Undo
                            : (type & SC_PERFORMED_REDO) ? LineObjects::Cause::Redo
@@ -1026,6 +1091,9 @@ void TSynEdit::Modified(const void* data)
         else
             m_objects.Deleted(static_cast<int>(line), atLineStart, -lines, cause, notification.position);
     }
+    // The step a quiet replace all made is no longer where undo or redo would find it.
+    m_quietUndo = false;
+    m_quietRedo = false;
     if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
         m_trimPending = TrimPending::Clear;
     else if ((type & SC_PERFORMED_USER) && !m_ownEdit && m_trimPending != TrimPending::Clear)

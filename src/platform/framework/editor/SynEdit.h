@@ -8,12 +8,17 @@
 #include "platform/framework/Control.h"
 #include "platform/framework/editor/LineObjects.h"
 #include "platform/framework/editor/SynEditOptions.h"
+#include "platform/framework/editor/SynEditSearch.h"
+#include "platform/framework/editor/SynGutter.h"
+#include "platform/framework/editor/SynHighlighter.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace framework
 {
@@ -41,6 +46,15 @@ enum TSynStatusChange : unsigned
     scSelectionMode = 256,
 };
 using TSynStatusChanges = unsigned;
+
+// The answer to OnReplaceText for one occurrence.
+enum class TSynReplaceAction
+{
+    raCancel,
+    raSkip,
+    raReplace,
+    raReplaceAll,
+};
 
 // A line's state in the change history since the text was loaded.
 enum class TSynLineChange
@@ -180,6 +194,41 @@ public:
     // Runs an editor command by its number; false for one this control does not know.
     bool ExecuteCommand(int command);
 
+    // The highlighter colours the text (not owned; one highlighter may serve many controls). Only the
+    // lines whose start state an edit changed are scanned again.
+    TSynCustomHighlighter* Highlighter() const noexcept { return m_highlighter; }
+    void SetHighlighter(TSynCustomHighlighter* highlighter);
+
+    // The token and attribute at a logical position (byte in line, line; 1-based), styled first if
+    // need be; false without a highlighter or past the line's end.
+    bool GetHighlighterAttriAtRowCol(Point logical, std::string& token, TSynHighlighterAttributes*& attribute);
+
+    TSynGutter& Gutter();
+    TSynGutter& RightGutter();
+    // The gutter's parts changed outside the gutter's own setters (a descendant's line texts).
+    void InvalidateGutter();
+
+    // Asked for every line shown (1-based): a special line gets the colours given (kColorNone keeps
+    // the text's own). Call InvalidateSpecialLines when the answers change without an edit.
+    std::function<void(TSynEdit&, int line, bool& special, Color& foreground, Color& background)> onSpecialLineColors;
+    void InvalidateSpecialLines();
+
+    // Searches (and replaces) as the option bits say; the count of occurrences found or replaced. A
+    // search selects what it found. A bad regular expression, or one that runs into the engine's
+    // limits, raises foundation::ERegExpr with the engine's message. Replacing all is one undo step.
+    int SearchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
+    // With ssoPrompt, asked before each replacement, the occurrence selected (line and byte 1-based).
+    std::function<void(TSynEdit&, const std::string& search, const std::string& replace, int line, int column,
+                       TSynReplaceAction& action)>
+        onReplaceText;
+    // The word at a logical position (byte in line, line; 1-based), empty where there is none.
+    std::string GetWordAtRowCol(Point logical) const;
+
+    // The carets: Ctrl+click adds one, typing acts at every caret, Escape leaves the main one.
+    int CaretCount() const;
+    void AddCaret(Point logical);
+    void ClearCarets();
+
     std::function<void(TSynEdit&)> onChange;
     std::function<void(TSynEdit&, TSynStatusChanges changes)> onStatusChange;
     // The wheel before the control scrolls or zooms: set `handled` to keep it from doing so.
@@ -190,6 +239,8 @@ public:
     bool CanFocus() const override;
 
 protected:
+    // The gutter factory: a descendant gives its gutters parts of its own.
+    virtual std::unique_ptr<TSynGutter> CreateGutter(TSynGutterSide side);
     void FillCreateParams(CreateParams& params) override;
     void HandleCreated() override;
     void HandleDestroying() override;
@@ -212,6 +263,9 @@ private:
     // From the start of the selection's first line to the start of the line after its last.
     std::pair<std::intptr_t, std::intptr_t> WholeLinesSelected() const;
     void IndentSelectedLines(int columns);
+    void UndoOrRedo(unsigned message);
+    // After edits Scintilla did not report: the ranges go, the text's watchers hear of it.
+    void LinesChangedQuietly();
     void ReplaceRange(std::intptr_t from, std::intptr_t to, std::string_view text);
     void LoadText(std::string_view text);
     void ApplyStyle();
@@ -224,6 +278,17 @@ private:
     void TrimLineLeft();
     void HighlightBracket();
     void CheckStatus(TSynStatusChanges forced = 0);
+    void HighlighterChanged();
+    void AttachHighlighter();
+    void ApplyHighlighterStyles();
+    int StyleOfAttribute(const TSynHighlighterAttributes* attribute) const;
+    void StyleNeeded(std::intptr_t end);
+    void StyleLine(std::intptr_t line);
+    void KeepRangesInStep(std::intptr_t line, std::intptr_t linesAdded);
+    void LayoutGutters();
+    void ApplySpecialLines();
+    int MarkerForBackground(std::uint32_t rgb);
+    void Reveal(std::intptr_t from, std::intptr_t to);
 
     struct Status
     {
@@ -274,6 +339,37 @@ private:
     TrimPending m_trimPending = TrimPending::None;
     Status m_status;
     TSynEditKeyStrokes m_keystrokes;
+
+    TSynCustomHighlighter* m_highlighter = nullptr;
+    int m_highlighterListener = 0;
+    bool m_lexerStyles = false; // a Lexilla lexer styles Scintilla itself
+    // The range each line ended in when it was last scanned; a line whose text changed since is
+    // Dirty (its old range kept to compare), one never scanned Unknown.
+    enum class RangeState : std::uint8_t
+    {
+        Unknown,
+        Known,
+        Dirty,
+    };
+    struct KeptRange
+    {
+        std::intptr_t range = 0;
+        RangeState state = RangeState::Unknown;
+    };
+    std::vector<KeptRange> m_ranges;
+    std::vector<int> m_frameIndicators; // by attribute index, 0 for none
+    std::string m_lineStyles;           // the styles of the line being styled
+    std::unique_ptr<TSynGutter> m_leftGutter;
+    std::unique_ptr<TSynGutter> m_rightGutter;
+    std::uint32_t m_markerColours[8]{};
+    bool m_markerUsed[8]{};
+    unsigned m_markerAge[8]{};
+    unsigned m_markerClock = 0;
+    bool m_specialLinesShown = false;
+    TSynEditSearch m_search;
+    // The undo (or redo) step on top is a replace all that moved no line break.
+    bool m_quietUndo = false;
+    bool m_quietRedo = false;
 };
 
 } // namespace framework

@@ -3,9 +3,7 @@
 // the caret and the top line, the wheel is seen first, read-only refuses keys, and the form's hot keys
 // and the key-stroke table come before Scintilla's own bindings.
 #include "platform/framework/Actions.h"
-#include "platform/framework/Form.h"
-#include "platform/framework/GuiTestFixture.h"
-#include "platform/framework/editor/SynEdit.h"
+#include "platform/framework/editor/SynEditFixture.h"
 
 #include <windows.h>
 
@@ -19,68 +17,15 @@ namespace framework
 namespace
 {
 
-class SynEditInputGui : public testing_support::GuiTestFixture
+class SynEditInputGui : public testing_support::SynEditFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        form.SetBounds(80, 80, 520, 320);
-        editor = &form.Add<TSynEdit>();
-        editor->SetAlign(Align::Client);
-        editor->SetFont(Font("DejaVu Sans Mono", 10));
+        SynEditFixture::SetUp();
         actions = &form.Make<ActionList>();
-        form.Show();
-        form.RunLayout();
-        ::SetForegroundWindow(form.Handle());
-        editor->SetFocus();
-        Pump();
-    }
-    static void Pump(int milliseconds = 60)
-    {
-        const DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-        PumpUntil([&] { return ::GetTickCount() >= end; });
-    }
-    static void Send(WORD key, bool down)
-    {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
-    // A key with modifiers held around it.
-    static void Press(WORD key, std::initializer_list<WORD> held = {})
-    {
-        for (WORD modifier : held)
-            Send(modifier, true);
-        Send(key, true);
-        Send(key, false);
-        for (WORD modifier : held)
-            Send(modifier, false);
-        Pump();
-    }
-    static void Mouse(Point screen, DWORD flags, DWORD data = 0)
-    {
-        INPUT input = {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>(screen.x * 65535 / std::max(::GetSystemMetrics(SM_CXSCREEN) - 1, 1));
-        input.mi.dy = static_cast<LONG>(screen.y * 65535 / std::max(::GetSystemMetrics(SM_CYSCREEN) - 1, 1));
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        input.mi.mouseData = data;
-        ::SendInput(1, &input, sizeof(INPUT));
-        Pump();
-    }
-    // A screen point just inside the left edge of a character's cell (logical column, line: 1-based),
-    // where a click puts the caret before the character.
-    Point CellPoint(int column, int line) const
-    {
-        const Point left = editor->RowColumnToPixels({column, line});
-        return editor->ClientToScreen({left.x + 1, left.y + editor->LineHeight() / 2});
     }
 
-    Form form;
-    TSynEdit* editor = nullptr;
     ActionList* actions = nullptr;
 };
 

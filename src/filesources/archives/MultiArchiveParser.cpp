@@ -110,8 +110,9 @@ int64_t TMultiArchiveParser::ConvertSize(std::string_view text) const
     std::string digits(Trim(text));
     for (char strip : m_archiver.SizeStripChars)
         digits.erase(std::remove(digits.begin(), digits.end(), strip), digits.end());
+    // A negative size would pass for a real one further on.
     int64_t value = 0;
-    return rtl::TryStrToInt64(digits, value) ? value : -1;
+    return rtl::TryStrToInt64(digits, value) && value >= 0 ? value : -1;
 }
 
 void TMultiArchiveParser::FinishItem(std::unique_ptr<TArchiveItem> item)

@@ -2,7 +2,7 @@
 // of the external-archiver tests. It lists, extracts into its working folder, tests, adds and deletes,
 // and misbehaves on request.
 //
-//   testarc [switches] l|x|t|a|d <archive> [names... | @listfile]
+//   testarc [switches] l|x|t|a|d [switches] [--] <archive> [names... | @listfile]
 //   -f0 | -f1 | -f2     listing: fixed columns, blank-separated fields, two lines per entry
 //   -nOEM | -nANSI | -nUTF8  the code page of listed names (OEM by default)
 //   -lie                list every name as "..\..\evil\<name>" and "C:\abs\<name>" too
@@ -15,11 +15,14 @@
 //   -tail               after the listing's end line, wait for input for ever
 //   -sleep              sleep until ended
 //   -bench:<count>      list <count> made-up entries in the fixed-column form
+//   -p<password>        a password, recorded
+//   --                  the end of the switches
 //   -rec:<file>         record the command line, the list file and the answers to prompts in <file>
 #include "filesources/archives/zipfamily/Zip.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -361,10 +364,18 @@ int wmain(int argc, wchar_t** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(&EndOnFault);
     Options options;
+    std::string passwordArgument;
     int index = 1;
-    for (; index < argc && argv[index][0] == L'-'; ++index)
+    std::vector<std::string> positional;
+    bool switches = true;
+    for (; index < argc; ++index)
     {
         const std::string arg = ToUtf8(argv[index]);
+        if (!switches || arg.empty() || arg[0] != '-')
+        {
+            positional.push_back(arg);
+            continue;
+        }
         const auto value = [&arg](const char* prefix) { return arg.substr(std::string(prefix).size()); };
         if (arg.rfind("-f", 0) == 0 && arg.size() == 3)
             options.format = arg[2] - '0';
@@ -399,13 +410,17 @@ int wmain(int argc, wchar_t** argv)
             options.bench = std::atol(value("-bench:").c_str());
         else if (arg.rfind("-rec:", 0) == 0)
             options.record = value("-rec:");
+        else if (arg.rfind("-p", 0) == 0 && arg.rfind("-prompt:", 0) != 0)
+            passwordArgument = value("-p");
+        else if (arg == "--")
+            switches = false;
     }
     Record(options, "command line: " + ToUtf8(GetCommandLineW()));
-    std::string command = index < argc ? ToUtf8(argv[index++]) : std::string("l");
-    const std::string archive = index < argc ? ToUtf8(argv[index++]) : std::string();
-    std::vector<std::string> rest;
-    for (; index < argc; ++index)
-        rest.push_back(ToUtf8(argv[index]));
+    if (!passwordArgument.empty())
+        Record(options, "password: " + passwordArgument);
+    const std::string command = positional.size() > 0 ? positional[0] : std::string("l");
+    const std::string archive = positional.size() > 1 ? positional[1] : std::string();
+    const std::vector<std::string> rest(positional.begin() + std::min<size_t>(positional.size(), 2), positional.end());
     const int code = Run(options, command, archive, NamesFromArguments(options, rest));
     if (options.crash && options.hasOut)
     {

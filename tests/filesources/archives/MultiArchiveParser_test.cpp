@@ -77,6 +77,7 @@ TEST(MultiArchiveParser, EntriesFromTable)
          {{"first", 10, 4}}},
         {"size strip characters", {"zzzzzzzzz nnnn"}, {"1,234,567 name"}, ",", 0, {{"name", 1234567, -1}}},
         {"size that does not read", {"zzzz nnnn"}, {"12ab name"}, "", 0, {{"name", -1, -1}}},
+        {"negative size", {"zzzz nnnn"}, {"-123 name"}, "", 0, {{"name", -1, -1}}},
         {"unix delimiters become backslashes",
          {"n+"},
          {"dir/sub/file"},

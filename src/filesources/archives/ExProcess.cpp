@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace filesources
 {
 
 namespace
 {
-constexpr size_t kReadSize = 3000;
+constexpr size_t kReadSize = 65536;
 
 struct ExitNotice
 {
@@ -87,9 +89,10 @@ void TExProcess::Execute()
             OnOperationProgress();
         if (m_stop)
             return;
-        if (output.NumBytesAvailable() > 0)
+        if (const size_t available = output.NumBytesAvailable(); available > 0)
         {
-            const size_t count = output.Read(chunk.data(), chunk.size());
+            // What is waiting, at most a block: nothing is held back, and a flood costs few reads.
+            const size_t count = output.Read(chunk.data(), std::min(available, chunk.size()));
             m_output.Append(std::string_view(chunk.data(), count));
             if (!DeliverLines())
                 return;

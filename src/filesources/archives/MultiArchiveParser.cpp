@@ -162,7 +162,7 @@ void TMultiArchiveStaticParser::Prepare()
     }
 }
 
-std::string TMultiArchiveStaticParser::Column(const Key& key, const std::string& line) const
+std::string_view TMultiArchiveStaticParser::Column(const Key& key, std::string_view line) const
 {
     // Each "*" before the column stands for one token of the output of any length: the column moves
     // right by that token's length beyond one.
@@ -200,7 +200,7 @@ void TMultiArchiveStaticParser::AddLine(const std::string& line)
         const Key& key = m_keys[letter];
         if (key.formatLine != static_cast<int>(m_lineIndex))
             continue;
-        const std::string column = Column(key, line);
+        const std::string_view column = Column(key, line);
         switch (letter)
         {
         case kExt:

@@ -83,7 +83,7 @@ private:
         size_t position = 0; // 1-based
         size_t width = 0;    // npos: to the end of the line
     };
-    std::string Column(const Key& key, const std::string& line) const;
+    std::string_view Column(const Key& key, std::string_view line) const;
 
     Key m_keys[14];
     size_t m_lineIndex = 0;

@@ -7,6 +7,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/ResourceStrings.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace filesources
@@ -108,7 +109,13 @@ void TOutputParser::Execute()
 
 void TOutputParser::OnReadLn(const std::string& bytes)
 {
-    const std::string line = m_convertOutput(bytes);
+    // Every code page reads ASCII as ASCII: most lines need no conversion call.
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string converted;
+    if (!ascii)
+        converted = m_convertOutput(bytes);
+    const std::string& line = ascii ? bytes : converted;
     if (m_archiver.Debug)
         foundation::LogDebug(line);
     if (IsBlankLine(line))

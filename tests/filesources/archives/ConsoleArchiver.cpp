@@ -67,9 +67,19 @@ void Put(DWORD stream, const std::string& bytes)
     WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+// The benchmark's listing goes out in blocks, as a run-time library's buffered output would.
+std::string* g_outBuffer = nullptr;
+
 void Out(const std::string& bytes)
 {
-    Put(STD_OUTPUT_HANDLE, bytes);
+    if (!g_outBuffer)
+        return Put(STD_OUTPUT_HANDLE, bytes);
+    *g_outBuffer += bytes;
+    if (g_outBuffer->size() >= 65536)
+    {
+        Put(STD_OUTPUT_HANDLE, *g_outBuffer);
+        g_outBuffer->clear();
+    }
 }
 
 std::string ReadInputLine()
@@ -254,11 +264,15 @@ int Run(const Options& options, const std::string& command, const std::string& a
         Sleep(INFINITE);
     if (options.bench >= 0)
     {
+        std::string buffer;
+        g_outBuffer = &buffer;
         Out("Listing\r\n-----\r\n");
         for (long i = 0; i < options.bench; ++i)
             PrintEntry(options, "folder\\file" + std::to_string(i) + ".txt", static_cast<uint64_t>(i) * 7, i,
                        0x58210000);
         Out("-----\r\n");
+        Put(STD_OUTPUT_HANDLE, buffer);
+        g_outBuffer = nullptr;
         return options.exitCode;
     }
     if (options.hasOut)

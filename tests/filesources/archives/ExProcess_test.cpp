@@ -1,5 +1,5 @@
+#include "TestArchiver.h"
 #include "filesources/archives/ExProcess.h"
-#include "foundation/TestFolder.h"
 
 #include <windows.h>
 
@@ -16,16 +16,7 @@ namespace
 
 std::string TestArchiver()
 {
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path(exe, length);
-    path = path.substr(0, path.rfind(L'\\') + 1) + L"testarc.exe";
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                                             nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    return "\"" + utf8 + "\"";
+    return "\"" + testing_support::TestArchiverPath() + "\"";
 }
 
 struct Seen

@@ -1,3 +1,4 @@
+#include "TestArchiver.h"
 #include "TestData.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/OutputParser.h"
@@ -17,14 +18,6 @@ namespace filesources
 namespace
 {
 
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::string path = testing_support::Narrow(std::wstring(exe, length));
-    return path.substr(0, path.rfind('\\') + 1);
-}
-
 std::string DebianZip()
 {
     std::string path = testing_support::TestDataPath("filesources/archives/debian.zip");
@@ -39,7 +32,7 @@ const std::string kStaticFormat =
 std::unique_ptr<TMultiArcItem> Archiver(const std::string& switches)
 {
     auto item = std::make_unique<TMultiArcItem>();
-    item->Archiver = ProgramFolder() + "testarc.exe";
+    item->Archiver = testing_support::TestArchiverPath();
     item->Description = "Test archiver";
     item->List = "%P " + switches + " l {-p%W} -- %AQ";
     item->Start = "^-----";

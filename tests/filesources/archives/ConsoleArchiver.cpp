@@ -334,8 +334,13 @@ int Run(const Options& options, const std::string& command, const std::string& a
             {
                 const bool replaced =
                     command == "a" ? Wanted(names, entry.name) && !names.empty() : Wanted(names, entry.name);
-                if (replaced || entry.directory)
+                if (replaced)
                     continue;
+                if (entry.directory)
+                {
+                    writer.AddDirectory(entry.name, entry.dosTime);
+                    continue;
+                }
                 zipfamily::TStringSink data;
                 zipfamily::ExtractZipEntry(source, entry, &data);
                 zipfamily::TMemoryStream stream(data.bytes.data(), data.bytes.size());

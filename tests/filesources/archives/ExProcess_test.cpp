@@ -1,10 +1,12 @@
 #include "TestArchiver.h"
+#include "TestData.h"
 #include "filesources/archives/ExProcess.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,6 +123,38 @@ TEST(ExProcess, ExitCodesComeBackAsGiven)
         EXPECT_EQ(process.ExitStatus(), c.code) << c.switches;
         EXPECT_EQ(run.lines, std::vector<std::string>{"x"}) << c.switches;
     }
+}
+
+// Our archiver is the yardstick of the external-archiver tests: it must really pack and unpack.
+TEST(ExProcess, OurArchiverWorksOnRealZips)
+{
+    testing_support::TestFolder folder;
+    std::string fixture = testing_support::TestDataPath("filesources/archives/debian.zip");
+    std::replace(fixture.begin(), fixture.end(), '/', '\\');
+    const std::string archive = folder / "copy.zip";
+    testing_support::WriteFileBytes(archive, testing_support::ReadFileBytes(fixture));
+    const auto run = [&](const std::string& arguments)
+    {
+        TExProcess process(TestArchiver() + " -nUTF8 " + arguments);
+        process.Process().CurrentDirectory = folder.Path();
+        std::vector<std::string> lines;
+        process.OnReadLn = [&lines](const std::string& line) { lines.push_back(line); };
+        process.Execute();
+        EXPECT_EQ(process.ExitStatus(), 0) << arguments;
+        return lines;
+    };
+    EXPECT_EQ(run("t \"" + archive + "\"").size(), 5u);
+    run("x \"" + archive + "\" grüße.txt folder\\inner\\note.txt");
+    EXPECT_EQ(testing_support::ReadFileBytes(folder / "grüße.txt").size(), 7u);
+    EXPECT_NE(testing_support::ReadFileBytes(folder / "folder\\inner\\note.txt"), "<missing>");
+    testing_support::WriteFileBytes(folder / "list.txt", "stored.txt\r\nempty.txt\r\n");
+    run("d \"" + archive + "\" @list.txt");
+    testing_support::WriteFileBytes(folder / "new.txt", "new");
+    run("a \"" + archive + "\" new.txt");
+    std::vector<std::string> listed = run("-f1 l \"" + archive + "\"");
+    ASSERT_EQ(listed.size(), 10u);
+    EXPECT_NE(listed[2].find("deflated.txt"), std::string::npos);
+    EXPECT_NE(listed[7].find("new.txt"), std::string::npos);
 }
 
 TEST(ExProcess, MissingProgramRaises)

@@ -39,7 +39,10 @@ void TExProcess::SetCmdLine(const std::string& commandLine)
 void TExProcess::Stop()
 {
     m_stop = true;
-    m_process->Terminate(static_cast<UINT>(-1));
+    // Only the handle is touched here: the process object's state belongs to Execute's thread, which
+    // waits for the end and reads the exit code.
+    if (const HANDLE process = m_process->ProcessHandle())
+        ::TerminateProcess(process, static_cast<UINT>(-1));
 }
 
 bool TExProcess::DeliverLines()
@@ -80,6 +83,13 @@ void TExProcess::Execute()
     m_output = TOutputLineSplitter();
     ExitNotice notice{OnProcessExit};
     m_process->Execute();
+    ReadOutput();
+    if (m_stop)
+        m_process->WaitOnExit();
+}
+
+void TExProcess::ReadOutput()
+{
     foundation::TPipeStream& output = *m_process->Output();
     std::string chunk(kReadSize, '\0');
     bool ended = false;

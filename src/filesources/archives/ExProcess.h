@@ -50,6 +50,7 @@ public:
     std::function<void()> OnOperationProgress;
 
 private:
+    void ReadOutput();
     // Whether the run goes on.
     bool DeliverLines();
     void DrainError();

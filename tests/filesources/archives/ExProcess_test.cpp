@@ -102,7 +102,6 @@ TEST(ExProcess, StopFromAnotherThread)
     EXPECT_TRUE(process.Stopped());
     EXPECT_EQ(run.lines, std::vector<std::string>{"first"});
     EXPECT_EQ(run.exits, 1);
-    process.Process().WaitOnExit();
     EXPECT_EQ(process.ExitStatus(), -1);
 }
 

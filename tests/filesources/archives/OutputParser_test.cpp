@@ -186,6 +186,7 @@ TEST(OutputParser, PasswordPromptAndTheDebugLog)
     const Listing cancelled = List(*archiver, DebianZip(), cancel, "01dSecret");
     EXPECT_TRUE(cancelled.items.empty());
     EXPECT_TRUE(cancelled.failed);
+    EXPECT_EQ(cancelled.exitCode, -1);
 
     logger.SetFileName(previousLog);
     const std::string written = testing_support::ReadFileBytes(log);

@@ -8,6 +8,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
@@ -130,6 +131,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     volumes.logInformation = [](const std::string& line)
     { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
     filesources::SetWcxVolumeServices(std::move(volumes));
+    // An external archiver asks for the password from the thread that reads its listing.
+    filesources::SetArchiverPasswordQuery([](const std::string& caption, const std::string& prompt, std::string& value)
+                                          { return controls::ShowInputQuery(nullptr, caption, prompt, true, value); });
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -173,6 +177,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
+        {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

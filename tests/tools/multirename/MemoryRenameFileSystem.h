@@ -22,6 +22,8 @@ public:
     int abortAtMove = -1;     // this move answers Abort
     int stopBeforeMove = -1;  // Stopped() turns true before this first-pass move
     bool replaceWhenAsked = false;
+    // Faults only until the first pass has ended by a stop or an abort (the fuzz target's setting).
+    bool faultsOnlyBeforeStop = false;
     int moves = 0;
     int replacements = 0;
 
@@ -33,10 +35,16 @@ public:
     TMoveOutcome Move(const std::string& from, const std::string& to, bool mayAskToReplace) override
     {
         const int number = moves++;
-        if (number == abortAtMove)
-            return TMoveOutcome::Abort;
-        if (failAtMove.contains(number))
-            return TMoveOutcome::Failed;
+        if (!(faultsOnlyBeforeStop && m_stopped))
+        {
+            if (number == abortAtMove)
+            {
+                m_stopped = true;
+                return TMoveOutcome::Abort;
+            }
+            if (failAtMove.contains(number))
+                return TMoveOutcome::Failed;
+        }
         const auto source = files.find(rtl::Utf8LowerCase(from));
         if (source == files.end())
             return TMoveOutcome::Failed;
@@ -54,7 +62,11 @@ public:
         Add(to, identity);
         return TMoveOutcome::Done;
     }
-    bool Stopped() override { return stopBeforeMove >= 0 && moves >= stopBeforeMove; }
+    bool Stopped() override
+    {
+        m_stopped = m_stopped || (stopBeforeMove >= 0 && moves >= stopBeforeMove);
+        return stopBeforeMove >= 0 && moves >= stopBeforeMove;
+    }
 
     // The identity at `path`, spelt as stored; empty when nothing is there.
     std::string At(const std::string& path) const
@@ -67,6 +79,9 @@ public:
         const auto found = files.find(rtl::Utf8LowerCase(path));
         return found == files.end() ? std::string() : found->second.first;
     }
+
+private:
+    bool m_stopped = false;
 };
 
 } // namespace multirename::testing_support

@@ -1,0 +1,123 @@
+// The multi-rename window: a list of files of one file source, their new names by the masks in a
+// preview, and the run that renames them all (MultiRenamePlan), optionally writing a log.
+#pragma once
+
+#include "controls/OSForms.h"
+#include "filesources/File.h"
+#include "filesources/FileSource.h"
+#include "platform/framework/Grids.h"
+#include "platform/framework/StdControls.h"
+#include "platform/rtl/ResourceStrings.h"
+#include "tools/multirename/MultiRenameMask.h"
+#include "tools/multirename/MultiRenamePlan.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace multirename
+{
+
+inline const rtl::ResourceString rsMulRenWarningDuplicate{"ulng.rsmulrenwarningduplicate",
+                                                          "Warning, duplicate names!"};
+inline const rtl::ResourceString rsMulRenAutoRename{"ulng.rsmulrenautorename",
+                                                    "Do auto-rename to \"name (1).ext\", \"name (2).ext\" etc.?"};
+inline const rtl::ResourceString rsMulRenInvalidName{"ulng.rsmulreninvalidname",
+                                                     "Row %d: the new name \"%s\" is not a valid file name."};
+inline const rtl::ResourceString rsMulRenNoTempName{"ulng.rsmulrennotempname",
+                                                    "No free temporary name could be found in \"%s\"."};
+inline const rtl::ResourceString rsMulRenWrongLinesNumber{"ulng.rsmulrenwronglinesnumber",
+                                                          "File contains wrong number of lines: %d, should be %d!"};
+inline const rtl::ResourceString rsMulRenFileExists{"ulng.rsmulrenfileexists",
+                                                    "File \"%s\" exists. Overwrite it?"};
+
+// The local file system for the run: moves through the file-system call table, never replacing a file
+// unless the user agrees to the question.
+class TLocalRenameFileSystem : public IRenameFileSystem
+{
+public:
+    bool Exists(const std::string& path) override;
+    TMoveOutcome Move(const std::string& from, const std::string& to, bool mayAskToReplace) override;
+    // The answer to "exists, overwrite?": Yes, No (skip) or Abort. Default: a message box.
+    std::function<TMoveOutcome(const std::string& path)> askReplace;
+
+private:
+    bool m_replaceAll = false;
+};
+
+class TfrmMultiRename : public controls::TAloneForm
+{
+public:
+    TfrmMultiRename(filesources::IFileSourceRef fileSource, std::unique_ptr<filesources::TFiles> files,
+                    std::string presetName);
+    ~TfrmMultiRename() override;
+
+    // The commands of the window by name ("cm_Rename"); false for one it does not know.
+    bool ExecuteCommand(std::string_view command);
+    void cm_ResetAll();
+    void cm_Rename();
+    void cm_Close();
+    void cm_ClearNameMask();
+    void cm_ClearExtMask();
+    void cm_LoadNamesFromClipboard();
+    // One name per file, else the error box and nothing changes.
+    bool SetLoadedNames(std::vector<std::string> names);
+    // Text into the name (0) or extension (1) mask: over the selection, else at the caret.
+    void InsertMaskText(const std::string& text, int target);
+
+    void RefreshPreview();
+    const filesources::TFiles& Files() const noexcept { return *m_files; }
+    // Lines written by the last run's log, for the tests.
+    const std::vector<std::string>& LastLogLines() const noexcept { return m_lastLog; }
+    TNewNameInputs Inputs() const;
+
+    framework::StringGrid* StringGrid;
+    framework::ComboBox* cbName;
+    framework::ComboBox* cbExt;
+    framework::ComboBox* cbNameMaskStyle;
+    framework::ComboBox* cmbExtensionStyle;
+    framework::Edit* edFind;
+    framework::Edit* edReplace;
+    framework::CheckBox* cbRegExp;
+    framework::CheckBox* cbCaseSens;
+    framework::CheckBox* cbRepExt;
+    framework::CheckBox* cbUseSubs;
+    framework::CheckBox* cbOnlyFirst;
+    framework::Edit* edPoc;
+    framework::Edit* edInterval;
+    framework::ComboBox* cmbxWidth;
+    framework::CheckBox* cbLog;
+    framework::CheckBox* cbLogAppend;
+    framework::Edit* fneRenameLogFileFilename;
+    framework::Button* btnRestore;
+    framework::Button* btnRename;
+    framework::Button* btnClose;
+    framework::GroupBox* gbMaska;
+    framework::GroupBox* gbFindReplace;
+    framework::GroupBox* gbCounter;
+
+    // The run's file system; the local one unless a test puts another.
+    std::unique_ptr<IRenameFileSystem> renameFileSystem;
+
+private:
+    void BuildControls();
+    void UpdateLogControls();
+    void WriteLog(const std::vector<std::string>& lines);
+    std::string LogFileName() const;
+
+    filesources::IFileSourceRef m_fileSource;
+    std::unique_ptr<filesources::TFiles> m_files;
+    std::string m_presetName;
+    std::vector<std::string> m_loadedNames;
+    std::unique_ptr<TMultiRenameRegExpr> m_regExpr;
+    TNewNameContext m_context;
+    std::vector<std::string> m_lastLog;
+};
+
+// Opens the window for the files of the source (the list is handed over and `files` is empty after)
+// without waiting.
+bool ShowMultiRenameForm(const filesources::IFileSourceRef& fileSource, std::unique_ptr<filesources::TFiles>& files,
+                         const std::string& presetName = {});
+
+} // namespace multirename

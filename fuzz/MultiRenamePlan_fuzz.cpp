@@ -1,8 +1,7 @@
 // Random names (collisions, case variants, cycles) and failure points through the rename run: every
 // file ends under exactly one of its names and nothing outside the run is touched.
-#include "tools/multirename/MultiRenamePlan.h"
-
 #include "../tests/tools/multirename/MemoryRenameFileSystem.h"
+#include "tools/multirename/MultiRenamePlan.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -86,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (std::getenv("PLAN_DEBUG"))
             {
                 for (size_t k = 0; k < items.size(); ++k)
-                    std::fprintf(stderr, "%s%s -> %s (%s) final %s\n", items[k].folder.c_str(), before[k].oldName.c_str(),
-                                 items[k].newName.c_str(), plan.moves[k].target.c_str(), run.finalNames[k].c_str());
+                    std::fprintf(stderr, "%s%s -> %s (%s) final %s\n", items[k].folder.c_str(),
+                                 before[k].oldName.c_str(), items[k].newName.c_str(), plan.moves[k].target.c_str(),
+                                 run.finalNames[k].c_str());
                 for (const auto& e : run.log)
                     std::fprintf(stderr, "%d %s -> %s %d\n", e.item, e.from.c_str(), e.to.c_str(), int(e.result));
             }

@@ -16,9 +16,11 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
+#include "main/commands/MainCommands.h"
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "tools/multirename/MultiRename.h"
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/SearchTemplate.h"
@@ -107,6 +109,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
     multirename::SetPathRangeSettings(&settings);
+    commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
+                                        std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
+                                     { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -156,6 +161,7 @@ std::vector<TStartUpService> StartUpServices()
          [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
          {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
+        {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          "the editor opens with the launchers of the viewer, editor and differ"},

@@ -129,8 +129,8 @@ std::string NowText()
 {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    const rtl::TDateTime value = rtl::EncodeDate(now.wYear, now.wMonth, now.wDay) +
-                                 rtl::EncodeTime(now.wHour, now.wMinute, now.wSecond, 0);
+    const rtl::TDateTime value =
+        rtl::EncodeDate(now.wYear, now.wMonth, now.wDay) + rtl::EncodeTime(now.wHour, now.wMinute, now.wSecond, 0);
     return rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
 }
 
@@ -162,7 +162,7 @@ TMoveOutcome TLocalRenameFileSystem::Move(const std::string& from, const std::st
                     filesources::msmbNo, filesources::msmbAbort);
                 m_replaceAll = button == filesources::msmbAll;
                 answer = button == filesources::msmbYes || button == filesources::msmbAll ? TMoveOutcome::Done
-                         : button == filesources::msmbAbort                              ? TMoveOutcome::Abort
+                         : button == filesources::msmbAbort                               ? TMoveOutcome::Abort
                                                                                           : TMoveOutcome::Skipped;
             }
         }
@@ -241,7 +241,10 @@ void TfrmMultiRename::BuildControls()
     cbRegExp = &AddCheck(switches, "cbRegExp", "Regular e&xpressions", Align::Left);
     cbUseSubs = &AddCheck(switches, "cbUseSubs", "&Use substitution", Align::Left);
     Panel& switches2 = AddRow(*gbFindReplace, Align::Top, 2);
-    cbCaseSens = &AddCheck(switches2, "cbCaseSens", "A\xE2\x89\xA0" "a", Align::Left);
+    cbCaseSens = &AddCheck(switches2, "cbCaseSens",
+                           "A\xE2\x89\xA0"
+                           "a",
+                           Align::Left);
     cbCaseSens->SetHint("Case sensitive");
     cbRepExt = &AddCheck(switches2, "cbRepExt", "E", Align::Left);
     cbRepExt->SetHint("Replace also in file extensions");
@@ -428,8 +431,8 @@ bool TfrmMultiRename::SetLoadedNames(std::vector<std::string> names)
 {
     if (static_cast<int>(names.size()) != m_files->GetCount())
     {
-        controls::MsgError(rtl::Format(rsMulRenWrongLinesNumber.Text(),
-                                       {static_cast<int64_t>(names.size()), static_cast<int64_t>(m_files->GetCount())}));
+        controls::MsgError(rtl::Format(rsMulRenWrongLinesNumber.Text(), {static_cast<int64_t>(names.size()),
+                                                                         static_cast<int64_t>(m_files->GetCount())}));
         return false;
     }
     m_loadedNames = std::move(names);
@@ -498,7 +501,8 @@ void TfrmMultiRename::WriteLog(const std::vector<std::string>& lines)
 {
     const std::string name = LogFileName();
     const bool append = cbLogAppend->Checked();
-    std::ofstream out(std::filesystem::path(framework::Widen(name)), append ? std::ios::binary | std::ios::app : std::ios::binary);
+    std::ofstream out(std::filesystem::path(framework::Widen(name)),
+                      append ? std::ios::binary | std::ios::app : std::ios::binary);
     for (const std::string& line : lines)
         out << line << "\r\n";
     if (!out)
@@ -547,8 +551,8 @@ void TfrmMultiRename::cm_Rename()
             [&random] { return static_cast<uint32_t>(random() % 2147483647u); }};
         const TRenamePlan plan = PlanRename(items, services);
         if (plan.result == TRenamePlanResult::InvalidName)
-            controls::MsgError(
-                rtl::Format(rsMulRenInvalidName.Text(), {static_cast<int64_t>(plan.problemItem + 1), plan.problemName}));
+            controls::MsgError(rtl::Format(rsMulRenInvalidName.Text(),
+                                           {static_cast<int64_t>(plan.problemItem + 1), plan.problemName}));
         else if (plan.result == TRenamePlanResult::NoTemporaryName)
             controls::MsgError(rtl::Format(rsMulRenNoTempName.Text(), {items[plan.problemItem].folder}));
         // The results reach the list only now, on this thread, after the whole run.

@@ -19,8 +19,7 @@
 namespace multirename
 {
 
-inline const rtl::ResourceString rsMulRenWarningDuplicate{"ulng.rsmulrenwarningduplicate",
-                                                          "Warning, duplicate names!"};
+inline const rtl::ResourceString rsMulRenWarningDuplicate{"ulng.rsmulrenwarningduplicate", "Warning, duplicate names!"};
 inline const rtl::ResourceString rsMulRenAutoRename{"ulng.rsmulrenautorename",
                                                     "Do auto-rename to \"name (1).ext\", \"name (2).ext\" etc.?"};
 inline const rtl::ResourceString rsMulRenInvalidName{"ulng.rsmulreninvalidname",
@@ -29,8 +28,7 @@ inline const rtl::ResourceString rsMulRenNoTempName{"ulng.rsmulrennotempname",
                                                     "No free temporary name could be found in \"%s\"."};
 inline const rtl::ResourceString rsMulRenWrongLinesNumber{"ulng.rsmulrenwronglinesnumber",
                                                           "File contains wrong number of lines: %d, should be %d!"};
-inline const rtl::ResourceString rsMulRenFileExists{"ulng.rsmulrenfileexists",
-                                                    "File \"%s\" exists. Overwrite it?"};
+inline const rtl::ResourceString rsMulRenFileExists{"ulng.rsmulrenfileexists", "File \"%s\" exists. Overwrite it?"};
 
 // The local file system for the run: moves through the file-system call table, never replacing a file
 // unless the user agrees to the question.

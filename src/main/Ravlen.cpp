@@ -64,6 +64,7 @@
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
@@ -282,6 +283,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
         startup::InstallProgramServices(configuration.settings, configuration.objects.exts);
+        // The multi-rename presets live in the main configuration and are written with it.
+        multirename::SetMultiRenameStore(
+            configuration.MainConfig(), [config = configuration.MainConfig()] { config->Save(); },
+            &configuration.settings);
 
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;

@@ -162,6 +162,7 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
+        {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          "the editor opens with the launchers of the viewer, editor and differ"},

@@ -1,10 +1,12 @@
 #include "tools/multirename/MultiRename.h"
 
+#include "config/ConfigKeys.h"
 #include "controls/ShowMsg.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
+#include "foundation/XmlConfig.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
@@ -17,6 +19,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -134,6 +137,18 @@ std::string NowText()
     return rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", value);
 }
 
+// Variables and the date of today expanded, as a full path; the date also without a list of variables.
+std::string ExpandLogFileName(std::string name)
+{
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    const std::string date = foundation::FormatVariableDate(today.wYear, today.wMonth, today.wDay);
+    const std::string_view variable = foundation::kTodaysDateVariable;
+    for (size_t at = name.find(variable); at != std::string::npos; at = name.find(variable, at + date.size()))
+        name.replace(at, variable.size(), date);
+    return foundation::ExpandFullPath(name);
+}
+
 } // namespace
 
 bool TLocalRenameFileSystem::Exists(const std::string& path)
@@ -189,6 +204,15 @@ TfrmMultiRename::TfrmMultiRename(filesources::IFileSourceRef fileSource, std::un
     { return controls::ShowInputQuery(caption, prompt, value); };
     BuildControls();
     cm_ResetAll();
+    if (HasMultiRenameStore())
+        m_presets = LoadPresets(*StoreConfig());
+    else
+        m_presets = LoadPresets(foundation::TXmlConfig());
+    m_presetsBaseline = m_presets;
+    if (!m_presetName.empty() && m_presets.IndexOfName(m_presetName) > 0)
+        FillPresetsList(m_presetName);
+    else
+        FillPresetsList(LaunchPreset(m_presets));
 }
 
 TfrmMultiRename::~TfrmMultiRename() = default;
@@ -251,7 +275,7 @@ void TfrmMultiRename::BuildControls()
     cbOnlyFirst = &AddCheck(switches2, "cbOnlyFirst", "1x", Align::Left);
     cbOnlyFirst->SetHint("Replace only once per file");
 
-    gbCounter = &AddGroup(options, "gbCounter", "Counter", 180);
+    gbCounter = &AddGroup(options, "gbCounter", "Counter", 150);
     AddLabel(*gbCounter, "lbStNb", "S&tart Number", Align::Top);
     edPoc = &AddEdit(*gbCounter, "edPoc", "1");
     edPoc->SetMaxLength(10);
@@ -261,6 +285,36 @@ void TfrmMultiRename::BuildControls()
     AddLabel(*gbCounter, "lbWidth", "&Width", Align::Top);
     cmbxWidth = &AddCombo(*gbCounter, "cmbxWidth", ComboStyle::DropDownList);
     cmbxWidth->SetItems({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"});
+
+    gbPresets = &AddGroup(options, "gbPresets", "Presets", 180);
+    cbPresets = &AddCombo(*gbPresets, "cbPresets", ComboStyle::DropDownList);
+    pmPresets = &Make<PopupMenu>();
+    pmDynamicMasks = &Make<PopupMenu>();
+    for (const char* command :
+         {"cm_DropDownPresetList", "-", "cm_LoadLastPreset", "cm_LoadPreset1", "cm_LoadPreset2", "cm_LoadPreset3",
+          "cm_LoadPreset4", "cm_LoadPreset5", "cm_LoadPreset6", "cm_LoadPreset7", "cm_LoadPreset8", "cm_LoadPreset9",
+          "-", "cm_SavePreset", "cm_SavePresetAs", "cm_RenamePreset", "cm_DeletePreset", "cm_SortPresets"})
+    {
+        if (std::string_view(command) == "-")
+        {
+            pmPresets->Items().AddSeparator();
+            continue;
+        }
+        MenuItem& item = pmPresets->Add(std::string(command).substr(3),
+                                        [this, name = std::string(command)](MenuItem&) { ExecuteCommand(name); });
+        item.SetHint(command);
+    }
+    popupMenu = [](PopupMenu& menu, Control& at)
+    {
+        POINT corner{at.Width() - 5, at.Height() - 5};
+        ::ClientToScreen(at.Handle(), &corner);
+        menu.Popup({corner.x, corner.y}, &at);
+    };
+    cbPresets->onChange = [this](ComboBox&)
+    {
+        const int item = cbPresets->ItemIndex();
+        cm_LoadPreset({"name=" + (item > 0 ? cbPresets->Text() : std::string(kLastOnePresetName))});
+    };
 
     StringGrid = &Add<framework::StringGrid>();
     StringGrid->SetName("StringGrid");
@@ -274,7 +328,11 @@ void TfrmMultiRename::BuildControls()
     StringGrid->SetColWidth(1, 240);
     StringGrid->SetColWidth(2, 340);
 
-    const auto refresh = [this](auto&) { RefreshPreview(); };
+    const auto refresh = [this](auto&)
+    {
+        Edited();
+        RefreshPreview();
+    };
     for (ComboBox* box : {cbName, cbExt, cbNameMaskStyle, cmbExtensionStyle, cmbxWidth})
         box->onChange = refresh;
     for (CheckBox* box : {cbCaseSens, cbRepExt, cbUseSubs, cbOnlyFirst})
@@ -283,6 +341,7 @@ void TfrmMultiRename::BuildControls()
     edReplace->onChange = refresh;
     cbRegExp->onChange = [this](CheckBox&)
     {
+        Edited();
         cbUseSubs->SetEnabled(cbRegExp->Checked());
         if (!cbRegExp->Checked())
             cbUseSubs->SetChecked(false);
@@ -291,6 +350,7 @@ void TfrmMultiRename::BuildControls()
     for (Edit* edit : {edPoc, edInterval})
         edit->onChange = [this](Edit& changed)
         {
+            Edited();
             if (!IsWholeNumber(changed.Text()))
             {
                 changed.SetText("1");
@@ -298,7 +358,12 @@ void TfrmMultiRename::BuildControls()
             }
             RefreshPreview();
         };
-    cbLog->onChange = [this](CheckBox&) { UpdateLogControls(); };
+    cbLog->onChange = [this](CheckBox&)
+    {
+        Edited();
+        UpdateLogControls();
+    };
+    fneRenameLogFileFilename->onChange = [this](Edit&) { Edited(); };
     btnRename->onClick = [this](Control&) { cm_Rename(); };
     btnClose->onClick = [this](Control&) { cm_Close(); };
     btnRestore->onClick = [this](Control&) { cm_ResetAll(); };
@@ -312,6 +377,26 @@ void TfrmMultiRename::BuildControls()
             command = "cm_Close";
         else if (key == 'R' && modifiers == ShiftCtrl)
             command = "cm_ResetAll";
+        else if (key == 'S' && modifiers == ShiftCtrl)
+            command = "cm_SavePreset";
+        else if (key == VK_F12 && modifiers == 0)
+            command = "cm_SavePresetAs";
+        else if (key == VK_F2 && modifiers == 0)
+            command = "cm_DropDownPresetList";
+        else if (key >= '0' && key <= '9' && modifiers == ShiftAlt)
+        {
+            static const std::array<const char*, 10> presets{
+                "cm_LoadLastPreset", "cm_LoadPreset1", "cm_LoadPreset2", "cm_LoadPreset3", "cm_LoadPreset4",
+                "cm_LoadPreset5",    "cm_LoadPreset6", "cm_LoadPreset7", "cm_LoadPreset8", "cm_LoadPreset9"};
+            command = presets[static_cast<size_t>(key - '0')];
+        }
+        else if (key >= VK_F1 && key <= VK_F7 && (modifiers == ShiftCtrl || modifiers == (ShiftCtrl | ShiftShift)))
+        {
+            static const std::array<const char*, 7> groups{"Plgn", "Any", "Name", "Ext", "Date", "Time", "Ctr"};
+            m_maskCommand = std::string("cm_") + groups[static_cast<size_t>(key - VK_F1)] +
+                            ((modifiers & ShiftShift) != 0 ? "ExtMask" : "NameMask");
+            command = m_maskCommand.c_str();
+        }
         else if (key == VK_DELETE && modifiers == 0 && ActiveControl() == StringGrid)
         {
             const int row = StringGrid->Row();
@@ -335,27 +420,14 @@ void TfrmMultiRename::BuildControls()
             ExecuteCommand(command);
         }
     };
-    onClose = [](Form&, CloseAction& action) { action = CloseAction::Free; };
+    onCloseQuery = [this](Form&, bool& canClose) { canClose = CanLeaveModifiedPreset(); };
+    onClose = [this](Form&, CloseAction& action)
+    {
+        // The next window can start from these settings.
+        StorePreset(std::string(kLastOnePresetName));
+        action = CloseAction::Free;
+    };
     SetActiveControl(cbName);
-}
-
-bool TfrmMultiRename::ExecuteCommand(std::string_view command)
-{
-    if (command == "cm_Rename")
-        cm_Rename();
-    else if (command == "cm_Close")
-        cm_Close();
-    else if (command == "cm_ResetAll")
-        cm_ResetAll();
-    else if (command == "cm_ClearNameMask")
-        cm_ClearNameMask();
-    else if (command == "cm_ClearExtMask")
-        cm_ClearExtMask();
-    else if (command == "cm_LoadNamesFromClipboard")
-        cm_LoadNamesFromClipboard();
-    else
-        return false;
-    return true;
 }
 
 TNewNameInputs TfrmMultiRename::Inputs() const
@@ -423,6 +495,26 @@ void TfrmMultiRename::cm_ResetAll()
 
 void TfrmMultiRename::UpdateLogControls()
 {
+    if (const config::TMainSettings* settings = StoreSettings();
+        settings != nullptr && settings->fileOperationsMultiRenameMulRenSaveRenamingLog == 1)
+    {
+        // One log file for all: by the settings, each day in a folder of its own when asked.
+        const bool filling = m_filling;
+        m_filling = true;
+        cbLog->SetChecked(true);
+        cbLogAppend->SetChecked(true);
+        std::string name = settings->fileOperationsMultiRenameMulRenLogFilename;
+        if (settings->fileOperationsMultiRenameMultRenDailyIndividualDirLog)
+            name = foundation::ExtractDirPart(name) + foundation::kTodaysDateVariable + "\\" +
+                   foundation::ExtractNamePart(name);
+        fneRenameLogFileFilename->SetText(ExpandLogFileName(name));
+        m_filling = filling;
+        cbLog->SetEnabled(false);
+        cbLogAppend->SetEnabled(false);
+        fneRenameLogFileFilename->SetEnabled(false);
+        return;
+    }
+    cbLog->SetEnabled(true);
     fneRenameLogFileFilename->SetEnabled(cbLog->Checked());
     cbLogAppend->SetEnabled(cbLog->Checked());
 }
@@ -494,7 +586,7 @@ std::string TfrmMultiRename::LogFileName() const
     std::string name = fneRenameLogFileFilename->Text();
     if (name.empty() && m_files->GetCount() > 0)
         name = m_files->GetItem(0)->GetPath() + "default.log";
-    return foundation::ExpandPathVariables(name);
+    return ExpandLogFileName(name);
 }
 
 void TfrmMultiRename::WriteLog(const std::vector<std::string>& lines)

@@ -224,29 +224,17 @@ void TfrmMultiRename::BuildControls()
     SetPosition(FormPosition::ScreenCenter);
     SetShowInTaskBar(true);
     SetBorderStyle(BorderStyle::Sizeable);
-    SetClientSize(860, 560);
+    SetClientSize(820, 540);
     SetKeyPreview(true);
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
 
-    Panel& buttons = AddRow(*this, Align::Bottom, 6);
-    btnClose = &AddButton(buttons, "btnClose", "&Close");
-    btnRename = &AddButton(buttons, "btnRename", "&Rename");
-    btnRename->SetDefault(true);
-    btnRestore = &AddButton(buttons, "btnRestore", "Reset &All");
-
-    Panel& log = AddRow(*this, Align::Bottom, 6);
-    cbLog = &AddCheck(log, "cbLog", "&Log result", Align::Left);
-    cbLogAppend = &AddCheck(log, "cbLogAppend", "Append", Align::Left);
-    fneRenameLogFileFilename = &log.Add<Edit>();
-    fneRenameLogFileFilename->SetName("fneRenameLogFileFilename");
-    fneRenameLogFileFilename->SetAlign(Align::Left);
-    fneRenameLogFileFilename->SetWidth(520);
-
-    Panel& options = AddRow(*this, Align::Bottom, 6);
+    // Below the grid, top to bottom: the option groups, the log, the buttons.
+    Panel& bottom = AddRow(*this, Align::Bottom, 6);
+    Panel& options = AddRow(bottom, Align::Top, 0);
     options.SetAutoSize(false);
     options.SetHeight(150);
-    gbMaska = &AddGroup(options, "gbMaska", "Mask", 300);
+    gbMaska = &AddGroup(options, "gbMaska", "Mask", 240);
     AddLabel(*gbMaska, "lbName", "File &Name", Align::Top);
     cbName = &AddCombo(*gbMaska, "cbName", ComboStyle::DropDown);
     cbNameMaskStyle = &AddCombo(*gbMaska, "cbNameMaskStyle", ComboStyle::DropDownList);
@@ -256,7 +244,7 @@ void TfrmMultiRename::BuildControls()
     cbNameMaskStyle->SetItems(kCaseStyles);
     cmbExtensionStyle->SetItems(kCaseStyles);
 
-    gbFindReplace = &AddGroup(options, "gbFindReplace", "Find && Replace", 330);
+    gbFindReplace = &AddGroup(options, "gbFindReplace", "Find && Replace", 270);
     AddLabel(*gbFindReplace, "lbFind", "&Find...", Align::Top);
     edFind = &AddEdit(*gbFindReplace, "edFind", "");
     AddLabel(*gbFindReplace, "lbReplace", "Re&place...", Align::Top);
@@ -275,7 +263,7 @@ void TfrmMultiRename::BuildControls()
     cbOnlyFirst = &AddCheck(switches2, "cbOnlyFirst", "1x", Align::Left);
     cbOnlyFirst->SetHint("Replace only once per file");
 
-    gbCounter = &AddGroup(options, "gbCounter", "Counter", 150);
+    gbCounter = &AddGroup(options, "gbCounter", "Counter", 120);
     AddLabel(*gbCounter, "lbStNb", "S&tart Number", Align::Top);
     edPoc = &AddEdit(*gbCounter, "edPoc", "1");
     edPoc->SetMaxLength(10);
@@ -286,7 +274,7 @@ void TfrmMultiRename::BuildControls()
     cmbxWidth = &AddCombo(*gbCounter, "cmbxWidth", ComboStyle::DropDownList);
     cmbxWidth->SetItems({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"});
 
-    gbPresets = &AddGroup(options, "gbPresets", "Presets", 180);
+    gbPresets = &AddGroup(options, "gbPresets", "Presets", 150);
     cbPresets = &AddCombo(*gbPresets, "cbPresets", ComboStyle::DropDownList);
     pmPresets = &Make<PopupMenu>();
     pmDynamicMasks = &Make<PopupMenu>();
@@ -316,6 +304,22 @@ void TfrmMultiRename::BuildControls()
         cm_LoadPreset({"name=" + (item > 0 ? cbPresets->Text() : std::string(kLastOnePresetName))});
     };
 
+    Panel& log = AddRow(bottom, Align::Top, 6);
+    cbLog = &AddCheck(log, "cbLog", "&Log result", Align::Left);
+    cbLogAppend = &AddCheck(log, "cbLogAppend", "Append", Align::Left);
+    fneRenameLogFileFilename = &log.Add<Edit>();
+    fneRenameLogFileFilename->SetName("fneRenameLogFileFilename");
+    fneRenameLogFileFilename->SetAlign(Align::Left);
+    fneRenameLogFileFilename->SetWidth(480);
+
+    Panel& buttons = AddRow(bottom, Align::Top, 6);
+    // The box of a top-aligned row's spacing is not part of the auto-sized height.
+    buttons.GetBorderSpacing().bottom = 12;
+    btnClose = &AddButton(buttons, "btnClose", "&Close");
+    btnRename = &AddButton(buttons, "btnRename", "&Rename");
+    btnRename->SetDefault(true);
+    btnRestore = &AddButton(buttons, "btnRestore", "Reset &All");
+
     StringGrid = &Add<framework::StringGrid>();
     StringGrid->SetName("StringGrid");
     StringGrid->SetAlign(Align::Client);
@@ -323,10 +327,12 @@ void TfrmMultiRename::BuildControls()
     StringGrid->SetFixedCols(0);
     StringGrid->SetRowCount(m_files->GetCount() + 1);
     StringGrid->SetFixedRows(1);
+    StringGrid->SetOption(GridRowSelect, true);
+    StringGrid->SetOption(GridColSizing, true);
     StringGrid->SetRowTexts(0, {"Old File Name", "New File Name", "File Path"});
-    StringGrid->SetColWidth(0, 240);
-    StringGrid->SetColWidth(1, 240);
-    StringGrid->SetColWidth(2, 340);
+    StringGrid->SetColWidth(0, 200);
+    StringGrid->SetColWidth(1, 200);
+    StringGrid->SetColWidth(2, 380);
 
     const auto refresh = [this](auto&)
     {

@@ -385,7 +385,9 @@ void TfrmMultiRename::ApplyPreset(const TMultiRenamePreset& preset)
     {
         cbLog->SetChecked(preset.logEnabled);
         cbLogAppend->SetChecked(preset.logAppend);
-        fneRenameLogFileFilename->SetText(preset.logFile);
+        // A preset without its own log file keeps the default one.
+        if (!preset.logFile.empty())
+            fneRenameLogFileFilename->SetText(preset.logFile);
     }
     m_filling = false;
     UpdateLogControls();

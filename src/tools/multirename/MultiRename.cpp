@@ -153,39 +153,38 @@ std::string ExpandLogFileName(std::string name)
 
 bool TLocalRenameFileSystem::Exists(const std::string& path)
 {
-    return filesources::FileSystemCalls().FileExists(path) ||
-           filesources::FileSystemCalls().FileGetAttr(path, false) != 0xFFFFFFFFu;
+    return filesources::FileSystemCalls().FileGetAttr(path, false) != 0xFFFFFFFFu;
 }
 
 TMoveOutcome TLocalRenameFileSystem::Move(const std::string& from, const std::string& to, bool mayAskToReplace)
 {
     const filesources::TFileSystemCalls& calls = filesources::FileSystemCalls();
-    if (rtl::Utf8LowerCase(from) != rtl::Utf8LowerCase(to) && Exists(to))
+    // The plain rename never replaces; only when it fails is the target looked at (a look-up of a
+    // missing name is what costs in a big folder).
+    if (calls.RenameFile(from, to))
+        return TMoveOutcome::Done;
+    if (!mayAskToReplace || rtl::Utf8LowerCase(from) == rtl::Utf8LowerCase(to) || !Exists(to))
+        return TMoveOutcome::Failed;
+    TMoveOutcome answer = TMoveOutcome::Done;
+    if (!m_replaceAll)
     {
-        if (!mayAskToReplace)
-            return TMoveOutcome::Failed;
-        TMoveOutcome answer = TMoveOutcome::Done;
-        if (!m_replaceAll)
+        if (askReplace)
+            answer = askReplace(to);
+        else
         {
-            if (askReplace)
-                answer = askReplace(to);
-            else
-            {
-                const filesources::TMyMsgButton button = controls::MsgBox(
-                    rtl::Format(rsMulRenFileExists.Text(), {to}),
-                    {filesources::msmbYes, filesources::msmbAll, filesources::msmbNo, filesources::msmbAbort},
-                    filesources::msmbNo, filesources::msmbAbort);
-                m_replaceAll = button == filesources::msmbAll;
-                answer = button == filesources::msmbYes || button == filesources::msmbAll ? TMoveOutcome::Done
-                         : button == filesources::msmbAbort                               ? TMoveOutcome::Abort
-                                                                                          : TMoveOutcome::Skipped;
-            }
+            const filesources::TMyMsgButton button = controls::MsgBox(
+                rtl::Format(rsMulRenFileExists.Text(), {to}),
+                {filesources::msmbYes, filesources::msmbAll, filesources::msmbNo, filesources::msmbAbort},
+                filesources::msmbNo, filesources::msmbAbort);
+            m_replaceAll = button == filesources::msmbAll;
+            answer = button == filesources::msmbYes || button == filesources::msmbAll ? TMoveOutcome::Done
+                     : button == filesources::msmbAbort                               ? TMoveOutcome::Abort
+                                                                                      : TMoveOutcome::Skipped;
         }
-        if (answer != TMoveOutcome::Done)
-            return answer;
-        return calls.RenameFileReplacing(from, to) ? TMoveOutcome::Done : TMoveOutcome::Failed;
     }
-    return calls.RenameFile(from, to) ? TMoveOutcome::Done : TMoveOutcome::Failed;
+    if (answer != TMoveOutcome::Done)
+        return answer;
+    return calls.RenameFileReplacing(from, to) ? TMoveOutcome::Done : TMoveOutcome::Failed;
 }
 
 TfrmMultiRename::TfrmMultiRename(filesources::IFileSourceRef fileSource, std::unique_ptr<filesources::TFiles> files,

@@ -7,6 +7,7 @@
 #include "foundation/PathVariables.h"
 #include "foundation/TestFolder.h"
 #include "foundation/XmlConfig.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Wide.h"
@@ -199,11 +200,14 @@ TEST_F(MultiRenameWindowCommands, EveryCommandResolvesAndThePresetOnesFollowTheB
     // With "[The last used]" selected the rename and delete questions don't come; the dialogs of the
     // sort and of saving under a new name are tested on their own.
     form.ExecuteCommand("cm_LoadLastPreset");
+    // One name a file, so that loading them asks nothing.
+    ASSERT_TRUE(framework::SetClipboardText("x.txt\r\ny.txt"));
     for (const std::string& command : MultiRenameCommandNames())
     {
         if (command == "cm_Close" || command == "cm_SavePresetAs" || command == "cm_DropDownPresetList" ||
             command == "cm_SortPresets")
             continue;
+        form.ExecuteCommand("cm_LoadLastPreset");
         EXPECT_TRUE(form.ExecuteCommand(command)) << command;
     }
     EXPECT_FALSE(form.ExecuteCommand("cm_NoSuchCommand"));

@@ -70,6 +70,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
@@ -330,6 +331,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
         startup::InstallProgramServices(configuration.settings, configuration.objects.exts);
+        // The multi-rename presets live in the main configuration and are written with it.
+        multirename::SetMultiRenameStore(
+            configuration.MainConfig(), [config = configuration.MainConfig()] { config->Save(); },
+            &configuration.settings);
 
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;

@@ -22,9 +22,11 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
+#include "main/commands/MainCommands.h"
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "tools/multirename/MultiRename.h"
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
@@ -134,6 +136,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // An external archiver asks for the password from the thread that reads its listing.
     filesources::SetArchiverPasswordQuery([](const std::string& caption, const std::string& prompt, std::string& value)
                                           { return controls::ShowInputQuery(nullptr, caption, prompt, true, value); });
+    commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
+                                        std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
+                                     { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -192,6 +197,8 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
+        {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
+        {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          "the editor opens with the launchers of the viewer, editor and differ"},

@@ -240,6 +240,7 @@ namespace
 {
 constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_Copy", CommandMethod<&TMainCommands::cm_Copy>},
+    {"cm_MultiRename", CommandMethod<&TMainCommands::cm_MultiRename>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
     {"cm_RenameNoAsk", CommandMethod<&TMainCommands::cm_RenameNoAsk>},
@@ -838,6 +839,51 @@ void TMainCommands::cm_Wipe(const TCommandParams&)
         return;
     }
     m_mainWindow.AddOperationToQueue(std::move(operation), queueId);
+}
+
+namespace
+{
+TShowMultiRenameForm& MultiRenameHook()
+{
+    static TShowMultiRenameForm show;
+    return show;
+}
+} // namespace
+
+void SetShowMultiRenameForm(TShowMultiRenameForm show)
+{
+    MultiRenameHook() = std::move(show);
+}
+
+bool HasShowMultiRenameForm()
+{
+    return static_cast<bool>(MultiRenameHook());
+}
+
+void TMainCommands::cm_MultiRename(const TCommandParams& params)
+{
+    using namespace filesources;
+    IMainFileView& view = m_mainWindow.ActiveFrame();
+    const IFileSourceRef fileSource = view.GetFileSource();
+    if (!fileSource || !fileSource->GetOperationsTypes().Contains(fsoSetFileProperty) || !MultiRenameHook())
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    std::unique_ptr<TFiles> files = view.CloneSelectedOrActiveFiles();
+    if (!files || files->GetCount() == 0)
+    {
+        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+        return;
+    }
+    std::string preset;
+    for (const std::string& param : params)
+    {
+        std::string value;
+        if (GetParamValue(param, "preset", value))
+            preset = value;
+    }
+    MultiRenameHook()(fileSource, files, preset);
 }
 
 void TMainCommands::DoCloseTab(IMainNotebook& notebook, int pageIndex)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,14 @@ std::string ProposeDirectoryName(const filesources::TFile* activeFile);
 // Whether the command's subsystem is built; the others' actions are disabled.
 bool IsMainCommandBuilt(std::string_view command);
 
+// Opens the multi-rename window for the files of the source (handed over) with a preset name; start-up
+// fills it.
+using TShowMultiRenameForm =
+    std::function<bool(const filesources::IFileSourceRef& fileSource, std::unique_ptr<filesources::TFiles>& files,
+                       const std::string& presetName)>;
+void SetShowMultiRenameForm(TShowMultiRenameForm show);
+bool HasShowMultiRenameForm();
+
 // A new sorting by the first of `functions`: the reverse of the direction the view sorts by the
 // first of them it already uses, else descending for sizes and times and ascending otherwise.
 // Nothing for no functions.
@@ -165,6 +174,7 @@ public:
     void cm_MakeDir(const TCommandParams& params);
     void cm_Delete(const TCommandParams& params);
     void cm_Wipe(const TCommandParams& params);
+    void cm_MultiRename(const TCommandParams& params);
 
     // Navigation and panel commands.
     void cm_GoToFirstEntry(const TCommandParams& params);

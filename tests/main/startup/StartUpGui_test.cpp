@@ -278,6 +278,122 @@ TEST_F(StartUpGui, OnlyTheLastInstanceRemovesTheSharedTemporaryFolder)
     EXPECT_FALSE(fs::exists(TempFolder()));
 }
 
+// Keys pressed in ravlen.exe itself, as a user does.
+void PressKey(WORD key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(INPUT));
+    ::Sleep(30);
+}
+
+void Stroke(WORD key, WORD modifier = 0)
+{
+    if (modifier != 0)
+        PressKey(modifier, true);
+    PressKey(key, true);
+    PressKey(key, false);
+    if (modifier != 0)
+        PressKey(modifier, false);
+}
+
+void TypeText(std::wstring_view text)
+{
+    for (const wchar_t character : text)
+        for (const bool down : {true, false})
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = character;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (down ? 0 : KEYEVENTF_KEYUP);
+            ::SendInput(1, &input, sizeof(INPUT));
+            ::Sleep(30);
+        }
+}
+
+// The visible top-level window of the process with that caption, or null.
+HWND WindowOf(DWORD process, const wchar_t* caption)
+{
+    struct Search
+    {
+        DWORD process;
+        const wchar_t* caption;
+        HWND found;
+    } search{process, caption, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL
+        {
+            auto& search = *reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            wchar_t text[128]{};
+            ::GetWindowTextW(window, text, 128);
+            if (owner == search.process && ::IsWindowVisible(window) && std::wstring_view(text) == search.caption)
+            {
+                search.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+template <class Condition> bool WaitFor(Condition condition, int seconds = 20)
+{
+    for (int i = 0; i < seconds * 20; ++i)
+    {
+        if (condition())
+            return true;
+        ::Sleep(50);
+    }
+    return condition();
+}
+
+// Three files selected in the panel, Ctrl+M, a mask typed into the name mask and F9: the files carry
+// the new names.
+TEST_F(StartUpGui, CtrlMRenamesTheSelectedFilesWithATypedMask)
+{
+    WriteConfig(false);
+    const fs::path folder = m_root / "files";
+    fs::create_directories(folder);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(folder / name) << name;
+    const int program = Start(L"\"" + folder.wstring() + L"\"");
+    ASSERT_GE(program, 0);
+    const HWND window = WaitForMainWindow(program);
+    ASSERT_TRUE(window);
+    ::Sleep(1500);
+    ::SetForegroundWindow(window);
+    ::Sleep(500);
+    // ".." first, then the three files, each marked by Insert.
+    Stroke(VK_HOME);
+    Stroke(VK_DOWN);
+    for (int i = 0; i < 3; ++i)
+        Stroke(VK_INSERT);
+    Stroke('M', VK_CONTROL);
+    HWND rename = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (rename = WindowOf(ProcessId(program), L"Multi-Rename Tool")) != nullptr; }));
+    ::SetForegroundWindow(rename);
+    ::Sleep(500);
+    Stroke(VK_END);
+    for (int i = 0; i < 3; ++i)
+        Stroke(VK_BACK);
+    TypeText(L"x_[C]");
+    Stroke(VK_F9);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "x_3.txt"); }));
+    std::ifstream first(folder / "x_1.txt");
+    std::string text;
+    std::getline(first, text);
+    EXPECT_EQ(text, "a.txt");
+    EXPECT_FALSE(fs::exists(folder / "a.txt"));
+    Stroke(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return WindowOf(ProcessId(program), L"Multi-Rename Tool") == nullptr; }));
+    EXPECT_TRUE(Close(program));
+}
+
 } // namespace
 
 namespace

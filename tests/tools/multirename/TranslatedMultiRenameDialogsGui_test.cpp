@@ -3,7 +3,9 @@
 // caller's, so they come marked or without letters.
 #include "config/ConfigPaths.h"
 #include "controls/MarkedTranslation.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/TestFolder.h"
+#include "tools/multirename/MultiRename.h"
 #include "tools/multirename/MultiRenameMask.h"
 #include "tools/multirename/MultiRenameWait.h"
 #include "tools/multirename/SelectPathRange.h"
@@ -61,12 +63,30 @@ TEST_F(TranslatedMultiRenameDialogsGui, TheRangeSortAndWaitDialogs)
     framework::Application::Instance().SetTitle(title);
 }
 
+TEST_F(TranslatedMultiRenameDialogsGui, TheMultiRenameWindow)
+{
+    auto files = std::make_unique<filesources::TFiles>(m_folder.Path());
+    files->Add(filesources::TFileSystemFileSource::CreateFile(m_folder.Path()));
+    files->GetItem(0)->SetName("1.2");
+    ShowMultiRenameForm(nullptr, files);
+    Settle();
+    TfrmMultiRename* window = nullptr;
+    for (framework::Form* form : framework::Screen::Instance().Forms())
+        if (auto* found = dynamic_cast<TfrmMultiRename*>(form))
+            window = found;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(UnmarkedTexts(*window), "");
+    window->Close();
+    Settle();
+}
+
 // The texts the mask language gives are catalogue texts too.
 TEST_F(TranslatedMultiRenameDialogsGui, TheMaskLanguageTexts)
 {
     EXPECT_EQ(rsMsgErrRegExpSyntax.Str(), Marked("Syntax error in regular expression!"));
     EXPECT_EQ(rsMulRenDefineVariableValue.Str(), Marked("Define variable value"));
     EXPECT_EQ(rsMulRenEnterValueForVar.Str(), Marked("Enter value for variable \"%s\""));
+    EXPECT_EQ(rsMulRenWrongLinesNumber.Str(), Marked("File contains wrong number of lines: %d, should be %d!"));
 }
 
 } // namespace

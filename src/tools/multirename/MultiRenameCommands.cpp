@@ -1,0 +1,571 @@
+// The window's named commands, its presets and its token menus.
+#include "config/ConfigKeys.h"
+#include "controls/ShowMsg.h"
+#include "foundation/XmlConfig.h"
+#include "platform/rtl/Format.h"
+#include "tools/multirename/MultiRename.h"
+#include "tools/multirename/MultiRenameRanges.h"
+#include "tools/multirename/SelectPathRange.h"
+#include "tools/multirename/SelectTextRange.h"
+#include "tools/multirename/SortAnything.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+
+namespace multirename
+{
+
+using namespace framework;
+
+namespace
+{
+
+struct TStore
+{
+    foundation::TXmlConfig* config = nullptr;
+    std::function<void()> saveFile;
+    config::TMainSettings* settings = nullptr;
+};
+
+TStore& Store()
+{
+    static TStore store;
+    return store;
+}
+
+int ExitModifiedPreset()
+{
+    return Store().settings ? Store().settings->fileOperationsMultiRenameMulRenExitModifiedPreset : 0;
+}
+
+int LaunchBehaviour()
+{
+    return Store().settings ? Store().settings->fileOperationsMultiRenameMulRenLaunchBehavor : 0;
+}
+
+struct TMaskToken
+{
+    const char* token;
+    const char* description;
+    int inputKind;
+    int group;
+    int sourceKind;
+};
+
+const std::array<TMaskToken, 30> kTokens{{
+    {"[N]", "Name", 0, 0, -1},
+    {"[Nx]", "Character at position x", 1, 0, 0},
+    {"[Nx:y]", "Characters from position x to y", 2, 0, 0},
+    {"[A]", "Complete filename with path and extension", 0, 0, -1},
+    {"[Ax:y]", "Complete filename, char from pos x to y", 2, 0, 8},
+    {"[P]", "Parent folder(s)", 4, 0, 9},
+    {"[E]", "Extension", 0, 1, -1},
+    {"[Ex]", "Character at position x", 1, 1, 1},
+    {"[Ex:y]", "Characters from position x to y", 2, 1, 1},
+    {"[C]", "Counter", 0, 2, -1},
+    {"[G]", "GUID", 0, 2, -1},
+    {"[V:x]", "Variable on the fly", 3, 2, -1},
+    {"[Y]", "Year (2 digits)", 0, 3, -1},
+    {"[YYYY]", "Year (4 digits)", 0, 3, -1},
+    {"[M]", "Month", 0, 3, -1},
+    {"[MM]", "Month (2 digits)", 0, 3, -1},
+    {"[MMM]", "Month name (short, e.g., \"jan\")", 0, 3, -1},
+    {"[MMMM]", "Month name (long, e.g., \"january\")", 0, 3, -1},
+    {"[D]", "Day", 0, 3, -1},
+    {"[DD]", "Day (2 digits)", 0, 3, -1},
+    {"[DDD]", "Day of the week (short, e.g., \"mon\")", 0, 3, -1},
+    {"[DDDD]", "Day of the week (long, e.g., \"monday\")", 0, 3, -1},
+    {"[YYYY]-[MM]-[DD]", "Complete date", 0, 3, -1},
+    {"[h]", "Hour", 0, 4, -1},
+    {"[hh]", "Hour (2 digits)", 0, 4, -1},
+    {"[n]", "Minute", 0, 4, -1},
+    {"[nn]", "Minute (2 digits)", 0, 4, -1},
+    {"[s]", "Second", 0, 4, -1},
+    {"[ss]", "Second (2 digits)", 0, 4, -1},
+    {"[hh]-[nn]-[ss]", "Complete time", 0, 4, -1},
+}};
+
+const std::array<const char*, 6> kGroupNames{"Name", "Extension", "Counter", "Date", "Time", "Plugins"};
+const std::array<const char*, 6> kGroupCommandNames{"Name", "Ext", "Ctr", "Date", "Time", "Plgn"};
+
+} // namespace
+
+void SetMultiRenameStore(foundation::TXmlConfig* config, std::function<void()> saveFile,
+                         config::TMainSettings* settings)
+{
+    Store() = {config, std::move(saveFile), settings};
+}
+
+bool HasMultiRenameStore() noexcept
+{
+    return Store().config != nullptr;
+}
+
+foundation::TXmlConfig* StoreConfig() noexcept
+{
+    return Store().config;
+}
+
+const config::TMainSettings* StoreSettings() noexcept
+{
+    return Store().settings;
+}
+
+std::string LaunchPreset(const TMultiRenamePresets& presets)
+{
+    switch (LaunchBehaviour())
+    {
+    case 1:
+        return presets.IndexOfName(presets.lastPreset) >= 0 ? presets.lastPreset : std::string(kLastOnePresetName);
+    case 2:
+        return std::string(kFreshMasksMarker);
+    default:
+        return std::string(kLastOnePresetName);
+    }
+}
+
+const std::vector<std::string>& MultiRenameCommandNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> list{"cm_ResetAll",
+                                      "cm_InvokeEditor",
+                                      "cm_LoadNamesFromFile",
+                                      "cm_LoadNamesFromClipboard",
+                                      "cm_EditNames",
+                                      "cm_EditNewNames",
+                                      "cm_Config",
+                                      "cm_Rename",
+                                      "cm_Close",
+                                      "cm_ShowPresetsMenu",
+                                      "cm_DropDownPresetList",
+                                      "cm_LoadPreset",
+                                      "cm_LoadLastPreset"};
+        for (int i = 1; i <= 9; ++i)
+            list.push_back("cm_LoadPreset" + std::to_string(i));
+        for (const char* name : {"cm_SavePreset", "cm_SavePresetAs", "cm_RenamePreset", "cm_DeletePreset",
+                                 "cm_SortPresets", "cm_AnyNameMask"})
+            list.push_back(name);
+        for (const char* group : kGroupCommandNames)
+            list.push_back(std::string("cm_") + group + "NameMask");
+        list.push_back("cm_ClearNameMask");
+        list.push_back("cm_AnyExtMask");
+        for (const char* group : kGroupCommandNames)
+            list.push_back(std::string("cm_") + group + "ExtMask");
+        list.push_back("cm_ClearExtMask");
+        list.push_back("cm_ViewRenameLogFile");
+        return list;
+    }();
+    return names;
+}
+
+bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector<std::string>& params)
+{
+    if (std::find(MultiRenameCommandNames().begin(), MultiRenameCommandNames().end(), command) ==
+        MultiRenameCommandNames().end())
+        return false;
+    if (!CommandEnabled(command))
+        return true;
+    if (command == "cm_Rename")
+        cm_Rename();
+    else if (command == "cm_Close")
+        cm_Close();
+    else if (command == "cm_ResetAll")
+        cm_ResetAll();
+    else if (command == "cm_ClearNameMask")
+        cm_ClearNameMask();
+    else if (command == "cm_ClearExtMask")
+        cm_ClearExtMask();
+    else if (command == "cm_LoadNamesFromClipboard")
+        cm_LoadNamesFromClipboard();
+    else if (command == "cm_LoadPreset")
+        cm_LoadPreset(params);
+    else if (command == "cm_LoadLastPreset")
+        cm_LoadPreset({"index=0"});
+    else if (command.starts_with("cm_LoadPreset"))
+        cm_LoadPreset({"index=" + std::string(command.substr(13))});
+    else if (command == "cm_SavePreset")
+        cm_SavePreset();
+    else if (command == "cm_SavePresetAs")
+        cm_SavePresetAs(params);
+    else if (command == "cm_RenamePreset")
+        cm_RenamePreset();
+    else if (command == "cm_DeletePreset")
+        cm_DeletePreset(params);
+    else if (command == "cm_SortPresets")
+        cm_SortPresets();
+    else if (command == "cm_DropDownPresetList")
+        cm_DropDownPresetList();
+    else if (command == "cm_ShowPresetsMenu")
+        popupMenu(*pmPresets, *cbPresets);
+    else if (command.ends_with("NameMask") || command.ends_with("ExtMask"))
+    {
+        const int target = command.ends_with("ExtMask") ? 1 : 0;
+        const std::string_view group = command.substr(3, command.size() - 3 - (target == 0 ? 8 : 7));
+        for (int i = 0; i < 6; ++i)
+            if (group == kGroupCommandNames[static_cast<size_t>(i)])
+                ShowMaskGroupMenu(target, i);
+        if (group == "Any")
+        {
+            pmDynamicMasks->Items().Clear();
+            for (int i = 0; i < 6; ++i)
+                FillMaskGroupMenu(pmDynamicMasks->Add(kGroupNames[static_cast<size_t>(i)]), target, i);
+            popupMenu(*pmDynamicMasks, target == 0 ? *cbName : *cbExt);
+        }
+    }
+    else
+        // The editor, the names file, the configuration page and the log viewer come with their own
+        // windows; the command answers so that keys and buttons bound to it stay quiet.
+        return true;
+    return true;
+}
+
+bool TfrmMultiRename::CommandEnabled(std::string_view command) const
+{
+    const int item = cbPresets->ItemIndex();
+    if (command.starts_with("cm_LoadPreset") && command.size() == 14)
+        return cbPresets->Enabled() && static_cast<int>(cbPresets->Items().size()) > command[13] - '0';
+    if (command == "cm_SavePreset" || command == "cm_RenamePreset" || command == "cm_DeletePreset")
+        return item > 0;
+    return true;
+}
+
+void TfrmMultiRename::FillMaskGroupMenu(MenuItem& menu, int target, int group)
+{
+    menu.Clear();
+    if (group == 5)
+    {
+        // The file functions of the file source, as the mask language names them.
+        for (const char* function : {"GETFILENAME", "GETFILENAMENOEXT", "GETFILEEXT", "GETFILESIZE"})
+        {
+            const std::string text = std::string("[=RV().") + function + "{}]";
+            menu.Add(function, [this, text, target](MenuItem&) { InsertMaskText(text, target); });
+        }
+        return;
+    }
+    for (const TMaskToken& row : kTokens)
+    {
+        if (row.group != group)
+            continue;
+        menu.Add(std::string(row.token) + " " + row.description,
+                 [this, &row, target](MenuItem&)
+                 {
+                     const int current = std::max(0, StringGrid->Row() - 1);
+                     filesources::TFile* file = m_files->GetCount() > current ? m_files->GetItem(current) : nullptr;
+                     std::string text = row.token;
+                     if (row.inputKind == 1 || row.inputKind == 2)
+                     {
+                         const std::string source = file == nullptr       ? std::string()
+                                                    : row.sourceKind == 0 ? file->GetNameNoExt()
+                                                    : row.sourceKind == 1 ? file->GetExtension()
+                                                                          : file->GetFullPath();
+                         const char* letter = row.sourceKind == 0 ? "N" : row.sourceKind == 1 ? "E" : "A";
+                         if (!ShowSelectTextRange(this, Caption(), source, letter, text))
+                             return;
+                     }
+                     else if (row.inputKind == 3)
+                     {
+                         std::string name = "Variable";
+                         if (!controls::ShowInputQuery("Define variable name", "Enter variable name", name))
+                             return;
+                         text = "[V:" + (name.empty() ? std::string("Variable") : name) + "]";
+                     }
+                     else if (row.inputKind == 4 &&
+                              !ShowSelectPathRange(this, Caption(), file ? file->GetPath() : std::string(), "P", text))
+                         return;
+                     if (!text.empty())
+                         InsertMaskText(text, target);
+                 });
+    }
+}
+
+void TfrmMultiRename::ShowMaskGroupMenu(int target, int group)
+{
+    FillMaskGroupMenu(pmDynamicMasks->Items(), target, group);
+    popupMenu(*pmDynamicMasks, target == 0 ? *cbName : *cbExt);
+}
+
+// Presets.
+
+void TfrmMultiRename::SetPresetSavedState(bool saved)
+{
+    if (cbPresets->DroppedDown() || (!saved && cbPresets->ItemIndex() <= 0))
+        return;
+    cbPresets->SetEnabled(saved);
+}
+
+void TfrmMultiRename::Edited()
+{
+    if (!m_filling && ActiveControl() != cbPresets)
+        SetPresetSavedState(false);
+}
+
+bool TfrmMultiRename::CanLeaveModifiedPreset()
+{
+    if (cbPresets->ItemIndex() <= 0 || cbPresets->Enabled() || !Visible())
+        return true;
+    switch (ExitModifiedPreset())
+    {
+    case 1:
+        switch (controls::MsgBox(rtl::Format(rsMulRenPresetModified.Text(), {cbPresets->Text()}) + "\n" +
+                                     std::string(rsMulRenSaveModifiedPreset.Text()),
+                                 {filesources::msmbYes, filesources::msmbNo, filesources::msmbCancel},
+                                 filesources::msmbCancel, filesources::msmbCancel))
+        {
+        case filesources::msmbYes:
+            cm_SavePreset();
+            return true;
+        case filesources::msmbNo:
+            return true;
+        default:
+            return false;
+        }
+    case 2:
+        cm_SavePreset();
+        return true;
+    default:
+        return true;
+    }
+}
+
+TMultiRenamePreset TfrmMultiRename::PresetFromControls(const std::string& name) const
+{
+    TMultiRenamePreset preset;
+    preset.name = name;
+    preset.fileName = cbName->Text();
+    preset.extension = cbExt->Text();
+    preset.fileNameStyle = std::max(0, cbNameMaskStyle->ItemIndex());
+    preset.extensionStyle = std::max(0, cmbExtensionStyle->ItemIndex());
+    preset.find = edFind->Text();
+    preset.replace = edReplace->Text();
+    preset.repExt = cbRepExt->Checked();
+    preset.regExp = cbRegExp->Checked();
+    preset.useSubs = cbUseSubs->Checked();
+    preset.caseSensitive = cbCaseSens->Checked();
+    preset.onlyFirst = cbOnlyFirst->Checked();
+    preset.counter = edPoc->Text();
+    preset.interval = edInterval->Text();
+    preset.width = std::max(0, cmbxWidth->ItemIndex());
+    preset.logEnabled = cbLog->Checked();
+    preset.logFile = fneRenameLogFileFilename->Text();
+    preset.logAppend = cbLogAppend->Checked();
+    // With one log file for all, a preset keeps the log values it was stored with.
+    if (Store().settings && Store().settings->fileOperationsMultiRenameMulRenSaveRenamingLog == 1)
+        if (const int at = m_presets.IndexOfName(name); at >= 0)
+        {
+            const TMultiRenamePreset& held = m_presets.list[static_cast<size_t>(at)];
+            preset.logEnabled = held.logEnabled;
+            preset.logFile = held.logFile;
+            preset.logAppend = held.logAppend;
+        }
+    return preset;
+}
+
+void TfrmMultiRename::ApplyPreset(const TMultiRenamePreset& preset)
+{
+    m_filling = true;
+    cbName->SetText(preset.fileName);
+    cbExt->SetText(preset.extension);
+    cbNameMaskStyle->SetItemIndex(preset.fileNameStyle);
+    cmbExtensionStyle->SetItemIndex(preset.extensionStyle);
+    edFind->SetText(preset.find);
+    edReplace->SetText(preset.replace);
+    cbRegExp->SetChecked(preset.regExp);
+    cbUseSubs->SetEnabled(preset.regExp);
+    cbUseSubs->SetChecked(preset.useSubs);
+    cbCaseSens->SetChecked(preset.caseSensitive);
+    cbRepExt->SetChecked(preset.repExt);
+    cbOnlyFirst->SetChecked(preset.onlyFirst);
+    edPoc->SetText(preset.counter);
+    edInterval->SetText(preset.interval);
+    cmbxWidth->SetItemIndex(preset.width);
+    if (!(Store().settings && Store().settings->fileOperationsMultiRenameMulRenSaveRenamingLog == 1))
+    {
+        cbLog->SetChecked(preset.logEnabled);
+        cbLogAppend->SetChecked(preset.logAppend);
+        // A preset without its own log file keeps the default one.
+        if (!preset.logFile.empty())
+            fneRenameLogFileFilename->SetText(preset.logFile);
+    }
+    m_filling = false;
+    UpdateLogControls();
+    RefreshPreview();
+}
+
+void TfrmMultiRename::SavePresets()
+{
+    if (Store().config == nullptr)
+    {
+        m_presetsBaseline = m_presets;
+        return;
+    }
+    // Merged into what is stored now, so a preset another window saved meanwhile stays.
+    m_presets = MergePresets(LoadPresets(*Store().config), m_presetsBaseline, m_presets);
+    multirename::SavePresets(*Store().config, m_presets);
+    if (Store().saveFile)
+        Store().saveFile();
+    m_presetsBaseline = m_presets;
+}
+
+void TfrmMultiRename::StorePreset(const std::string& name)
+{
+    TMultiRenamePreset preset = PresetFromControls(name);
+    if (const int at = m_presets.IndexOfName(name); at >= 0)
+        m_presets.list[static_cast<size_t>(at)] = std::move(preset);
+    else
+        m_presets.list.push_back(std::move(preset));
+    const int item = cbPresets->ItemIndex();
+    m_presets.lastPreset = item > 0 ? cbPresets->Text() : std::string(kLastOnePresetName);
+    SavePresets();
+}
+
+void TfrmMultiRename::UpdatePresetCommands()
+{
+    // The enabled state is asked for when a command runs (CommandEnabled); the menu items follow it.
+    for (MenuItem* item : pmPresets->Items().Items())
+        if (item->Hint().starts_with("cm_"))
+            item->SetEnabled(CommandEnabled(item->Hint()));
+}
+
+void TfrmMultiRename::FillPresetsList(const std::string& name)
+{
+    std::string select = name;
+    if (name.empty() && cbPresets->ItemIndex() >= 0)
+        select = cbPresets->Text();
+    std::vector<std::string> items{std::string(rsMulRenLastPreset.Text())};
+    for (size_t i = 1; i < m_presets.list.size(); ++i)
+        if (std::find(items.begin(), items.end(), m_presets.list[i].name) == items.end())
+            items.push_back(m_presets.list[i].name);
+    cbPresets->SetItems(items);
+    if (name == kLastOnePresetName || name == kFreshMasksMarker)
+        cbPresets->SetItemIndex(0);
+    else if (const int at = cbPresets->IndexOf(select); at >= 0)
+        cbPresets->SetItemIndex(at);
+    if (cbPresets->ItemIndex() < 0)
+        cbPresets->SetItemIndex(0);
+    if (name != kFreshMasksMarker)
+    {
+        const int item = cbPresets->ItemIndex();
+        cm_LoadPreset({"name=" + (item > 0 ? cbPresets->Text() : std::string(kLastOnePresetName))});
+        UpdatePresetCommands();
+    }
+}
+
+void TfrmMultiRename::cm_LoadPreset(const std::vector<std::string>& params)
+{
+    if (!CanLeaveModifiedPreset())
+        return;
+    const std::string name = PresetNameFromParams(params, cbPresets->Items());
+    const int at = m_presets.IndexOfName(name);
+    if (at < 0)
+        return;
+    ApplyPreset(m_presets.list[static_cast<size_t>(at)]);
+    m_presets.lastPreset = m_presets.list[static_cast<size_t>(at)].name;
+    const int item = at == 0 ? 0 : cbPresets->IndexOf(m_presets.list[static_cast<size_t>(at)].name);
+    cbPresets->SetItemIndex(std::max(0, item));
+    cbPresets->SetEnabled(true);
+    UpdatePresetCommands();
+}
+
+void TfrmMultiRename::cm_SavePreset()
+{
+    if (cbPresets->ItemIndex() <= 0)
+        return;
+    StorePreset(cbPresets->Text());
+    cbPresets->SetEnabled(true);
+}
+
+void TfrmMultiRename::cm_SavePresetAs(const std::vector<std::string>& params)
+{
+    std::string name = PresetNameFromParams(params, cbPresets->Items());
+    if (name.empty())
+    {
+        name = m_presets.lastPreset != kLastOnePresetName ? m_presets.lastPreset
+                                                          : std::string(rsMulRenDefaultPresetName.Text());
+        if (!controls::ShowInputQuery(Caption(), std::string(rsMulRenPromptNewPresetName.Text()), name) || name.empty())
+            return;
+    }
+    if (name == kLastOnePresetName || name == kFreshMasksMarker)
+        return;
+    if (name != m_presets.lastPreset && m_presets.IndexOfName(name) >= 0 &&
+        !controls::MsgYesNo(rtl::Format(rsMulRenPresetAlreadyExists.Text(), {name}), filesources::msmbNo))
+        return;
+    if (cbPresets->IndexOf(name) < 0)
+        cbPresets->AddItem(name);
+    cbPresets->SetItemIndex(cbPresets->IndexOf(name));
+    StorePreset(name);
+    cbPresets->SetEnabled(true);
+    UpdatePresetCommands();
+}
+
+void TfrmMultiRename::cm_RenamePreset()
+{
+    const int item = cbPresets->ItemIndex();
+    if (item <= 0 || item >= static_cast<int>(m_presets.list.size()))
+        return;
+    const std::string old = cbPresets->Text();
+    std::string name = old;
+    if (!controls::ShowInputQuery(Caption(), std::string(rsMulRenPromptForSavedPresetName.Text()), name) ||
+        name.empty() || name == old)
+        return;
+    const int self = m_presets.IndexOfName(old);
+    const int other = m_presets.IndexOfName(name);
+    if (other >= 0 && other != self)
+    {
+        if (!controls::MsgYesNo(std::string(rsMulRenPresetNameExists.Text()), filesources::msmbNo))
+            return;
+        m_presets.list.erase(m_presets.list.begin() + other);
+    }
+    m_presets.list[static_cast<size_t>(m_presets.IndexOfName(old))].name = name;
+    FillPresetsList(name);
+}
+
+void TfrmMultiRename::cm_DeletePreset(const std::vector<std::string>& params)
+{
+    std::string name = PresetNameFromParams(params, cbPresets->Items());
+    if (name.empty() && cbPresets->ItemIndex() > 0)
+        name = cbPresets->Text();
+    const int at = m_presets.IndexOfName(name);
+    if (name.empty() || at <= 0 ||
+        !controls::MsgYesNo(rtl::Format(rsMulRenDeletePreset.Text(), {name}), filesources::msmbNo))
+        return;
+    m_presets.list.erase(m_presets.list.begin() + at);
+    const bool selected = cbPresets->Text() == name;
+    SavePresets();
+    if (selected)
+        cbPresets->SetItemIndex(0);
+    FillPresetsList(selected ? std::string(kLastOnePresetName) : std::string());
+}
+
+void TfrmMultiRename::cm_SortPresets()
+{
+    if (!CanLeaveModifiedPreset() || m_presets.list.size() < 3)
+        return;
+    std::vector<std::string> names;
+    for (size_t i = 1; i < m_presets.list.size(); ++i)
+        names.push_back(m_presets.list[i].name);
+    if (ShowSortAnything(this, std::string(rsMulRenSortingPresets.Text()), names) != mrOk)
+        return;
+    std::vector<TMultiRenamePreset> sorted{m_presets.list.front()};
+    for (const std::string& name : names)
+        if (const int at = m_presets.IndexOfName(name); at > 0)
+            sorted.push_back(m_presets.list[static_cast<size_t>(at)]);
+    if (sorted.size() == m_presets.list.size())
+        m_presets.list = std::move(sorted);
+    FillPresetsList({});
+}
+
+void TfrmMultiRename::cm_DropDownPresetList()
+{
+    if (!cbPresets->Enabled() && CanLeaveModifiedPreset())
+        cbPresets->SetEnabled(true);
+    if (cbPresets->CanFocus())
+    {
+        cbPresets->SetFocus();
+        cbPresets->SetDroppedDown(true);
+    }
+}
+
+} // namespace multirename

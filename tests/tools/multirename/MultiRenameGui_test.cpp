@@ -1,0 +1,314 @@
+// The multi-rename window in a real window over real files: a counter mask and F9 rename them and
+// write the log, a swap goes through temporary names, and a rename the file system refuses is logged
+// "FAILED  " and keeps its name.
+#include "config/ConfigKeys.h"
+#include "filesources/filesystem/FileSystemCalls.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+#include "foundation/PathVariables.h"
+#include "foundation/TestFolder.h"
+#include "foundation/XmlConfig.h"
+#include "platform/framework/Dialogs.h"
+#include "platform/framework/Form.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/Wide.h"
+#include "tools/multirename/MultiRename.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace multirename
+{
+namespace
+{
+
+// The open multi-rename window; it is not modal.
+TfrmMultiRename* OpenWindow()
+{
+    for (framework::Form* form : framework::Screen::Instance().Forms())
+        if (auto* window = dynamic_cast<TfrmMultiRename*>(form);
+            window && window->Handle() && ::IsWindowVisible(window->Handle()))
+            return window;
+    return nullptr;
+}
+
+class MultiRenameGui : public framework::testing_support::GuiTestFixture
+{
+protected:
+    void TearDown() override
+    {
+        filesources::FileSystemCalls() = filesources::DefaultFileSystemCalls();
+        if (TfrmMultiRename* form = OpenWindow())
+            form->Close();
+        Settle();
+        GuiTestFixture::TearDown();
+    }
+
+    TfrmMultiRename& Open(const std::vector<std::string>& names)
+    {
+        auto files = std::make_unique<filesources::TFiles>(m_folder.Path());
+        for (const std::string& name : names)
+        {
+            std::ofstream(std::filesystem::path(framework::Widen(m_folder / name))) << name;
+            files->Add(filesources::TFileSystemFileSource::CreateFileFromDisk(m_folder / name));
+        }
+        ShowMultiRenameForm(filesources::TFileSystemFileSource::GetSharedInstance(), files);
+        EXPECT_EQ(files, nullptr);
+        TfrmMultiRename* form = OpenWindow();
+        if (form == nullptr)
+            throw std::runtime_error("the multi-rename window did not open");
+        Settle();
+        return *form;
+    }
+
+    // Which name's content is at `name`; empty when there is no such file.
+    std::string ContentOf(const std::string& name) const
+    {
+        std::ifstream in(std::filesystem::path(framework::Widen(m_folder / name)), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static void PressF9(TfrmMultiRename& form)
+    {
+        form.StringGrid->SetFocus();
+        ::PostMessageW(form.StringGrid->Handle(), WM_KEYDOWN, VK_F9, 1);
+        ::PostMessageW(form.StringGrid->Handle(), WM_KEYUP, VK_F9, 0xC0000001);
+    }
+
+    ::testing_support::TestFolder m_folder;
+};
+
+TEST_F(MultiRenameGui, ACounterMaskAndF9RenameTheFilesAndWriteTheLog)
+{
+    TfrmMultiRename& form = Open({"photo1.jpg", "photo2.jpg", "photo3.jpg"});
+    form.cbName->SetText("2026_[C]");
+    form.cmbxWidth->SetItemIndex(2);
+    form.cbLog->SetChecked(true);
+    form.fneRenameLogFileFilename->SetText(m_folder / "logs\\rename.log");
+    form.RefreshPreview();
+    EXPECT_EQ(form.StringGrid->Cell(1, 1), "2026_001.jpg");
+    PressF9(form);
+    ASSERT_TRUE(PumpUntil([&] { return ContentOf("2026_003.jpg") == "photo3.jpg"; }));
+    EXPECT_EQ(ContentOf("2026_001.jpg"), "photo1.jpg");
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "2026_001.jpg");
+    // The grid shows the new names as the old ones now.
+    EXPECT_EQ(form.StringGrid->Cell(0, 1), "2026_001.jpg");
+    const std::string log = ContentOf("logs\\rename.log");
+    EXPECT_NE(log.find("OK      photo1.jpg -> 2026_001.jpg\r\n"), std::string::npos) << log;
+}
+
+TEST_F(MultiRenameGui, ASwapOfRealFilesGoesThroughTemporaryNames)
+{
+    TfrmMultiRename& form = Open({"a.txt", "b.txt"});
+    ASSERT_TRUE(form.SetLoadedNames({"b.txt", "a.txt"}));
+    form.cbLog->SetChecked(true);
+    form.fneRenameLogFileFilename->SetText(m_folder / "swap.log");
+    form.cm_Rename();
+    EXPECT_EQ(ContentOf("b.txt"), "a.txt");
+    EXPECT_EQ(ContentOf("a.txt"), "b.txt");
+    EXPECT_EQ(form.LastLogLines().size(), 4u);
+    size_t count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(framework::Widen(m_folder.Path()))))
+        count += entry.path().extension() != ".log" ? 1 : 0;
+    EXPECT_EQ(count, 2u);
+}
+
+bool FailingRename(std::string_view oldName, std::string_view newName)
+{
+    if (oldName.ends_with("two.txt"))
+    {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return filesources::DefaultFileSystemCalls().RenameFile(oldName, newName);
+}
+
+TEST_F(MultiRenameGui, ARenameTheFileSystemRefusesIsLoggedAndKeepsItsName)
+{
+    TfrmMultiRename& form = Open({"one.txt", "two.txt"});
+    filesources::FileSystemCalls().RenameFile = &FailingRename;
+    form.cbName->SetText("[N]_new");
+    form.cbLog->SetChecked(true);
+    form.fneRenameLogFileFilename->SetText(m_folder / "fail.log");
+    form.cm_Rename();
+    EXPECT_EQ(ContentOf("one_new.txt"), "one.txt");
+    EXPECT_EQ(ContentOf("two.txt"), "two.txt");
+    ASSERT_EQ(form.LastLogLines().size(), 2u);
+    EXPECT_EQ(form.LastLogLines()[1], "FAILED  two.txt -> two_new.txt");
+    EXPECT_EQ(form.Files().GetItem(1)->GetName(), "two.txt");
+}
+
+} // namespace
+} // namespace multirename
+
+namespace multirename
+{
+namespace
+{
+
+class MultiRenameWindowCommands : public MultiRenameGui
+{
+protected:
+    void SetUp() override
+    {
+        MultiRenameGui::SetUp();
+        m_config.LoadFromString("<?xml version=\"1.0\"?><ravlen/>");
+        SetMultiRenameStore(
+            &m_config, [this] { ++m_saves; }, &m_settings);
+    }
+    void TearDown() override
+    {
+        MultiRenameGui::TearDown();
+        SetMultiRenameStore(nullptr, {}, nullptr);
+    }
+
+    // The menu each pop-up would show: the captions of its items.
+    void RecordPopups(TfrmMultiRename& form)
+    {
+        form.popupMenu = [this](framework::PopupMenu& menu, framework::Control&)
+        {
+            m_popped.clear();
+            for (const framework::MenuItem* item : menu.Items().Items())
+                m_popped.push_back(item->Caption());
+        };
+    }
+
+    foundation::TXmlConfig m_config;
+    config::TMainSettings m_settings;
+    int m_saves = 0;
+    std::vector<std::string> m_popped;
+};
+
+TEST_F(MultiRenameWindowCommands, EveryCommandResolvesAndThePresetOnesFollowTheBox)
+{
+    TfrmMultiRename& form = Open({"a.txt", "b.txt"});
+    RecordPopups(form);
+    ASSERT_EQ(MultiRenameCommandNames().size(), 44u);
+    form.ExecuteCommand("cm_SavePresetAs", {"name=First"});
+    form.ExecuteCommand("cm_SavePresetAs", {"name=Second"});
+    ASSERT_EQ(form.cbPresets->Items().size(), 3u);
+    // With "[The last used]" selected the rename and delete questions don't come; the dialogs of the
+    // sort and of saving under a new name are tested on their own.
+    form.ExecuteCommand("cm_LoadLastPreset");
+    // One name a file, so that loading them asks nothing.
+    ASSERT_TRUE(framework::SetClipboardText("x.txt\r\ny.txt"));
+    for (const std::string& command : MultiRenameCommandNames())
+    {
+        if (command == "cm_Close" || command == "cm_SavePresetAs" || command == "cm_DropDownPresetList" ||
+            command == "cm_SortPresets")
+            continue;
+        form.ExecuteCommand("cm_LoadLastPreset");
+        EXPECT_TRUE(form.ExecuteCommand(command)) << command;
+    }
+    EXPECT_FALSE(form.ExecuteCommand("cm_NoSuchCommand"));
+    EXPECT_TRUE(form.CommandEnabled("cm_LoadPreset2"));
+    EXPECT_FALSE(form.CommandEnabled("cm_LoadPreset5"));
+    // "index=0" loads the "[Last One]" preset.
+    form.ExecuteCommand("cm_LoadPreset", {"index=2"});
+    EXPECT_EQ(form.cbPresets->Text(), "Second");
+    form.ExecuteCommand("cm_LoadPreset", {"index=0"});
+    EXPECT_EQ(form.cbPresets->ItemIndex(), 0);
+    EXPECT_FALSE(form.CommandEnabled("cm_SavePreset"));
+}
+
+TEST_F(MultiRenameWindowCommands, CtrlF7PopsTheCounterMenuAndATokenReplacesTheSelection)
+{
+    TfrmMultiRename& form = Open({"a.txt"});
+    RecordPopups(form);
+    form.cbName->SetFocus();
+    BYTE state[256]{};
+    ::GetKeyboardState(state);
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageW(form.cbName->Handle(), WM_KEYDOWN, VK_F7, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_popped.empty(); }));
+    state[VK_CONTROL] = 0;
+    ::SetKeyboardState(state);
+    EXPECT_EQ(m_popped, (std::vector<std::string>{"[C] Counter", "[G] GUID", "[V:x] Variable on the fly"}));
+
+    form.cbName->SetText("abcdef");
+    ::SendMessageW(form.cbName->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(1, 3));
+    form.InsertMaskText("[C]", 0);
+    EXPECT_EQ(form.cbName->Text(), "a[C]def");
+    EXPECT_EQ(form.StringGrid->Cell(1, 1), "a1def.txt");
+}
+
+TEST_F(MultiRenameWindowCommands, AModifiedPresetIsSavedOnLeavingWhenTheSettingSaysSo)
+{
+    m_settings.fileOperationsMultiRenameMulRenExitModifiedPreset = 2;
+    TfrmMultiRename& form = Open({"a.txt"});
+    form.ExecuteCommand("cm_SavePresetAs", {"name=A"});
+    form.ExecuteCommand("cm_SavePresetAs", {"name=B"});
+    form.ExecuteCommand("cm_LoadPreset", {"name=A"});
+    form.cbName->SetFocus();
+    const HWND edit = ::GetWindow(form.cbName->Handle(), GW_CHILD);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_END, 1);
+    ::PostMessageW(edit, WM_CHAR, L'x', 1);
+    ASSERT_TRUE(PumpUntil([&] { return form.cbName->Text() == "[N]x"; }));
+    EXPECT_FALSE(form.cbPresets->Enabled()); // modified
+    form.ExecuteCommand("cm_LoadPreset", {"name=B"});
+    EXPECT_EQ(form.cbPresets->Text(), "B");
+    EXPECT_EQ(form.cbName->Text(), "[N]");
+    const TMultiRenamePresets stored = LoadPresets(m_config);
+    ASSERT_GE(stored.IndexOfName("A"), 0);
+    EXPECT_EQ(stored.list[static_cast<size_t>(stored.IndexOfName("A"))].fileName, "[N]x");
+}
+
+TEST_F(MultiRenameWindowCommands, TwoWindowsKeepEachOthersPresetsAndTheLastOneIsStoredOnClose)
+{
+    TfrmMultiRename& first = Open({"a.txt"});
+    TfrmMultiRename& second = *[&]
+    {
+        auto files = std::make_unique<filesources::TFiles>(m_folder.Path());
+        files->Add(filesources::TFileSystemFileSource::CreateFileFromDisk(m_folder / "a.txt"));
+        ShowMultiRenameForm(filesources::TFileSystemFileSource::GetSharedInstance(), files);
+        Settle();
+        for (framework::Form* form : framework::Screen::Instance().Forms())
+            if (auto* window = dynamic_cast<TfrmMultiRename*>(form); window && window != &first)
+                return window;
+        return static_cast<TfrmMultiRename*>(nullptr);
+    }();
+    first.ExecuteCommand("cm_SavePresetAs", {"name=One"});
+    second.cbName->SetText("[N]_second");
+    second.ExecuteCommand("cm_SavePresetAs", {"name=Two"});
+    second.Close();
+    Settle();
+    const TMultiRenamePresets stored = LoadPresets(m_config);
+    EXPECT_GE(stored.IndexOfName("One"), 0);
+    EXPECT_GE(stored.IndexOfName("Two"), 0);
+    EXPECT_EQ(stored.list[0].fileName, "[N]_second");
+    EXPECT_GT(m_saves, 0);
+}
+
+TEST_F(MultiRenameWindowCommands, OneLogForAllGoesToTheFolderOfTheDay)
+{
+    m_settings.fileOperationsMultiRenameMulRenSaveRenamingLog = 1;
+    m_settings.fileOperationsMultiRenameMultRenDailyIndividualDirLog = true;
+    m_settings.fileOperationsMultiRenameMulRenLogFilename = m_folder / "logs\\multirename.log";
+    TfrmMultiRename& form = Open({"photo1.jpg"});
+    EXPECT_TRUE(form.cbLog->Checked());
+    EXPECT_FALSE(form.cbLog->Enabled());
+    SYSTEMTIME today{};
+    ::GetLocalTime(&today);
+    const std::string day = foundation::FormatVariableDate(today.wYear, today.wMonth, today.wDay);
+    EXPECT_EQ(form.fneRenameLogFileFilename->Text(), m_folder / ("logs\\" + day + "\\multirename.log"));
+    form.cbName->SetText("2026_[C]");
+    form.cmbxWidth->SetItemIndex(2);
+    form.RefreshPreview();
+    form.cm_Rename();
+    EXPECT_NE(ContentOf("logs\\" + day + "\\multirename.log").find("OK      photo1.jpg -> 2026_001.jpg"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace multirename

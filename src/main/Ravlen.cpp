@@ -326,7 +326,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
-        startup::InstallProgramServices(configuration.settings, configuration.objects.exts);
+        startup::InstallProgramServices(configuration.settings, configuration.objects.exts,
+                                        &configuration.objects.histories);
 
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;

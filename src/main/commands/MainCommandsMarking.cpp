@@ -193,7 +193,7 @@ void TMainCommands::cm_CompareDirectories(const TCommandParams& params)
     {
         if (!wanted(activeEntries[i]))
             continue;
-        active.MarkCompareEntry(static_cast<int>(i), true);
+        active.MarkCompareEntry(activeEntries[i], true);
         names.Add(activeEntries[i].name, reinterpret_cast<void*>(i + 1));
     }
     const std::vector<IMainFileView::TCompareEntry> otherEntries = other.CompareEntries();
@@ -202,25 +202,24 @@ void TMainCommands::cm_CompareDirectories(const TCommandParams& params)
         const IMainFileView::TCompareEntry& entry = otherEntries[i];
         if (!wanted(entry))
             continue;
-        const int otherIndex = static_cast<int>(i);
         const auto found = reinterpret_cast<size_t>(names.DataOf(entry.name));
         if (found == 0)
         {
-            other.MarkCompareEntry(otherIndex, true);
+            other.MarkCompareEntry(entry, true);
             continue;
         }
-        const int activeIndex = static_cast<int>(found - 1);
-        const int order = foundation::CompareFileTimesTolerant(activeEntries[found - 1].modificationTime,
-                                                               entry.modificationTime, hourShift);
+        const IMainFileView::TCompareEntry& activeEntry = activeEntries[found - 1];
+        const int order =
+            foundation::CompareFileTimesTolerant(activeEntry.modificationTime, entry.modificationTime, hourShift);
         if (order < 0)
         {
-            active.MarkCompareEntry(activeIndex, false);
-            other.MarkCompareEntry(otherIndex, true);
+            active.MarkCompareEntry(activeEntry, false);
+            other.MarkCompareEntry(entry, true);
         }
         else if (order == 0)
-            active.MarkCompareEntry(activeIndex, false);
+            active.MarkCompareEntry(activeEntry, false);
         else
-            other.MarkCompareEntry(otherIndex, false);
+            other.MarkCompareEntry(entry, false);
     }
     active.SelectionMarked();
     other.SelectionMarked();

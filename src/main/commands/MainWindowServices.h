@@ -142,10 +142,11 @@ public:
         std::string name;
         bool directory = false; // a directory or a link to one
         double modificationTime = 0;
+        int key = 0; // the view's own position of the entry
     };
     virtual std::vector<TCompareEntry> CompareEntries() const { return {}; }
-    // Marks the entry at the index CompareEntries gave, without repainting.
-    virtual void MarkCompareEntry(int /*index*/, bool /*select*/) {}
+    // Marks an entry CompareEntries gave, without repainting; never "..".
+    virtual void MarkCompareEntry(const TCompareEntry& /*entry*/, bool /*select*/) {}
     // Repaints after MarkCompareEntry, telling the selection's listeners once.
     virtual void SelectionMarked() {}
     // The current path in the file system under the source (a plug-in's real folder, say).

@@ -45,11 +45,14 @@ public:
     std::vector<TCompareEntry> CompareEntries() const override
     {
         std::vector<TCompareEntry> list;
-        for (const TEntry& entry : entries)
-            list.push_back({entry.name, entry.directory, entry.time});
+        for (size_t i = 0; i < entries.size(); ++i)
+            list.push_back({entries[i].name, entries[i].directory, entries[i].time, static_cast<int>(i)});
         return list;
     }
-    void MarkCompareEntry(int index, bool select) override { entries.at(static_cast<size_t>(index)).selected = select; }
+    void MarkCompareEntry(const TCompareEntry& entry, bool select) override
+    {
+        entries.at(static_cast<size_t>(entry.key)).selected = select;
+    }
     void SelectionMarked() override { calls.push_back("redraw"); }
     void ChangePathToParent(bool leave) override { calls.push_back("up " + std::to_string(leave)); }
 

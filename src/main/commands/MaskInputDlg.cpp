@@ -116,6 +116,9 @@ TfrmMaskInputDlg::TfrmMaskInputDlg()
     edtAttrib = &pnlAttributes->Add<Edit>();
     edtAttrib->SetName("edtAttrib");
     edtAttrib->SetAlign(Align::Client);
+    // The row is as tall as its buttons; the edit keeps an edit's height in it.
+    edtAttrib->GetBorderSpacing().top = 1;
+    edtAttrib->GetBorderSpacing().bottom = 1;
     lblAttributes->SetFocusControl(edtAttrib);
 
     lblSearchTemplate = &Add<Label>();

@@ -72,14 +72,7 @@ TfrmMaskInputDlg::TfrmMaskInputDlg()
     GetConstraints().minWidth = 360;
     GetConstraints().minHeight = 300;
 
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 6;
-    controls::AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
+    ButtonPanel = &controls::AddOkCancelPanel(*this, btnOK, btnCancel);
 
     // Controls aligned to the top stack in the order they are added.
     lblPrompt = &Add<Label>();

@@ -31,4 +31,18 @@ inline void AddOkCancelButtons(framework::Control& panel, framework::Button*& ok
     cancel->SetCancel(true);
 }
 
+// The bottom panel of a small dialog, holding its OK and Cancel pair.
+inline framework::Panel& AddOkCancelPanel(framework::Control& form, framework::Button*& ok, framework::Button*& cancel)
+{
+    framework::Panel& panel = form.Add<framework::Panel>();
+    panel.SetName("ButtonPanel");
+    panel.SetBevelOuter(framework::Bevel::None);
+    panel.SetShowCaption(false);
+    panel.SetAlign(framework::Align::Bottom);
+    panel.SetAutoSize(true);
+    panel.GetBorderSpacing().top = 6;
+    AddOkCancelButtons(panel, ok, cancel);
+    return panel;
+}
+
 } // namespace controls

@@ -53,14 +53,7 @@ TfrmMkDir::TfrmMkDir(config::THistoryList& history)
     GetChildSizing().topBottomSpacing = 8;
     GetConstraints().minWidth = 360;
 
-    ButtonPanel = &Add<Panel>();
-    ButtonPanel->SetName("ButtonPanel");
-    ButtonPanel->SetBevelOuter(Bevel::None);
-    ButtonPanel->SetShowCaption(false);
-    ButtonPanel->SetAlign(Align::Bottom);
-    ButtonPanel->SetAutoSize(true);
-    ButtonPanel->GetBorderSpacing().top = 6;
-    AddOkCancelButtons(*ButtonPanel, btnOK, btnCancel);
+    ButtonPanel = &AddOkCancelPanel(*this, btnOK, btnCancel);
 
     // Controls aligned to the top stack in the order they are added.
     lblMakeDir = &Add<Label>();

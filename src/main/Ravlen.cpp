@@ -330,7 +330,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));
 
-        startup::InstallProgramServices(configuration.settings, configuration.objects.exts);
+        startup::InstallProgramServices(configuration.settings, configuration.objects.exts,
+                                        &configuration.objects.histories);
         // The multi-rename presets live in the main configuration and are written with it.
         multirename::SetMultiRenameStore(
             configuration.MainConfig(), [config = configuration.MainConfig()] { config->Save(); },

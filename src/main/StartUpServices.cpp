@@ -3,6 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
 #include "config/ForeignManager.h"
+#include "config/Histories.h"
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
@@ -23,6 +24,7 @@
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
@@ -83,7 +85,7 @@ bool ProgramIsActive()
 
 } // namespace
 
-void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts)
+void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
 {
     fileviews::TFileViewServices services = fileviews::FileViewServices();
     // Shift+Enter on a file runs it in its folder.
@@ -91,17 +93,43 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         [](const std::string& command, const std::string& parameters, const std::string& folder)
     { return foundation::RunExternalCommand(command, parameters, folder, false, false, false); };
     services.showError = [](const std::string&, const std::string& text) { controls::MsgError(text); };
-    // The mask alone: the case, accent and attribute options keep what the view passed.
-    services.showMaskDialog = [](fileviews::TMarkMaskDialogParams& params)
-    { return controls::ShowInputQuery(params.caption, params.prompt, params.mask); };
+    services.showMaskDialog = [histories](fileviews::TMarkMaskDialogParams& params)
+    {
+        std::vector<std::string> history;
+        config::THistoryList* list = histories ? &(*histories)[config::HistoryKind::FileMask] : nullptr;
+        if (list)
+            for (const config::THistoryItem& item : *list)
+                history.push_back(item.text);
+        if (!commands::ShowExtendedMaskInputDlg(params.caption, params.prompt, history, params.mask, 1,
+                                                params.caseSensitive, params.ignoreAccents, params.attributes))
+            return false;
+        if (list)
+        {
+            list->clear();
+            for (std::string& text : history)
+                list->push_back({std::move(text), 0});
+        }
+        return true;
+    };
+    // The dialog does not show the Windows interpretation: a command's value of it stays the command's.
     services.storeMarkSettings = [&settings](const fileviews::TMarkMaskDialogParams& params, bool attribute)
     {
         settings.markMaskCaseSensitive = params.caseSensitive;
         settings.markMaskIgnoreAccents = params.ignoreAccents;
-        settings.markMaskFilterWindows = params.windowsInterpretation;
         if (attribute)
             settings.markLastWantedAttribute = params.attributes;
     };
+    commands::TMaskInputServices maskInput;
+    maskInput.templateNames = []
+    {
+        std::vector<std::string> names;
+        const search::TSearchTemplateList& templates = search::SearchTemplates();
+        for (int i = 0; i < templates.Count(); ++i)
+            names.push_back(templates.GetTemplate(i)->GetTemplateName());
+        return names;
+    };
+    maskInput.showWantedAttribute = [&settings] { return settings.markShowWantedAttribute; };
+    commands::SetMaskInputServices(std::move(maskInput));
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
     // ">name" masks of marking and tool tips.
@@ -202,6 +230,18 @@ std::vector<TStartUpService> StartUpServices()
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          "the editor opens with the launchers of the viewer, editor and differ"},
+        {"TMaskInputServices.templateNames",
+         [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
+         {}},
+        {"TMaskInputServices.showWantedAttribute",
+         [] { return static_cast<bool>(commands::MaskInputServices().showWantedAttribute); },
+         {}},
+        {"TMaskInputServices.defineTemplate",
+         [] { return static_cast<bool>(commands::MaskInputServices().defineTemplate); },
+         "the template-definition window comes with the find-files window"},
+        {"TMaskInputServices.editAttributes",
+         [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
+         "the attribute editor comes with the find-files window"},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

@@ -10,6 +10,7 @@
 namespace config
 {
 struct TMainSettings;
+struct THistories;
 class TExts;
 } // namespace config
 
@@ -19,8 +20,9 @@ namespace startup
 // The runner of external commands, the mask, open and save dialogs, the marking settings, the search
 // templates that ">name" masks name, whether the program is active, the quick view's file associations
 // and the shell's info tips. Before the main
-// window, which adds its own services to these.
-void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts);
+// window, which adds its own services to these. The mask dialog keeps its history in `histories`.
+void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts,
+                            config::THistories* histories = nullptr);
 
 struct TStartUpService
 {

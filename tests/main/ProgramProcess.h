@@ -78,6 +78,50 @@ inline std::vector<HWND> MainWindowsOf(DWORD processId)
                      });
 }
 
+// The program's body run in a second process of the test executable, as the tests that link it do:
+// the child gets the current test's filter, `childMark` before the configuration folder root/"cfg",
+// the debug log root/"log.txt", a server name of its own and the panels' paths, and writes its output
+// to root/"output.txt". Expects it to end within three minutes with 0, else shows its output and log.
+inline void RunSelfAsProgram(const std::filesystem::path& root, const std::wstring& childMark,
+                             const std::wstring& serverName, const std::filesystem::path& left,
+                             const std::filesystem::path& right)
+{
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    const std::wstring filter(name.begin(), name.end()); // test names are ASCII
+    const auto quoted = [](const std::filesystem::path& path) { return L"\"" + path.wstring() + L"\""; };
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --no-splash \"" +
+                           childMark + (root / "cfg").wstring() + L"\" \"--debug-log=" + (root / "log.txt").wstring() +
+                           L"\" --servername=" + serverName + std::to_wstring(::GetCurrentProcessId()) + L" -L " +
+                           quoted(left) + L" -R " + quoted(right);
+
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const std::filesystem::path outputFile = root / "output.txt";
+    HANDLE output =
+        ::CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    const BOOL created =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    ::CloseHandle(output);
+    ASSERT_TRUE(created);
+    ::CloseHandle(process.hThread);
+    const bool ended = ::WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0;
+    if (!ended)
+        ::TerminateProcess(process.hProcess, 3);
+    DWORD exitCode = 1;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    ::CloseHandle(process.hProcess);
+    EXPECT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(exitCode, 0u) << ReadFile(outputFile) << "\n--- debug log ---\n" << ReadFile(root / "log.txt");
+}
+
 // The instances of ravlen.exe a test starts, by index in the order of their start. They end with the
 // test process even when a time-out kills it before EndAll, so that no instance is left to answer
 // under the names of the next run.

@@ -297,6 +297,43 @@ public:
     bool DoMainFontZoomIn();
     bool DoMainFontZoomOut();
 
+    // Marking and selection commands.
+    void cm_MarkMarkAll(const TCommandParams& params);
+    void cm_MarkUnmarkAll(const TCommandParams& params);
+    void cm_MarkInvert(const TCommandParams& params);
+    void cm_MarkPlus(const TCommandParams& params);
+    void cm_MarkMinus(const TCommandParams& params);
+    void cm_MarkCurrentName(const TCommandParams& params);
+    void cm_UnmarkCurrentName(const TCommandParams& params);
+    void cm_MarkCurrentNameExt(const TCommandParams& params);
+    void cm_UnmarkCurrentNameExt(const TCommandParams& params);
+    void cm_MarkCurrentExtension(const TCommandParams& params);
+    void cm_UnmarkCurrentExtension(const TCommandParams& params);
+    void cm_MarkCurrentPath(const TCommandParams& params);
+    void cm_UnmarkCurrentPath(const TCommandParams& params);
+    void cm_SaveSelection(const TCommandParams& params);
+    void cm_RestoreSelection(const TCommandParams& params);
+    void cm_SaveSelectionToFile(const TCommandParams& params);
+    void cm_LoadSelectionFromFile(const TCommandParams& params);
+    void cm_LoadSelectionFromClip(const TCommandParams& params);
+    void cm_CompareDirectories(const TCommandParams& params);
+    // Mode 0 selects, 1 unselects, 2 inverts.
+    void DoMarkAllFiles(int mode, const TCommandParams& params);
+    void DoMarkPlusMinus(bool select, const TCommandParams& params);
+    // Clipboard and change-directory commands.
+    void cm_CopyToClipboard(const TCommandParams& params);
+    void cm_CutToClipboard(const TCommandParams& params);
+    void cm_PasteFromClipboard(const TCommandParams& params);
+    void cm_CopyPathOfFilesToClip(const TCommandParams& params);
+    void cm_CopyPathNoSepOfFilesToClip(const TCommandParams& params);
+    void cm_ChangeDir(const TCommandParams& params);
+    void cm_ChangeDirToRoot(const TCommandParams& params);
+    void cm_ChangeDirToHome(const TCommandParams& params);
+    void cm_ChangeDirToParent(const TCommandParams& params);
+    void cm_SyncChangeDir(const TCommandParams& params);
+    // Mode 0 copies, 1 cuts.
+    void DoCopyFilesToClipboard(int mode);
+
     // The menu's form and place by the parameters and the options, its point at the active panel's
     // top-left corner or at the mouse.
     TMenuPlacement ReadMenuPlacement(const TCommandParams& params, bool fromCommandOption,

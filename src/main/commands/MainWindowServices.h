@@ -106,6 +106,52 @@ public:
     virtual void GoToPrevHistory() {}
     virtual void GoToNextHistory() {}
 
+    // Marking and selection commands.
+    // Mode 0 selects, 1 unselects, 2 inverts every entry but ".." whose attributes pass `pattern`
+    // (none: the default wanted attribute).
+    virtual void MarkFilesWithAttributes(int /*mode*/, const std::optional<std::string>& /*pattern*/) {}
+    // Options left unset take the settings'; the attribute pattern likewise (a ">name" mask ignores it).
+    virtual void MarkGroup(std::string_view /*mask*/, bool /*select*/, std::optional<bool> /*caseSensitive*/,
+                           std::optional<bool> /*ignoreAccents*/, std::optional<bool> /*windowsInterpretation*/,
+                           const std::optional<std::string>& /*pattern*/)
+    {
+    }
+    // The mask dialog first; nothing for an empty view or Cancel.
+    virtual void MarkGroupWithDialog(bool /*select*/, std::optional<bool> /*caseSensitive*/,
+                                     std::optional<bool> /*ignoreAccents*/,
+                                     std::optional<bool> /*windowsInterpretation*/,
+                                     const std::optional<std::string>& /*pattern*/)
+    {
+    }
+    virtual void MarkCurrentName(bool /*select*/) {}
+    virtual void MarkCurrentNameExt(bool /*select*/) {}
+    virtual void MarkCurrentExtension(bool /*select*/) {}
+    virtual void MarkCurrentPath(bool /*select*/) {}
+    virtual void SaveSelection() {}
+    virtual void RestoreSelection() {}
+    // An empty name asks with the save or open dialog.
+    virtual void SaveSelectionToFile(const std::string& /*fileName*/) {}
+    virtual void LoadSelectionFromFile(const std::string& /*fileName*/) {}
+    virtual void LoadSelectionFromClipboard() {}
+    // A columns view showing the results of a duplicate search, and its selection dialog.
+    virtual bool ShowsDuplicates() const { return false; }
+    virtual void ShowSelectDuplicates() {}
+    // The displayed entries but "..", in display order, as the directory compare reads them.
+    struct TCompareEntry
+    {
+        std::string name;
+        bool directory = false; // a directory or a link to one
+        double modificationTime = 0;
+        int key = 0; // the view's own position of the entry
+    };
+    virtual std::vector<TCompareEntry> CompareEntries() const { return {}; }
+    // Marks an entry CompareEntries gave, without repainting; never "..".
+    virtual void MarkCompareEntry(const TCompareEntry& /*entry*/, bool /*select*/) {}
+    // Repaints after MarkCompareEntry, telling the selection's listeners once.
+    virtual void SelectionMarked() {}
+    // The current path in the file system under the source (a plug-in's real folder, say).
+    virtual std::string GetCurrentRealPath() const { return GetCurrentPath(); }
+
     // Navigation and panel commands.
 
     // Runs a command of the view's own command table.
@@ -548,6 +594,31 @@ public:
     // The file-panel font ("Fonts/Main"), and a new size of it stored.
     virtual TFontSizeRange MainFontSize() const { return {}; }
     virtual void StoreMainFontSize(int /*size*/) {}
+
+    // Marking, clipboard and change-directory commands.
+    // The option that counts exact one-hour shifts as equal times between FAT32 and NTFS.
+    virtual bool NtfsHourTimeDelay() const { return false; }
+    virtual bool IsFat32NtfsPair(const std::string& /*pathA*/, const std::string& /*pathB*/) const { return false; }
+    // The files as the shell's copy or cut; false when the clipboard took nothing.
+    virtual bool PutFilesOnClipboard(const std::vector<std::string>& /*fileNames*/, bool /*cut*/) { return false; }
+    // The clipboard's files and whether they were cut; false when it holds none that exist, after the
+    // shell's own paste was given the active folder.
+    virtual bool PasteFilesFromClipboard(bool& /*cut*/, std::vector<std::string>& /*fileNames*/) { return false; }
+    virtual void ClearFileClipboard() {}
+    // Local files listed from disk by their full names; null or empty when none can be read.
+    virtual std::unique_ptr<filesources::TFiles> LocalFilesFromDisk(const std::vector<std::string>& /*fileNames*/)
+    {
+        return nullptr;
+    }
+    // A local copy makes a free name where the target is the source instead of asking; others stay.
+    virtual void SetRenameWhenTargetIsSource(filesources::TFileSourceOperation&) {}
+    // %-variables and panel placeholders of a command's parameter; the program's and the environment's
+    // variables of a bare path.
+    virtual std::string PrepareCommandParameters(std::string_view text) { return std::string(text); }
+    virtual std::string ExpandVariables(std::string_view text) { return std::string(text); }
+    virtual std::string UserHomeDir() const { return {}; }
+    // Inverts synchronous navigation, starting at the active panel's path when it turns on.
+    virtual void ToggleSyncChangeDir() {}
 
 protected:
     virtual ~IMainWindow() = default;

@@ -7,11 +7,15 @@
 #include "filesources/FileSourceOperationUI.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/archives/ArchiveFileSource.h"
+#include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "foundation/FileClipboard.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
+#include "foundation/UserFolders.h"
 #include "main/commands/MainActions.h"
 #include "main/commands/MainCommands.h"
 #include "platform/framework/Dialogs.h"
@@ -155,6 +159,70 @@ void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFil
 framework::Control* TMainWindowServices::MenuOwner()
 {
     return dynamic_cast<framework::Control*>(this);
+}
+
+bool TMainWindowServices::IsFat32NtfsPair(const std::string& pathA, const std::string& pathB) const
+{
+    return foundation::IsFat32NtfsPair(pathA, pathB);
+}
+
+bool TMainWindowServices::PutFilesOnClipboard(const std::vector<std::string>& fileNames, bool cut)
+{
+    return cut ? foundation::CutFilesToClipboard(fileNames) : foundation::CopyFilesToClipboard(fileNames);
+}
+
+bool TMainWindowServices::PasteFilesFromClipboard(bool& cut, std::vector<std::string>& fileNames)
+{
+    foundation::TClipboardOperation operation = foundation::TClipboardOperation::Copy;
+    if (!foundation::PasteFilesFromClipboard(operation, fileNames))
+        return false;
+    cut = operation == foundation::TClipboardOperation::Cut;
+    return true;
+}
+
+void TMainWindowServices::ClearFileClipboard()
+{
+    foundation::ClearClipboard();
+}
+
+std::unique_ptr<filesources::TFiles> TMainWindowServices::LocalFilesFromDisk(const std::vector<std::string>& fileNames)
+{
+    if (fileNames.empty())
+        return nullptr;
+    const std::string& first = fileNames.front();
+    const size_t delimiter = first.find_last_of("\\/");
+    const std::string basePath = delimiter == std::string::npos ? std::string() : first.substr(0, delimiter + 1);
+    try
+    {
+        return filesources::TFileSystemFileSource::CreateFilesFromDisk(basePath, &fileNames);
+    }
+    catch (const rtl::Exception& error)
+    {
+        // A file another program removed after it was put on the clipboard.
+        controls::MsgError(error.what());
+        return nullptr;
+    }
+}
+
+void TMainWindowServices::SetRenameWhenTargetIsSource(filesources::TFileSourceOperation& operation)
+{
+    if (auto* copy = dynamic_cast<filesources::TFileSystemCopyOperation*>(&operation))
+        copy->RenameWhenTargetIsSource = true;
+}
+
+std::string TMainWindowServices::PrepareCommandParameters(std::string_view text)
+{
+    return foundation::ExpandVariables(text);
+}
+
+std::string TMainWindowServices::ExpandVariables(std::string_view text)
+{
+    return foundation::ExpandVariables(text);
+}
+
+std::string TMainWindowServices::UserHomeDir() const
+{
+    return foundation::GetUserHomeDir();
 }
 
 } // namespace commands

@@ -38,6 +38,16 @@ public:
     // Through the shell's menu factory, which the shell sources install; none is shown until then.
     void ShowShellContextMenu(std::unique_ptr<filesources::TFiles> files, framework::Point point, bool background,
                               bool justActionMenu) override;
+    bool IsFat32NtfsPair(const std::string& pathA, const std::string& pathB) const override;
+    bool PutFilesOnClipboard(const std::vector<std::string>& fileNames, bool cut) override;
+    bool PasteFilesFromClipboard(bool& cut, std::vector<std::string>& fileNames) override;
+    void ClearFileClipboard() override;
+    std::unique_ptr<filesources::TFiles> LocalFilesFromDisk(const std::vector<std::string>& fileNames) override;
+    void SetRenameWhenTargetIsSource(filesources::TFileSourceOperation& operation) override;
+    // The %-variables only until the command-line parameters are built.
+    std::string PrepareCommandParameters(std::string_view text) override;
+    std::string ExpandVariables(std::string_view text) override;
+    std::string UserHomeDir() const override;
 
 protected:
     // The window that owns the menus shown for the commands: this object itself when it is the

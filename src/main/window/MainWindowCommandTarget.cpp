@@ -7,16 +7,19 @@
 // windows.h renames the sources' GetClassName, which the view functions below call.
 #undef GetClassName
 #include "config/ConfigFiles.h"
+#include "filesources/AttributeChecks.h"
 #include "filesources/FileSourceUtil.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/QuickViewPanel.h"
 #include "fileviews/ThumbFileView.h"
 #include "main/commands/MainCommands.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
+#include "main/window/ViewEventsLogic.h"
 #include "options/OptionsWindow.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
@@ -241,6 +244,125 @@ commands::TCommandExecResult TMainFileViewOf<Base>::ExecuteCommand(std::string_v
                                                                    const commands::TCommandParams& params)
 {
     return m_view ? m_view->ExecuteCommand(command, params) : commands::cerNotFound;
+}
+
+template <class Base>
+void TMainFileViewOf<Base>::MarkFilesWithAttributes(int mode, const std::optional<std::string>& pattern)
+{
+    if (m_view)
+        m_view->MarkFilesWithAttributes(mode, pattern);
+}
+
+template <class Base>
+void TMainFileViewOf<Base>::MarkGroup(std::string_view mask, bool select, std::optional<bool> caseSensitive,
+                                      std::optional<bool> ignoreAccents, std::optional<bool> windowsInterpretation,
+                                      const std::optional<std::string>& pattern)
+{
+    if (!m_view)
+        return;
+    const filesources::TFindFileAttrsChecks checks = filesources::AttributesPatternToChecks(
+        pattern ? *pattern : fileviews::FileViewSettings().markDefaultWantedAttribute);
+    m_view->MarkGroup(mask, select, caseSensitive, ignoreAccents, windowsInterpretation, &checks);
+}
+
+template <class Base>
+void TMainFileViewOf<Base>::MarkGroupWithDialog(bool select, std::optional<bool> caseSensitive,
+                                                std::optional<bool> ignoreAccents,
+                                                std::optional<bool> windowsInterpretation,
+                                                const std::optional<std::string>& pattern)
+{
+    if (m_view)
+        m_view->MarkGroupWithDialog(select, caseSensitive, ignoreAccents, windowsInterpretation, pattern);
+}
+
+template <class Base> void TMainFileViewOf<Base>::MarkCurrentName(bool select)
+{
+    if (m_view)
+        m_view->MarkCurrentName(select);
+}
+
+template <class Base> void TMainFileViewOf<Base>::MarkCurrentNameExt(bool select)
+{
+    if (m_view)
+        m_view->MarkCurrentNameExt(select);
+}
+
+template <class Base> void TMainFileViewOf<Base>::MarkCurrentExtension(bool select)
+{
+    if (m_view)
+        m_view->MarkCurrentExtension(select);
+}
+
+template <class Base> void TMainFileViewOf<Base>::MarkCurrentPath(bool select)
+{
+    if (m_view)
+        m_view->MarkCurrentPath(select);
+}
+
+template <class Base> void TMainFileViewOf<Base>::SaveSelection()
+{
+    if (m_view)
+        m_view->SaveSelection();
+}
+
+template <class Base> void TMainFileViewOf<Base>::RestoreSelection()
+{
+    if (m_view)
+        m_view->RestoreSelection();
+}
+
+template <class Base> void TMainFileViewOf<Base>::SaveSelectionToFile(const std::string& fileName)
+{
+    if (m_view)
+        m_view->SaveSelectionToFile(fileName);
+}
+
+template <class Base> void TMainFileViewOf<Base>::LoadSelectionFromFile(const std::string& fileName)
+{
+    if (m_view)
+        m_view->LoadSelectionFromFile(fileName);
+}
+
+template <class Base> void TMainFileViewOf<Base>::LoadSelectionFromClipboard()
+{
+    if (m_view)
+        m_view->LoadSelectionFromClipboard();
+}
+
+template <class Base> std::vector<commands::IMainFileView::TCompareEntry> TMainFileViewOf<Base>::CompareEntries() const
+{
+    std::vector<commands::IMainFileView::TCompareEntry> entries;
+    if (!m_view)
+        return entries;
+    const fileviews::TDisplayFiles& files = m_view->Files();
+    for (int i = 0; i < files.Count(); ++i)
+    {
+        const filesources::TFile* file = files[i]->FSFile();
+        if (file == nullptr || !file->IsNameValid())
+            continue;
+        entries.push_back({file->GetName(), file->IsDirectory() || file->IsLinkToDirectory(),
+                           file->GetModificationTimeProperty() ? file->GetModificationTime() : 0, i});
+    }
+    return entries;
+}
+
+template <class Base>
+void TMainFileViewOf<Base>::MarkCompareEntry(const commands::IMainFileView::TCompareEntry& entry, bool select)
+{
+    // The list is the one CompareEntries read: the command changes no file list in between.
+    if (m_view && entry.key >= 0 && entry.key < m_view->Files().Count())
+        m_view->MarkFile(m_view->Files()[entry.key], select, false);
+}
+
+template <class Base> void TMainFileViewOf<Base>::SelectionMarked()
+{
+    if (m_view)
+        m_view->Notify(fileviews::vnSelectionChanged);
+}
+
+template <class Base> std::string TMainFileViewOf<Base>::GetCurrentRealPath() const
+{
+    return m_view ? m_view->GetCurrentRealPath() : std::string();
 }
 
 template class TMainFileViewOf<commands::IMainFileView>;
@@ -940,6 +1062,22 @@ commands::TFontSizeRange TMainWindowCommandTarget::MainFontSize() const
 void TMainWindowCommandTarget::StoreMainFontSize(int size)
 {
     m_window.EditSettings().fonts[config::rvfMain].size = size;
+}
+
+bool TMainWindowCommandTarget::NtfsHourTimeDelay() const
+{
+    return m_window.Settings().fileOperationsNtfsHourTimeDelay;
+}
+
+void TMainWindowCommandTarget::ToggleSyncChangeDir()
+{
+    framework::Action* sync = m_window.actionLst ? m_window.actionLst->Find("actSyncChangeDir") : nullptr;
+    if (!sync)
+        return;
+    sync->SetChecked(!sync->Checked());
+    if (sync->Checked())
+        if (fileviews::TFileView* view = m_window.ActiveFrame())
+            m_window.SyncNavigationBase = ExcludeTrailingDelimiter(view->GetCurrentPath());
 }
 
 } // namespace mainwindow

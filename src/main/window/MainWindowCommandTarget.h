@@ -86,6 +86,26 @@ public:
     void GoToNextHistory() override;
     commands::TCommandExecResult ExecuteCommand(std::string_view command,
                                                 const commands::TCommandParams& params) override;
+    void MarkFilesWithAttributes(int mode, const std::optional<std::string>& pattern) override;
+    void MarkGroup(std::string_view mask, bool select, std::optional<bool> caseSensitive,
+                   std::optional<bool> ignoreAccents, std::optional<bool> windowsInterpretation,
+                   const std::optional<std::string>& pattern) override;
+    void MarkGroupWithDialog(bool select, std::optional<bool> caseSensitive, std::optional<bool> ignoreAccents,
+                             std::optional<bool> windowsInterpretation,
+                             const std::optional<std::string>& pattern) override;
+    void MarkCurrentName(bool select) override;
+    void MarkCurrentNameExt(bool select) override;
+    void MarkCurrentExtension(bool select) override;
+    void MarkCurrentPath(bool select) override;
+    void SaveSelection() override;
+    void RestoreSelection() override;
+    void SaveSelectionToFile(const std::string& fileName) override;
+    void LoadSelectionFromFile(const std::string& fileName) override;
+    void LoadSelectionFromClipboard() override;
+    std::vector<commands::IMainFileView::TCompareEntry> CompareEntries() const override;
+    void MarkCompareEntry(const commands::IMainFileView::TCompareEntry& entry, bool select) override;
+    void SelectionMarked() override;
+    std::string GetCurrentRealPath() const override;
 };
 
 extern template class TMainFileViewOf<commands::IMainFileView>;
@@ -264,6 +284,10 @@ public:
     void QuickViewShow() override;
     commands::TFontSizeRange MainFontSize() const override;
     void StoreMainFontSize(int size) override;
+
+    // Marking, clipboard and change-directory commands.
+    bool NtfsHourTimeDelay() const override;
+    void ToggleSyncChangeDir() override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

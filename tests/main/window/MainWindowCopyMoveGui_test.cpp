@@ -370,39 +370,7 @@ TEST(MainWindowCopyMoveGui, F5CopiesAndF6MovesTheFileToTheOtherPanel)
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
            "</LogWindow></Layout><Log Enabled=\"True\"/></Velmora>";
 
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::wstring filter = framework::Widen(std::string(test->test_suite_name()) + "." + test->name());
-    const auto quoted = [](const fs::path& path) { return L"\"" + path.wstring() + L"\""; };
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --no-splash \"" +
-                           kChildMark + (root / "cfg").wstring() + L"\" \"--debug-log=" + (root / "log.txt").wstring() +
-                           L"\" --servername=copymove" + std::to_wstring(::GetCurrentProcessId()) + L" -L " +
-                           quoted(root / "left") + L" -R " + quoted(root / "right");
-
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const fs::path outputFile = root / "output.txt";
-    HANDLE output =
-        ::CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(output, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = startup.hStdError = output;
-    PROCESS_INFORMATION process{};
-    const BOOL created =
-        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    ::CloseHandle(output);
-    ASSERT_TRUE(created);
-    ::CloseHandle(process.hThread);
-    const bool ended = ::WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0;
-    if (!ended)
-        ::TerminateProcess(process.hProcess, 3);
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hProcess);
-    EXPECT_TRUE(ended) << "the program did not end";
-    EXPECT_EQ(exitCode, 0u) << Contents(outputFile) << "\n--- debug log ---\n" << Contents(root / "log.txt");
+    maintest::RunSelfAsProgram(root, kChildMark, L"copymove", root / "left", root / "right");
     // The operations' success lines reached the log file too.
     const std::string log = Contents(root / "cfg" / "ravlen.log");
     const auto line = [&root](const char* verb, const char* name)

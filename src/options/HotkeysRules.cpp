@@ -22,7 +22,7 @@ const rtl::ResourceString rsHotkeyConflictUsedFor{"ulng.rshotkeyconflictusedfor"
 const rtl::ResourceString rsHotkeyConflictSameCommand{"ulng.rshotkeyconflictsamecommand",
                                                       "used for this command but with different parameters"};
 const rtl::ResourceString rsTypingActions{"ulng.rsoptletters", "None;Command Line;Quick Search;Quick Filter"};
-const rtl::ResourceString rsHotkeysKeysCategory{"ulng.rsoptionseditorkeyboard", "Keys"};
+const rtl::ResourceString rsHotkeysKeysCategory{"ulng.rshotkeystypingcategory", "Keys"};
 const rtl::ResourceString rsHotkeySequenceCannotPair{
     "ulng.rshotkeysequencecannotpair",
     "Shortcut %s for cm_Delete is a sequence shortcut for which a hotkey with reversed Shift cannot be "

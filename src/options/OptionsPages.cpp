@@ -2,6 +2,7 @@
 // numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsLanguage.h"
 #include "options/pages/OptionsMisc.h"
 
@@ -21,9 +22,8 @@ const TOptionsEditorClass kOptionsToolsGroup{"TOptionsToolsGroup", &rsOptionsEdi
 void RegisterOptionsEditors(TOptionsEditorClassList& list)
 {
     static constexpr TOptionsEditorPlace kPlaces[] = {
-        {"1", &TfrmOptionsLanguage::kClass},
-        {"3", &kOptionsToolsGroup},
-        {"15", &TfrmOptionsConfiguration::kClass},
+        {"1", &TfrmOptionsLanguage::kClass},        {"3", &kOptionsToolsGroup},
+        {"12", &TfrmOptionsFileOperations::kClass}, {"15", &TfrmOptionsConfiguration::kClass},
         {"17", &TfrmOptionsMisc::kClass},
     };
     AddOptionsEditors(list, kPlaces);

@@ -9,6 +9,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/shell/ShellUtil.h"
@@ -126,6 +127,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     volumes.logInformation = [](const std::string& line)
     { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
     filesources::SetWcxVolumeServices(std::move(volumes));
+    // Packer plug-ins are asked before any other kind of archiver.
+    filesources::RegisterWcxArchiveBackEnd();
+    filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -168,6 +172,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
+        {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return search::ContentModules() != nullptr; },
          "the content plug-ins come with their host"},

@@ -1,0 +1,599 @@
+#include "filesources/archives/WcxArchiveFileSource.h"
+
+#include "filesources/File.h"
+#include "filesources/FileProperty.h"
+#include "filesources/FileSourceUtil.h"
+#include "filesources/archives/WcxModuleList.h"
+#include "foundation/DebugLog.h"
+#include "foundation/Masks.h"
+#include "foundation/PathUtils.h"
+
+#include <atomic>
+#include <unordered_set>
+
+#undef CreateFile
+
+namespace filesources
+{
+namespace
+{
+
+constexpr uint32_t kDirectoryAttribute = 0x10;
+constexpr uint32_t kFolderAttributes = 0x30;
+constexpr uint32_t kReparsePointAttribute = 0x400;
+constexpr rtl::TDateTime kMaxDateTime = 2958465.99999999;
+
+std::mutex s_servicesLock;
+TShowPackInfo s_showPackInfo;
+const std::string* s_autoExtractOpenMask = nullptr;
+std::atomic<bool> s_registered{false};
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// "a\b\c.txt" → "a\b"; "c.txt" → "".
+std::string_view FolderOf(std::string_view name)
+{
+    const size_t slash = name.rfind('\\');
+    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+}
+
+// "\a\b\" → "a\b"; "\" → "".
+std::string FolderKey(std::string_view path)
+{
+    while (!path.empty() && path.front() == '\\')
+        path.remove_prefix(1);
+    while (!path.empty() && path.back() == '\\')
+        path.remove_suffix(1);
+    return LowerAscii(path);
+}
+
+bool NameMatchesExtension(std::string_view archiveName, const std::string& extension)
+{
+    return foundation::MaskMatches(archiveName.substr(archiveName.find_last_of("\\/") + 1), "*." + extension, 0);
+}
+
+bool ArchiveFileExists(std::string_view name)
+{
+    TArchiveFileRecord record;
+    return ReadArchiveFileRecord(name, record) && (record.attributes & kDirectoryAttribute) == 0;
+}
+
+int32_t AnswerContinue(char*, int32_t)
+{
+    return 1;
+}
+
+int32_t AnswerContinueW(char16_t*, int32_t)
+{
+    return 1;
+}
+
+} // namespace
+
+bool CleanArchiveEntryName(std::string_view name, std::string& cleaned)
+{
+    cleaned.clear();
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..")
+        {
+            cleaned.clear();
+            return false;
+        }
+        if (!part.empty() && part != ".")
+        {
+            if (!cleaned.empty())
+                cleaned += '\\';
+            cleaned += part;
+        }
+        start = end + 1;
+    }
+    return !cleaned.empty();
+}
+
+void SetShowPackInfo(TShowPackInfo show)
+{
+    const std::lock_guard lock(s_servicesLock);
+    s_showPackInfo = std::move(show);
+}
+
+void SetAutoExtractOpenMask(const std::string* masks)
+{
+    const std::lock_guard lock(s_servicesLock);
+    s_autoExtractOpenMask = masks;
+}
+
+IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveContent(const IFileSourceRef& parent,
+                                                                    std::string_view archiveName)
+{
+    TWCXModuleList& list = ConfiguredPackerPlugins();
+    const std::string name(archiveName);
+    TWcxModule* lastAsked = nullptr;
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        if (!list.GetEnabled(i))
+            continue;
+        TWcxModule* module = list.LoadModule(list.GetFileName(i));
+        if (!module)
+            continue;
+        const int32_t flags = list.GetFlags(i);
+        bool tryOpen = NameMatchesExtension(name, list.GetExt(i));
+        // A name that matched and failed to open is not asked again by content.
+        if (!tryOpen && (flags & wcx::kCapsByContent) && module != lastAsked)
+        {
+            lastAsked = module;
+            tryOpen = module->CanYouHandleThisFile(name);
+        }
+        if (!tryOpen)
+            continue;
+        int32_t openResult = 0;
+        const wcx::THandle handle = module->OpenArchive(name, wcx::kOpenList, openResult);
+        if (!handle)
+            continue;
+        if (openResult != 0)
+        {
+            module->CloseArchive(handle);
+            continue;
+        }
+        foundation::LogDebug("Found registered plugin ", list.GetFileName(i), " for archive ", name);
+        return IArchiveFileSourceRef(new TWcxArchiveFileSource(parent, name, module, flags, handle));
+    }
+    return {};
+}
+
+IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveType(const IFileSourceRef& parent,
+                                                                 std::string_view archiveName,
+                                                                 std::string_view archiveType, bool includeHidden)
+{
+    TWCXModuleList& list = ConfiguredPackerPlugins();
+    const std::string type = LowerAscii(archiveType);
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        if (!list.GetEnabled(i) || LowerAscii(list.GetExt(i)) != type)
+            continue;
+        const int32_t flags = list.GetFlags(i);
+        if ((flags & wcx::kCapsHide) && !includeHidden)
+            continue;
+        foundation::LogDebug("Found registered plugin ", list.GetFileName(i), " for archive ", archiveName);
+        return IArchiveFileSourceRef(new TWcxArchiveFileSource(parent, archiveName, list.GetFileName(i), flags));
+    }
+    return {};
+}
+
+IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveName(const IFileSourceRef& parent,
+                                                                 std::string_view archiveName, bool includeHidden)
+{
+    TWCXModuleList& list = ConfiguredPackerPlugins();
+    for (int32_t i = 0; i < list.Count(); ++i)
+    {
+        if (!list.GetEnabled(i) || !NameMatchesExtension(archiveName, list.GetExt(i)))
+            continue;
+        const int32_t flags = list.GetFlags(i);
+        if ((flags & wcx::kCapsHide) && !includeHidden)
+            continue;
+        foundation::LogDebug("Found registered plugin ", list.GetFileName(i), " for archive ", archiveName);
+        return IArchiveFileSourceRef(new TWcxArchiveFileSource(parent, archiveName, list.GetFileName(i), flags));
+    }
+    return {};
+}
+
+bool TWcxArchiveFileSource::CheckPluginByName(std::string_view archiveName)
+{
+    TWCXModuleList& list = ConfiguredPackerPlugins();
+    for (int32_t i = 0; i < list.Count(); ++i)
+        if (list.GetEnabled(i) && NameMatchesExtension(archiveName, list.GetExt(i)))
+            return true;
+    return false;
+}
+
+std::unique_ptr<TFile> TWcxArchiveFileSource::CreateFile(std::string_view path, const TWCXHeader& header)
+{
+    std::unique_ptr<TFile> file = TArchiveFileSource::CreateFile(path);
+    file->SetAttributes(static_cast<uint32_t>(header.FileAttr));
+    if (header.FileAttr & kDirectoryAttribute)
+    {
+        file->SetSize(0);
+        file->GetCompressedSizeProperty()->SetValue(0);
+    }
+    else
+    {
+        file->SetSize(header.UnpSize);
+        file->GetSizeProperty()->SetIsValid(header.UnpSize >= 0);
+        file->GetCompressedSizeProperty()->SetValue(header.PackSize);
+        file->GetCompressedSizeProperty()->SetIsValid(header.PackSize >= 0);
+    }
+    const rtl::TDateTime time = header.DateTime();
+    file->SetModificationTime(time);
+    file->GetModificationTimeProperty()->SetIsValid(time <= kMaxDateTime);
+    const size_t slash = header.FileName.find_last_of("\\/");
+    file->SetName(slash == std::string::npos ? std::string_view(header.FileName)
+                                             : std::string_view(header.FileName).substr(slash + 1));
+    return file;
+}
+
+TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_view archiveName,
+                                             std::string pluginPath, int32_t capabilities)
+    : TArchiveFileSource("TWcxArchiveFileSource", std::move(parent), archiveName)
+    , m_pluginPath(std::move(pluginPath))
+    , m_capabilities(capabilities)
+{
+    m_module = ConfiguredPackerPlugins().LoadModule(m_pluginPath);
+    if (!m_module)
+        throw EModuleNotLoadedException("Cannot load WCX module " + m_pluginPath);
+    Construct(nullptr);
+}
+
+TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_view archiveName, TWcxModule* module,
+                                             int32_t capabilities, wcx::THandle openHandle)
+    : TArchiveFileSource("TWcxArchiveFileSource", std::move(parent), archiveName)
+    , m_capabilities(capabilities)
+    , m_module(module)
+{
+    Construct(openHandle);
+}
+
+void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
+{
+    if (!ArchiveFileExists(GetArchiveFileName()))
+    {
+        if (openHandle)
+            m_module->CloseArchive(openHandle);
+        return;
+    }
+    if (!ReadArchive(openHandle))
+        throw EWcxModuleException(m_lastError);
+}
+
+std::string TWcxArchiveFileSource::GetArchiverName() const
+{
+    return m_module ? m_module->ModuleName() : std::string();
+}
+
+TFileSourceOperationTypes TWcxArchiveFileSource::GetOperationsTypes() const
+{
+    return {fsoList, fsoCopyOut, fsoCalcStatistics, fsoExecute, fsoTestArchive};
+}
+
+TFileSourceProperties TWcxArchiveFileSource::GetProperties() const
+{
+    return {fspListFlatView};
+}
+
+bool TWcxArchiveFileSource::SetCurrentWorkingDirectory(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    const std::string key = FolderKey(path);
+    if (key.empty())
+        return true;
+    const std::lock_guard lock(m_listLock);
+    for (const auto& entry : m_entries)
+        if ((entry->FileAttr & kDirectoryAttribute) && LowerAscii(entry->FileName) == key)
+            return true;
+    return false;
+}
+
+bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
+{
+    const std::string& archiveName = GetArchiveFileName();
+    wcx::THandle handle = openHandle;
+    if (!handle)
+    {
+        if (!ArchiveFileExists(archiveName))
+        {
+            m_lastError = wcx::kERead;
+            return false;
+        }
+        foundation::LogDebug("Open Archive");
+        int32_t openResult = 0;
+        handle = m_module->OpenArchive(archiveName, wcx::kOpenList, openResult);
+        if (!handle || openResult != 0)
+        {
+            if (handle)
+                m_module->CloseArchive(handle);
+            m_lastError = openResult != 0 ? openResult : wcx::kERead;
+            return false;
+        }
+    }
+    m_module->SetChangeVolProc(handle);
+    m_module->SetProcessDataProc(handle, &AnswerContinue, &AnswerContinueW);
+
+    foundation::LogDebug("Get File List");
+    TWcxHeaders entries;
+    std::unordered_set<std::string> explicitFolders;
+    std::vector<std::string> impliedFolders;
+    std::unordered_set<std::string> impliedSeen;
+    size_t rejected = 0;
+    bool read = true;
+    std::unique_ptr<TWCXHeader> header;
+    while (m_module->ReadHeader(handle, header) == 0 && header)
+    {
+        if (entries.size() + rejected >= kMaxWcxArchiveEntries)
+        {
+            m_lastError = wcx::kTooManyFiles;
+            read = false;
+            break;
+        }
+        std::string name;
+        const bool endsWithDelimiter =
+            !header->FileName.empty() && (header->FileName.back() == '\\' || header->FileName.back() == '/');
+        if (CleanArchiveEntryName(header->FileName, name))
+        {
+            header->FileName = std::move(name);
+            if (endsWithDelimiter)
+                header->FileAttr |= static_cast<int32_t>(kFolderAttributes);
+            const std::string key = LowerAscii(header->FileName);
+            if (header->FileAttr & kDirectoryAttribute)
+                explicitFolders.insert(key);
+            for (std::string_view folder = FolderOf(header->FileName); !folder.empty(); folder = FolderOf(folder))
+            {
+                if (!impliedSeen.insert(LowerAscii(folder)).second)
+                    break;
+                impliedFolders.emplace_back(folder);
+            }
+            entries.push_back(std::move(header));
+        }
+        else
+            ++rejected;
+        const int32_t result = m_module->ProcessFile(handle, wcx::kSkip, {}, {});
+        if (result != 0)
+        {
+            m_lastError = result;
+            read = false;
+            break;
+        }
+    }
+    if (rejected > 0)
+        foundation::LogDebug("Entries left out of ", archiveName, " for their names: ", std::to_string(rejected));
+    if (read)
+    {
+        const uint64_t archiveTime = GetArchiveFileRecord().lastWriteTime;
+        for (const std::string& folder : impliedFolders)
+        {
+            if (explicitFolders.count(LowerAscii(folder)))
+                continue;
+            auto made = std::make_unique<TWCXHeader>();
+            made->FileName = folder;
+            made->ArcName = archiveName;
+            made->FileAttr = static_cast<int32_t>(kFolderAttributes);
+            made->MfileTime = archiveTime;
+            made->UnpSize = 0;
+            entries.push_back(std::move(made));
+        }
+    }
+    m_module->CloseArchive(handle);
+
+    std::unordered_map<std::string, std::vector<size_t>> byFolder;
+    for (size_t i = 0; i < entries.size(); ++i)
+        byFolder[LowerAscii(FolderOf(entries[i]->FileName))].push_back(i);
+    const std::lock_guard lock(m_listLock);
+    m_entries = std::move(entries);
+    m_byFolder = std::move(byFolder);
+    return read;
+}
+
+void TWcxArchiveFileSource::DoReload(const TPathsArray& paths)
+{
+    ReadArchive();
+    TArchiveFileSource::DoReload(paths);
+}
+
+TWcxHeaders TWcxArchiveFileSource::EntriesIn(std::string_view folder, bool flat) const
+{
+    TWcxHeaders copies;
+    const std::string key = FolderKey(folder);
+    const std::lock_guard lock(m_listLock);
+    if (!flat)
+    {
+        const auto found = m_byFolder.find(key);
+        if (found != m_byFolder.end())
+            for (const size_t index : found->second)
+                copies.push_back(m_entries[index]->Clone());
+        return copies;
+    }
+    for (const auto& entry : m_entries)
+    {
+        const std::string lower = LowerAscii(entry->FileName);
+        if (key.empty() ||
+            (lower.size() > key.size() && lower.compare(0, key.size(), key) == 0 && lower[key.size()] == '\\'))
+            copies.push_back(entry->Clone());
+    }
+    return copies;
+}
+
+void TWcxArchiveFileSource::CountBelow(std::string_view folder,
+                                       TFileSourceCalcStatisticsOperationStatistics& statistics) const
+{
+    const std::string key = FolderKey(folder);
+    const std::lock_guard lock(m_listLock);
+    for (const auto& entry : m_entries)
+    {
+        const std::string lower = LowerAscii(entry->FileName);
+        if (!(lower.size() > key.size() && lower.compare(0, key.size(), key) == 0 && lower[key.size()] == '\\'))
+            continue;
+        if (entry->FileAttr & kDirectoryAttribute)
+            ++statistics.Directories;
+        else if (entry->FileAttr & kReparsePointAttribute)
+            ++statistics.Links;
+        else
+        {
+            ++statistics.Files;
+            if (entry->UnpSize >= 0)
+                statistics.Size += entry->UnpSize;
+            const rtl::TDateTime time = entry->DateTime();
+            if (time <= kMaxDateTime)
+            {
+                if (statistics.OldestFile == 0 || time < statistics.OldestFile)
+                    statistics.OldestFile = time;
+                if (time > statistics.NewestFile)
+                    statistics.NewestFile = time;
+            }
+        }
+    }
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateListOperation(std::string_view path)
+{
+    return std::make_unique<TWcxArchiveListOperation>(IFileSourceRef(this), path);
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateExecuteOperation(const TFile& file,
+                                                                                    std::string_view currentPath,
+                                                                                    std::string_view verb)
+{
+    return std::make_unique<TWcxArchiveExecuteOperation>(IFileSourceRef(this), file.Clone(), currentPath, verb);
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCalcStatisticsOperation(const TFiles& files)
+{
+    return std::make_unique<TWcxArchiveCalcStatisticsOperation>(IFileSourceRef(this), files.Clone());
+}
+
+TWcxArchiveListOperation::TWcxArchiveListOperation(const IFileSourceRef& source, std::string_view path)
+    : TFileSourceListOperation(source, path)
+{
+}
+
+void TWcxArchiveListOperation::MainExecute()
+{
+    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
+    const std::string path = WithTrailingBackslash(m_path);
+    m_files = std::make_unique<TFiles>(path);
+    if (source.ArchiveFileChanged())
+        source.ReloadPath(path);
+    if (!source.IsPathAtRoot(path))
+    {
+        std::unique_ptr<TFile> up = TArchiveFileSource::CreateFile(path);
+        up->SetName("..");
+        up->SetAttributes(kDirectoryAttribute);
+        m_files->Add(std::move(up));
+    }
+    for (const auto& header : source.EntriesIn(path, m_flatView))
+    {
+        CheckOperationState();
+        if (!m_flatView)
+            m_files->Add(TWcxArchiveFileSource::CreateFile(path, *header));
+        else if (!(header->FileAttr & kDirectoryAttribute))
+            m_files->Add(TWcxArchiveFileSource::CreateFile(
+                WithTrailingBackslash("\\" + std::string(FolderOf(header->FileName))), *header));
+    }
+}
+
+TWcxArchiveCalcStatisticsOperation::TWcxArchiveCalcStatisticsOperation(const IFileSourceRef& source,
+                                                                       std::unique_ptr<TFiles> files)
+    : TFileSourceCalcStatisticsOperation(source, std::move(files))
+{
+}
+
+void TWcxArchiveCalcStatisticsOperation::MainExecute()
+{
+    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
+    TStatistics statistics = RetrieveStatistics();
+    for (int i = 0; i < Files().GetCount(); ++i)
+    {
+        const TFile& file = *Files()[i];
+        statistics.CurrentFile = file.GetFullPath();
+        UpdateStatistics(statistics);
+        if (file.IsDirectory())
+        {
+            ++statistics.Directories;
+            source.CountBelow(WithTrailingBackslash(file.GetFullPath()), statistics);
+        }
+        else if (file.IsLink())
+            ++statistics.Links;
+        else
+        {
+            ++statistics.Files;
+            const TFileSizeProperty* size = file.GetSizeProperty();
+            if (size && size->IsValid() && size->GetValue() >= 0)
+                statistics.Size += size->GetValue();
+            const TFileModificationDateTimeProperty* time = file.GetModificationTimeProperty();
+            if (time && time->IsValid())
+            {
+                if (statistics.OldestFile == 0 || time->GetValue() < statistics.OldestFile)
+                    statistics.OldestFile = time->GetValue();
+                if (time->GetValue() > statistics.NewestFile)
+                    statistics.NewestFile = time->GetValue();
+            }
+        }
+        UpdateStatistics(statistics);
+        CheckOperationState();
+    }
+}
+
+void TWcxArchiveExecuteOperation::MainExecute()
+{
+    TShowPackInfo show;
+    std::string masks;
+    {
+        const std::lock_guard lock(s_servicesLock);
+        show = s_showPackInfo;
+        if (s_autoExtractOpenMask)
+            masks = *s_autoExtractOpenMask;
+    }
+    if (Verb() != "properties" && !masks.empty() &&
+        foundation::MaskListMatches(ExecutableFile().GetName(), masks, ";", 0))
+    {
+        ExecuteResult = fseorCopyOutAndRun;
+        return;
+    }
+    ExecuteResult = show ? show(GetFileSource(), ExecutableFile()) : fseorNotRun;
+    if (ExecuteResult != fseorCopyOutAndRun && ExecuteResult != fseorCopyOutAllAndRun && ExecuteResult != fseorNotRun)
+        ExecuteResult = fseorDone;
+}
+
+namespace
+{
+
+// An archive that does not read is reported where it was chosen, and the panel stays where it is.
+template <typename Create> IArchiveFileSourceRef Reported(Create create)
+{
+    try
+    {
+        return create();
+    }
+    catch (const rtl::Exception& error)
+    {
+        if (FileSourceUtilServices().showError)
+            FileSourceUtilServices().showError(error.Message());
+        return {};
+    }
+}
+
+} // namespace
+
+bool WcxArchiveBackEndRegistered() noexcept
+{
+    return s_registered;
+}
+
+void RegisterWcxArchiveBackEnd()
+{
+    s_registered = true;
+    RegisterArchiveBackEnd(TArchiveBackEnd{
+        &TFileSourceClass::Of<TWcxArchiveFileSource>(),
+        &TWcxArchiveFileSource::CheckPluginByName,
+        [](const IFileSourceRef& source, std::string_view path)
+        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveContent(source, path); }); },
+        [](const IFileSourceRef& source, std::string_view path, bool includeHidden)
+        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveName(source, path, includeHidden); }); },
+        [](const IFileSourceRef& source, std::string_view path, std::string_view type, bool includeHidden) {
+            return Reported([&]
+                            { return TWcxArchiveFileSource::CreateByArchiveType(source, path, type, includeHidden); });
+        },
+    });
+}
+
+} // namespace filesources

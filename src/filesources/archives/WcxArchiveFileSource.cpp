@@ -37,13 +37,6 @@ std::string LowerAscii(std::string_view text)
     return lower;
 }
 
-// "a\b\c.txt" → "a\b"; "c.txt" → "".
-std::string_view FolderOf(std::string_view name)
-{
-    const size_t slash = name.rfind('\\');
-    return slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
-}
-
 // "\a\b\" → "a\b"; "\" → "".
 std::string FolderKey(std::string_view path)
 {
@@ -103,6 +96,12 @@ bool CleanArchiveEntryName(std::string_view name, std::string& cleaned)
     return !cleaned.empty();
 }
 
+std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept
+{
+    const size_t slash = cleaned.rfind('\\');
+    return slash == std::string_view::npos ? std::string_view() : cleaned.substr(0, slash);
+}
+
 void SetShowPackInfo(TShowPackInfo show)
 {
     const std::lock_guard lock(s_servicesLock);
@@ -153,15 +152,14 @@ IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveContent(const IFileS
     return {};
 }
 
-IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveType(const IFileSourceRef& parent,
-                                                                 std::string_view archiveName,
-                                                                 std::string_view archiveType, bool includeHidden)
+IArchiveFileSourceRef TWcxArchiveFileSource::CreateByFirstEntry(
+    const IFileSourceRef& parent, std::string_view archiveName, bool includeHidden,
+    const std::function<bool(const std::string& extension)>& matches)
 {
     TWCXModuleList& list = ConfiguredPackerPlugins();
-    const std::string type = LowerAscii(archiveType);
     for (int32_t i = 0; i < list.Count(); ++i)
     {
-        if (!list.GetEnabled(i) || LowerAscii(list.GetExt(i)) != type)
+        if (!list.GetEnabled(i) || !matches(list.GetExt(i)))
             continue;
         const int32_t flags = list.GetFlags(i);
         if ((flags & wcx::kCapsHide) && !includeHidden)
@@ -172,21 +170,21 @@ IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveType(const IFileSour
     return {};
 }
 
+IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveType(const IFileSourceRef& parent,
+                                                                 std::string_view archiveName,
+                                                                 std::string_view archiveType, bool includeHidden)
+{
+    const std::string type = LowerAscii(archiveType);
+    return CreateByFirstEntry(parent, archiveName, includeHidden,
+                              [&type](const std::string& extension) { return LowerAscii(extension) == type; });
+}
+
 IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveName(const IFileSourceRef& parent,
                                                                  std::string_view archiveName, bool includeHidden)
 {
-    TWCXModuleList& list = ConfiguredPackerPlugins();
-    for (int32_t i = 0; i < list.Count(); ++i)
-    {
-        if (!list.GetEnabled(i) || !NameMatchesExtension(archiveName, list.GetExt(i)))
-            continue;
-        const int32_t flags = list.GetFlags(i);
-        if ((flags & wcx::kCapsHide) && !includeHidden)
-            continue;
-        foundation::LogDebug("Found registered plugin ", list.GetFileName(i), " for archive ", archiveName);
-        return IArchiveFileSourceRef(new TWcxArchiveFileSource(parent, archiveName, list.GetFileName(i), flags));
-    }
-    return {};
+    return CreateByFirstEntry(parent, archiveName, includeHidden,
+                              [archiveName](const std::string& extension)
+                              { return NameMatchesExtension(archiveName, extension); });
 }
 
 bool TWcxArchiveFileSource::CheckPluginByName(std::string_view archiveName)
@@ -337,7 +335,8 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
             const std::string key = LowerAscii(header->FileName);
             if (header->FileAttr & kDirectoryAttribute)
                 explicitFolders.insert(key);
-            for (std::string_view folder = FolderOf(header->FileName); !folder.empty(); folder = FolderOf(folder))
+            for (std::string_view folder = ArchiveEntryFolder(header->FileName); !folder.empty();
+                 folder = ArchiveEntryFolder(folder))
             {
                 if (!impliedSeen.insert(LowerAscii(folder)).second)
                     break;
@@ -377,7 +376,7 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
 
     std::unordered_map<std::string, std::vector<size_t>> byFolder;
     for (size_t i = 0; i < entries.size(); ++i)
-        byFolder[LowerAscii(FolderOf(entries[i]->FileName))].push_back(i);
+        byFolder[LowerAscii(ArchiveEntryFolder(entries[i]->FileName))].push_back(i);
     const std::lock_guard lock(m_listLock);
     m_entries = std::move(entries);
     m_byFolder = std::move(byFolder);
@@ -487,7 +486,7 @@ void TWcxArchiveListOperation::MainExecute()
             m_files->Add(TWcxArchiveFileSource::CreateFile(path, *header));
         else if (!(header->FileAttr & kDirectoryAttribute))
             m_files->Add(TWcxArchiveFileSource::CreateFile(
-                WithTrailingBackslash("\\" + std::string(FolderOf(header->FileName))), *header));
+                WithTrailingBackslash("\\" + std::string(ArchiveEntryFolder(header->FileName))), *header));
     }
 }
 

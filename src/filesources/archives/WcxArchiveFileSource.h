@@ -29,6 +29,9 @@ constexpr size_t kMaxWcxArchiveEntries = 16'000'000;
 // The rule every reader of entry names shares: '/' becomes '\', empty and "." components are
 // dropped. False for a name with a ".." component, and for one that is empty once cleaned.
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned);
+// The folder a cleaned name lies in ("a\b\c.txt" gives "a\b", "c.txt" ""); walked again, every
+// folder the name implies.
+std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept;
 
 RTL_DECLARE_EXCEPTION(EModuleNotLoadedException, EFileSourceException);
 
@@ -86,6 +89,10 @@ protected:
     void DoReload(const TPathsArray& paths) override;
 
 private:
+    // The first enabled list entry whose extension matches, hidden ones only when asked.
+    static IArchiveFileSourceRef CreateByFirstEntry(const IFileSourceRef& parent, std::string_view archiveName,
+                                                    bool includeHidden,
+                                                    const std::function<bool(const std::string& extension)>& matches);
     void Construct(wcx::THandle openHandle);
 
     std::string m_pluginPath;

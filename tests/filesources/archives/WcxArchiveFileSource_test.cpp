@@ -1,5 +1,6 @@
 // Archives as file sources over packer plug-ins: our zip packer on archives Debian's zip made, and
 // the scripted packer for the names and answers no real archive holds.
+#include "ArchiveTestPaths.h"
 #include "TestData.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
@@ -20,17 +21,11 @@ namespace filesources
 namespace
 {
 
+using archivestest::Fixture;
+using archivestest::ProgramFolder;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::string path = testing_support::Narrow(std::wstring(exe, length));
-    return path.substr(0, path.rfind('\\') + 1);
-}
 
 std::string ZipPacker()
 {
@@ -40,15 +35,6 @@ std::string ZipPacker()
 std::string ScriptedPacker()
 {
     return ProgramFolder() + "testplugins\\scripted_wide.wcx64";
-}
-
-std::string Fixture(const std::string& name)
-{
-    std::string path = std::string(testing_support::SourceDirectory()) + "/tests/data/filesources/archives/" + name;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
 }
 
 class THolder : public TLocalFileSource

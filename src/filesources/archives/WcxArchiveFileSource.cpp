@@ -1,13 +1,16 @@
 #include "filesources/archives/WcxArchiveFileSource.h"
 
+#include "digests/PasswordStore.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/DebugLog.h"
+#include "foundation/EncodingConversion.h"
 #include "foundation/Masks.h"
 #include "foundation/PathUtils.h"
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_set>
 
@@ -100,6 +103,66 @@ std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept
 {
     const size_t slash = cleaned.rfind('\\');
     return slash == std::string_view::npos ? std::string_view() : cleaned.substr(0, slash);
+}
+
+namespace
+{
+
+// The store works in UTF-8 within a buffer of its own; the plug-in's buffer gets the answer back in
+// its own form, cut to fit.
+template <typename Char, typename ToUtf8, typename FromUtf8>
+int32_t ServeCrypt(int32_t mode, const Char* archiveName, Char* password, int32_t maxLength, ToUtf8 toUtf8,
+                   FromUtf8 fromUtf8)
+{
+    try
+    {
+        const auto textOf = [](const Char* text, size_t limit)
+        {
+            size_t length = 0;
+            while (length < limit && text[length] != Char{})
+                ++length;
+            return std::basic_string<Char>(text, length);
+        };
+        const std::string name = archiveName ? toUtf8(textOf(archiveName, 4096)) : std::string();
+        std::string buffer(4096, '\0');
+        if (password && maxLength > 0)
+        {
+            const std::string given = toUtf8(textOf(password, static_cast<size_t>(maxLength)));
+            buffer.replace(0, std::min(given.size(), buffer.size() - 1), given, 0, buffer.size() - 1);
+        }
+        const int result = digests::CryptProc(digests::PasswordStore.get(), digests::CryptPluginKind::Packer, {}, mode,
+                                              name, buffer.data(), buffer.size());
+        if (result == 0 && password && maxLength > 0)
+        {
+            const std::basic_string<Char> answer = fromUtf8(std::string_view(buffer.c_str()));
+            const size_t length = std::min(answer.size(), static_cast<size_t>(maxLength) - 1);
+            std::copy_n(answer.begin(), length, password);
+            password[length] = Char{};
+        }
+        return result;
+    }
+    catch (...)
+    {
+        // Nothing unwinds through the plug-in's C frames.
+        return wcx::kECreate;
+    }
+}
+
+} // namespace
+
+int32_t WcxCryptProc(int32_t, int32_t mode, char* archiveName, char* password, int32_t maxLength)
+{
+    return ServeCrypt(
+        mode, archiveName, password, maxLength, [](const std::string& text) { return foundation::SysToUtf8(text); },
+        [](std::string_view text) { return foundation::Utf8ToSys(text); });
+}
+
+int32_t WcxCryptProcW(int32_t, int32_t mode, char16_t* archiveName, char16_t* password, int32_t maxLength)
+{
+    return ServeCrypt(
+        mode, archiveName, password, maxLength,
+        [](const std::u16string& text) { return foundation::Utf16ToUtf8(text); },
+        [](std::string_view text) { return foundation::Utf8ToUtf16(text); });
 }
 
 void SetShowPackInfo(TShowPackInfo show)
@@ -244,6 +307,7 @@ TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_
 
 void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
 {
+    m_module->SetCryptCallback(0, digests::CryptFlags(digests::PasswordStore.get()), &WcxCryptProc, &WcxCryptProcW);
     if (!ArchiveFileExists(GetArchiveFileName()))
     {
         if (openHandle)

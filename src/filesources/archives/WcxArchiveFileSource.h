@@ -33,6 +33,11 @@ bool CleanArchiveEntryName(std::string_view name, std::string& cleaned);
 // folder the name implies.
 std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept;
 
+// The password callbacks every packer is given, over the program's password store. A buffer of
+// length n gets at most n - 1 characters and a zero; one of 0 or less gets nothing.
+int32_t WcxCryptProc(int32_t cryptoNumber, int32_t mode, char* archiveName, char* password, int32_t maxLength);
+int32_t WcxCryptProcW(int32_t cryptoNumber, int32_t mode, char16_t* archiveName, char16_t* password, int32_t maxLength);
+
 RTL_DECLARE_EXCEPTION(EModuleNotLoadedException, EFileSourceException);
 
 using TWcxHeaders = std::vector<std::unique_ptr<TWCXHeader>>;

@@ -2,6 +2,7 @@
 // the scripted packer for the names and answers no real archive holds.
 #include "ArchiveTestPaths.h"
 #include "TestData.h"
+#include "digests/FakePasswordStore.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
@@ -299,6 +300,40 @@ TEST_F(WcxArchiveFileSourceTest, ExecuteRunsMaskedNamesUnpackedAndAsksForTheRest
     EXPECT_EQ(shown, 2);
     SetShowPackInfo({});
     SetAutoExtractOpenMask(nullptr);
+}
+
+TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
+{
+    digeststest::Fixture saved;
+    digests::PasswordStore = std::move(saved.store);
+    std::u16string wideName = u"C:\\x\\a.zip";
+    std::u16string wide = u"0123456789abcdefghij";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptSavePassword, wideName.data(), wide.data(), 21), 0);
+    EXPECT_EQ(saved.ui->created, 1) << "the first save makes the master key";
+
+    char16_t wideBuffer[16];
+    std::fill(std::begin(wideBuffer), std::end(wideBuffer), u'#');
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPassword, wideName.data(), wideBuffer, 10), 0);
+    EXPECT_EQ(std::u16string(wideBuffer), u"012345678");
+    EXPECT_EQ(wideBuffer[10], u'#') << "nothing beyond the buffer";
+    std::string ansiName = "C:\\x\\a.zip";
+    char ansiBuffer[16];
+    std::fill(std::begin(ansiBuffer), std::end(ansiBuffer), '#');
+    EXPECT_EQ(WcxCryptProc(0, digests::kCryptLoadPassword, ansiName.data(), ansiBuffer, 10), 0);
+    EXPECT_EQ(std::string(ansiBuffer), "012345678");
+    std::fill(std::begin(ansiBuffer), std::end(ansiBuffer), '#');
+    for (const int32_t length : {0, -5})
+    {
+        WcxCryptProc(0, digests::kCryptLoadPassword, ansiName.data(), ansiBuffer, length);
+        EXPECT_EQ(ansiBuffer[0], '#') << "a buffer of " << length << " gets nothing";
+    }
+
+    // A new run: the key is stored, its password not entered yet. Mode 3 does not ask.
+    digeststest::Fixture later(saved.file->bytes);
+    digests::PasswordStore = std::move(later.store);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, wideName.data(), wideBuffer, 16), wcx::kNoFiles);
+    EXPECT_EQ(later.ui->asked, 0);
+    digests::PasswordStore.reset();
 }
 
 TEST(CleanArchiveEntryName, OneRuleForEveryName)

@@ -315,7 +315,12 @@ void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
         return;
     }
     if (!ReadArchive(openHandle))
+    {
+        // A list that never ends is no damaged entry: say which archive it was.
+        if (m_lastError == wcx::kTooManyFiles)
+            throw EFileSourceException(GetArchiveFileName() + ": " + GetErrorMsg(m_lastError));
         throw EWcxModuleException(m_lastError);
+    }
 }
 
 std::string TWcxArchiveFileSource::GetArchiverName() const

@@ -9,6 +9,7 @@
 #include "foundation/EncodingConversion.h"
 #include "foundation/Masks.h"
 #include "foundation/PathUtils.h"
+#include "platform/rtl/AsciiCase.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,15 +32,6 @@ TShowPackInfo s_showPackInfo;
 const std::string* s_autoExtractOpenMask = nullptr;
 std::atomic<bool> s_registered{false};
 
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // "\a\b\" → "a\b"; "\" → "".
 std::string FolderKey(std::string_view path)
 {
@@ -47,7 +39,7 @@ std::string FolderKey(std::string_view path)
         path.remove_prefix(1);
     while (!path.empty() && path.back() == '\\')
         path.remove_suffix(1);
-    return LowerAscii(path);
+    return rtl::AsciiLowerCase(path);
 }
 
 bool NameMatchesExtension(std::string_view archiveName, const std::string& extension)
@@ -237,9 +229,9 @@ IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveType(const IFileSour
                                                                  std::string_view archiveName,
                                                                  std::string_view archiveType, bool includeHidden)
 {
-    const std::string type = LowerAscii(archiveType);
+    const std::string type = rtl::AsciiLowerCase(archiveType);
     return CreateByFirstEntry(parent, archiveName, includeHidden,
-                              [&type](const std::string& extension) { return LowerAscii(extension) == type; });
+                              [&type](const std::string& extension) { return rtl::AsciiLowerCase(extension) == type; });
 }
 
 IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveName(const IFileSourceRef& parent,
@@ -347,7 +339,7 @@ bool TWcxArchiveFileSource::SetCurrentWorkingDirectory(std::string_view path)
         return true;
     const std::lock_guard lock(m_listLock);
     for (const auto& entry : m_entries)
-        if ((entry->FileAttr & kDirectoryAttribute) && LowerAscii(entry->FileName) == key)
+        if ((entry->FileAttr & kDirectoryAttribute) && rtl::AsciiLowerCase(entry->FileName) == key)
             return true;
     return false;
 }
@@ -401,13 +393,13 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
             header->FileName = std::move(name);
             if (endsWithDelimiter)
                 header->FileAttr |= static_cast<int32_t>(kFolderAttributes);
-            const std::string key = LowerAscii(header->FileName);
+            const std::string key = rtl::AsciiLowerCase(header->FileName);
             if (header->FileAttr & kDirectoryAttribute)
                 explicitFolders.insert(key);
             for (std::string_view folder = ArchiveEntryFolder(header->FileName); !folder.empty();
                  folder = ArchiveEntryFolder(folder))
             {
-                if (!impliedSeen.insert(LowerAscii(folder)).second)
+                if (!impliedSeen.insert(rtl::AsciiLowerCase(folder)).second)
                     break;
                 impliedFolders.emplace_back(folder);
             }
@@ -430,7 +422,7 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
         const uint64_t archiveTime = GetArchiveFileRecord().lastWriteTime;
         for (const std::string& folder : impliedFolders)
         {
-            if (explicitFolders.count(LowerAscii(folder)))
+            if (explicitFolders.count(rtl::AsciiLowerCase(folder)))
                 continue;
             auto made = std::make_unique<TWCXHeader>();
             made->FileName = folder;
@@ -445,7 +437,7 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
 
     std::unordered_map<std::string, std::vector<size_t>> byFolder;
     for (size_t i = 0; i < entries.size(); ++i)
-        byFolder[LowerAscii(ArchiveEntryFolder(entries[i]->FileName))].push_back(i);
+        byFolder[rtl::AsciiLowerCase(ArchiveEntryFolder(entries[i]->FileName))].push_back(i);
     const std::lock_guard lock(m_listLock);
     m_entries = std::move(entries);
     m_byFolder = std::move(byFolder);
@@ -473,7 +465,7 @@ TWcxHeaders TWcxArchiveFileSource::EntriesIn(std::string_view folder, bool flat)
     }
     for (const auto& entry : m_entries)
     {
-        const std::string lower = LowerAscii(entry->FileName);
+        const std::string lower = rtl::AsciiLowerCase(entry->FileName);
         if (key.empty() ||
             (lower.size() > key.size() && lower.compare(0, key.size(), key) == 0 && lower[key.size()] == '\\'))
             copies.push_back(entry->Clone());
@@ -488,7 +480,7 @@ void TWcxArchiveFileSource::CountBelow(std::string_view folder,
     const std::lock_guard lock(m_listLock);
     for (const auto& entry : m_entries)
     {
-        const std::string lower = LowerAscii(entry->FileName);
+        const std::string lower = rtl::AsciiLowerCase(entry->FileName);
         if (!(lower.size() > key.size() && lower.compare(0, key.size(), key) == 0 && lower[key.size()] == '\\'))
             continue;
         if (entry->FileAttr & kDirectoryAttribute)

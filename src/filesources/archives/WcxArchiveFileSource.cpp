@@ -63,6 +63,40 @@ int32_t AnswerContinueW(char16_t*, int32_t)
     return 1;
 }
 
+// Made with the first source and kept to the end of the run: the four shared connections first.
+struct TConnections
+{
+    std::mutex listLock;
+    std::vector<std::unique_ptr<TWcxArchiveFileSourceConnection>> list;
+    std::mutex queueLock; // taken inside listLock, never around it
+    std::vector<TFileSourceOperation*> queue;
+};
+
+TConnections& Connections()
+{
+    static TConnections* s_connections = new TConnections;
+    return *s_connections;
+}
+
+int SharedConnectionIndex(TFileSourceOperationType type) noexcept
+{
+    switch (type)
+    {
+    case fsoCopyIn:
+        return 0;
+    case fsoCopyOut:
+        return 1;
+    case fsoDelete:
+        return 2;
+    case fsoTestArchive:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+constexpr int kSharedConnections = 4;
+
 } // namespace
 
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned)
@@ -300,6 +334,13 @@ TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_
 void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
 {
     m_module->SetCryptCallback(0, digests::CryptFlags(digests::PasswordStore.get()), &WcxCryptProc, &WcxCryptProcW);
+    {
+        TConnections& connections = Connections();
+        const std::lock_guard lock(connections.listLock);
+        if (connections.list.empty())
+            for (int i = 0; i < kSharedConnections; ++i)
+                connections.list.push_back(std::make_unique<TWcxArchiveFileSourceConnection>(m_module));
+    }
     if (!ArchiveFileExists(GetArchiveFileName()))
     {
         if (openHandle)
@@ -327,7 +368,73 @@ TFileSourceOperationTypes TWcxArchiveFileSource::GetOperationsTypes() const
 
 TFileSourceProperties TWcxArchiveFileSource::GetProperties() const
 {
-    return {fspListFlatView};
+    return {fspUsesConnections, fspListFlatView};
+}
+
+TFileSourceConnection* TWcxArchiveFileSource::GetConnection(TFileSourceOperation& operation)
+{
+    TConnections& connections = Connections();
+    TFileSourceConnection* connection = nullptr;
+    {
+        const std::lock_guard lock(connections.listLock);
+        const int shared = SharedConnectionIndex(operation.GetID());
+        if (shared >= 0 && static_cast<size_t>(shared) < connections.list.size())
+            connection = connections.list[static_cast<size_t>(shared)].get();
+        else
+        {
+            connections.list.push_back(std::make_unique<TWcxArchiveFileSourceConnection>(m_module));
+            connection = connections.list.back().get();
+        }
+    }
+    TFileSourceConnection* lent = TryAcquireConnection(*connection, operation);
+    const std::lock_guard lock(connections.queueLock);
+    const auto queued = std::find(connections.queue.begin(), connections.queue.end(), &operation);
+    if (lent && queued != connections.queue.end())
+        connections.queue.erase(queued);
+    else if (!lent && queued == connections.queue.end())
+        connections.queue.push_back(&operation);
+    return lent;
+}
+
+void TWcxArchiveFileSource::RemoveOperationFromQueue(TFileSourceOperation& operation)
+{
+    TConnections& connections = Connections();
+    const std::lock_guard lock(connections.queueLock);
+    std::erase(connections.queue, &operation);
+}
+
+TFileSourceConnection* TWcxArchiveFileSource::FindConnectionByOperation(const TFileSourceOperation& operation) const
+{
+    TConnections& connections = Connections();
+    const std::lock_guard lock(connections.listLock);
+    for (const auto& connection : connections.list)
+        if (connection->GetAssignedOperation() == &operation)
+            return connection.get();
+    return nullptr;
+}
+
+void TWcxArchiveFileSource::OperationFinished(TFileSourceOperation& operation)
+{
+    TFileSourceConnection* connection = FindConnectionByOperation(operation);
+    if (!connection)
+        return;
+    connection->Release();
+    TConnections& connections = Connections();
+    const std::lock_guard lock(connections.listLock);
+    if (SharedConnectionIndex(operation.GetID()) >= 0)
+    {
+        const std::lock_guard queueLock(connections.queueLock);
+        // The first of the kind, even before it shows as waiting: it asked already and would miss
+        // a connection given back between its question and its wait.
+        for (TFileSourceOperation* waiting : connections.queue)
+            if (waiting->GetID() == operation.GetID())
+            {
+                waiting->SignalConnectionAvailable();
+                break;
+            }
+        return;
+    }
+    std::erase_if(connections.list, [connection](const auto& owned) { return owned.get() == connection; });
 }
 
 bool TWcxArchiveFileSource::SetCurrentWorkingDirectory(std::string_view path)

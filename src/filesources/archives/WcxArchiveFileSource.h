@@ -38,6 +38,17 @@ std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept;
 int32_t WcxCryptProc(int32_t cryptoNumber, int32_t mode, char* archiveName, char* password, int32_t maxLength);
 int32_t WcxCryptProcW(int32_t cryptoNumber, int32_t mode, char16_t* archiveName, char16_t* password, int32_t maxLength);
 
+class TWcxArchiveFileSourceConnection : public TFileSourceConnection
+{
+public:
+    explicit TWcxArchiveFileSourceConnection(TWcxModule* module)
+        : TFileSourceConnection("TWcxArchiveFileSourceConnection")
+        , WcxModule(module)
+    {
+    }
+    TWcxModule* const WcxModule;
+};
+
 RTL_DECLARE_EXCEPTION(EModuleNotLoadedException, EFileSourceException);
 
 using TWcxHeaders = std::vector<std::unique_ptr<TWCXHeader>>;
@@ -77,6 +88,11 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
+    // Copy-in, copy-out, delete and test share one connection a kind across every packer source, so
+    // one of a kind runs at a time; any other operation gets a connection of its own.
+    TFileSourceConnection* GetConnection(TFileSourceOperation& operation) override;
+    void RemoveOperationFromQueue(TFileSourceOperation& operation) override;
+    TFileSourceConnection* FindConnectionByOperation(const TFileSourceOperation& operation) const;
 
     int32_t PluginCapabilities() const noexcept { return m_capabilities; }
     TWcxModule* WcxModule() const noexcept { return m_module; }
@@ -92,6 +108,7 @@ public:
 
 protected:
     void DoReload(const TPathsArray& paths) override;
+    void OperationFinished(TFileSourceOperation& operation) override;
 
 private:
     // The first enabled list entry whose extension matches, hidden ones only when asked.

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace filesources
@@ -300,6 +302,76 @@ TEST_F(WcxArchiveFileSourceTest, ExecuteRunsMaskedNamesUnpackedAndAsksForTheRest
     EXPECT_EQ(shown, 2);
     SetShowPackInfo({});
     SetAutoExtractOpenMask(nullptr);
+}
+
+// A test operation that holds its connection until the test lets it go.
+class THeldTest : public TFileSourceTestArchiveOperation
+{
+public:
+    THeldTest(const IFileSourceRef& source, std::atomic<bool>& release)
+        : TFileSourceTestArchiveOperation(source, std::make_unique<TFiles>("\\"))
+        , m_release(release)
+    {
+    }
+    const char* ClassName() const noexcept override { return "THeldTest"; }
+    std::atomic<bool> ran{false};
+
+protected:
+    void MainExecute() override
+    {
+        ran = true;
+        while (!m_release)
+            ::Sleep(1);
+    }
+
+private:
+    std::atomic<bool>& m_release;
+};
+
+TEST_F(WcxArchiveFileSourceTest, OneOperationOfASharedKindAtATimeWhileListingNeverWaits)
+{
+    ConfiguredPackerPlugins().Add("zip", 0x5F, ZipPacker());
+    ConfiguredPackerPlugins().Add("txt", 0, ScriptedPacker());
+    const std::string script = folder / "other.txt";
+    WriteFileBytes(script, "entry 1 0 5 0 1 0 0 one.txt\n");
+    const IArchiveFileSourceRef zip =
+        TWcxArchiveFileSource::CreateByArchiveName(holder, CopyFixture("implied.zip", "x.zip"), false);
+    const IArchiveFileSourceRef other = TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
+    ASSERT_TRUE(zip && other);
+
+    std::atomic<bool> releaseFirst{false}, releaseSecond{true};
+    THeldTest first(zip, releaseFirst);
+    THeldTest second(other, releaseSecond);
+    std::atomic<int> ended{0};
+    std::thread firstThread(
+        [&]
+        {
+            first.Execute();
+            ++ended;
+        });
+    while (!first.ran)
+        ::Sleep(1);
+    std::thread secondThread(
+        [&]
+        {
+            second.Execute();
+            ++ended;
+        });
+    // The second test waits for the shared connection, whatever archive and packer it is for.
+    while (second.GetState() != fsosWaitingForConnection)
+        ::Sleep(1);
+    EXPECT_FALSE(second.ran);
+    // Listing either archive meanwhile gets a connection of its own.
+    EXPECT_EQ(List(other, "\\"), (std::vector<Shown>{{"one.txt", "\\", false}}));
+    EXPECT_EQ(List(zip, "\\").size(), 2u);
+    releaseFirst = true;
+    // The operations end with a call on the main thread, this one.
+    while (ended < 2)
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    firstThread.join();
+    secondThread.join();
+    EXPECT_TRUE(second.ran);
+    EXPECT_EQ(second.GetResult(), fsorFinished);
 }
 
 TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)

@@ -11,6 +11,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
@@ -167,6 +168,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // Packer plug-ins are asked before any other kind of archiver.
+    filesources::RegisterWcxArchiveBackEnd();
+    filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -211,6 +215,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
+        {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

@@ -1,5 +1,6 @@
 // Our ZIP-family packer library, loaded through the host: what it lists of archives made by Debian's
 // zip and GNU tar, what it packs, how it takes damaged and hostile archives, and its switches.
+#include "ArchiveTestPaths.h"
 #include "TestData.h"
 #include "config/ConfigPaths.h"
 #include "filesources/archives/WcxModule.h"
@@ -23,27 +24,12 @@ namespace filesources
 namespace
 {
 
+using archivestest::Fixture;
+using archivestest::ProgramFolder;
 using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::string path = testing_support::Narrow(std::wstring(exe, length));
-    return path.substr(0, path.rfind('\\') + 1);
-}
-
-std::string Fixture(const std::string& name)
-{
-    std::string path = std::string(testing_support::SourceDirectory()) + "/tests/data/filesources/archives/" + name;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
 
 struct Listed
 {

@@ -74,3 +74,8 @@ for method, tool in ((95, ['xz', '-c']), (93, ['zstd', '-q', '-c'])):
 end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 2, 2, len(central_all), len(local_all), 0)
 open(sys.argv[1], 'wb').write(local_all + central_all + end)
 PY
+
+# Folders only implied by the names (zip -D writes no folder entries), beside one written folder.
+(cd "$work" && mkdir -p implied/a/b implied/dir && cd implied && printf 'c text\n' > a/b/c.txt &&
+    printf 'd text\n' > a/d.txt && touch -d '2024-03-05 06:07:08' a/b/c.txt a/d.txt dir &&
+    rm -f "$here/implied.zip" && zip -X -D -q "$here/implied.zip" a/b/c.txt a/d.txt && zip -X -q "$here/implied.zip" dir)

@@ -31,36 +31,41 @@ struct TShownDialog
     std::wstring text;
 };
 
+// The dialog as it stands once it is shown with its controls: its window is found as soon as it is
+// made, before the controls are added, so the read is repeated until they are there.
 TShownDialog WaitForDialog(const wchar_t* caption, const std::atomic<bool>& answered)
 {
     TShownDialog shown;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!shown.window && !answered && std::chrono::steady_clock::now() < deadline)
+    while (!answered && std::chrono::steady_clock::now() < deadline)
     {
+        shown = {};
         shown.window = ::FindWindowW(L"#32770", caption);
-        if (!shown.window)
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    if (!shown.window)
-        return shown;
-    ::EnumChildWindows(
-        shown.window,
-        [](HWND child, LPARAM raw) -> BOOL
+        if (shown.window && ::IsWindowVisible(shown.window))
         {
-            auto& dialog = *reinterpret_cast<TShownDialog*>(raw);
-            wchar_t className[32] = {};
-            ::GetClassNameW(child, className, 32);
-            if (_wcsicmp(className, L"Button") == 0)
-            {
-                dialog.buttons.push_back(TextOf(child));
-                if ((::GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-                    dialog.defaultButton = TextOf(child);
-            }
-            else if (_wcsicmp(className, L"Static") == 0)
-                dialog.text += TextOf(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&shown));
+            ::EnumChildWindows(
+                shown.window,
+                [](HWND child, LPARAM raw) -> BOOL
+                {
+                    auto& dialog = *reinterpret_cast<TShownDialog*>(raw);
+                    wchar_t className[32] = {};
+                    ::GetClassNameW(child, className, 32);
+                    if (_wcsicmp(className, L"Button") == 0)
+                    {
+                        dialog.buttons.push_back(TextOf(child));
+                        if ((::GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                            dialog.defaultButton = TextOf(child);
+                    }
+                    else if (_wcsicmp(className, L"Static") == 0)
+                        dialog.text += TextOf(child);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&shown));
+            if (!shown.buttons.empty() && !shown.text.empty())
+                return shown;
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
     return shown;
 }
 

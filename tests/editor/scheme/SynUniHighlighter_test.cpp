@@ -1,0 +1,267 @@
+#include "SchemeDump.h"
+#include "TestData.h"
+#include "UniqueTempName.h"
+#include "editor/scheme/SynUniHighlighter.h"
+#include "platform/xml/XmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace editor::scheme
+{
+namespace
+{
+
+using testing_support::DumpScheme;
+
+std::string Written(const TSynUniSyn& highlighter)
+{
+    rtl::TStringStream stream;
+    highlighter.SaveToStream(stream);
+    return stream.DataString();
+}
+
+void LoadText(TSynUniSyn& highlighter, std::string text)
+{
+    rtl::TStringStream stream(std::move(text));
+    highlighter.LoadFromStream(stream);
+}
+
+std::string Fixture(const char* name)
+{
+    return ::testing_support::TestDataPath(std::string("editor/scheme/") + name);
+}
+
+TEST(SynUniSynTest, ReadsTheCurrentFormat)
+{
+    TSynUniSyn highlighter;
+    highlighter.LoadFromFile(Fixture("current.hgl"));
+    EXPECT_EQ(highlighter.FileName, Fixture("current.hgl"));
+    EXPECT_EQ(DumpScheme(highlighter), ::testing_support::ReadTestData("editor/scheme/current.dump"));
+    ASSERT_NE(highlighter.Styles(), nullptr);
+    EXPECT_EQ(highlighter.Styles()->FileName, ::testing_support::TestDataPath("editor/scheme/current-styles.xml"));
+}
+
+TEST(SynUniSynTest, RulesNamingOneStyleShareItsObject)
+{
+    auto highlighter = std::make_unique<TSynUniSyn>();
+    highlighter->LoadFromFile(Fixture("current.hgl"));
+    TSynRange& root = *highlighter->RootRange();
+    TSynAttributes* reserved = root.GetKeyList(0)->Attributes();
+    ASSERT_EQ(root.GetKeyList(1)->Attributes(), reserved);
+    EXPECT_EQ(highlighter->Styles()->GetStyle("keyword"), reserved);
+    reserved->SetForeground(0x0000FF);
+    EXPECT_EQ(root.GetKeyList(1)->Attributes()->Foreground(), 0x0000FFu);
+    // Released once: ASan reports a second release.
+    highlighter.reset();
+}
+
+TEST(SynUniSynTest, WritingAndReadingBackKeepsTheScheme)
+{
+    TSynUniSyn original;
+    original.LoadFromFile(Fixture("current.hgl"));
+    const std::string first = Written(original);
+
+    TSynUniSyn copy;
+    LoadText(copy, first);
+    // A stream has no folder for the relative style file; the rules keep the colours written.
+    EXPECT_EQ(copy.Styles(), nullptr);
+    EXPECT_EQ(Written(copy), first);
+
+    // What the writer leaves out: the version type and the always-term characters of sets.
+    original.Info.Version.VersionType = vkOther;
+    original.RootRange()->GetSet(0)->Symbols &= ~AlwaysTermChars();
+    EXPECT_EQ(DumpScheme(copy), DumpScheme(original, {.sharing = false}));
+    EXPECT_NE(first.find("Other=\"-1\""), std::string::npos);
+}
+
+TEST(SynUniSynTest, ValuesTheReaderWouldChangeAreWrittenSoThatTheyReadBack)
+{
+    TSynUniSyn original;
+    original.Info.Version.ReleaseDate = std::numeric_limits<double>::max();
+    static constexpr char kHostile[] = "a\tb\r\nc\x01\"<&>'\xFF\xFE\0z";
+    const std::string hostile(kHostile, sizeof kHostile - 1);
+    original.Info.General.Name = hostile;
+    original.Info.History.Add(hostile);
+    original.Info.History.Add("  \r ");
+    original.Info.Sample.Add("");
+    original.Info.Sample.Add(" ");
+    original.RootRange()->AddKeyList(std::make_unique<TSynKeyList>())->KeyList.Add(hostile);
+    original.RootRange()->Rule.CloseSymbol.Symbol = hostile + '\0';
+    TSynUniSyn copy;
+    LoadText(copy, Written(original));
+    EXPECT_EQ(DumpScheme(copy), DumpScheme(original));
+    EXPECT_EQ(copy.Info.General.Name, hostile);
+}
+
+TEST(SynUniSynTest, ReadingEdgeCases)
+{
+    TSynUniSyn highlighter;
+    LoadText(highlighter, "<UNIHIGHLIGHTER Version=\"0\"><info><version Version=\"7\" Date=\"soon\" Revision=\"5\"/>"
+                          "<GENERAL Other=\"1\" Name=\"&qt;q&qt;\"/><History/><History><H>x</H></History></info>"
+                          "<range Name=\"R\"/></UNIHIGHLIGHTER>");
+    EXPECT_EQ(highlighter.Info.Version.Version, 7);
+    EXPECT_EQ(highlighter.Info.Version.Revision, 5);
+    EXPECT_EQ(highlighter.Info.Version.ReleaseDate, 0);
+    EXPECT_TRUE(highlighter.Info.General.Other);
+    EXPECT_EQ(highlighter.Info.General.Name, "\"q\"");
+    ASSERT_EQ(highlighter.Info.History.Count(), 1);
+    EXPECT_EQ(highlighter.Info.History[0], "x");
+    EXPECT_EQ(highlighter.RootRange()->Name, "R");
+
+    // An empty history element empties the history; other names of the root read nothing.
+    LoadText(highlighter, "<UniHighlighter version=\"\"><Info><History/></Info></UniHighlighter>");
+    EXPECT_EQ(highlighter.Info.History.Count(), 0);
+    highlighter.Info.General.Name = "stays until cleared";
+    LoadText(highlighter, "<Other version=\"1.8\"><Info><General Name=\"n\"/></Info></Other>");
+    EXPECT_EQ(highlighter.Info.General.Name, "");
+}
+
+TEST(SynUniSynTest, EditorsHearOfALoadBeforeTheOldRulesGo)
+{
+    TSynUniSyn highlighter;
+    highlighter.LoadFromFile(Fixture("current.hgl"));
+    std::vector<int> rangeCounts;
+    const int listener =
+        highlighter.AddChangeListener([&] { rangeCounts.push_back(highlighter.RootRange()->GetRangeCount()); });
+    LoadText(highlighter, "<UniHighlighter version=\"1.8\"><Range><Range/></Range></UniHighlighter>");
+    EXPECT_EQ(rangeCounts, (std::vector<int>{3, 1}));
+
+    rangeCounts.clear();
+    EXPECT_THROW(LoadText(highlighter, "<UniHighlighter version=\"1.8\"><Range>"), xml::EXMLReadError);
+    EXPECT_EQ(rangeCounts, std::vector<int>{1});
+    highlighter.RemoveChangeListener(listener);
+}
+
+class SynUniSynFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = std::filesystem::current_path();
+        m_folder = std::filesystem::temp_directory_path() / ::testing_support::UniqueTempName("ravlen-scheme-");
+        std::filesystem::create_directories(m_folder / "schemes");
+        std::filesystem::create_directories(m_folder / "elsewhere");
+        std::filesystem::current_path(m_folder / "elsewhere");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string Write(const std::filesystem::path& relative, std::string_view text)
+    {
+        const std::filesystem::path path = m_folder / relative;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    static std::string SchemeNaming(const std::string& styleFile, const char* rootStyle = "")
+    {
+        return "<UniHighlighter version=\"1.8\"><Scheme File=\"" + styleFile + "\"/><Range Style=\"" + rootStyle +
+               "\"><Keywords Style=\"one\"/></Range></UniHighlighter>";
+    }
+
+    std::filesystem::path m_previous;
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SynUniSynFilesTest, ARelativeStyleFileIsTheSchemeFilesNeighbour)
+{
+    const char* styles = "<Scheme><Style Name=\"one\" Foreground=\"1\"/></Scheme>";
+    Write("schemes/beside.xml", styles);
+    Write("elsewhere/current.xml", styles);
+    TSynUniSyn highlighter;
+    highlighter.LoadFromFile(Write("schemes/beside.hgl", SchemeNaming("beside.xml")));
+    ASSERT_NE(highlighter.Styles(), nullptr);
+    EXPECT_EQ(highlighter.SchemeFileName, "beside.xml");
+    EXPECT_EQ(highlighter.RootRange()->GetKeyList(0)->Attributes(), highlighter.Styles()->GetStyle("one"));
+
+    TSynUniSyn other;
+    other.LoadFromFile(Write("schemes/current.hgl", SchemeNaming("current.xml")));
+    EXPECT_EQ(other.Styles(), nullptr);
+    LoadText(other, SchemeNaming("current.xml"));
+    EXPECT_EQ(other.Styles(), nullptr);
+    // An absolute name is taken as it stands.
+    LoadText(other, SchemeNaming((m_folder / "schemes" / "beside.xml").string()));
+    EXPECT_NE(other.Styles(), nullptr);
+}
+
+TEST_F(SynUniSynFilesTest, TheRootKeepsItsColoursWhenTheStyleListIsReplaced)
+{
+    Write("schemes/a.xml", "<Scheme><Style Name=\"one\" Foreground=\"$00ABCDEF\"/></Scheme>");
+    Write("schemes/b.xml", "<Scheme><Style Name=\"two\" Foreground=\"2\"/></Scheme>");
+    TSynUniSyn highlighter;
+    highlighter.LoadFromFile(Write("schemes/a.hgl", SchemeNaming("a.xml", "one")));
+    EXPECT_EQ(highlighter.RootRange()->Attributes(), highlighter.Styles()->GetStyle("one"));
+    highlighter.LoadFromFile(Write("schemes/b.hgl", SchemeNaming("b.xml")));
+    EXPECT_EQ(highlighter.RootRange()->Attributes()->Foreground(), 0x00ABCDEFu);
+    EXPECT_FALSE(highlighter.Styles()->Owns(highlighter.RootRange()->Attributes()));
+}
+
+std::string OldFixture(std::string_view schemeIndex)
+{
+    std::string text = ::testing_support::ReadTestData("editor/scheme/old.hgl");
+    const std::string element = "<SchemeIndex>1</SchemeIndex>";
+    text.replace(text.find(element), element.size(), schemeIndex);
+    return text;
+}
+
+TEST(SynUniSynOldFormatTest, ReadsTheOlderFormat)
+{
+    TSynUniSyn highlighter;
+    LoadText(highlighter, OldFixture("<SchemeIndex>1</SchemeIndex>"));
+    EXPECT_EQ(DumpScheme(highlighter), ::testing_support::ReadTestData("editor/scheme/old.dump"));
+}
+
+TEST(SynUniSynOldFormatTest, TheSchemeIndexPicksTheColours)
+{
+    const struct
+    {
+        const char* element;
+        int schemeIndex;
+        const char* root;
+        const char* keywords;
+    } cases[] = {
+        {"", 0, "$00000000,$00FFFFFF;True:False.B", "$00FF0000,$1FFFFFFF;False:False."},
+        {"<SchemeIndex>1</SchemeIndex>", 1, "$00000000,$0000007B;False:False.I", "$0000FF00,$1FFFFFFF;False:True."},
+        {"<schemeindex> 5</schemeindex>", 5, "$000000FF,$00FFFFFF;False:True.I", "$0000FF00,$1FFFFFFF;False:True."},
+    };
+    for (const auto& c : cases)
+    {
+        TSynUniSyn highlighter;
+        LoadText(highlighter, OldFixture(c.element));
+        EXPECT_EQ(highlighter.SchemeIndex, c.schemeIndex) << c.element;
+        EXPECT_EQ(highlighter.RootRange()->Attributes()->ToString(), c.root) << c.element;
+        EXPECT_EQ(highlighter.RootRange()->GetKeyList(0)->Attributes()->ToString(), c.keywords) << c.element;
+    }
+}
+
+TEST(SynUniSynOldFormatTest, ASchemeIndexThatIsNoNumberEndsReading)
+{
+    TSynUniSyn highlighter;
+    EXPECT_THROW(LoadText(highlighter, OldFixture("<SchemeIndex>one</SchemeIndex>")), rtl::EConvertError);
+    EXPECT_EQ(highlighter.Info.General.Name, "Old style");
+    EXPECT_EQ(highlighter.Schemes.Count(), 0);
+    EXPECT_EQ(highlighter.RootRange()->GetRangeCount(), 0);
+}
+
+TEST(SynUniSynOldFormatTest, AnElementWithoutAttributesIsReadAsTheOlderFormat)
+{
+    TSynUniSyn highlighter;
+    LoadText(highlighter, "<UniHighlighter><Info><General Name=\"attribute\"><Name>child</Name></General></Info>"
+                          "<Range><AnyTerm>TRUE</AnyTerm></Range><Range Name=\"again\"><AnyTerm>x</AnyTerm></Range>"
+                          "</UniHighlighter>");
+    EXPECT_EQ(highlighter.Info.General.Name, "child");
+    EXPECT_EQ(highlighter.SchemeIndex, 0);
+    // Reading goes on after a range: the second one is read into the root as well.
+    EXPECT_EQ(highlighter.RootRange()->Name, "again");
+    EXPECT_EQ(highlighter.RootRange()->Rule.OpenSymbol.EndKind, ekBeforeTerm);
+}
+
+} // namespace
+} // namespace editor::scheme

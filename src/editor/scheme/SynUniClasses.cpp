@@ -397,6 +397,24 @@ bool TSynUniStyles::Owns(const TSynAttributes* attributes) const noexcept
     return std::any_of(m_styles.begin(), m_styles.end(), [&](const auto& style) { return style.get() == attributes; });
 }
 
+// Symbol trees
+
+TSymbolNode* TSymbolList::AddSymbol(std::unique_ptr<TSymbolNode> node)
+{
+    m_nodes.push_back(std::move(node));
+    return m_nodes.back().get();
+}
+
+TSymbolNode* TSymbolList::FindSymbol(char ch) const noexcept
+{
+    for (const auto& node : m_nodes)
+    {
+        if (node->Ch == ch)
+            return node.get();
+    }
+    return nullptr;
+}
+
 // Rules
 
 TSynRule::TSynRule()

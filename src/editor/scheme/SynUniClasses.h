@@ -198,6 +198,38 @@ public:
     TAbstractRule* OpensRange = nullptr;
 };
 
+class TSymbolNode;
+
+// The children of a node of a symbol tree, searched in order.
+class TSymbolList
+{
+public:
+    TSymbolNode* AddSymbol(std::unique_ptr<TSymbolNode> node);
+    // The first node with that byte, or none.
+    TSymbolNode* FindSymbol(char ch) const noexcept;
+    int Count() const noexcept { return static_cast<int>(m_nodes.size()); }
+    TSymbolNode* Items(int index) const { return m_nodes.at(static_cast<size_t>(index)).get(); }
+
+private:
+    std::vector<std::unique_ptr<TSymbolNode>> m_nodes;
+};
+
+// One byte of the symbols that share the bytes before it; a symbol that ends here is named.
+class TSymbolNode
+{
+public:
+    explicit TSymbolNode(char ch)
+        : Ch(ch)
+    {
+    }
+
+    char Ch;
+    TSymbolEndKind EndKind = ekUnset;
+    TSymbolStartKind StartKind = skUnset;
+    TSymbolList Children;
+    TSynSymbol* Symbol = nullptr;
+};
+
 // A rule with a name and attributes of its own, or those of a style it names.
 class TSynRule : public TAbstractRule
 {

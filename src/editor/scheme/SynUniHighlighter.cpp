@@ -1,8 +1,11 @@
 #include "editor/scheme/SynUniHighlighter.h"
 
+#include "foundation/LocalClock.h"
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Convert.h"
 #include "platform/xml/XmlReader.h"
+
+#include <zlib.h>
 
 namespace editor::scheme
 {
@@ -25,6 +28,14 @@ std::string FolderOf(std::string_view fileName)
 {
     const size_t slash = fileName.find_last_of("/\\");
     return slash == std::string_view::npos ? std::string() : std::string(fileName.substr(0, slash + 1));
+}
+
+int CountRanges(const TSynRange& range)
+{
+    int count = 1;
+    for (const auto& subRange : range.Ranges)
+        count += CountRanges(*subRange);
+    return count;
 }
 
 int32_t StrToInt(const std::string& text)
@@ -58,8 +69,10 @@ std::string FixLegacyQuoteEntities(std::string_view bytes)
 TSynUniSyn::TSynUniSyn(void* owner)
     : TSynCustomHighlighter(owner)
     , m_rootRange(std::make_unique<TSynRange>())
+    , m_currRange(m_rootRange.get())
 {
     m_rootRange->Name = "Root";
+    m_rootRange->Parent = m_rootRange.get();
 }
 
 TSynUniSyn::~TSynUniSyn()
@@ -85,6 +98,8 @@ framework::TSynCustomHighlighterClass TSynUniSyn::ClassInfo() const
 void TSynUniSyn::ClearScheme()
 {
     m_rootRange->Clear();
+    m_currRange = m_rootRange.get();
+    m_currToken = nullptr;
     Info.Clear();
 }
 
@@ -109,9 +124,11 @@ void TSynUniSyn::ReadScheme(std::string_view bytes, const std::string& baseFolde
     }
     catch (...)
     {
+        TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
         DefHighlightChange();
         throw;
     }
+    TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
     DefHighlightChange();
 }
 
@@ -277,26 +294,141 @@ void TSynUniSyn::SaveToStream(rtl::TStream& stream) const
 
 // Scanning
 
-void TSynUniSyn::SetLine(std::string_view line, int)
+void TSynUniSyn::SetRange(std::intptr_t range)
 {
-    m_line = line;
+    m_currRange = range ? reinterpret_cast<TSynRange*>(range) : m_rootRange.get();
+}
+
+void TSynUniSyn::SetLine(std::string_view line, int lineNumber)
+{
+    TSynRange* root = m_rootRange.get();
+    if (lineNumber == 0)
+        root->ResetParents(root);
+    if (!m_currRange->Prepared)
+    {
+        root->Prepare(root);
+        root->ComputeStartAnywhere();
+        m_rangeCount = CountRanges(*root);
+    }
+    // A range that only a link leads to may have been left out of the tree's preparation.
+    if (!m_currRange->Prepared)
+        m_currRange->Prepare(m_currRange->Parent ? m_currRange->Parent : root);
+    m_line.assign(line);
+    m_line += '\0';
     m_run = 0;
     m_tokenPos = 0;
+    m_lineNumber = lineNumber;
     m_eol = false;
+    m_atLineEnd = false;
     Next();
+}
+
+void TSynUniSyn::CloseRange()
+{
+    TSynRange* range = m_currRange;
+    if (range == m_rootRange.get())
+        return;
+    if (range->LinkCount >= 1)
+        --range->LinkCount;
+    else if (range->SavedParent)
+    {
+        range->Parent = range->SavedParent;
+        range->SavedParent = nullptr;
+    }
+    m_currRange = range->Parent ? range->Parent : m_rootRange.get();
+}
+
+template <class Leaves> void TSynUniSyn::ClosePredecessors(Leaves leaves)
+{
+    for (int steps = 0; steps < m_rangeCount && m_currRange != m_rootRange.get() && leaves(*m_currRange); ++steps)
+        m_currRange = m_currRange->Parent ? m_currRange->Parent : m_rootRange.get();
+}
+
+void TSynUniSyn::FollowLink(TSynRangeLink& link)
+{
+    TSynRange* target = link.Range;
+    TSynRange* from = m_currRange;
+    if (!target->Prepared)
+        target->Prepare(from);
+    bool ancestor = false;
+    TSynRange* at = from;
+    for (int steps = 0; at && steps <= m_rangeCount; ++steps)
+    {
+        if (at == target)
+        {
+            ancestor = true;
+            break;
+        }
+        if (at == m_rootRange.get())
+            break;
+        at = at->Parent;
+    }
+    if (ancestor)
+    {
+        if (target->LinkCount == 0)
+        {
+            target->SavedParent = target->Parent;
+            target->Parent = from;
+            target->LinkCount = 1;
+        }
+        else
+            ++target->LinkCount;
+    }
+    m_currRange = target;
 }
 
 void TSynUniSyn::Next()
 {
-    if (m_run >= static_cast<int>(m_line.size()) && m_tokenPos == m_run && m_run > 0)
+    TSynRange* current = m_currRange;
+    if (m_atLineEnd)
     {
+        if (current->Rule.CloseOnEol || current->Rule.CloseOnTerm)
+        {
+            CloseRange();
+            if (current->Rule.AllowPredClose)
+                ClosePredecessors([](const TSynRange& range) { return range.Rule.CloseOnEol || range.Rule.CloseOnTerm; });
+        }
         m_eol = true;
         return;
     }
+    const auto byteAt = [this](int position) { return m_line[static_cast<size_t>(position)]; };
     m_tokenPos = m_run;
-    m_run = static_cast<int>(m_line.size());
-    if (m_line.empty() && m_tokenPos == 0 && m_run == 0)
-        m_run = 0;
+    if (current->Rule.CloseOnTerm && current->IsTerm(byteAt(m_run)))
+    {
+        CloseRange();
+        if (current->Rule.AllowPredClose)
+            ClosePredecessors([](const TSynRange& range) { return range.Rule.CloseOnTerm; });
+        current = m_currRange;
+    }
+    TSynSymbol* token = nullptr;
+    const TAbstractSymbol* entry = current->SymbolTable[static_cast<unsigned char>(current->Fold(byteAt(m_run)))];
+    if (entry->MatchToken(*current, m_line, m_run, token))
+    {
+        m_currToken = token;
+        if (token == current->ClosingSymbol)
+        {
+            CloseRange();
+            if (current->Rule.AllowPredClose)
+                ClosePredecessors([token](const TSynRange& range)
+                                  { return range.ClosingSymbol && range.ClosingSymbol->Symbol == token->Symbol; });
+        }
+        else if (auto* link = dynamic_cast<TSynRangeLink*>(token->OpensRange))
+            FollowLink(*link);
+        else if (auto* range = dynamic_cast<TSynRange*>(token->OpensRange))
+        {
+            range->Parent = current;
+            m_currRange = range;
+        }
+    }
+    else
+    {
+        m_currToken = current->DefaultSymbol.get();
+        while (!current->IsTerm(byteAt(m_run)) &&
+               !current->StartAnywhere[static_cast<unsigned char>(current->Fold(byteAt(m_run)))])
+            ++m_run;
+    }
+    if (byteAt(m_run) == '\0')
+        m_atLineEnd = true;
 }
 
 void TSynUniSyn::GetTokenEx(const char*& token, int& length) const
@@ -307,12 +439,146 @@ void TSynUniSyn::GetTokenEx(const char*& token, int& length) const
 
 framework::TSynHighlighterAttributes* TSynUniSyn::GetTokenAttribute() const
 {
-    return m_rootRange->Attributes();
+    return m_currToken && m_currToken->Attributes ? m_currToken->Attributes : m_currRange->Attributes();
 }
 
 framework::TSynHighlighterAttributes* TSynUniSyn::GetDefaultAttribute(int index) const
 {
-    return index >= 0 && index <= 4 ? m_rootRange->Attributes() : nullptr;
+    return index >= 0 && index <= 4 ? m_currRange->Attributes() : nullptr;
+}
+
+std::string TSynUniSyn::GetIdentChars() const
+{
+    TSynCharSet term = m_currRange->Delimiters | AlwaysTermChars();
+    std::string chars;
+    for (int c = 32; c < 256; ++c)
+    {
+        if (!term.test(static_cast<size_t>(c)))
+            chars += static_cast<char>(c);
+    }
+    return chars;
+}
+
+bool TSynUniSyn::IsKeyword(std::string_view word) const
+{
+    // Whether an enabled key list of the current range holds the word, folded as the range folds.
+    const TSynRange& range = *m_currRange;
+    const auto fold = [&range](std::string_view text)
+    {
+        std::string folded(text);
+        for (char& c : folded)
+            c = range.Fold(c);
+        return folded;
+    };
+    const std::string wanted = fold(word);
+    for (const auto& keyList : range.KeyLists)
+    {
+        for (int i = 0; keyList->Enabled && i < keyList->KeyList.Count(); ++i)
+        {
+            if (fold(keyList->KeyList[i]) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string TSynUniSyn::GetSampleSource() const
+{
+    std::string text;
+    for (int i = 0; i < Info.Sample.Count(); ++i)
+        text += Info.Sample[i] + "\r\n";
+    return text;
+}
+
+void TSynUniSyn::SetSampleSource(std::string_view text)
+{
+    Info.Sample.SetText(text);
+}
+
+std::string TSynUniSyn::GetDefaultFilter() const
+{
+    std::string masks;
+    std::string_view extensions = Info.General.Extensions;
+    while (!extensions.empty())
+    {
+        const size_t end = extensions.find_first_of(", ");
+        const std::string_view piece = extensions.substr(0, end);
+        if (!piece.empty())
+            masks += (masks.empty() ? "*." : ";*.") + std::string(piece);
+        extensions = end == std::string_view::npos ? std::string_view() : extensions.substr(end + 1);
+    }
+    return masks.empty() ? std::string() : Info.General.Name + "|" + masks;
+}
+
+void TSynUniSyn::SetDefaultFilter(std::string_view filter)
+{
+    const size_t bar = filter.find('|');
+    std::string_view masks = bar == std::string_view::npos ? filter : filter.substr(bar + 1);
+    std::string extensions;
+    for (bool first = true;; first = false)
+    {
+        const size_t end = masks.find(';');
+        std::string piece(masks.substr(0, end));
+        if (const size_t star = piece.find("*."); star != std::string::npos)
+            piece.erase(star, 2);
+        extensions += (first ? "" : ",") + piece;
+        if (end == std::string_view::npos)
+            break;
+        masks = masks.substr(end + 1);
+    }
+    Info.General.Extensions = extensions;
+    TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
+}
+
+uint32_t TSynUniSyn::GetHashCode() const
+{
+    uLong crc = 0;
+    const auto add = [&crc](const TSynRule& rule)
+    {
+        unsigned char bytes[4];
+        const uint32_t hash = rule.Attributes()->GetHashCode();
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<unsigned char>(hash >> (8 * i));
+        crc = crc32(crc, bytes, 4);
+    };
+    const auto visit = [&add](const TSynRange& range, const auto& self) -> void
+    {
+        add(range);
+        for (const auto& set : range.Sets)
+            add(*set);
+        for (const auto& subRange : range.Ranges)
+            self(*subRange, self);
+        for (const auto& keyList : range.KeyLists)
+            add(*keyList);
+    };
+    visit(*m_rootRange, visit);
+    return static_cast<uint32_t>(crc);
+}
+
+void TSynUniSyn::Assign(const framework::TSynCustomHighlighter& source)
+{
+    // The base's step takes the filter and the tag; a copy that changes nothing keeps the tag.
+    const std::intptr_t tag = Tag();
+    TSynCustomHighlighter::Assign(source);
+    SetTag(tag);
+    const auto* other = dynamic_cast<const TSynUniSyn*>(&source);
+    if (!other || other == this)
+        return;
+    SetSampleSource(other->GetSampleSource());
+    SetDefaultFilter(other->GetDefaultFilter());
+    // Equal colours alone say nothing of the rules: only a scheme written the same way is the same.
+    rtl::TStringStream written;
+    other->SaveToStream(written);
+    if (other->GetHashCode() == GetHashCode())
+    {
+        rtl::TStringStream own;
+        SaveToStream(own);
+        if (own.DataString() == written.DataString())
+            return;
+    }
+    SetTag(-1);
+    ReadScheme(written.DataString(), FolderOf(other->FileName));
+    Info.Version.ReleaseDate = foundation::LocalNow();
 }
 
 } // namespace editor::scheme

@@ -6,6 +6,7 @@
 #include "editor/scheme/SynUniRules.h"
 #include "platform/framework/editor/SynHighlighter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ public:
     // Empties the rule tree below the root and the information.
     void ClearScheme();
 
-    // Scanning, for the editor.
+    // Scanning, for the editor: the range a line ends in is the whole state kept per line.
     void SetLine(std::string_view line, int lineNumber) override;
     void Next() override;
     bool GetEol() const override { return m_eol; }
@@ -62,7 +63,26 @@ public:
     framework::TSynHighlighterAttributes* GetTokenAttribute() const override;
     int GetTokenKind() const override { return 1; }
     int GetTokenPos() const override { return m_tokenPos; }
+    std::intptr_t GetRange() const override { return reinterpret_cast<std::intptr_t>(m_currRange); }
+    void SetRange(std::intptr_t range) override;
+    void ResetRange() override { m_currRange = m_rootRange.get(); }
     framework::TSynHighlighterAttributes* GetDefaultAttribute(int index) const override;
+    std::string GetIdentChars() const override;
+    bool IsKeyword(std::string_view word) const override;
+    std::string GetSampleSource() const override;
+    void SetSampleSource(std::string_view text);
+    // "Name|*.ext1;*.ext2" from the information; empty without extensions.
+    std::string GetDefaultFilter() const;
+    // The extensions from the masks after "|"; the name stays.
+    void SetDefaultFilter(std::string_view filter);
+    std::string DefaultFilterOfClass() const override { return GetDefaultFilter(); }
+    TSynRange* CurrRange() const noexcept { return m_currRange; }
+    TSynSymbol* CurrToken() const noexcept { return m_currToken; }
+
+    // The CRC-32 of every rule's colours, styles and parent flags.
+    uint32_t GetHashCode() const;
+    // Takes a copy of another scheme highlighter's scheme, unless it is the same already.
+    void Assign(const framework::TSynCustomHighlighter& source) override;
 
 private:
     void ReadScheme(std::string_view bytes, const std::string& baseFolder);
@@ -70,14 +90,25 @@ private:
     void ReadSchemeElement(const xml::Element& scheme, const std::string& baseFolder);
     void ReadOldDocument(const xml::Element& highlighter);
     void ReadOldInfo(const xml::Element& info);
+    void CloseRange();
+    // Leaves further ranges after one that allows its predecessors to close; `leaves` says which.
+    template <class Leaves> void ClosePredecessors(Leaves leaves);
+    void FollowLink(TSynRangeLink& link);
 
     std::unique_ptr<TSynRange> m_rootRange;
     std::unique_ptr<TSynUniStyles> m_styles;
 
+    // The line with its closing byte 0.
     std::string m_line;
-    int m_tokenPos = 0;
+    int m_lineNumber = 0;
     int m_run = 0;
+    int m_tokenPos = 0;
+    TSynSymbol* m_currToken = nullptr;
+    TSynRange* m_currRange = nullptr;
+    bool m_atLineEnd = false;
     bool m_eol = false;
+    // A bound for walks along the ways back, which range links can bend into loops.
+    int m_rangeCount = 1;
 };
 
 // Older files wrote the quote entity as "&qt" and one more byte: each such group becomes "&quot;".

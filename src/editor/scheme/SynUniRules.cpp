@@ -3,6 +3,9 @@
 #include "platform/rtl/AsciiCase.h"
 #include "platform/xml/XmlDom.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace editor::scheme
 {
 
@@ -311,6 +314,7 @@ TSynSet* TSynRange::AddSet(std::unique_ptr<TSynSet> set)
 
 void TSynRange::Clear()
 {
+    Reset();
     Ranges.clear();
     KeyLists.clear();
     Sets.clear();
@@ -455,6 +459,335 @@ void TSynRange::SaveToStream(TStreamWriter& writer, int indent) const
     for (const auto& range : Ranges)
         range->SaveToStream(writer, indent + 2);
     writer.WriteCloseTag(indent, "Range");
+}
+
+// Symbol tables
+
+namespace
+{
+
+char ByteAt(std::string_view line, int position) noexcept
+{
+    return position >= 0 && static_cast<size_t>(position) < line.size() ? line[static_cast<size_t>(position)] : '\0';
+}
+
+// Whether a node reached at `position`, for a token that began at `start`, ends a symbol there.
+bool Fits(const TSymbolNode& node, const TSynRange& range, std::string_view line, int position, int start) noexcept
+{
+    if (!node.Symbol)
+        return false;
+    if (node.EndKind == ekBeforeTerm && !range.IsTerm(ByteAt(line, position + 1)))
+        return false;
+    switch (node.Symbol->LinePos)
+    {
+    case lpFirstColumn:
+        return start == 0;
+    case lpFirstNonBlank:
+        for (int i = 0; i < start; ++i)
+        {
+            if (ByteAt(line, i) != ' ' && ByteAt(line, i) != '\t')
+                return false;
+        }
+        return true;
+    case lpAnywhere:
+        break;
+    }
+    return true;
+}
+
+bool StartsAnywhere(const TSymbolNode& node) noexcept
+{
+    if (node.StartKind == skAnywhere)
+        return true;
+    for (int i = 0; i < node.Children.Count(); ++i)
+    {
+        if (StartsAnywhere(*node.Children.Items(i)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TSymbols::AddSymbol(std::string_view text, TSynSymbol* symbol, TSymbolEndKind endKind)
+{
+    TSymbolNode* node = HeadNode.get();
+    for (const char c : text)
+    {
+        TSymbolNode* child = node->Children.FindSymbol(c);
+        node = child ? child : node->Children.AddSymbol(std::make_unique<TSymbolNode>(c));
+    }
+    node->StartKind = symbol->StartKind;
+    node->EndKind = endKind;
+    node->Symbol = symbol;
+}
+
+bool TSymbols::MatchToken(const TSynRange& range, std::string_view line, int& run, TSynSymbol*& symbol) const
+{
+    const int start = run;
+    if (HeadNode)
+    {
+        // The longest match that fits.
+        const TSymbolNode* node = HeadNode.get();
+        const TSymbolNode* best = Fits(*node, range, line, start, start) ? node : nullptr;
+        int bestPosition = start;
+        while (node->Children.Count() > 0 && ByteAt(line, run) != '\0')
+        {
+            ++run;
+            const TSymbolNode* child = node->Children.FindSymbol(range.Fold(ByteAt(line, run)));
+            if (!child)
+            {
+                --run;
+                break;
+            }
+            node = child;
+            if (Fits(*node, range, line, run, start))
+            {
+                best = node;
+                bestPosition = run;
+            }
+        }
+        if (best)
+        {
+            // A matched end-of-line byte is not part of the token.
+            run = bestPosition + (ByteAt(line, bestPosition) == '\0' ? 0 : 1);
+            symbol = best->Symbol;
+            return true;
+        }
+    }
+    for (TSynSet* set : SetList)
+    {
+        run = start + 1;
+        while (ByteAt(line, run) != '\0' && set->Symbols.test(static_cast<unsigned char>(ByteAt(line, run))))
+            ++run;
+        if (AllowedFollowers.test(static_cast<unsigned char>(ByteAt(line, run))))
+        {
+            symbol = &set->SetSymbol;
+            return true;
+        }
+    }
+    run = start + 1;
+    return false;
+}
+
+bool TDefaultSymbols::MatchToken(const TSynRange&, std::string_view, int& run, TSynSymbol*&) const
+{
+    ++run;
+    return false;
+}
+
+bool TDefaultTermSymbols::MatchToken(const TSynRange&, std::string_view line, int& run, TSynSymbol*& symbol) const
+{
+    if (ByteAt(line, run) != '\0')
+        ++run;
+    symbol = const_cast<TSynSymbol*>(&Symbol);
+    return true;
+}
+
+// Preparation
+
+TSynSymbol* TSynRange::TakeSymbol(const TSynSymbol& symbol, TSynAttributes* attributes, TAbstractRule* opens)
+{
+    TSynSymbol* taken = nullptr;
+    for (const auto& existing : SymbolList)
+    {
+        if (existing->Symbol == symbol.Symbol)
+        {
+            taken = existing.get();
+            break;
+        }
+    }
+    if (!taken)
+    {
+        auto copy = std::make_unique<TSynSymbol>(symbol.Symbol, nullptr);
+        copy->StartKind = symbol.StartKind;
+        copy->EndKind = symbol.EndKind;
+        copy->LinePos = symbol.LinePos;
+        SymbolList.push_back(std::move(copy));
+        taken = SymbolList.back().get();
+    }
+    if (!taken->Attributes)
+        taken->Attributes = attributes;
+    if (opens)
+        taken->OpensRange = opens;
+    return taken;
+}
+
+void TSynRange::Prepare(TSynRange* owner)
+{
+    Reset();
+    Parent = owner;
+    SavedParent = nullptr;
+    LinkCount = 0;
+    DefaultSymbol = std::make_unique<TSynSymbol>("", Attributes());
+    DefaultTermSymbols = std::make_unique<TDefaultTermSymbols>(Attributes());
+    DefaultSymbols = std::make_unique<TDefaultSymbols>(Attributes());
+    Delimiters |= AlwaysTermChars();
+    if (Enabled)
+    {
+        // Key words: a word met again takes the later list's attributes.
+        std::unordered_map<std::string, TSynSymbol*> byText;
+        for (const auto& symbol : SymbolList)
+            byText.emplace(symbol->Symbol, symbol.get());
+        for (const auto& keyList : KeyLists)
+        {
+            if (!keyList->Enabled)
+                continue;
+            for (int i = 0; i < keyList->KeyList.Count(); ++i)
+            {
+                const std::string& word = keyList->KeyList[i];
+                if (const auto found = byText.find(word); found != byText.end())
+                    found->second->Attributes = keyList->Attributes();
+                else
+                {
+                    SymbolList.push_back(std::make_unique<TSynSymbol>(word, keyList->Attributes()));
+                    byText.emplace(word, SymbolList.back().get());
+                }
+            }
+        }
+        for (const auto& range : Ranges)
+        {
+            if (!range->Enabled)
+                continue;
+            TakeSymbol(range->Rule.OpenSymbol, range->Attributes(), range.get());
+            range->ClosingSymbol = range->TakeSymbol(range->Rule.CloseSymbol, range->Attributes(), nullptr);
+            range->Prepare(this);
+        }
+        for (const auto& link : Links)
+        {
+            if (!link->Enabled || !link->Range)
+                continue;
+            TakeSymbol(link->Range->Rule.OpenSymbol, link->Range->Attributes(), link.get());
+            link->Owner = this;
+        }
+        std::stable_sort(SymbolList.begin(), SymbolList.end(),
+                         [](const auto& a, const auto& b) { return a->Symbol < b->Symbol; });
+        for (const auto& symbol : SymbolList)
+        {
+            const std::string& text = symbol->Symbol;
+            if (text.empty())
+                continue;
+            const TSymbolEndKind endKind = symbol->EndKind != ekUnset ? symbol->EndKind
+                                           : IsTerm(text.back())      ? ekAnywhere
+                                                                      : ekBeforeTerm;
+            std::string rest(text.substr(1));
+            for (char& c : rest)
+                c = Fold(c);
+            TAbstractSymbol*& entry = SymbolTable[static_cast<unsigned char>(Fold(text[0]))];
+            if (!entry)
+            {
+                auto tree = std::make_unique<TSymbols>();
+                tree->HeadNode = std::make_unique<TSymbolNode>(text[0]);
+                tree->HeadNode->EndKind = endKind;
+                tree->HeadNode->Symbol = text.size() == 1 ? symbol.get() : DefaultSymbol.get();
+                tree->HeadNode->StartKind = tree->HeadNode->Symbol->StartKind;
+                if (text.size() > 1)
+                    tree->AddSymbol(rest, symbol.get(), endKind);
+                entry = tree.get();
+                m_symbolTrees.push_back(std::move(tree));
+            }
+            else if (text.size() > 1)
+                static_cast<TSymbols*>(entry)->AddSymbol(rest, symbol.get(), endKind);
+        }
+        if (!Sets.empty())
+        {
+            for (const auto& set : Sets)
+                set->SetSymbol.Attributes = set->Attributes();
+            for (size_t v = 0; v < 256; ++v)
+            {
+                for (const auto& set : Sets)
+                {
+                    if (!set->Enabled || !set->Symbols.test(v))
+                        continue;
+                    TAbstractSymbol*& entry = SymbolTable[static_cast<unsigned char>(Fold(static_cast<char>(v)))];
+                    if (!entry)
+                    {
+                        m_symbolTrees.push_back(std::make_unique<TSymbols>());
+                        entry = m_symbolTrees.back().get();
+                    }
+                    static_cast<TSymbols*>(entry)->SetList.push_back(set.get());
+                }
+            }
+            for (const auto& tree : m_symbolTrees)
+            {
+                tree->AllowedFollowers = Delimiters;
+                for (const TSynSet* set : tree->SetList)
+                    tree->AllowedFollowers &= ~set->Symbols;
+            }
+        }
+    }
+    for (size_t v = 0; v < 256; ++v)
+    {
+        if (!SymbolTable[v])
+        {
+            SymbolTable[v] = IsTerm(static_cast<char>(v)) ? static_cast<TAbstractSymbol*>(DefaultTermSymbols.get())
+                                                          : DefaultSymbols.get();
+        }
+    }
+    Prepared = true;
+}
+
+void TSynRange::Reset()
+{
+    if (!Prepared)
+        return;
+    DefaultSymbol.reset();
+    DefaultTermSymbols.reset();
+    DefaultSymbols.reset();
+    SymbolTable.fill(nullptr);
+    m_symbolTrees.clear();
+    StartAnywhere.fill(false);
+    for (const auto& range : Ranges)
+        range->Reset();
+    SymbolList.clear();
+    ClosingSymbol = nullptr;
+    Prepared = false;
+}
+
+void TSynRange::ComputeStartAnywhere()
+{
+    StartAnywhere.fill(false);
+    for (size_t v = 0; v < 256; ++v)
+    {
+        for (const auto& tree : m_symbolTrees)
+        {
+            if (tree.get() == SymbolTable[v])
+            {
+                StartAnywhere[v] = tree->HeadNode && StartsAnywhere(*tree->HeadNode);
+                break;
+            }
+        }
+    }
+}
+
+void TSynRange::ResetParents(TSynRange* parent)
+{
+    Parent = parent;
+    SavedParent = nullptr;
+    LinkCount = 0;
+    for (const auto& range : Ranges)
+        range->ResetParents(this);
+}
+
+void TSynRange::ApplyParentColors()
+{
+    const TSynAttributes& own = *Attributes();
+    const auto take = [&own](TSynAttributes& attributes)
+    {
+        if (attributes.ParentForeground)
+            attributes.SetForeground(own.Foreground());
+        if (attributes.ParentBackground)
+            attributes.SetBackground(own.Background());
+    };
+    for (const auto& range : Ranges)
+    {
+        take(*range->Attributes());
+        range->ApplyParentColors();
+    }
+    for (const auto& keyList : KeyLists)
+        take(*keyList->Attributes());
+    for (const auto& set : Sets)
+        take(*set->Attributes());
 }
 
 } // namespace editor::scheme

@@ -4,6 +4,7 @@
 
 #include "editor/scheme/SynUniClasses.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,55 @@ namespace editor::scheme
 {
 
 class TSynRange;
+class TSynSet;
+
+// What the first byte of a token selects in a range's table.
+class TAbstractSymbol
+{
+public:
+    virtual ~TAbstractSymbol() = default;
+    // `line` ends in a byte 0; `run` starts at the token and moves past it. True when a token with a
+    // symbol was recognised; false leaves the token to run on as default text.
+    virtual bool MatchToken(const TSynRange& range, std::string_view line, int& run, TSynSymbol*& symbol) const = 0;
+};
+
+// The symbols that begin with one byte, as a tree, and the sets that hold the byte.
+class TSymbols final : public TAbstractSymbol
+{
+public:
+    std::unique_ptr<TSymbolNode> HeadNode;
+    std::vector<TSynSet*> SetList;
+    // The range's term characters that no set of SetList holds, filled by preparation.
+    TSynCharSet AllowedFollowers;
+
+    // Adds the path of `text` (folded, without the first byte) below the head node.
+    void AddSymbol(std::string_view text, TSynSymbol* symbol, TSymbolEndKind endKind);
+    bool MatchToken(const TSynRange& range, std::string_view line, int& run, TSynSymbol*& symbol) const override;
+};
+
+// A byte that begins nothing: one byte, then the default token runs on.
+class TDefaultSymbols final : public TAbstractSymbol
+{
+public:
+    explicit TDefaultSymbols(TSynAttributes* attributes)
+        : Symbol("", attributes)
+    {
+    }
+    TSynSymbol Symbol;
+    bool MatchToken(const TSynRange& range, std::string_view line, int& run, TSynSymbol*& symbol) const override;
+};
+
+// A term character that begins nothing: a token of its own (empty at the end of the line).
+class TDefaultTermSymbols final : public TAbstractSymbol
+{
+public:
+    explicit TDefaultTermSymbols(TSynAttributes* attributes)
+        : Symbol("", attributes)
+    {
+    }
+    TSynSymbol Symbol;
+    bool MatchToken(const TSynRange& range, std::string_view line, int& run, TSynSymbol*& symbol) const override;
+};
 
 class TSynRangeRule
 {
@@ -52,6 +102,8 @@ public:
     }
 
     TSynCharSet Symbols;
+    // The symbol of the tokens this set recognises, with the set's attributes (run time).
+    TSynSymbol SetSymbol;
 
     void LoadFromXml(const xml::Element* element);
     void LoadFromXml(const xml::Element* element, int schemeCount, int schemeIndex);
@@ -77,6 +129,8 @@ public:
     TSynRange();
     TSynRange(std::string_view openSymbol, std::string_view closeSymbol);
     ~TSynRange() override;
+    TSynRange(const TSynRange&) = delete;
+    TSynRange& operator=(const TSynRange&) = delete;
 
     bool CaseSensitive = false;
     TSynCharSet Delimiters;
@@ -108,9 +162,40 @@ public:
     void LoadFromXml(const xml::Element* element, int schemeCount, int schemeIndex);
     void SaveToStream(TStreamWriter& writer, int indent) const;
 
+    // Builds the tables of this range and of the enabled ranges below it; undoes an earlier
+    // preparation first.
+    void Prepare(TSynRange* owner);
+    // Undoes preparation, recursively; an unprepared range is left alone.
+    void Reset();
+    // Sub-ranges, key lists and sets take this range's colours where their parent flags say so.
+    void ApplyParentColors();
+    // Puts every way back to the range's place in the tree, for the first line of a text.
+    void ResetParents(TSynRange* parent);
+    // For the root: which bytes may begin a symbol in the middle of a word.
+    void ComputeStartAnywhere();
+
+    char Fold(char c) const noexcept { return CaseSensitive || c < 'a' || c > 'z' ? c : static_cast<char>(c - 32); }
+    bool IsTerm(char c) const noexcept { return Delimiters.test(static_cast<unsigned char>(c)); }
+
+    // Run time: the table that the first byte of a token is looked up in, and the way back.
+    std::vector<std::unique_ptr<TSynSymbol>> SymbolList;
+    std::array<TAbstractSymbol*, 256> SymbolTable{};
+    std::unique_ptr<TSynSymbol> DefaultSymbol;
+    std::unique_ptr<TDefaultSymbols> DefaultSymbols;
+    std::unique_ptr<TDefaultTermSymbols> DefaultTermSymbols;
+    TSynSymbol* ClosingSymbol = nullptr;
+    TSynRange* Parent = nullptr;
+    TSynRange* SavedParent = nullptr;
+    int32_t LinkCount = 0;
+    std::array<bool, 256> StartAnywhere{};
+    bool Prepared = false;
+
 private:
+    TSynSymbol* TakeSymbol(const TSynSymbol& symbol, TSynAttributes* attributes, TAbstractRule* opens);
     void ReadRule(const xml::Element& rule);
     void ReadOldChild(const xml::Element& child, int schemeCount, int schemeIndex, int& attributeCounter);
+
+    std::vector<std::unique_ptr<TSymbols>> m_symbolTrees;
 };
 
 // Reads an older "Attri" or "Def" element into the attributes: a rule counts its attribute elements

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include <stdexcept>
+
 namespace editor::scheme
 {
 
@@ -90,6 +92,11 @@ framework::TSynCustomHighlighterClass TSynUniSyn::StaticClassInfo()
     return &info;
 }
 
+void RegisterSynUniSyn()
+{
+    framework::TSynCustomHighlighter::RegisterClass(TSynUniSyn::StaticClassInfo());
+}
+
 framework::TSynCustomHighlighterClass TSynUniSyn::ClassInfo() const
 {
     return StaticClassInfo();
@@ -125,10 +132,12 @@ void TSynUniSyn::ReadScheme(std::string_view bytes, const std::string& baseFolde
     catch (...)
     {
         TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
+        UpdateAttributeList();
         DefHighlightChange();
         throw;
     }
     TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
+    UpdateAttributeList();
     DefHighlightChange();
 }
 
@@ -309,6 +318,7 @@ void TSynUniSyn::SetLine(std::string_view line, int lineNumber)
         root->Prepare(root);
         root->ComputeStartAnywhere();
         m_rangeCount = CountRanges(*root);
+        UpdateAttributeList();
     }
     // A range that only a link leads to may have been left out of the tree's preparation.
     if (!m_currRange->Prepared)
@@ -386,7 +396,8 @@ void TSynUniSyn::Next()
         {
             CloseRange();
             if (current->Rule.AllowPredClose)
-                ClosePredecessors([](const TSynRange& range) { return range.Rule.CloseOnEol || range.Rule.CloseOnTerm; });
+                ClosePredecessors([](const TSynRange& range)
+                                  { return range.Rule.CloseOnEol || range.Rule.CloseOnTerm; });
         }
         m_eol = true;
         return;
@@ -530,6 +541,47 @@ void TSynUniSyn::SetDefaultFilter(std::string_view filter)
     TSynCustomHighlighter::SetDefaultFilter(GetDefaultFilter());
 }
 
+void TSynUniSyn::UpdateAttributeList() const
+{
+    m_attributeList.clear();
+    m_attributeIndex.clear();
+    const auto add = [this](TSynAttributes* attributes)
+    {
+        if (m_attributeIndex.emplace(attributes, static_cast<int>(m_attributeList.size())).second)
+            m_attributeList.push_back(attributes);
+    };
+    const auto visit = [&add](const TSynRange& range, const auto& self) -> void
+    {
+        add(range.Attributes());
+        for (const auto& keyList : range.KeyLists)
+            add(keyList->Attributes());
+        for (const auto& set : range.Sets)
+            add(set->Attributes());
+        for (const auto& subRange : range.Ranges)
+            self(*subRange, self);
+    };
+    visit(*m_rootRange, visit);
+}
+
+int TSynUniSyn::AttrCount() const
+{
+    UpdateAttributeList();
+    return static_cast<int>(m_attributeList.size());
+}
+
+framework::TSynHighlighterAttributes* TSynUniSyn::Attribute(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_attributeList.size())
+        throw std::out_of_range("attribute index out of range");
+    return m_attributeList[static_cast<size_t>(index)];
+}
+
+int TSynUniSyn::AttributeIndex(const framework::TSynHighlighterAttributes* attribute) const
+{
+    const auto found = m_attributeIndex.find(attribute);
+    return found == m_attributeIndex.end() ? -1 : found->second;
+}
+
 uint32_t TSynUniSyn::GetHashCode() const
 {
     uLong crc = 0;
@@ -557,12 +609,16 @@ uint32_t TSynUniSyn::GetHashCode() const
 
 void TSynUniSyn::Assign(const framework::TSynCustomHighlighter& source)
 {
-    // The base's step takes the filter and the tag; a copy that changes nothing keeps the tag.
-    const std::intptr_t tag = Tag();
-    TSynCustomHighlighter::Assign(source);
-    SetTag(tag);
     const auto* other = dynamic_cast<const TSynUniSyn*>(&source);
-    if (!other || other == this)
+    if (!other)
+    {
+        TSynCustomHighlighter::Assign(source);
+        return;
+    }
+    // The base would pair the rules' attributes by position, which says nothing of a scheme; the
+    // filter comes through the scheme's information instead, and a copy that changes nothing keeps
+    // the tag.
+    if (other == this)
         return;
     SetSampleSource(other->GetSampleSource());
     SetDefaultFilter(other->GetDefaultFilter());

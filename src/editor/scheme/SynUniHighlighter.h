@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace xml
 {
@@ -79,6 +81,11 @@ public:
     TSynRange* CurrRange() const noexcept { return m_currRange; }
     TSynSymbol* CurrToken() const noexcept { return m_currToken; }
 
+    // The attributes of every rule, each shared style once, in the order of the tree from the root.
+    int AttrCount() const override;
+    framework::TSynHighlighterAttributes* Attribute(int index) const override;
+    int AttributeIndex(const framework::TSynHighlighterAttributes* attribute) const override;
+
     // The CRC-32 of every rule's colours, styles and parent flags.
     uint32_t GetHashCode() const;
     // Takes a copy of another scheme highlighter's scheme, unless it is the same already.
@@ -94,6 +101,7 @@ private:
     // Leaves further ranges after one that allows its predecessors to close; `leaves` says which.
     template <class Leaves> void ClosePredecessors(Leaves leaves);
     void FollowLink(TSynRangeLink& link);
+    void UpdateAttributeList() const;
 
     std::unique_ptr<TSynRange> m_rootRange;
     std::unique_ptr<TSynUniStyles> m_styles;
@@ -109,7 +117,13 @@ private:
     bool m_eol = false;
     // A bound for walks along the ways back, which range links can bend into loops.
     int m_rangeCount = 1;
+    // What the editor styles by: rebuilt whenever it asks for the count.
+    mutable std::vector<framework::TSynHighlighterAttributes*> m_attributeList;
+    mutable std::unordered_map<const framework::TSynHighlighterAttributes*, int> m_attributeIndex;
 };
+
+// Adds TSynUniSyn to the highlighter classes, once, at start-up.
+void RegisterSynUniSyn();
 
 // Older files wrote the quote entity as "&qt" and one more byte: each such group becomes "&quot;".
 std::string FixLegacyQuoteEntities(std::string_view bytes);

@@ -2,10 +2,12 @@
 #include "TestData.h"
 #include "UniqueTempName.h"
 #include "editor/scheme/SynUniHighlighter.h"
+#include "foundation/LocalClock.h"
 #include "platform/xml/XmlReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -261,6 +263,163 @@ TEST(SynUniSynOldFormatTest, AnElementWithoutAttributesIsReadAsTheOlderFormat)
     // Reading goes on after a range: the second one is read into the root as well.
     EXPECT_EQ(highlighter.RootRange()->Name, "again");
     EXPECT_EQ(highlighter.RootRange()->Rule.OpenSymbol.EndKind, ekBeforeTerm);
+}
+
+} // namespace
+} // namespace editor::scheme
+
+namespace editor::scheme
+{
+namespace
+{
+
+TEST(SynUniSynComponentTest, TheDefaultFilterFollowsTheExtensions)
+{
+    const struct
+    {
+        const char* name;
+        const char* extensions;
+        const char* filter;
+    } built[] = {
+        {"Foo", "foo, bar", "Foo|*.foo;*.bar"},
+        {"Foo", "foo bar,,baz", "Foo|*.foo;*.bar;*.baz"},
+        {"Foo", "", ""},
+        {"Foo", " , ", ""},
+    };
+    for (const auto& c : built)
+    {
+        TSynUniSyn highlighter;
+        highlighter.Info.General.Name = c.name;
+        highlighter.Info.General.Extensions = c.extensions;
+        EXPECT_EQ(highlighter.GetDefaultFilter(), c.filter) << c.extensions;
+    }
+    const struct
+    {
+        const char* filter;
+        const char* extensions;
+    } set[] = {
+        {"Foo|*.foo;;*.bar", "foo,,bar"},
+        {"Foo files|*.foo;*.bar", "foo,bar"},
+        {"*.x;y", "x,y"},
+        {"A|B|*.c", "B|c"},
+    };
+    for (const auto& c : set)
+    {
+        TSynUniSyn highlighter;
+        highlighter.Info.General.Name = "kept";
+        highlighter.SetDefaultFilter(c.filter);
+        EXPECT_EQ(highlighter.Info.General.Extensions, c.extensions) << c.filter;
+        EXPECT_EQ(highlighter.Info.General.Name, "kept");
+    }
+}
+
+TEST(SynUniSynComponentTest, IdentifierCharactersFollowTheCurrentRange)
+{
+    TSynUniSyn highlighter;
+    TSynRange& quoted = *highlighter.RootRange()->AddRange(std::make_unique<TSynRange>("'", "'"));
+    quoted.Delimiters = CharSetFromText("'");
+    highlighter.SetLine("a'b", 0);
+    std::string expected;
+    for (int c = 32; c < 256; ++c)
+    {
+        if (!DefaultDelimiters().test(static_cast<size_t>(c)) && c != ' ')
+            expected += static_cast<char>(c);
+    }
+    EXPECT_EQ(highlighter.GetIdentChars(), expected);
+    highlighter.Next();
+    ASSERT_EQ(highlighter.CurrRange(), &quoted);
+    std::string inQuotes;
+    for (int c = 33; c < 256; ++c)
+    {
+        if (c != '\'')
+            inQuotes += static_cast<char>(c);
+    }
+    EXPECT_EQ(highlighter.GetIdentChars(), inQuotes);
+}
+
+TEST(SynUniSynComponentTest, TheHashCoversColoursAndNotWords)
+{
+    TSynUniSyn highlighter;
+    TSynKeyList& keys = *highlighter.RootRange()->AddKeyList(std::make_unique<TSynKeyList>("a"));
+    const uint32_t hash = highlighter.GetHashCode();
+    keys.KeyList.Add("b");
+    keys.Name = "renamed";
+    EXPECT_EQ(highlighter.GetHashCode(), hash);
+    keys.Attributes()->SetForeground(1);
+    EXPECT_NE(highlighter.GetHashCode(), hash);
+}
+
+TEST(SynUniSynComponentTest, ACopyTakesTheRulesWhenOnlyTheColoursAgree)
+{
+    TSynUniSyn source;
+    source.Info.General.Name = "Source";
+    source.Info.General.Extensions = "src";
+    source.Info.Sample.Add("sample");
+    source.RootRange()->AddKeyList(std::make_unique<TSynKeyList>("new"));
+    TSynUniSyn target;
+    target.RootRange()->AddKeyList(std::make_unique<TSynKeyList>("old"));
+    target.SetTag(7);
+    ASSERT_EQ(source.GetHashCode(), target.GetHashCode());
+
+    const double before = foundation::LocalNow();
+    target.Assign(source);
+    EXPECT_EQ(target.Tag(), -1);
+    EXPECT_GE(target.Info.Version.ReleaseDate, before);
+    EXPECT_LE(target.Info.Version.ReleaseDate, foundation::LocalNow());
+    EXPECT_EQ(target.Info.General.Name, "Source");
+    EXPECT_EQ(target.GetSampleSource(), "sample\r\n");
+    EXPECT_EQ(target.GetDefaultFilter(), "Source|*.src");
+    ASSERT_EQ(target.RootRange()->GetKeyListCount(), 1);
+    EXPECT_EQ(target.RootRange()->GetKeyList(0)->KeyList[0], "new");
+
+    // A copy that would change nothing leaves the tag and the date alone.
+    target.SetTag(3);
+    target.Info.Version.ReleaseDate = source.Info.Version.ReleaseDate;
+    target.Assign(source);
+    EXPECT_EQ(target.Tag(), 3);
+    EXPECT_EQ(target.Info.Version.ReleaseDate, source.Info.Version.ReleaseDate);
+}
+
+TEST(SynUniSynComponentTest, ACopyOfARootOnlySchemeKeepsItsName)
+{
+    TSynUniSyn source;
+    source.Info.General.Name = "Root only";
+    TSynUniSyn target;
+    target.Assign(source);
+    EXPECT_EQ(target.Info.General.Name, "Root only");
+}
+
+TEST(SynUniSynComponentTest, TwoEditorsShareTheRangesAndTheirWaysBack)
+{
+    TSynUniSyn highlighter;
+    TSynRange& block = *highlighter.RootRange()->AddRange(std::make_unique<TSynRange>("{", "}"));
+    block.Links.push_back(std::make_unique<TSynRangeLink>(&block));
+    // The first editor leaves the block entered twice through its link at its line's end.
+    highlighter.ResetRange();
+    highlighter.SetLine("{{", 0);
+    while (!highlighter.GetEol())
+        highlighter.Next();
+    const std::intptr_t firstEditorRange = highlighter.GetRange();
+    EXPECT_EQ(block.LinkCount, 1);
+    // The second editor starts its own text, which puts every way back to its place.
+    highlighter.ResetRange();
+    highlighter.SetLine("x", 0);
+    EXPECT_EQ(block.LinkCount, 0);
+    EXPECT_EQ(block.Parent, highlighter.RootRange());
+    highlighter.SetRange(firstEditorRange);
+    highlighter.SetLine("}}", 1);
+    while (!highlighter.GetEol())
+        highlighter.Next();
+    EXPECT_EQ(highlighter.CurrRange(), highlighter.RootRange());
+}
+
+TEST(SynUniSynComponentTest, TheClassIsRegisteredOnce)
+{
+    RegisterSynUniSyn();
+    RegisterSynUniSyn();
+    const auto& classes = framework::TSynCustomHighlighter::RegisteredClasses();
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), TSynUniSyn::StaticClassInfo()), 1);
+    EXPECT_EQ(TSynUniSyn().LanguageName(), "UniLanguage");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "editor/scheme/SynUniHighlighter.h"
-
 #include "SchemeDump.h"
+#include "editor/scheme/SynUniHighlighter.h"
 #include "platform/xml/XmlReader.h"
 
 #include <gtest/gtest.h>
@@ -346,10 +345,7 @@ TEST(SynUniRulesTest, LinesCutIntoTokens)
          [](TSynRange& root) { AddRange(root, "Continued", std::string_view("\\\0", 2), ""); },
          {"a\\b\\", "c"},
          R"#("a"=Root "\\"=Root "b"=Root "\\"=Continued | "c"=Continued => Continued)#"},
-        {"an empty line",
-         [](TSynRange&) {},
-         {""},
-         R"#(""=Root => Root)#"},
+        {"an empty line", [](TSynRange&) {}, {""}, R"#(""=Root => Root)#"},
         {"the root is never left",
          [](TSynRange& root)
          {

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace editor::scheme
@@ -95,6 +96,12 @@ framework::TSynCustomHighlighterClass TSynUniSyn::StaticClassInfo()
 void RegisterSynUniSyn()
 {
     framework::TSynCustomHighlighter::RegisterClass(TSynUniSyn::StaticClassInfo());
+}
+
+bool SynUniSynRegistered() noexcept
+{
+    const auto& classes = framework::TSynCustomHighlighter::RegisteredClasses();
+    return std::find(classes.begin(), classes.end(), TSynUniSyn::StaticClassInfo()) != classes.end();
 }
 
 framework::TSynCustomHighlighterClass TSynUniSyn::ClassInfo() const
@@ -434,8 +441,7 @@ void TSynUniSyn::Next()
     else
     {
         m_currToken = current->DefaultSymbol.get();
-        while (!current->IsTerm(byteAt(m_run)) &&
-               !current->StartAnywhere[static_cast<unsigned char>(current->Fold(byteAt(m_run)))])
+        while (!current->StopsDefaultToken[static_cast<unsigned char>(byteAt(m_run))])
             ++m_run;
     }
     if (byteAt(m_run) == '\0')

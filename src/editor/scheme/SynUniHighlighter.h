@@ -124,6 +124,7 @@ private:
 
 // Adds TSynUniSyn to the highlighter classes, once, at start-up.
 void RegisterSynUniSyn();
+bool SynUniSynRegistered() noexcept;
 
 // Older files wrote the quote entity as "&qt" and one more byte: each such group becomes "&quot;".
 std::string FixLegacyQuoteEntities(std::string_view bytes);

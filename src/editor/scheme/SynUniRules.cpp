@@ -718,6 +718,7 @@ void TSynRange::Prepare(TSynRange* owner)
     }
     for (size_t v = 0; v < 256; ++v)
     {
+        StopsDefaultToken[v] = IsTerm(static_cast<char>(v));
         if (!SymbolTable[v])
         {
             SymbolTable[v] = IsTerm(static_cast<char>(v)) ? static_cast<TAbstractSymbol*>(DefaultTermSymbols.get())
@@ -758,6 +759,8 @@ void TSynRange::ComputeStartAnywhere()
             }
         }
     }
+    for (size_t v = 0; v < 256; ++v)
+        StopsDefaultToken[v] = IsTerm(static_cast<char>(v)) || StartAnywhere[static_cast<unsigned char>(Fold(static_cast<char>(v)))];
 }
 
 void TSynRange::ResetParents(TSynRange* parent)

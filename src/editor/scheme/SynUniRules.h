@@ -188,6 +188,8 @@ public:
     TSynRange* SavedParent = nullptr;
     int32_t LinkCount = 0;
     std::array<bool, 256> StartAnywhere{};
+    // Where a default token ends: a term character, or a byte that may begin a symbol in a word.
+    std::array<bool, 256> StopsDefaultToken{};
     bool Prepared = false;
 
 private:

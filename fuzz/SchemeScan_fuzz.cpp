@@ -1,8 +1,8 @@
 // Small random rule trees and lines: the highlighter's tokens must be those of a plain reference
 // scanner that tries every symbol of the current range for the longest fitting match, must tile
 // each line, and every step before the end of a line must move on.
-#include "editor/scheme/SynUniHighlighter.h"
 #include "editor/scheme/SchemeDump.h"
+#include "editor/scheme/SynUniHighlighter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -423,19 +423,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const char* token = nullptr;
             int length = 0;
             highlighter.GetTokenEx(token, length);
-            if (index == 0 && lineNumber == 0 && std::getenv("SCHEME_SCAN_DUMP"))
-                std::fprintf(stderr, "%s", editor::scheme::testing_support::DumpScheme(highlighter).c_str());
-            if (index < expected.size())
-                std::fprintf(stderr, "line %d \"%s\" token %zu: pos %d/%d length %d/%d attributes %s range %s\n",
-                             lineNumber, line.c_str(), index, highlighter.GetTokenPos(), expected[index].pos, length,
-                             expected[index].length,
-                             highlighter.GetTokenAttribute() == expected[index].attributes ? "same" : "differ",
-                             highlighter.CurrRange() == expected[index].rangeAfter ? "same" : "differ");
-            if (index >= expected.size() || highlighter.GetTokenPos() != end ||
-                highlighter.GetTokenPos() != expected[index].pos || length != expected[index].length ||
-                highlighter.GetTokenAttribute() != expected[index].attributes ||
-                highlighter.CurrRange() != expected[index].rangeAfter)
+            // A step that never ends the line shows as more tokens than bytes.
+            const bool differs = index >= expected.size() || index > line.size() + 1 ||
+                                 highlighter.GetTokenPos() != end || highlighter.GetTokenPos() != expected[index].pos ||
+                                 length != expected[index].length ||
+                                 highlighter.GetTokenAttribute() != expected[index].attributes ||
+                                 highlighter.CurrRange() != expected[index].rangeAfter;
+            if (differs)
+            {
+                std::fprintf(stderr, "%sline %d \"%s\" token %zu at %d, %d bytes\n",
+                             editor::scheme::testing_support::DumpScheme(highlighter).c_str(), lineNumber, line.c_str(),
+                             index, highlighter.GetTokenPos(), length);
+                if (index < expected.size())
+                    std::fprintf(stderr, "expected at %d, %d bytes; attributes %s, range %s\n", expected[index].pos,
+                                 expected[index].length,
+                                 highlighter.GetTokenAttribute() == expected[index].attributes ? "same" : "differ",
+                                 highlighter.CurrRange() == expected[index].rangeAfter ? "same" : "differ");
                 std::abort();
+            }
             // Only the last token of a line may be empty.
             if (length == 0 && end < static_cast<int>(line.size()))
                 std::abort();

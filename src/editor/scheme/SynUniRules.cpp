@@ -131,6 +131,15 @@ bool ReadRuleValue(TSynRange& range, std::string_view name, std::string_view val
     return true;
 }
 
+// The children every older rule element may have: "Enabled" and its attribute elements.
+void ReadOldRuleChild(TSynRule& rule, const xml::Element& child, int& attributeCounter)
+{
+    if (NameIs(child.Name(), "Enabled"))
+        rule.Enabled = IsTrueText(ElementText(child));
+    else if (NameIs(child.Name(), "Attri") || NameIs(child.Name(), "Def"))
+        ReadOldAttributes(child, *rule.Attributes(), attributeCounter);
+}
+
 } // namespace
 
 void ReadOldAttributes(const xml::Element& element, TSynAttributes& attributes, int& counter)
@@ -212,10 +221,8 @@ void TSynKeyList::LoadFromXml(const xml::Element* element, int, int schemeIndex)
             continue;
         if (NameIs(child->Name(), "W"))
             KeyList.Add(ElementText(*child));
-        else if (NameIs(child->Name(), "Enabled"))
-            Enabled = IsTrueText(ElementText(*child));
-        else if (NameIs(child->Name(), "Attri") || NameIs(child->Name(), "Def"))
-            ReadOldAttributes(*child, *Attributes(), counter);
+        else
+            ReadOldRuleChild(*this, *child, counter);
     }
 }
 
@@ -264,10 +271,8 @@ void TSynSet::LoadFromXml(const xml::Element* element, int, int schemeIndex)
             continue;
         if (NameIs(child->Name(), "S"))
             Symbols = CharSetFromText(ElementText(*child));
-        else if (NameIs(child->Name(), "Enabled"))
-            Enabled = IsTrueText(ElementText(*child));
-        else if (NameIs(child->Name(), "Attri") || NameIs(child->Name(), "Def"))
-            ReadOldAttributes(*child, *Attributes(), counter);
+        else
+            ReadOldRuleChild(*this, *child, counter);
     }
 }
 
@@ -760,7 +765,8 @@ void TSynRange::ComputeStartAnywhere()
         }
     }
     for (size_t v = 0; v < 256; ++v)
-        StopsDefaultToken[v] = IsTerm(static_cast<char>(v)) || StartAnywhere[static_cast<unsigned char>(Fold(static_cast<char>(v)))];
+        StopsDefaultToken[v] =
+            IsTerm(static_cast<char>(v)) || StartAnywhere[static_cast<unsigned char>(Fold(static_cast<char>(v)))];
 }
 
 void TSynRange::ResetParents(TSynRange* parent)

@@ -218,6 +218,7 @@ TEST(SynUniSynOldFormatTest, ReadsTheOlderFormat)
     TSynUniSyn highlighter;
     LoadText(highlighter, OldFixture("<SchemeIndex>1</SchemeIndex>"));
     EXPECT_EQ(DumpScheme(highlighter), ::testing_support::ReadTestData("editor/scheme/old.dump"));
+    EXPECT_EQ(highlighter.GetDefaultFilter(), "Old style|*.old;*.ol");
 }
 
 TEST(SynUniSynOldFormatTest, TheSchemeIndexPicksTheColours)

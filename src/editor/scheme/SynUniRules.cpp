@@ -320,6 +320,19 @@ TSynSet* TSynRange::AddSet(std::unique_ptr<TSynSet> set)
 void TSynRange::Clear()
 {
     Reset();
+    // A link stays only while the range it leads to does.
+    std::vector<const TSynRange*> removed;
+    const auto collect = [&removed](const TSynRange& range, const auto& self) -> void
+    {
+        for (const auto& subRange : range.Ranges)
+        {
+            removed.push_back(subRange.get());
+            self(*subRange, self);
+        }
+    };
+    collect(*this, collect);
+    std::erase_if(Links, [&removed](const auto& link)
+                  { return std::find(removed.begin(), removed.end(), link->Range) != removed.end(); });
     Ranges.clear();
     KeyLists.clear();
     Sets.clear();

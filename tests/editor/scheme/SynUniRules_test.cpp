@@ -385,6 +385,21 @@ TEST(SynUniRulesTest, LinesCutIntoTokens)
     }
 }
 
+TEST(SynUniRulesTest, ClearingKeepsOnlyTheLinksWhoseRangesStay)
+{
+    TSynUniSyn highlighter;
+    TSynRange& root = *highlighter.RootRange();
+    TSynRange& block = AddRange(root, "Block", "{", "}");
+    root.Links.push_back(std::make_unique<TSynRangeLink>(&AddRange(block, "Inner", "<", ">")));
+    root.Links.push_back(std::make_unique<TSynRangeLink>(&root));
+    // A link into another branch leaves the way back of the tree: closing returns to the block.
+    EXPECT_EQ(Scan(highlighter, {"<a>"}), R"#("<"=Inner "a"=Inner ">"=Inner => Block)#");
+    highlighter.ClearScheme();
+    ASSERT_EQ(root.Links.size(), 1u);
+    EXPECT_EQ(root.Links[0]->Range, &root);
+    EXPECT_EQ(Scan(highlighter, {"<a>"}), R"#("<"=Root "a"=Root ">"=Root => Root)#");
+}
+
 TEST(SynUniRulesTest, ParentColoursReachTwoLevelsDown)
 {
     TSynRange root;

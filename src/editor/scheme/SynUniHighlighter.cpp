@@ -115,6 +115,8 @@ void TSynUniSyn::ClearScheme()
     m_currRange = m_rootRange.get();
     m_currToken = nullptr;
     Info.Clear();
+    m_attributeList.clear();
+    m_attributeIndex.clear();
 }
 
 void TSynUniSyn::LoadFromFile(const std::string& fileName)
@@ -152,6 +154,10 @@ void TSynUniSyn::ReadDocument(const xml::Document& document, const std::string& 
 {
     // Editors keep range objects of the tree per line: they let go of them before the tree goes.
     DefHighlightChange();
+    // Until the scheme is read whole, its colours change without a notice each.
+    UpdateAttributeList();
+    for (framework::TSynHighlighterAttributes* attributes : m_attributeList)
+        attributes->onChange = nullptr;
     ClearScheme();
     const xml::Element& root = *document.Root();
     if (!NameIs(root.Name(), "UniHighlighter"))
@@ -551,10 +557,14 @@ void TSynUniSyn::UpdateAttributeList() const
 {
     m_attributeList.clear();
     m_attributeIndex.clear();
+    // As the base's own attributes do, a colour changed (by the options, say) tells the editors.
     const auto add = [this](TSynAttributes* attributes)
     {
         if (m_attributeIndex.emplace(attributes, static_cast<int>(m_attributeList.size())).second)
+        {
             m_attributeList.push_back(attributes);
+            attributes->onChange = [this] { const_cast<TSynUniSyn*>(this)->DefHighlightChange(); };
+        }
     };
     const auto visit = [&add](const TSynRange& range, const auto& self) -> void
     {

@@ -129,7 +129,9 @@ TEST(SynUniSynTest, EditorsHearOfALoadBeforeTheOldRulesGo)
     std::vector<int> rangeCounts;
     const int listener =
         highlighter.AddChangeListener([&] { rangeCounts.push_back(highlighter.RootRange()->GetRangeCount()); });
-    LoadText(highlighter, "<UniHighlighter version=\"1.8\"><Range><Range/></Range></UniHighlighter>");
+    // The root's colours change while the scheme is read, without a notice of their own.
+    LoadText(highlighter, "<UniHighlighter version=\"1.8\"><Range Attributes=\"$00000001,$00000002;True:True.B\">"
+                          "<Range/></Range></UniHighlighter>");
     EXPECT_EQ(rangeCounts, (std::vector<int>{3, 1}));
 
     rangeCounts.clear();
@@ -336,6 +338,20 @@ TEST(SynUniSynComponentTest, IdentifierCharactersFollowTheCurrentRange)
             inQuotes += static_cast<char>(c);
     }
     EXPECT_EQ(highlighter.GetIdentChars(), inQuotes);
+}
+
+TEST(SynUniSynComponentTest, AColourChangedAfterALoadTellsTheEditors)
+{
+    TSynUniSyn highlighter;
+    highlighter.LoadFromFile(Fixture("current.hgl"));
+    int notices = 0;
+    const int listener = highlighter.AddChangeListener([&notices] { ++notices; });
+    highlighter.RootRange()->GetRange(0)->Attributes()->SetBackground(0x123456);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(highlighter.AttributeIndex(highlighter.RootRange()->GetRange(0)->Attributes()),
+              highlighter.AttributeIndex(highlighter.Styles()->GetStyle("comment")));
+    EXPECT_EQ(highlighter.Attribute(0), highlighter.RootRange()->Attributes());
+    highlighter.RemoveChangeListener(listener);
 }
 
 TEST(SynUniSynComponentTest, TheHashCoversColoursAndNotWords)

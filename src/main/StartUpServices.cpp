@@ -10,6 +10,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
+#include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
@@ -171,6 +172,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
+    filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -216,6 +218,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
+        {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

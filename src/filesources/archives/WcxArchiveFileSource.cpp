@@ -197,6 +197,12 @@ void SetShowPackInfo(TShowPackInfo show)
     s_showPackInfo = std::move(show);
 }
 
+bool ShowPackInfoInstalled()
+{
+    const std::lock_guard lock(s_servicesLock);
+    return static_cast<bool>(s_showPackInfo);
+}
+
 void SetAutoExtractOpenMask(const std::string* masks)
 {
     const std::lock_guard lock(s_servicesLock);

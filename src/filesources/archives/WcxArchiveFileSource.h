@@ -57,6 +57,7 @@ using TWcxHeaders = std::vector<std::unique_ptr<TWCXHeader>>;
 // and run it, 4 unpack all and run, 2 cancelled).
 using TShowPackInfo = std::function<TFileSourceExecuteOperationResult(const IFileSourceRef& source, const TFile& file)>;
 void SetShowPackInfo(TShowPackInfo show);
+bool ShowPackInfoInstalled();
 // The ";"-separated masks of entries that run unpacked without a question, read at each execute
 // (the settings' text, which lives to the end of the run).
 void SetAutoExtractOpenMask(const std::string* masks);

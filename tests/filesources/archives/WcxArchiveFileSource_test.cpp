@@ -377,6 +377,8 @@ TEST_F(WcxArchiveFileSourceTest, OneOperationOfASharedKindAtATimeWhileListingNev
 TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
 {
     digeststest::Fixture saved;
+    // Costs that the next run reads back as they were written: the lowest the dialog offers.
+    saved.ui->costs = {digests::kArgon2id, 65536, 1, 2};
     digests::PasswordStore = std::move(saved.store);
     std::u16string wideName = u"C:\\x\\a.zip";
     std::u16string wide = u"0123456789abcdefghij";
@@ -405,6 +407,25 @@ TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
     digests::PasswordStore = std::move(later.store);
     EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, wideName.data(), wideBuffer, 16), wcx::kNoFiles);
     EXPECT_EQ(later.ui->asked, 0);
+
+    // Mode 2 asks for the master password once, then serves the copy, move and delete modes.
+    later.ui->answers = {"master"};
+    std::fill(std::begin(wideBuffer), std::end(wideBuffer), u'#');
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPassword, wideName.data(), wideBuffer, 16), 0);
+    EXPECT_EQ(std::u16string(wideBuffer), u"0123456789abcde");
+    EXPECT_EQ(later.ui->asked, 1);
+    std::u16string copyName = u"C:\\x\\b.zip";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptCopyPassword, wideName.data(), copyName.data(), 64), 0);
+    std::u16string moveName = u"C:\\x\\c.zip";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptMovePassword, copyName.data(), moveName.data(), 64), 0);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, moveName.data(), wideBuffer, 16), 0);
+    EXPECT_EQ(std::u16string(wideBuffer), u"0123456789abcde");
+    EXPECT_NE(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, copyName.data(), wideBuffer, 16), 0)
+        << "a moved password is gone from its old name";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptDeletePassword, moveName.data(), nullptr, 0), 0);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, moveName.data(), wideBuffer, 16), wcx::kERead)
+        << "deleted";
+    EXPECT_EQ(later.ui->asked, 1);
     digests::PasswordStore.reset();
 }
 

@@ -25,6 +25,8 @@ namespace filesources
 
 // A packer that answers "one more entry" for ever is stopped here.
 constexpr size_t kMaxWcxArchiveEntries = 16'000'000;
+// The cap in force; tests lower it. Returns the previous one.
+size_t SetMaxWcxArchiveEntries(size_t cap) noexcept;
 
 // The rule every reader of entry names shares: '/' becomes '\', empty and "." components are
 // dropped. False for a name with a ".." component, and for one that is empty once cleaned.

@@ -205,6 +205,28 @@ TEST_F(WcxArchiveFileSourceTest, ReadingStopsAtTheFirstFailingAnswer)
     EXPECT_EQ(List(source, "\\"), (std::vector<Shown>{{"first.txt", "\\", false}}));
 }
 
+TEST_F(WcxArchiveFileSourceTest, AListThatNeverEndsStopsAtTheCapWithTheArchiveNamed)
+{
+    ConfiguredPackerPlugins().Add("txt", 0, ScriptedPacker());
+    const size_t saved = SetMaxWcxArchiveEntries(1000);
+    // Rejected names count too: they take no memory, but would keep the reader going for ever.
+    for (const char* name : {"same.txt", "..\\evil.txt"})
+    {
+        const std::string script = folder / "endless.txt";
+        WriteFileBytes(script, std::string("entry 1 0 5 0 1 0 0 ") + name + "\nforever\n");
+        try
+        {
+            TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
+            ADD_FAILURE() << name << ": no error";
+        }
+        catch (const EFileSourceException& error)
+        {
+            EXPECT_NE(error.Message().find(script), std::string::npos) << error.Message();
+        }
+    }
+    SetMaxWcxArchiveEntries(saved);
+}
+
 TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
 {
     const std::string zip = CopyFixture("implied.zip", "x.zip");

@@ -412,7 +412,8 @@ bool AddDefaultHotkeys(hotkeys::THotKeyManager& manager, const IConfigFiles& fil
     AddFindFiles(forms.FindOrCreate("Find Files").Hotkeys);
     AddMultiRename(forms.FindOrCreate("MultiRename").Hotkeys);
 
-    if (!files.FileExists(configDir + nameShortcutFile))
+    // An empty name would name the folder itself.
+    if (nameShortcutFile.empty() || !files.FileExists(configDir + nameShortcutFile))
         nameShortcutFile = std::string(hotkeys::kDefaultHotkeyFileName);
     return manager.Save(configDir + nameShortcutFile);
 }

@@ -270,12 +270,12 @@ TfrmOptionsHotkeys::TfrmOptionsHotkeys()
         label->SetFocusControl(&box);
         return &box;
     };
-    lbxCategories = labelled(lblCategories, "lblCategories", "C&ategories:", "lbxCategories", 170);
-    cbCommandSortOrder = labelled(lblSortOrder, "lblSortOrder", "So&rt order:", "cbCommandSortOrder", 210);
+    lbxCategories = labelled(lblCategories, "lblCategories", "C&ategories:", "lbxCategories", 150);
+    cbCommandSortOrder = labelled(lblSortOrder, "lblSortOrder", "So&rt order:", "cbCommandSortOrder", 190);
     lblFilter = &AddLeft<Label>(choices, "lblFilter", "&Filter");
     lblFilter->SetLayout(VerticalAlignment::Center);
     edtFilter = &AddLeft<Edit>(choices, "edtFilter");
-    edtFilter->SetWidth(140);
+    edtFilter->SetAlign(Align::Client);
     lblFilter->SetFocusControl(edtFilter);
 
     lblCommands = &AddTop<Label>(*this, "lblCommands", "Co&mmands:");
@@ -390,11 +390,7 @@ TfrmOptionsHotkeys::TfrmOptionsHotkeys()
         if (isColumn)
             stgCommandsHeaderClick(index);
     };
-    stgCommands->onResize = [this](Control&)
-    {
-        if (stgCommands->RowCount() > 1)
-            AutoSizeGrid(*stgCommands);
-    };
+    stgCommands->onResize = [this](Control&) { AutoSizeCommandColumns(); };
     stgHotkeys->onSelection = [this](DrawGrid&, int, int row) { stgHotkeysSelectCell(row); };
     stgHotkeys->onDblClick = [this](Control&) { EditHotkey(); };
     stgHotkeys->onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift)
@@ -547,7 +543,7 @@ void TfrmOptionsHotkeys::FillCommandList(const std::string& filter)
     for (size_t i = 0; i < m_rows.size(); ++i)
         stgCommands->SetRowTexts(static_cast<int>(i) + 1, {m_rows[i].Name, m_rows[i].Hotkeys, m_rows[i].Description});
     stgCommands->EndUpdate();
-    AutoSizeGrid(*stgCommands);
+    AutoSizeCommandColumns();
     m_filling = false;
     stgCommands->SetRow(m_rows.empty() ? 0 : 1);
     stgCommands->SetTopRow(1);
@@ -607,6 +603,15 @@ void TfrmOptionsHotkeys::FillHotkeyList(const std::string& command)
     for (const int width : m_hotkeysAutoColWidths)
         m_hotkeysAutoGridWidth += width;
     StretchHotkeyColumns();
+    stgHotkeysSelectCell(stgHotkeys->Row());
+}
+
+void TfrmOptionsHotkeys::AutoSizeCommandColumns()
+{
+    const std::vector<int> widths = AutoSizeGrid(*stgCommands);
+    // The description takes what is left.
+    const int used = widths[0] + widths[1];
+    stgCommands->SetColWidth(2, std::max(widths[2], stgCommands->ClientWidth() - used));
 }
 
 void TfrmOptionsHotkeys::StretchHotkeyColumns()

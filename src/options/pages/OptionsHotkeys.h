@@ -65,6 +65,8 @@ public:
     void FillCommandList(const std::string& filter);
     void FillHotkeyList(const std::string& command);
     void StretchHotkeyColumns();
+    // Each column fits its texts; the last fills the width.
+    void AutoSizeCommandColumns();
     std::string SelectedFormName() const;
     std::string SelectedCommand() const;
     bool Modified() const noexcept { return m_modified; }

@@ -20,7 +20,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace options
 {
@@ -76,23 +78,36 @@ std::string FormatOne(const std::string& format, const std::string& value)
     return text;
 }
 
-int TextWidthIn(const Control& control, const std::string& text)
+// Each column as wide as its widest text and a little more. The texts repeat from one filter letter
+// to the next, so their widths are kept (for the grid's font and density) instead of measured again.
+std::vector<int> AutoSizeGrid(StringGrid& grid, TTextWidths& known)
 {
-    WindowDc screen(nullptr);
-    Canvas canvas(screen.Get(), control.Dpi());
-    canvas.SetFont(control.GetFont());
-    return canvas.TextWidth(text);
-}
-
-// Each column as wide as its widest text and a little more.
-std::vector<int> AutoSizeGrid(StringGrid& grid)
-{
+    const HFONT font = grid.GetFont().Handle(grid.Dpi());
+    if (known.font != font || known.dpi != grid.Dpi() || known.byText.size() > 20000)
+        known = {font, grid.Dpi(), {}};
+    std::unique_ptr<WindowDc> screen;
+    std::unique_ptr<Canvas> canvas;
+    const auto measure = [&](const std::string& text)
+    {
+        const auto found = known.byText.find(text);
+        if (found != known.byText.end())
+            return found->second;
+        if (!canvas)
+        {
+            screen = std::make_unique<WindowDc>(nullptr);
+            canvas = std::make_unique<Canvas>(screen->Get(), grid.Dpi());
+            canvas->SetFont(grid.GetFont());
+        }
+        return known.byText[text] = canvas->TextWidth(text);
+    };
+    const int margin = grid.Scale96(12);
     std::vector<int> widths;
     for (int col = 0; col < grid.ColCount(); ++col)
     {
         int width = 40;
         for (int row = 0; row < grid.RowCount(); ++row)
-            width = std::max(width, TextWidthIn(grid, grid.Cell(col, row)) + grid.Scale96(12));
+            if (const std::string& text = grid.Cell(col, row); !text.empty())
+                width = std::max(width, measure(text) + margin);
         grid.SetColWidth(col, width);
         widths.push_back(width);
     }
@@ -531,12 +546,19 @@ hotkeys::THMForm* TfrmOptionsHotkeys::SelectedFormHolder() const
 void TfrmOptionsHotkeys::FillCommandList(const std::string& filter)
 {
     const std::string formName = SelectedFormName();
-    TStringArray names;
-    TStringArray descriptions;
-    if (!formName.empty())
-        CategoryCommands(formName, names, descriptions);
+    // The names and captions are asked once a category, not at each letter of the filter.
     const int order = std::max(cbCommandSortOrder->ItemIndex(), 0);
-    m_rows = BuildCommandRows(names, descriptions, SelectedFormHolder(), filter, order);
+    if (formName != m_commandsCategory || formName.empty() || order != m_indexOrder)
+    {
+        TStringArray names;
+        TStringArray descriptions;
+        if (!formName.empty())
+            CategoryCommands(formName, names, descriptions);
+        m_rowsIndex = BuildCommandRowsIndex(names, descriptions, SelectedFormHolder(), order);
+        m_commandsCategory = formName;
+        m_indexOrder = order;
+    }
+    m_rows = FilterCommandRows(m_rowsIndex, filter);
     m_filling = true;
     stgCommands->BeginUpdate();
     stgCommands->SetRowCount(static_cast<int>(m_rows.size()) + 1);
@@ -553,10 +575,13 @@ void TfrmOptionsHotkeys::FillCommandList(const std::string& filter)
 void TfrmOptionsHotkeys::FillHotkeyList(const std::string& command)
 {
     m_hotkeyItems.clear();
-    stgHotkeys->SetRowCount(1);
+    m_shownHotkeysCommand = command;
     hotkeys::THMForm* holder = SelectedFormHolder();
     if (command.empty() || holder == nullptr)
+    {
+        stgHotkeys->SetRowCount(1);
         return;
+    }
     std::vector<std::vector<std::string>> texts;
     const auto addRow = [&](const hotkeys::THotkey& hotkey, const std::string& control)
     {
@@ -593,22 +618,24 @@ void TfrmOptionsHotkeys::FillHotkeyList(const std::string& command)
             }
         }
     }
+    // One update of the grid for the rows and the widths: each change on its own repaints it.
     stgHotkeys->BeginUpdate();
+    stgHotkeys->SetRowCount(1);
     stgHotkeys->SetRowCount(static_cast<int>(texts.size()) + 1);
     for (size_t i = 0; i < texts.size(); ++i)
         stgHotkeys->SetRowTexts(static_cast<int>(i) + 1, texts[i]);
-    stgHotkeys->EndUpdate();
-    m_hotkeysAutoColWidths = AutoSizeGrid(*stgHotkeys);
+    m_hotkeysAutoColWidths = AutoSizeGrid(*stgHotkeys, m_hotkeyWidths);
     m_hotkeysAutoGridWidth = 0;
     for (const int width : m_hotkeysAutoColWidths)
         m_hotkeysAutoGridWidth += width;
     StretchHotkeyColumns();
+    stgHotkeys->EndUpdate();
     stgHotkeysSelectCell(stgHotkeys->Row());
 }
 
 void TfrmOptionsHotkeys::AutoSizeCommandColumns()
 {
-    const std::vector<int> widths = AutoSizeGrid(*stgCommands);
+    const std::vector<int> widths = AutoSizeGrid(*stgCommands, m_commandWidths);
     // The description takes what is left.
     const int used = widths[0] + widths[1];
     stgCommands->SetColWidth(2, std::max(widths[2], stgCommands->ClientWidth() - used));
@@ -626,6 +653,8 @@ void TfrmOptionsHotkeys::StretchHotkeyColumns()
 
 void TfrmOptionsHotkeys::UpdateCommandsHotkeys()
 {
+    m_commandsCategory.clear();
+    m_shownHotkeysCommand.clear();
     const int order = std::max(cbCommandSortOrder->ItemIndex(), 0);
     if (order != 0)
     {
@@ -689,6 +718,8 @@ void TfrmOptionsHotkeys::lbxCategoriesChange()
 {
     if (lbxCategories->ItemIndex() < 0)
         return;
+    m_commandsCategory.clear();
+    m_shownHotkeysCommand.clear();
     m_filling = true;
     edtFilter->SetText({});
     m_filling = false;
@@ -745,16 +776,21 @@ void TfrmOptionsHotkeys::stgCommandsSelectCell(int row)
 {
     if (m_filling)
         return;
-    actAddHotKey->SetEnabled(false);
-    actEditHotKey->SetEnabled(false);
-    actDeleteHotKey->SetEnabled(false);
-    m_hotkeyItems.clear();
-    stgHotkeys->SetRowCount(1);
-    if (row >= 1 && row < stgCommands->RowCount())
-    {
+    // Each action's state changes once: every change repaints its button.
+    const bool data = row >= 1 && row < stgCommands->RowCount();
+    // A filter letter mostly leaves the same command on top: its keys are shown already.
+    if (data && stgCommands->Cell(0, row) == m_shownHotkeysCommand && !m_shownHotkeysCommand.empty())
+        stgHotkeysSelectCell(stgHotkeys->Row());
+    else if (data)
         FillHotkeyList(stgCommands->Cell(0, row));
-        actAddHotKey->SetEnabled(true);
+    else
+    {
+        m_hotkeyItems.clear();
+        m_shownHotkeysCommand.clear();
+        stgHotkeys->SetRowCount(1);
+        stgHotkeysSelectCell(0);
     }
+    actAddHotKey->SetEnabled(data);
 }
 
 void TfrmOptionsHotkeys::stgHotkeysSelectCell(int row)

@@ -12,14 +12,25 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace options
 {
 
 class TfrmEditHotkey;
+
+// Text widths a grid measured, for its font and density.
+struct TTextWidths
+{
+    HFONT font = nullptr;
+    int dpi = 0;
+    std::unordered_map<std::string, int> byText;
+};
 
 class TfrmOptionsKeyboard : public TOptionsEditor
 {
@@ -149,7 +160,14 @@ private:
     std::vector<std::string> m_hotkeysCategories;
     std::vector<int> m_categoryIndexes; // per item of lbxCategories
     std::vector<TCommandRow> m_rows;    // the command grid's data rows
+    // Every row of the category, sorted; made again when the category, the order or a key changes.
+    TCommandRowsIndex m_rowsIndex;
+    std::string m_commandsCategory;
+    int m_indexOrder = -1;
+    std::string m_shownHotkeysCommand; // whose keys the hot-key grid shows, while they are current
     std::vector<THotkeyItem> m_hotkeyItems;
+    TTextWidths m_commandWidths;
+    TTextWidths m_hotkeyWidths;
     std::vector<int> m_hotkeysAutoColWidths;
     int m_hotkeysAutoGridWidth = 0;
     bool m_updatingShortcutsFiles = false;

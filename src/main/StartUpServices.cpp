@@ -11,6 +11,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
+#include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
@@ -173,6 +174,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
     editor::scheme::RegisterSynUniSyn();
+    filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -219,6 +221,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
+        {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

@@ -456,14 +456,16 @@ void TSynEdit::LayoutGutters()
             break;
         case TSynGutterMargin::LineBars:
         {
-            // A plain band under the bars: a symbol margin that shows folding markers is hatched.
             type = SC_MARGIN_COLOUR;
             mask = kBarMask;
             const Color back =
                 part.MarkupInfo().Background() != kColorNone ? part.MarkupInfo().Background() : gutterColor;
-            Call(SCI_SETMARGINBACKN, index,
-                 back != kColorNone ? static_cast<std::intptr_t>(ColorToRgb(back))
-                                    : Call(SCI_STYLEGETBACK, STYLE_LINENUMBER));
+            const std::intptr_t rgb = back != kColorNone ? static_cast<std::intptr_t>(ColorToRgb(back))
+                                                         : Call(SCI_STYLEGETBACK, STYLE_LINENUMBER);
+            Call(SCI_SETMARGINBACKN, index, rgb);
+            // Scintilla hatches a margin that shows folding markers in the fold margin's two colours.
+            Call(SCI_SETFOLDMARGINCOLOUR, 1, rgb);
+            Call(SCI_SETFOLDMARGINHICOLOUR, 1, rgb);
             if (!barPart && part.Visible())
             {
                 barPart = &part;

@@ -1,0 +1,124 @@
+// The differ's panes for the screenshots (scripts/framework-screenshots): "panes" shows two text panes
+// aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
+// in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
+// the right one shorter.
+#include "editor/differ/BinaryDiffViewer.h"
+#include "editor/differ/SynDiffControls.h"
+#include "editor/differ/TandemControls.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/DemoSupport.h"
+#include "platform/framework/Form.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace framework;
+using namespace editor::differ;
+
+namespace
+{
+
+void Fill(TSynDiffEdit& pane, const std::vector<std::pair<std::string, std::intptr_t>>& lines)
+{
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i ? "\r\n" : "") + lines[i].first;
+    pane.SetText(text);
+    pane.StartCompare();
+    for (size_t i = 0; i < lines.size(); ++i)
+        pane.Lines().SetObject(static_cast<int>(i), lines[i].second);
+    pane.FinishCompare();
+}
+
+int PanesDemo(Application& application)
+{
+    Form& form = application.CreateForm<Form>();
+    form.SetCaption("Differ panes");
+    form.SetClientSize(form.Scale96(760), form.Scale96(200));
+    TSynDiffEdit& left = form.Add<TSynDiffEdit>();
+    TSynDiffEdit& right = form.Add<TSynDiffEdit>();
+    left.SetBounds(0, 0, form.Scale96(378), form.Scale96(200));
+    right.SetBounds(form.Scale96(382), 0, form.Scale96(378), form.Scale96(200));
+    left.SetModifiedFile(&right);
+    right.SetOriginalFile(&left);
+    constexpr auto eq = TDiffKind::dkEqual;
+    constexpr auto add = TDiffKind::dkAdd;
+    constexpr auto del = TDiffKind::dkDelete;
+    constexpr auto mod = TDiffKind::dkModify;
+    for (TSynDiffEdit* pane : {&left, &right})
+        pane->SetFont(Font("DejaVu Sans Mono", 10));
+    Fill(left, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                {"files = 1204", MakeLineTag(mod, 2)},
+                {"", FakeLineTag(add)},
+                {"bytes = 8812340", MakeLineTag(eq, 3)},
+                {"note: naïve café", MakeLineTag(mod, 4)},
+                {"folders = 17", MakeLineTag(del, 5)},
+                {"end", MakeLineTag(eq, 6)}});
+    Fill(right, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                 {"files = 1304", MakeLineTag(mod, 2)},
+                 {"links = 3", MakeLineTag(add, 3)},
+                 {"bytes = 8812340", MakeLineTag(eq, 4)},
+                 {"note: naive cafe", MakeLineTag(mod, 5)},
+                 {"", FakeLineTag(del)},
+                 {"end", MakeLineTag(eq, 6)}});
+    static TSynDiffHighlighter leftHighlighter(left);
+    static TSynDiffHighlighter rightHighlighter(right);
+    left.SetHighlighter(&leftHighlighter);
+    right.SetHighlighter(&rightHighlighter);
+    form.Show();
+    return application.Run();
+}
+
+int BinaryDemo(Application& application)
+{
+    Form& form = application.CreateForm<Form>();
+    form.SetCaption("Differ: binary");
+    form.SetClientSize(form.Scale96(640), form.Scale96(230));
+    TBinaryDiffViewer& left = form.Add<TBinaryDiffViewer>();
+    TBinaryDiffViewer& right = form.Add<TBinaryDiffViewer>();
+    left.SetBounds(0, 0, form.Scale96(640), form.Scale96(112));
+    right.SetBounds(0, form.Scale96(118), form.Scale96(640), form.Scale96(112));
+    std::string first;
+    for (int i = 0; i < 100; ++i)
+        first += static_cast<char>(i < 64 ? 'A' + i % 26 : 0x30 + i % 10);
+    std::string second = first.substr(0, 90);
+    second[5] = 'x';
+    second[6] = 'y';
+    second[40] = 0x7F;
+    second[70] = '!';
+    for (TBinaryDiffViewer* viewer : {&left, &right})
+    {
+        viewer->SetFont(Font("DejaVu Sans Mono", 9));
+        viewer->SetKeepScrolling(true);
+    }
+    left.SetText(first);
+    right.SetText(second);
+    for (TBinaryDiffViewer* viewer : {&left, &right})
+        viewer->SetViewerMode(viewer::TViewerControlMode::vcmHex);
+    left.SetSecondViewer(&right);
+    right.SetSecondViewer(&left);
+    form.Show();
+    const int result = application.Run();
+    left.SetSecondViewer(nullptr);
+    right.SetSecondViewer(nullptr);
+    return result;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Application& application = Application::Instance();
+    application.Initialize();
+    application.SetTitle("Ravlen");
+    demo::CloseAfterOption(application, argc, argv);
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::wstring(argv[i]) == L"binary")
+            return BinaryDemo(application);
+    }
+    return PanesDemo(application);
+}

@@ -9,8 +9,62 @@ namespace
 {
 
 constexpr std::int64_t kRow = 16;
-// Equal stretches are compared a block at a time; only a block that differs is walked row by row.
-constexpr std::int64_t kBlock = 64 * 1024;
+// Equal stretches are compared a piece at a time; a piece that differs is compared in smaller pieces,
+// down to rows, so a single changed byte costs a few calls and not one a row of its block.
+constexpr std::int64_t kPieces[] = {64 * 1024, 1024, kRow};
+constexpr int kRowLevel = 2;
+
+class RowCompare
+{
+public:
+    RowCompare(const std::uint8_t* first, const std::uint8_t* second, const std::function<bool()>& stopRequested,
+               std::vector<std::int64_t>& result)
+        : m_first(first)
+        , m_second(second)
+        , m_stopRequested(stopRequested)
+        , m_result(result)
+    {
+    }
+
+    bool Equal(std::int64_t at, std::int64_t count) const
+    {
+        return m_first == m_second || std::memcmp(m_first + at, m_second + at, static_cast<size_t>(count)) == 0;
+    }
+    // A row (or the shorter last one) that is equal or differs.
+    void Row(std::int64_t at, bool equal)
+    {
+        if (!equal && m_equalBefore)
+            m_result.push_back(at);
+        m_equalBefore = equal;
+    }
+    // The whole rows of [from, to); false once a stop was requested. A stop request is looked at before
+    // each row: once a largest piece, whose equal rows add nothing, and before every row walked.
+    bool Walk(std::int64_t from, std::int64_t to, int level)
+    {
+        const std::int64_t piece = kPieces[level];
+        for (std::int64_t at = from; at < to; at += piece)
+        {
+            if ((level == 0 || level == kRowLevel) && m_stopRequested())
+                return false;
+            const std::int64_t end = std::min(to, at + piece);
+            if (Equal(at, end - at))
+                m_equalBefore = true;
+            else if (level == kRowLevel)
+                Row(at, false);
+            else if (!Walk(at, end, level + 1))
+                return false;
+        }
+        return true;
+    }
+    bool EqualBefore() const noexcept { return m_equalBefore; }
+
+private:
+    const std::uint8_t* m_first;
+    const std::uint8_t* m_second;
+    const std::function<bool()>& m_stopRequested;
+    std::vector<std::int64_t>& m_result;
+    bool m_equalBefore = true;
+};
 
 } // namespace
 
@@ -22,52 +76,13 @@ void CompareBinaryBlocks(const std::uint8_t* first, std::int64_t firstSize, cons
     const std::int64_t size = std::max<std::int64_t>(std::min(firstSize, secondSize), 0);
     const std::int64_t rest = size % kRow;
     const std::int64_t rowsEnd = size - rest;
-    const bool sameAddress = first == second;
-    const auto equal = [&](std::int64_t at, std::int64_t count)
-    { return sameAddress || std::memcmp(first + at, second + at, static_cast<size_t>(count)) == 0; };
-    bool equalBefore = true;
-    // A stop request is looked at before each row: once a block, whose equal rows add nothing, and
-    // before every row of a block that differs.
-    for (std::int64_t at = 0; at < rowsEnd;)
-    {
-        if (stopRequested())
-            return;
-        const std::int64_t blockEnd = std::min(rowsEnd, at + kBlock);
-        if (equal(at, blockEnd - at))
-        {
-            equalBefore = true;
-            at = blockEnd;
-            continue;
-        }
-        for (; at < blockEnd; at += kRow)
-        {
-            if (stopRequested())
-                return;
-            if (equal(at, kRow))
-                equalBefore = true;
-            else
-            {
-                if (equalBefore)
-                    result.push_back(at);
-                equalBefore = false;
-            }
-        }
-    }
-    if (stopRequested())
+    RowCompare compare(first, second, stopRequested, result);
+    if (!compare.Walk(0, rowsEnd, 0) || stopRequested())
         return;
     if (rest > 0)
-    {
-        if (equal(rowsEnd, rest))
-            equalBefore = true;
-        else
-        {
-            if (equalBefore)
-                result.push_back(rowsEnd);
-            equalBefore = false;
-        }
-    }
+        compare.Row(rowsEnd, compare.Equal(rowsEnd, rest));
     // Extra bytes after a differing stretch belong to it.
-    if (firstSize != secondSize && equalBefore)
+    if (firstSize != secondSize && compare.EqualBefore())
         result.push_back(size);
 }
 

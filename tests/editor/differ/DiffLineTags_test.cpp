@@ -1,4 +1,5 @@
 #include "editor/differ/DiffLineTags.h"
+#include "editor/differ/TestLines.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,7 @@ namespace editor::differ
 namespace
 {
 
-// A line list with the pane's names, as a plain vector.
-struct TestLines
-{
-    std::vector<std::string> texts;
-    std::vector<std::intptr_t> objects;
-
-    int Count() const { return static_cast<int>(texts.size()); }
-    std::string Get(int index) const { return texts.at(static_cast<size_t>(index)); }
-    std::intptr_t Objects(int index) const { return objects.at(static_cast<size_t>(index)); }
-    void SetObject(int index, std::intptr_t object) { objects.at(static_cast<size_t>(index)) = object; }
-    void Insert(int index, std::string_view text)
-    {
-        texts.insert(texts.begin() + index, std::string(text));
-        objects.insert(objects.begin() + index, 0);
-    }
-    void Delete(int index)
-    {
-        texts.erase(texts.begin() + index);
-        objects.erase(objects.begin() + index);
-    }
-    void Add(std::string text, std::intptr_t tag)
-    {
-        texts.push_back(std::move(text));
-        objects.push_back(tag);
-    }
-};
+using testing_support::TestLines;
 
 TEST(DiffLineTags, KindAndNumberShareOneTag)
 {

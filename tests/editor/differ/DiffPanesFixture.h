@@ -2,6 +2,7 @@
 // writes them, and the colours they show read back from the screen.
 #pragma once
 
+#include "editor/differ/PaneFill.h"
 #include "editor/differ/SynDiffControls.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -14,9 +15,6 @@
 
 namespace editor::differ::testing_support
 {
-
-// A line of a pane: its text and its tag.
-using TaggedLine = std::pair<std::string, std::intptr_t>;
 
 class DiffPanesFixture : public framework::testing_support::GuiTestFixture
 {
@@ -39,14 +37,7 @@ protected:
     }
     static void Fill(TSynDiffEdit& pane, const std::vector<TaggedLine>& lines)
     {
-        std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\r\n" : "") + lines[i].first;
-        pane.SetText(text);
-        pane.StartCompare();
-        for (size_t i = 0; i < lines.size(); ++i)
-            pane.Lines().SetObject(static_cast<int>(i), lines[i].second);
-        pane.FinishCompare();
+        FillPane(pane, lines);
         Settle();
     }
     static int RowMiddle(TSynDiffEdit& pane, int line)

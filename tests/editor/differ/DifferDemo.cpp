@@ -3,6 +3,7 @@
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
 // the right one shorter.
 #include "editor/differ/BinaryDiffViewer.h"
+#include "editor/differ/PaneFill.h"
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
 #include "platform/framework/Application.h"
@@ -21,18 +22,6 @@ using namespace editor::differ;
 namespace
 {
 
-void Fill(TSynDiffEdit& pane, const std::vector<std::pair<std::string, std::intptr_t>>& lines)
-{
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-        text += (i ? "\r\n" : "") + lines[i].first;
-    pane.SetText(text);
-    pane.StartCompare();
-    for (size_t i = 0; i < lines.size(); ++i)
-        pane.Lines().SetObject(static_cast<int>(i), lines[i].second);
-    pane.FinishCompare();
-}
-
 int PanesDemo(Application& application)
 {
     Form& form = application.CreateForm<Form>();
@@ -50,20 +39,20 @@ int PanesDemo(Application& application)
     constexpr auto mod = TDiffKind::dkModify;
     for (TSynDiffEdit* pane : {&left, &right})
         pane->SetFont(Font("DejaVu Sans Mono", 10));
-    Fill(left, {{"# Totals of the month", MakeLineTag(eq, 1)},
-                {"files = 1204", MakeLineTag(mod, 2)},
-                {"", FakeLineTag(add)},
-                {"bytes = 8812340", MakeLineTag(eq, 3)},
-                {"note: naïve café", MakeLineTag(mod, 4)},
-                {"folders = 17", MakeLineTag(del, 5)},
-                {"end", MakeLineTag(eq, 6)}});
-    Fill(right, {{"# Totals of the month", MakeLineTag(eq, 1)},
-                 {"files = 1304", MakeLineTag(mod, 2)},
-                 {"links = 3", MakeLineTag(add, 3)},
-                 {"bytes = 8812340", MakeLineTag(eq, 4)},
-                 {"note: naive cafe", MakeLineTag(mod, 5)},
-                 {"", FakeLineTag(del)},
-                 {"end", MakeLineTag(eq, 6)}});
+    testing_support::FillPane(left, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                                     {"files = 1204", MakeLineTag(mod, 2)},
+                                     {"", FakeLineTag(add)},
+                                     {"bytes = 8812340", MakeLineTag(eq, 3)},
+                                     {"note: naïve café", MakeLineTag(mod, 4)},
+                                     {"folders = 17", MakeLineTag(del, 5)},
+                                     {"end", MakeLineTag(eq, 6)}});
+    testing_support::FillPane(right, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                                      {"files = 1304", MakeLineTag(mod, 2)},
+                                      {"links = 3", MakeLineTag(add, 3)},
+                                      {"bytes = 8812340", MakeLineTag(eq, 4)},
+                                      {"note: naive cafe", MakeLineTag(mod, 5)},
+                                      {"", FakeLineTag(del)},
+                                      {"end", MakeLineTag(eq, 6)}});
     static TSynDiffHighlighter leftHighlighter(left);
     static TSynDiffHighlighter rightHighlighter(right);
     left.SetHighlighter(&leftHighlighter);

@@ -1,5 +1,6 @@
 #include "editor/diff/DiffOND.h"
 #include "editor/differ/DifferText.h"
+#include "editor/differ/TestLines.h"
 #include "foundation/LineHash.h"
 
 #include <gtest/gtest.h>
@@ -12,31 +13,7 @@ namespace editor::differ
 namespace
 {
 
-struct TestLines
-{
-    std::vector<std::string> texts;
-    std::vector<std::intptr_t> objects;
-
-    explicit TestLines(std::vector<std::string> lines)
-        : texts(std::move(lines))
-        , objects(texts.size(), 0)
-    {
-    }
-    int Count() const { return static_cast<int>(texts.size()); }
-    std::string Get(int index) const { return texts.at(static_cast<size_t>(index)); }
-    std::intptr_t Objects(int index) const { return objects.at(static_cast<size_t>(index)); }
-    void SetObject(int index, std::intptr_t object) { objects.at(static_cast<size_t>(index)) = object; }
-    void Insert(int index, std::string_view text)
-    {
-        texts.insert(texts.begin() + index, std::string(text));
-        objects.insert(objects.begin() + index, 0);
-    }
-    void Delete(int index)
-    {
-        texts.erase(texts.begin() + index);
-        objects.erase(objects.begin() + index);
-    }
-};
+using testing_support::TestLines;
 
 TEST(DifferText, ReadingDropsOnlyAUtf16MarkThatIsThere)
 {

@@ -15,8 +15,11 @@ TSynDiffHighlighter::TSynDiffHighlighter(TSynDiffEdit& owner)
     m_removed = AddAttribute("Removed", "Removed");
     m_modified = AddAttribute("Modified", "Modified");
     m_unmodified = AddAttribute("Unmodified", "Unmodified");
+    m_blankMarks = AddAttribute("BlankMarks", "Blank marks");
     for (auto* attribute : {m_added, m_removed, m_modified})
         attribute->SetStyle(framework::FontBold);
+    m_blankMarks->SetFrameEdges(framework::TSynFrameEdges::sfeBottom);
+    m_blankMarks->SetFrameStyle(framework::TSynFrameStyle::slsDotted);
     m_changeAttribute = m_removed;
     m_defaultAttribute = m_whitespace;
     UpdateColors();
@@ -39,6 +42,8 @@ void TSynDiffHighlighter::UpdateColors()
     set(m_modified, colors.Modified());
     m_unmodified->SetForeground(kColorNone);
     m_unmodified->SetBackground(background ? colors.Modified() : kColorNone);
+    m_blankMarks->SetBackground(background ? kColorNone : kColorBtnFace);
+    m_blankMarks->SetFrameColor(background ? kColorNone : framework::kColorWindowText);
     EndUpdate();
 }
 
@@ -69,39 +74,61 @@ void TSynDiffHighlighter::SetLine(std::string_view line, int lineNumber)
         else
             m_tokens.push_back({std::string(line), TDiffKind::dkEqual});
     }
+    m_pieces.clear();
+    const bool markBlanks = !m_pane.PaintBackground();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    for (const TDiffToken& token : m_tokens)
+    {
+        const std::string_view text(token.text);
+        if (!markBlanks || token.kind == TDiffKind::dkEqual)
+        {
+            m_pieces.push_back({text, token.kind, false});
+            continue;
+        }
+        for (size_t at = 0; at < text.size();)
+        {
+            const bool blank = isBlank(text[at]);
+            size_t end = at + 1;
+            while (end < text.size() && isBlank(text[end]) == blank)
+                ++end;
+            m_pieces.push_back({text.substr(at, end - at), token.kind, blank});
+            at = end;
+        }
+    }
     Next();
 }
 
 void TSynDiffHighlighter::Next()
 {
     ++m_tokenIndex;
-    if (m_tokenIndex >= static_cast<int>(m_tokens.size()))
+    m_tokenStart += m_tokenLength;
+    if (m_tokenIndex >= static_cast<int>(m_pieces.size()))
     {
-        m_tokenStart += m_tokenLength;
         m_tokenLength = 0;
         return;
     }
-    m_tokenStart += m_tokenLength;
-    const TDiffToken& token = m_tokens[static_cast<size_t>(m_tokenIndex)];
-    m_tokenLength = static_cast<int>(token.text.size());
-    m_tokenKind = token.kind;
+    const Piece& piece = m_pieces[static_cast<size_t>(m_tokenIndex)];
+    m_tokenLength = static_cast<int>(piece.text.size());
+    m_tokenKind = piece.kind;
 }
 
 std::string TSynDiffHighlighter::GetToken() const
 {
-    if (m_tokenIndex < 0 || m_tokenIndex >= static_cast<int>(m_tokens.size()))
+    if (m_tokenIndex < 0 || m_tokenIndex >= static_cast<int>(m_pieces.size()))
         return {};
-    return m_tokens[static_cast<size_t>(m_tokenIndex)].text;
+    return std::string(m_pieces[static_cast<size_t>(m_tokenIndex)].text);
 }
 
 void TSynDiffHighlighter::GetTokenEx(const char*& token, int& length) const
 {
     length = m_tokenLength;
-    token = m_tokenLength == 0 ? nullptr : m_tokens[static_cast<size_t>(m_tokenIndex)].text.data();
+    token = m_tokenLength == 0 ? nullptr : m_pieces[static_cast<size_t>(m_tokenIndex)].text.data();
 }
 
 framework::TSynHighlighterAttributes* TSynDiffHighlighter::GetTokenAttribute() const
 {
+    if (m_tokenLength > 0 && m_pieces[static_cast<size_t>(m_tokenIndex)].blank)
+        return m_blankMarks;
     switch (m_tokenKind)
     {
     case TDiffKind::dkAdd:

@@ -1,6 +1,8 @@
 // The in-line highlighter of a differ pane: it colours the characters of a modified line that differ
 // from the partner pane's line at the same index. It keeps nothing between lines, so its range is
-// constant and the pane never scans a line again because of another.
+// constant and the pane never scans a line again because of another. A pane that colours text rather
+// than background marks the blanks of changed runs with a dotted line beneath, since coloured text
+// shows nothing of a blank; the bytes stay the line's.
 #pragma once
 
 #include "editor/diff/DiffONP.h"
@@ -41,6 +43,9 @@ public:
     framework::TSynHighlighterAttributes* RemovedAttribute() const noexcept { return m_removed; }
     framework::TSynHighlighterAttributes* ModifiedAttribute() const noexcept { return m_modified; }
     framework::TSynHighlighterAttributes* UnmodifiedAttribute() const noexcept { return m_unmodified; }
+    // The changed blanks' mark, after the five attributes of the runs.
+    framework::TSynHighlighterAttributes* BlankMarksAttribute() const noexcept { return m_blankMarks; }
+    // The runs of the line: what it has in common with its partner's and what not.
     const std::vector<TDiffToken>& Tokens() const noexcept { return m_tokens; }
 
 private:
@@ -50,8 +55,18 @@ private:
     framework::TSynHighlighterAttributes* m_removed;
     framework::TSynHighlighterAttributes* m_modified;
     framework::TSynHighlighterAttributes* m_unmodified;
+    framework::TSynHighlighterAttributes* m_blankMarks;
     editor::diff::uDiffONP::TDiff m_diff;
     std::vector<TDiffToken> m_tokens;
+    // What the pane is handed: the runs, those of changed text cut where blanks begin and end while
+    // blanks are marked.
+    struct Piece
+    {
+        std::string_view text;
+        TDiffKind kind;
+        bool blank;
+    };
+    std::vector<Piece> m_pieces;
     int m_tokenIndex = -1;
     int m_tokenStart = 0;
     int m_tokenLength = 0;

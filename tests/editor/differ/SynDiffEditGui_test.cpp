@@ -196,7 +196,11 @@ TEST_F(SynDiffEditGui, TheHighlighterColoursFollowThePaintMode)
            {highlighter.ModifiedAttribute(), colors.Modified(), kColorBtnFace},
            {highlighter.UnmodifiedAttribute(), kColorNone, kColorNone},
            {highlighter.WhitespaceAttribute(), kColorNone, kColorNone}});
-    EXPECT_EQ(highlighter.AttrCount(), 5);
+    // The five of the runs in their order, then the blanks' mark.
+    ASSERT_EQ(highlighter.AttrCount(), 6);
+    const char* names[] = {"Whitespace", "Added", "Removed", "Modified", "Unmodified", "BlankMarks"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(highlighter.Attribute(i)->StoredName(), names[i]);
     EXPECT_EQ(highlighter.AddedAttribute()->Style(), framework::FontBold);
     EXPECT_EQ(highlighter.UnmodifiedAttribute()->Style(), 0u);
 }
@@ -232,26 +236,54 @@ TEST_F(SynDiffEditGui, ModifiedLinesShowTheirChangedCharacters)
     EXPECT_EQ(PixelAt(*left, left->ClientWidth() - 30, RowMiddle(*left, 1)), ColorToRgb(framework::kColorWindow));
 }
 
-TEST_F(SynDiffEditGui, AChangedTokenKeepsItsBlanks)
+TEST_F(SynDiffEditGui, AChangedTokenKeepsItsBlanksAndMarksThemWhereTextIsColoured)
 {
     TSynDiffHighlighter highlighter(*right);
-    right->SetPaintBackground(false);
-    highlighter.UpdateColors();
     Fill(*left, {{"x", MakeLineTag(kModify, 1)}});
     Fill(*right, {{"xa b\tc", MakeLineTag(kModify, 1)}});
     right->SetHighlighter(&highlighter);
+    // The pieces after the equal "x": their bytes as the line has them, blanks apart when marked.
+    const auto pieces = [&]
+    {
+        std::vector<std::pair<std::string, bool>> found;
+        highlighter.SetLine(right->Lines().Get(0), 0);
+        for (highlighter.Next(); !highlighter.GetEol(); highlighter.Next())
+        {
+            const char* bytes = nullptr;
+            int length = 0;
+            highlighter.GetTokenEx(bytes, length);
+            EXPECT_EQ(highlighter.GetToken(), std::string(bytes, static_cast<size_t>(length)));
+            EXPECT_EQ(highlighter.GetTokenKind(), static_cast<int>(kAdd));
+            found.emplace_back(highlighter.GetToken(),
+                               highlighter.GetTokenAttribute() == highlighter.BlankMarksAttribute());
+        }
+        return found;
+    };
+    using Pieces = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(pieces(), (Pieces{{"a b\tc", false}}));
+    right->SetPaintBackground(false);
+    highlighter.UpdateColors();
     Settle();
-    highlighter.SetLine(right->Lines().Get(0), 0);
-    ASSERT_FALSE(highlighter.GetEol());
-    highlighter.Next();
-    ASSERT_FALSE(highlighter.GetEol());
-    EXPECT_EQ(highlighter.GetTokenKind(), static_cast<int>(kAdd));
-    const char* bytes = nullptr;
-    int length = 0;
-    highlighter.GetTokenEx(bytes, length);
-    EXPECT_EQ(highlighter.GetToken(), "a b\tc");
-    EXPECT_EQ(std::string(bytes, static_cast<size_t>(length)), "a b\tc");
+    EXPECT_EQ(pieces(), (Pieces{{"a", false}, {" ", true}, {"b", false}, {"\t", true}, {"c", false}}));
     EXPECT_EQ(right->Lines().Get(0), "xa b\tc");
+    // The blank after "a" has a dotted line beneath in the text colour; the letters have none.
+    const COLORREF text = ColorToRgb(framework::kColorWindowText);
+    const auto underlined = [&](int column)
+    {
+        const framework::Point cell = right->RowColumnToPixels({column, 1});
+        const int width = right->RowColumnToPixels({column + 1, 1}).x - cell.x;
+        PixelAt(*right, 0, 0);
+        HDC dc = ::GetDC(right->Handle());
+        int inked = 0;
+        for (int y = cell.y + right->LineHeight() - 3; y < cell.y + right->LineHeight(); ++y)
+            for (int x = cell.x; x < cell.x + width; ++x)
+                inked += ::GetPixel(dc, x, y) == text ? 1 : 0;
+        ::ReleaseDC(right->Handle(), dc);
+        return inked;
+    };
+    EXPECT_GT(underlined(3), 0);
+    EXPECT_EQ(underlined(1), 0);
+    EXPECT_TRUE(TextHas(*right, 1, 2, 3, ColorToRgb(right->Colors().Added())));
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "editor/differ/BinaryCompare.h"
 
+#include "platform/rtl/MainThread.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <stdexcept>
 
 namespace editor::differ
 {
@@ -102,10 +106,73 @@ TBinaryCompare::TBinaryCompare(const std::uint8_t* first, const std::uint8_t* se
 
 void TBinaryCompare::Execute()
 {
-    CompareBinaryBlocks(
-        m_first, m_firstSize, m_second, m_secondSize, [this] { return Terminated(); }, m_result);
+    try
+    {
+        CompareBinaryBlocks(
+            m_first, m_firstSize, m_second, m_secondSize, [this] { return Terminated(); }, m_result);
+    }
+    catch (...)
+    {
+        // No memory for another entry: the runs listed so far stand, and the finish event must come,
+        // since the window waits for it.
+    }
     if (onFinish)
         Synchronize(onFinish);
+}
+
+TBinaryCompareRun::~TBinaryCompareRun()
+{
+    StopAndWait();
+}
+
+void TBinaryCompareRun::Start(const std::uint8_t* first, std::int64_t firstSize, const std::uint8_t* second,
+                              std::int64_t secondSize, std::function<void()> onFinished)
+{
+    if (m_thread)
+        throw std::logic_error("a binary compare runs already");
+    m_onFinished = std::move(onFinished);
+    auto* thread = new TBinaryCompare(first, second, firstSize, secondSize, m_result);
+    // Runs in the main thread while the thread waits; it frees itself right after.
+    thread->onFinish = [this]
+    {
+        m_thread = nullptr;
+        if (!m_silent && m_onFinished)
+            m_onFinished();
+    };
+    m_thread = thread;
+    try
+    {
+        thread->Start();
+    }
+    catch (...)
+    {
+        m_thread = nullptr;
+        delete thread;
+        throw;
+    }
+}
+
+void TBinaryCompareRun::Cancel() noexcept
+{
+    if (m_thread)
+        m_thread->Terminate();
+}
+
+void TBinaryCompareRun::StopAndWait()
+{
+    if (!m_thread)
+        return;
+    m_silent = true;
+    m_thread->Terminate();
+    while (m_thread)
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    m_silent = false;
+}
+
+void TBinaryCompareRun::ClearResult()
+{
+    if (!m_thread)
+        m_result.clear();
 }
 
 } // namespace editor::differ

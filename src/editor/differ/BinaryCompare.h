@@ -52,4 +52,40 @@ private:
     std::vector<std::int64_t>& m_result;
 };
 
+// The differ window's side of a binary compare: the offsets it owns and the thread while it runs.
+// Whatever would free or change the data under a running thread (another file, a reload, a new mode,
+// closing) calls StopAndWait first. Main thread only.
+class TBinaryCompareRun
+{
+public:
+    TBinaryCompareRun() = default;
+    // Stops a running thread and waits for it, so that it never outlives the data or this object.
+    ~TBinaryCompareRun();
+    TBinaryCompareRun(const TBinaryCompareRun&) = delete;
+    TBinaryCompareRun& operator=(const TBinaryCompareRun&) = delete;
+
+    // Compares on a new thread; `onFinished` runs in the main thread when it has ended, stopped by
+    // Cancel or not. The blocks must stay valid and unchanged until then. Raises std::logic_error
+    // while a thread runs.
+    void Start(const std::uint8_t* first, std::int64_t firstSize, const std::uint8_t* second, std::int64_t secondSize,
+               std::function<void()> onFinished);
+    bool Running() const noexcept { return m_thread != nullptr; }
+    // A stop request; the runs found so far stand and `onFinished` still runs.
+    void Cancel() noexcept;
+    // A stop request, then the calls into the main thread are served until the thread's finish
+    // event has run; `onFinished` does not run, so nothing it would do (freeing the window) happens
+    // inside the wait.
+    void StopAndWait();
+    // The offsets of the last compare: complete once `onFinished` ran, so far after a stop.
+    const std::vector<std::int64_t>& Result() const noexcept { return m_result; }
+    // Empties the offsets of a compare that no longer runs.
+    void ClearResult();
+
+private:
+    TBinaryCompare* m_thread = nullptr;
+    std::vector<std::int64_t> m_result;
+    std::function<void()> m_onFinished;
+    bool m_silent = false;
+};
+
 } // namespace editor::differ

@@ -1,7 +1,13 @@
 #include "editor/differ/BinaryCompare.h"
+#include "platform/rtl/MainThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +100,83 @@ TEST(BinaryCompare, AStopKeepsTheRunsFoundAndAddsNoTail)
     CompareBinaryBlocks(
         first.data(), 10, second.data(), 20, [] { return true; }, result);
     EXPECT_TRUE(result.empty());
+}
+
+// Every other row differs: the thread walks every row, long enough to be stopped on the way.
+struct RowsApart
+{
+    std::vector<std::uint8_t> first = Bytes(16 * 400000);
+    std::vector<std::uint8_t> second = Changed(first, {});
+    RowsApart()
+    {
+        for (size_t row = 0; row < 400000; row += 2)
+            second[row * 16] ^= 1;
+    }
+    Offsets Full() const { return Compare(first, second); }
+};
+
+void ServeUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+}
+
+bool IsPrefix(const Offsets& part, const Offsets& whole)
+{
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+TEST(BinaryCompareRun, TheFinishEventRunsOnceInTheMainThread)
+{
+    rtl::SetMainThread();
+    const RowsApart data;
+    TBinaryCompareRun run;
+    int finished = 0;
+    bool inMainThread = false;
+    run.Start(data.first.data(), 16 * 400000, data.second.data(), 16 * 400000 + 3,
+              [&]
+              {
+                  ++finished;
+                  inMainThread = rtl::IsMainThread();
+              });
+    EXPECT_TRUE(run.Running());
+    EXPECT_THROW(run.Start(data.first.data(), 1, data.second.data(), 1, {}), std::logic_error);
+    ServeUntil([&] { return finished > 0; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(inMainThread);
+    EXPECT_FALSE(run.Running());
+    // The longer size's extra bytes (never read) follow an equal last row.
+    Offsets expected = data.Full();
+    expected.push_back(16 * 400000);
+    EXPECT_EQ(run.Result(), expected);
+    run.ClearResult();
+    EXPECT_TRUE(run.Result().empty());
+}
+
+TEST(BinaryCompareRun, AStopWaitsForTheThreadWithoutItsFinishEvent)
+{
+    rtl::SetMainThread();
+    const RowsApart data;
+    const Offsets full = data.Full();
+    int finished = 0;
+    {
+        TBinaryCompareRun run;
+        run.Start(data.first.data(), 16 * 400000, data.second.data(), 16 * 400000, [&] { ++finished; });
+        run.StopAndWait();
+        EXPECT_FALSE(run.Running());
+        EXPECT_TRUE(IsPrefix(run.Result(), full));
+        // A cancelled compare still finishes, with what it found until then.
+        run.Start(data.first.data(), 16 * 400000, data.second.data(), 16 * 400000, [&] { ++finished; });
+        run.Cancel();
+        ServeUntil([&] { return finished > 0; });
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(IsPrefix(run.Result(), full));
+        // Going away while the thread runs waits for it: the data are never read after.
+        finished = 0;
+        run.Start(data.first.data(), 16 * 400000, data.second.data(), 16 * 400000, [&] { ++finished; });
+    }
+    EXPECT_EQ(finished, 0);
 }
 
 } // namespace

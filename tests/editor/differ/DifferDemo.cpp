@@ -1,8 +1,9 @@
 // The differ's panes for the screenshots (scripts/framework-screenshots): "panes" shows two text panes
 // aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
-// the right one shorter.
+// the right one shorter; "progress" the progress window of a first compare.
 #include "editor/differ/BinaryDiffViewer.h"
+#include "editor/differ/DifferProgress.h"
 #include "editor/differ/PaneFill.h"
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
@@ -96,6 +97,13 @@ int BinaryDemo(Application& application)
     return result;
 }
 
+int ProgressDemo(Application& application)
+{
+    static TDifferProgressWindow window("Compare files");
+    window.ShowOver(nullptr);
+    return application.Run();
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -108,6 +116,8 @@ int wmain(int argc, wchar_t** argv)
     {
         if (std::wstring(argv[i]) == L"binary")
             return BinaryDemo(application);
+        if (std::wstring(argv[i]) == L"progress")
+            return ProgressDemo(application);
     }
     return PanesDemo(application);
 }

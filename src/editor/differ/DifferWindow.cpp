@@ -650,9 +650,12 @@ void TfrmDiffer::Discard()
         application.QueueAsyncCall([owner, this] { owner->DestroyComponent(*this); }, owner);
 }
 
-void ShowDiffer(const std::string& leftFileName, const std::string& rightFileName, bool modal)
+void ShowDiffer(const std::string& leftFileName, const std::string& rightFileName, bool modal,
+                const std::function<void(TfrmDiffer&)>& prepare)
 {
     TfrmDiffer& window = framework::Application::Instance().Make<TfrmDiffer>();
+    if (prepare)
+        prepare(window);
     window.m_modal = modal;
     window.m_firstShow = true;
     window.m_leftName = leftFileName;

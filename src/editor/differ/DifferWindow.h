@@ -13,6 +13,7 @@
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ public:
     std::function<void()> onCompareProgress;
 
 private:
-    friend void ShowDiffer(const std::string&, const std::string&, bool);
+    friend void ShowDiffer(const std::string&, const std::string&, bool, const std::function<void(TfrmDiffer&)>&);
 
     void Build();
     void TextCompare();
@@ -152,6 +153,8 @@ private:
 };
 
 // Opens a differ window on two files; see the window. A modal window keeps the call until it closes.
-void ShowDiffer(const std::string& leftFileName, const std::string& rightFileName, bool modal = false);
+// `prepare` sees the new window before its first compare (tests).
+void ShowDiffer(const std::string& leftFileName, const std::string& rightFileName, bool modal = false,
+                const std::function<void(TfrmDiffer&)>& prepare = {});
 
 } // namespace editor::differ

@@ -285,5 +285,78 @@ TEST_F(DifferWindowGui, ClosingAsksForEachEditedPaneAndCancelKeepsTheWindow)
     ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
 }
 
+TEST_F(DifferWindowGui, ASlowFirstCompareShowsTheProgressWindowWhoseCancelDiscardsTheWindow)
+{
+    std::string left, right;
+    for (int i = 0; i < 2000; ++i)
+    {
+        left += "line " + std::to_string(i) + "\n";
+        right += (i % 5 ? "line " : "other ") + std::to_string(i * 7) + "\n";
+    }
+    const std::string leftName = Write("l.txt", left);
+    const std::string rightName = Write("r.txt", right);
+    // Each step of the engine waits a while: the compare lasts until the progress window is cancelled.
+    bool progressShown = false;
+    bool cancelled = false;
+    ShowDiffer(leftName, rightName, false,
+               [&](TfrmDiffer& window)
+               {
+                   window.onCompareProgress = [&window, &progressShown, &cancelled]
+                   {
+                       ::Sleep(5);
+                       if (window.ProgressWindow() && !cancelled)
+                       {
+                           progressShown = true;
+                           EXPECT_FALSE(window.Visible());
+                           cancelled = true;
+                           window.ProgressWindow()->CancelButton().Click();
+                       }
+                   };
+               });
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(ShownWindow(), nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
+
+    // A compare done within the second never shows it.
+    bool everShown = false;
+    ShowDiffer(Write("a.txt", "a\nb\n"), Write("b.txt", "a\nc\n"), false,
+               [&](TfrmDiffer& window)
+               { window.onCompareProgress = [&] { everShown = everShown || window.ProgressWindow(); }; });
+    Settle();
+    ASSERT_NE(ShownWindow(), nullptr);
+    EXPECT_FALSE(everShown);
+    EXPECT_EQ(ShownWindow()->ProgressWindow(), nullptr);
+}
+
+TEST_F(DifferWindowGui, TheBinaryThreadStopsBeforeItsDataGo)
+{
+    std::string bytes(24 * 1024 * 1024, '\0');
+    std::string other = bytes;
+    for (size_t i = 0; i < other.size(); i += 32)
+        other[i] = 1;
+    const std::string leftName = Write("l.bin", bytes);
+    const std::string rightName = Write("r.bin", other);
+    TfrmDiffer& window = framework::Application::Instance().Make<TfrmDiffer>();
+    window.Show();
+    window.OpenFileLeft(leftName);
+    window.OpenFileRight(rightName);
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        window.SetBinaryMode(true);
+        EXPECT_TRUE(window.Comparing());
+        // Each of these changes the viewers' data under the thread unless it stops it first.
+        if (round == 0)
+            window.OpenFileLeft(rightName);
+        else if (round == 1)
+            window.SetBinaryMode(false);
+        else
+            window.Close();
+        EXPECT_FALSE(window.Comparing());
+    }
+    ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
+}
+
 } // namespace
 } // namespace editor::differ

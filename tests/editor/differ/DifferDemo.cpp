@@ -1,9 +1,11 @@
 // The differ's panes for the screenshots (scripts/framework-screenshots): "panes" shows two text panes
 // aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
-// the right one shorter; "progress" the progress window of a first compare.
+// the right one shorter; "progress" the progress window of a first compare; "window" and
+// "window-binary" the differ window on two small files.
 #include "editor/differ/BinaryDiffViewer.h"
 #include "editor/differ/DifferProgress.h"
+#include "editor/differ/DifferWindow.h"
 #include "editor/differ/PaneFill.h"
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
@@ -97,6 +99,49 @@ int BinaryDemo(Application& application)
     return result;
 }
 
+// The window on two files written to the temporary folder: text with line differences, or binary.
+int WindowDemo(Application& application, bool binary)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    std::string base;
+    for (const wchar_t* c = folder; *c; ++c)
+        base += static_cast<char>(*c);
+    const auto write = [&](const char* name, const std::string& bytes)
+    {
+        const std::string path = base + name;
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+        return path;
+    };
+    const std::string left =
+        binary ? write("differ-demo-left.bin", std::string("\0\1\2\3 first version of the data, row by row.", 46))
+               : write("differ-demo-left.txt", "# Totals of the month\r\nfiles = 1204\r\nbytes = 8812340\r\n"
+                                               "note: na\xC3\xAFve caf\xC3\xA9\r\nfolders = 17\r\nend\r\n");
+    const std::string right =
+        binary ? write("differ-demo-right.bin", std::string("\0\1\2\4 second version of the data.", 33))
+               : write("differ-demo-right.txt", "# Totals of the month\r\nfiles = 1304\r\nlinks = 3\r\n"
+                                                "bytes = 8812340\r\nnote: naive cafe\r\nend\r\n");
+    TfrmDiffer& window = application.Make<TfrmDiffer>();
+    window.SetBounds(10, 10, 800, 300);
+    window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 180 : 260));
+    for (TSynDiffEdit* pane : {&window.LeftPane(), &window.RightPane()})
+        pane->SetFont(Font("DejaVu Sans Mono", 10));
+    for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
+        viewer->SetFont(Font("DejaVu Sans Mono", 8));
+    window.Show();
+    window.OpenFileLeft(left);
+    window.OpenFileRight(right);
+    window.SetLineDifferences(true);
+    if (binary)
+        window.SetBinaryMode(true);
+    else
+        window.StartCompare();
+    return application.Run();
+}
+
 int ProgressDemo(Application& application)
 {
     static TDifferProgressWindow window("Compare files");
@@ -118,6 +163,10 @@ int wmain(int argc, wchar_t** argv)
             return BinaryDemo(application);
         if (std::wstring(argv[i]) == L"progress")
             return ProgressDemo(application);
+        if (std::wstring(argv[i]) == L"window")
+            return WindowDemo(application, false);
+        if (std::wstring(argv[i]) == L"window-binary")
+            return WindowDemo(application, true);
     }
     return PanesDemo(application);
 }

@@ -274,6 +274,30 @@ TEST_F(DifferWindowGui, ClosingAsksForEachEditedPaneAndCancelKeepsTheWindow)
     Settle();
     EXPECT_TRUE(window.Visible());
 
+    // Yes with a save that fails: the error is told and the window stays, still modified.
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep) { return true; });
+    DialogScript failing;
+    Answer(failing, "File " + leftName + " changed, save?", "&Yes");
+    failing.Then(
+        []
+        {
+            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>(
+                [](controls::TfrmMsg& form)
+                { return form.lblMsg->Caption().find("changed, save?") == std::string::npos; });
+            if (!box)
+                return false;
+            PostClick(*box->buttons.front());
+            return true;
+        });
+    failing.Start();
+    window.Close();
+    foundation::SetSafeSaveFault({});
+    EXPECT_TRUE(failing.Finished());
+    Settle();
+    EXPECT_TRUE(window.Visible());
+    EXPECT_TRUE(window.LeftPane().Modified());
+    EXPECT_EQ(foundation::ReadWholeFile(leftName), "a\n");
+
     DialogScript both;
     Answer(both, "File " + leftName + " changed, save?", "&No");
     Answer(both, "File " + rightName + " changed, save?", "&Yes");

@@ -11,6 +11,7 @@
 #include "platform/framework/FrameworkTexts.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceStrings.h"
 
 #include <windows.h>
@@ -31,22 +32,6 @@ const rtl::ResourceString rsDiffShow{"ulng.rsdiffshow", "&Show"};
 const rtl::ResourceString rsMsgFileChangedSave{"ulng.rsmsgfilechangedsave", "File %s changed, save?"};
 const rtl::ResourceString rsDiffCannotEncode{"ulng.rsdiffcannotencode",
                                              "The character \"%s\" cannot be written in the encoding %s."};
-
-// Fills the one %s of a catalogue text after another.
-std::string Filled(std::string_view format, std::initializer_list<std::string_view> values)
-{
-    std::string text(format);
-    size_t from = 0;
-    for (std::string_view value : values)
-    {
-        const size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 rtl::TextLineBreakStyle BreakStyleOf(const TSynDiffEdit& pane)
 {
@@ -208,40 +193,33 @@ void TfrmDiffer::SetKeepScrolling(bool keep)
 
 void TfrmDiffer::OpenFileLeft(const std::string& name)
 {
-    if (!foundation::FileExists(name))
-        return;
-    m_leftName = name;
-    m_leftNameEdit->SetText(name);
-    if (m_binaryMode)
-    {
-        m_binary.StopAndWait();
-        m_binary.ClearResult();
-        m_leftViewer->SetFileName(name);
-        return;
-    }
-    Clear(true, false);
-    LoadFromFile(*m_left, name);
-    BuildHashList(true, false);
-    m_left->Invalidate();
+    OpenFile(true, name);
 }
 
 void TfrmDiffer::OpenFileRight(const std::string& name)
 {
+    OpenFile(false, name);
+}
+
+void TfrmDiffer::OpenFile(bool left, const std::string& name)
+{
+    // A path that is not there changes nothing: the side keeps what it shows.
     if (!foundation::FileExists(name))
         return;
-    m_rightName = name;
-    m_rightNameEdit->SetText(name);
+    (left ? m_leftName : m_rightName) = name;
+    (left ? m_leftNameEdit : m_rightNameEdit)->SetText(name);
     if (m_binaryMode)
     {
         m_binary.StopAndWait();
         m_binary.ClearResult();
-        m_rightViewer->SetFileName(name);
+        (left ? m_leftViewer : m_rightViewer)->SetFileName(name);
         return;
     }
-    Clear(false, true);
-    LoadFromFile(*m_right, name);
-    BuildHashList(false, true);
-    m_right->Invalidate();
+    TSynDiffEdit& pane = left ? *m_left : *m_right;
+    Clear(left, !left);
+    LoadFromFile(pane, name);
+    BuildHashList(left, !left);
+    pane.Invalidate();
 }
 
 void TfrmDiffer::LoadFromFile(TSynDiffEdit& pane, const std::string& name)
@@ -275,7 +253,7 @@ bool TfrmDiffer::SaveToFile(TSynDiffEdit& pane, const std::string& name)
     const TDifferEncoded encoded = EncodeDifferText(text, pane.Encoding());
     if (!encoded.Succeeded())
     {
-        controls::MsgError(Filled(rsDiffCannotEncode.Text(), {encoded.unmappable, pane.Encoding()}));
+        controls::MsgError(rtl::Format(rsDiffCannotEncode.Text(), {encoded.unmappable, pane.Encoding()}));
         return false;
     }
     const foundation::SafeSaveResult saved = foundation::SafeSaveFile(name, encoded.bytes);
@@ -290,20 +268,16 @@ bool TfrmDiffer::SaveToFile(TSynDiffEdit& pane, const std::string& name)
 
 void TfrmDiffer::BuildHashList(bool left, bool right)
 {
+    const auto hash = [this](TSynDiffEdit& pane, std::vector<int32_t>& hashes, int32_t& longest)
+    {
+        TDifferHashes built = editor::differ::BuildHashList(pane.Lines(), m_ignoreCase, m_ignoreWhiteSpace, lineHash);
+        hashes = std::move(built.hashes);
+        longest = built.longestLine;
+    };
     if (left)
-    {
-        TDifferHashes hashes =
-            editor::differ::BuildHashList(m_left->Lines(), m_ignoreCase, m_ignoreWhiteSpace, lineHash);
-        m_leftHashes = std::move(hashes.hashes);
-        m_longestLeft = hashes.longestLine;
-    }
+        hash(*m_left, m_leftHashes, m_longestLeft);
     if (right)
-    {
-        TDifferHashes hashes =
-            editor::differ::BuildHashList(m_right->Lines(), m_ignoreCase, m_ignoreWhiteSpace, lineHash);
-        m_rightHashes = std::move(hashes.hashes);
-        m_longestRight = hashes.longestLine;
-    }
+        hash(*m_right, m_rightHashes, m_longestRight);
     m_lineDifferencesEnabled = m_longestLeft <= kLongestInLineDifference && m_longestRight <= kLongestInLineDifference;
     if (!m_lineDifferencesEnabled && m_lineDifferences)
         SetLineDifferences(false);
@@ -619,7 +593,7 @@ void TfrmDiffer::FormCloseQuery(bool& canClose)
         if (!pane->Modified())
             continue;
         const std::string& name = pane == m_left ? m_leftName : m_rightName;
-        switch (controls::MsgYesNoCancel(Filled(rsMsgFileChangedSave.Text(), {name})))
+        switch (controls::MsgYesNoCancel(rtl::Format(rsMsgFileChangedSave.Text(), {name})))
         {
         case filesources::msmbYes:
             if (!SaveToFile(*pane, name))

@@ -95,6 +95,7 @@ private:
     friend void ShowDiffer(const std::string&, const std::string&, bool, const std::function<void(TfrmDiffer&)>&);
 
     void Build();
+    void OpenFile(bool left, const std::string& name);
     void TextCompare();
     void BinaryCompareStart();
     void BinaryCompareFinished();

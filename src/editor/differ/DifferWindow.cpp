@@ -1,5 +1,7 @@
 #include "editor/differ/DifferWindow.h"
 
+#include "config/ConfigKeys.h"
+#include "config/SettingsUtils.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/ShowMsg.h"
 #include "foundation/FilePrimitives.h"
@@ -57,11 +59,60 @@ std::vector<std::string> LinesOf(const TSynDiffEdit& pane)
     return lines;
 }
 
+config::TMainSettings* s_settings = nullptr;
+
 } // namespace
+
+void SetDifferSettings(config::TMainSettings* settings) noexcept
+{
+    s_settings = settings;
+}
+
+bool HasDifferSettings() noexcept
+{
+    return s_settings != nullptr;
+}
 
 TfrmDiffer::TfrmDiffer()
 {
     Build();
+    ApplySettings();
+}
+
+void TfrmDiffer::ApplySettings()
+{
+    if (!s_settings)
+        return;
+    const config::TMainSettings& settings = *s_settings;
+    m_ignoreCase = settings.differIgnoreCase;
+    m_ignoreWhiteSpace = settings.differIgnoreWhiteSpace;
+    m_autoCompare = settings.differAutoCompare;
+    m_lineDifferences = settings.differLineDifferences;
+    SetKeepScrolling(settings.differKeepScrolling);
+    SetPaintBackground(settings.differPaintBackground);
+    framework::Font editorFont = m_left->GetFont();
+    config::ApplyFontOptions(settings.fonts[config::rvfEditor], editorFont);
+    framework::Font viewerFont = m_leftViewer->GetFont();
+    config::ApplyFontOptions(settings.fonts[config::rvfViewer], viewerFont);
+    for (TSynDiffEdit* pane : {m_left, m_right})
+        pane->SetFont(editorFont);
+    for (TBinaryDiffViewer* viewer : {m_leftViewer, m_rightViewer})
+        viewer->SetFont(viewerFont);
+}
+
+void TfrmDiffer::StoreSettings() const
+{
+    if (!s_settings)
+        return;
+    config::TMainSettings& settings = *s_settings;
+    settings.differIgnoreCase = m_ignoreCase;
+    settings.differIgnoreWhiteSpace = m_ignoreWhiteSpace;
+    settings.differAutoCompare = m_autoCompare;
+    settings.differKeepScrolling = m_keepScrolling;
+    settings.differPaintBackground = m_paintBackground;
+    // A state forced off by a very long line is not kept.
+    if (m_lineDifferencesEnabled)
+        settings.differLineDifferences = m_lineDifferences;
 }
 
 TfrmDiffer::~TfrmDiffer()
@@ -129,7 +180,11 @@ void TfrmDiffer::Build()
     m_progressTimer->SetEnabled(true);
 
     onCloseQuery = [this](framework::Form&, bool& canClose) { FormCloseQuery(canClose); };
-    onClose = [](framework::Form&, framework::CloseAction& action) { action = framework::CloseAction::Free; };
+    onClose = [this](framework::Form&, framework::CloseAction& action)
+    {
+        action = framework::CloseAction::Free;
+        StoreSettings();
+    };
     onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned)
     {
         if (key == VK_ESCAPE)

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace config
+{
+struct TMainSettings;
+}
+
 namespace framework
 {
 class Edit;
@@ -95,6 +100,8 @@ private:
     friend void ShowDiffer(const std::string&, const std::string&, bool, const std::function<void(TfrmDiffer&)>&);
 
     void Build();
+    void ApplySettings();
+    void StoreSettings() const;
     void OpenFile(bool left, const std::string& name);
     void TextCompare();
     void BinaryCompareStart();
@@ -152,6 +159,11 @@ private:
     bool m_lineDifferencesEnabled = true;
     bool m_binaryMode = false;
 };
+
+// The settings the windows take their options and fonts from when they open and write their options
+// back to when they close; start-up sets them, and without them a window starts from the defaults.
+void SetDifferSettings(config::TMainSettings* settings) noexcept;
+bool HasDifferSettings() noexcept;
 
 // Opens a differ window on two files; see the window. A modal window keeps the call until it closes.
 // `prepare` sees the new window before its first compare (tests).

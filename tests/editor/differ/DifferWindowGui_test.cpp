@@ -1,4 +1,5 @@
 #include "UniqueTempName.h"
+#include "config/ConfigKeys.h"
 #include "controls/DialogScript.h"
 #include "editor/differ/DifferWindow.h"
 #include "foundation/SafeSave.h"
@@ -379,6 +380,36 @@ TEST_F(DifferWindowGui, TheBinaryThreadStopsBeforeItsDataGo)
             window.Close();
         EXPECT_FALSE(window.Comparing());
     }
+    ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
+}
+
+TEST_F(DifferWindowGui, TheOptionsComeFromTheSettingsAndGoBackAtClosing)
+{
+    config::TMainSettings settings;
+    settings.differIgnoreCase = true;
+    settings.differAutoCompare = false;
+    settings.differKeepScrolling = false;
+    settings.differPaintBackground = false;
+    settings.differLineDifferences = true;
+    settings.fonts[config::rvfEditor].name = "Courier New";
+    settings.fonts[config::rvfEditor].size = 13;
+    SetDifferSettings(&settings);
+    TfrmDiffer& window = Opened(Write("l.txt", std::string(70000, 'x') + "\n"), Write("r.txt", "y\n"));
+    EXPECT_TRUE(window.IgnoreCase());
+    EXPECT_FALSE(window.AutoCompare());
+    EXPECT_FALSE(window.KeepScrolling());
+    EXPECT_FALSE(window.RightViewer().KeepScrolling());
+    EXPECT_FALSE(window.LeftPane().PaintBackground());
+    EXPECT_EQ(window.RightPane().GetFont().Name(), "Courier New");
+    EXPECT_EQ(window.RightPane().GetFont().PointSize(), 13);
+    // The long line forced Line Differences off: that state is not kept.
+    EXPECT_FALSE(window.LineDifferences());
+    window.SetIgnoreWhiteSpace(true);
+    window.Close();
+    SetDifferSettings(nullptr);
+    EXPECT_TRUE(settings.differIgnoreWhiteSpace);
+    EXPECT_TRUE(settings.differLineDifferences);
+    EXPECT_FALSE(settings.differPaintBackground);
     ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
 }
 

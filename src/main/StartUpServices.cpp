@@ -218,6 +218,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
         {"SetDifferSettings", &editor::differ::HasDifferSettings, {}},
+        {"SetDifferColorThemes", &editor::differ::HasDifferColorThemes, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},

@@ -1,5 +1,6 @@
 #include "editor/differ/DifferWindow.h"
 
+#include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
 #include "config/SettingsUtils.h"
 #include "controls/LUXStatusBar.h"
@@ -60,6 +61,7 @@ std::vector<std::string> LinesOf(const TSynDiffEdit& pane)
 }
 
 config::TMainSettings* s_settings = nullptr;
+config::TColorThemes* s_colorThemes = nullptr;
 
 } // namespace
 
@@ -73,6 +75,28 @@ bool HasDifferSettings() noexcept
     return s_settings != nullptr;
 }
 
+void SetDifferColorThemes(config::TColorThemes* themes) noexcept
+{
+    s_colorThemes = themes;
+}
+
+bool HasDifferColorThemes() noexcept
+{
+    return s_colorThemes != nullptr;
+}
+
+void TfrmDiffer::SetColors(framework::Color added, framework::Color deleted, framework::Color modified)
+{
+    for (TSynDiffEdit* pane : {m_left, m_right})
+    {
+        pane->Colors().SetAdded(added);
+        pane->Colors().SetDeleted(deleted);
+        pane->Colors().SetModified(modified);
+    }
+    m_leftHighlighter->UpdateColors();
+    m_rightHighlighter->UpdateColors();
+}
+
 TfrmDiffer::TfrmDiffer()
 {
     Build();
@@ -81,6 +105,14 @@ TfrmDiffer::TfrmDiffer()
 
 void TfrmDiffer::ApplySettings()
 {
+    if (s_colorThemes)
+    {
+        const config::TDifferColors& colors = s_colorThemes->DifferColors();
+        const auto color = [](config::TColor value) { return static_cast<framework::Color>(value); };
+        m_leftViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
+        m_rightViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
+        SetColors(color(colors.AddedColor), color(colors.DeletedColor), color(colors.ModifiedColor));
+    }
     if (!s_settings)
         return;
     const config::TMainSettings& settings = *s_settings;

@@ -20,8 +20,9 @@
 
 namespace config
 {
+class TColorThemes;
 struct TMainSettings;
-}
+} // namespace config
 
 namespace framework
 {
@@ -87,6 +88,9 @@ public:
     const std::vector<std::int64_t>& BinaryResult() const noexcept { return m_binary.Result(); }
     TDifferProgressWindow* ProgressWindow() const noexcept { return m_progress.get(); }
     const TDiffCounts& Counts() const noexcept { return m_counts; }
+
+    // The colours of added, deleted and modified lines on both panes and their in-line runs.
+    void SetColors(framework::Color added, framework::Color deleted, framework::Color modified);
 
     // Hides the window and frees it from the asynchronous call queue, once.
     void Discard();
@@ -164,6 +168,9 @@ private:
 // back to when they close; start-up sets them, and without them a window starts from the defaults.
 void SetDifferSettings(config::TMainSettings* settings) noexcept;
 bool HasDifferSettings() noexcept;
+// The colour themes whose current differ colours a window takes when it opens.
+void SetDifferColorThemes(config::TColorThemes* themes) noexcept;
+bool HasDifferColorThemes() noexcept;
 
 // Opens a differ window on two files; see the window. A modal window keeps the call until it closes.
 // `prepare` sees the new window before its first compare (tests).

@@ -1,4 +1,5 @@
 #include "UniqueTempName.h"
+#include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
 #include "controls/DialogScript.h"
 #include "editor/differ/DifferWindow.h"
@@ -383,7 +384,7 @@ TEST_F(DifferWindowGui, TheBinaryThreadStopsBeforeItsDataGo)
     ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }));
 }
 
-TEST_F(DifferWindowGui, TheOptionsComeFromTheSettingsAndGoBackAtClosing)
+TEST_F(DifferWindowGui, TheOptionsFontsAndColoursComeFromTheSettingsAndTheOptionsGoBack)
 {
     config::TMainSettings settings;
     settings.differIgnoreCase = true;
@@ -394,6 +395,9 @@ TEST_F(DifferWindowGui, TheOptionsComeFromTheSettingsAndGoBackAtClosing)
     settings.fonts[config::rvfEditor].name = "Courier New";
     settings.fonts[config::rvfEditor].size = 13;
     SetDifferSettings(&settings);
+    config::TColorThemes themes;
+    themes.DifferColors() = {0x102030, 0x405060, 0x708090, 0x0A0B0C};
+    SetDifferColorThemes(&themes);
     TfrmDiffer& window = Opened(Write("l.txt", std::string(70000, 'x') + "\n"), Write("r.txt", "y\n"));
     EXPECT_TRUE(window.IgnoreCase());
     EXPECT_FALSE(window.AutoCompare());
@@ -402,6 +406,11 @@ TEST_F(DifferWindowGui, TheOptionsComeFromTheSettingsAndGoBackAtClosing)
     EXPECT_FALSE(window.LeftPane().PaintBackground());
     EXPECT_EQ(window.RightPane().GetFont().Name(), "Courier New");
     EXPECT_EQ(window.RightPane().GetFont().PointSize(), 13);
+    SetDifferColorThemes(nullptr);
+    EXPECT_EQ(window.RightPane().Colors().Added(), 0x102030u);
+    EXPECT_EQ(window.LeftPane().Colors().Deleted(), 0x405060u);
+    EXPECT_EQ(window.LeftPane().Colors().Modified(), 0x708090u);
+    EXPECT_EQ(window.RightViewer().ModifiedColor(), 0x0A0B0Cu);
     // The long line forced Line Differences off: that state is not kept.
     EXPECT_FALSE(window.LineDifferences());
     window.SetIgnoreWhiteSpace(true);

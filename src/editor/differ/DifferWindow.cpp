@@ -103,16 +103,36 @@ TfrmDiffer::TfrmDiffer()
     ApplySettings();
 }
 
+void TfrmDiffer::ApplyThemeColors()
+{
+    if (!s_colorThemes)
+        return;
+    const config::TDifferColors& colors = s_colorThemes->DifferColors();
+    const auto color = [](config::TColor value) { return static_cast<framework::Color>(value); };
+    m_leftViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
+    m_rightViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
+    SetColors(color(colors.AddedColor), color(colors.DeletedColor), color(colors.ModifiedColor));
+}
+
+void TfrmDiffer::ThemeChanged()
+{
+    ApplyThemeColors();
+    for (framework::Control* control :
+         {static_cast<framework::Control*>(m_leftViewer), static_cast<framework::Control*>(m_rightViewer),
+          static_cast<framework::Control*>(m_left), static_cast<framework::Control*>(m_right)})
+        control->Invalidate();
+}
+
+LRESULT TfrmDiffer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kThemeChangedMessage)
+        ThemeChanged();
+    return TAloneForm::WindowProc(message, wParam, lParam);
+}
+
 void TfrmDiffer::ApplySettings()
 {
-    if (s_colorThemes)
-    {
-        const config::TDifferColors& colors = s_colorThemes->DifferColors();
-        const auto color = [](config::TColor value) { return static_cast<framework::Color>(value); };
-        m_leftViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
-        m_rightViewer->SetModifiedColor(color(colors.ModifiedBinaryColor));
-        SetColors(color(colors.AddedColor), color(colors.DeletedColor), color(colors.ModifiedColor));
-    }
+    ApplyThemeColors();
     if (!s_settings)
         return;
     const config::TMainSettings& settings = *s_settings;

@@ -92,6 +92,10 @@ public:
     // The colours of added, deleted and modified lines on both panes and their in-line runs.
     void SetColors(framework::Color added, framework::Color deleted, framework::Color modified);
 
+    // The main window's message after a colour theme change: the current theme's colours again.
+    static constexpr unsigned kThemeChangedMessage = 0xB051;
+    void ThemeChanged();
+
     // Hides the window and frees it from the asynchronous call queue, once.
     void Discard();
 
@@ -100,11 +104,15 @@ public:
     // Called from the text compare while the engine works (tests slow it down here).
     std::function<void()> onCompareProgress;
 
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     friend void ShowDiffer(const std::string&, const std::string&, bool, const std::function<void(TfrmDiffer&)>&);
 
     void Build();
     void ApplySettings();
+    void ApplyThemeColors();
     void StoreSettings() const;
     void OpenFile(bool left, const std::string& name);
     void TextCompare();

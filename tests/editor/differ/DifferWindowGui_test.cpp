@@ -406,8 +406,14 @@ TEST_F(DifferWindowGui, TheOptionsFontsAndColoursComeFromTheSettingsAndTheOption
     EXPECT_FALSE(window.LeftPane().PaintBackground());
     EXPECT_EQ(window.RightPane().GetFont().Name(), "Courier New");
     EXPECT_EQ(window.RightPane().GetFont().PointSize(), 13);
-    SetDifferColorThemes(nullptr);
     EXPECT_EQ(window.RightPane().Colors().Added(), 0x102030u);
+    // A theme change reaches an open window through the main window's message.
+    themes.DifferColors().AddedColor = 0x112233;
+    ::SendMessageW(window.Handle(), TfrmDiffer::kThemeChangedMessage, 0, 0);
+    EXPECT_EQ(window.LeftPane().Colors().Added(), 0x112233u);
+    themes.DifferColors().AddedColor = 0x102030;
+    ::SendMessageW(window.Handle(), TfrmDiffer::kThemeChangedMessage, 0, 0);
+    SetDifferColorThemes(nullptr);
     EXPECT_EQ(window.LeftPane().Colors().Deleted(), 0x405060u);
     EXPECT_EQ(window.LeftPane().Colors().Modified(), 0x708090u);
     EXPECT_EQ(window.RightViewer().ModifiedColor(), 0x0A0B0Cu);

@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto& a = swap ? second : first;
     const auto& b = swap ? first : second;
     std::vector<std::int64_t> result;
-    editor::differ::CompareBinaryBlocks(a.data(), static_cast<std::int64_t>(a.size()), b.data(),
-                                        static_cast<std::int64_t>(b.size()), [] { return false; }, result);
+    editor::differ::CompareBinaryBlocks(
+        a.data(), static_cast<std::int64_t>(a.size()), b.data(), static_cast<std::int64_t>(b.size()),
+        [] { return false; }, result);
     if (result != Reference(a, b))
     {
         std::fprintf(stderr, "offsets differ from the reference (%zu against %zu entries)\n", result.size(),

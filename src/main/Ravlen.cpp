@@ -20,6 +20,7 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "editor/differ/DifferWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -304,6 +305,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     configuration.objects.fileColors.SetSearchTemplates(&search::SearchTemplates());
     fileviews::SetFileViewObjects(
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
+    editor::differ::SetDifferColorThemes(&configuration.objects.colorThemes);
     HideSplashBeforeConfigDialogs();
     bool running = configuration.InitConfiguration();
     if (running)

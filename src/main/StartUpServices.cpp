@@ -8,6 +8,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "editor/scheme/SynUniHighlighter.h"
+#include "editor/differ/DifferWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
@@ -154,6 +155,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
     search::SetFindSettings(&settings);
+    // The differ's windows open with the options and fonts of the settings and keep their options.
+    editor::differ::SetDifferSettings(&settings);
     viewer::InstallQuickViewer();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
@@ -218,6 +221,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
+        {"SetDifferSettings", &editor::differ::HasDifferSettings, {}},
+        {"SetDifferColorThemes", &editor::differ::HasDifferColorThemes, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},

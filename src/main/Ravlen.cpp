@@ -55,6 +55,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/StartUpServices.h"
 #include "main/commands/HotkeyServices.h"
+#include "main/commands/ShowForm.h"
 #include "main/datamodules/ComData.h"
 #include "main/datamodules/HelpManager.h"
 #include "main/hotkeys/HotkeyWindows.h"
@@ -346,6 +347,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
+        // Associations and tools that name a command ("cm_...") run it in the main window.
+        commands::MutableShowFormServices().processExtCommand =
+            [&frmMain, run = commands::ShowFormServices().processExtCommand](
+                const std::string& program, const std::string& parameters, const std::string& folder,
+                const filesources::TFile* file, bool terminal, bool keepOpen)
+        {
+            if (program.starts_with("cm_") || program.starts_with("CM_"))
+                return frmMain.ProcessExtCommand(program, commands::DropPlaceholderStopMarker(parameters), folder,
+                                                 terminal);
+            return run && run(program, parameters, folder, file, terminal, keepOpen);
+        };
         configuration.objects.favoriteTabs.SetHost(&frmMain.FavoriteTabsHost());
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's
@@ -368,6 +380,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // The window's teardown needs the services below: it goes first, not with the application.
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
+        commands::MutableShowFormServices().processExtCommand = nullptr;
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();

@@ -8,6 +8,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PluginInstall.h"
@@ -24,6 +25,7 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
+#include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
@@ -82,6 +84,29 @@ bool ProgramIsActive()
     const HWND foreground = ::GetForegroundWindow();
     return foreground != nullptr && ::GetWindowThreadProcessId(foreground, &process) != 0 &&
            process == ::GetCurrentProcessId();
+}
+
+// The viewer, editor and differ open through the launchers, which copy files of other sources out.
+void InstallLaunchers(const config::TMainSettings& settings, const config::TExts& exts)
+{
+    commands::InstallShowFormServices(settings, exts);
+    filesources::TCommandServices launchers = filesources::CommandServices();
+    // The comparer is the one tool that this preparation serves, so it opens with the wait data.
+    launchers.prepareToolData = [](const filesources::IFileSourceRef& source1, const filesources::TFile& file1,
+                                   const filesources::IFileSourceRef& source2, const filesources::TFile& file2,
+                                   const filesources::TToolDataCallback&, bool modal)
+    { commands::PrepareToolData(source1, file1, source2, file2, &commands::ShowDifferByGlobList, modal); };
+    launchers.showDifferByGlobList = [](const filesources::TFiles& files1, const filesources::TFiles& files2)
+    {
+        if (files1.GetCount() > 0 && files2.GetCount() > 0)
+            commands::ShowDifferByGlob(files1[0]->GetFullPath(), files2[0]->GetFullPath());
+    };
+    launchers.showViewerByGlob = &commands::ShowViewerByGlob;
+    launchers.showEditorByGlob = &commands::ShowEditorByGlob;
+    filesources::SetCommandServices(std::move(launchers));
+    filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf =
+        [](fileviews::TFileView& view, const filesources::TFile& file, bool allFiles)
+    { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
 }
 
 } // namespace
@@ -171,6 +196,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
+    InstallLaunchers(settings, exts);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -234,7 +260,28 @@ std::vector<TStartUpService> StartUpServices()
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
-         "the editor opens with the launchers of the viewer, editor and differ"},
+         {}},
+        {"TCommandServices.prepareToolData",
+         [] { return static_cast<bool>(filesources::CommandServices().prepareToolData); },
+         {}},
+        {"FileSourceViewServices.showFileExecuteYourSelf",
+         [] {
+             return static_cast<bool>(
+                 filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf);
+         },
+         {}},
+        {"TShowFormServices.processExtCommand",
+         [] { return static_cast<bool>(commands::ShowFormServices().processExtCommand); },
+         {}},
+        {"TShowFormServices.createTempFileSource",
+         [] { return static_cast<bool>(commands::ShowFormServices().createTempFileSource); },
+         {}},
+        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); },
+         "the viewer window fills it"},
+        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
+         "the editor window comes with the editor"},
+        {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); },
+         "the differ window comes with the differ"},
         {"TMaskInputServices.templateNames",
          [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
          {}},

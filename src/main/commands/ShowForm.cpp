@@ -385,6 +385,28 @@ std::string ExtToolWaitCommandLine(const config::TExternalToolOptions& tool, con
     return Quoted(program) + (parameters.empty() ? std::string() : " " + parameters);
 }
 
+std::string DropPlaceholderStopMarker(std::string_view parameters)
+{
+    std::string text(parameters);
+    for (size_t at = text.find(kPlaceholderStopMarker); at != std::string::npos;
+         at = text.find(kPlaceholderStopMarker, at))
+    {
+        // The marker stands as a piece of its own: one blank beside it goes with it.
+        size_t from = at;
+        size_t length = kPlaceholderStopMarker.size();
+        if (from > 0 && text[from - 1] == ' ')
+        {
+            --from;
+            ++length;
+        }
+        else if (from + length < text.size() && text[from + length] == ' ')
+            ++length;
+        text.erase(from, length);
+        at = from;
+    }
+    return text;
+}
+
 bool RunExtTool(const config::TExternalToolOptions& tool, const std::string& fileName)
 {
     const TShowFormServices& services = Services();

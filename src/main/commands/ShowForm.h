@@ -257,6 +257,9 @@ std::string ExtDifferParameters(const config::TExternalToolOptions& differ, cons
 std::string ExtToolWaitCommandLine(const config::TExternalToolOptions& tool, const std::vector<std::string>& files,
                                    const std::function<std::string(const std::string&)>& expandVariables);
 
+// Until a runner expands placeholders, the stop marker goes and the text around it stays as it is.
+std::string DropPlaceholderStopMarker(std::string_view parameters);
+
 bool RunExtTool(const config::TExternalToolOptions& tool, const std::string& fileName);
 bool RunExtDiffer(const std::vector<std::string>& names);
 

@@ -40,20 +40,16 @@ Label& AddLabel(Control& parent, const char* name, std::string_view caption, Ali
     return label;
 }
 
-// One label row: its name on the left, its value beside it.
-Label& AddValueRow(Control& parent, const char* name, std::string_view caption, const char* valueName,
-                   const std::string& value, Label*& nameLabel)
+// A label's name, and its value below it, wrapped and set in a little.
+Label& AddValueRows(Control& parent, const char* name, std::string_view caption, const char* valueName,
+                    const std::string& value, Label*& nameLabel)
 {
-    Panel& row = parent.Add<Panel>();
-    row.SetBevelOuter(Bevel::None);
-    row.SetShowCaption(false);
-    row.SetAlign(Align::Top);
-    row.SetAutoSize(true);
-    row.GetBorderSpacing().top = 6;
-    nameLabel = &AddLabel(row, name, caption, Align::Left);
-    nameLabel->GetBorderSpacing().right = 6;
-    Label& valueLabel = AddLabel(row, valueName, value, Align::Client);
+    nameLabel = &AddLabel(parent, name, caption, Align::Top);
+    nameLabel->GetBorderSpacing().top = 8;
+    Label& valueLabel = AddLabel(parent, valueName, value, Align::Top);
     valueLabel.SetWordWrap(true);
+    valueLabel.GetBorderSpacing().left = 12;
+    valueLabel.GetBorderSpacing().top = 2;
     return valueLabel;
 }
 
@@ -176,7 +172,7 @@ TfrmFileExecuteYourSelf::TfrmFileExecuteYourSelf(IFileSourceRef fileSource, cons
     SetCaption(rsFileExecuteYourSelfCaption.Str());
     SetPosition(FormPosition::MainFormCenter);
     SetBorderStyle(BorderStyle::Sizeable);
-    SetClientSize(420, 150);
+    SetClientSize(460, 180);
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 8;
     // A long name wraps instead of making the window wider than the screen.
@@ -201,10 +197,10 @@ TfrmFileExecuteYourSelf::TfrmFileExecuteYourSelf(IFileSourceRef fileSource, cons
 
     lblPrompt = &AddLabel(*this, "lblPrompt", rsFileExecuteYourSelfPrompt.Text(), Align::Top);
     lblPrompt->SetWordWrap(true);
-    lblFileNameValue = &AddValueRow(*this, "lblFileName", rsFileExecuteYourSelfFileName.Text(), "lblFileNameValue",
-                                    fileName, lblFileName);
-    lblFromPathValue = &AddValueRow(*this, "lblFromPath", rsFileExecuteYourSelfFromPath.Text(), "lblFromPathValue",
-                                    fromPath, lblFromPath);
+    lblFileNameValue = &AddValueRows(*this, "lblFileName", rsFileExecuteYourSelfFileName.Text(), "lblFileNameValue",
+                                     fileName, lblFileName);
+    lblFromPathValue = &AddValueRows(*this, "lblFromPath", rsFileExecuteYourSelfFromPath.Text(), "lblFromPathValue",
+                                     fromPath, lblFromPath);
 
     onClose = [this](Form&, CloseAction& action)
     {

@@ -7,6 +7,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
 #include "main/commands/FileExecuteYourSelf.h"
+#include "platform/framework/Application.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -359,6 +360,86 @@ TEST_F(ShowFormWinTest, NamesWithPercentAndAmpersandReachATerminalToolAsTheyStan
         EXPECT_EQ(ToolArguments(), (std::vector<std::string>{copy, "end"})) << name;
         waiting.reset();
     }
+}
+
+} // namespace
+} // namespace commands
+
+namespace commands
+{
+namespace
+{
+
+// The wait window itself, over a real temporary folder.
+class FileExecuteYourSelfGui : public ShowFormWinTest
+{
+protected:
+    void SetUp() override
+    {
+        ShowFormWinTest::SetUp();
+        TShowFormServices& services = MutableShowFormServices();
+        services.showTempFileWaitForm = [this](const IFileSourceRef& source, const std::string& names,
+                                               const std::string& from, std::unique_ptr<TWaitData> waitData, bool modal)
+        {
+            IWaitForm* shown = ShowTempFileWaitForm(source, names, from, std::move(waitData), modal);
+            form = dynamic_cast<TfrmFileExecuteYourSelf*>(shown);
+            return shown;
+        };
+        services.executeFileByVerb = [this](const std::string&, const std::string& fileName, const std::string&)
+        {
+            opened = fileName;
+            return opens;
+        };
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            framework::Application::Instance().ProcessMessages();
+            ::Sleep(20);
+        }
+    }
+
+    TfrmFileExecuteYourSelf* form = nullptr;
+    std::string opened;
+    bool opens = true;
+};
+
+TEST_F(FileExecuteYourSelfGui, TheWaitWindowNamesTheFileAndItsOriginAndItsCloseRemovesTheCopy)
+{
+    state.contents["report.txt"] = "original";
+    const IFileSourceRef archive(new TDiskArchive(state, {fsoCopyOut, fsoCopyIn}));
+    auto file = std::make_unique<TFile>("\\docs\\");
+    file->SetName("report.txt");
+    ASSERT_TRUE(ShowFileExecuteYourSelf(archive, "\\docs\\", *file, false));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Caption(), "Wait...");
+    EXPECT_EQ(form->lblPrompt->Caption(), "Click on Close when the temporary file can be deleted!");
+    EXPECT_EQ(form->lblFileNameValue->Caption(), "report.txt");
+    EXPECT_EQ(form->lblFromPathValue->Caption(), "arc://box.zip\\docs\\");
+    EXPECT_EQ(opened, state.tempRoot + "report.txt");
+    EXPECT_TRUE(foundation::DirectoryExists(state.tempRoot));
+    ::Sleep(50); // past the system clock's tick, so that the time stamp moves
+    WriteFileBytes(opened, "changed");
+    form->btnClose->Click();
+    Settle();
+    EXPECT_EQ(state.copiedBack, (std::map<std::string, std::string>{{"report.txt", "changed"}}));
+    EXPECT_FALSE(foundation::DirectoryExists(state.tempRoot));
+}
+
+TEST_F(FileExecuteYourSelfGui, AProgramThatCannotStartClosesTheWindowAndLeavesNoFolder)
+{
+    opens = false;
+    state.contents["report.txt"] = "original";
+    const IFileSourceRef archive(new TDiskArchive(state, {fsoCopyOut, fsoCopyIn}));
+    auto file = std::make_unique<TFile>("\\docs\\");
+    file->SetName("report.txt");
+    EXPECT_FALSE(ShowFileExecuteYourSelf(archive, "\\docs\\", *file, false));
+    Settle();
+    EXPECT_FALSE(foundation::DirectoryExists(state.tempRoot));
+    for (framework::Form* shown : framework::Screen::Instance().Forms())
+        EXPECT_NE(shown->Caption(), "Wait...");
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace

@@ -59,17 +59,25 @@ int ViewerModeOf(std::string_view value)
     return vfmConfigured;
 }
 
-bool FindAction(const TFile& file, std::string_view action, std::string& command, std::string& parameters,
-                std::string& startPath)
+// Runs the association's action of that name for the file; false when it has none.
+bool RunAssociation(const TFile& file, std::string_view action, const std::string& folder, const TFile* current)
 {
     const TShowFormServices& services = ShowFormServices();
-    return services.findFileAction && services.findFileAction(file, action, command, parameters, startPath);
+    std::string command, parameters, startPath;
+    if (!services.findFileAction || !services.findFileAction(file, action, command, parameters, startPath))
+        return false;
+    if (services.processExtCommand)
+        services.processExtCommand(command, parameters, folder, current, false, false);
+    return true;
 }
 
-bool RunCommand(const std::string& command, const std::string& parameters, const std::string& folder, const TFile* file)
+// "No files selected." for no list or an empty one.
+bool WarnWhenEmpty(IMainWindow& window, const TFiles* files)
 {
-    const TShowFormServices& services = ShowFormServices();
-    return services.processExtCommand && services.processExtCommand(command, parameters, folder, file, false, false);
+    if (files && files->GetCount() > 0)
+        return false;
+    window.MsgWarning(rsMsgNoFilesSelected.Text());
+    return true;
 }
 
 // The panel's other files behind the one to view, so that the viewer can step through them: those
@@ -116,11 +124,8 @@ void TMainCommands::cm_View(const TCommandParams& params)
     for (const std::string& param : params)
         GetParamBoolValue(param, "cursor", cursorOnly);
     std::unique_ptr<TFiles> files = FilesToOpen(view, cursorOnly);
-    if (!files || files->GetCount() == 0)
-    {
-        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    if (WarnWhenEmpty(m_mainWindow, files.get()))
         return;
-    }
     std::string modeText;
     if (files->GetCount() == 1 && !IsDirectoryEntry(*(*files)[0]) && FindParamValue(params, "mode", modeText))
     {
@@ -146,23 +151,16 @@ void TMainCommands::cm_View(const TCommandParams& params)
     if (!IsLocal(*source))
     {
         RemoveDirectories(*files);
-        if (files->GetCount() == 0)
-        {
-            m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+        if (WarnWhenEmpty(m_mainWindow, files.get()))
             return;
-        }
     }
     if (PrepareFilesForTool(source, *files,
                             TFileSourceOperationStateChangedNotify::Bind<&TMainCommands::OnViewCopyFinished>(this),
                             false) != prLocal)
         return;
     const TFile& first = *(*files)[0];
-    std::string command, parameters, startPath;
-    if (FindAction(first, "view", command, parameters, startPath))
-    {
-        RunCommand(command, parameters, view.GetCurrentPath(), nullptr);
+    if (RunAssociation(first, "view", view.GetCurrentPath(), nullptr))
         return;
-    }
     std::vector<std::string> names;
     for (int i = 0; i < files->GetCount(); ++i)
         names.push_back((*files)[i]->GetFullPath());
@@ -185,10 +183,8 @@ void TMainCommands::OnViewCopyFinished(TFileSourceOperation& operation, TFileSou
         const TFile& file = *(*files)[i];
         if (IsDirectoryEntry(file))
             continue;
-        std::string command, parameters, startPath;
-        if (FindAction(file, "view", command, parameters, startPath))
+        if (RunAssociation(file, "view", files->GetPath(), &file))
         {
-            RunCommand(command, parameters, files->GetPath(), &file);
             // The program it started may read the copy for as long as the source stays open.
             if (copy->SourceFileSource())
                 copy->SourceFileSource()->AddChild(copy->TargetFileSource());
@@ -212,20 +208,14 @@ void TMainCommands::cm_Edit(const TCommandParams& params)
     std::unique_ptr<TFiles> files = FilesToOpen(view, cursorOnly);
     if (files)
         RemoveDirectories(*files);
-    if (!files || files->GetCount() == 0)
-    {
-        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    if (WarnWhenEmpty(m_mainWindow, files.get()))
         return;
-    }
     if (PrepareFilesForTool(source, *files,
                             TFileSourceOperationStateChangedNotify::Bind<&TMainCommands::OnEditCopyFinished>(this),
                             false) != prLocal)
         return;
     const TFile& first = *(*files)[0];
-    std::string command, parameters, startPath;
-    if (FindAction(first, "edit", command, parameters, startPath))
-        RunCommand(command, parameters, first.GetPath(), nullptr);
-    else
+    if (!RunAssociation(first, "edit", first.GetPath(), nullptr))
         ShowEditorByGlob(first.GetFullPath());
 }
 

@@ -142,6 +142,11 @@ TEST_F(ShowFormTest, ToolCommandLinesQuoteTheNamesBehindTheStopMarkerUnlessAPlac
         EXPECT_EQ(ExtDifferParameters({true, "diff.exe", c.parameters, false, false}, {"L.txt", "R.txt"}), c.expected)
             << c.parameters;
 
+    // Until placeholders are expanded, the marker goes with its blank; blanks inside names stay.
+    EXPECT_EQ(DropPlaceholderStopMarker("%\x10 \"C:\\a  b.txt\""), "\"C:\\a  b.txt\"");
+    EXPECT_EQ(DropPlaceholderStopMarker("-n %\x10 \"x\" \"y\""), "-n \"x\" \"y\"");
+    EXPECT_EQ(DropPlaceholderStopMarker("%p %f"), "%p %f");
+
     tools[config::etDiffer] = {true, "%COMMANDER_PATH%\\diff.exe", "", true, true};
     EXPECT_TRUE(RunExtDiffer({"L.txt", "R.txt"}));
     tools[config::etViewer] = {true, "view.exe", "", false, false};

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 namespace
@@ -18,38 +16,6 @@ namespace
 
 namespace fs = std::filesystem;
 using namespace maintest;
-
-void Press(WORD key)
-{
-    for (bool up : {false, true})
-    {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
-}
-
-bool Reaches(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (done())
-            return true;
-        ::Sleep(50);
-    }
-    return done();
-}
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class ViewEditProgramGui : public testing::Test
 {
@@ -146,7 +112,7 @@ TEST_F(ViewEditProgramGui, F3StartsTheExternalViewerOnTheFileUnderTheCursor)
     ASSERT_TRUE(Start());
     Press(VK_F3);
     const std::string expected = (m_root / "work" / "alpha.txt").string() + "\nend\n";
-    EXPECT_TRUE(Reaches([&] { return ReadAll(m_root / "tool.log") == expected; })) << ReadAll(m_root / "tool.log");
+    EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "tool.log") == expected; })) << ReadFile(m_root / "tool.log");
 }
 
 TEST_F(ViewEditProgramGui, F3WithoutAnyViewerSaysItIsNotAvailableYet)

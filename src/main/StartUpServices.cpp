@@ -16,6 +16,8 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -90,6 +92,7 @@ bool ProgramIsActive()
 void InstallLaunchers(const config::TMainSettings& settings, const config::TExts& exts)
 {
     commands::InstallShowFormServices(settings, exts);
+    commands::InstallCommandRunnerServices(exts);
     filesources::TCommandServices launchers = filesources::CommandServices();
     // The comparer is the one tool that this preparation serves, so it opens with the wait data.
     launchers.prepareToolData = [](const filesources::IFileSourceRef& source1, const filesources::TFile& file1,
@@ -104,6 +107,12 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     launchers.showViewerByGlob = &commands::ShowViewerByGlob;
     launchers.showEditorByGlob = &commands::ShowEditorByGlob;
     filesources::SetCommandServices(std::move(launchers));
+    // A file chosen in a panel opens by its type's "open" action through the command runner.
+    filesources::TFileSourceUtilServices& util = filesources::FileSourceUtilServices();
+    util.findFileAction = [&exts](const filesources::TFile& file, std::string_view action, std::string& command,
+                                  std::string& parameters, std::string& startPath)
+    { return exts.FindFileAction(fileviews::TFileInfo(file), action, command, parameters, startPath); };
+    util.processExtCommand = &filesources::shell::ProcessExtCommand;
     filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf =
         [](fileviews::TFileView& view, const filesources::TFile& file, bool allFiles)
     { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
@@ -275,6 +284,18 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"TShowFormServices.createTempFileSource",
          [] { return static_cast<bool>(commands::ShowFormServices().createTempFileSource); },
+         {}},
+        {"TCommandParameterServices.takeSnapshot",
+         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().takeSnapshot); },
+         {}},
+        {"TCommandParameterServices.writeFile",
+         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().writeFile); },
+         {}},
+        {"TRunCommandServices.executeCommand",
+         [] { return static_cast<bool>(filesources::shell::RunCommandServices().executeCommand); },
+         {}},
+        {"TRunCommandServices.launchExternal",
+         [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
          {}},
         {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); },
          "the viewer window fills it"},

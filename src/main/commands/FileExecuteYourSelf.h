@@ -60,5 +60,8 @@ IWaitForm* ShowTempFileWaitForm(const filesources::IFileSourceRef& fileSource, c
 // Fills the launchers' services with the system's: processes, threads, temporary folders, files,
 // questions and operations. The viewer, editor and differ hooks stay as they are.
 void InstallShowFormServices(const config::TMainSettings& settings, const config::TExts& exts);
+// Fills the configured commands' services (parameters, list and capture files, prompts, the
+// launcher, the markers' viewer and editor); the main window adds its panels and its commands.
+void InstallCommandRunnerServices(const config::TExts& exts);
 
 } // namespace commands

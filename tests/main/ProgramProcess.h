@@ -59,6 +59,20 @@ inline void Press(WORD key, std::initializer_list<WORD> modifiers = {})
         SendKey(modifier, true);
 }
 
+// The text as typed characters.
+inline void Type(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        for (bool up : {false, true})
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
+}
+
 // Each text after the one before.
 inline void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
 {

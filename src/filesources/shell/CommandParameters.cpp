@@ -3,6 +3,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
 #include "foundation/Quoting.h"
+#include "foundation/RunningPrograms.h"
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
@@ -549,7 +550,19 @@ private:
             value = TrailingDelimiter(value);
         if (m_context.quoteNames)
             value = QuoteParameterValue(value);
+        // Inside an output group the command interpreter reads the value: it stays one literal text.
+        if (InOutputGroup())
+            value = foundation::EscapeForCmd(value);
         return value;
+    }
+
+    // Whether the parameter stands between an opening "<?" and its closing "?>".
+    bool InOutputGroup() const
+    {
+        const std::string_view before = m_text.substr(0, m_parameter.start);
+        const size_t open = before.rfind("<?");
+        return open != std::string_view::npos && before.find("?>", open + 2) == std::string_view::npos &&
+               m_text.find("?>", m_parameter.start) != std::string_view::npos;
     }
 
     std::string TrailingDelimiter(const std::string& value) const

@@ -39,7 +39,9 @@ void RunShellCommand(const std::string& commandLine, const std::string& workingD
     try
     {
         foundation::TProcessUtf8 process;
-        foundation::AssignShellCommand(process, commandLine);
+        // The line is the user's command with its redirection: cmd takes it as it stands (/S strips
+        // only the outer quotes); the file names in it were escaped when they were put in.
+        process.CommandLine = foundation::CommandLineOf(foundation::GetShellProgram(), "/S /C \"" + commandLine + "\"");
         process.CurrentDirectory = workingDirectory;
         process.Options = {foundation::poWaitOnExit, foundation::poNoConsole};
         process.ShowWindow = foundation::swoHIDE;

@@ -243,6 +243,12 @@ TEST_F(CommandParametersTest, ANameCannotEndItsQuotedArgument)
         EXPECT_EQ(QuoteParameterValue(c.value), c.quoted) << c.value;
     const std::unique_ptr<TFile> hostile = MakeFile("C:\\dir\\q\" & echo x.txt");
     EXPECT_EQ(ExpandParameters("%f", hostile.get()), "\"q\\\" & echo x.txt\"");
+    // Inside an output group cmd reads the name: its '%' can't reach cmd's variables, '&' stays quoted.
+    const std::unique_ptr<TFile> percent = MakeFile("C:\\dir\\50%PATH%.txt");
+    EXPECT_EQ(ExpandParameters("<?type %f?> %f", percent.get()),
+              "<?type \"50\"^%\"PATH\"^%\".txt\"?> \"50%PATH%.txt\"");
+    const std::unique_ptr<TFile> ampersand = MakeFile("C:\\dir\\a & b.txt");
+    EXPECT_EQ(ExpandParameters("<?type %f?>", ampersand.get()), "<?type \"a & b.txt\"?>");
 }
 
 TEST_F(CommandParametersTest, RelativePathsClimbOutOfThePanelPath)

@@ -77,6 +77,25 @@ protected:
         return window;
     }
 
+    // The visible edit of the main window: the command line's.
+    HWND CommandLineEdit() const
+    {
+        HWND found = nullptr;
+        for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM parameter) -> BOOL
+                {
+                    wchar_t name[64] = {};
+                    ::GetClassNameW(child, name, 64);
+                    if (_wcsicmp(name, L"Edit") == 0 && ::IsWindowVisible(child))
+                        *reinterpret_cast<HWND*>(parameter) = child;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
     std::wstring DialogText() const
     {
         for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
@@ -113,6 +132,32 @@ TEST_F(ViewEditProgramGui, F3StartsTheExternalViewerOnTheFileUnderTheCursor)
     Press(VK_F3);
     const std::string expected = (m_root / "work" / "alpha.txt").string() + "\nend\n";
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "tool.log") == expected; })) << ReadFile(m_root / "tool.log");
+}
+
+TEST_F(ViewEditProgramGui, TheCommandLineExpandsTheCursorFileAndThePanelPath)
+{
+    WriteConfig(false);
+    ASSERT_TRUE(Start());
+    // A click into the command line, as a person would, then the line.
+    const HWND edit = CommandLineEdit();
+    ASSERT_TRUE(edit);
+    RECT box{};
+    ::GetWindowRect(edit, &box);
+    ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+    ::Sleep(300);
+    Type(L"cmd /c copy %p %Ds\\b.txt");
+    ::Sleep(300);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "work" / "b.txt") == "alpha"; }))
+        << ReadFile(m_root / "log.txt") << "\n"
+        << typed;
 }
 
 TEST_F(ViewEditProgramGui, F3WithoutAnyViewerSaysItIsNotAvailableYet)

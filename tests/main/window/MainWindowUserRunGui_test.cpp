@@ -19,19 +19,6 @@ namespace
 namespace fs = std::filesystem;
 using namespace maintest;
 
-void Type(const std::wstring& text)
-{
-    for (wchar_t c : text)
-        for (bool up : {false, true})
-        {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wScan = c;
-            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
-}
-
 std::wstring Quoted(const fs::path& path)
 {
     return L"\"" + path.wstring() + L"\"";

@@ -156,8 +156,7 @@ TEST_F(ViewEditProgramGui, TheCommandLineExpandsTheCursorFileAndThePanelPath)
     ::Sleep(300);
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "work" / "b.txt") == "alpha"; }))
-        << ReadFile(m_root / "log.txt") << "\n"
-        << typed;
+        << ReadFile(m_root / "log.txt");
 }
 
 TEST_F(ViewEditProgramGui, F3WithoutAnyViewerSaysItIsNotAvailableYet)

@@ -178,6 +178,14 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     quickView.findViewAction =
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
+    quickView.prepareCommandParameters =
+        [](const std::string& parameters, const filesources::TFile& file, std::string& prepared)
+    {
+        bool aborted = false;
+        prepared =
+            filesources::shell::PrepareCommandParameters(parameters, &file, 0, {nullptr, nullptr, nullptr, &aborted});
+        return !aborted;
+    };
     fileviews::SetQuickViewServices(std::move(quickView));
 
     // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
@@ -216,9 +224,8 @@ std::vector<TStartUpService> StartUpServices()
                  lockedPathOf, updatePageCaption, searchTemplates, doContextMenu, openDirInNewTab, zoomFilePanels,
                  dropFiles, performDropOperation] = views;
     const fileviews::TQuickViewServices& quickView = fileviews::QuickViewServices();
-    // The other two have their defaults when unset.
+    // The output converter has its default when unset.
     const auto& [findViewAction, prepareCommandParameters, commandOutputToFile] = quickView;
-    (void)prepareCommandParameters;
     (void)commandOutputToFile;
     const auto set = [](const auto& member) { return [&member] { return static_cast<bool>(member); }; };
     return {
@@ -237,6 +244,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.dropFiles", set(dropFiles), {}},
         {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
+        {"SetQuickViewServices.prepareCommandParameters", set(prepareCommandParameters), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},

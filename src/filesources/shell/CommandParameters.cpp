@@ -235,6 +235,23 @@ private:
         m_state = TScan::InNumber;
     }
 
+    // The parameter ends after this character.
+    void Finish(TKind kind, size_t& position)
+    {
+        m_parameter.kind = kind;
+        ++position;
+        m_state = TScan::Complete;
+    }
+
+    // A character of a bracketed part: the closing one ends the parameter as `kind`, any other is kept.
+    void CloseOrAppend(char c, char closing, TKind kind, std::string& into, size_t& position)
+    {
+        if (c == closing)
+            Finish(kind, position);
+        else
+            into += c;
+    }
+
     // One character; true when the scan ends here (the code-16 stop).
     bool Step(char c, size_t& position)
     {
@@ -275,16 +292,10 @@ private:
             else if (c == '%' || c == '#')
             {
                 m_parameter.argument = std::string(1, c);
-                m_parameter.kind = TKind::Literal;
-                ++position;
-                m_state = TScan::Complete;
+                Finish(TKind::Literal, position);
             }
             else if (c == '?')
-            {
-                m_parameter.kind = TKind::Confirmation;
-                ++position;
-                m_state = TScan::Complete;
-            }
+                Finish(TKind::Confirmation, position);
             else if (c == '[')
                 m_state = TScan::InPromptText;
             else if (c == '<')
@@ -332,45 +343,19 @@ private:
             m_state = c == '{' ? TScan::InSuffix : TScan::Complete;
             return false;
         case TScan::InSuffix:
-            if (c == '}')
-            {
-                ++position;
-                m_state = TScan::Complete;
-            }
-            else
-                m_parameter.suffix += c;
+            CloseOrAppend(c, '}', m_parameter.kind, m_parameter.suffix, position);
             return false;
         case TScan::InPromptText:
             if (c == ';')
                 m_state = TScan::InPromptDefault;
-            else if (c == ']')
-            {
-                m_parameter.kind = TKind::Message;
-                ++position;
-                m_state = TScan::Complete;
-            }
             else
-                m_parameter.prompt += c;
+                CloseOrAppend(c, ']', TKind::Message, m_parameter.prompt, position);
             return false;
         case TScan::InPromptDefault:
-            if (c == ']')
-            {
-                m_parameter.kind = TKind::Input;
-                ++position;
-                m_state = TScan::Complete;
-            }
-            else
-                m_parameter.argument += c;
+            CloseOrAppend(c, ']', TKind::Input, m_parameter.argument, position);
             return false;
         case TScan::InOutputCommand:
-            if (c == '>')
-            {
-                m_parameter.kind = TKind::OutputCapture;
-                ++position;
-                m_state = TScan::Complete;
-            }
-            else
-                m_parameter.argument += c;
+            CloseOrAppend(c, '>', TKind::OutputCapture, m_parameter.argument, position);
             return false;
         case TScan::Complete:
             return false;

@@ -7,6 +7,7 @@
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/TempFileSystemFileSource.h"
+#include "filesources/shell/RunCommands.h"
 #include "fileviews/FileViewWorkers.h"
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
@@ -18,8 +19,6 @@
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
-
-#include <shellapi.h>
 
 namespace commands
 {
@@ -127,41 +126,6 @@ IFileSourceRef CreateTempFileSource(std::string& errorText)
     }
 }
 
-// An association's action for the verb, else the system's program, started in the working directory.
-bool ExecuteFileByVerb(const config::TExts& exts, const std::string& verb, const std::string& fileName,
-                       const std::string& workingDirectory)
-{
-    std::unique_ptr<TFile> file;
-    try
-    {
-        file = TFileSystemFileSource::CreateFileFromDisk(fileName);
-    }
-    catch (const std::exception&)
-    {
-        // A file that can't be read has no association to look up; the system may still open it.
-    }
-    std::string command, parameters, startPath;
-    if (file && exts.FindFileAction(fileviews::TFileInfo(*file), verb, command, parameters, startPath))
-    {
-        const TShowFormServices& services = ShowFormServices();
-        return services.processExtCommand &&
-               services.processExtCommand(command, parameters, startPath.empty() ? workingDirectory : startPath,
-                                          file.get(), false, false);
-    }
-    const std::wstring wideVerb = framework::Widen(verb);
-    const std::wstring wideFile = framework::Widen(fileName);
-    const std::wstring wideFolder = framework::Widen(workingDirectory);
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = wideVerb.c_str();
-    info.lpFile = wideFile.c_str();
-    // The program starts there; the process-wide current folder, which other threads read, stays.
-    info.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    return ::ShellExecuteExW(&info) != FALSE;
-}
-
 } // namespace
 
 TfrmFileExecuteYourSelf::TfrmFileExecuteYourSelf(IFileSourceRef fileSource, const std::string& fileName,
@@ -263,9 +227,19 @@ void InstallShowFormServices(const config::TMainSettings& settings, const config
             return foundation::RunExternalCommand(program, DropPlaceholderStopMarker(parameters), folder, false,
                                                   terminal, keepOpen);
         };
-    services.executeFileByVerb =
-        [&exts](const std::string& verb, const std::string& fileName, const std::string& folder)
-    { return ExecuteFileByVerb(exts, verb, fileName, folder); };
+    // The action of the copy's type, else the system's program; started in the copy's folder.
+    services.executeFileByVerb = [](const std::string& verb, const std::string& fileName, const std::string& folder)
+    {
+        try
+        {
+            return filesources::shell::ExecuteFileAction(verb, fileName, folder);
+        }
+        catch (const std::exception& error)
+        {
+            controls::MsgError(error.what());
+            return false;
+        }
+    };
     services.expandVariables = [](const std::string& text) { return foundation::ExpandVariables(text); };
     services.createTempFileSource = &CreateTempFileSource;
     services.isTempFileSource = [](const IFileSource& source)

@@ -27,9 +27,12 @@ bool IsLocal(const IFileSource& source)
     return properties.Contains(fspDirectAccess) || properties.Contains(fspLinksToLocalFiles);
 }
 
-// The file under the cursor alone (never ".."), or the selection.
-std::unique_ptr<TFiles> FilesToOpen(const IMainFileView& view, bool cursorOnly)
+// With "cursor" (the last one decides) the file under the cursor alone (never ".."), else the selection.
+std::unique_ptr<TFiles> FilesToOpen(const IMainFileView& view, const TCommandParams& params, bool& cursorOnly)
 {
+    cursorOnly = false;
+    for (const std::string& param : params)
+        GetParamBoolValue(param, "cursor", cursorOnly);
     if (!cursorOnly)
         return view.CloneSelectedOrActiveFiles();
     auto files = std::make_unique<TFiles>(view.GetCurrentPath());
@@ -121,9 +124,7 @@ void TMainCommands::cm_View(const TCommandParams& params)
     if (!source)
         return;
     bool cursorOnly = false;
-    for (const std::string& param : params)
-        GetParamBoolValue(param, "cursor", cursorOnly);
-    std::unique_ptr<TFiles> files = FilesToOpen(view, cursorOnly);
+    std::unique_ptr<TFiles> files = FilesToOpen(view, params, cursorOnly);
     if (WarnWhenEmpty(m_mainWindow, files.get()))
         return;
     std::string modeText;
@@ -203,9 +204,7 @@ void TMainCommands::cm_Edit(const TCommandParams& params)
     if (!source)
         return;
     bool cursorOnly = false;
-    for (const std::string& param : params)
-        GetParamBoolValue(param, "cursor", cursorOnly);
-    std::unique_ptr<TFiles> files = FilesToOpen(view, cursorOnly);
+    std::unique_ptr<TFiles> files = FilesToOpen(view, params, cursorOnly);
     if (files)
         RemoveDirectories(*files);
     if (WarnWhenEmpty(m_mainWindow, files.get()))

@@ -235,6 +235,17 @@ private:
         m_state = TScan::InNumber;
     }
 
+    // After the letter, the selector or a digit: more digits, the prefix, or the end of the parameter.
+    void NumberOrBrace(char c, size_t& position)
+    {
+        if (IsDigit(c))
+            Digit(c, position);
+        else if (c == '{')
+            m_state = TScan::InPrefix;
+        else
+            m_state = TScan::Complete;
+    }
+
     // The parameter ends after this character.
     void Finish(TKind kind, size_t& position)
     {
@@ -317,21 +328,12 @@ private:
                 ApplySelector(c);
                 m_state = TScan::AfterSelector;
             }
-            else if (IsDigit(c))
-                Digit(c, position);
-            else if (c == '{')
-                m_state = TScan::InPrefix;
             else
-                m_state = TScan::Complete;
+                NumberOrBrace(c, position);
             return false;
         case TScan::AfterSelector:
         case TScan::InNumber:
-            if (IsDigit(c))
-                Digit(c, position);
-            else if (c == '{')
-                m_state = TScan::InPrefix;
-            else
-                m_state = TScan::Complete;
+            NumberOrBrace(c, position);
             return false;
         case TScan::InPrefix:
             if (c == '}')

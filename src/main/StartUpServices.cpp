@@ -15,6 +15,7 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -24,9 +25,11 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
+#include "foundation/WindowsInfo.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
+#include "main/drives/DrivesList.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "tools/multirename/MultiRename.h"
@@ -171,6 +174,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
+    // Phones and cameras without a drive letter: pseudo drives that open in the shell's namespace.
+    if (foundation::WindowsVersion().major > 5)
+    {
+        drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
+        filesources::shell::RegisterShellFileSourceModule();
+    }
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -247,6 +256,8 @@ std::vector<TStartUpService> StartUpServices()
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
          "the attribute editor comes with the find-files window"},
+        {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
+        {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

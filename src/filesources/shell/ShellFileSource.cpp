@@ -6,9 +6,11 @@
 #include "filesources/shell/ShellUtil.h"
 #include "foundation/DebugLog.h"
 #include "foundation/PathUtils.h"
+#include "foundation/WindowsInfo.h"
 #include "platform/rtl/Utf8.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 namespace filesources::shell
@@ -97,6 +99,8 @@ HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFold
     }
     *desktop = nullptr;
     *computerFolder = nullptr;
+    // Phones come through a namespace extension, which needs COM in the asking thread.
+    EnterShellApartment();
     if (function)
         return function(desktop, computerFolder);
     HRESULT hr = ::SHGetDesktopFolder(desktop);
@@ -203,8 +207,8 @@ std::unique_ptr<TFile> TShellFileSource::CreateFile(std::string_view path)
 
 TFileSourceOperationTypes TShellFileSource::GetOperationsTypes() const
 {
-    return {fsoList,           fsoCopyIn,          fsoCopyOut,  fsoDelete, fsoCreateDirectory, fsoCalcStatistics,
-            fsoSetFileProperty, fsoExecute};
+    return {fsoList,           fsoCopyIn,          fsoCopyOut, fsoDelete, fsoCreateDirectory,
+            fsoCalcStatistics, fsoSetFileProperty, fsoExecute};
 }
 
 TFilePropertiesTypes TShellFileSource::GetSupportedFileProperties() const
@@ -424,6 +428,44 @@ TVfsModule ShellFileSourceModule()
     };
     module.IsSupportedPath = &IsShellNamespacePath;
     return module;
+}
+
+namespace
+{
+std::atomic<bool> g_moduleRegistered{false};
+}
+
+void RegisterShellFileSourceModule()
+{
+    if (foundation::WindowsVersion().major <= 5 || g_moduleRegistered.exchange(true))
+        return;
+    TVfsModule module = ShellFileSourceModule();
+    // Without the computer folder's name there is no shell to show; a later start may find it.
+    if (module.Name.empty())
+    {
+        g_moduleRegistered = false;
+        return;
+    }
+    const std::string name = module.Name;
+    RegisterVfsModule(name, std::move(module), true);
+}
+
+bool ShellFileSourceModuleRegistered()
+{
+    return g_moduleRegistered.load();
+}
+
+std::vector<std::unique_ptr<foundation::TDrive>> ListPortableDevicesForDriveList(bool upperCase)
+{
+    try
+    {
+        return TShellFileSource::ListPortableDevices(upperCase);
+    }
+    catch (const EOleError& error)
+    {
+        foundation::LogDebug("Portable devices cannot be listed: " + error.Message());
+        return {};
+    }
 }
 
 } // namespace filesources::shell

@@ -100,8 +100,7 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view basePath,
                                                                          std::string_view directoryPath) override;
-    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& executableFile,
-                                                                 std::string_view basePath,
+    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& executableFile, std::string_view basePath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles& targetFiles,
@@ -138,5 +137,11 @@ std::vector<std::string> SplitShellPath(std::string_view path);
 // The virtual root's entry for the source: its name is the computer folder's, its paths those that
 // IsSupportedPath takes.
 TVfsModule ShellFileSourceModule();
+// Registers that entry once, so that typed paths and the portable devices' pseudo drives find the
+// source; later calls do nothing. Only from Windows 6 on, where the source exists.
+void RegisterShellFileSourceModule();
+bool ShellFileSourceModuleRegistered();
+// ListPortableDevices for the drive list, which goes on without them when the shell fails.
+std::vector<std::unique_ptr<foundation::TDrive>> ListPortableDevicesForDriveList(bool upperCase);
 
 } // namespace filesources::shell

@@ -27,7 +27,8 @@ constexpr GUID kStorageFormat = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 
 constexpr PROPERTYKEY kSizeKey = {kStorageFormat, 12};
 constexpr PROPERTYKEY kDateModifiedKey = {kStorageFormat, 14};
 constexpr PROPERTYKEY kDateCreatedKey = {kStorageFormat, 15};
-constexpr PROPERTYKEY kCapacityKey = {{0x9B174B35, 0x40FF, 0x11D2, {0xA2, 0x7E, 0x00, 0xC0, 0x4F, 0xC3, 0x08, 0x71}}, 3};
+constexpr PROPERTYKEY kCapacityKey = {{0x9B174B35, 0x40FF, 0x11D2, {0xA2, 0x7E, 0x00, 0xC0, 0x4F, 0xC3, 0x08, 0x71}},
+                                      3};
 
 constexpr SHCONTF kListFolderFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
 constexpr uint32_t kVirtualDeviceAttributes = FILE_ATTRIBUTE_VIRTUAL | FILE_ATTRIBUTE_DEVICE;
@@ -161,9 +162,9 @@ TComPtr<IFileOperation> NewFileOperation()
 template <class TRecord, class TOperation>
 TComPtr<IFileOperationProgressSink> NewSink(TOperation& operation, TRecord& statistics)
 {
-    return TComPtr<IFileOperationProgressSink>(new TFileOperationProgressSink(
-        TFileOperationProgress(&statistics, [&operation](TRecord& next) { operation.UpdateStatistics(next); },
-                               [&operation] { return operation.CheckOperationStateSafe(); })));
+    return TComPtr<IFileOperationProgressSink>(new TFileOperationProgressSink(TFileOperationProgress(
+        &statistics, [&operation](TRecord& next) { operation.UpdateStatistics(next); },
+        [&operation] { return operation.CheckOperationStateSafe(); })));
 }
 
 // The item's parent folder, reached from the source's desktop, and the item's last ID in it.
@@ -293,9 +294,8 @@ void TShellListOperation::ListFolder(IShellFolder2* folder, SHCONTF flags)
 
 // Copy, copy in, copy out
 
-TShellCopyOperation::TShellCopyOperation(const IFileSourceRef& sourceFileSource,
-                                         const IFileSourceRef& targetFileSource, const TFiles& sourceFiles,
-                                         std::string_view targetPath)
+TShellCopyOperation::TShellCopyOperation(const IFileSourceRef& sourceFileSource, const IFileSourceRef& targetFileSource,
+                                         const TFiles& sourceFiles, std::string_view targetPath)
     : TShellCopyOperation(fsoCopy, sourceFileSource, targetFileSource, sourceFiles, targetPath)
 {
 }
@@ -401,8 +401,7 @@ void TShellDeleteOperation::MainExecute()
 
 // Create directory
 
-TShellCreateDirectoryOperation::TShellCreateDirectoryOperation(const IFileSourceRef& source,
-                                                               std::string_view basePath,
+TShellCreateDirectoryOperation::TShellCreateDirectoryOperation(const IFileSourceRef& source, std::string_view basePath,
                                                                std::string_view directoryPath)
     : TFileSourceCreateDirectoryOperation(source, basePath, directoryPath)
 {

@@ -50,8 +50,7 @@ public:
 
 protected:
     TShellCopyOperation(TFileSourceOperationType kind, const IFileSourceRef& sourceFileSource,
-                        const IFileSourceRef& targetFileSource, const TFiles& sourceFiles,
-                        std::string_view targetPath);
+                        const IFileSourceRef& targetFileSource, const TFiles& sourceFiles, std::string_view targetPath);
     void Initialize() override;
     void MainExecute() override;
 

@@ -85,8 +85,8 @@ struct TFakeNode
     std::wstring inFolderParsingName; // with SHGDN_INFOLDER
     SFGAOF attributes = 0;
     TFakeValue size, modified, created, capacity;
-    HRESULT bindResult = S_OK;   // what binding to it answers; S_OK binds a folder, kNotAFolder a file
-    HRESULT enumResult = S_OK;   // what listing it answers
+    HRESULT bindResult = S_OK; // what binding to it answers; S_OK binds a folder, kNotAFolder a file
+    HRESULT enumResult = S_OK; // what listing it answers
     HRESULT attributesResult = S_OK;
     std::vector<TFakeNode*> children; // in enumeration order
     SHCONTF lastEnumFlags = 0;
@@ -114,8 +114,7 @@ inline std::optional<std::vector<uint32_t>> FakeIds(PCUIDLIST_RELATIVE list)
         const USHORT size = *reinterpret_cast<const USHORT*>(bytes);
         if (size != sizeof(USHORT) + 1 + sizeof(uint32_t) || bytes[2] != kFakeItemType)
             return std::nullopt;
-        uint32_t id = 0;
-        std::memcpy(&id, bytes + 3, sizeof(id));
+        const uint32_t id = bytes[3] | (bytes[4] << 8) | (bytes[5] << 16) | (static_cast<uint32_t>(bytes[6]) << 24);
         ids.push_back(id);
         bytes += size;
     }
@@ -264,7 +263,7 @@ public:
     {
         m_desktop = NewNode(nullptr);
         m_desktop->displayName = L"Desktop";
-        computer = Add(*m_desktop, L"", L"Computer", L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
+        computer = Add(*m_desktop, std::wstring(), L"Computer", L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
                        SFGAO_FOLDER | SFGAO_HASSUBFOLDER);
     }
     TFakeComputer(const TFakeComputer&) = delete;
@@ -312,10 +311,7 @@ public:
         return node;
     }
     // The item leaves its folder, as a disconnected phone's folders do.
-    void Remove(TFakeNode& node)
-    {
-        std::erase(node.parent->children, &node);
-    }
+    void Remove(TFakeNode& node) { std::erase(node.parent->children, &node); }
 
     TFakeNode* Node(uint32_t id) const { return id < m_nodes.size() ? m_nodes[id].get() : nullptr; }
     // The node an absolute list of the tree names; null for another list.

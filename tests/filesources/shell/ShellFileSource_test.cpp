@@ -1,11 +1,10 @@
-#include "filesources/shell/ShellFileSource.h"
-
 #include "filesources/File.h"
 #include "filesources/FileSourceManager.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/OperationServices.h"
 #include "filesources/shell/FakeComputerFolder.h"
 #include "filesources/shell/FakeShell.h"
+#include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellFileSourceUtil.h"
 #include "filesources/shell/ShellOperations.h"
 #include "filesources/shell/ShellUtil.h"
@@ -18,8 +17,8 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <sherrors.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <string>
@@ -58,8 +57,7 @@ class TRecordingUI final : public TFileSourceOperationUI
 public:
     TFileSourceOperationUIResponse AskQuestion(const std::string& message, const std::string&,
                                                const TFileSourceOperationUIResponses& responses,
-                                               TFileSourceOperationUIResponse defaultOK,
-                                               TFileSourceOperationUIResponse,
+                                               TFileSourceOperationUIResponse defaultOK, TFileSourceOperationUIResponse,
                                                const TFileSourceOperationUIActionHandler&) override
     {
         messages.push_back(message);
@@ -95,8 +93,7 @@ protected:
 
         drive = m_tree.AddDrive(L"C:", L"System");
         drive->capacity = TFakeValue::Integer(500'000'000'000);
-        m_tree.Add(*m_tree.computer, L"", L"Control Panel", L"::{26EE0668-A00A-44D7-9371-BEB064C98683}",
-                   SFGAO_FOLDER);
+        m_tree.Add(*m_tree.computer, L"", L"Control Panel", L"::{26EE0668-A00A-44D7-9371-BEB064C98683}", SFGAO_FOLDER);
         phone = m_tree.AddDevice(L"Phone", L"R58M1");
         dcimUpper = m_tree.AddFolder(*phone, L"DCIM");
         dcimLower = m_tree.AddFolder(*phone, L"dcim");
@@ -238,12 +235,9 @@ TEST_F(ShellFileSourceTest, PathsFindTheFolderTheyName)
 TEST_F(ShellFileSourceTest, EntriesExistByTheirExactNames)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"\\\\\\Computer\\Phone\\notes.txt", true},
-        {"\\\\\\Computer\\Phone\\NOTES.txt", false},
-        {"\\\\\\Computer\\Phone\\.thumbnails\\", true},
-        {"\\\\\\Computer\\Phone\\DCIM\\photo.jpg", true},
-        {"\\\\\\Computer\\Phone\\Gone\\photo.jpg", false},
-        {"\\\\\\Computer\\C:", true},
+        {"\\\\\\Computer\\Phone\\notes.txt", true},        {"\\\\\\Computer\\Phone\\NOTES.txt", false},
+        {"\\\\\\Computer\\Phone\\.thumbnails\\", true},    {"\\\\\\Computer\\Phone\\DCIM\\photo.jpg", true},
+        {"\\\\\\Computer\\Phone\\Gone\\photo.jpg", false}, {"\\\\\\Computer\\C:", true},
     };
     for (const auto& [path, exists] : cases)
         EXPECT_EQ(m_source->FileSystemEntryExists(path), exists) << path;
@@ -310,8 +304,8 @@ TEST_F(ShellFileSourceTest, DeviceFolderItemsCarryTheirShellAttributes)
         uint32_t attributes;
     };
     const TCase cases[] = {
-        {"DCIM", 0x10050}, {".thumbnails", 0x10052}, {"notes.txt", 0x10040},
-        {".nomedia", 0x10042}, {"plain.bin", 0}, {"locked", 0},
+        {"DCIM", 0x10050},     {".thumbnails", 0x10052}, {"notes.txt", 0x10040},
+        {".nomedia", 0x10042}, {"plain.bin", 0},         {"locked", 0},
     };
     for (const TCase& c : cases)
     {
@@ -364,7 +358,8 @@ TEST_F(ShellFileSourceTest, TwelvePortableDevicesGetPseudoDriveLetters)
     };
     for (const TCase& c : cases)
     {
-        const std::vector<std::unique_ptr<foundation::TDrive>> drives = TShellFileSource::ListPortableDevices(c.upperCase);
+        const std::vector<std::unique_ptr<foundation::TDrive>> drives =
+            TShellFileSource::ListPortableDevices(c.upperCase);
         ASSERT_EQ(drives.size(), 12u);
         for (size_t i = 0; i < drives.size(); ++i)
             EXPECT_EQ(drives[i]->DisplayName, c.letters[i]) << i;
@@ -519,8 +514,7 @@ TEST_F(ShellFileSourceTest, NewFolderIsLoggedAndAFailureAskedWithOk)
     failed->RemoveUserInterface(&ui);
     EXPECT_EQ(failed->GetResult(), fsorFinished);
     EXPECT_EQ(m_lines, std::vector<std::string>{"Error: Create directory \\\\\\Computer\\Phone\\Gone\\Holidays"});
-    EXPECT_EQ(ui.messages,
-              std::vector<std::string>{"Can not create directory \\\\\\Computer\\Phone\\Gone\\Holidays!"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Can not create directory \\\\\\Computer\\Phone\\Gone\\Holidays!"});
     EXPECT_EQ(ui.responses, TFileSourceOperationUIResponses{fsourOk});
 }
 
@@ -536,8 +530,10 @@ TEST_F(ShellFileSourceTest, RenameSkipsTheSameNameAndEndsQuietlyWhenCancelled)
     const TCase cases[] = {
         {"notes.txt", S_OK, {"Advise", "Unadvise 77"}, fsorFinished},
         {"NOTES.txt", S_OK, {"Advise", "RenameItem", "PerformOperations", "Unadvise 77"}, fsorFinished},
-        {"other.txt", COPYENGINE_E_USER_CANCELLED,
-         {"Advise", "RenameItem", "PerformOperations", "Unadvise 77"}, fsorAborted},
+        {"other.txt",
+         COPYENGINE_E_USER_CANCELLED,
+         {"Advise", "RenameItem", "PerformOperations", "Unadvise 77"},
+         fsorAborted},
     };
     const std::unique_ptr<TFiles> files = Selection("\\\\\\Computer\\Phone\\", {"notes.txt"});
     for (const TCase& c : cases)

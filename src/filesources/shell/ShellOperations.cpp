@@ -4,6 +4,7 @@
 #include "filesources/Services.h"
 #include "filesources/shell/ShellFolder.h"
 #include "filesources/shell/ShellUtil.h"
+#include "foundation/OperationLog.h"
 #include "foundation/PathUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
@@ -20,8 +21,6 @@ namespace
 
 const TResourceString rsmsgerrforcedir{"ulng.rsmsgerrforcedir", "Can not create directory %s!"};
 const TResourceString rsmsglogmkdir{"ulng.rsmsglogmkdir", "Create directory %s"};
-const TResourceString rsmsglogsuccess{"ulng.rsmsglogsuccess", "Done: "};
-const TResourceString rsmsglogerror{"ulng.rsmsglogerror", "Error: "};
 
 constexpr GUID kStorageFormat = {0xB725F130, 0x47EF, 0x101A, {0xA5, 0xF1, 0x02, 0x60, 0x8C, 0x9E, 0xEB, 0xAC}};
 constexpr PROPERTYKEY kSizeKey = {kStorageFormat, 12};
@@ -416,11 +415,11 @@ void TShellCreateDirectoryOperation::MainExecute()
     if (GetFileSource()->CreateDirectory(path))
     {
         if ((options & kLogDirectories) != 0 && (options & kLogSuccess) != 0)
-            LogWrite(GetThread(), LoadResString(rsmsglogsuccess) + logText, TLogMessageType::Success);
+            LogWrite(GetThread(), LoadResString(foundation::rsMsgLogSuccess) + logText, TLogMessageType::Success);
         return;
     }
     if ((options & kLogDirectories) != 0 && (options & kLogErrors) != 0)
-        LogWrite(GetThread(), LoadResString(rsmsglogerror) + logText, TLogMessageType::Error);
+        LogWrite(GetThread(), LoadResString(foundation::rsMsgLogError) + logText, TLogMessageType::Error);
     AskQuestion(rtl::Format(LoadResString(rsmsgerrforcedir), {path}), "", {fsourOk}, fsourOk, fsourOk);
 }
 

@@ -3,7 +3,10 @@
 // way the shell does. Each counts its references so that a test sees none leaked.
 #pragma once
 
+#include "filesources/OperationServices.h"
 #include "filesources/shell/ComPtr.h"
+#include "foundation/GuiMessageQueue.h"
+#include "platform/rtl/MainThread.h"
 
 #include <windows.h>
 
@@ -360,5 +363,33 @@ private:
 };
 
 #pragma GCC diagnostic pop
+
+// What a test of shell operations runs in, for its life: COM in the test's thread, which is the main
+// thread and serves the operations' notifications, and every operation-log line caught in `lines`.
+class TShellOperationScope
+{
+public:
+    explicit TShellOperationScope(std::vector<std::string>& lines)
+        : m_com(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    {
+        rtl::SetMainThread();
+        foundation::StartGuiMessageQueue();
+        filesources::SetOperationLogSink([&lines](rtl::TThread*, const std::string& text, filesources::TLogMessageType,
+                                                  bool, bool) { lines.push_back(text); });
+        filesources::OperationSettings().LogOptions = 0x3FF;
+    }
+    ~TShellOperationScope()
+    {
+        filesources::SetOperationLogSink({});
+        foundation::FinishGuiMessageQueue();
+        if (m_com)
+            ::CoUninitialize();
+    }
+    TShellOperationScope(const TShellOperationScope&) = delete;
+    TShellOperationScope& operator=(const TShellOperationScope&) = delete;
+
+private:
+    bool m_com;
+};
 
 } // namespace shelltest

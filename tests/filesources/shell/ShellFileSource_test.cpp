@@ -75,13 +75,6 @@ class ShellFileSourceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        // Operations run here in the main thread, which serves their notifications.
-        rtl::SetMainThread();
-        foundation::StartGuiMessageQueue();
-        SetOperationLogSink([this](rtl::TThread*, const std::string& text, TLogMessageType, bool, bool)
-                            { m_lines.push_back(text); });
-        OperationSettings().LogOptions = 0x3FF;
         SetFileOperationFactory(
             [this](IFileOperation** operation)
             {
@@ -119,10 +112,6 @@ protected:
     {
         m_source.Reset();
         SetFileOperationFactory({});
-        SetOperationLogSink({});
-        foundation::FinishGuiMessageQueue();
-        if (m_com)
-            ::CoUninitialize();
     }
 
     // The folder a path leads to, as its node; null when FindFolder fails, with its code in `result`.
@@ -172,6 +161,8 @@ protected:
         return nodes;
     }
 
+    std::vector<std::string> m_lines;
+    shelltest::TShellOperationScope m_scope{m_lines};
     TFakeComputer m_tree;
     shelltest::TFakeNamespaceScope m_namespace{m_tree};
     TFakeFileOperation m_fileOperation;
@@ -191,11 +182,7 @@ public:
 protected:
     IFileSourceRef m_source;
     TShellFileSource* m_shell = nullptr;
-    std::vector<std::string> m_lines;
     testing_support::TestFolder m_temp;
-
-private:
-    bool m_com = false;
 };
 
 TEST_F(ShellFileSourceTest, PathsFindTheFolderTheyName)
@@ -601,9 +588,8 @@ TEST_F(ShellFileSourceTest, PropertiesOfAnItemWithoutAContextMenuFail)
 // Wine's own computer folder: its drives are files of the root that lead to the drives themselves.
 TEST(ShellFileSourceLiveTest, TheComputerFolderListsTheDrivesAsFiles)
 {
-    const bool com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    rtl::SetMainThread();
-    foundation::StartGuiMessageQueue();
+    std::vector<std::string> lines;
+    const shelltest::TShellOperationScope scope(lines);
     {
         const IFileSourceRef source(new TShellFileSource());
         std::unique_ptr<TFileSourceOperation> operation = source->CreateListOperation(source->GetRootDir({}));
@@ -621,9 +607,6 @@ TEST(ShellFileSourceLiveTest, TheComputerFolderListsTheDrivesAsFiles)
         }
         EXPECT_EQ(drives.size(), 2u);
     }
-    foundation::FinishGuiMessageQueue();
-    if (com)
-        ::CoUninitialize();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
@@ -180,6 +181,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
         filesources::shell::RegisterShellFileSourceModule();
     }
+    // The recycle bin, reached by its path "\\\Recycle Bin\".
+    filesources::shell::RegisterRecycleBinFileSourceModule();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -258,6 +261,7 @@ std::vector<TStartUpService> StartUpServices()
          "the attribute editor comes with the find-files window"},
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
+        {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

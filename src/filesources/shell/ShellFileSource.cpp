@@ -90,7 +90,7 @@ void SetShellNamespaceFunction(TShellNamespaceFunction function)
     g_namespaceFunction = std::move(function);
 }
 
-HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFolder)
+HRESULT GetShellFolderLocation(int specialFolder, IShellFolder** desktop, PIDLIST_ABSOLUTE* folder)
 {
     TShellNamespaceFunction function;
     {
@@ -98,15 +98,15 @@ HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFold
         function = g_namespaceFunction;
     }
     *desktop = nullptr;
-    *computerFolder = nullptr;
+    *folder = nullptr;
     // Phones come through a namespace extension, which needs COM in the asking thread.
     EnterShellApartment();
     if (function)
-        return function(desktop, computerFolder);
+        return function(specialFolder, desktop, folder);
     HRESULT hr = ::SHGetDesktopFolder(desktop);
     if (FAILED(hr))
         return hr;
-    hr = ::SHGetFolderLocation(nullptr, CSIDL_DRIVES, nullptr, 0, computerFolder);
+    hr = ::SHGetFolderLocation(nullptr, specialFolder, nullptr, 0, folder);
     if (FAILED(hr))
     {
         (*desktop)->Release();

@@ -28,12 +28,18 @@
 namespace filesources::shell
 {
 
-// Where the source meets the shell: the desktop folder and the computer folder's absolute ID list
-// (owned by the caller). The system's (SHGetDesktopFolder, CSIDL_DRIVES) unless a test gives a
-// namespace of its own; an empty function gives the system's back. Set before any source exists.
-using TShellNamespaceFunction = std::function<HRESULT(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFolder)>;
+// Where the shell's sources meet the shell: the desktop folder and the absolute ID list (owned by the
+// caller) of a special folder, CSIDL_DRIVES for the computer folder or CSIDL_BITBUCKET for the
+// recycle bin. The system's (SHGetDesktopFolder, SHGetFolderLocation) unless a test gives a namespace
+// of its own; an empty function gives the system's back. Set before any source exists.
+using TShellNamespaceFunction =
+    std::function<HRESULT(int specialFolder, IShellFolder** desktop, PIDLIST_ABSOLUTE* folder)>;
 void SetShellNamespaceFunction(TShellNamespaceFunction function);
-HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFolder);
+HRESULT GetShellFolderLocation(int specialFolder, IShellFolder** desktop, PIDLIST_ABSOLUTE* folder);
+inline HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFolder)
+{
+    return GetShellFolderLocation(CSIDL_DRIVES, desktop, computerFolder);
+}
 
 // The enumeration flags of the path walk and of counting: folders, other items, hidden ones and
 // storage items (what a phone's folders need).

@@ -85,6 +85,7 @@ struct TFakeNode
     std::wstring inFolderParsingName; // with SHGDN_INFOLDER
     SFGAOF attributes = 0;
     TFakeValue size, modified, created, capacity;
+    std::vector<std::pair<PROPERTYKEY, TFakeValue>> details; // any other detail
     HRESULT bindResult = S_OK; // what binding to it answers; S_OK binds a folder, kNotAFolder a file
     HRESULT enumResult = S_OK; // what listing it answers
     HRESULT attributesResult = S_OK;
@@ -341,18 +342,33 @@ public:
     // What the source is given in place of the system's namespace.
     filesources::shell::TShellNamespaceFunction NamespaceFunction()
     {
-        return [this](IShellFolder** desktop, PIDLIST_ABSOLUTE* computerFolder)
+        return [this](int specialFolder, IShellFolder** desktop, PIDLIST_ABSOLUTE* folder)
         {
             if (FAILED(namespaceResult))
                 return namespaceResult;
+            const TFakeNode* node = specialFolder == CSIDL_DRIVES      ? computer
+                                    : specialFolder == CSIDL_BITBUCKET ? recycleBin
+                                                                       : nullptr;
+            if (!node)
+                return E_INVALIDARG;
             m_desktop->folder->AddRef();
             *desktop = m_desktop->folder;
-            *computerFolder = AbsoluteList(*computer);
+            *folder = AbsoluteList(*node);
             return S_OK;
         };
     }
 
+    // The recycle bin's folder beside the computer folder, made on first use.
+    TFakeNode& RecycleBin()
+    {
+        if (!recycleBin)
+            recycleBin = Add(*m_desktop, std::wstring(), L"Recycle Bin", L"::{645FF040-5081-101B-9F08-00AA002F954E}",
+                             SFGAO_FOLDER);
+        return *recycleBin;
+    }
+
     TFakeNode* computer = nullptr;
+    TFakeNode* recycleBin = nullptr;
     HRESULT namespaceResult = S_OK;
 
 private:
@@ -480,6 +496,9 @@ inline HRESULT TFakeNodeFolder::GetDetailsEx(PCUITEMID_CHILD item, const SHCOLUM
         found = &child->created;
     else if (IsEqualGUID(key->fmtid, kVolumeFormat) && key->pid == 3)
         found = &child->capacity;
+    for (const auto& [detailKey, detail] : child->details)
+        if (!found && IsEqualGUID(key->fmtid, detailKey.fmtid) && key->pid == detailKey.pid)
+            found = &detail;
     if (!found || found->type == VT_EMPTY)
         return E_FAIL;
     found->Fill(*value);

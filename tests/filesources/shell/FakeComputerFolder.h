@@ -348,6 +348,7 @@ public:
                 return namespaceResult;
             const TFakeNode* node = specialFolder == CSIDL_DRIVES      ? computer
                                     : specialFolder == CSIDL_BITBUCKET ? recycleBin
+                                    : specialFolder == CSIDL_NETWORK   ? network
                                                                        : nullptr;
             if (!node)
                 return E_INVALIDARG;
@@ -367,8 +368,24 @@ public:
         return *recycleBin;
     }
 
+    // The shell's Network folder, made on first use; its computers parse as "\\NAME".
+    TFakeNode& Network()
+    {
+        if (!network)
+            network =
+                Add(*m_desktop, std::wstring(), L"Network", L"::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}", SFGAO_FOLDER);
+        return *network;
+    }
+    TFakeNode* AddComputer(const std::wstring& name)
+    {
+        TFakeNode* node = Add(Network(), name, name, L"\\\\" + name, SFGAO_FOLDER);
+        node->parsingName = L"\\\\" + name;
+        return node;
+    }
+
     TFakeNode* computer = nullptr;
     TFakeNode* recycleBin = nullptr;
+    TFakeNode* network = nullptr;
     HRESULT namespaceResult = S_OK;
 
 private:

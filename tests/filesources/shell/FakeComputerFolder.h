@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,10 +208,9 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
     ULONG STDMETHODCALLTYPE Release() override { return --references; }
 
-    HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override
-    {
-        return E_NOTIMPL;
-    }
+    // Only the names the tree was told of, relative to this folder.
+    HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR name, ULONG*, PIDLIST_RELATIVE* item,
+                                               ULONG*) override;
     HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF flags, IEnumIDList** items) override;
     HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE item, IBindCtx*, REFIID interfaceId,
                                            void** object) override;
@@ -346,7 +346,8 @@ public:
         {
             if (FAILED(namespaceResult))
                 return namespaceResult;
-            const TFakeNode* node = specialFolder == CSIDL_DRIVES      ? computer
+            const TFakeNode* node = specialFolder == CSIDL_DESKTOP     ? m_desktop
+                                    : specialFolder == CSIDL_DRIVES    ? computer
                                     : specialFolder == CSIDL_BITBUCKET ? recycleBin
                                     : specialFolder == CSIDL_NETWORK   ? network
                                                                        : nullptr;
@@ -383,6 +384,15 @@ public:
         return node;
     }
 
+    // A UNC server the desktop parses by its name ("\\wsl.localhost"), its folders below it.
+    TFakeNode* AddServer(const std::wstring& unc)
+    {
+        TFakeNode* node = Add(*m_desktop, std::wstring(), unc, unc, SFGAO_FOLDER);
+        parseable[unc] = node;
+        return node;
+    }
+
+    std::map<std::wstring, TFakeNode*> parseable;
     TFakeNode* computer = nullptr;
     TFakeNode* recycleBin = nullptr;
     TFakeNode* network = nullptr;
@@ -412,6 +422,17 @@ inline TFakeNode* TFakeNodeFolder::Child(PCUITEMID_CHILD item) const
         return nullptr;
     TFakeNode* node = m_tree.Node(ids->front());
     return node && node->parent == &m_node ? node : nullptr;
+}
+
+inline HRESULT TFakeNodeFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR name, ULONG*, PIDLIST_RELATIVE* item,
+                                                  ULONG*)
+{
+    *item = nullptr;
+    const auto found = m_tree.parseable.find(name);
+    if (found == m_tree.parseable.end() || found->second->parent != &m_node)
+        return HRESULT_FROM_WIN32(ERROR_BAD_NETPATH);
+    *item = reinterpret_cast<PIDLIST_RELATIVE>(MakeFakeId(found->second->id));
+    return S_OK;
 }
 
 inline HRESULT TFakeNodeFolder::EnumObjects(HWND, SHCONTF flags, IEnumIDList** items)

@@ -2,6 +2,7 @@
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/shell/FakeComputerFolder.h"
 #include "filesources/shell/FakeShell.h"
+#include "filesources/shell/FakeWinNet.h"
 #include "filesources/shell/WinNetFileSource.h"
 #include "filesources/shell/WinNetRules.h"
 #include "foundation/Drives.h"
@@ -23,70 +24,7 @@ namespace filesources::shell
 namespace
 {
 
-// Windows networking of our own: a provider, a server with its shares, a browse list, and the
-// answers of every connection by remote name; what was asked and shown is recorded.
-struct TFakeNet
-{
-    uint32_t major = 10;
-    uint32_t smb1State = 0;
-    std::map<std::string, uint32_t> connectResults; // 0 when not named
-    std::vector<std::string> connected;
-    std::vector<TNetShareEntry> shares;
-    std::vector<TNetResourceEntry> browseList;
-    std::string browsedUnder = "<none>";
-    uint32_t parentResult = 0;
-    std::string parent;
-    uint32_t resourceType = RESOURCETYPE_DISK;
-    std::vector<std::string> opened;
-    std::vector<std::string> errors;
-};
-TFakeNet g_net;
-
-const TWinNetFunctions kFakeFunctions{
-    [](std::string& name) -> uint32_t
-    {
-        name = "Microsoft Windows Network";
-        return 0;
-    },
-    [](const TNetworkResource& resource) -> uint32_t
-    {
-        const std::string remote = rtl::Utf16ToUtf8(resource.remoteName);
-        g_net.connected.push_back(remote);
-        const auto found = g_net.connectResults.find(remote);
-        return found == g_net.connectResults.end() ? 0 : found->second;
-    },
-    [](const std::string&, const std::string&, std::string& parent) -> uint32_t
-    {
-        parent = g_net.parent;
-        return g_net.parentResult;
-    },
-    [](const std::string& remoteName, const std::string&, std::vector<TNetResourceEntry>& entries) -> uint32_t
-    {
-        g_net.browsedUnder = remoteName;
-        entries = g_net.browseList;
-        return ERROR_NO_MORE_ITEMS;
-    },
-    [](const std::string&, std::vector<TNetShareEntry>& shares) -> uint32_t
-    {
-        shares = g_net.shares;
-        return 0;
-    },
-    [](const std::string& remoteName, const std::string&, uint32_t& type, std::string& resolved) -> uint32_t
-    {
-        type = g_net.resourceType;
-        resolved = remoteName;
-        return 0;
-    },
-    [](const std::string& target) -> intptr_t
-    {
-        g_net.opened.push_back(target);
-        return 42;
-    },
-    [](const std::string& service) -> uint32_t { return service == "mrxsmb10" ? g_net.smb1State : 0; },
-    []() -> uint32_t { return g_net.major; },
-    []() -> uint32_t { return 19045; },
-    [](const std::string& text) { g_net.errors.push_back(text); },
-};
+using shelltest::g_net;
 
 class WinNetFileSourceTest : public ::testing::Test
 {
@@ -100,7 +38,7 @@ protected:
                         {"print$", kShareDisk, "Printer Drivers"},
                         {"Public", kShareDisk, "Everyone's"},
                         {"LaserJet", kSharePrinter, "Second floor"}};
-        SetWinNetFunctions(kFakeFunctions);
+        SetWinNetFunctions(shelltest::kFakeWinNetFunctions);
     }
     void TearDown() override { SetWinNetFunctions({}); }
 

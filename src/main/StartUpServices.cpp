@@ -15,6 +15,7 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
@@ -183,6 +184,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     }
     // The recycle bin, reached by its path "\\\Recycle Bin\".
     filesources::shell::RegisterRecycleBinFileSourceModule();
+    // A mapped network drive is restored before it opens, with the waiting window after three seconds.
+    foundation::g_runningProgramsServices.connectNetworkResource =
+        &filesources::shell::ConnectNetworkResourceWithDialog;
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -262,6 +266,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
+        {"RunningProgramsServices.connectNetworkResource",
+         [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
+         {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

@@ -147,15 +147,11 @@ TRecycleBinListOperation::TRecycleBinListOperation(const IFileSourceRef& source,
 void TRecycleBinListOperation::MainExecute()
 {
     m_files = std::make_unique<TFiles>(m_path);
-    TComPtr<IShellFolder> desktop;
-    PIDLIST_ABSOLUTE rawBin = nullptr;
-    const HRESULT hr = GetShellFolderLocation(CSIDL_BITBUCKET, desktop.Put(), &rawBin);
-    const TUniqueItemIdList binList(rawBin);
-    CheckHResult(hr);
-    TComPtr<IShellFolder2> bin;
-    CheckHResult(desktop->BindToObject(binList.get(), nullptr, IID_IShellFolder2, bin.PutVoid()));
-    TComPtr<IEnumIDList> items;
-    CheckHResult(bin->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, items.Put()));
+    const TSpecialFolderItems recycled =
+        EnumerateSpecialFolder(CSIDL_BITBUCKET, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+    const TUniqueItemIdList& binList = recycled.list;
+    const TComPtr<IShellFolder2>& bin = recycled.folder;
+    const TComPtr<IEnumIDList>& items = recycled.items;
     PITEMID_CHILD raw = nullptr;
     while (items && items->Next(1, &raw, nullptr) == S_OK)
     {

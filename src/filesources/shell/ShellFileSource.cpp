@@ -115,6 +115,19 @@ HRESULT GetShellFolderLocation(int specialFolder, IShellFolder** desktop, PIDLIS
     return hr;
 }
 
+TSpecialFolderItems EnumerateSpecialFolder(int specialFolder, SHCONTF flags)
+{
+    TSpecialFolderItems result;
+    TComPtr<IShellFolder> desktop;
+    PIDLIST_ABSOLUTE list = nullptr;
+    const HRESULT hr = GetShellFolderLocation(specialFolder, desktop.Put(), &list);
+    result.list.reset(list);
+    CheckHResult(hr);
+    CheckHResult(desktop->BindToObject(list, nullptr, IID_IShellFolder2, result.folder.PutVoid()));
+    CheckHResult(result.folder->EnumObjects(nullptr, flags, result.items.Put()));
+    return result;
+}
+
 std::string ShellRootPath(std::string_view rootName)
 {
     return "\\\\\\" + std::string(rootName) + "\\";
@@ -159,14 +172,12 @@ std::string TShellFileSource::GetRootName()
 std::vector<std::unique_ptr<foundation::TDrive>> TShellFileSource::ListPortableDevices(bool upperCase)
 {
     std::vector<std::unique_ptr<foundation::TDrive>> devices;
-    const TShellNamespace shell = OpenShellNamespace<&CheckHResult>();
-    const TComPtr<IShellFolder2> computer = BindComputerFolder(shell, &CheckHResult);
-    TComPtr<IEnumIDList> items;
-    CheckHResult(computer->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_STORAGE, items.Put()));
+    const TSpecialFolderItems computerItems = EnumerateSpecialFolder(CSIDL_DRIVES, SHCONTF_FOLDERS | SHCONTF_STORAGE);
+    IShellFolder2* computer = computerItems.folder.Get();
+    IEnumIDList* items = computerItems.items.Get();
     if (!items)
         return devices;
-    const std::string prefix =
-        "\\\\\\" + GetDisplayName(shell.desktop.Get(), shell.computerFolder.get(), SHGDN_INFOLDER);
+    const std::string prefix = "\\\\\\" + GetRootName();
     const auto& letters = upperCase ? kUpperDeviceLetters : kLowerDeviceLetters;
     PITEMID_CHILD raw = nullptr;
     while (devices.size() < kMaxPortableDevices && items->Next(1, &raw, nullptr) == S_OK)
@@ -177,7 +188,7 @@ std::vector<std::unique_ptr<foundation::TDrive>> TShellFileSource::ListPortableD
         computer->GetAttributesOf(1, &child, &attributes);
         if ((attributes & SFGAO_FOLDER) == 0 || (attributes & SFGAO_FILESYSTEM) != 0)
             continue;
-        const std::string parsingName = GetDisplayName(computer.Get(), raw, SHGDN_FORPARSING);
+        const std::string parsingName = GetDisplayName(computer, raw, SHGDN_FORPARSING);
         if (parsingName.find("\\\\?\\usb") == std::string::npos)
             continue;
         auto drive = std::make_unique<foundation::TDrive>();
@@ -186,7 +197,7 @@ std::vector<std::unique_ptr<foundation::TDrive>> TShellFileSource::ListPortableD
         drive->DriveType = foundation::dtSpecial;
         drive->MediaPresent = true;
         drive->Mounted = true;
-        drive->VolumeLabel = GetItemFileName(computer.Get(), raw, SHGDN_INFOLDER);
+        drive->VolumeLabel = GetItemFileName(computer, raw, SHGDN_INFOLDER);
         drive->Path = prefix + "\\" + drive->VolumeLabel;
         devices.push_back(std::move(drive));
     }

@@ -41,6 +41,18 @@ inline HRESULT GetShellNamespace(IShellFolder** desktop, PIDLIST_ABSOLUTE* compu
     return GetShellFolderLocation(CSIDL_DRIVES, desktop, computerFolder);
 }
 
+// A special folder bound as IShellFolder2 (its absolute list in `list`) and enumerated with `flags`:
+// what the listings of the computer folder, the recycle bin and the Network folder start from. Raises
+// EOleError through CheckHResult for the first failing step; `items` stays empty for a folder with
+// nothing to enumerate.
+struct TSpecialFolderItems
+{
+    TUniqueItemIdList list;
+    TComPtr<IShellFolder2> folder;
+    TComPtr<IEnumIDList> items;
+};
+TSpecialFolderItems EnumerateSpecialFolder(int specialFolder, SHCONTF flags);
+
 // The enumeration flags of the path walk and of counting: folders, other items, hidden ones and
 // storage items (what a phone's folders need).
 constexpr SHCONTF kShellFindFlags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN | SHCONTF_STORAGE;

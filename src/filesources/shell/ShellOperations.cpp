@@ -215,15 +215,10 @@ void TShellListOperation::MainExecute()
 
 void TShellListOperation::ListRoot()
 {
-    TComPtr<IShellFolder> desktop;
-    PIDLIST_ABSOLUTE rawComputer = nullptr;
-    HRESULT hr = GetShellNamespace(desktop.Put(), &rawComputer);
-    const TUniqueItemIdList computerList(rawComputer);
-    CheckHResult(hr);
-    TComPtr<IShellFolder2> computer;
-    CheckHResult(desktop->BindToObject(computerList.get(), nullptr, IID_IShellFolder2, computer.PutVoid()));
-    TComPtr<IEnumIDList> items;
-    CheckHResult(computer->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_STORAGE, items.Put()));
+    const TSpecialFolderItems root = EnumerateSpecialFolder(CSIDL_DRIVES, SHCONTF_FOLDERS | SHCONTF_STORAGE);
+    const TUniqueItemIdList& computerList = root.list;
+    const TComPtr<IShellFolder2>& computer = root.folder;
+    const TComPtr<IEnumIDList>& items = root.items;
     PITEMID_CHILD raw = nullptr;
     while (items && items->Next(1, &raw, nullptr) == S_OK)
     {

@@ -475,16 +475,10 @@ void TWinNetListOperation::ListProvider()
 
 void TWinNetListOperation::ListNetworkFolder()
 {
-    TComPtr<IShellFolder> desktop;
-    PIDLIST_ABSOLUTE rawNetwork = nullptr;
-    const HRESULT hr = GetShellFolderLocation(CSIDL_NETWORK, desktop.Put(), &rawNetwork);
-    const TUniqueItemIdList networkList(rawNetwork);
-    CheckHResult(hr);
-    TComPtr<IShellFolder> network;
-    CheckHResult(desktop->BindToObject(networkList.get(), nullptr, IID_IShellFolder, network.PutVoid()));
-    TComPtr<IEnumIDList> items;
-    CheckHResult(
-        network->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, items.Put()));
+    const TSpecialFolderItems computers =
+        EnumerateSpecialFolder(CSIDL_NETWORK, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+    const TComPtr<IShellFolder2>& network = computers.folder;
+    const TComPtr<IEnumIDList>& items = computers.items;
     PITEMID_CHILD raw = nullptr;
     while (items && items->Next(1, &raw, nullptr) == S_OK)
     {

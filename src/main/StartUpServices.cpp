@@ -144,6 +144,17 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     fileviews::SetApplicationActiveQuery(&ProgramIsActive);
     fileviews::SetShellInfoTipFunction(&filesources::shell::GetShellInfoTip);
+    // Phones and cameras without a drive letter: pseudo drives that open in the shell's namespace.
+    if (foundation::WindowsVersion().major > 5)
+    {
+        drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
+        filesources::shell::RegisterShellFileSourceModule();
+    }
+    // The recycle bin, reached by its path "\\\Recycle Bin\".
+    filesources::shell::RegisterRecycleBinFileSourceModule();
+    // A mapped network drive is restored before it opens, with the waiting window after three seconds.
+    foundation::g_runningProgramsServices.connectNetworkResource =
+        &filesources::shell::ConnectNetworkResourceWithDialog;
 
     fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
     quickView.findViewAction =
@@ -176,17 +187,6 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
-    // Phones and cameras without a drive letter: pseudo drives that open in the shell's namespace.
-    if (foundation::WindowsVersion().major > 5)
-    {
-        drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
-        filesources::shell::RegisterShellFileSourceModule();
-    }
-    // The recycle bin, reached by its path "\\\Recycle Bin\".
-    filesources::shell::RegisterRecycleBinFileSourceModule();
-    // A mapped network drive is restored before it opens, with the waiting window after three seconds.
-    foundation::g_runningProgramsServices.connectNetworkResource =
-        &filesources::shell::ConnectNetworkResourceWithDialog;
 }
 
 std::vector<TStartUpService> StartUpServices()

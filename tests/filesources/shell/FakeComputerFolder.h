@@ -424,8 +424,7 @@ inline TFakeNode* TFakeNodeFolder::Child(PCUITEMID_CHILD item) const
     return node && node->parent == &m_node ? node : nullptr;
 }
 
-inline HRESULT TFakeNodeFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR name, ULONG*, PIDLIST_RELATIVE* item,
-                                                  ULONG*)
+inline HRESULT TFakeNodeFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR name, ULONG*, PIDLIST_RELATIVE* item, ULONG*)
 {
     *item = nullptr;
     const auto found = m_tree.parseable.find(name);

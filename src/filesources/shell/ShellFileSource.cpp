@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace filesources::shell
 {
@@ -157,6 +158,7 @@ TShellFileSource::TShellFileSource()
     m_desktop = std::move(shell.desktop);
     m_computerFolder = std::move(shell.computerFolder);
     m_rootName = GetDisplayName(m_desktop.Get(), m_computerFolder.get(), SHGDN_INFOLDER);
+    m_thread = std::this_thread::get_id();
     SetOperationClass(fsoCopy, &TFileSourceOperationClass::Of<TShellCopyOperation>());
     SetOperationClass(fsoCopyIn, &TFileSourceOperationClass::Of<TShellCopyInOperation>());
     SetOperationClass(fsoCopyOut, &TFileSourceOperationClass::Of<TShellCopyOutOperation>());
@@ -290,7 +292,20 @@ HRESULT TShellFileSource::FindFolder(std::string_view path, IShellFolder2** fold
     const std::vector<std::string> parts = SplitShellPath(path);
     if (parts.empty() || parts.front() != m_rootName)
         return STG_E_PATHNOTFOUND;
+    // The walk runs on operations' threads too: it starts from a computer folder of the calling
+    // thread, as the shell's objects are to be used in the apartment that made them.
     TComPtr<IShellFolder2> current = m_rootFolder;
+    if (m_thread != std::this_thread::get_id())
+    {
+        TComPtr<IShellFolder> desktop;
+        PIDLIST_ABSOLUTE computer = nullptr;
+        HRESULT hr = GetShellNamespace(desktop.Put(), &computer);
+        const TUniqueItemIdList owner(computer);
+        if (SUCCEEDED(hr))
+            hr = desktop->BindToObject(computer, nullptr, IID_IShellFolder2, current.PutVoid());
+        if (FAILED(hr) || !current)
+            return STG_E_PATHNOTFOUND;
+    }
     for (size_t i = 1; i < parts.size(); ++i)
     {
         PITEMID_CHILD raw = nullptr;

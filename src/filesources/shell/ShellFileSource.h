@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #undef CreateDirectory
@@ -141,6 +142,7 @@ private:
     TUniqueItemIdList m_computerFolder;
     std::string m_rootName;
     TComPtr<IShellFolder2> m_rootFolder;
+    std::thread::id m_thread; // that made the folders above
 };
 
 // True for a path that begins, case-sensitively, with "\\\" and the computer folder's name as the

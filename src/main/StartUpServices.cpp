@@ -21,6 +21,9 @@
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
+#include "filesources/shell/NetworkForm.h"
+#include "filesources/shell/RecycleBinFileSource.h"
+#include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -31,9 +34,11 @@
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
 #include "main/commands/FileExecuteYourSelf.h"
+#include "foundation/WindowsInfo.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
+#include "main/drives/DrivesList.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -201,6 +206,17 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     fileviews::SetApplicationActiveQuery(&ProgramIsActive);
     fileviews::SetShellInfoTipFunction(&filesources::shell::GetShellInfoTip);
+    // Phones and cameras without a drive letter: pseudo drives that open in the shell's namespace.
+    if (foundation::WindowsVersion().major > 5)
+    {
+        drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
+        filesources::shell::RegisterShellFileSourceModule();
+    }
+    // The recycle bin, reached by its path "\\\Recycle Bin\".
+    filesources::shell::RegisterRecycleBinFileSourceModule();
+    // A mapped network drive is restored before it opens, with the waiting window after three seconds.
+    foundation::g_runningProgramsServices.connectNetworkResource =
+        &filesources::shell::ConnectNetworkResourceWithDialog;
 
     fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
     quickView.findViewAction =
@@ -358,6 +374,12 @@ std::vector<TStartUpService> StartUpServices()
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
          "the attribute editor comes with the find-files window"},
+        {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
+        {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
+        {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
+        {"RunningProgramsServices.connectNetworkResource",
+         [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
+         {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

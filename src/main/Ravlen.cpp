@@ -20,6 +20,7 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "editor/highlighters/Highlighters.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -268,6 +269,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     application.Initialize();
     // The editor control's window class, before any window that may hold one.
     framework::TSynEdit::RegisterWindowClass();
+    editor::highlighters::RegisterHighlighterClasses();
     // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
     foundation::InitKeyboard();
     InstallServices();

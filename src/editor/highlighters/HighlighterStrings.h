@@ -22,6 +22,7 @@ inline const rtl::ResourceString syns_attrsyntaxerror{"synedit.syns_attrsyntaxer
 inline const rtl::ResourceString syns_attrfunction{"synedit.syns_attrfunction", "Function"};
 inline const rtl::ResourceString syns_attridentifier{"synedit.syns_attridentifier", "Identifier"};
 inline const rtl::ResourceString syns_attrreservedword{"synedit.syns_attrreservedword", "Reserved word"};
+inline const rtl::ResourceString syns_attrbinary{"synedit.syns_attrbinary", "Binary"};
 
 inline const rtl::ResourceString syns_filteryaml{"synedit.syns_filteryaml", "YAML files (*.yaml;*.yml)|*.yaml;*.yml"};
 inline const rtl::ResourceString syns_langlua{"synedit.syns_langlua", "Lua Script"};

@@ -2,9 +2,15 @@
 // class registry, where the highlighter manager and the option pages find them by language.
 #pragma once
 
+#include "platform/framework/editor/SynHighlighter.h"
+
+#include <vector>
+
 namespace editor::highlighters
 {
 
+// Every class: the stock ones with their program variants, the form files', YAML and Lua.
+const std::vector<framework::TSynCustomHighlighterClass>& HighlighterClasses();
 void RegisterHighlighterClasses();
 
 } // namespace editor::highlighters

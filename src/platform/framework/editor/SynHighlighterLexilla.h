@@ -13,11 +13,23 @@
 namespace framework
 {
 
+// An attribute of a highlighter that names its own: the lexer styles it stands for.
+struct TLexillaAttribute
+{
+    std::string storedName;
+    std::string caption;
+    std::vector<int> styles;
+};
+
 class TSynLexillaHighlighter : public TSynCustomHighlighter
 {
 public:
     // Raises std::invalid_argument for a name Lexilla does not know.
     explicit TSynLexillaHighlighter(std::string lexerName, void* owner = nullptr);
+    // The attributes in this order, each over its styles; the attribute at `fallback` also takes every
+    // style that no attribute lists, so that no byte the lexer styles is left without one.
+    TSynLexillaHighlighter(std::string lexerName, const std::vector<TLexillaAttribute>& attributes, size_t fallback,
+                           void* owner = nullptr);
     ~TSynLexillaHighlighter() override;
 
     TSynCustomHighlighterClass ClassInfo() const override;

@@ -293,44 +293,12 @@ void TSynYAMLSyn::ScanToken()
                 ++m_run;
             }
             return;
-        case yrsValue:
-            if (c == ' ' || IsControl(c))
-                ScanSpace();
-            else if (c == '"')
-            {
-                ++m_run;
-                ScanDoubleQuoted();
-            }
-            else if (c == '\'')
-            {
-                ++m_run;
-                ScanSingleQuoted();
-            }
-            else if (c == '#')
-                ScanComment();
-            else if (c == '&' || c == '*')
-                ScanUpToBlank(ytkAnchor);
-            else if (c == '-')
-            {
-                ++m_run;
-                if (AtBlankOrLineEnd(m_run))
-                {
-                    m_tokenKind = ytkSymbol;
-                    m_state = yrsKey;
-                    return;
-                }
-                continue;
-            }
-            else if (c == '>' || c == '|')
-                ScanBlockIndicator();
-            else
-                ScanValue();
-            return;
         default:
-            if (c == ' ')
+        {
+            // Key and value positions: only blanks, tags, anchors and block headers tell them apart.
+            const bool value = m_state == yrsValue;
+            if (c == ' ' || (value && IsControl(c)))
                 ScanSpace();
-            else if (c == '!')
-                ScanUpToBlank(ytkTag);
             else if (c == '"')
             {
                 ++m_run;
@@ -354,9 +322,18 @@ void TSynYAMLSyn::ScanToken()
                 }
                 continue;
             }
+            else if (!value && c == '!')
+                ScanUpToBlank(ytkTag);
+            else if (value && (c == '&' || c == '*'))
+                ScanUpToBlank(ytkAnchor);
+            else if (value && (c == '>' || c == '|'))
+                ScanBlockIndicator();
+            else if (value)
+                ScanValue();
             else
                 ScanKey();
             return;
+        }
         }
     }
 }

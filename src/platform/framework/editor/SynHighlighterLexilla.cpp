@@ -71,7 +71,8 @@ public:
     void SCI_METHOD GetCharRange(char* buffer, Sci_Position position, Sci_Position length) const override
     {
         m_inner.GetCharRange(buffer, position, length);
-        std::replace(buffer, buffer + length, '\0', '\x01');
+        if (length > 0 && std::memchr(buffer, 0, static_cast<size_t>(length)))
+            std::replace(buffer, buffer + length, '\0', '\x01');
     }
     char SCI_METHOD StyleAt(Sci_Position position) const override { return m_inner.StyleAt(position); }
     Sci_Position SCI_METHOD LineFromPosition(Sci_Position position) const override
@@ -252,8 +253,10 @@ public:
     }
     bool SCI_METHOD SetStyles(Sci_Position length, const char* styles) override
     {
-        for (Sci_Position i = 0; i < length && m_styling < m_styles.size(); ++i)
-            m_styles[m_styling++] = styles[i];
+        const size_t count =
+            std::min(static_cast<size_t>(std::max<Sci_Position>(length, 0)), m_styles.size() - m_styling);
+        std::memcpy(m_styles.data() + m_styling, styles, count);
+        m_styling += count;
         return true;
     }
     void SCI_METHOD DecorationSetCurrentIndicator(int) override {}
@@ -337,6 +340,8 @@ TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, void* owne
         ColourByTags(*attribute, m_tagsOfStyle[style]);
     }
     lexer->Release();
+    for (const auto& [style, attribute] : m_attributeOfStyle)
+        m_attributeByStyle[static_cast<size_t>(style)] = attribute;
 }
 
 TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, const std::vector<TLexillaAttribute>& attributes,
@@ -377,6 +382,8 @@ TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, const std:
         m_tagsOfStyle[style] = tags ? tags : "";
     }
     lexer->Release();
+    for (const auto& [style, attribute] : m_attributeOfStyle)
+        m_attributeByStyle[static_cast<size_t>(style)] = attribute;
 }
 
 TSynLexillaHighlighter::~TSynLexillaHighlighter()
@@ -434,8 +441,7 @@ void* TSynLexillaHighlighter::PrivateLexer()
 
 TSynHighlighterAttributes* TSynLexillaHighlighter::AttributeOfStyle(int style) const
 {
-    const auto found = m_attributeOfStyle.find(style);
-    return found == m_attributeOfStyle.end() ? nullptr : found->second;
+    return style >= 0 && style < 256 ? m_attributeByStyle[static_cast<size_t>(style)] : nullptr;
 }
 
 void TSynLexillaHighlighter::SetLine(std::string_view line, int)

@@ -6,6 +6,7 @@
 
 #include "platform/framework/editor/SynHighlighter.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     std::map<std::string, std::string> m_properties;
     std::vector<int> m_styles;
     std::map<int, TSynHighlighterAttributes*> m_attributeOfStyle;
+    std::array<TSynHighlighterAttributes*, 256> m_attributeByStyle{}; // the same, for the token scan
     std::map<int, std::string> m_tagsOfStyle;
     void* m_lexer = nullptr; // the private lexer, made at the first SetLine
     bool m_lexerStale = true;

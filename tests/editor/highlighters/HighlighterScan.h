@@ -161,7 +161,11 @@ inline std::filesystem::path DepsSourceFolder()
         return std::filesystem::path(cache) / "ravlen-deps" / "src";
     if (const char* home = std::getenv("HOME"))
         return std::filesystem::path(home) / ".cache" / "ravlen-deps" / "src";
+#ifdef RAVLEN_DEPS_SOURCE_DIR
+    return RAVLEN_DEPS_SOURCE_DIR;
+#else
     return {};
+#endif
 }
 
 // A whole text scanned from the top, then every line again by a second highlighter from the range

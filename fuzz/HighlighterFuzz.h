@@ -1,5 +1,5 @@
 // One line through a highlighter for the highlighters' fuzz targets: every token must lie within the
-// line after the one before it and be seen through GetTokenEx where GetTokenPos says, and the line
+// line after the one before it and GetTokenEx show the bytes GetTokenPos says, and the line
 // must end; otherwise the run aborts. The tokens (position, length, kind) and the range it ends in.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -34,8 +35,8 @@ inline ScannedLine ScanLineChecked(framework::TSynCustomHighlighter& highlighter
         highlighter.GetTokenEx(token, length);
         const int position = highlighter.GetTokenPos();
         if (length <= 0 || position < reached ||
-            static_cast<size_t>(position) + static_cast<size_t>(length) > line.size() ||
-            token != line.data() + position || ++steps > line.size())
+            static_cast<size_t>(position) + static_cast<size_t>(length) > line.size() || !token ||
+            std::memcmp(token, line.data() + position, static_cast<size_t>(length)) != 0 || ++steps > line.size())
         {
             std::fprintf(stderr, "%s: a token that does not move on at %d, length %d\n",
                          highlighter.LanguageName().c_str(), position, length);

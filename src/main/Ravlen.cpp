@@ -20,7 +20,6 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
-#include "editor/highlighters/Highlighters.h"
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
@@ -270,7 +269,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     application.Initialize();
     // The editor control's window class, before any window that may hold one.
     framework::TSynEdit::RegisterWindowClass();
-    editor::highlighters::RegisterHighlighterClasses();
     // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
     foundation::InitKeyboard();
     InstallServices();

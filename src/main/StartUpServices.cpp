@@ -7,6 +7,8 @@
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "editor/highlighters/Highlighters.h"
+#include "editor/scheme/SynUniHighlighter.h"
 #include "filesources/CommandServices.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
@@ -171,6 +173,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
+    editor::scheme::RegisterSynUniSyn();
+    editor::highlighters::RegisterHighlighterClasses();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -216,6 +220,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
+        {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
+        {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},

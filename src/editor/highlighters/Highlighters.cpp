@@ -5,6 +5,8 @@
 #include "editor/highlighters/SynHighlighterLua.h"
 #include "editor/highlighters/SynHighlighterYAML.h"
 
+#include <algorithm>
+
 namespace editor::highlighters
 {
 
@@ -48,6 +50,17 @@ void RegisterHighlighterClasses()
 {
     for (framework::TSynCustomHighlighterClass classInfo : HighlighterClasses())
         framework::TSynCustomHighlighter::RegisterClass(classInfo);
+}
+
+bool HighlighterClassesRegistered() noexcept
+{
+    const auto& registered = framework::TSynCustomHighlighter::RegisteredClasses();
+    for (framework::TSynCustomHighlighterClass classInfo : HighlighterClasses())
+    {
+        if (std::find(registered.begin(), registered.end(), classInfo) == registered.end())
+            return false;
+    }
+    return true;
 }
 
 } // namespace editor::highlighters

@@ -12,5 +12,7 @@ namespace editor::highlighters
 // Every class: the stock ones with their program variants, the form files', YAML and Lua.
 const std::vector<framework::TSynCustomHighlighterClass>& HighlighterClasses();
 void RegisterHighlighterClasses();
+// Whether start-up has registered them.
+bool HighlighterClassesRegistered() noexcept;
 
 } // namespace editor::highlighters

@@ -169,10 +169,12 @@ bool SampleMayLeaveOut(const framework::TSynCustomHighlighter& highlighter,
         return true;
     if (const auto* stock = dynamic_cast<const TSynStockHighlighter*>(&highlighter))
     {
-        for (const TStockAttribute& spec : stock->Language().attributes)
+        for (const TStockAttribute& stockAttribute : stock->Language().attributes)
         {
-            if (spec.storedName == attribute.StoredName())
-                return spec.styles.empty() || std::find(spec.styles.begin(), spec.styles.end(), 0) != spec.styles.end();
+            if (stockAttribute.storedName == attribute.StoredName())
+                return stockAttribute.styles.empty() ||
+                       std::find(stockAttribute.styles.begin(), stockAttribute.styles.end(), 0) !=
+                           stockAttribute.styles.end();
         }
     }
     return false;

@@ -354,10 +354,10 @@ TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, const std:
     if (!lexer)
         throw std::invalid_argument("no lexer is named " + m_lexerName);
     std::vector<TSynHighlighterAttributes*> added;
-    for (const TLexillaAttribute& spec : attributes)
+    for (const TLexillaAttribute& wanted : attributes)
     {
-        added.push_back(AddAttribute(spec.storedName, spec.caption));
-        for (int style : spec.styles)
+        added.push_back(AddAttribute(wanted.storedName, wanted.caption));
+        for (int style : wanted.styles)
         {
             if (style >= 0 && style < 256 && !m_attributeOfStyle.count(style))
                 m_attributeOfStyle[style] = added.back();

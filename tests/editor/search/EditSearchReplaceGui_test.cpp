@@ -225,5 +225,62 @@ TEST_F(EditSearchReplaceGui, AReplaceAsksForEveryOccurrence)
     editor->onReplaceText = nullptr;
 }
 
+// The option pages' use: two texts and the choices the input bits enable, nothing run.
+TEST_F(EditSearchReplaceGui, GetSearchReplaceStringsTakesTheCaptionsForEmptyTexts)
+{
+    const auto ask = [&](std::string& search, std::string& replace, std::uint32_t& bits,
+                         const std::function<void(TfrmEditSearchReplace&)>& act)
+    {
+        DialogScript script;
+        script.Then(
+            [&]
+            {
+                TfrmEditSearchReplace* dialog = OpenForm<TfrmEditSearchReplace>();
+                if (!dialog)
+                    return false;
+                act(*dialog);
+                return true;
+            });
+        script.Start();
+        config::THistoryList searchHistory{{"older", 0}};
+        config::THistoryList replaceHistory;
+        const bool result =
+            GetSearchReplaceStrings(&form, 1 | 4096, search, replace, bits, searchHistory, replaceHistory);
+        EXPECT_TRUE(script.Finished());
+        return result;
+    };
+    std::string search;
+    std::string replace;
+    std::uint32_t bits = 99;
+    bool caseEnabled = false;
+    bool wholeWordsEnabled = true;
+    EXPECT_FALSE(ask(search, replace, bits,
+                     [&](TfrmEditSearchReplace& dialog)
+                     {
+                         caseEnabled = dialog.cbSearchCaseSensitive->Enabled();
+                         wholeWordsEnabled = dialog.cbSearchWholeWords->Enabled();
+                         Cancel(dialog);
+                     }));
+    EXPECT_TRUE(caseEnabled);
+    EXPECT_FALSE(wholeWordsEnabled);
+    EXPECT_EQ(search, "Search");
+    EXPECT_EQ(replace, "Replace");
+    EXPECT_EQ(bits, 0u);
+    search.clear();
+    replace.clear();
+    EXPECT_TRUE(ask(search, replace, bits,
+                    [](TfrmEditSearchReplace& dialog)
+                    {
+                        dialog.cbSearchCaseSensitive->SetChecked(false);
+                        Ok(dialog);
+                    }));
+    EXPECT_EQ(search, "Search");
+    EXPECT_EQ(replace, "Replace");
+    EXPECT_EQ(bits, 2u | 4096);
+    search = "same";
+    replace = "same";
+    EXPECT_FALSE(ask(search, replace, bits, Ok));
+}
+
 } // namespace
 } // namespace editor::search

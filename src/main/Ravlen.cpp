@@ -21,6 +21,7 @@
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -333,6 +334,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    // Until a search dialog is confirmed, find-next opens one instead of repeating a search.
+    hooks.initErrorLogOptions = [initErrorLogOptions = hooks.initErrorLogOptions](const config::ConfigLocation& where)
+    {
+        if (initErrorLogOptions)
+            initErrorLogOptions(where);
+        editor::search::FirstTextSearch = true;
+    };
     hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);

@@ -26,6 +26,7 @@
 #include "foundation/RunningPrograms.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
+#include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
@@ -36,7 +37,7 @@
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
-#include "viewer/QuickViewer.h"
+#include "viewer/ViewerWindow.h"
 
 #include <windows.h>
 
@@ -152,7 +153,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
     search::SetFindSettings(&settings);
-    viewer::InstallQuickViewer();
+    // The viewer window, the quick view and the viewer's settings.
+    viewer::SetViewerSettings(&settings);
+    viewer::InstallViewerWindow();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
     volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
@@ -203,6 +206,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
+        {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",

@@ -1,0 +1,1172 @@
+#include "viewer/ViewerWindow.h"
+
+#include "config/ColorThemes.h"
+#include "config/ConfigKeys.h"
+#include "config/FormSessionStorage.h"
+#include "config/SettingsUtils.h"
+#include "filesources/FileSourceOperationKinds.h"
+#include "filesources/filesystem/Elevation.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/FileViewGrid.h"
+#include "foundation/ConvEncoding.h"
+#include "foundation/FilePrimitives.h"
+#include "foundation/Links.h"
+#include "foundation/Masks.h"
+#include "foundation/PathUtils.h"
+#include "foundation/PathVariables.h"
+#include "foundation/ResourceStrings.h"
+#include "foundation/SizeFormat.h"
+#include "main/commands/CommandTexts.h"
+#include "main/commands/ViewerHook.h"
+#include "main/hotkeys/HotkeyManager.h"
+#include "platform/framework/PictureCodec.h"
+#include "platform/rtl/Format.h"
+#include "viewer/OfficeXml.h"
+#include "viewer/gif/GifViewer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace viewer
+{
+
+using namespace framework;
+
+namespace
+{
+
+const foundation::ResourceString rsMsgErrNoFiles{"ulng.rsmsgerrnofiles", "No files found"};
+const foundation::ResourceString rsPropsFolder{"ulng.rspropsfolder", "Directory"};
+const foundation::ResourceString rsSpaceMsg{"ulng.rsspacemsg", "Files: %d, Dirs: %d, Size: %s (%s bytes)"};
+const foundation::ResourceString rsViewEncoding{"ulng.rsviewencoding", "Encoding"};
+
+constexpr uint32_t kReparsePoint = 1024;
+constexpr uint32_t kDirectory = 16;
+constexpr uint32_t kNoFile = 0xFFFFFFFF;
+constexpr std::string_view kOfficeMask = "*.docx;*.xlsx;*.odt;*.ods";
+
+config::TMainSettings*& SettingsPointer() noexcept
+{
+    static config::TMainSettings* s_settings = nullptr;
+    return s_settings;
+}
+
+TViewerListerCheck& ListerCheck()
+{
+    static TViewerListerCheck s_check;
+    return s_check;
+}
+
+const TViewerControlMode kTextModes[2] = {TViewerControlMode::vcmText, TViewerControlMode::vcmWrap};
+
+// The window's actions: "act" and the command's name, with their captions.
+struct TActionRec
+{
+    std::string_view name;
+    std::string_view caption;
+};
+
+constexpr TActionRec kActions[] = {
+    {"About", "About Viewer..."},
+    {"Reload", "Reload"},
+    {"AutoReload", "Auto Reload"},
+    {"LoadNextFile", "&Next"},
+    {"LoadPrevFile", "&Previous"},
+    {"CopyFile", "Copy File"},
+    {"MoveFile", "Move File"},
+    {"DeleteFile", "Delete File"},
+    {"ChangeEncoding", "Change encoding"},
+    {"CopyToClipboard", "Copy To Clipboard"},
+    {"CopyToClipboardFormatted", "Copy To Clipboard Formatted"},
+    {"SelectAll", "Select All"},
+    {"Find", "Find"},
+    {"FindNext", "Find next"},
+    {"FindPrev", "Find previous"},
+    {"GotoLine", "Goto Line..."},
+    {"Preview", "Preview"},
+    {"ShowAsText", "Show as &Text"},
+    {"ShowAsBin", "Show as &Bin"},
+    {"ShowAsHex", "Show as &Hex"},
+    {"ShowAsDec", "Show as &Dec"},
+    {"ShowAsWrapText", "Show as &Wrap text"},
+    {"ShowAsBook", "Show as B&ook"},
+    {"ShowGraphics", "Graphics"},
+    {"ShowPlugins", "Plugins"},
+    {"ShowOffice", "Office XML (text only)"},
+    {"ShowCode", "Code"},
+    {"ExitViewer", "E&xit"},
+    {"Print", "P&rint..."},
+    {"PrintSetup", "Print &setup..."},
+    {"ShowCaret", "Show text c&ursor"},
+    {"WrapText", "&Wrap text"},
+    {"StretchImage", "Stretch"},
+    {"StretchOnlyLarge", "Stretch only large"},
+    {"ImageCenter", "Center"},
+    {"ShowTransparency", "Show transparenc&y"},
+    {"Rotate90", "+ 90"},
+    {"Rotate180", "+ 180"},
+    {"Rotate270", "- 90"},
+    {"MirrorHorz", "Mirror Horizontally"},
+    {"MirrorVert", "Mirror Vertically"},
+    {"Zoom", "Zoom"},
+    {"ZoomIn", "Zoom In"},
+    {"ZoomOut", "Zoom Out"},
+    {"Undo", "Undo"},
+    {"Save", "Save"},
+    {"SaveAs", "Save As..."},
+    {"Fullscreen", "Full Screen"},
+    {"Screenshot", "Screenshot"},
+    {"ScreenShotDelay3Sec", "Delay 3 sec"},
+    {"ScreenShotDelay5sec", "Delay 5 sec"},
+};
+
+const commands::TCommandMethodEntry kMethods[] = {
+    {"cm_LoadNextFile", commands::CommandMethod<&TfrmViewer::cm_LoadNextFile>},
+    {"cm_LoadPrevFile", commands::CommandMethod<&TfrmViewer::cm_LoadPrevFile>},
+    {"cm_Reload", commands::CommandMethod<&TfrmViewer::cm_Reload>},
+    {"cm_ExitViewer", commands::CommandMethod<&TfrmViewer::cm_ExitViewer>},
+    {"cm_ShowAsText", commands::CommandMethod<&TfrmViewer::cm_ShowAsText>},
+    {"cm_ShowAsBin", commands::CommandMethod<&TfrmViewer::cm_ShowAsBin>},
+    {"cm_ShowAsHex", commands::CommandMethod<&TfrmViewer::cm_ShowAsHex>},
+    {"cm_ShowAsDec", commands::CommandMethod<&TfrmViewer::cm_ShowAsDec>},
+    {"cm_ShowAsWrapText", commands::CommandMethod<&TfrmViewer::cm_ShowAsWrapText>},
+    {"cm_ShowAsBook", commands::CommandMethod<&TfrmViewer::cm_ShowAsBook>},
+    {"cm_ShowGraphics", commands::CommandMethod<&TfrmViewer::cm_ShowGraphics>},
+    {"cm_ShowOffice", commands::CommandMethod<&TfrmViewer::cm_ShowOffice>},
+    {"cm_ChangeEncoding", commands::CommandMethod<&TfrmViewer::cm_ChangeEncoding>},
+};
+
+std::string ExtensionOf(const std::string& fileName)
+{
+    std::string extension = std::filesystem::path(fileName).extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// The file's attributes, those of a link's target for a link; kNoFile for a missing file or a broken link.
+uint32_t ShownAttributes(const std::string& fileName)
+{
+    const uint32_t attributes = foundation::FileGetAttr(fileName);
+    if (attributes != kNoFile && (attributes & kReparsePoint) != 0)
+        return static_cast<uint32_t>(foundation::LinkTargetAttr(fileName));
+    return attributes;
+}
+
+} // namespace
+
+void SetViewerSettings(config::TMainSettings* settings) noexcept
+{
+    SettingsPointer() = settings;
+}
+
+config::TMainSettings& ViewerSettings() noexcept
+{
+    static config::TMainSettings s_defaults;
+    return SettingsPointer() != nullptr ? *SettingsPointer() : s_defaults;
+}
+
+void SetViewerListerCheck(TViewerListerCheck check)
+{
+    ListerCheck() = std::move(check);
+}
+
+const commands::TCommandClass TfrmViewer::kCommandClass{"TfrmViewer", nullptr, kMethods};
+
+TfrmViewer::TfrmViewer(bool quickView)
+    : m_quickView(quickView)
+{
+    SetName("frmViewer");
+    BuildActions();
+    m_commands = &Make<commands::TFormCommands>(*this, actionList);
+
+    Status = &Add<controls::TLUXStatusBar>();
+    Status->SetName("Status");
+    Status->SetAlign(Align::Bottom);
+    {
+        std::vector<StatusPanel> panels;
+        for (int width : {50, 50, 50, 100, 100, 200})
+            panels.push_back({{}, width});
+        Status->SetPanels(std::move(panels));
+    }
+
+    const auto makePanel = [this](const char* name)
+    {
+        Panel& panel = Add<Panel>();
+        panel.SetName(name);
+        panel.SetBevelOuter(Bevel::None);
+        panel.SetShowCaption(false);
+        panel.SetAlign(Align::Client);
+        panel.SetVisible(false);
+        return &panel;
+    };
+    pnlText = makePanel("pnlText");
+    pnlText->SetVisible(true);
+    ViewerControl = &pnlText->Add<TViewerControl>();
+    ViewerControl->SetName("ViewerControl");
+    ViewerControl->SetAlign(Align::Client);
+    ViewerControl->SetViewerMode(TViewerControlMode::vcmText);
+    ViewerControl->SetShowCaret(false);
+    ViewerControl->OnFileOpen = &filesources::FileOpenUAC;
+    ViewerControl->onGuessEncoding = [](std::string_view sample) { return foundation::DetectTextEncoding(sample); };
+    ViewerControl->onPositionChanged = [this] { ViewerPositionChanged(); };
+
+    pnlCode = makePanel("pnlCode");
+
+    pnlImage = makePanel("pnlImage");
+    sboxImage = &pnlImage->Add<ScrollBox>();
+    sboxImage->SetName("sboxImage");
+    sboxImage->SetAlign(Align::Client);
+    Image = &sboxImage->Add<framework::Image>();
+    Image->SetName("Image");
+    Image->SetAlign(Align::Client);
+    Image->SetCenter(true);
+    Image->SetProportional(true);
+    GifAnim = &sboxImage->Add<TGIFView>();
+    GifAnim->SetName("GifAnim");
+    GifAnim->SetAlign(Align::Client);
+    GifAnim->SetCenter(true);
+    GifAnim->SetVisible(false);
+
+    pnlFolder = makePanel("pnlFolder");
+    memFolder = &pnlFolder->Add<Memo>();
+    memFolder->SetName("memFolder");
+    memFolder->SetAlign(Align::Client);
+    memFolder->SetReadOnly(true);
+    memFolder->SetScrollBars(ScrollBars::Both);
+
+    tmUpdateFolderSize = &Make<Timer>();
+    tmUpdateFolderSize->SetInterval(500);
+    tmUpdateFolderSize->SetEnabled(false);
+    tmUpdateFolderSize->onTimer = [this](Timer&) { UpdateFolderSize(); };
+
+    BuildMenus();
+    ApplyControlSettings();
+    if (m_quickView)
+    {
+        MenuItem("miDiv4")->SetVisible(false);
+        Action("actPreview")->SetEnabled(false);
+        Action("actPreview")->SetVisible(false);
+        for (const char* name : {"actScreenshot", "actFullscreen", "actScreenShotDelay3Sec", "actScreenShotDelay5sec"})
+            Action(name)->SetEnabled(false);
+        // The quick view has no menu bar: its menus open from the status line.
+        for (const char* name : {"miView", "mnuPlugins", "miEncoding", "miImage"})
+        {
+            framework::MenuItem* item = MenuItem(name);
+            MainMenu->Items().Remove(*item);
+            pmStatusBar->Items().Append(*item);
+        }
+        Status->SetPopupMenu(pmStatusBar);
+    }
+    Action("actExitViewer")->SetEnabled(!m_quickView);
+    ActivatePanel(TViewerPanel::Text);
+}
+
+TfrmViewer::~TfrmViewer()
+{
+    StopCalcFolderSize();
+    // The menus moved into the status line's menu belong to the main menu's items.
+    if (m_quickView)
+        for (const char* name : {"miView", "mnuPlugins", "miEncoding", "miImage"})
+            pmStatusBar->Items().Remove(*MenuItem(name));
+}
+
+void TfrmViewer::BuildActions()
+{
+    actionList = &Make<ActionList>();
+    actionList->SetName("actionList");
+    for (const TActionRec& rec : kActions)
+    {
+        framework::Action& action = actionList->Add("act" + std::string(rec.name), std::string(rec.caption));
+        action.SetCategory("Viewer");
+    }
+    for (const char* name : {"actShowAsText", "actShowAsBin", "actShowAsHex", "actShowAsDec", "actShowAsWrapText",
+                             "actShowAsBook", "actShowGraphics", "actShowPlugins", "actShowOffice", "actShowCode"})
+        Action(name)->SetGroupIndex(1);
+    for (const char* name : {"actPrint", "actPrintSetup"})
+    {
+        Action(name)->SetEnabled(false);
+        Action(name)->SetVisible(false);
+    }
+    Action("actUndo")->SetEnabled(false);
+    Action("actLoadNextFile")->SetHint("Load Next File");
+    Action("actLoadPrevFile")->SetHint("Load Previous File");
+    Action("actReload")->SetHint("Reload current file");
+}
+
+framework::Action* TfrmViewer::Action(std::string_view name) const
+{
+    return actionList->Find(name);
+}
+
+framework::MenuItem* TfrmViewer::MenuItem(std::string_view name) const
+{
+    for (framework::MenuItem* item : m_items)
+        if (item->Name() == name)
+            return item;
+    return nullptr;
+}
+
+void TfrmViewer::BuildMenus()
+{
+    MainMenu = &Make<framework::MainMenu>();
+    MainMenu->SetName("MainMenu");
+    pmEditMenu = &Make<PopupMenu>();
+    pmEditMenu->SetName("pmEditMenu");
+    pmStatusBar = &Make<PopupMenu>();
+    pmStatusBar->SetName("pmStatusBar");
+
+    // An item named `name` under `parent`: bound to the action "act" + `command` when one is given,
+    // else with its own caption ("-" a separator).
+    const auto item = [this](framework::MenuItem& parent, const char* name, std::string_view captionOrCommand,
+                             bool command = true) -> framework::MenuItem&
+    {
+        framework::MenuItem& added = parent.Add(command ? std::string() : std::string(captionOrCommand));
+        added.SetName(name);
+        if (command)
+            added.SetAction(Action("act" + std::string(captionOrCommand)));
+        m_items.push_back(&added);
+        return added;
+    };
+    const auto menu = [&](const char* name, const char* caption) -> framework::MenuItem&
+    { return item(MainMenu->Items(), name, caption, false); };
+    const auto separator = [&](framework::MenuItem& parent, const char* name) { item(parent, name, "-", false); };
+
+    framework::MenuItem& miFile = menu("miFile", "&File");
+    item(miFile, "miPrev", "LoadPrevFile");
+    item(miFile, "miNext", "LoadNextFile");
+    item(miFile, "miSave", "Save");
+    item(miFile, "miSaveAs", "SaveAs");
+    item(miFile, "miPrint", "Print");
+    item(miFile, "miPrintSetup", "PrintSetup");
+    item(miFile, "miReload", "Reload");
+    item(miFile, "miAutoReload", "AutoReload");
+    separator(miFile, "miDivFile");
+    item(miFile, "miExit", "ExitViewer");
+
+    framework::MenuItem& miEdit = menu("miEdit", "&Edit");
+    item(miEdit, "miCopyToClipboard", "CopyToClipboard");
+    item(miEdit, "miSelectAll", "SelectAll");
+    separator(miEdit, "miDiv3");
+    item(miEdit, "miSearch", "Find");
+    item(miEdit, "miSearchNext", "FindNext");
+    item(miEdit, "miSearchPrev", "FindPrev");
+    item(miEdit, "miGotoLine", "GotoLine");
+
+    framework::MenuItem& miView = menu("miView", "&View");
+    item(miView, "miPreview", "Preview");
+    separator(miView, "miDiv4");
+    const std::pair<const char*, const char*> shows[] = {{"miText", "ShowAsText"},       {"miBin", "ShowAsBin"},
+                                                         {"miHex", "ShowAsHex"},         {"miDec", "ShowAsDec"},
+                                                         {"miLookBook", "ShowAsBook"},   {nullptr, nullptr},
+                                                         {"miGraphics", "ShowGraphics"}, {"miPlugins", "ShowPlugins"},
+                                                         {"miOffice", "ShowOffice"},     {"miCode", "ShowCode"}};
+    for (const auto& [name, command] : shows)
+    {
+        if (name == nullptr)
+        {
+            separator(miView, "miDiv2");
+            continue;
+        }
+        framework::MenuItem& show = item(miView, name, command);
+        show.SetRadioItem(true);
+        show.SetGroupIndex(1);
+    }
+    separator(miView, "miDiv1");
+    item(miView, "miWrapText", "WrapText");
+    item(miView, "miShowCaret", "ShowCaret");
+
+    menu("mnuPlugins", "Plugins");
+
+    framework::MenuItem& miEncoding = menu("miEncoding", "En&coding");
+    std::vector<std::string> encodings;
+    TViewerControl::GetSupportedEncodings(encodings);
+    for (const std::string& name : encodings)
+    {
+        framework::MenuItem& encoding = miEncoding.Add(name);
+        encoding.SetRadioItem(true);
+        encoding.SetGroupIndex(1);
+        encoding.onClick = [this, name](framework::MenuItem&) { cm_ChangeEncoding({name}); };
+        m_encodingItems.push_back(&encoding);
+    }
+
+    framework::MenuItem& miImage = menu("miImage", "&Image");
+    item(miImage, "miStretch", "StretchImage");
+    item(miImage, "miStretchOnlyLarge", "StretchOnlyLarge");
+    item(miImage, "miCenter", "ImageCenter");
+    item(miImage, "miShowTransparency", "ShowTransparency");
+    framework::MenuItem& miRotate = item(miImage, "miRotate", "Rotate", false);
+    item(miRotate, "mi90", "Rotate90");
+    item(miRotate, "mi180", "Rotate180");
+    item(miRotate, "mi270", "Rotate270");
+    item(miRotate, "miMirror", "MirrorHorz");
+    item(miRotate, "miMirrorVert", "MirrorVert");
+    item(miImage, "miZoomIn", "ZoomIn");
+    item(miImage, "miZoomOut", "ZoomOut");
+    item(miImage, "miFullScreen", "Fullscreen");
+    framework::MenuItem& miScreenshot = item(miImage, "miScreenshot", "Screenshot", false);
+    item(miScreenshot, "miScreenshotImmediately", "Screenshot");
+    item(miScreenshot, "miScreenshot3sec", "ScreenShotDelay3Sec");
+    item(miScreenshot, "miScreenshot5sec", "ScreenShotDelay5sec");
+
+    framework::MenuItem& miAbout = menu("miAbout", "About");
+    item(miAbout, "miAbout2", "About");
+
+    item(pmEditMenu->Items(), "pmiCopy", "CopyToClipboard");
+    item(pmEditMenu->Items(), "pmiCopyFormatted", "CopyToClipboardFormatted");
+    separator(pmEditMenu->Items(), "miDiv5");
+    item(pmEditMenu->Items(), "pmiSelectAll", "SelectAll");
+}
+
+void TfrmViewer::ApplyControlSettings()
+{
+    const config::TMainSettings& settings = ViewerSettings();
+    Action("actShowCaret")->SetChecked(settings.viewerShowCaret);
+    Action("actWrapText")->SetChecked(settings.viewerWrapText);
+    Action("actStretchImage")->SetChecked(settings.viewerImageStretch);
+    Action("actStretchOnlyLarge")->SetChecked(settings.viewerImageStretchLargeOnly);
+    Action("actImageCenter")->SetChecked(settings.viewerImageCenter);
+    Action("actShowTransparency")->SetChecked(settings.viewerImageShowTransparency);
+    ViewerControl->SetShowCaret(settings.viewerShowCaret);
+    ViewerControl->SetTabSpaces(settings.viewerTabSpaces);
+    ViewerControl->SetAutoCopy(settings.viewerAutoCopy);
+    ViewerControl->SetMaxTextWidth(settings.viewerMaxTextWidth);
+    ViewerControl->SetLeftMargin(settings.viewerLeftMargin);
+    ViewerControl->SetExtraLineSpacing(settings.viewerExtraLineSpan);
+    if (settings.viewerWrapText)
+        ViewerControl->SetViewerMode(TViewerControlMode::vcmWrap);
+    Font viewerFont = ViewerControl->GetFont();
+    config::ApplyFontOptions(settings.fonts[config::rvfViewer], viewerFont);
+    ViewerControl->SetFont(viewerFont);
+    Font mainFont = memFolder->GetFont();
+    config::ApplyFontOptions(settings.fonts[config::rvfMain], mainFont);
+    memFolder->SetFont(mainFont);
+    memFolder->SetColor(static_cast<Color>(fileviews::CurrentFilePanelColors().BackColor));
+}
+
+TViewerControlMode TfrmViewer::TextMode() const
+{
+    return kTextModes[ViewerSettings().viewerWrapText ? 1 : 0];
+}
+
+void TfrmViewer::SetFileList(const std::vector<std::string>& fileNames)
+{
+    m_fileList = fileNames;
+    const bool several = m_fileList.size() > 1;
+    Action("actMoveFile")->SetEnabled(several);
+    Action("actDeleteFile")->SetEnabled(several);
+}
+
+void TfrmViewer::ApplyStartMode(int mode, bool forced)
+{
+    if (forced)
+        m_forcedMode = mode;
+    switch (mode)
+    {
+    case 1:
+        ViewerControl->SetViewerMode(TextMode());
+        break;
+    case 2:
+        ViewerControl->SetViewerMode(TViewerControlMode::vcmBin);
+        break;
+    case 3:
+        ViewerControl->SetViewerMode(TViewerControlMode::vcmHex);
+        break;
+    case 6:
+        ViewerControl->SetViewerMode(TViewerControlMode::vcmDec);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmViewer::SetStatus(size_t panel, std::string text)
+{
+    Status->SetPanelText(panel, std::move(text));
+}
+
+void TfrmViewer::LoadFile(const std::string& fileName)
+{
+    m_lastSearchPos = -1;
+    if (Form* form = ParentForm(); form != nullptr && !m_quickView)
+        form->SetCaption(foundation::PathForDisplay(fileName));
+    ViewerControl->SetFileName({});
+    for (size_t panel = 0; panel < Status->Panels().size(); ++panel)
+        SetStatus(panel, {});
+
+    const uint32_t attributes = ShownAttributes(fileName);
+    if (attributes == kNoFile)
+    {
+        ActivatePanel(TViewerPanel::Folder);
+        ExitPluginMode();
+        Font font = memFolder->GetFont();
+        font.SetColor(Rgb(255, 0, 0));
+        memFolder->SetFont(font);
+        memFolder->SetLines({rsMsgErrNoFiles.Str()});
+        return;
+    }
+    if (m_quickView)
+    {
+        m_fileIndex = 0;
+        m_fileList = {fileName};
+    }
+    Screen& screen = Screen::Instance();
+    const int previousCursor = screen.GetCursor();
+    screen.SetCursor(kCursorWait);
+    const bool directory = (attributes & kDirectory) != 0;
+    std::string probed = fileName;
+    if (directory && !probed.ends_with('\\'))
+        probed += '\\';
+
+    bool text = false;
+    if (m_forcedMode > 0)
+    {
+        m_forcedMode = 0;
+        text = true;
+    }
+    else if (CheckPlugins(probed, false))
+        ActivatePanel(TViewerPanel::Plugin);
+    else if (directory)
+    {
+        ActivatePanel(TViewerPanel::Folder);
+        Font font = memFolder->GetFont();
+        font.SetColor(static_cast<Color>(fileviews::CurrentFilePanelColors().ForeColor));
+        memFolder->SetFont(font);
+        memFolder->SetLines({rsPropsFolder.Str() + ": ", fileName, {}});
+        StartCalcFolderSize();
+    }
+    else if (CheckGraphics(fileName) && LoadGraphics(fileName))
+        ActivatePanel(TViewerPanel::Image);
+    else if (CheckOffice(fileName))
+    {
+        ActivatePanel(TViewerPanel::Text);
+        MenuItem("miOffice")->SetChecked(true);
+    }
+    else if (!CheckSynEdit(fileName, false) || !LoadSynEdit(fileName))
+        text = true;
+    else
+        ActivatePanel(TViewerPanel::Code);
+    if (text)
+        ShowTextPanel(fileName);
+    UpdateFileName(fileName);
+    screen.SetCursor(previousCursor);
+}
+
+void TfrmViewer::ShowTextPanel(const std::string& fileName)
+{
+    ClearPicture();
+    ViewerControl->SetFileName(fileName);
+    ActivatePanel(TViewerPanel::Text);
+}
+
+void TfrmViewer::ClearPicture()
+{
+    Image->SetBitmap({});
+    GifAnim->SetFileName({});
+    GifAnim->SetVisible(false);
+}
+
+bool TfrmViewer::CheckPlugins(const std::string& fileName, bool force)
+{
+    return ListerCheck() && ListerCheck()(fileName, force);
+}
+
+void TfrmViewer::ExitPluginMode()
+{
+    m_pluginMode = false;
+}
+
+bool TfrmViewer::CheckGraphics(const std::string& fileName) const
+{
+    const std::string extension = ExtensionOf(fileName);
+    return extension == "gif" || PictureFormatOfExtension(extension).has_value();
+}
+
+bool TfrmViewer::LoadGraphics(const std::string& fileName)
+{
+    ClearPicture();
+    try
+    {
+        if (ExtensionOf(fileName) == "gif")
+        {
+            GifAnim->SetVisible(true);
+            GifAnim->SetFileName(fileName);
+            return true;
+        }
+        TPictureDecodeOptions options;
+        options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        Image->SetBitmap(DecodePictureFile(fileName, options).bitmap);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        // A picture that does not decode is shown as bytes.
+        ClearPicture();
+        return false;
+    }
+}
+
+bool TfrmViewer::CheckOffice(const std::string& fileName)
+{
+    std::string text;
+    if (!foundation::MaskListMatches(fileName, kOfficeMask, ";", 0) || !LoadFromOffice(fileName, text) || text.empty())
+        return false;
+    ClearPicture();
+    ViewerControl->SetText(std::move(text));
+    ViewerControl->SetViewerMode(TextMode());
+    ViewerControl->SetEncoding(TViewerEncoding::veUtf8);
+    return true;
+}
+
+bool TfrmViewer::CheckSynEdit(const std::string& fileName, bool force)
+{
+    const config::TMainSettings& settings = ViewerSettings();
+    if (!force)
+    {
+        const std::string& mask = settings.viewerSynEditMask;
+        if (mask.empty() || !foundation::MaskListMatches(fileName, mask, ";", 0))
+            return false;
+        const int64_t size = foundation::GetFileSizeByName(fileName);
+        if (size > int64_t{settings.viewerMaxCodeSize} * 1024 * 1024)
+            return false;
+    }
+    // No highlighter is registered for any extension yet, so code always goes to the text control.
+    return false;
+}
+
+bool TfrmViewer::LoadSynEdit(const std::string&)
+{
+    return false;
+}
+
+void TfrmViewer::UpdateFileName(const std::string& fileName)
+{
+    SetStatus(5, fileName);
+    m_fileName = fileName;
+}
+
+void TfrmViewer::LoadFileByIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_fileList.size()))
+        return;
+    const bool changed = index != m_fileIndex;
+    m_fileIndex = index;
+    LoadFile(m_fileList[static_cast<size_t>(index)]);
+    SetStatus(0, std::to_string(index + 1) + "/" + std::to_string(m_fileList.size()));
+    AfterIndexChange(changed);
+}
+
+void TfrmViewer::AfterIndexChange(bool changed)
+{
+    if (!changed || !ViewerControl->IsFileOpen())
+        return;
+    ViewerControl->GoHome();
+    if (ViewerControl->Mode() == TViewerControlMode::vcmText)
+        ViewerControl->HScrollHome();
+}
+
+void TfrmViewer::LoadFileAt(int index)
+{
+    ExitPluginMode();
+    LoadFileByIndex(index);
+}
+
+void TfrmViewer::LoadNextFile(const std::string& fileName)
+{
+    ExitPluginMode();
+    ViewerControl->ResetEncoding();
+    LoadFile(fileName);
+    AfterIndexChange(true);
+}
+
+void TfrmViewer::ExitQuickView()
+{
+    ExitPluginMode();
+    config::TMainSettings& settings = ViewerSettings();
+    settings.viewerImageStretch = Action("actStretchImage")->Checked();
+    settings.viewerImageStretchLargeOnly = Action("actStretchOnlyLarge")->Checked();
+    settings.viewerImageCenter = Action("actImageCenter")->Checked();
+}
+
+void TfrmViewer::EnableEncodings(const std::vector<std::string_view>& names, bool onlyThese)
+{
+    for (framework::MenuItem* item : m_encodingItems)
+    {
+        const std::string normalized = NormalizeViewerEncodingName(item->Caption());
+        const bool listed =
+            std::any_of(names.begin(), names.end(),
+                        [&](std::string_view name) { return NormalizeViewerEncodingName(name) == normalized; });
+        item->SetEnabled(onlyThese ? listed : !listed);
+    }
+}
+
+void TfrmViewer::EncodingStatus()
+{
+    SetStatus(3, rsViewEncoding.Str() + ": " + std::string(ViewerControl->GetEncodingName()));
+}
+
+void TfrmViewer::ViewerPositionChanged()
+{
+    if (m_panel != TViewerPanel::Text)
+        return;
+    const int64_t position = ViewerControl->Position();
+    if (ViewerControl->FileSize() == 0)
+        SetStatus(1, foundation::FormatFileSizeDefault(0) + " (0 %)");
+    else
+        SetStatus(1, foundation::FormatFileSizeDefault(position) + " (" + std::to_string(ViewerControl->GetPercent()) +
+                         " %)");
+}
+
+void TfrmViewer::ActivatePanel(TViewerPanel panel)
+{
+    m_pluginMode = panel == TViewerPanel::Plugin;
+    m_animationShown = panel == TViewerPanel::Image && GifAnim->Visible();
+    m_imageShown = panel == TViewerPanel::Image && !GifAnim->Visible();
+    const std::pair<TViewerPanel, Panel*> panels[] = {{TViewerPanel::Text, pnlText},
+                                                      {TViewerPanel::Code, pnlCode},
+                                                      {TViewerPanel::Image, pnlImage},
+                                                      {TViewerPanel::Folder, pnlFolder}};
+    for (const auto& [kind, shown] : panels)
+        if (kind != panel)
+            shown->SetVisible(false);
+    for (const auto& [kind, shown] : panels)
+        if (kind == panel)
+            shown->SetVisible(true);
+    m_panel = panel;
+
+    // No lister plug-in is hosted yet, so none takes commands or searches.
+    const bool pluginCommands = false;
+    const bool pluginSearch = false;
+    const bool text = panel == TViewerPanel::Text;
+    const bool code = panel == TViewerPanel::Code;
+    const bool focusable = !m_quickView && ParentForm() != nullptr && ParentForm()->Visible();
+    switch (panel)
+    {
+    case TViewerPanel::Plugin:
+        SetStatus(2, {});
+        EnableEncodings({"Auto-detect", "ANSI", "OEM"}, true);
+        EncodingStatus();
+        break;
+    case TViewerPanel::Code:
+        MenuItem("miCode")->SetChecked(true);
+        EnableEncodings({"Auto-detect", "UCS-2LE", "UCS-2BE", "UTF-32LE", "UTF-32BE"}, false);
+        break;
+    case TViewerPanel::Text:
+    {
+        if (focusable && ViewerControl->Visible())
+            ViewerControl->SetFocus();
+        const char* modeItem = "miText";
+        switch (ViewerControl->Mode())
+        {
+        case TViewerControlMode::vcmBin:
+            modeItem = "miBin";
+            break;
+        case TViewerControlMode::vcmHex:
+            modeItem = "miHex";
+            break;
+        case TViewerControlMode::vcmBook:
+            modeItem = "miLookBook";
+            break;
+        case TViewerControlMode::vcmDec:
+            modeItem = "miDec";
+            break;
+        default:
+            break;
+        }
+        MenuItem(modeItem)->SetChecked(true);
+        EnableEncodings({}, false);
+        SetStatus(2, foundation::FormatFileSizeDefault(ViewerControl->FileSize()) + " (100 %)");
+        EncodingStatus();
+        ViewerPositionChanged();
+        break;
+    }
+    case TViewerPanel::Image:
+        SetStatus(3, {});
+        if (focusable)
+            pnlImage->SetFocus();
+        break;
+    case TViewerPanel::Folder:
+        break;
+    }
+
+    // Changes of actions reach their items: the actions first, then the items' own visibility.
+    if (panel != TViewerPanel::Text)
+        Action("actAutoReload")->SetChecked(false);
+    MenuItem("miPlugins")->SetChecked(m_pluginMode);
+    if (panel == TViewerPanel::Image)
+        MenuItem("miGraphics")->SetChecked(true);
+    MenuItem("miEncoding")->SetVisible(text || code || (m_pluginMode && pluginCommands));
+    MenuItem("miAutoReload")->SetVisible(text);
+    const bool still = m_imageShown;
+    MenuItem("miImage")->SetVisible(m_imageShown || m_animationShown || (m_pluginMode && pluginCommands));
+    Action("actSave")->SetEnabled(still);
+    Action("actSaveAs")->SetEnabled(still);
+    for (const char* name : {"miRotate", "miZoomIn", "miZoomOut", "miSave", "miSaveAs", "miShowTransparency"})
+        MenuItem(name)->SetVisible(still);
+    MenuItem("miFullScreen")->SetVisible(still && !m_quickView);
+    MenuItem("miScreenshot")->SetVisible(still && !m_quickView);
+    Action("actGotoLine")->SetEnabled(code);
+    MenuItem("miGotoLine")->SetVisible(code);
+    Action("actShowCaret")->SetEnabled(text || code);
+    const TViewerControlMode mode = ViewerControl->Mode();
+    Action("actWrapText")
+        ->SetEnabled((m_pluginMode && pluginCommands) ||
+                     (text && (mode == TViewerControlMode::vcmText || mode == TViewerControlMode::vcmWrap)));
+    const bool editGroup = text || code || (m_pluginMode && pluginCommands);
+    for (const char* name : {"actSelectAll", "actCopyToClipboard"})
+    {
+        Action(name)->SetEnabled(editGroup);
+        Action(name)->SetVisible(editGroup);
+    }
+    const bool findGroup = text || code || (m_pluginMode && pluginSearch);
+    for (const char* name : {"actFind", "actFindNext", "actFindPrev"})
+    {
+        Action(name)->SetEnabled(findGroup);
+        Action(name)->SetVisible(findGroup);
+    }
+    MenuItem("pmiSelectAll")->SetVisible(text || code);
+    MenuItem("miDiv5")->SetVisible(text || code);
+    MenuItem("pmiCopyFormatted")->SetVisible(text);
+    MenuItem("miDiv3")->SetVisible(editGroup && findGroup);
+    MenuItem("miEdit")->SetVisible(editGroup || findGroup);
+
+    StopCalcFolderSize();
+}
+
+void TfrmViewer::ReloadAsText()
+{
+    if (!m_imageShown && !m_animationShown && !m_pluginMode && !MenuItem("miPlugins")->Checked() &&
+        !MenuItem("miOffice")->Checked() && !MenuItem("miCode")->Checked())
+        return;
+    ExitPluginMode();
+    ClearPicture();
+    if (m_fileIndex >= 0 && m_fileIndex < static_cast<int>(m_fileList.size()))
+        ViewerControl->SetFileName(m_fileList[static_cast<size_t>(m_fileIndex)]);
+    ActivatePanel(TViewerPanel::Text);
+}
+
+void TfrmViewer::StartCalcFolderSize()
+{
+    StopCalcFolderSize();
+    const std::vector<std::string> lines = memFolder->Lines();
+    if (lines.size() < 2)
+        return;
+    using namespace filesources;
+    IFileSourceRef fileSource = m_folderSizeSource;
+    if (!fileSource)
+        fileSource = TFileSystemFileSource::GetSharedInstance();
+    std::unique_ptr<TFileSourceOperation> operation;
+    try
+    {
+        std::unique_ptr<TFile> folder =
+            TFileSystemFileSource::CreateFileFromDisk(foundation::StripTrailingDelimiter(lines[1]));
+        TFiles files(folder->GetPath());
+        files.Add(std::move(folder));
+        operation = fileSource->CreateCalcStatisticsOperation(files);
+    }
+    catch (const std::exception&)
+    {
+        // A folder gone meanwhile: its count says it does not know.
+    }
+    auto* statistics = dynamic_cast<TFileSourceCalcStatisticsOperation*>(operation.get());
+    if (statistics == nullptr)
+    {
+        EndFolderSize(true);
+        return;
+    }
+    statistics->SkipErrors = true;
+    statistics->SymLinkOption = sloDontFollow;
+    operation->AddStateChangedListener(
+        {fsosStopped}, TFileSourceOperationStateChangedNotify::Bind<&TfrmViewer::FolderSizeStateChanged>(this));
+    m_calcOperation = operation.get();
+    m_calcHandle = OperationsManager().AddOperation(std::move(operation), false);
+    if (OperationsManager().GetItemByHandle(m_calcHandle) == nullptr)
+    {
+        // The manager could not run it (and has freed it).
+        m_calcHandle = 0;
+        m_calcOperation = nullptr;
+        EndFolderSize(true);
+        return;
+    }
+    tmUpdateFolderSize->SetEnabled(true);
+}
+
+void TfrmViewer::UpdateFolderSize()
+{
+    using namespace filesources;
+    TOperationsManagerItem* item = m_calcHandle != 0 ? OperationsManager().GetItemByHandle(m_calcHandle) : nullptr;
+    auto* operation = item != nullptr ? dynamic_cast<TFileSourceCalcStatisticsOperation*>(&item->Operation()) : nullptr;
+    std::vector<std::string> lines = memFolder->Lines();
+    if (operation == nullptr || lines.size() < 2)
+        return;
+    const TFileSourceCalcStatisticsOperationStatistics statistics = operation->RetrieveStatistics();
+    const bool unknown = statistics.Size < 0;
+    const std::string size = unknown ? "???" : foundation::FormatFileSizeDefault(statistics.Size);
+    const std::string bytes = unknown ? "???" : foundation::IntToStrGrouped(statistics.Size);
+    lines.resize(3);
+    lines[2] = rtl::Format(rsSpaceMsg.Text(), {statistics.Files, statistics.Directories, size, bytes});
+    memFolder->SetLines(lines);
+}
+
+void TfrmViewer::FolderSizeStateChanged(filesources::TFileSourceOperation& operation,
+                                        filesources::TFileSourceOperationState)
+{
+    if (&operation != m_calcOperation)
+        return;
+    const bool failed = operation.GetResult() != filesources::fsorFinished;
+    tmUpdateFolderSize->SetEnabled(false);
+    if (!failed)
+        UpdateFolderSize();
+    m_calcOperation = nullptr;
+    m_calcHandle = 0;
+    if (failed)
+        EndFolderSize(true);
+}
+
+void TfrmViewer::EndFolderSize(bool failed)
+{
+    tmUpdateFolderSize->SetEnabled(false);
+    if (!failed)
+        return;
+    std::vector<std::string> lines = memFolder->Lines();
+    if (lines.size() < 2)
+        return;
+    lines.resize(3);
+    lines[2] = rtl::Format(rsSpaceMsg.Text(), {int64_t{0}, int64_t{0}, std::string("???"), std::string("???")});
+    memFolder->SetLines(lines);
+}
+
+void TfrmViewer::StopCalcFolderSize()
+{
+    tmUpdateFolderSize->SetEnabled(false);
+    if (m_calcHandle == 0)
+        return;
+    using namespace filesources;
+    if (TOperationsManagerItem* item = OperationsManager().GetItemByHandle(m_calcHandle))
+    {
+        item->Operation().RemoveStateChangedListener(
+            {fsosStopped}, TFileSourceOperationStateChangedNotify::Bind<&TfrmViewer::FolderSizeStateChanged>(this));
+        item->Operation().Stop();
+    }
+    m_calcHandle = 0;
+    m_calcOperation = nullptr;
+}
+
+void TfrmViewer::StoreSettings()
+{
+    config::TMainSettings& settings = ViewerSettings();
+    settings.viewerImageStretch = Action("actStretchImage")->Checked();
+    settings.viewerImageStretchLargeOnly = Action("actStretchOnlyLarge")->Checked();
+    settings.viewerImageShowTransparency = Action("actShowTransparency")->Checked();
+    settings.viewerImageCenter = Action("actImageCenter")->Checked();
+    switch (ViewerControl->Mode())
+    {
+    case TViewerControlMode::vcmBin:
+        settings.viewerViewerMode = 2;
+        break;
+    case TViewerControlMode::vcmHex:
+        settings.viewerViewerMode = 3;
+        break;
+    case TViewerControlMode::vcmText:
+    case TViewerControlMode::vcmWrap:
+        settings.viewerViewerMode = 1;
+        break;
+    case TViewerControlMode::vcmDec:
+        settings.viewerViewerMode = 6;
+        break;
+    case TViewerControlMode::vcmBook:
+        settings.viewerTextPosition = ViewerControl->Position();
+        break;
+    }
+}
+
+void TfrmViewer::ShowTextViewer(TViewerControlMode mode)
+{
+    ExitPluginMode();
+    ReloadAsText();
+    ViewerControl->SetViewerMode(mode);
+    ViewerControl->SetColCount(mode == TViewerControlMode::vcmBook ? ViewerSettings().viewerNumberOfColumns : 1);
+    ActivatePanel(TViewerPanel::Text);
+}
+
+void TfrmViewer::cm_LoadNextFile(const commands::TCommandParams&)
+{
+    if (m_quickView || m_fileList.empty())
+        return;
+    const int next = m_fileIndex + 1 < static_cast<int>(m_fileList.size()) ? m_fileIndex + 1 : 0;
+    LoadFileAt(next);
+}
+
+void TfrmViewer::cm_LoadPrevFile(const commands::TCommandParams&)
+{
+    if (m_quickView || m_fileList.empty())
+        return;
+    const int previous = m_fileIndex > 0 ? m_fileIndex - 1 : static_cast<int>(m_fileList.size()) - 1;
+    LoadFileAt(previous);
+}
+
+void TfrmViewer::cm_Reload(const commands::TCommandParams&)
+{
+    ExitPluginMode();
+    const int index = m_fileIndex;
+    // The same index counts as unchanged: the position stays.
+    LoadFileByIndex(index);
+}
+
+void TfrmViewer::cm_ExitViewer(const commands::TCommandParams&)
+{
+    if (m_quickView)
+        return;
+    if (Form* form = ParentForm())
+        form->Close();
+}
+
+void TfrmViewer::cm_ShowAsText(const commands::TCommandParams&)
+{
+    ShowTextViewer(TextMode());
+}
+
+void TfrmViewer::cm_ShowAsBin(const commands::TCommandParams&)
+{
+    ShowTextViewer(TViewerControlMode::vcmBin);
+}
+
+void TfrmViewer::cm_ShowAsHex(const commands::TCommandParams&)
+{
+    ShowTextViewer(TViewerControlMode::vcmHex);
+}
+
+void TfrmViewer::cm_ShowAsDec(const commands::TCommandParams&)
+{
+    ShowTextViewer(TViewerControlMode::vcmDec);
+}
+
+void TfrmViewer::cm_ShowAsWrapText(const commands::TCommandParams&)
+{
+    ViewerSettings().viewerWrapText = true;
+    Action("actWrapText")->SetChecked(true);
+    ShowTextViewer(TViewerControlMode::vcmWrap);
+}
+
+void TfrmViewer::cm_ShowAsBook(const commands::TCommandParams&)
+{
+    ShowTextViewer(TViewerControlMode::vcmBook);
+}
+
+void TfrmViewer::cm_ShowGraphics(const commands::TCommandParams&)
+{
+    if (m_fileIndex < 0 || m_fileIndex >= static_cast<int>(m_fileList.size()))
+        return;
+    const std::string& fileName = m_fileList[static_cast<size_t>(m_fileIndex)];
+    if (!CheckGraphics(fileName))
+        return;
+    ExitPluginMode();
+    if (LoadGraphics(fileName))
+        ActivatePanel(TViewerPanel::Image);
+    else
+        ShowTextPanel(fileName);
+}
+
+void TfrmViewer::cm_ShowOffice(const commands::TCommandParams&)
+{
+    if (m_fileIndex < 0 || m_fileIndex >= static_cast<int>(m_fileList.size()) ||
+        !CheckOffice(m_fileList[static_cast<size_t>(m_fileIndex)]))
+        return;
+    ExitPluginMode();
+    ActivatePanel(TViewerPanel::Text);
+    MenuItem("miOffice")->SetChecked(true);
+}
+
+void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
+{
+    if (params.empty() || !MenuItem("miEncoding")->Visible())
+        return;
+    const auto found = std::find_if(m_encodingItems.begin(), m_encodingItems.end(),
+                                    [&](const framework::MenuItem* item) { return item->Caption() == params[0]; });
+    if (found == m_encodingItems.end() || !(*found)->Enabled())
+        return;
+    (*found)->SetChecked(true);
+    ViewerControl->SetEncodingName(params[0]);
+    EncodingStatus();
+}
+
+TViewerWindow::TViewerWindow()
+{
+    SetName("frmViewer");
+    SetPosition(FormPosition::Default);
+    SetBounds(0, 0, 800, 600);
+    m_viewer = &Add<TfrmViewer>(false);
+    m_viewer->SetAlign(Align::Client);
+    SetMenu(m_viewer->MainMenu);
+    onCreate = [this](Form&) { FormCreate(); };
+}
+
+TViewerWindow::~TViewerWindow()
+{
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan(); manager != nullptr && m_registered)
+    {
+        manager->UnRegisterControl(*m_viewer->pnlText);
+        manager->UnRegisterControl(*m_viewer->pnlImage);
+        manager->UnRegisterForm(*this);
+    }
+}
+
+void TViewerWindow::FormCreate()
+{
+    m_storage = &config::CreateFormSessionStorage(*this, "TfrmViewer");
+    m_storage->RestoreProperties();
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
+    {
+        if (hotkeys::THMForm* form = manager->RegisterForm(*this, "Viewer"))
+        {
+            m_registered = true;
+            form->RegisterActionList(*m_viewer->actionList);
+            manager->RegisterControl(*m_viewer->pnlText, "Text files");
+            manager->RegisterControl(*m_viewer->pnlImage, "Image files");
+        }
+    }
+}
+
+void TViewerWindow::DoClose(CloseAction& action)
+{
+    TAloneForm::DoClose(action);
+    action = CloseAction::Free;
+    if (m_storage != nullptr)
+        m_storage->SaveProperties();
+    m_viewer->StoreSettings();
+    m_viewer->StopCalcFolderSize();
+    m_viewer->ExitPluginMode();
+}
+
+TViewerWindow& ShowViewer(const std::vector<std::string>& fileNames, int mode)
+{
+    TViewerWindow& window = Application::Instance().Make<TViewerWindow>();
+    TfrmViewer& viewer = window.Viewer();
+    viewer.SetFileList(fileNames);
+    viewer.ApplyStartMode(mode != 0 ? mode : ViewerSettings().viewerViewerMode, mode != 0);
+    if (!fileNames.empty())
+        viewer.LoadFileByIndex(0);
+    window.Show();
+    return window;
+}
+
+void InstallViewerWindow()
+{
+    fileviews::SetQuickViewerFactory(
+        [](Control& owner) -> fileviews::TfrmViewer&
+        {
+            TfrmViewer& viewer = owner.Add<TfrmViewer>(true);
+            viewer.SetAlign(Align::Client);
+            return viewer;
+        });
+    if (commands::GetCommandsForm("Viewer") == nullptr)
+        commands::RegisterCommandsForm(TfrmViewer::kCommandClass, "Viewer", commands::rsHotkeyCategoryViewer);
+    commands::SetShowViewer([](const std::vector<std::string>& fileNames, int mode) { ShowViewer(fileNames, mode); });
+}
+
+} // namespace viewer

@@ -1,0 +1,219 @@
+// The program's viewer: a list of files shown one at a time, each in the panel that suits it (a lister
+// plug-in, the folder panel with a running size count, a picture, highlighted code, or the text
+// control, which also shows the text of office documents), with a status line, the menus and the
+// commands of the "Viewer" hot-key form. The same body is the file panels' quick view, embedded
+// without menu; on its own it lives in a window of its own (TViewerWindow) that ShowViewer opens.
+#pragma once
+
+#include "controls/LUXStatusBar.h"
+#include "controls/OSForms.h"
+#include "filesources/FileSource.h"
+#include "filesources/OperationsManager.h"
+#include "fileviews/QuickViewer.h"
+#include "main/commands/FormCommands.h"
+#include "platform/framework/Actions.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/StdControls.h"
+#include "viewer/ViewerControl.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace config
+{
+struct TMainSettings;
+}
+
+namespace foundation
+{
+class TIniPropStorageEx;
+}
+
+namespace viewer
+{
+
+class TGIFView;
+
+// The settings the viewer reads when it opens and writes when it closes; null returns to a private
+// set of defaults.
+void SetViewerSettings(config::TMainSettings* settings) noexcept;
+config::TMainSettings& ViewerSettings() noexcept;
+
+// Whether a lister plug-in takes the file (a folder's path ends in a backslash), `force` to pass over
+// the plug-ins' detect strings; unset, none does. Filled by the plug-in hosting.
+using TViewerListerCheck = std::function<bool(const std::string& fileName, bool force)>;
+void SetViewerListerCheck(TViewerListerCheck check);
+
+// The panels a file may be shown in; Plugin stands for a lister plug-in's own window.
+enum class TViewerPanel
+{
+    Plugin,
+    Text,
+    Code,
+    Image,
+    Folder,
+};
+
+class TfrmViewer
+    : public fileviews::TfrmViewer
+    , public commands::ICommandPublisher
+{
+public:
+    explicit TfrmViewer(bool quickView);
+    ~TfrmViewer() override;
+
+    static const commands::TCommandClass kCommandClass;
+    const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
+    commands::TFormCommands& Commands() noexcept { return *m_commands; }
+
+    // The quick view's entry points.
+    void LoadFile(const std::string& fileName) override;
+    void LoadNextFile(const std::string& fileName) override;
+    void ExitQuickView() override;
+
+    // The list the window moves through, and the mode of ShowViewer: 0 none, 1 text, 2 binary, 3 hex,
+    // 6 decimal (a given one only for the first file shown).
+    void SetFileList(const std::vector<std::string>& fileNames);
+    void ApplyStartMode(int mode, bool forced);
+    void LoadFileByIndex(int index);
+    // As LoadFileByIndex, but an active plug-in may take the entry first.
+    void LoadFileAt(int index);
+    void ActivatePanel(TViewerPanel panel);
+    void ReloadAsText();
+
+    bool CheckPlugins(const std::string& fileName, bool force);
+    bool CheckGraphics(const std::string& fileName) const;
+    bool LoadGraphics(const std::string& fileName);
+    bool CheckOffice(const std::string& fileName);
+    bool CheckSynEdit(const std::string& fileName, bool force);
+    bool LoadSynEdit(const std::string& fileName);
+    void ExitPluginMode();
+    void UpdateFileName(const std::string& fileName);
+
+    void StartCalcFolderSize();
+    void StopCalcFolderSize();
+    // The folder count asks this source (the shared local one unless a test sets another).
+    void SetFolderSizeSource(filesources::IFileSourceRef fileSource) { m_folderSizeSource = std::move(fileSource); }
+    bool FolderSizeRunning() const noexcept { return m_calcHandle != 0; }
+
+    // What the window keeps of its display settings when it closes.
+    void StoreSettings();
+
+    const std::vector<std::string>& FileList() const noexcept { return m_fileList; }
+    int FileIndex() const noexcept { return m_fileIndex; }
+    const std::string& ShownFileName() const noexcept { return m_fileName; }
+    bool QuickView() const noexcept { return m_quickView; }
+    bool PluginMode() const noexcept { return m_pluginMode; }
+    bool ImageShown() const noexcept { return m_imageShown; }
+    bool AnimationShown() const noexcept { return m_animationShown; }
+    int ForcedMode() const noexcept { return m_forcedMode; }
+    TViewerPanel ShownPanel() const noexcept { return m_panel; }
+
+    void cm_LoadNextFile(const commands::TCommandParams& params);
+    void cm_LoadPrevFile(const commands::TCommandParams& params);
+    void cm_Reload(const commands::TCommandParams& params);
+    void cm_ExitViewer(const commands::TCommandParams& params);
+    void cm_ShowAsText(const commands::TCommandParams& params);
+    void cm_ShowAsBin(const commands::TCommandParams& params);
+    void cm_ShowAsHex(const commands::TCommandParams& params);
+    void cm_ShowAsDec(const commands::TCommandParams& params);
+    void cm_ShowAsWrapText(const commands::TCommandParams& params);
+    void cm_ShowAsBook(const commands::TCommandParams& params);
+    void cm_ShowGraphics(const commands::TCommandParams& params);
+    void cm_ShowOffice(const commands::TCommandParams& params);
+    void cm_ChangeEncoding(const commands::TCommandParams& params);
+
+    // The window's parts, by the names the menus and commands use.
+    TViewerControl* ViewerControl = nullptr;
+    framework::Panel* pnlText = nullptr;
+    framework::Panel* pnlCode = nullptr;
+    framework::Panel* pnlImage = nullptr;
+    framework::ScrollBox* sboxImage = nullptr;
+    framework::Image* Image = nullptr;
+    TGIFView* GifAnim = nullptr;
+    framework::Panel* pnlFolder = nullptr;
+    framework::Memo* memFolder = nullptr;
+    controls::TLUXStatusBar* Status = nullptr;
+    framework::MainMenu* MainMenu = nullptr;
+    framework::PopupMenu* pmEditMenu = nullptr;
+    framework::PopupMenu* pmStatusBar = nullptr;
+    framework::ActionList* actionList = nullptr;
+    framework::Timer* tmUpdateFolderSize = nullptr;
+
+    // A menu item or action by its name; null for an unknown one.
+    framework::MenuItem* MenuItem(std::string_view name) const;
+    framework::Action* Action(std::string_view name) const;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void ApplyControlSettings();
+    void ShowTextViewer(TViewerControlMode mode);
+    TViewerControlMode TextMode() const;
+    void ShowTextPanel(const std::string& fileName);
+    void AfterIndexChange(bool changed);
+    void SetStatus(size_t panel, std::string text);
+    void ViewerPositionChanged();
+    void EncodingStatus();
+    void EnableEncodings(const std::vector<std::string_view>& disabled, bool onlyPluginOnes);
+    void UpdateFolderSize();
+    void FolderSizeStateChanged(filesources::TFileSourceOperation& operation,
+                                filesources::TFileSourceOperationState state);
+    void EndFolderSize(bool failed);
+    void ClearPicture();
+
+    commands::TFormCommands* m_commands = nullptr;
+    std::vector<framework::MenuItem*> m_items;
+    std::vector<framework::MenuItem*> m_encodingItems;
+    std::vector<std::string> m_fileList;
+    int m_fileIndex = 0;
+    std::string m_fileName;
+    bool m_quickView = false;
+    int m_forcedMode = 0;
+    bool m_pluginMode = false;
+    bool m_imageShown = false;
+    bool m_animationShown = false;
+    int64_t m_lastSearchPos = -1;
+    TViewerPanel m_panel = TViewerPanel::Text;
+    filesources::IFileSourceRef m_folderSizeSource;
+    filesources::TOperationHandle m_calcHandle = 0;
+    filesources::TFileSourceOperation* m_calcOperation = nullptr;
+};
+
+// The viewer in a window of its own: it holds the viewer's menu, registers as the hot-key form
+// "Viewer" (its text control as "Text files", its picture as "Image files"), keeps its bounds and
+// frees itself on close, storing the viewer's settings.
+class TViewerWindow
+    : public controls::TAloneForm
+    , public commands::IFormCommandsOwner
+{
+public:
+    TViewerWindow();
+    ~TViewerWindow() override;
+
+    TfrmViewer& Viewer() noexcept { return *m_viewer; }
+    commands::IFormCommands& OwnedFormCommands() override { return m_viewer->Commands(); }
+
+protected:
+    void DoClose(framework::CloseAction& action) override;
+
+private:
+    void FormCreate();
+
+    TfrmViewer* m_viewer = nullptr;
+    foundation::TIniPropStorageEx* m_storage = nullptr;
+    bool m_registered = false;
+};
+
+// Opens a new viewer window on full paths; `mode` as TfrmViewer::ApplyStartMode (0: the setting's).
+TViewerWindow& ShowViewer(const std::vector<std::string>& fileNames, int mode = 0);
+
+// Start-up: the quick view makes the viewer from now on, the "Viewer" command category is registered
+// for the hot keys, and the commands reach ShowViewer.
+void InstallViewerWindow();
+
+} // namespace viewer

@@ -1,0 +1,483 @@
+// The viewer window: the panel each file of its list goes to, the status line, the folder count (and
+// its end when the window closes mid-count), the forced mode, the panels' menus and actions, what the
+// window keeps when it closes, and its hot keys.
+#include "TestData.h"
+#include "config/ConfigKeys.h"
+#include "config/ConfigPaths.h"
+#include "controls/HotkeysForDialogs.h"
+#include "filesources/FileSourceOperationKinds.h"
+#include "foundation/SizeFormat.h"
+#include "foundation/TestFolder.h"
+#include "main/commands/ViewerHook.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/PictureCodec.h"
+#include "viewer/ViewerWindow.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace viewer
+{
+namespace
+{
+
+using framework::testing_support::GuiTestFixture;
+using testing_support::TestFolder;
+using testing_support::WriteFileBytes;
+
+std::string Data(const char* name)
+{
+    return ::testing_support::TestDataPath(std::string("viewer/") + name);
+}
+
+// A folder count that runs until the test releases it or the count is stopped.
+class TBlockingStatistics : public filesources::TFileSourceCalcStatisticsOperation
+{
+public:
+    TBlockingStatistics(const filesources::IFileSourceRef& source, const filesources::TFiles& files,
+                        std::atomic<bool>& release)
+        : TFileSourceCalcStatisticsOperation(source, files.Clone())
+        , m_release(release)
+    {
+    }
+    const char* ClassName() const noexcept override { return "TBlockingStatistics"; }
+    bool fail = false;
+
+protected:
+    void MainExecute() override
+    {
+        if (fail)
+            throw std::runtime_error("the count broke");
+        while (!m_release)
+        {
+            CheckOperationState();
+            ::Sleep(5);
+        }
+    }
+
+private:
+    std::atomic<bool>& m_release;
+};
+
+class TBlockingSource : public filesources::TFileSource
+{
+public:
+    TBlockingSource()
+        : TFileSource("TBlockingSource")
+    {
+    }
+    filesources::TFileSourceOperationTypes GetOperationsTypes() const override
+    {
+        return {filesources::fsoCalcStatistics};
+    }
+    filesources::TFileSourceProperties GetProperties() const override { return {}; }
+    std::string GetRootDir(std::string_view) const override { return "C:\\"; }
+    std::unique_ptr<filesources::TFileSourceOperation> CreateCalcStatisticsOperation(
+        const filesources::TFiles& files) override
+    {
+        ++counts;
+        if (none)
+            return nullptr;
+        auto operation = std::make_unique<TBlockingStatistics>(filesources::IFileSourceRef(this), files, release);
+        operation->fail = fail;
+        return operation;
+    }
+    std::atomic<bool> release{false};
+    bool fail = false;
+    bool none = false;
+    std::atomic<int> counts{0};
+};
+
+class ViewerWindowGui : public GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiTestFixture::SetUp();
+        m_savedConfigDir = config::ConfigDir;
+        config::ConfigDir = m_config.Path();
+        SetViewerSettings(&settings);
+    }
+    void TearDown() override
+    {
+        for (framework::Form* form : framework::Screen::Instance().Forms())
+            if (auto* window = dynamic_cast<TViewerWindow*>(form))
+                window->Close();
+        Settle();
+        SetViewerSettings(nullptr);
+        SetViewerListerCheck(nullptr);
+        fileviews::SetQuickViewerFactory(nullptr);
+        commands::SetShowViewer(nullptr);
+        config::ConfigDir = m_savedConfigDir;
+        GuiTestFixture::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        WriteFileBytes(folder / name, bytes);
+        return folder / name;
+    }
+    std::string Picture(const std::string& name, int width, int height)
+    {
+        framework::Bitmap bitmap(width, height);
+        return Write(name, framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    }
+    TViewerWindow& Open(const std::vector<std::string>& files, int mode = 0)
+    {
+        TViewerWindow& window = ShowViewer(files, mode);
+        Settle();
+        return window;
+    }
+    static bool IsOpen(const TViewerWindow* window)
+    {
+        const auto& forms = framework::Screen::Instance().Forms();
+        return std::find(forms.begin(), forms.end(), window) != forms.end();
+    }
+    void CloseAndWait(TViewerWindow& window)
+    {
+        window.Close();
+        EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
+    }
+    static void Run(TfrmViewer& viewer, const char* command) { viewer.Commands().ExecuteCommand(command, {}); }
+
+    TestFolder folder;
+    config::TMainSettings settings;
+
+private:
+    TestFolder m_config;
+    std::string m_savedConfigDir;
+};
+
+TEST_F(ViewerWindowGui, EachFileGoesToItsPanelAndTheStatusLineFollows)
+{
+    const std::string text = Write("a.txt", "Gr\xC3\xBC\xC3\x9F"
+                                            "e\nzwei\n");
+    const std::string many = folder / "many";
+    std::filesystem::create_directory(std::filesystem::u8path(many));
+    for (int i = 0; i < 300; ++i)
+        WriteFileBytes(many + "\\f" + std::to_string(i), "0123456789");
+    const std::string docx = folder / "b.docx";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("hello.docx")), std::filesystem::u8path(docx));
+    const std::string missing = folder / "missing.txt";
+    const std::string png = Picture("c.png", 8, 6);
+
+    TViewerWindow& window = Open({text, many, docx, missing, png});
+    TfrmViewer& viewer = window.Viewer();
+    const auto status = [&](size_t panel) { return viewer.Status->Panels()[panel].text; };
+
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_EQ(viewer.ViewerControl->FileName(), text);
+    EXPECT_EQ(status(0), "1/5");
+    EXPECT_EQ(status(2), foundation::FormatFileSizeDefault(13) + " (100 %)");
+    EXPECT_EQ(status(3), "Encoding: UTF-8");
+    EXPECT_EQ(status(5), text);
+    EXPECT_EQ(window.Caption(), text);
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Folder);
+    EXPECT_EQ(status(0), "2/5");
+    ASSERT_GE(viewer.memFolder->Lines().size(), 2u);
+    EXPECT_EQ(viewer.memFolder->Lines()[0], "Directory: ");
+    EXPECT_EQ(viewer.memFolder->Lines()[1], many);
+    EXPECT_TRUE(PumpUntil([&] { return !viewer.FolderSizeRunning(); }, 20));
+    const std::vector<std::string> lines = viewer.memFolder->Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    // The count's own figures: the folder itself is one of its directories.
+    EXPECT_EQ(lines[2], "Files: 300, Dirs: 1, Size: " + foundation::FormatFileSizeDefault(3000) + " (" +
+                            foundation::IntToStrGrouped(3000) + " bytes)");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_TRUE(viewer.MenuItem("miOffice")->Checked());
+    EXPECT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veUtf8);
+    EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 9), "\r\n\r\nHello");
+    EXPECT_EQ(status(0), "3/5");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Folder);
+    EXPECT_EQ(viewer.memFolder->Lines(), std::vector<std::string>{"No files found"});
+    EXPECT_EQ(viewer.memFolder->GetFont().GetColor(), framework::Rgb(255, 0, 0));
+    EXPECT_EQ(status(0), "4/5");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image);
+    EXPECT_TRUE(viewer.ImageShown());
+    EXPECT_FALSE(viewer.AnimationShown());
+    EXPECT_EQ(status(0), "5/5");
+    EXPECT_FALSE(viewer.ViewerControl->IsFileOpen());
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.FileIndex(), 0) << "past the last comes the first";
+    Run(viewer, "cm_LoadPrevFile");
+    EXPECT_EQ(viewer.FileIndex(), 4) << "before the first comes the last";
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, AFolderCountStopsWithItsWindow)
+{
+    const auto source = rtl::MakeRef<TBlockingSource>();
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    // The count starts while the window opens: the test's source only from the second entry on.
+    TViewerWindow& window = Open({Write("a.txt", "a")});
+    window.Viewer().SetFolderSizeSource(source);
+    window.Viewer().SetFileList({folder / "a.txt", sub});
+    window.Viewer().LoadFileByIndex(1);
+    EXPECT_EQ(source->counts, 1);
+    ASSERT_TRUE(window.Viewer().FolderSizeRunning());
+    Settle();
+    const int running = filesources::OperationsManager().GetOperationsCount();
+    EXPECT_GE(running, 1);
+
+    CloseAndWait(window);
+    EXPECT_TRUE(PumpUntil([] { return filesources::OperationsManager().GetOperationsCount() == 0; }))
+        << "the stopped count leaves the manager without waiting for its release";
+    source->release = true;
+    Settle();
+}
+
+// A count that breaks, or a source that offers none, ends the line with "???" and no timer left.
+TEST_F(ViewerWindowGui, AFailedFolderCountSaysItDoesNotKnow)
+{
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    for (const bool none : {false, true})
+    {
+        const auto source = rtl::MakeRef<TBlockingSource>();
+        source->fail = !none;
+        source->none = none;
+        TViewerWindow& window = Open({Write("a.txt", "a")});
+        TfrmViewer& viewer = window.Viewer();
+        viewer.SetFolderSizeSource(source);
+        viewer.SetFileList({folder / "a.txt", sub});
+        viewer.LoadFileByIndex(1);
+        EXPECT_TRUE(PumpUntil([&] { return !viewer.FolderSizeRunning(); })) << none;
+        EXPECT_FALSE(viewer.tmUpdateFolderSize->Enabled()) << none;
+        ASSERT_EQ(viewer.memFolder->Lines().size(), 3u) << none;
+        EXPECT_EQ(viewer.memFolder->Lines()[2], "Files: 0, Dirs: 0, Size: ??? (??? bytes)") << none;
+        CloseAndWait(window);
+    }
+}
+
+TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
+{
+    const std::string text = Write("a.txt", "abc\n");
+    const std::string png = Picture("b.png", 4, 4);
+    settings.viewerViewerMode = 0;
+    TViewerWindow& window = Open({text, png}, 3);
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_EQ(viewer.ViewerControl->Mode(), TViewerControlMode::vcmHex);
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_TRUE(viewer.MenuItem("miHex")->Checked());
+    EXPECT_EQ(viewer.ForcedMode(), 0);
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image) << "the next file goes through the whole choice";
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, MovingAndDeletingNeedAListOfSeveral)
+{
+    const std::string a = Write("a.txt", "a");
+    const std::string b = Write("b.txt", "b");
+    for (const auto& [files, enabled] :
+         {std::pair{std::vector<std::string>{a}, false}, std::pair{std::vector<std::string>{a, b}, true}})
+    {
+        TViewerWindow& window = Open(files);
+        EXPECT_EQ(window.Viewer().Action("actMoveFile")->Enabled(), enabled) << files.size();
+        EXPECT_EQ(window.Viewer().Action("actDeleteFile")->Enabled(), enabled) << files.size();
+        CloseAndWait(window);
+    }
+}
+
+TEST_F(ViewerWindowGui, AnOfficeDocumentWithoutTextIsShownAsItsBytes)
+{
+    const std::string docx = folder / "empty.docx";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("empty.docx")), std::filesystem::u8path(docx));
+    TViewerWindow& window = Open({docx});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_FALSE(viewer.MenuItem("miOffice")->Checked());
+    EXPECT_EQ(viewer.ViewerControl->FileName(), docx);
+    EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 2), "PK");
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, AFolderIsOfferedToTheListersWithATrailingBackslash)
+{
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    const std::string text = Write("a.txt", "a");
+    std::vector<std::string> offered;
+    SetViewerListerCheck(
+        [&offered](const std::string& fileName, bool force)
+        {
+            offered.push_back(fileName + (force ? " forced" : ""));
+            return fileName.ends_with('\\');
+        });
+    TViewerWindow& window = Open({sub, text});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_EQ(offered, std::vector<std::string>{sub + "\\"});
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Plugin);
+    EXPECT_TRUE(viewer.PluginMode());
+    EXPECT_FALSE(viewer.FolderSizeRunning());
+    EXPECT_TRUE(viewer.MenuItem("miPlugins")->Checked());
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(offered, (std::vector<std::string>{sub + "\\", text}));
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_FALSE(viewer.PluginMode());
+    CloseAndWait(window);
+}
+
+// What each panel brings of the menus and actions.
+TEST_F(ViewerWindowGui, EachPanelBringsItsMenusAndActions)
+{
+    struct Row
+    {
+        TViewerPanel panel;
+        bool encoding, autoReload, image, save, gotoLine, caret, wrap, edit, find, formatted;
+        int encodingsEnabled; // -1: left as the panel before left them
+    };
+    std::vector<std::string> encodings;
+    TViewerControl::GetSupportedEncodings(encodings);
+    const int all = static_cast<int>(encodings.size());
+    const Row rows[] = {
+        // panel                encoding reload image save  goto   caret  wrap   edit   find   formatted
+        {TViewerPanel::Text, true, true, false, false, false, true, true, true, true, true, all},
+        {TViewerPanel::Code, true, false, false, false, true, true, false, true, true, false, all - 5},
+        {TViewerPanel::Image, false, false, true, true, false, false, false, false, false, false, -1},
+        {TViewerPanel::Folder, false, false, false, false, false, false, false, false, false, false, -1},
+        {TViewerPanel::Plugin, false, false, false, false, false, false, false, false, false, false, 3},
+    };
+    TViewerWindow& window = Open({Write("a.txt", "a")});
+    TfrmViewer& viewer = window.Viewer();
+    for (const Row& row : rows)
+    {
+        const int panel = static_cast<int>(row.panel);
+        viewer.ActivatePanel(row.panel);
+        EXPECT_EQ(viewer.ShownPanel(), row.panel);
+        EXPECT_EQ(viewer.MenuItem("miEncoding")->Visible(), row.encoding) << panel;
+        EXPECT_EQ(viewer.MenuItem("miAutoReload")->Visible(), row.autoReload) << panel;
+        EXPECT_EQ(viewer.MenuItem("miImage")->Visible(), row.image) << panel;
+        for (const char* name : {"miRotate", "miZoomIn", "miZoomOut", "miSave", "miSaveAs", "miShowTransparency",
+                                 "miFullScreen", "miScreenshot"})
+            EXPECT_EQ(viewer.MenuItem(name)->Visible(), row.save) << panel << " " << name;
+        EXPECT_EQ(viewer.Action("actSave")->Enabled(), row.save) << panel;
+        EXPECT_EQ(viewer.Action("actSaveAs")->Enabled(), row.save) << panel;
+        EXPECT_EQ(viewer.Action("actGotoLine")->Enabled(), row.gotoLine) << panel;
+        EXPECT_EQ(viewer.MenuItem("miGotoLine")->Visible(), row.gotoLine) << panel;
+        EXPECT_EQ(viewer.Action("actShowCaret")->Enabled(), row.caret) << panel;
+        EXPECT_EQ(viewer.Action("actWrapText")->Enabled(), row.wrap) << panel;
+        for (const char* name : {"actSelectAll", "actCopyToClipboard"})
+        {
+            EXPECT_EQ(viewer.Action(name)->Enabled(), row.edit) << panel << " " << name;
+            EXPECT_EQ(viewer.Action(name)->Visible(), row.edit) << panel << " " << name;
+        }
+        for (const char* name : {"actFind", "actFindNext", "actFindPrev"})
+            EXPECT_EQ(viewer.Action(name)->Visible(), row.find) << panel << " " << name;
+        EXPECT_EQ(viewer.MenuItem("pmiSelectAll")->Visible(), row.edit) << panel;
+        EXPECT_EQ(viewer.MenuItem("pmiCopyFormatted")->Visible(), row.formatted) << panel;
+        EXPECT_EQ(viewer.MenuItem("miDiv3")->Visible(), row.edit && row.find) << panel;
+        EXPECT_EQ(viewer.MenuItem("miEdit")->Visible(), row.edit || row.find) << panel;
+        EXPECT_EQ(viewer.MenuItem("miPlugins")->Checked(), row.panel == TViewerPanel::Plugin) << panel;
+        int enabled = 0;
+        for (const framework::MenuItem* item : viewer.MenuItem("miEncoding")->Items())
+            enabled += item->Enabled() ? 1 : 0;
+        if (row.encodingsEnabled >= 0)
+        {
+            EXPECT_EQ(enabled, row.encodingsEnabled) << panel;
+        }
+    }
+    viewer.ActivatePanel(TViewerPanel::Image);
+    EXPECT_TRUE(viewer.MenuItem("miGraphics")->Checked());
+    viewer.ActivatePanel(TViewerPanel::Code);
+    EXPECT_TRUE(viewer.MenuItem("miCode")->Checked());
+    // Wrapping is for the text modes only.
+    Run(viewer, "cm_ShowAsHex");
+    EXPECT_FALSE(viewer.Action("actWrapText")->Enabled());
+    EXPECT_TRUE(viewer.MenuItem("miHex")->Checked());
+    CloseAndWait(window);
+}
+
+// The mode is kept for the next window (book mode keeps its position instead), and so are the bounds.
+TEST_F(ViewerWindowGui, ClosingKeepsTheModeAndTheBounds)
+{
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const std::string text = Write("a.txt", lines);
+    struct Case
+    {
+        const char* command;
+        int storedMode;
+        bool positionKept;
+    };
+    for (const Case& c :
+         {Case{"cm_ShowAsHex", 3, false}, Case{"cm_ShowAsBin", 2, false}, Case{"cm_ShowAsDec", 6, false},
+          Case{"cm_ShowAsWrapText", 1, false}, Case{"cm_ShowAsBook", 7, true}})
+    {
+        settings.viewerViewerMode = 7;
+        settings.viewerTextPosition = 0;
+        TViewerWindow& window = Open({text});
+        Run(window.Viewer(), c.command);
+        window.Viewer().ViewerControl->PageDown();
+        const int64_t position = window.Viewer().ViewerControl->Position();
+        CloseAndWait(window);
+        EXPECT_EQ(settings.viewerViewerMode, c.storedMode) << c.command;
+        EXPECT_EQ(settings.viewerTextPosition, c.positionKept ? position : 0) << c.command;
+        if (c.positionKept)
+        {
+            EXPECT_GT(position, 0);
+        }
+    }
+
+    settings.viewerViewerMode = 0;
+    TViewerWindow& first = Open({text});
+    first.SetBounds(123, 77, 520, 410);
+    Settle();
+    const framework::Rect bounds = first.BoundsRect();
+    CloseAndWait(first);
+    TViewerWindow& second = Open({text});
+    EXPECT_EQ(second.BoundsRect(), bounds);
+    CloseAndWait(second);
+}
+
+TEST_F(ViewerWindowGui, TheWindowsHotKeysRunItsCommands)
+{
+    controls::testing_support::DefaultHotkeysInstalled hotkeys;
+    InstallViewerWindow();
+    EXPECT_TRUE(fileviews::QuickViewerFactoryInstalled());
+    EXPECT_TRUE(commands::ShowViewerHook());
+    const std::string a = Write("a.txt", "a");
+    const std::string b = Write("b.txt", "b");
+    TViewerWindow& window = Open({a, b});
+    const hotkeys::THMForm* form = hotkeys.manager.Forms().FindByForm(&window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Name, "Viewer");
+    EXPECT_NE(form->Controls.FindByControl(window.Viewer().pnlText), nullptr);
+    EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlText)->Name, "Text files");
+    EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlImage)->Name, "Image files");
+    ASSERT_NE(commands::GetCommandsForm("Viewer"), nullptr) << "start-up registers the category";
+
+    ::SetForegroundWindow(window.Handle());
+    window.Viewer().ViewerControl->SetFocus();
+    Settle();
+    const auto press = [](WORD key)
+    {
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+    };
+    press('N');
+    EXPECT_TRUE(PumpUntil([&] { return window.Viewer().FileIndex() == 1; }));
+    press(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
+}
+
+} // namespace
+} // namespace viewer

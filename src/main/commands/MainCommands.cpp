@@ -10,6 +10,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/SizeFormat.h"
 #include "foundation/StringUtils.h"
+#include "main/commands/ViewerHook.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 
@@ -241,6 +242,7 @@ namespace
 constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_Copy", CommandMethod<&TMainCommands::cm_Copy>},
     {"cm_MultiRename", CommandMethod<&TMainCommands::cm_MultiRename>},
+    {"cm_View", CommandMethod<&TMainCommands::cm_View>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
     {"cm_RenameNoAsk", CommandMethod<&TMainCommands::cm_RenameNoAsk>},
@@ -914,6 +916,30 @@ void TMainCommands::cm_MultiRename(const TCommandParams& params)
             preset = value;
     }
     MultiRenameHook()(fileSource, files, preset);
+}
+
+// The program's viewer on the selected files of a source whose files are real paths.
+void TMainCommands::cm_View(const TCommandParams&)
+{
+    using namespace filesources;
+    IMainFileView& view = m_mainWindow.ActiveFrame();
+    const IFileSourceRef fileSource = view.GetFileSource();
+    if (!fileSource || !fileSource->GetProperties().Contains(fspDirectAccess) || !ShowViewerHook())
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    const std::unique_ptr<TFiles> files = view.CloneSelectedOrActiveFiles();
+    std::vector<std::string> fileNames;
+    for (int i = 0; files && i < files->GetCount(); ++i)
+        if ((*files)[i]->GetName() != "..")
+            fileNames.push_back((*files)[i]->GetFullPath());
+    if (fileNames.empty())
+    {
+        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+        return;
+    }
+    ShowViewerHook()(fileNames, 0);
 }
 
 void TMainCommands::DoCloseTab(IMainNotebook& notebook, int pageIndex)

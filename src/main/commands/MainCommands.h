@@ -175,6 +175,7 @@ public:
     void cm_Delete(const TCommandParams& params);
     void cm_Wipe(const TCommandParams& params);
     void cm_MultiRename(const TCommandParams& params);
+    void cm_View(const TCommandParams& params);
 
     // Navigation and panel commands.
     void cm_GoToFirstEntry(const TCommandParams& params);

@@ -440,12 +440,17 @@ void TfrmViewer::ApplyControlSettings()
     ViewerControl->SetExtraLineSpacing(settings.viewerExtraLineSpan);
     if (settings.viewerWrapText)
         ViewerControl->SetViewerMode(TViewerControlMode::vcmWrap);
-    Font viewerFont = ViewerControl->GetFont();
-    config::ApplyFontOptions(settings.fonts[config::rvfViewer], viewerFont);
-    ViewerControl->SetFont(viewerFont);
-    Font mainFont = memFolder->GetFont();
-    config::ApplyFontOptions(settings.fonts[config::rvfMain], mainFont);
-    memFolder->SetFont(mainFont);
+    // Settings never loaded name no font: the controls keep theirs.
+    const auto applyFont = [&settings](config::TRVFont kind, Control& control)
+    {
+        if (settings.fonts[kind].name.empty())
+            return;
+        Font font = control.GetFont();
+        config::ApplyFontOptions(settings.fonts[kind], font);
+        control.SetFont(font);
+    };
+    applyFont(config::rvfViewer, *ViewerControl);
+    applyFont(config::rvfMain, *memFolder);
     memFolder->SetColor(static_cast<Color>(fileviews::CurrentFilePanelColors().BackColor));
 }
 

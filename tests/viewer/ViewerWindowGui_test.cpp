@@ -292,17 +292,23 @@ TEST_F(ViewerWindowGui, MovingAndDeletingNeedAListOfSeveral)
     }
 }
 
-TEST_F(ViewerWindowGui, AnOfficeDocumentWithoutTextIsShownAsItsBytes)
+// An office document without text and a picture that does not decode are shown as their bytes.
+TEST_F(ViewerWindowGui, WhatNoOtherPanelShowsGoesToTheTextControl)
 {
     const std::string docx = folder / "empty.docx";
     std::filesystem::copy_file(std::filesystem::u8path(Data("empty.docx")), std::filesystem::u8path(docx));
-    TViewerWindow& window = Open({docx});
-    TfrmViewer& viewer = window.Viewer();
-    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
-    EXPECT_FALSE(viewer.MenuItem("miOffice")->Checked());
-    EXPECT_EQ(viewer.ViewerControl->FileName(), docx);
-    EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 2), "PK");
-    CloseAndWait(window);
+    const std::string png = Write("bad.png", "\x89PNG not a picture");
+    for (const auto& [file, start] : {std::pair{docx, std::string("PK")}, std::pair{png, std::string("\x89P")}})
+    {
+        TViewerWindow& window = Open({file});
+        TfrmViewer& viewer = window.Viewer();
+        EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text) << file;
+        EXPECT_FALSE(viewer.MenuItem("miOffice")->Checked()) << file;
+        EXPECT_FALSE(viewer.ImageShown()) << file;
+        EXPECT_EQ(viewer.ViewerControl->FileName(), file);
+        EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 2), start) << file;
+        CloseAndWait(window);
+    }
 }
 
 TEST_F(ViewerWindowGui, AFolderIsOfferedToTheListersWithATrailingBackslash)

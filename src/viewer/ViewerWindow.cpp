@@ -21,8 +21,12 @@
 #include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/HandleStream.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/gif/GifViewer.h"
+#include "viewer/images/IconToBitmap.h"
+#include "viewer/images/PnmReader.h"
+#include "viewer/images/PsdReader.h"
 
 #include <windows.h>
 
@@ -586,10 +590,19 @@ void TfrmViewer::ExitPluginMode()
     m_pluginMode = false;
 }
 
+namespace
+{
+// The pictures read by our own readers rather than the system's decoder.
+bool IsOwnPictureExtension(const std::string& extension)
+{
+    return extension == "psd" || extension == "pbm" || extension == "pgm" || extension == "ppm" || extension == "pnm";
+}
+} // namespace
+
 bool TfrmViewer::CheckGraphics(const std::string& fileName) const
 {
     const std::string extension = ExtensionOf(fileName);
-    return extension == "gif" || PictureFormatOfExtension(extension).has_value();
+    return extension == "gif" || IsOwnPictureExtension(extension) || PictureFormatOfExtension(extension).has_value();
 }
 
 bool TfrmViewer::LoadGraphics(const std::string& fileName)
@@ -601,6 +614,13 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
         {
             GifAnim->SetVisible(true);
             GifAnim->SetFileName(fileName);
+            return true;
+        }
+        if (const std::string extension = ExtensionOf(fileName); IsOwnPictureExtension(extension))
+        {
+            rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
+            const std::unique_ptr<Bitmap> bitmap = BitmapOf(extension == "psd" ? ReadPsd(stream) : ReadPnm(stream));
+            Image->SetBitmap(std::move(*bitmap));
             return true;
         }
         TPictureDecodeOptions options;

@@ -262,6 +262,24 @@ TEST_F(ViewerWindowGui, AFailedFolderCountSaysItDoesNotKnow)
     }
 }
 
+// Photoshop documents and anymaps are read by the program's own readers.
+TEST_F(ViewerWindowGui, OwnPictureFormatsAreShownAsPictures)
+{
+    const std::string psd = folder / "a.psd";
+    std::filesystem::copy_file(std::filesystem::u8path(::testing_support::TestDataPath("viewer/psd/rgb8-raw.psd")),
+                               std::filesystem::u8path(psd));
+    const std::string ppm = Write("b.ppm", std::string("P6 2 1 255\n\xFF\0\0\0\xFF\0", 17));
+    TViewerWindow& window = Open({psd, ppm});
+    TfrmViewer& viewer = window.Viewer();
+    for (const std::string& file : {psd, ppm})
+    {
+        EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image) << file;
+        EXPECT_TRUE(viewer.ImageShown()) << file;
+        Run(viewer, "cm_LoadNextFile");
+    }
+    CloseAndWait(window);
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");

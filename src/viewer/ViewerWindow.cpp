@@ -8,6 +8,7 @@
 #include "filesources/filesystem/Elevation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewGrid.h"
+#include "fileviews/FileViewSettings.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
@@ -456,6 +457,10 @@ void TfrmViewer::ApplyControlSettings()
     applyFont(config::rvfViewer, *ViewerControl);
     applyFont(config::rvfMain, *memFolder);
     memFolder->SetColor(static_cast<Color>(fileviews::CurrentFilePanelColors().BackColor));
+    static config::TColorThemes s_defaultThemes;
+    config::TColorThemes* themes = fileviews::FileViewObjects().colorThemes;
+    sboxImage->SetColor(
+        static_cast<Color>((themes != nullptr ? *themes : s_defaultThemes).ViewerColors().ImageBackColor1));
 }
 
 TViewerControlMode TfrmViewer::TextMode() const

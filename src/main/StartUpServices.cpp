@@ -207,6 +207,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
+        {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
+        {"SetViewerListerCheck", &viewer::ViewerListerCheckInstalled, "the lister plug-ins come with their hosting"},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",

@@ -176,9 +176,19 @@ config::TMainSettings& ViewerSettings() noexcept
     return SettingsPointer() != nullptr ? *SettingsPointer() : s_defaults;
 }
 
+bool ViewerSettingsInstalled() noexcept
+{
+    return SettingsPointer() != nullptr;
+}
+
 void SetViewerListerCheck(TViewerListerCheck check)
 {
     ListerCheck() = std::move(check);
+}
+
+bool ViewerListerCheckInstalled()
+{
+    return static_cast<bool>(ListerCheck());
 }
 
 const commands::TCommandClass TfrmViewer::kCommandClass{"TfrmViewer", nullptr, kMethods};

@@ -42,11 +42,13 @@ class TGIFView;
 // set of defaults.
 void SetViewerSettings(config::TMainSettings* settings) noexcept;
 config::TMainSettings& ViewerSettings() noexcept;
+bool ViewerSettingsInstalled() noexcept;
 
 // Whether a lister plug-in takes the file (a folder's path ends in a backslash), `force` to pass over
 // the plug-ins' detect strings; unset, none does. Filled by the plug-in hosting.
 using TViewerListerCheck = std::function<bool(const std::string& fileName, bool force)>;
 void SetViewerListerCheck(TViewerListerCheck check);
+bool ViewerListerCheckInstalled();
 
 // The panels a file may be shown in; Plugin stands for a lister plug-in's own window.
 enum class TViewerPanel

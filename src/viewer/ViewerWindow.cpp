@@ -25,6 +25,7 @@
 #include "platform/rtl/HandleStream.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/gif/GifViewer.h"
+#include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/PnmReader.h"
 #include "viewer/images/PsdReader.h"
@@ -32,6 +33,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -142,6 +145,17 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_ShowGraphics", commands::CommandMethod<&TfrmViewer::cm_ShowGraphics>},
     {"cm_ShowOffice", commands::CommandMethod<&TfrmViewer::cm_ShowOffice>},
     {"cm_ChangeEncoding", commands::CommandMethod<&TfrmViewer::cm_ChangeEncoding>},
+    {"cm_StretchImage", commands::CommandMethod<&TfrmViewer::cm_StretchImage>},
+    {"cm_StretchOnlyLarge", commands::CommandMethod<&TfrmViewer::cm_StretchOnlyLarge>},
+    {"cm_ImageCenter", commands::CommandMethod<&TfrmViewer::cm_ImageCenter>},
+    {"cm_Zoom", commands::CommandMethod<&TfrmViewer::cm_Zoom>},
+    {"cm_ZoomIn", commands::CommandMethod<&TfrmViewer::cm_ZoomIn>},
+    {"cm_ZoomOut", commands::CommandMethod<&TfrmViewer::cm_ZoomOut>},
+    {"cm_Rotate90", commands::CommandMethod<&TfrmViewer::cm_Rotate90>},
+    {"cm_Rotate180", commands::CommandMethod<&TfrmViewer::cm_Rotate180>},
+    {"cm_Rotate270", commands::CommandMethod<&TfrmViewer::cm_Rotate270>},
+    {"cm_MirrorHorz", commands::CommandMethod<&TfrmViewer::cm_MirrorHorz>},
+    {"cm_MirrorVert", commands::CommandMethod<&TfrmViewer::cm_MirrorVert>},
 };
 
 std::string ExtensionOf(const std::string& fileName)
@@ -237,15 +251,14 @@ TfrmViewer::TfrmViewer(bool quickView)
     sboxImage = &pnlImage->Add<ScrollBox>();
     sboxImage->SetName("sboxImage");
     sboxImage->SetAlign(Align::Client);
+    sboxImage->onResize = [this](Control&) { AdjustImageSize(); };
+    // Placed and sized by AdjustImageSize.
     Image = &sboxImage->Add<framework::Image>();
     Image->SetName("Image");
-    Image->SetAlign(Align::Client);
-    Image->SetCenter(true);
-    Image->SetProportional(true);
+    Image->SetStretch(true);
     GifAnim = &sboxImage->Add<TGIFView>();
     GifAnim->SetName("GifAnim");
-    GifAnim->SetAlign(Align::Client);
-    GifAnim->SetCenter(true);
+    GifAnim->SetStretch(true);
     GifAnim->SetVisible(false);
 
     pnlFolder = makePanel("pnlFolder");
@@ -590,6 +603,7 @@ void TfrmViewer::ShowTextPanel(const std::string& fileName)
 
 void TfrmViewer::ClearPicture()
 {
+    m_still = {};
     Image->SetBitmap({});
     GifAnim->SetFileName({});
     GifAnim->SetVisible(false);
@@ -623,24 +637,35 @@ bool TfrmViewer::CheckGraphics(const std::string& fileName) const
 bool TfrmViewer::LoadGraphics(const std::string& fileName)
 {
     ClearPicture();
+    m_zoom = {};
     try
     {
-        if (ExtensionOf(fileName) == "gif")
+        const std::string extension = ExtensionOf(fileName);
+        if (extension == "gif")
         {
+            Image->SetVisible(false);
             GifAnim->SetVisible(true);
             GifAnim->SetFileName(fileName);
+            m_animationShown = true;
+            m_imageShown = false;
+            AdjustImageSize();
             return true;
         }
-        if (const std::string extension = ExtensionOf(fileName); IsOwnPictureExtension(extension))
+        if (IsOwnPictureExtension(extension))
         {
             rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
-            const std::unique_ptr<Bitmap> bitmap = BitmapOf(extension == "psd" ? ReadPsd(stream) : ReadPnm(stream));
-            Image->SetBitmap(std::move(*bitmap));
-            return true;
+            m_still = extension == "psd" ? ReadPsd(stream) : ReadPnm(stream);
         }
-        TPictureDecodeOptions options;
-        options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        Image->SetBitmap(DecodePictureFile(fileName, options).bitmap);
+        else
+        {
+            TPictureDecodeOptions options;
+            options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+            m_still = PixelsOf(DecodePictureFile(fileName, options).bitmap);
+        }
+        Image->SetVisible(true);
+        m_imageShown = true;
+        m_animationShown = false;
+        ShowStill();
         return true;
     }
     catch (const std::exception&)
@@ -649,6 +674,55 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
         ClearPicture();
         return false;
     }
+}
+
+void TfrmViewer::ShowStill()
+{
+    if (const std::unique_ptr<Bitmap> bitmap = BitmapOf(m_still))
+        Image->SetBitmap(std::move(*bitmap));
+    AdjustImageSize();
+}
+
+bool TfrmViewer::Stretching() const
+{
+    return Action("actStretchImage")->Checked() || Action("actStretchOnlyLarge")->Checked();
+}
+
+void TfrmViewer::AdjustImageSize()
+{
+    if (!m_imageShown && !m_animationShown)
+        return;
+    Control& picture = m_imageShown ? static_cast<Control&>(*Image) : static_cast<Control&>(*GifAnim);
+    TImageLayoutInput input;
+    input.width = m_imageShown ? m_still.width : GifAnim->Loader().ScreenWidth();
+    input.height = m_imageShown ? m_still.height : GifAnim->Loader().ScreenHeight();
+    input.canvasScale = Dpi() / 96.0;
+    input.clientWidth = sboxImage->ClientWidth();
+    input.clientHeight = sboxImage->ClientHeight();
+    input.stretch = Action("actStretchImage")->Checked();
+    input.stretchOnlyLarge = Action("actStretchOnlyLarge")->Checked();
+    input.center = Action("actImageCenter")->Checked();
+    const TImageLayout layout = viewer::AdjustImageSize(input, m_zoom);
+    if (!layout.laidOut)
+        return;
+    picture.SetBounds(layout.left, layout.top, layout.width, layout.height);
+    sboxImage->ScrollTo({layout.scrollX, layout.scrollY});
+    SetStatus(2, layout.shownText);
+    SetStatus(3, layout.sizeText);
+}
+
+void TfrmViewer::ImageZoom(double factor)
+{
+    viewer::ImageZoom(m_zoom, Stretching(), factor);
+    AdjustImageSize();
+}
+
+void TfrmViewer::Transform(const std::function<void(TPixels&)>& change)
+{
+    if (!m_imageShown || m_still.data.empty())
+        return;
+    change(m_still);
+    ShowStill();
 }
 
 bool TfrmViewer::CheckOffice(const std::string& fileName)
@@ -1133,6 +1207,89 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
     (*found)->SetChecked(true);
     ViewerControl->SetEncodingName(params[0]);
     EncodingStatus();
+}
+
+void TfrmViewer::cm_StretchImage(const commands::TCommandParams&)
+{
+    framework::Action& stretch = *Action("actStretchImage");
+    stretch.SetChecked(!stretch.Checked());
+    if (stretch.Checked())
+    {
+        m_zoom.zoom = 100;
+        m_zoom.zoomInitialised = false;
+        Action("actStretchOnlyLarge")->SetChecked(false);
+    }
+    AdjustImageSize();
+}
+
+void TfrmViewer::cm_StretchOnlyLarge(const commands::TCommandParams&)
+{
+    framework::Action& onlyLarge = *Action("actStretchOnlyLarge");
+    onlyLarge.SetChecked(!onlyLarge.Checked());
+    if (onlyLarge.Checked())
+    {
+        m_zoom.zoom = 100;
+        m_zoom.zoomInitialised = false;
+        Action("actStretchImage")->SetChecked(false);
+    }
+    AdjustImageSize();
+}
+
+void TfrmViewer::cm_ImageCenter(const commands::TCommandParams&)
+{
+    framework::Action& center = *Action("actImageCenter");
+    center.SetChecked(!center.Checked());
+    AdjustImageSize();
+}
+
+void TfrmViewer::cm_Zoom(const commands::TCommandParams& params)
+{
+    if (m_panel != TViewerPanel::Image || params.empty())
+        return;
+    // A decimal number with a point; anything else is ignored.
+    const std::string& text = params[0];
+    char* end = nullptr;
+    const double factor = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(factor > 0) || !std::isfinite(factor))
+        return;
+    ImageZoom(factor);
+}
+
+void TfrmViewer::cm_ZoomIn(const commands::TCommandParams&)
+{
+    if (m_panel == TViewerPanel::Image)
+        ImageZoom(1.1);
+}
+
+void TfrmViewer::cm_ZoomOut(const commands::TCommandParams&)
+{
+    if (m_panel == TViewerPanel::Image)
+        ImageZoom(0.909);
+}
+
+void TfrmViewer::cm_Rotate90(const commands::TCommandParams&)
+{
+    Transform([](TPixels& pixels) { BitmapRotate(pixels, 90); });
+}
+
+void TfrmViewer::cm_Rotate180(const commands::TCommandParams&)
+{
+    Transform([](TPixels& pixels) { BitmapRotate(pixels, 180); });
+}
+
+void TfrmViewer::cm_Rotate270(const commands::TCommandParams&)
+{
+    Transform([](TPixels& pixels) { BitmapRotate(pixels, 270); });
+}
+
+void TfrmViewer::cm_MirrorHorz(const commands::TCommandParams&)
+{
+    Transform([](TPixels& pixels) { BitmapFlip(pixels, FlipDirection::Horizontal); });
+}
+
+void TfrmViewer::cm_MirrorVert(const commands::TCommandParams&)
+{
+    Transform([](TPixels& pixels) { BitmapFlip(pixels, FlipDirection::Vertical); });
 }
 
 TViewerWindow::TViewerWindow()

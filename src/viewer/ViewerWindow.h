@@ -16,7 +16,9 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
+#include "viewer/ImageLayout.h"
 #include "viewer/ViewerControl.h"
+#include "viewer/images/Pixels.h"
 
 #include <functional>
 #include <string>
@@ -128,6 +130,24 @@ public:
     void cm_ShowGraphics(const commands::TCommandParams& params);
     void cm_ShowOffice(const commands::TCommandParams& params);
     void cm_ChangeEncoding(const commands::TCommandParams& params);
+    void cm_StretchImage(const commands::TCommandParams& params);
+    void cm_StretchOnlyLarge(const commands::TCommandParams& params);
+    void cm_ImageCenter(const commands::TCommandParams& params);
+    void cm_Zoom(const commands::TCommandParams& params);
+    void cm_ZoomIn(const commands::TCommandParams& params);
+    void cm_ZoomOut(const commands::TCommandParams& params);
+    void cm_Rotate90(const commands::TCommandParams& params);
+    void cm_Rotate180(const commands::TCommandParams& params);
+    void cm_Rotate270(const commands::TCommandParams& params);
+    void cm_MirrorHorz(const commands::TCommandParams& params);
+    void cm_MirrorVert(const commands::TCommandParams& params);
+
+    // The shown picture's layout in the panel, and a zoom step of it.
+    void AdjustImageSize();
+    void ImageZoom(double factor);
+    const TImageZoom& ImageZoomState() const noexcept { return m_zoom; }
+    // The still picture as shown (turned and mirrored).
+    const TPixels& StillPicture() const noexcept { return m_still; }
 
     // The window's parts, by the names the menus and commands use.
     TViewerControl* ViewerControl = nullptr;
@@ -167,6 +187,9 @@ private:
                                 filesources::TFileSourceOperationState state);
     void EndFolderSize(bool failed);
     void ClearPicture();
+    void ShowStill();
+    bool Stretching() const;
+    void Transform(const std::function<void(TPixels&)>& change);
 
     commands::TFormCommands* m_commands = nullptr;
     std::vector<framework::MenuItem*> m_items;
@@ -181,6 +204,8 @@ private:
     bool m_animationShown = false;
     int64_t m_lastSearchPos = -1;
     TViewerPanel m_panel = TViewerPanel::Text;
+    TImageZoom m_zoom;
+    TPixels m_still;
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;
     filesources::TFileSourceOperation* m_calcOperation = nullptr;

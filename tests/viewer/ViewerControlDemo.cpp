@@ -1,12 +1,13 @@
 // Shows the viewer control for the screenshots (viewer-control-screenshots): "--mode=1" a hex dump with
 // a selection, "--mode=4" a text in two book columns in the book colours, "--selection=1" a text
 // selected with the caret at its end above the same bytes selected in hex; and the viewer window,
-// "--window=1" on a text, "--window=2" on a folder with its size counted.
+// "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture.
 #include "config/ConfigKeys.h"
 #include "config/MainConfig.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerControl.h"
 #include "viewer/ViewerWindow.h"
 
@@ -123,8 +124,8 @@ const char* const kWindowText = "Ravlen \xE2\x80\x94 the internal viewer\n"
                                 "The status line shows the place in the list, the position, the size,\n"
                                 "the encoding and the path.\n";
 
-// The viewer window with the program's default settings on a text, or on a folder.
-void ShowWindow(const std::filesystem::path& file, bool folder)
+// The viewer window with the program's default settings on a text, a folder or a picture.
+void ShowWindow(const std::filesystem::path& file, bool folder, bool picture)
 {
     static config::TMainSettings settings;
     config::SetDefaultOptions(settings);
@@ -133,6 +134,16 @@ void ShowWindow(const std::filesystem::path& file, bool folder)
     std::filesystem::create_directories(shown / "sub");
     std::vector<std::string> files{(shown / "readme.txt").string()};
     std::ofstream(files[0], std::ios::binary) << kWindowText;
+    if (picture)
+    {
+        framework::Bitmap bitmap(300, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                bitmap.Pixels()[y * 300 + x] = 0xFF000000u | static_cast<uint32_t>(x * 255 / 299) << 16 |
+                                               static_cast<uint32_t>(y * 255 / 199) << 8 | 0x60;
+        files = {(shown / "gradient.png").string()};
+        std::ofstream(files[0], std::ios::binary) << framework::EncodePicture(bitmap, framework::PictureFormat::Png);
+    }
     if (folder)
     {
         for (int i = 0; i < 40; ++i)
@@ -166,7 +177,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (window != 0)
     {
-        ShowWindow(file, window == 2);
+        ShowWindow(file, window == 2, window == 3);
         while (!application.Terminated())
             application.HandleMessage();
         std::error_code error;

@@ -280,6 +280,48 @@ TEST_F(ViewerWindowGui, OwnPictureFormatsAreShownAsPictures)
     CloseAndWait(window);
 }
 
+// A still picture is laid out by the stretch and centre options, turned, mirrored and zoomed; a zoom
+// factor that is no number is ignored.
+TEST_F(ViewerWindowGui, APictureIsTurnedAndZoomed)
+{
+    framework::Bitmap bitmap(40, 20);
+    for (int i = 0; i < 40 * 20; ++i)
+        bitmap.Pixels()[i] = 0xFF0000FF;
+    bitmap.Pixels()[0] = 0xFFFF0000; // the top left corner red
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    settings.viewerImageStretch = false;
+    settings.viewerImageStretchLargeOnly = true;
+    settings.viewerImageCenter = true;
+    TViewerWindow& window = Open({png});
+    TfrmViewer& viewer = window.Viewer();
+    const auto status = [&](size_t panel) { return viewer.Status->Panels()[panel].text; };
+    ASSERT_EQ(viewer.ShownPanel(), TViewerPanel::Image);
+    Settle();
+    EXPECT_EQ(status(2), "40x20 (100 %)") << "a small picture stays at its size";
+    EXPECT_EQ(status(3), "40x20 (100 %)");
+    const framework::Rect shown = viewer.Image->BoundsRect();
+    EXPECT_EQ(shown.Width(), viewer.Scale96(40));
+    EXPECT_EQ(shown.left, (viewer.sboxImage->ClientWidth() - shown.Width()) / 2) << "centred";
+
+    Run(viewer, "cm_Rotate90");
+    ASSERT_EQ(viewer.StillPicture().width, 20);
+    ASSERT_EQ(viewer.StillPicture().height, 40);
+    EXPECT_EQ(viewer.StillPicture().At(19, 0), 0xFFFF0000u) << "the corner turned to the top right";
+    Run(viewer, "cm_MirrorHorz");
+    EXPECT_EQ(viewer.StillPicture().At(0, 0), 0xFFFF0000u) << "and mirrored back to the left";
+    EXPECT_EQ(status(2), "20x40 (100 %)");
+
+    viewer.Commands().ExecuteCommand("cm_Zoom", {"1.5"});
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 150);
+    EXPECT_EQ(status(2), "30x60 (150 %)");
+    for (const char* bad : {"", "x", "1,5", "-2"})
+        viewer.Commands().ExecuteCommand("cm_Zoom", {bad});
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 150) << "no number, no zoom";
+    Run(viewer, "cm_ZoomIn");
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 165);
+    CloseAndWait(window);
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");

@@ -7,6 +7,7 @@
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/filesystem/Elevation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "filesources/plugins/ExifReader.h"
 #include "fileviews/FileViewGrid.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ConvEncoding.h"
@@ -661,6 +662,29 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             TPictureDecodeOptions options;
             options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
             m_still = PixelsOf(DecodePictureFile(fileName, options).bitmap);
+            // Cameras store a photo as taken and say how it stands; only ".jpg" is turned.
+            filesources::TExifReader exif;
+            if (ViewerSettings().viewerImageExifRotate && extension == "jpg" && exif.LoadFromFile(fileName))
+                switch (exif.Orientation())
+                {
+                case 2:
+                    BitmapFlip(m_still, FlipDirection::Horizontal);
+                    break;
+                case 3:
+                    BitmapRotate(m_still, 180);
+                    break;
+                case 4:
+                    BitmapFlip(m_still, FlipDirection::Vertical);
+                    break;
+                case 6:
+                    BitmapRotate(m_still, 90);
+                    break;
+                case 8:
+                    BitmapRotate(m_still, 270);
+                    break;
+                default:
+                    break;
+                }
         }
         Image->SetVisible(true);
         m_imageShown = true;

@@ -322,6 +322,41 @@ TEST_F(ViewerWindowGui, APictureIsTurnedAndZoomed)
     CloseAndWait(window);
 }
 
+// A JPEG whose EXIF block says "turned right" (orientation 6) behind the start of image.
+std::string JpegWithOrientation(const framework::Bitmap& bitmap, uint16_t orientation)
+{
+    const std::string jpeg = framework::EncodePicture(bitmap, framework::PictureFormat::Jpeg);
+    std::string tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+    tiff += static_cast<char>(orientation);
+    tiff += std::string(7, '\0'); // the rest of the value and no next directory
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const size_t length = body.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body +
+           jpeg.substr(2);
+}
+
+TEST_F(ViewerWindowGui, AJpegIsTurnedAsItsCameraSays)
+{
+    framework::Bitmap bitmap(40, 20);
+    for (int i = 0; i < 40 * 20; ++i)
+        bitmap.Pixels()[i] = 0xFFFFFFFF;
+    const std::string turned = JpegWithOrientation(bitmap, 6);
+    struct Case
+    {
+        const char* name;
+        bool exifRotate;
+        int width;
+    };
+    for (const Case& c : {Case{"a.jpg", true, 20}, Case{"b.jpg", false, 40}, Case{"c.jpeg", true, 40}})
+    {
+        settings.viewerImageExifRotate = c.exifRotate;
+        TViewerWindow& window = Open({Write(c.name, turned)});
+        ASSERT_EQ(window.Viewer().ShownPanel(), TViewerPanel::Image) << c.name;
+        EXPECT_EQ(window.Viewer().StillPicture().width, c.width) << c.name << " " << c.exifRotate;
+        CloseAndWait(window);
+    }
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");

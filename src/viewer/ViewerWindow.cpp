@@ -4,6 +4,7 @@
 #include "config/ConfigKeys.h"
 #include "config/FormSessionStorage.h"
 #include "config/SettingsUtils.h"
+#include "controls/ShowMsg.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/filesystem/Elevation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -17,10 +18,12 @@
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
 #include "foundation/ResourceStrings.h"
+#include "foundation/SafeSave.h"
 #include "foundation/SizeFormat.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/ViewerHook.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
@@ -36,7 +39,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace viewer
@@ -157,13 +159,14 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_Rotate270", commands::CommandMethod<&TfrmViewer::cm_Rotate270>},
     {"cm_MirrorHorz", commands::CommandMethod<&TfrmViewer::cm_MirrorHorz>},
     {"cm_MirrorVert", commands::CommandMethod<&TfrmViewer::cm_MirrorVert>},
+    {"cm_Save", commands::CommandMethod<&TfrmViewer::cm_Save>},
+    {"cm_SaveAs", commands::CommandMethod<&TfrmViewer::cm_SaveAs>},
 };
 
+// The extension in ASCII small letters, without the dot.
 std::string ExtensionOf(const std::string& fileName)
 {
-    std::string extension = std::filesystem::path(fileName).extension().string();
-    if (!extension.empty())
-        extension.erase(0, 1);
+    std::string extension = foundation::ExtractExtWithoutDot(fileName);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
@@ -605,6 +608,7 @@ void TfrmViewer::ShowTextPanel(const std::string& fileName)
 void TfrmViewer::ClearPicture()
 {
     m_still = {};
+    m_pictureFile.clear();
     Image->SetBitmap({});
     GifAnim->SetFileName({});
     GifAnim->SetVisible(false);
@@ -687,6 +691,7 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
                 }
         }
         Image->SetVisible(true);
+        m_pictureFile = fileName;
         m_imageShown = true;
         m_animationShown = false;
         ShowStill();
@@ -942,7 +947,8 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
     MenuItem("miAutoReload")->SetVisible(text);
     const bool still = m_imageShown;
     MenuItem("miImage")->SetVisible(m_imageShown || m_animationShown || (m_pluginMode && pluginCommands));
-    Action("actSave")->SetEnabled(still);
+    // Saving over the file needs a writer of its format; Save As offers only formats with one.
+    Action("actSave")->SetEnabled(still && HasPictureWriter(m_pictureFile));
     Action("actSaveAs")->SetEnabled(still);
     for (const char* name : {"miRotate", "miZoomIn", "miZoomOut", "miSave", "miSaveAs", "miShowTransparency"})
         MenuItem(name)->SetVisible(still);
@@ -1314,6 +1320,62 @@ void TfrmViewer::cm_MirrorHorz(const commands::TCommandParams&)
 void TfrmViewer::cm_MirrorVert(const commands::TCommandParams&)
 {
     Transform([](TPixels& pixels) { BitmapFlip(pixels, FlipDirection::Vertical); });
+}
+
+bool TfrmViewer::HasPictureWriter(const std::string& fileName)
+{
+    const std::string extension = ExtensionOf(fileName);
+    return extension == "png" || extension == "jpg" || extension == "jpeg";
+}
+
+bool TfrmViewer::SaveImage(const std::string& target)
+{
+    std::string bytes;
+    try
+    {
+        if (!HasPictureWriter(target))
+            throw EPictureError("No writer for the format of " + target);
+        const std::unique_ptr<Bitmap> bitmap = BitmapOf(m_still);
+        if (!bitmap)
+            throw EPictureError("No picture to save");
+        const std::string extension = ExtensionOf(target);
+        bytes = EncodePicture(*bitmap, extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg);
+    }
+    catch (const std::exception& error)
+    {
+        controls::MsgError(error.what());
+        return false;
+    }
+    // Beside the file first: a failed encoding or a full disk leaves the original whole.
+    const foundation::SafeSaveResult saved = foundation::SafeSaveFile(target, bytes);
+    if (!saved.Succeeded())
+    {
+        controls::MsgError(saved.message.empty() ? "Cannot save " + target : saved.message);
+        return false;
+    }
+    return true;
+}
+
+void TfrmViewer::cm_Save(const commands::TCommandParams&)
+{
+    if (Action("actSave")->Enabled())
+        SaveImage(m_pictureFile);
+}
+
+void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
+{
+    if (!m_imageShown || m_pictureFile.empty())
+        return;
+    SaveDialog dialog;
+    dialog.initialDir = foundation::ExtractDirPart(m_pictureFile);
+    dialog.filter = "PNG image|*.png|JPEG image|*.jpg;*.jpeg";
+    if (!dialog.Execute(this))
+        return;
+    std::string target = dialog.fileName;
+    const char* extension = dialog.filterIndex == 2 ? ".jpg" : ".png";
+    if (!HasPictureWriter(target))
+        target += extension;
+    SaveImage(target);
 }
 
 TViewerWindow::TViewerWindow()

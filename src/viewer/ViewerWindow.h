@@ -141,6 +141,14 @@ public:
     void cm_Rotate270(const commands::TCommandParams& params);
     void cm_MirrorHorz(const commands::TCommandParams& params);
     void cm_MirrorVert(const commands::TCommandParams& params);
+    void cm_Save(const commands::TCommandParams& params);
+    void cm_SaveAs(const commands::TCommandParams& params);
+
+    // Writes the shown picture to `target` in the format its extension names, beside it first and
+    // over it only once whole; false (and the error shown) when that fails or no writer exists.
+    bool SaveImage(const std::string& target);
+    // Whether a picture can be written in the format of the file's extension.
+    static bool HasPictureWriter(const std::string& fileName);
 
     // The shown picture's layout in the panel, and a zoom step of it.
     void AdjustImageSize();
@@ -206,6 +214,7 @@ private:
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
     TPixels m_still;
+    std::string m_pictureFile;
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;
     filesources::TFileSourceOperation* m_calcOperation = nullptr;

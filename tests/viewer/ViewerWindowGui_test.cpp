@@ -6,6 +6,7 @@
 #include "config/ConfigPaths.h"
 #include "controls/HotkeysForDialogs.h"
 #include "filesources/FileSourceOperationKinds.h"
+#include "foundation/SafeSave.h"
 #include "foundation/SizeFormat.h"
 #include "foundation/TestFolder.h"
 #include "main/commands/ViewerHook.h"
@@ -357,6 +358,50 @@ TEST_F(ViewerWindowGui, AJpegIsTurnedAsItsCameraSays)
     }
 }
 
+// Saving writes beside the picture and replaces it only when the new file is whole; formats without
+// a writer are never offered for saving over.
+TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
+{
+    framework::Bitmap bitmap(4, 2);
+    for (int i = 0; i < 8; ++i)
+        bitmap.Pixels()[i] = 0xFF0000FF;
+    bitmap.Pixels()[0] = 0xFFFF0000;
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    const std::string original = ::testing_support::ReadFileBytes(png);
+    const std::string psd = folder / "b.psd";
+    std::filesystem::copy_file(std::filesystem::u8path(::testing_support::TestDataPath("viewer/psd/rgb8-raw.psd")),
+                               std::filesystem::u8path(psd));
+    TViewerWindow& window = Open({png, psd});
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_TRUE(viewer.Action("actSave")->Enabled());
+    Run(viewer, "cm_Rotate90");
+
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep step)
+                                 { return step == foundation::SafeSaveStep::WriteTemporary; });
+    Run(viewer, "cm_Save");
+    foundation::SetSafeSaveFault({});
+    EXPECT_EQ(::testing_support::ReadFileBytes(png), original) << "a failed write leaves the original as it was";
+    EXPECT_EQ(::testing_support::ListFolder(folder.Path()), (std::vector<std::string>{"a.png", "b.psd"}))
+        << "and no temporary file";
+
+    Run(viewer, "cm_Save");
+    const framework::TDecodedPicture saved = framework::DecodePictureFile(png);
+    ASSERT_EQ(saved.sourceSize.width, 2);
+    ASSERT_EQ(saved.sourceSize.height, 4);
+    EXPECT_EQ(saved.bitmap.Pixels()[1], 0xFFFF0000u) << "the corner turned to the top right";
+    EXPECT_FALSE(viewer.SaveImage(folder / "c.bmp")) << "no writer";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder / "c.bmp")));
+
+    Run(viewer, "cm_LoadNextFile");
+    ASSERT_TRUE(viewer.ImageShown());
+    EXPECT_FALSE(viewer.Action("actSave")->Enabled()) << "no writer for Photoshop documents";
+    EXPECT_TRUE(viewer.Action("actSaveAs")->Enabled());
+    const std::string psdBytes = ::testing_support::ReadFileBytes(psd);
+    Run(viewer, "cm_Save");
+    EXPECT_EQ(::testing_support::ReadFileBytes(psd), psdBytes);
+    CloseAndWait(window);
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");
@@ -453,7 +498,9 @@ TEST_F(ViewerWindowGui, EachPanelBringsItsMenusAndActions)
         {TViewerPanel::Folder, false, false, false, false, false, false, false, false, false, false, -1},
         {TViewerPanel::Plugin, false, false, false, false, false, false, false, false, false, false, 3},
     };
-    TViewerWindow& window = Open({Write("a.txt", "a")});
+    // A picture with a writer: saving over it is offered on the image panel.
+    framework::Bitmap bitmap(4, 4);
+    TViewerWindow& window = Open({Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png))});
     TfrmViewer& viewer = window.Viewer();
     for (const Row& row : rows)
     {

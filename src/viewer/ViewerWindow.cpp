@@ -161,6 +161,8 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_MirrorVert", commands::CommandMethod<&TfrmViewer::cm_MirrorVert>},
     {"cm_Save", commands::CommandMethod<&TfrmViewer::cm_Save>},
     {"cm_SaveAs", commands::CommandMethod<&TfrmViewer::cm_SaveAs>},
+    {"cm_Fullscreen", commands::CommandMethod<&TfrmViewer::cm_Fullscreen>},
+    {"cm_Screenshot", commands::CommandMethod<&TfrmViewer::cm_Screenshot>},
 };
 
 // The extension in ASCII small letters, without the dot.
@@ -654,6 +656,7 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             m_animationShown = true;
             m_imageShown = false;
             AdjustImageSize();
+            GifAnim->Start();
             return true;
         }
         if (IsOwnPictureExtension(extension))
@@ -1378,6 +1381,73 @@ void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
     SaveImage(target);
 }
 
+void TfrmViewer::cm_Fullscreen(const commands::TCommandParams&)
+{
+    Form* form = ParentForm();
+    if (m_quickView || form == nullptr || !Action("actFullscreen")->Enabled())
+        return;
+    const bool entering = form->GetWindowState() != WindowState::FullScreen;
+    Action("actFullscreen")->SetChecked(entering);
+    if (entering)
+    {
+        // The form keeps the bounds and state it had; the picture fills the screen.
+        form->SetMenu(nullptr);
+        form->SetWindowState(WindowState::FullScreen);
+        Action("actStretchImage")->SetChecked(true);
+        Action("actStretchOnlyLarge")->SetChecked(false);
+        m_zoom.zoom = 100;
+        m_zoom.zoomInitialised = false;
+    }
+    else
+    {
+        form->SetWindowState(WindowState::Normal);
+        form->SetMenu(MainMenu);
+    }
+    Status->SetVisible(!entering);
+    AdjustImageSize();
+}
+
+void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
+{
+    Form* form = ParentForm();
+    if (m_quickView || form == nullptr || !m_imageShown)
+        return;
+    form->Hide();
+    Application::Instance().ProcessMessages();
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    TPixels shot = TPixels::Blank(width, height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr && memory != nullptr)
+    {
+        const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* source = static_cast<const uint32_t*>(bits);
+        for (size_t i = 0; i < shot.data.size(); ++i)
+            shot.data[i] = source[i] | 0xFF000000u;
+        ::SelectObject(memory, previous);
+        m_still = std::move(shot);
+    }
+    if (bitmap != nullptr)
+        ::DeleteObject(bitmap);
+    if (memory != nullptr)
+        ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    form->Show();
+    ShowStill();
+}
+
 TViewerWindow::TViewerWindow()
 {
     SetName("frmViewer");
@@ -1419,7 +1489,8 @@ void TViewerWindow::DoClose(CloseAction& action)
 {
     TAloneForm::DoClose(action);
     action = CloseAction::Free;
-    if (m_storage != nullptr)
+    // Full-screen bounds are no place to open at again.
+    if (m_storage != nullptr && GetWindowState() != WindowState::FullScreen)
         m_storage->SaveProperties();
     m_viewer->StoreSettings();
     m_viewer->StopCalcFolderSize();

@@ -143,6 +143,8 @@ public:
     void cm_MirrorVert(const commands::TCommandParams& params);
     void cm_Save(const commands::TCommandParams& params);
     void cm_SaveAs(const commands::TCommandParams& params);
+    void cm_Fullscreen(const commands::TCommandParams& params);
+    void cm_Screenshot(const commands::TCommandParams& params);
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
     // over it only once whole; false (and the error shown) when that fails or no writer exists.

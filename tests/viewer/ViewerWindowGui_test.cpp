@@ -13,6 +13,7 @@
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/gif/GifViewer.h"
 
 #include <windows.h>
 
@@ -399,6 +400,46 @@ TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
     const std::string psdBytes = ::testing_support::ReadFileBytes(psd);
     Run(viewer, "cm_Save");
     EXPECT_EQ(::testing_support::ReadFileBytes(psd), psdBytes);
+    CloseAndWait(window);
+}
+
+// Full screen takes the menu and the status line away and gives the window its bounds back; a screen
+// shot becomes the picture; an animation plays.
+TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
+{
+    framework::Bitmap bitmap(8, 8);
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    const std::string gif = folder / "b.gif";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
+    TViewerWindow& window = Open({png, gif});
+    TfrmViewer& viewer = window.Viewer();
+    window.SetBounds(50, 60, 500, 400);
+    Settle();
+    const framework::Rect bounds = window.BoundsRect();
+
+    Run(viewer, "cm_Fullscreen");
+    Settle();
+    EXPECT_EQ(window.GetWindowState(), framework::WindowState::FullScreen);
+    EXPECT_EQ(window.Menu(), nullptr);
+    EXPECT_FALSE(viewer.Status->Visible());
+    EXPECT_TRUE(viewer.Action("actStretchImage")->Checked()) << "the picture fills the screen";
+    Run(viewer, "cm_Fullscreen");
+    Settle();
+    EXPECT_EQ(window.GetWindowState(), framework::WindowState::Normal);
+    EXPECT_EQ(window.Menu(), viewer.MainMenu);
+    EXPECT_TRUE(viewer.Status->Visible());
+    EXPECT_EQ(window.BoundsRect(), bounds);
+
+    Run(viewer, "cm_Screenshot");
+    EXPECT_EQ(viewer.StillPicture().width, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(viewer.StillPicture().height, ::GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(window.Visible()) << "the window comes back";
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_TRUE(viewer.AnimationShown());
+    EXPECT_FALSE(viewer.ImageShown());
+    EXPECT_TRUE(viewer.GifAnim->Playing());
+    EXPECT_FALSE(viewer.Action("actSave")->Enabled());
     CloseAndWait(window);
 }
 

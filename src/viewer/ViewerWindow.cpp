@@ -609,7 +609,6 @@ void TfrmViewer::ShowTextPanel(const std::string& fileName)
 
 void TfrmViewer::ClearPicture()
 {
-    m_still = {};
     m_pictureFile.clear();
     Image->SetBitmap({});
     GifAnim->SetFileName({});
@@ -662,42 +661,36 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
         if (IsOwnPictureExtension(extension))
         {
             rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
-            m_still = extension == "psd" ? ReadPsd(stream) : ReadPnm(stream);
+            Image->SetBitmap(std::move(*BitmapOf(extension == "psd" ? ReadPsd(stream) : ReadPnm(stream))));
         }
         else
         {
             TPictureDecodeOptions options;
             options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-            m_still = PixelsOf(DecodePictureFile(fileName, options).bitmap);
+            TDecodedPicture decoded = DecodePictureFile(fileName, options);
             // Cameras store a photo as taken and say how it stands; only ".jpg" is turned.
             filesources::TExifReader exif;
-            if (ViewerSettings().viewerImageExifRotate && extension == "jpg" && exif.LoadFromFile(fileName))
-                switch (exif.Orientation())
-                {
-                case 2:
-                    BitmapFlip(m_still, FlipDirection::Horizontal);
-                    break;
-                case 3:
-                    BitmapRotate(m_still, 180);
-                    break;
-                case 4:
-                    BitmapFlip(m_still, FlipDirection::Vertical);
-                    break;
-                case 6:
-                    BitmapRotate(m_still, 90);
-                    break;
-                case 8:
-                    BitmapRotate(m_still, 270);
-                    break;
-                default:
-                    break;
-                }
+            const int orientation =
+                ViewerSettings().viewerImageExifRotate && extension == "jpg" && exif.LoadFromFile(fileName)
+                    ? exif.Orientation()
+                    : 1;
+            if (orientation == 2 || orientation == 3 || orientation == 4 || orientation == 6 || orientation == 8)
+            {
+                TPixels pixels = PixelsOf(decoded.bitmap);
+                if (orientation == 2 || orientation == 4)
+                    BitmapFlip(pixels, orientation == 2 ? FlipDirection::Horizontal : FlipDirection::Vertical);
+                else
+                    BitmapRotate(pixels, orientation == 3 ? 180 : orientation == 6 ? 90 : 270);
+                Image->SetBitmap(std::move(*BitmapOf(pixels)));
+            }
+            else
+                Image->SetBitmap(std::move(decoded.bitmap));
         }
         Image->SetVisible(true);
         m_pictureFile = fileName;
         m_imageShown = true;
         m_animationShown = false;
-        ShowStill();
+        AdjustImageSize();
         return true;
     }
     catch (const std::exception&)
@@ -708,9 +701,14 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
     }
 }
 
-void TfrmViewer::ShowStill()
+TPixels TfrmViewer::StillPicture() const
 {
-    if (const std::unique_ptr<Bitmap> bitmap = BitmapOf(m_still))
+    return PixelsOf(Image->GetBitmap());
+}
+
+void TfrmViewer::SetStillPicture(const TPixels& pixels)
+{
+    if (const std::unique_ptr<Bitmap> bitmap = BitmapOf(pixels))
         Image->SetBitmap(std::move(*bitmap));
     AdjustImageSize();
 }
@@ -726,8 +724,8 @@ void TfrmViewer::AdjustImageSize()
         return;
     Control& picture = m_imageShown ? static_cast<Control&>(*Image) : static_cast<Control&>(*GifAnim);
     TImageLayoutInput input;
-    input.width = m_imageShown ? m_still.width : GifAnim->Loader().ScreenWidth();
-    input.height = m_imageShown ? m_still.height : GifAnim->Loader().ScreenHeight();
+    input.width = m_imageShown ? Image->GetBitmap().Width() : GifAnim->Loader().ScreenWidth();
+    input.height = m_imageShown ? Image->GetBitmap().Height() : GifAnim->Loader().ScreenHeight();
     input.canvasScale = Dpi() / 96.0;
     input.clientWidth = sboxImage->ClientWidth();
     input.clientHeight = sboxImage->ClientHeight();
@@ -751,10 +749,11 @@ void TfrmViewer::ImageZoom(double factor)
 
 void TfrmViewer::Transform(const std::function<void(TPixels&)>& change)
 {
-    if (!m_imageShown || m_still.data.empty())
+    if (!m_imageShown || Image->GetBitmap().Width() == 0)
         return;
-    change(m_still);
-    ShowStill();
+    TPixels pixels = StillPicture();
+    change(pixels);
+    SetStillPicture(pixels);
 }
 
 bool TfrmViewer::CheckOffice(const std::string& fileName)
@@ -1338,11 +1337,8 @@ bool TfrmViewer::SaveImage(const std::string& target)
     {
         if (!HasPictureWriter(target))
             throw EPictureError("No writer for the format of " + target);
-        const std::unique_ptr<Bitmap> bitmap = BitmapOf(m_still);
-        if (!bitmap)
-            throw EPictureError("No picture to save");
         const std::string extension = ExtensionOf(target);
-        bytes = EncodePicture(*bitmap, extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg);
+        bytes = EncodePicture(Image->GetBitmap(), extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg);
     }
     catch (const std::exception& error)
     {
@@ -1428,7 +1424,8 @@ void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
     HDC memory = ::CreateCompatibleDC(screen);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr && memory != nullptr)
+    const bool captured = bitmap != nullptr && memory != nullptr;
+    if (captured)
     {
         const HGDIOBJ previous = ::SelectObject(memory, bitmap);
         ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
@@ -1437,7 +1434,6 @@ void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
         for (size_t i = 0; i < shot.data.size(); ++i)
             shot.data[i] = source[i] | 0xFF000000u;
         ::SelectObject(memory, previous);
-        m_still = std::move(shot);
     }
     if (bitmap != nullptr)
         ::DeleteObject(bitmap);
@@ -1445,7 +1441,8 @@ void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
         ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
     form->Show();
-    ShowStill();
+    if (captured)
+        SetStillPicture(shot);
 }
 
 TViewerWindow::TViewerWindow()

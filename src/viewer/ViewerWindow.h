@@ -156,8 +156,9 @@ public:
     void AdjustImageSize();
     void ImageZoom(double factor);
     const TImageZoom& ImageZoomState() const noexcept { return m_zoom; }
-    // The still picture as shown (turned and mirrored).
-    const TPixels& StillPicture() const noexcept { return m_still; }
+    // The still picture as shown (turned and mirrored), and a new one in its place.
+    TPixels StillPicture() const;
+    void SetStillPicture(const TPixels& pixels);
 
     // The window's parts, by the names the menus and commands use.
     TViewerControl* ViewerControl = nullptr;
@@ -197,7 +198,6 @@ private:
                                 filesources::TFileSourceOperationState state);
     void EndFolderSize(bool failed);
     void ClearPicture();
-    void ShowStill();
     bool Stretching() const;
     void Transform(const std::function<void(TPixels&)>& change);
 
@@ -215,7 +215,6 @@ private:
     int64_t m_lastSearchPos = -1;
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
-    TPixels m_still;
     std::string m_pictureFile;
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;

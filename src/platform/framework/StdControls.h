@@ -124,6 +124,7 @@ class Image : public Control
 public:
     Image();
     void SetBitmap(Bitmap bitmap);
+    const Bitmap& GetBitmap() const noexcept { return m_bitmap; }
     void SetIcon(Icon icon, int size);
     void SetStretch(bool stretch);
     void SetCenter(bool center);

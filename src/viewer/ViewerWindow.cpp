@@ -31,6 +31,7 @@
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
+#include "viewer/images/PictureRegistry.h"
 #include "viewer/images/PnmReader.h"
 #include "viewer/images/PsdReader.h"
 
@@ -625,19 +626,9 @@ void TfrmViewer::ExitPluginMode()
     m_pluginMode = false;
 }
 
-namespace
-{
-// The pictures read by our own readers rather than the system's decoder.
-bool IsOwnPictureExtension(const std::string& extension)
-{
-    return extension == "psd" || extension == "pbm" || extension == "pgm" || extension == "ppm" || extension == "pnm";
-}
-} // namespace
-
 bool TfrmViewer::CheckGraphics(const std::string& fileName) const
 {
-    const std::string extension = ExtensionOf(fileName);
-    return extension == "gif" || IsOwnPictureExtension(extension) || PictureFormatOfExtension(extension).has_value();
+    return PictureRegistry().FindByFileName(fileName) != nullptr;
 }
 
 bool TfrmViewer::LoadGraphics(const std::string& fileName)
@@ -646,8 +637,11 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
     m_zoom = {};
     try
     {
+        const TPictureFormatEntry* format = PictureRegistry().FindByFileName(fileName);
+        if (format == nullptr)
+            return false;
         const std::string extension = ExtensionOf(fileName);
-        if (extension == "gif")
+        if (format->decoder == TPictureDecoder::Gif)
         {
             Image->SetVisible(false);
             GifAnim->SetVisible(true);
@@ -658,10 +652,11 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             GifAnim->Start();
             return true;
         }
-        if (IsOwnPictureExtension(extension))
+        if (format->decoder != TPictureDecoder::System)
         {
             rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
-            Image->SetBitmap(std::move(*BitmapOf(extension == "psd" ? ReadPsd(stream) : ReadPnm(stream))));
+            Image->SetBitmap(
+                std::move(*BitmapOf(format->decoder == TPictureDecoder::Psd ? ReadPsd(stream) : ReadPnm(stream))));
         }
         else
         {
@@ -1326,8 +1321,8 @@ void TfrmViewer::cm_MirrorVert(const commands::TCommandParams&)
 
 bool TfrmViewer::HasPictureWriter(const std::string& fileName)
 {
-    const std::string extension = ExtensionOf(fileName);
-    return extension == "png" || extension == "jpg" || extension == "jpeg";
+    const TPictureFormatEntry* format = PictureRegistry().FindByFileName(fileName);
+    return format != nullptr && format->encoder != TPictureEncoder::None;
 }
 
 bool TfrmViewer::SaveImage(const std::string& target)
@@ -1335,10 +1330,11 @@ bool TfrmViewer::SaveImage(const std::string& target)
     std::string bytes;
     try
     {
-        if (!HasPictureWriter(target))
+        const TPictureFormatEntry* format = PictureRegistry().FindByFileName(target);
+        if (format == nullptr || format->encoder == TPictureEncoder::None)
             throw EPictureError("No writer for the format of " + target);
-        const std::string extension = ExtensionOf(target);
-        bytes = EncodePicture(Image->GetBitmap(), extension == "png" ? PictureFormat::Png : PictureFormat::Jpeg);
+        bytes = EncodePicture(Image->GetBitmap(),
+                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg);
     }
     catch (const std::exception& error)
     {
@@ -1367,13 +1363,18 @@ void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
         return;
     SaveDialog dialog;
     dialog.initialDir = foundation::ExtractDirPart(m_pictureFile);
-    dialog.filter = "PNG image|*.png|JPEG image|*.jpg;*.jpeg";
+    dialog.filter = PictureRegistry().SaveFilter();
     if (!dialog.Execute(this))
         return;
+    // A name without a writable extension takes the chosen filter's first one.
     std::string target = dialog.fileName;
-    const char* extension = dialog.filterIndex == 2 ? ".jpg" : ".png";
     if (!HasPictureWriter(target))
-        target += extension;
+    {
+        int writable = 0;
+        for (const TPictureFormatEntry& format : PictureRegistry().Formats())
+            if (format.encoder != TPictureEncoder::None && ++writable == dialog.filterIndex)
+                target += "." + format.extensions.substr(0, format.extensions.find(';'));
+    }
     SaveImage(target);
 }
 

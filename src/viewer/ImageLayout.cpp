@@ -77,4 +77,14 @@ void ImageZoom(TImageZoom& zoom, bool stretching, double factor)
     zoom.zoom = Round(zoom.zoom * factor);
 }
 
+std::vector<std::pair<int, int>> CheckerboardSquares(int width, int height)
+{
+    std::vector<std::pair<int, int>> squares;
+    for (int row = 0, y = -kCheckerSquare; y < height; ++row, y += kCheckerSquare)
+        for (int column = 0, x = -kCheckerSquare; x < width; ++column, x += kCheckerSquare)
+            if ((column & 1) != (row & 1))
+                squares.emplace_back(x, y);
+    return squares;
+}
+
 } // namespace viewer

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace viewer
 {
@@ -44,5 +46,11 @@ struct TImageLayout
 TImageLayout AdjustImageSize(const TImageLayoutInput& input, TImageZoom& zoom);
 // A zoom by `factor` (1.1 in, 0.909 out); `stretching` when either stretch option is on.
 void ImageZoom(TImageZoom& zoom, bool stretching, double factor);
+
+// The top left corners of the 8 x 8 squares of the transparency checkerboard over a `width` x
+// `height` rectangle: the squares start at -8 on both axes, and those whose column and row differ in
+// parity are filled.
+constexpr int kCheckerSquare = 8;
+std::vector<std::pair<int, int>> CheckerboardSquares(int width, int height);
 
 } // namespace viewer

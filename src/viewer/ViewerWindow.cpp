@@ -11,6 +11,7 @@
 #include "filesources/plugins/ExifReader.h"
 #include "fileviews/FileViewGrid.h"
 #include "fileviews/FileViewSettings.h"
+#include "foundation/ColorUtils.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
@@ -163,6 +164,7 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_Save", commands::CommandMethod<&TfrmViewer::cm_Save>},
     {"cm_SaveAs", commands::CommandMethod<&TfrmViewer::cm_SaveAs>},
     {"cm_Fullscreen", commands::CommandMethod<&TfrmViewer::cm_Fullscreen>},
+    {"cm_ShowTransparency", commands::CommandMethod<&TfrmViewer::cm_ShowTransparency>},
     {"cm_Screenshot", commands::CommandMethod<&TfrmViewer::cm_Screenshot>},
 };
 
@@ -491,6 +493,7 @@ void TfrmViewer::ApplyControlSettings()
     config::TColorThemes* themes = fileviews::FileViewObjects().colorThemes;
     sboxImage->SetColor(
         static_cast<Color>((themes != nullptr ? *themes : s_defaultThemes).ViewerColors().ImageBackColor1));
+    ApplyTransparencyBackground();
 }
 
 TViewerControlMode TfrmViewer::TextMode() const
@@ -1376,6 +1379,37 @@ void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
                 target += "." + format.extensions.substr(0, format.extensions.find(';'));
     }
     SaveImage(target);
+}
+
+void TfrmViewer::ApplyTransparencyBackground()
+{
+    if (!Action("actShowTransparency")->Checked())
+    {
+        Image->onPaintBackground = nullptr;
+        return;
+    }
+    static config::TColorThemes s_defaultThemes;
+    config::TColorThemes* themes = fileviews::FileViewObjects().colorThemes;
+    Color squares = static_cast<Color>((themes != nullptr ? *themes : s_defaultThemes).ViewerColors().ImageBackColor2);
+    const Color box = sboxImage->EffectiveColor();
+    // Unset, the squares stand out from the box's colour in lightness.
+    if (squares == kColorDefault)
+        squares = foundation::ContrastColor(foundation::ColorToRgbValue(box), 30);
+    Image->onPaintBackground = [box, squares](Canvas& canvas, const Rect& rect)
+    {
+        canvas.FillRect(rect, box);
+        for (const auto& [x, y] : CheckerboardSquares(rect.Width(), rect.Height()))
+            canvas.FillRect(Rect::FromBounds(rect.left + x, rect.top + y, kCheckerSquare, kCheckerSquare), squares);
+    };
+}
+
+void TfrmViewer::cm_ShowTransparency(const commands::TCommandParams&)
+{
+    framework::Action& show = *Action("actShowTransparency");
+    show.SetChecked(!show.Checked());
+    ViewerSettings().viewerImageShowTransparency = show.Checked();
+    ApplyTransparencyBackground();
+    Image->Invalidate();
 }
 
 void TfrmViewer::cm_Fullscreen(const commands::TCommandParams&)

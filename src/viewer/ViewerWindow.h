@@ -144,6 +144,7 @@ public:
     void cm_Save(const commands::TCommandParams& params);
     void cm_SaveAs(const commands::TCommandParams& params);
     void cm_Fullscreen(const commands::TCommandParams& params);
+    void cm_ShowTransparency(const commands::TCommandParams& params);
     void cm_Screenshot(const commands::TCommandParams& params);
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
@@ -200,6 +201,7 @@ private:
     void ClearPicture();
     bool Stretching() const;
     void Transform(const std::function<void(TPixels&)>& change);
+    void ApplyTransparencyBackground();
 
     commands::TFormCommands* m_commands = nullptr;
     std::vector<framework::MenuItem*> m_items;

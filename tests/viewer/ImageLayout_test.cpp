@@ -95,5 +95,14 @@ TEST(ImageLayout, ZoomingAfterAStretchStartsFromTheFittedScale)
     EXPECT_EQ(plain.zoom, 110);
 }
 
+TEST(ImageLayout, TheCheckerboardCoversTheEdges)
+{
+    using Squares = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(CheckerboardSquares(0, 0), Squares{});
+    // Columns at -8, 0 and 8 and rows at -8 and 0 over 10 x 5: the filled ones alternate.
+    EXPECT_EQ(CheckerboardSquares(10, 5), (Squares{{0, -8}, {-8, 0}, {8, 0}}));
+    EXPECT_EQ(CheckerboardSquares(16, 16).size(), 4u);
+}
+
 } // namespace
 } // namespace viewer

@@ -443,6 +443,36 @@ TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
     CloseAndWait(window);
 }
 
+// Behind a transparent picture the checkerboard shows while the setting is on.
+TEST_F(ViewerWindowGui, TransparencyShowsTheCheckerboard)
+{
+    framework::Bitmap clear(64, 64);
+    const std::string png = Write("a.png", framework::EncodePicture(clear, framework::PictureFormat::Png));
+    settings.viewerImageShowTransparency = false;
+    TViewerWindow& window = Open({png});
+    TfrmViewer& viewer = window.Viewer();
+    Settle();
+    const auto pixel = [&](int x, int y)
+    {
+        viewer.Image->Invalidate();
+        ::UpdateWindow(viewer.Image->Handle());
+        HDC dc = ::GetDC(viewer.Image->Handle());
+        const COLORREF color = ::GetPixel(dc, x, y);
+        ::ReleaseDC(viewer.Image->Handle(), dc);
+        return color;
+    };
+    EXPECT_EQ(pixel(0, 0), pixel(8, 0)) << "one colour without the setting";
+    Run(viewer, "cm_ShowTransparency");
+    EXPECT_TRUE(settings.viewerImageShowTransparency);
+    EXPECT_TRUE(viewer.Action("actShowTransparency")->Checked());
+    // The squares of column and row 0 from -8 on: (0, 0) plain, (8, 0) filled, (8, 8) plain.
+    EXPECT_NE(pixel(0, 0), pixel(8, 0));
+    EXPECT_EQ(pixel(0, 0), pixel(8, 8));
+    Run(viewer, "cm_ShowTransparency");
+    EXPECT_EQ(pixel(0, 0), pixel(8, 0));
+    CloseAndWait(window);
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");

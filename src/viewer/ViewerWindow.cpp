@@ -23,6 +23,7 @@
 #include "foundation/SizeFormat.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/ViewerHook.h"
+#include "main/datamodules/ComData.h"
 #include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/PictureCodec.h"
@@ -270,6 +271,8 @@ TfrmViewer::TfrmViewer(bool quickView)
     GifAnim->SetStretch(true);
     GifAnim->SetVisible(false);
 
+    BuildToolbar();
+
     pnlFolder = makePanel("pnlFolder");
     memFolder = &pnlFolder->Add<Memo>();
     memFolder->SetName("memFolder");
@@ -458,6 +461,112 @@ void TfrmViewer::BuildMenus()
     item(pmEditMenu->Items(), "pmiCopyFormatted", "CopyToClipboardFormatted");
     separator(pmEditMenu->Items(), "miDiv5");
     item(pmEditMenu->Items(), "pmiSelectAll", "SelectAll");
+}
+
+void TfrmViewer::BuildToolbar()
+{
+    ToolBar1 = &pnlImage->Add<controls::TToolBarAdv>();
+    ToolBar1->SetName("ToolBar1");
+    ToolBar1->SetAlign(Align::Top);
+    ToolBar1->SetAutoSize(true);
+    if (datamodules::TdmComData* data = datamodules::ComData())
+        ToolBar1->SetImages(&data->ilViewerImages);
+    // Image indexes into the viewer's icons.
+    const auto button = [this](const char* name, int image, const char* command, const char* hint = "")
+    {
+        framework::ToolButton& added = ToolBar1->AddButton({}, image);
+        added.SetName(name);
+        added.SetShowCaption(false);
+        if (*command != '\0')
+            added.SetAction(Action("act" + std::string(command)));
+        if (*hint != '\0')
+            added.SetHint(hint);
+        return &added;
+    };
+    button("btnReload", 0, "Reload");
+    button("btnPrev", 1, "LoadPrevFile");
+    button("btnNext", 2, "LoadNextFile");
+    button("btnCopyFile", 3, "CopyFile");
+    button("btnMoveFile", 4, "MoveFile");
+    button("btnDeleteFile", 5, "DeleteFile");
+    button("btnZoomIn", 6, "ZoomIn");
+    button("btnZoomOut", 7, "ZoomOut");
+    button("btn270", 8, "Rotate270");
+    button("btn90", 9, "Rotate90");
+    button("btnMirror", 10, "MirrorHorz");
+    btnGifMove = button("btnGifMove", 11, "");
+    btnGifMove->onClick = [this](Control&) { GifMoveClick(); };
+    btnPrevGifFrame = button("btnPrevGifFrame", 13, "", "Previous Frame");
+    btnPrevGifFrame->onClick = [this](Control&) { GifFrameClick(false); };
+    btnNextGifFrame = button("btnNextGifFrame", 14, "", "Next Frame");
+    btnNextGifFrame->onClick = [this](Control&) { GifFrameClick(true); };
+    btnGifToBmp = button("btnGifToBmp", 26, "", "Export Frame");
+    btnGifToBmp->onClick = [this](Control&)
+    {
+        CopyFrameToPicture();
+        cm_SaveAs({});
+    };
+    button("btnFullScreen", 22, "Fullscreen", "Full Screen");
+}
+
+framework::ToolButton* TfrmViewer::Button(std::string_view name) const
+{
+    for (framework::ToolButton* button : ToolBar1->Buttons())
+        if (button->Name() == name)
+            return button;
+    return nullptr;
+}
+
+void TfrmViewer::UpdateToolbar(bool still)
+{
+    for (const char* name : {"btnZoomIn", "btnZoomOut", "btn270", "btn90", "btnMirror"})
+        Button(name)->SetVisible(still);
+    btnGifMove->SetVisible(!still);
+    btnGifToBmp->SetVisible(!still);
+    btnPrevGifFrame->SetVisible(!still);
+    btnNextGifFrame->SetVisible(!still);
+    UpdateFrameButtons();
+}
+
+void TfrmViewer::UpdateFrameButtons()
+{
+    const bool paused = m_animationShown && (GifAnim->Paused() || !GifAnim->Playing());
+    btnGifMove->SetImageIndex(paused ? 12 : 11);
+    btnPrevGifFrame->SetEnabled(paused && GifAnim->CurrentFrame() > 0);
+    btnNextGifFrame->SetEnabled(paused && GifAnim->CurrentFrame() < GifAnim->GetFrameCount() - 1);
+}
+
+void TfrmViewer::GifMoveClick()
+{
+    if (!m_animationShown)
+        return;
+    if (GifAnim->Paused() || !GifAnim->Playing())
+        GifAnim->Start();
+    else
+        GifAnim->Pause();
+    UpdateFrameButtons();
+}
+
+void TfrmViewer::GifFrameClick(bool next)
+{
+    if (!m_animationShown || (GifAnim->Playing() && !GifAnim->Paused()))
+        return;
+    if (next)
+        GifAnim->DisplayNextFrame();
+    else
+        GifAnim->DisplayPreviousFrame();
+    UpdateFrameButtons();
+}
+
+void TfrmViewer::CopyFrameToPicture()
+{
+    if (!m_animationShown)
+        return;
+    GifAnim->Pause();
+    UpdateFrameButtons();
+    if (const Bitmap* frame = GifAnim->ShownBitmap())
+        if (const std::unique_ptr<Bitmap> copy = BitmapOf(PixelsOf(*frame)))
+            Image->SetBitmap(std::move(*copy));
 }
 
 void TfrmViewer::ApplyControlSettings()
@@ -653,6 +762,7 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             m_imageShown = false;
             AdjustImageSize();
             GifAnim->Start();
+            UpdateToolbar(false);
             return true;
         }
         if (format->decoder != TPictureDecoder::System)
@@ -688,6 +798,7 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
         m_pictureFile = fileName;
         m_imageShown = true;
         m_animationShown = false;
+        UpdateToolbar(true);
         AdjustImageSize();
         return true;
     }
@@ -932,6 +1043,8 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
         SetStatus(3, {});
         if (focusable)
             pnlImage->SetFocus();
+        ToolBar1->SetVisible(!m_quickView &&
+                             (ParentForm() == nullptr || ParentForm()->GetWindowState() != WindowState::FullScreen));
         break;
     case TViewerPanel::Folder:
         break;
@@ -1362,10 +1475,11 @@ void TfrmViewer::cm_Save(const commands::TCommandParams&)
 
 void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
 {
-    if (!m_imageShown || m_pictureFile.empty())
+    const std::string& shownFile = m_imageShown ? m_pictureFile : GifAnim->FileName();
+    if ((!m_imageShown && !m_animationShown) || shownFile.empty() || Image->GetBitmap().Width() == 0)
         return;
     SaveDialog dialog;
-    dialog.initialDir = foundation::ExtractDirPart(m_pictureFile);
+    dialog.initialDir = foundation::ExtractDirPart(shownFile);
     dialog.filter = PictureRegistry().SaveFilter();
     if (!dialog.Execute(this))
         return;
@@ -1435,6 +1549,7 @@ void TfrmViewer::cm_Fullscreen(const commands::TCommandParams&)
         form->SetMenu(MainMenu);
     }
     Status->SetVisible(!entering);
+    ToolBar1->SetVisible(!entering);
     AdjustImageSize();
 }
 

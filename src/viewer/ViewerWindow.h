@@ -5,6 +5,7 @@
 // without menu; on its own it lives in a window of its own (TViewerWindow) that ShowViewer opens.
 #pragma once
 
+#include "controls/LUXComCtrls.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
+#include "platform/framework/ToolBar.h"
 #include "viewer/ImageLayout.h"
 #include "viewer/ViewerControl.h"
 #include "viewer/images/Pixels.h"
@@ -177,6 +179,21 @@ public:
     framework::PopupMenu* pmStatusBar = nullptr;
     framework::ActionList* actionList = nullptr;
     framework::Timer* tmUpdateFolderSize = nullptr;
+    controls::TToolBarAdv* ToolBar1 = nullptr;
+    framework::ToolButton* btnGifMove = nullptr;
+    framework::ToolButton* btnPrevGifFrame = nullptr;
+    framework::ToolButton* btnNextGifFrame = nullptr;
+    framework::ToolButton* btnGifToBmp = nullptr;
+    // A tool bar button by its name; null for an unknown one.
+    framework::ToolButton* Button(std::string_view name) const;
+
+    // The image tool bar's animation buttons: play or pause, a frame back or on, and the shown
+    // frame into the picture control (the export saves it from there).
+    void GifMoveClick();
+    void GifFrameClick(bool next);
+    void CopyFrameToPicture();
+    // The buttons for a still picture or an animation.
+    void UpdateToolbar(bool still);
 
     // A menu item or action by its name; null for an unknown one.
     framework::MenuItem* MenuItem(std::string_view name) const;
@@ -185,6 +202,8 @@ public:
 private:
     void BuildActions();
     void BuildMenus();
+    void BuildToolbar();
+    void UpdateFrameButtons();
     void ApplyControlSettings();
     void ShowTextViewer(TViewerControlMode mode);
     TViewerControlMode TextMode() const;

@@ -36,6 +36,8 @@ TEST_F(QuickViewerGui, TheQuickViewIsTheViewer)
     EXPECT_TRUE(quick->QuickView());
     EXPECT_FALSE(quick->Action("actExitViewer")->Enabled());
     EXPECT_EQ(quick->Status->GetPopupMenu(), quick->pmStatusBar) << "its menus open from the status line";
+    quick->ActivatePanel(TViewerPanel::Image);
+    EXPECT_FALSE(quick->ToolBar1->Visible()) << "no image tool bar in the quick view";
     Settle();
 
     std::string lines;

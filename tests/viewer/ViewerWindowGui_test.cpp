@@ -473,6 +473,44 @@ TEST_F(ViewerWindowGui, TransparencyShowsTheCheckerboard)
     CloseAndWait(window);
 }
 
+// The image tool bar: still pictures get the zoom and turn buttons, animations pause, step both
+// ways (only while paused, and not past either end) and give their frame to the picture control.
+TEST_F(ViewerWindowGui, TheToolBarPausesAndStepsAnAnimation)
+{
+    framework::Bitmap bitmap(8, 8);
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    const std::string gif = folder / "b.gif";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
+    TViewerWindow& window = Open({png, gif});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_TRUE(viewer.ToolBar1->Visible());
+    EXPECT_TRUE(viewer.Button("btnZoomIn")->Visible());
+    EXPECT_FALSE(viewer.btnGifMove->Visible());
+
+    Run(viewer, "cm_LoadNextFile");
+    ASSERT_TRUE(viewer.AnimationShown());
+    EXPECT_FALSE(viewer.Button("btnZoomIn")->Visible());
+    EXPECT_TRUE(viewer.btnGifMove->Visible());
+    EXPECT_EQ(viewer.btnGifMove->ImageIndex(), 11) << "playing";
+    EXPECT_FALSE(viewer.btnNextGifFrame->Enabled()) << "no steps while it plays";
+    viewer.GifMoveClick();
+    EXPECT_EQ(viewer.btnGifMove->ImageIndex(), 12) << "paused";
+    const int frames = viewer.GifAnim->GetFrameCount();
+    ASSERT_GT(frames, 1);
+    while (viewer.btnNextGifFrame->Enabled())
+        viewer.GifFrameClick(true);
+    EXPECT_EQ(viewer.GifAnim->CurrentFrame(), frames - 1);
+    EXPECT_TRUE(viewer.btnPrevGifFrame->Enabled());
+    while (viewer.btnPrevGifFrame->Enabled())
+        viewer.GifFrameClick(false);
+    EXPECT_EQ(viewer.GifAnim->CurrentFrame(), 0);
+    viewer.CopyFrameToPicture();
+    EXPECT_EQ(viewer.Image->GetBitmap().Width(), viewer.GifAnim->Loader().ScreenWidth());
+    viewer.GifMoveClick();
+    EXPECT_FALSE(viewer.GifAnim->Paused());
+    CloseAndWait(window);
+}
+
 TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
 {
     const std::string text = Write("a.txt", "abc\n");

@@ -470,15 +470,27 @@ void TfrmViewer::BuildToolbar()
     ToolBar1->SetAlign(Align::Top);
     ToolBar1->SetAutoSize(true);
     if (datamodules::TdmComData* data = datamodules::ComData())
+    {
         ToolBar1->SetImages(&data->ilViewerImages);
+        actionList->SetImages(&data->ilViewerImages);
+    }
+    // The program's tool size, and six pixels more for a button (at 96 dots per inch, scaled with the form).
+    const int toolSize = fileviews::FileViewSettings().iconsToolSize;
+    ToolBar1->SetImagesWidth(toolSize);
+    ToolBar1->SetButtonWidth(toolSize + 6);
+    ToolBar1->SetButtonHeight(toolSize + 6);
     // Image indexes into the viewer's icons.
     const auto button = [this](const char* name, int image, const char* command, const char* hint = "")
     {
         framework::ToolButton& added = ToolBar1->AddButton({}, image);
         added.SetName(name);
         added.SetShowCaption(false);
+        // A bound button shows its action's image.
         if (*command != '\0')
+        {
+            Action("act" + std::string(command))->SetImageIndex(image);
             added.SetAction(Action("act" + std::string(command)));
+        }
         if (*hint != '\0')
             added.SetHint(hint);
         return &added;

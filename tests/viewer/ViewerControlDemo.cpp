@@ -4,6 +4,9 @@
 // "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture.
 #include "config/ConfigKeys.h"
 #include "config/MainConfig.h"
+#include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "main/datamodules/ComData.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
@@ -136,6 +139,14 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture)
     std::ofstream(files[0], std::ios::binary) << kWindowText;
     if (picture)
     {
+        // The image tool bar's icons: the program's theme beside the executable.
+        wchar_t module[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+        const std::string programFolder = std::filesystem::path(module).parent_path().string() + "\\";
+        fileviews::SetFileViewSettings(&settings);
+        fileviews::icons::CreatePixMapManager(fileviews::icons::PixMapManagerSettingsFrom(
+            settings, programFolder, shown.string() + "\\", true, shown.string() + "\\"));
+        datamodules::CreateComData();
         framework::Bitmap bitmap(300, 200);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 300; ++x)

@@ -1364,30 +1364,28 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
     EncodingStatus();
 }
 
-void TfrmViewer::cm_StretchImage(const commands::TCommandParams&)
+void TfrmViewer::ToggleStretch(const char* toggled, const char* other)
 {
-    framework::Action& stretch = *Action("actStretchImage");
-    stretch.SetChecked(!stretch.Checked());
-    if (stretch.Checked())
+    framework::Action& action = *Action(toggled);
+    action.SetChecked(!action.Checked());
+    // Stretching starts again from the fitted size; the two ways exclude each other.
+    if (action.Checked())
     {
         m_zoom.zoom = 100;
         m_zoom.zoomInitialised = false;
-        Action("actStretchOnlyLarge")->SetChecked(false);
+        Action(other)->SetChecked(false);
     }
     AdjustImageSize();
 }
 
+void TfrmViewer::cm_StretchImage(const commands::TCommandParams&)
+{
+    ToggleStretch("actStretchImage", "actStretchOnlyLarge");
+}
+
 void TfrmViewer::cm_StretchOnlyLarge(const commands::TCommandParams&)
 {
-    framework::Action& onlyLarge = *Action("actStretchOnlyLarge");
-    onlyLarge.SetChecked(!onlyLarge.Checked());
-    if (onlyLarge.Checked())
-    {
-        m_zoom.zoom = 100;
-        m_zoom.zoomInitialised = false;
-        Action("actStretchImage")->SetChecked(false);
-    }
-    AdjustImageSize();
+    ToggleStretch("actStretchOnlyLarge", "actStretchImage");
 }
 
 void TfrmViewer::cm_ImageCenter(const commands::TCommandParams&)
@@ -1572,39 +1570,18 @@ void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
         return;
     form->Hide();
     Application::Instance().ProcessMessages();
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    TPixels shot = TPixels::Blank(width, height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    Bitmap shot(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const bool captured = bitmap != nullptr && memory != nullptr;
-    if (captured)
-    {
-        const HGDIOBJ previous = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const auto* source = static_cast<const uint32_t*>(bits);
-        for (size_t i = 0; i < shot.data.size(); ++i)
-            shot.data[i] = source[i] | 0xFF000000u;
-        ::SelectObject(memory, previous);
-    }
-    if (bitmap != nullptr)
-        ::DeleteObject(bitmap);
-    if (memory != nullptr)
-        ::DeleteDC(memory);
+    const bool captured =
+        shot.Dc() != nullptr && ::BitBlt(shot.Dc(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY) != FALSE;
     ::ReleaseDC(nullptr, screen);
     form->Show();
     if (captured)
-        SetStillPicture(shot);
+    {
+        shot.MakeOpaque();
+        Image->SetBitmap(std::move(shot));
+        AdjustImageSize();
+    }
 }
 
 TViewerWindow::TViewerWindow()

@@ -221,6 +221,7 @@ private:
     bool Stretching() const;
     void Transform(const std::function<void(TPixels&)>& change);
     void ApplyTransparencyBackground();
+    void ToggleStretch(const char* toggled, const char* other);
 
     commands::TFormCommands* m_commands = nullptr;
     std::vector<framework::MenuItem*> m_items;

@@ -143,6 +143,15 @@ protected:
         window.Close();
         EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
     }
+    // An 8 x 8 PNG, then a GIF animation.
+    TViewerWindow& OpenPictureAndAnimation()
+    {
+        framework::Bitmap bitmap(8, 8);
+        const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+        const std::string gif = folder / "b.gif";
+        std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
+        return Open({png, gif});
+    }
     static void Run(TfrmViewer& viewer, const char* command) { viewer.Commands().ExecuteCommand(command, {}); }
 
     TestFolder folder;
@@ -407,11 +416,7 @@ TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
 // shot becomes the picture; an animation plays.
 TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
 {
-    framework::Bitmap bitmap(8, 8);
-    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
-    const std::string gif = folder / "b.gif";
-    std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
-    TViewerWindow& window = Open({png, gif});
+    TViewerWindow& window = OpenPictureAndAnimation();
     TfrmViewer& viewer = window.Viewer();
     window.SetBounds(50, 60, 500, 400);
     Settle();
@@ -477,11 +482,7 @@ TEST_F(ViewerWindowGui, TransparencyShowsTheCheckerboard)
 // ways (only while paused, and not past either end) and give their frame to the picture control.
 TEST_F(ViewerWindowGui, TheToolBarPausesAndStepsAnAnimation)
 {
-    framework::Bitmap bitmap(8, 8);
-    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
-    const std::string gif = folder / "b.gif";
-    std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
-    TViewerWindow& window = Open({png, gif});
+    TViewerWindow& window = OpenPictureAndAnimation();
     TfrmViewer& viewer = window.Viewer();
     EXPECT_TRUE(viewer.ToolBar1->Visible());
     EXPECT_TRUE(viewer.Button("btnZoomIn")->Visible());

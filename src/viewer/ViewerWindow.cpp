@@ -167,6 +167,9 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_Fullscreen", commands::CommandMethod<&TfrmViewer::cm_Fullscreen>},
     {"cm_ShowTransparency", commands::CommandMethod<&TfrmViewer::cm_ShowTransparency>},
     {"cm_Screenshot", commands::CommandMethod<&TfrmViewer::cm_Screenshot>},
+    {"cm_ScreenshotWithDelay", commands::CommandMethod<&TfrmViewer::cm_ScreenshotWithDelay>},
+    {"cm_ScreenshotDelay3sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay3sec>},
+    {"cm_ScreenshotDelay5sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay5sec>},
 };
 
 // The extension in ASCII small letters, without the dot.
@@ -284,6 +287,19 @@ TfrmViewer::TfrmViewer(bool quickView)
     tmUpdateFolderSize->SetInterval(500);
     tmUpdateFolderSize->SetEnabled(false);
     tmUpdateFolderSize->onTimer = [this](Timer&) { UpdateFolderSize(); };
+    TimerScreenshot = &Make<Timer>();
+    TimerScreenshot->SetEnabled(false);
+    TimerScreenshot->onTimer = [this](Timer& timer)
+    {
+        timer.SetEnabled(false);
+        cm_Screenshot({});
+        if (Form* form = ParentForm())
+        {
+            if (form->GetWindowState() == WindowState::Minimized)
+                form->SetWindowState(WindowState::Normal);
+            form->BringToFront();
+        }
+    };
 
     BuildMenus();
     ApplyControlSettings();
@@ -1582,6 +1598,28 @@ void TfrmViewer::cm_Screenshot(const commands::TCommandParams&)
         Image->SetBitmap(std::move(shot));
         AdjustImageSize();
     }
+}
+
+void TfrmViewer::cm_ScreenshotWithDelay(const commands::TCommandParams& params)
+{
+    if (m_quickView || params.empty())
+        return;
+    char* end = nullptr;
+    const long seconds = std::strtol(params[0].c_str(), &end, 10);
+    if (params[0].empty() || *end != '\0' || seconds < 0 || seconds > 3600)
+        return;
+    TimerScreenshot->SetInterval(static_cast<unsigned>(seconds) * 1000);
+    TimerScreenshot->SetEnabled(true);
+}
+
+void TfrmViewer::cm_ScreenshotDelay3sec(const commands::TCommandParams&)
+{
+    cm_ScreenshotWithDelay({"3"});
+}
+
+void TfrmViewer::cm_ScreenshotDelay5sec(const commands::TCommandParams&)
+{
+    cm_ScreenshotWithDelay({"5"});
 }
 
 TViewerWindow::TViewerWindow()

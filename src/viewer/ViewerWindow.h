@@ -148,6 +148,9 @@ public:
     void cm_Fullscreen(const commands::TCommandParams& params);
     void cm_ShowTransparency(const commands::TCommandParams& params);
     void cm_Screenshot(const commands::TCommandParams& params);
+    void cm_ScreenshotWithDelay(const commands::TCommandParams& params);
+    void cm_ScreenshotDelay3sec(const commands::TCommandParams& params);
+    void cm_ScreenshotDelay5sec(const commands::TCommandParams& params);
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
     // over it only once whole; false (and the error shown) when that fails or no writer exists.
@@ -179,6 +182,7 @@ public:
     framework::PopupMenu* pmStatusBar = nullptr;
     framework::ActionList* actionList = nullptr;
     framework::Timer* tmUpdateFolderSize = nullptr;
+    framework::Timer* TimerScreenshot = nullptr;
     controls::TToolBarAdv* ToolBar1 = nullptr;
     framework::ToolButton* btnGifMove = nullptr;
     framework::ToolButton* btnPrevGifFrame = nullptr;

@@ -413,7 +413,7 @@ TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
 }
 
 // Full screen takes the menu and the status line away and gives the window its bounds back; a screen
-// shot becomes the picture; an animation plays.
+// shot, at once or after a delay, becomes the picture; an animation plays.
 TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
 {
     TViewerWindow& window = OpenPictureAndAnimation();
@@ -435,6 +435,10 @@ TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
     EXPECT_TRUE(viewer.Status->Visible());
     EXPECT_EQ(window.BoundsRect(), bounds);
 
+    viewer.Commands().ExecuteCommand("cm_ScreenshotWithDelay", {"1"});
+    EXPECT_EQ(viewer.StillPicture().width, 8) << "not yet";
+    EXPECT_TRUE(PumpUntil([&] { return viewer.Image->GetBitmap().Width() == ::GetSystemMetrics(SM_CXSCREEN); }));
+    EXPECT_FALSE(viewer.TimerScreenshot->Enabled()) << "once";
     Run(viewer, "cm_Screenshot");
     EXPECT_EQ(viewer.StillPicture().width, ::GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(viewer.StillPicture().height, ::GetSystemMetrics(SM_CYSCREEN));

@@ -33,6 +33,7 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
@@ -298,6 +299,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallPackerPlugins(hooks);
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
+    // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
+    filesources::InstallFileSystemPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

@@ -31,18 +31,7 @@ template <class Function> void Lookup(void* library, Function& slot, const char*
 
 template <class Call> auto Guard(const TWFXModule& module, const char* function, Call call)
 {
-    using Result = decltype(call());
-    if constexpr (std::is_void_v<Result>)
-    {
-        CallPluginGuarded(module.ModuleFileName(), function, call);
-    }
-    else
-    {
-        Result result{};
-        auto wrapped = [&] { result = call(); };
-        CallPluginGuarded(module.ModuleFileName(), function, wrapped);
-        return result;
-    }
+    return CallPluginGuardedResult(module.ModuleFileName(), function, call);
 }
 
 std::u16string Wide(std::string_view text)

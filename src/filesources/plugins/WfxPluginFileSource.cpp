@@ -7,6 +7,7 @@
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
+#include "filesources/SharedConnections.h"
 #include "filesources/VfsModuleList.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ResourceStrings.h"
@@ -37,22 +38,6 @@ constexpr int kReservedConnections = 4;
 
 std::atomic<bool> s_installed{false};
 
-// The pool every plug-in source shares: the four reserved connections first. Made with the first
-// source, kept to the end of the run.
-struct TConnections
-{
-    std::mutex listLock;
-    std::vector<std::unique_ptr<TWfxPluginFileSourceConnection>> list;
-    std::mutex queueLock; // taken inside listLock, never around it
-    std::vector<TFileSourceOperation*> queue;
-};
-
-TConnections& Connections()
-{
-    static TConnections* s_connections = new TConnections;
-    return *s_connections;
-}
-
 // Copy and move inside a plug-in share one.
 int ReservedConnectionIndex(TFileSourceOperationType type) noexcept
 {
@@ -70,6 +55,13 @@ int ReservedConnectionIndex(TFileSourceOperationType type) noexcept
     default:
         return -1;
     }
+}
+
+// Shared by every plug-in source, made with the first one and kept to the end of the run.
+TSharedConnections& Connections()
+{
+    static TSharedConnections* s_connections = new TSharedConnections(kReservedConnections, &ReservedConnectionIndex);
+    return *s_connections;
 }
 
 std::string WithoutTrailingDelimiter(std::string path)
@@ -118,11 +110,7 @@ TWfxPluginFileSource::TWfxPluginFileSource(const std::string& moduleFileName, co
     else
         list.Replace(m_pluginNumber, m_callbackData);
     SetOperationClass(fsoList, &TFileSourceOperationClass::Of<TWfxPluginListOperation>());
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.listLock);
-    if (connections.list.empty())
-        for (int i = 0; i < kReservedConnections; ++i)
-            connections.list.push_back(std::make_unique<TWfxPluginFileSourceConnection>(m_module));
+    Connections().MakeReserved([this] { return std::make_unique<TWfxPluginFileSourceConnection>(m_module); });
 }
 
 TWfxPluginFileSource::~TWfxPluginFileSource()
@@ -269,68 +257,25 @@ bool TWfxPluginFileSource::GetLocalName(const TFile& file, std::string& localPat
 
 TFileSourceConnection* TWfxPluginFileSource::GetConnection(TFileSourceOperation& operation)
 {
-    TConnections& connections = Connections();
-    TFileSourceConnection* connection = nullptr;
-    {
-        const std::lock_guard lock(connections.listLock);
-        const int reserved = ReservedConnectionIndex(operation.GetID());
-        if (reserved >= 0 && static_cast<size_t>(reserved) < connections.list.size())
-            connection = connections.list[static_cast<size_t>(reserved)].get();
-        else
-        {
-            connections.list.push_back(std::make_unique<TWfxPluginFileSourceConnection>(m_module));
-            connection = connections.list.back().get();
-        }
-    }
-    TFileSourceConnection* lent = TryAcquireConnection(*connection, operation);
-    const std::lock_guard lock(connections.queueLock);
-    const auto queued = std::find(connections.queue.begin(), connections.queue.end(), &operation);
-    if (lent && queued != connections.queue.end())
-        connections.queue.erase(queued);
-    else if (!lent && queued == connections.queue.end())
-        connections.queue.push_back(&operation);
-    return lent;
+    return Connections().Get(
+        operation, [this] { return std::make_unique<TWfxPluginFileSourceConnection>(m_module); },
+        [this](TFileSourceConnection& connection, TFileSourceOperation& lentTo)
+        { return TryAcquireConnection(connection, lentTo); });
 }
 
 void TWfxPluginFileSource::RemoveOperationFromQueue(TFileSourceOperation& operation)
 {
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.queueLock);
-    std::erase(connections.queue, &operation);
+    Connections().RemoveFromQueue(operation);
 }
 
 TFileSourceConnection* TWfxPluginFileSource::FindConnectionByOperation(const TFileSourceOperation& operation) const
 {
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.listLock);
-    for (const auto& connection : connections.list)
-        if (connection->GetAssignedOperation() == &operation)
-            return connection.get();
-    return nullptr;
+    return Connections().FindByOperation(operation);
 }
 
 void TWfxPluginFileSource::OperationFinished(TFileSourceOperation& operation)
 {
-    TFileSourceConnection* connection = FindConnectionByOperation(operation);
-    if (!connection)
-        return;
-    connection->Release();
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.listLock);
-    if (ReservedConnectionIndex(operation.GetID()) >= 0)
-    {
-        const std::lock_guard queueLock(connections.queueLock);
-        // The first of the kind, even before it shows as waiting: it asked already and would miss a
-        // connection given back between its question and its wait.
-        for (TFileSourceOperation* waiting : connections.queue)
-            if (waiting->GetID() == operation.GetID())
-            {
-                waiting->SignalConnectionAvailable();
-                break;
-            }
-        return;
-    }
-    std::erase_if(connections.list, [connection](const auto& owned) { return owned.get() == connection; });
+    Connections().OperationFinished(operation);
 }
 
 void TWfxPluginFileSource::AddBelow(const std::string& folder, bool countDirs, TFiles& newFiles, int64_t& filesCount,

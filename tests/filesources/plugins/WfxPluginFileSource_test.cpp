@@ -318,6 +318,70 @@ TEST_F(WfxSourceTest, ANewerSourceKeepsItsProgressWhenAnOlderOneGoes)
     EXPECT_EQ(result, wfx::kFileOk) << "nobody to ask: the plug-in goes on";
 }
 
+// An operation of a chosen kind that holds its connection until released.
+class THeld : public TFileSourceOperation
+{
+public:
+    THeld(const IFileSourceRef& source, TFileSourceOperationType kind, std::atomic<bool>& release)
+        : TFileSourceOperation(source)
+        , m_kind(kind)
+        , m_release(release)
+    {
+    }
+    const char* ClassName() const noexcept override { return "THeld"; }
+    TFileSourceOperationType GetID() const noexcept override { return m_kind; }
+    std::atomic<bool> ran{false};
+
+protected:
+    void MainExecute() override
+    {
+        ran = true;
+        while (!m_release)
+            ::Sleep(1);
+    }
+    void UpdateStatisticsAtStartTime() override {}
+
+private:
+    TFileSourceOperationType m_kind;
+    std::atomic<bool>& m_release;
+};
+
+TEST_F(WfxSourceTest, ACopyAndAMoveInsideTakeTurnsWhileListingNeverWaits)
+{
+    Install("mirror");
+    const IWfxPluginFileSourceRef first = TWfxPluginFileSource::CreateByRootName(rootName);
+    Install("mirrorwide");
+    const IWfxPluginFileSourceRef second = TWfxPluginFileSource::CreateByRootName(rootName);
+    ASSERT_TRUE(first && second);
+    std::atomic<bool> releaseCopy{false}, releaseMove{true};
+    THeld copy(IFileSourceRef(first.Get()), fsoCopy, releaseCopy);
+    THeld move(IFileSourceRef(second.Get()), fsoMove, releaseMove);
+    std::atomic<int> ended{0};
+    std::thread copyThread(
+        [&]
+        {
+            copy.Execute();
+            ++ended;
+        });
+    ASSERT_TRUE(operationstest::WaitUntil([&] { return copy.ran.load(); }));
+    std::thread moveThread(
+        [&]
+        {
+            move.Execute();
+            ++ended;
+        });
+    // Copy and move share one connection across every plug-in.
+    ASSERT_TRUE(operationstest::WaitUntil([&] { return move.GetState() == fsosWaitingForConnection; }));
+    EXPECT_FALSE(move.ran);
+    EXPECT_TRUE(first->GetFiles("\\")) << "a listing gets a connection of its own";
+    releaseCopy = true;
+    EXPECT_TRUE(operationstest::WaitUntil([&] { return ended == 2; }));
+    copyThread.join();
+    moveThread.join();
+    EXPECT_TRUE(move.ran);
+    EXPECT_EQ(move.GetResult(), fsorFinished);
+}
+
 TEST_F(WfxSourceTest, APasswordRequestShowsAMaskedQueryTitledWithTheProgram)
 {
     Install("mirror");

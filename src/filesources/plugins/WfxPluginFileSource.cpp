@@ -9,6 +9,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/SharedConnections.h"
 #include "filesources/VfsModuleList.h"
+#include "filesources/plugins/WfxPluginOperations.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ResourceStrings.h"
 
@@ -110,6 +111,10 @@ TWfxPluginFileSource::TWfxPluginFileSource(const std::string& moduleFileName, co
     else
         list.Replace(m_pluginNumber, m_callbackData);
     SetOperationClass(fsoList, &TFileSourceOperationClass::Of<TWfxPluginListOperation>());
+    SetOperationClass(fsoDelete, &TFileSourceOperationClass::Of<TWfxPluginDeleteOperation>());
+    SetOperationClass(fsoCreateDirectory, &TFileSourceOperationClass::Of<TWfxPluginCreateDirectoryOperation>());
+    SetOperationClass(fsoSetFileProperty, &TFileSourceOperationClass::Of<TWfxPluginSetFilePropertyOperation>());
+    SetOperationClass(fsoExecute, &TFileSourceOperationClass::Of<TWfxPluginExecuteOperation>());
     Connections().MakeReserved([this] { return std::make_unique<TWfxPluginFileSourceConnection>(m_module); });
 }
 
@@ -175,8 +180,19 @@ TFilePropertiesTypes TWfxPluginFileSource::GetRetrievableFileProperties() const
 
 TFileSourceOperationTypes TWfxPluginFileSource::GetOperationsTypes() const
 {
-    // The other kinds come with their operations.
-    return {fsoList};
+    const TWFXModule::Exports& e = m_module->Functions();
+    // The transfers come with their operations.
+    TFileSourceOperationTypes types{fsoList, fsoCalcStatistics};
+    if (e.deleteFile || e.deleteFileW)
+        types.Include(fsoDelete);
+    if (e.mkDir || e.mkDirW)
+        types.Include(fsoCreateDirectory);
+    if (e.executeFile || e.executeFileW)
+        types.Include(fsoExecute);
+    // Renaming needs "FsRenMovFile"; Unix attributes travel as a "chmod " command.
+    if (e.setAttr || e.setAttrW || e.executeFile || e.executeFileW || e.renMovFile || e.renMovFileW)
+        types.Include(fsoSetFileProperty);
+    return types;
 }
 
 TFileSourceProperties TWfxPluginFileSource::GetProperties() const
@@ -225,6 +241,40 @@ void TWfxPluginFileSource::RetrieveProperties(TFile& file, const TFileProperties
 std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateListOperation(std::string_view path)
 {
     return std::make_unique<TWfxPluginListOperation>(IFileSourceRef(this), path);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateDeleteOperation(const TFiles& files)
+{
+    return std::make_unique<TWfxPluginDeleteOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateCreateDirectoryOperation(
+    std::string_view basePath, std::string_view directoryPath)
+{
+    return std::make_unique<TWfxPluginCreateDirectoryOperation>(IFileSourceRef(this), basePath, directoryPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateExecuteOperation(const TFile& file,
+                                                                                   std::string_view basePath,
+                                                                                   std::string_view verb)
+{
+    return std::make_unique<TWfxPluginExecuteOperation>(IFileSourceRef(this), file.Clone(), basePath, verb);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateCalcStatisticsOperation(const TFiles& files)
+{
+    return std::make_unique<TWfxPluginCalcStatisticsOperation>(IFileSourceRef(this), files.Clone());
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateSetFilePropertyOperation(
+    const TFiles& files, const TFileProperties& newProperties)
+{
+    TFileProperties properties;
+    for (size_t i = 0; i < properties.size(); ++i)
+        if (newProperties[i])
+            properties[i] = newProperties[i]->Clone();
+    return std::make_unique<TWfxPluginSetFilePropertyOperation>(IFileSourceRef(this), files.Clone(),
+                                                                std::move(properties));
 }
 
 bool TWfxPluginFileSource::CreateDirectory(std::string_view path)

@@ -91,6 +91,14 @@ public:
     void RetrieveProperties(TFile& file, const TFilePropertiesTypes& types,
                             const std::vector<std::string>& variantNames) override;
     std::unique_ptr<TFileSourceOperation> CreateListOperation(std::string_view path) override;
+    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view basePath,
+                                                                         std::string_view directoryPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view basePath,
+                                                                 std::string_view verb) override;
+    std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles& files,
+                                                                         const TFileProperties& newProperties) override;
     bool CreateDirectory(std::string_view path) override;
     bool GetDefaultView(TFileSourceFields& columns) override;
     bool GetLocalName(const TFile& file, std::string& localPath) const override;

@@ -254,7 +254,7 @@ int32_t GetFileCommon(const std::wstring& remote, const std::wstring& local, int
 
 // "quote request N": asks through the request callback and logs the answer; "quote log N text":
 // logs through the log callback.
-int32_t ExecuteCommon(const std::wstring& remote, const std::wstring& verb, bool wide)
+int32_t ExecuteCommon(const std::wstring&, const std::wstring& verb, bool wide)
 {
     if (verb.rfind(L"quote request ", 0) == 0)
     {
@@ -293,7 +293,8 @@ int32_t ExecuteCommon(const std::wstring& remote, const std::wstring& verb, bool
         }
         return kExecOk;
     }
-    (void)remote;
+    if (verb.rfind(L"chmod ", 0) == 0 || verb.rfind(L"quote ", 0) == 0)
+        return kExecOk;
     return kExecYourself;
 }
 
@@ -367,6 +368,56 @@ extern "C"
             return 0;
         std::memcpy(remoteName, local.c_str(), (local.size() + 1) * sizeof(char16_t));
         return 1;
+    }
+
+    int32_t FsDeleteFileW(char16_t* remoteName)
+    {
+        Log("FsDeleteFileW " + Name(remoteName));
+        return ::DeleteFileW(LocalPath(Wide(remoteName)).c_str()) ? 1 : 0;
+    }
+
+    int32_t FsRemoveDirW(char16_t* remoteName)
+    {
+        Log("FsRemoveDirW " + Name(remoteName));
+        return ::RemoveDirectoryW(LocalPath(Wide(remoteName)).c_str()) ? 1 : 0;
+    }
+
+    int32_t FsMkDirW(char16_t* path)
+    {
+        Log("FsMkDirW " + Name(path));
+        return ::CreateDirectoryW(LocalPath(Wide(path)).c_str(), nullptr) ? 1 : 0;
+    }
+
+    int32_t FsRenMovFileW(char16_t* oldName, char16_t* newName, int32_t move, int32_t overWrite, TRemoteInfo*)
+    {
+        Log("FsRenMovFileW " + Name(oldName) + " " + Name(newName) + " " + std::to_string(move) + " " +
+            std::to_string(overWrite));
+        const std::wstring from = LocalPath(Wide(oldName)), to = LocalPath(Wide(newName));
+        if (move)
+            return ::MoveFileExW(from.c_str(), to.c_str(), overWrite ? MOVEFILE_REPLACE_EXISTING : 0) ? kFileOk
+                                                                                                      : kFileWriteError;
+        return ::CopyFileW(from.c_str(), to.c_str(), overWrite ? FALSE : TRUE) ? kFileOk : kFileExists;
+    }
+
+    int32_t FsSetAttrW(char16_t* remoteName, int32_t newAttr)
+    {
+        Log("FsSetAttrW " + Name(remoteName) + " " + std::to_string(newAttr));
+        return ::SetFileAttributesW(LocalPath(Wide(remoteName)).c_str(), static_cast<DWORD>(newAttr)) ? 1 : 0;
+    }
+
+    int32_t FsSetTimeW(char16_t* remoteName, TFileTime* creationTime, TFileTime* lastAccessTime,
+                       TFileTime* lastWriteTime)
+    {
+        Log("FsSetTimeW " + Name(remoteName) + (creationTime ? " creation" : "") + (lastAccessTime ? " access" : "") +
+            (lastWriteTime ? " write" : ""));
+        const HANDLE file = ::CreateFileW(LocalPath(Wide(remoteName)).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return 0;
+        const auto time = [](TFileTime* value) { return reinterpret_cast<FILETIME*>(value); };
+        const BOOL done = ::SetFileTime(file, time(creationTime), time(lastAccessTime), time(lastWriteTime));
+        ::CloseHandle(file);
+        return done ? 1 : 0;
     }
 
     int32_t FsContentGetDefaultViewW(char16_t* contents, char16_t* headers, char16_t* widths, char16_t* options,

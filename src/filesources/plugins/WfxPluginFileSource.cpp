@@ -10,6 +10,7 @@
 #include "filesources/SharedConnections.h"
 #include "filesources/VfsModuleList.h"
 #include "filesources/plugins/WfxPluginOperations.h"
+#include "filesources/plugins/WfxPluginTransfer.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ResourceStrings.h"
 
@@ -111,6 +112,10 @@ TWfxPluginFileSource::TWfxPluginFileSource(const std::string& moduleFileName, co
     else
         list.Replace(m_pluginNumber, m_callbackData);
     SetOperationClass(fsoList, &TFileSourceOperationClass::Of<TWfxPluginListOperation>());
+    SetOperationClass(fsoCopy, &TFileSourceOperationClass::Of<TWfxPluginCopyOperation>());
+    SetOperationClass(fsoCopyIn, &TFileSourceOperationClass::Of<TWfxPluginCopyInOperation>());
+    SetOperationClass(fsoCopyOut, &TFileSourceOperationClass::Of<TWfxPluginCopyOutOperation>());
+    SetOperationClass(fsoMove, &TFileSourceOperationClass::Of<TWfxPluginMoveOperation>());
     SetOperationClass(fsoDelete, &TFileSourceOperationClass::Of<TWfxPluginDeleteOperation>());
     SetOperationClass(fsoCreateDirectory, &TFileSourceOperationClass::Of<TWfxPluginCreateDirectoryOperation>());
     SetOperationClass(fsoSetFileProperty, &TFileSourceOperationClass::Of<TWfxPluginSetFilePropertyOperation>());
@@ -181,8 +186,16 @@ TFilePropertiesTypes TWfxPluginFileSource::GetRetrievableFileProperties() const
 TFileSourceOperationTypes TWfxPluginFileSource::GetOperationsTypes() const
 {
     const TWFXModule::Exports& e = m_module->Functions();
-    // The transfers come with their operations.
     TFileSourceOperationTypes types{fsoList, fsoCalcStatistics};
+    if (e.putFile || e.putFileW)
+        types.Include(fsoCopyIn);
+    if (e.getFile || e.getFileW)
+        types.Include(fsoCopyOut);
+    if (e.renMovFile || e.renMovFileW)
+    {
+        types.Include(fsoCopy);
+        types.Include(fsoMove);
+    }
     if (e.deleteFile || e.deleteFileW)
         types.Include(fsoDelete);
     if (e.mkDir || e.mkDirW)
@@ -241,6 +254,32 @@ void TWfxPluginFileSource::RetrieveProperties(TFile& file, const TFileProperties
 std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateListOperation(std::string_view path)
 {
     return std::make_unique<TWfxPluginListOperation>(IFileSourceRef(this), path);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateCopyOperation(const TFiles& files,
+                                                                                std::string_view targetPath)
+{
+    return std::make_unique<TWfxPluginCopyOperation>(IFileSourceRef(this), files.Clone(), targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateCopyInOperation(
+    const IFileSourceRef& sourceFileSource, const TFiles& files, std::string_view targetPath)
+{
+    return std::make_unique<TWfxPluginCopyInOperation>(sourceFileSource, IFileSourceRef(this), files.Clone(),
+                                                       targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateCopyOutOperation(
+    const IFileSourceRef& targetFileSource, const TFiles& files, std::string_view targetPath)
+{
+    return std::make_unique<TWfxPluginCopyOutOperation>(IFileSourceRef(this), targetFileSource, files.Clone(),
+                                                        targetPath);
+}
+
+std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateMoveOperation(const TFiles& files,
+                                                                                std::string_view targetPath)
+{
+    return std::make_unique<TWfxPluginMoveOperation>(IFileSourceRef(this), files.Clone(), targetPath);
 }
 
 std::unique_ptr<TFileSourceOperation> TWfxPluginFileSource::CreateDeleteOperation(const TFiles& files)

@@ -91,6 +91,16 @@ public:
     void RetrieveProperties(TFile& file, const TFilePropertiesTypes& types,
                             const std::vector<std::string>& variantNames) override;
     std::unique_ptr<TFileSourceOperation> CreateListOperation(std::string_view path) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyOperation(const TFiles& files,
+                                                              std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
+                                                                const TFiles& files,
+                                                                std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
+                                                                 const TFiles& files,
+                                                                 std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateMoveOperation(const TFiles& files,
+                                                              std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateCreateDirectoryOperation(std::string_view basePath,
                                                                          std::string_view directoryPath) override;

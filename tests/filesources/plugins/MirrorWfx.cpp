@@ -38,6 +38,7 @@ struct Settings
     int32_t backgroundFlags = 0;
     bool resume = false;
     bool unixModes = false;
+    bool decodeNames = false;
 };
 
 const Settings& Config()
@@ -64,6 +65,7 @@ const Settings& Config()
             static_cast<int32_t>(::GetPrivateProfileIntW(L"Mirror", L"BackgroundFlags", 0, ini.c_str()));
         settings.resume = ::GetPrivateProfileIntW(L"Mirror", L"Resume", 0, ini.c_str()) != 0;
         settings.unixModes = ::GetPrivateProfileIntW(L"Mirror", L"UnixModes", 0, ini.c_str()) != 0;
+        settings.decodeNames = ::GetPrivateProfileIntW(L"Mirror", L"DecodeNames", 0, ini.c_str()) != 0;
         return settings;
     }();
     return s_settings;
@@ -117,12 +119,20 @@ void Log(const std::string& line)
     ::CloseHandle(file);
 }
 
-// "\a\b" → the root folder's "a\b".
+void Replace(std::wstring& text, const std::wstring& from, const std::wstring& to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::wstring::npos; at += to.size())
+        text.replace(at, from.size(), to);
+}
+
+// "\a\b" → the root folder's "a\b". With DecodeNames a ':' of a name stands for "%3A" on disk.
 std::wstring LocalPath(const std::wstring& remote)
 {
     std::wstring relative = remote;
     while (!relative.empty() && relative.front() == L'\\')
         relative.erase(0, 1);
+    if (Config().decodeNames)
+        Replace(relative, L":", L"%3A");
     return Config().root + relative;
 }
 
@@ -145,7 +155,14 @@ void FillEntry(const WIN32_FIND_DATAW& found, TFindDataW& out)
         out.fileAttributes |= kUnixModeAttribute;
         out.reserved0 = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0755 : 0100644;
     }
-    std::memcpy(out.fileName, found.cFileName, sizeof out.fileName);
+    std::wstring name = found.cFileName;
+    // With DecodeNames the names on disk say what a plug-in could list: "%3A" ':' and "%5C" '\'.
+    if (Config().decodeNames)
+    {
+        Replace(name, L"%3A", L":");
+        Replace(name, L"%5C", L"\\");
+    }
+    std::memcpy(out.fileName, name.c_str(), std::min(sizeof out.fileName - 2, (name.size() + 1) * 2));
     std::memcpy(out.alternateFileName, found.cAlternateFileName, sizeof out.alternateFileName);
 }
 
@@ -354,6 +371,16 @@ extern "C"
         return GetFileCommon(Wide(remoteName), Wide(localName), copyFlags, true);
     }
 
+    int32_t FsPutFileW(char16_t* localName, char16_t* remoteName, int32_t copyFlags)
+    {
+        Log("FsPutFileW " + Name(remoteName) + " " + std::to_string(copyFlags));
+        const std::wstring target = LocalPath(Wide(remoteName));
+        if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            !(copyFlags & (kCopyFlagsOverwrite | kCopyFlagsResume)))
+            return Config().resume ? kFileExistsResumeAllowed : kFileExists;
+        return ::CopyFileW(Wide(localName).c_str(), target.c_str(), FALSE) ? kFileOk : kFileWriteError;
+    }
+
     int32_t FsExecuteFileW(void*, char16_t* remoteName, char16_t* verb)
     {
         Log("FsExecuteFileW " + Name(remoteName) + " " + Name(verb));
@@ -385,7 +412,11 @@ extern "C"
     int32_t FsMkDirW(char16_t* path)
     {
         Log("FsMkDirW " + Name(path));
-        return ::CreateDirectoryW(LocalPath(Wide(path)).c_str(), nullptr) ? 1 : 0;
+        const std::wstring local = LocalPath(Wide(path));
+        const DWORD attributes = ::GetFileAttributesW(local.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return 1;
+        return ::CreateDirectoryW(local.c_str(), nullptr) ? 1 : 0;
     }
 
     int32_t FsRenMovFileW(char16_t* oldName, char16_t* newName, int32_t move, int32_t overWrite, TRemoteInfo*)
@@ -393,6 +424,8 @@ extern "C"
         Log("FsRenMovFileW " + Name(oldName) + " " + Name(newName) + " " + std::to_string(move) + " " +
             std::to_string(overWrite));
         const std::wstring from = LocalPath(Wide(oldName)), to = LocalPath(Wide(newName));
+        if (!overWrite && ::GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return Config().resume ? kFileExistsResumeAllowed : kFileExists;
         if (move)
             return ::MoveFileExW(from.c_str(), to.c_str(), overWrite ? MOVEFILE_REPLACE_EXISTING : 0) ? kFileOk
                                                                                                       : kFileWriteError;

@@ -33,6 +33,7 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
@@ -138,6 +139,7 @@ void InstallServices()
     controls::RegisterCopyDlgCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
+    filesources::InstallWfxCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();

@@ -17,7 +17,12 @@
 #include <string>
 #include <string_view>
 
+// Whatever included the Win32 headers first: the methods below keep their names.
+#undef CreateDirectory
 #undef CreateFile
+#undef DeleteFile
+#undef GetClassName
+#undef GetObject
 
 namespace config
 {

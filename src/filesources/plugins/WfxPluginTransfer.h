@@ -7,6 +7,7 @@
 #pragma once
 
 #include "filesources/FileSourceOperationKinds.h"
+#include "filesources/FileSourceOperationUI.h"
 #include "filesources/FileSourceTreeBuilder.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 
@@ -132,6 +133,11 @@ public:
     TWfxPluginCopyOutOperation(const IFileSourceRef& source, const IFileSourceRef& target,
                                std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyOutOperation"; }
+    static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyOutOperationOptionsUI";
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopyOut; }
@@ -148,6 +154,11 @@ public:
     TWfxPluginCopyInOperation(const IFileSourceRef& source, const IFileSourceRef& target, std::unique_ptr<TFiles> files,
                               std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyInOperation"; }
+    static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyInOperationOptionsUI";
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopyIn; }
@@ -163,6 +174,11 @@ class TWfxPluginCopyOperation : public TWfxPluginTransferOperation<TFileSourceCo
 public:
     TWfxPluginCopyOperation(const IFileSourceRef& source, std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyOperation"; }
+    static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyOperationOptionsUI";
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopy; }
@@ -178,6 +194,11 @@ class TWfxPluginMoveOperation : public TWfxPluginTransferOperation<TFileSourceMo
 public:
     TWfxPluginMoveOperation(const IFileSourceRef& source, std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginMoveOperation"; }
+    static constexpr std::string_view kOptionsUIKey = "TWfxPluginMoveOperationOptionsUI";
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    {
+        return FindOptionsUIClass(kOptionsUIKey);
+    }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmMove; }

@@ -89,11 +89,14 @@ inline const std::string& LibraryFolder()
     return s_folder;
 }
 
-class WfxSourceTest : public testing::Test
+// What a test keeps of its installed plug-in; the configured list is emptied when it goes.
+class TMirrorPlugin
 {
-protected:
-    void SetUp() override { rtl::SetMainThread(); }
-    void TearDown() override { ConfiguredFileSystemPlugins().Clear(); }
+public:
+    TMirrorPlugin() = default;
+    TMirrorPlugin(const TMirrorPlugin&) = delete;
+    TMirrorPlugin& operator=(const TMirrorPlugin&) = delete;
+    ~TMirrorPlugin() { ConfiguredFileSystemPlugins().Clear(); }
 
     // A copy of the plug-in over a folder of its own, configured under a root name no other test has.
     std::string Install(const std::string& variant, const std::string& settings = {})
@@ -136,6 +139,14 @@ protected:
     const std::string log = folder / "calls.log";
     std::string library;
     std::string rootName;
+};
+
+class WfxSourceTest
+    : public testing::Test
+    , public TMirrorPlugin
+{
+protected:
+    void SetUp() override { rtl::SetMainThread(); }
 };
 
 } // namespace wfxtest

@@ -134,10 +134,11 @@ public:
                                std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyOutOperation"; }
     static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyOutOperationOptionsUI";
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopyOut; }
@@ -155,10 +156,11 @@ public:
                               std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyInOperation"; }
     static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyInOperationOptionsUI";
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopyIn; }
@@ -175,10 +177,11 @@ public:
     TWfxPluginCopyOperation(const IFileSourceRef& source, std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginCopyOperation"; }
     static constexpr std::string_view kOptionsUIKey = "TWfxPluginCopyOperationOptionsUI";
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmCopy; }
@@ -195,10 +198,11 @@ public:
     TWfxPluginMoveOperation(const IFileSourceRef& source, std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWfxPluginMoveOperation"; }
     static constexpr std::string_view kOptionsUIKey = "TWfxPluginMoveOperationOptionsUI";
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
 protected:
     TWfxPluginOperationHelperMode Mode() const noexcept override { return wpohmMove; }

@@ -270,6 +270,25 @@ void TWFXModule::FindClose(wfx::THandle handle)
         Guard(*this, "FsFindClose", [&] { return findClose(handle); });
 }
 
+bool TWFXModule::ForEachEntry(const std::string& path, const std::function<bool(const TWfxFindData& entry)>& visit)
+{
+    TWfxFindData entry;
+    const wfx::THandle handle = FindFirst(path, entry);
+    if (handle == wfx::InvalidHandle())
+        return false;
+    struct Closer
+    {
+        TWFXModule& module;
+        wfx::THandle handle;
+        ~Closer() { module.FindClose(handle); }
+    } closer{*this, handle};
+    do
+        if (!visit(entry))
+            break;
+    while (FindNext(handle, entry));
+    return true;
+}
+
 void TWFXModule::StatusInfo(const std::string& remoteDir, int32_t startEnd, int32_t operation)
 {
     if (const wfx::TFsStatusInfoW statusW = m_exports.statusInfoW)

@@ -370,37 +370,29 @@ void TWfxPluginFileSource::OperationFinished(TFileSourceOperation& operation)
 void TWfxPluginFileSource::AddBelow(const std::string& folder, bool countDirs, TFiles& newFiles, int64_t& filesCount,
                                     int64_t& filesSize)
 {
-    TWfxFindData findData;
-    const wfx::THandle handle = m_module->FindFirst(folder, findData);
-    if (handle == wfx::InvalidHandle())
-        return;
-    struct Closer
-    {
-        TWFXModule* module;
-        wfx::THandle handle;
-        ~Closer() { module->FindClose(handle); }
-    } closer{m_module, handle};
-    do
-    {
-        if (findData.FileName == "." || findData.FileName == ".." || findData.FileName.empty())
-            continue;
-        std::unique_ptr<TFile> file = CreateFileFromFindData(folder, findData);
-        const bool directory = file->IsDirectory() && !file->IsLinkToDirectory();
-        const std::string below = WithTrailingBackslash(file->GetFullPath());
-        const int64_t size = file->GetSize();
-        newFiles.Add(std::move(file));
-        if (directory)
-        {
-            if (countDirs)
-                ++filesCount;
-            AddBelow(below, countDirs, newFiles, filesCount, filesSize);
-        }
-        else
-        {
-            ++filesCount;
-            filesSize += std::max<int64_t>(size, 0);
-        }
-    } while (m_module->FindNext(handle, findData));
+    m_module->ForEachEntry(folder,
+                           [&](const TWfxFindData& entry)
+                           {
+                               if (entry.FileName == "." || entry.FileName == ".." || entry.FileName.empty())
+                                   return true;
+                               std::unique_ptr<TFile> file = CreateFileFromFindData(folder, entry);
+                               const bool directory = file->IsDirectory() && !file->IsLinkToDirectory();
+                               const std::string below = WithTrailingBackslash(file->GetFullPath());
+                               const int64_t size = file->GetSize();
+                               newFiles.Add(std::move(file));
+                               if (directory)
+                               {
+                                   if (countDirs)
+                                       ++filesCount;
+                                   AddBelow(below, countDirs, newFiles, filesCount, filesSize);
+                               }
+                               else
+                               {
+                                   ++filesCount;
+                                   filesSize += std::max<int64_t>(size, 0);
+                               }
+                               return true;
+                           });
 }
 
 void TWfxPluginFileSource::FillAndCount(const TFiles& files, bool countDirs, bool excludeRootDir,
@@ -441,21 +433,16 @@ bool TWfxPluginFileSource::FindFile(std::string_view fullName, std::unique_ptr<T
     const size_t slash = fullName.rfind('\\');
     const std::string folder(slash == std::string_view::npos ? std::string_view("\\") : fullName.substr(0, slash + 1));
     const std::string_view name = slash == std::string_view::npos ? fullName : fullName.substr(slash + 1);
-    TWfxFindData findData;
-    const wfx::THandle handle = m_module->FindFirst(folder, findData);
-    if (handle == wfx::InvalidHandle())
-        return false;
     bool found = false;
-    do
-    {
-        if (findData.FileName == name)
-        {
-            file = CreateFileFromFindData(folder, findData);
-            found = true;
-            break;
-        }
-    } while (m_module->FindNext(handle, findData));
-    m_module->FindClose(handle);
+    m_module->ForEachEntry(folder,
+                           [&](const TWfxFindData& entry)
+                           {
+                               if (entry.FileName != name)
+                                   return true;
+                               file = CreateFileFromFindData(folder, entry);
+                               found = true;
+                               return false;
+                           });
     return found;
 }
 
@@ -502,25 +489,16 @@ void TWfxPluginListOperation::MainExecute()
     const std::string path = WithTrailingBackslash(m_path);
     m_files = std::make_unique<TFiles>(path);
     bool hasUp = false;
-    TWfxFindData findData;
-    const wfx::THandle handle = module.FindFirst(m_statusPath, findData);
-    if (handle != wfx::InvalidHandle())
-    {
-        struct Closer
-        {
-            TWFXModule& module;
-            wfx::THandle handle;
-            ~Closer() { module.FindClose(handle); }
-        } closer{module, handle};
-        do
-        {
-            CheckOperationState();
-            if (findData.FileName == "." || findData.FileName.empty())
-                continue;
-            hasUp = hasUp || findData.FileName == "..";
-            m_files->Add(TWfxPluginFileSource::CreateFileFromFindData(path, findData));
-        } while (module.FindNext(handle, findData));
-    }
+    module.ForEachEntry(m_statusPath,
+                        [&](const TWfxFindData& entry)
+                        {
+                            CheckOperationState();
+                            if (entry.FileName == "." || entry.FileName.empty())
+                                return true;
+                            hasUp = hasUp || entry.FileName == "..";
+                            m_files->Add(TWfxPluginFileSource::CreateFileFromFindData(path, entry));
+                            return true;
+                        });
     if (!hasUp)
     {
         std::unique_ptr<TFile> up = TWfxPluginFileSource::CreateFile(path);

@@ -376,25 +376,15 @@ void TWfxPluginCalcStatisticsOperation::Process(const TFile& file, TStatistics& 
     if (file.IsDirectory() || file.IsLinkToDirectory())
     {
         ++statistics.Directories;
-        TWFXModule& module = *m_source->GetWfxModule();
         const std::string folder = WithTrailingBackslash(file.GetFullPath());
-        TWfxFindData data;
-        const wfx::THandle handle = module.FindFirst(folder, data);
-        if (handle != wfx::InvalidHandle())
-        {
-            struct Closer
+        m_source->GetWfxModule()->ForEachEntry(
+            folder,
+            [&](const TWfxFindData& entry)
             {
-                TWFXModule& module;
-                wfx::THandle handle;
-                ~Closer() { module.FindClose(handle); }
-            } closer{module, handle};
-            do
-            {
-                if (data.FileName == "." || data.FileName == ".." || data.FileName.empty())
-                    continue;
-                Process(*TWfxPluginFileSource::CreateFileFromFindData(folder, data), statistics);
-            } while (module.FindNext(handle, data));
-        }
+                if (entry.FileName != "." && entry.FileName != ".." && !entry.FileName.empty())
+                    Process(*TWfxPluginFileSource::CreateFileFromFindData(folder, entry), statistics);
+                return true;
+            });
     }
     else if (file.IsLink())
         ++statistics.Links;

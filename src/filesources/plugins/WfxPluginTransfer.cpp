@@ -62,22 +62,14 @@ int64_t WfxProgressBytes(int32_t percentDone, int64_t totalBytes) noexcept
 
 void TWfxTreeBuilder::AddFilesInDirectory(const std::string& directoryPath, TFileTreeNode& currentNode)
 {
-    TWfxFindData data;
-    const wfx::THandle handle = Module->FindFirst(directoryPath, data);
-    if (handle == wfx::InvalidHandle())
-        return;
-    struct Closer
-    {
-        TWFXModule* module;
-        wfx::THandle handle;
-        ~Closer() { module->FindClose(handle); }
-    } closer{Module, handle};
-    do
-    {
-        if (data.FileName == "." || data.FileName == ".." || data.FileName.empty())
-            continue;
-        AddItem(TWfxPluginFileSource::CreateFileFromFindData(directoryPath, data), currentNode);
-    } while (Module->FindNext(handle, data));
+    Module->ForEachEntry(directoryPath,
+                         [&](const TWfxFindData& entry)
+                         {
+                             if (entry.FileName != "." && entry.FileName != ".." && !entry.FileName.empty())
+                                 AddItem(TWfxPluginFileSource::CreateFileFromFindData(directoryPath, entry),
+                                         currentNode);
+                             return true;
+                         });
 }
 
 void TWfxTreeBuilder::AddLinkTarget(std::unique_ptr<TFile> file, TFileTreeNode& currentNode)

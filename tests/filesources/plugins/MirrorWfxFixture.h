@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +69,15 @@ inline const std::string& LibraryFolder()
         {
             do
             {
+                // Only what ended runs left: a running one's files are still in use.
+                const DWORD process = static_cast<DWORD>(std::wcstoul(found.cFileName + 11, nullptr, 10));
+                if (const HANDLE running = ::OpenProcess(SYNCHRONIZE, FALSE, process))
+                {
+                    const bool ended = ::WaitForSingleObject(running, 0) == WAIT_OBJECT_0;
+                    ::CloseHandle(running);
+                    if (!ended)
+                        continue;
+                }
                 const std::wstring old = base + found.cFileName + L"\\";
                 WIN32_FIND_DATAW inner{};
                 const HANDLE files = ::FindFirstFileW((old + L"*").c_str(), &inner);

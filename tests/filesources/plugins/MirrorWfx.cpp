@@ -39,6 +39,7 @@ struct Settings
     bool resume = false;
     bool unixModes = false;
     bool decodeNames = false;
+    bool linkFolders = false;
 };
 
 const Settings& Config()
@@ -66,6 +67,7 @@ const Settings& Config()
         settings.resume = ::GetPrivateProfileIntW(L"Mirror", L"Resume", 0, ini.c_str()) != 0;
         settings.unixModes = ::GetPrivateProfileIntW(L"Mirror", L"UnixModes", 0, ini.c_str()) != 0;
         settings.decodeNames = ::GetPrivateProfileIntW(L"Mirror", L"DecodeNames", 0, ini.c_str()) != 0;
+        settings.linkFolders = ::GetPrivateProfileIntW(L"Mirror", L"LinkFolders", 0, ini.c_str()) != 0;
         return settings;
     }();
     return s_settings;
@@ -150,6 +152,10 @@ void FillEntry(const WIN32_FIND_DATAW& found, TFindDataW& out)
     out.lastWriteTime = {found.ftLastWriteTime.dwLowDateTime, found.ftLastWriteTime.dwHighDateTime};
     out.fileSizeHigh = found.nFileSizeHigh;
     out.fileSizeLow = found.nFileSizeLow;
+    // With LinkFolders a folder whose name begins with "link" is reported as a link to a directory.
+    if (Config().linkFolders && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        std::wcsncmp(found.cFileName, L"link", 4) == 0)
+        out.fileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     if (Config().unixModes)
     {
         out.fileAttributes |= kUnixModeAttribute;

@@ -205,21 +205,26 @@ TEST_F(WfxOperationsTest, ExecuteSendsQuotedCommandsWithTheCurrentPath)
 
 TEST_F(WfxOperationsTest, StatisticsCountWhatLiesBelowTheSelection)
 {
-    const IWfxPluginFileSourceRef source = Open("mirror");
+    const IWfxPluginFileSourceRef source = Open("mirror", "LinkFolders=1\r\n");
     ASSERT_TRUE(source);
     ::CreateDirectoryW(Wide(root + "\\d").c_str(), nullptr);
     ::CreateDirectoryW(Wide(root + "\\d\\sub").c_str(), nullptr);
     WriteFileBytes(root + "\\d\\a.txt", "12345");
     WriteFileBytes(root + "\\d\\sub\\b.txt", "123");
     WriteFileBytes(root + "\\top.txt", "1");
+    // A link the plug-in marks as a directory is entered.
+    ::CreateDirectoryW(Wide(root + "\\d\\linked").c_str(), nullptr);
+    WriteFileBytes(root + "\\d\\linked\\c.txt", "12");
     std::unique_ptr<TFileSourceOperation> operation =
         source->CreateCalcStatisticsOperation(*Pick(source, "\\", {"d", "top.txt"}));
     auto& statistics = dynamic_cast<TFileSourceCalcStatisticsOperation&>(*operation);
     statistics.Execute();
     const TFileSourceCalcStatisticsOperationStatistics counted = statistics.RetrieveStatistics();
-    EXPECT_EQ(counted.Directories, 2);
-    EXPECT_EQ(counted.Files, 3);
-    EXPECT_EQ(counted.Size, 9);
+    EXPECT_EQ(counted.Directories, 3);
+    EXPECT_EQ(counted.Files, 4);
+    EXPECT_EQ(counted.Size, 11);
+    EXPECT_EQ(counted.Links, 0);
+    EXPECT_EQ(Count("FsFindFirstW \\d\\linked\\"), 1);
     EXPECT_GT(counted.NewestFile, 0);
     EXPECT_LE(counted.OldestFile, counted.NewestFile);
     EXPECT_LT(Position("FsStatusInfoW \\ 0 12"), Position("FsFindFirstW \\d\\"));

@@ -35,6 +35,8 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
@@ -142,6 +144,7 @@ void InstallServices()
     controls::RegisterCopyDlgCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
+    filesources::InstallWfxCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
@@ -352,6 +355,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallPackerPlugins(hooks);
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
+    // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
+    filesources::InstallFileSystemPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

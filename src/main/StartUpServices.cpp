@@ -20,6 +20,8 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
@@ -335,6 +337,9 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
+        {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
+        {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },

@@ -21,9 +21,11 @@ rtl::TDateTime DatePart(rtl::TDateTime value)
     return std::trunc(value);
 }
 
+// To the millisecond, the pickers' finest step: a time split off a date carries the rounding of the sum.
 rtl::TDateTime TimePart(rtl::TDateTime value)
 {
-    return std::fabs(value - std::trunc(value));
+    constexpr double kMillisecondsPerDay = 86400000.0;
+    return std::round(std::fabs(value - std::trunc(value)) * kMillisecondsPerDay) / kMillisecondsPerDay;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/search/FindCriteria.h"
 
+#include "tools/search/SearchRecordText.h"
+
 #include <gtest/gtest.h>
 
 namespace search
@@ -145,6 +147,7 @@ TEST(FindCriteriaTest, RecordsRoundTripThroughTheControls)
         SCOPED_TRACE(i);
         TFindCriteria criteria = MakeCriteria();
         criteria.LoadSearchRecord(records[i]);
+        EXPECT_EQ(SearchRecordText(Filled(criteria)), SearchRecordText(records[i]));
         EXPECT_EQ(Filled(criteria), records[i]);
     }
 }

@@ -1,0 +1,273 @@
+// The find-files window's criteria pages and the three small dialogs of the search: the attribute
+// editor, the encoding chooser and the duplicate selection, with the content-plug-in rows. The window
+// keeps its criteria in a TFindCriteria and only mirrors it: a change of a control goes into the model,
+// the model's rule runs, and every control is set from the model again.
+#pragma once
+
+#include "config/Histories.h"
+#include "controls/LUXComboBox.h"
+#include "controls/OSForms.h"
+#include "platform/framework/CalcEdit.h"
+#include "platform/framework/DateTimePicker.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/Form.h"
+#include "tools/search/ContentPlugins.h"
+#include "tools/search/FindCriteria.h"
+#include "tools/search/SearchDialogsRules.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fileviews
+{
+class TFileView;
+}
+
+namespace search
+{
+
+class TfrmAttributesEdit : public controls::TModalForm
+{
+public:
+    TfrmAttributesEdit();
+    void Reset();
+    std::string GetTextAttrs() const { return edtAttrib->Text(); }
+    void UpdateText();
+    // Takes the pattern when OK is pressed.
+    std::function<void(const std::string& pattern)> onOk;
+
+    framework::CheckBox* cbDirectory;
+    framework::CheckBox* cbSymlink;
+    framework::CheckBox* cbArchive;
+    framework::CheckBox* cbReadOnly;
+    framework::CheckBox* cbHidden;
+    framework::CheckBox* cbSystem;
+    framework::CheckBox* cbCompressed;
+    framework::CheckBox* cbEncrypted;
+    framework::CheckBox* cbTemporary;
+    framework::CheckBox* cbSparse;
+    framework::Edit* edtAttrib;
+    framework::Button* btnOk;
+    framework::Button* btnCancel;
+    framework::Button* btnReset;
+
+private:
+    bool m_updating = false;
+};
+
+// The encodings with their marks; on OK the marks chosen. True on OK.
+bool ChooseEncoding(framework::Control* owner, std::vector<TEncodingEntry>& encodings);
+
+class TfrmChooseEncoding : public controls::TModalForm
+{
+public:
+    explicit TfrmChooseEncoding(const std::vector<TEncodingEntry>& encodings);
+    std::vector<TEncodingEntry> Chosen() const { return m_copy; }
+    std::vector<framework::CheckBox*> boxes;
+
+private:
+    std::vector<TEncodingEntry> m_copy;
+};
+
+class TfrmSelectDuplicates : public controls::TModalForm
+{
+public:
+    explicit TfrmSelectDuplicates(fileviews::TFileView& view);
+    void cmbFirstMethodChange();
+    void chkLeaveUnselectedChange();
+    void btnIncludeMaskClick(framework::ComboBox& combo);
+    void SelectDuplicates();
+
+    framework::ComboBox* cmbIncludeMask;
+    framework::ComboBox* cmbExcludeMask;
+    framework::Button* btnIncludeMask;
+    framework::Button* btnExcludeMask;
+    framework::CheckBox* chkLeaveUnselected;
+    framework::ComboBox* cmbFirstMethod;
+    framework::ComboBox* cmbSecondMethod;
+    framework::Button* btnOK;
+    framework::Button* btnCancel;
+    framework::Button* btnApply;
+    // The mask dialog of "Template..."; the program's by default.
+    std::function<bool(std::string& mask)> askMask;
+
+private:
+    fileviews::TFileView& m_view;
+};
+
+// Opens the dialog over a panel showing a duplicate search; selects on OK.
+void ShowSelectDuplicates(fileviews::TFileView& view);
+// The file-mask history the dialogs offer; start-up gives the program's histories.
+void SetSearchHistories(config::THistories* histories);
+bool HasSearchHistories() noexcept;
+// The texts of one history list, newest first; none without histories.
+std::vector<std::string> HistoryTexts(config::HistoryKind kind);
+
+// One condition row of the content-plug-in table.
+class TPluginPanel : public framework::Panel
+{
+public:
+    TPluginPanel();
+    void PluginChange();
+    void FieldChange();
+    void UpdateWidths(int unit);
+    TPluginSearchRec Read() const;
+    void Set(const TPluginSearchRec& condition);
+    const TWdxField* SelectedField() const;
+
+    framework::ComboBox* cmbPlugin;
+    framework::ComboBox* cmbField;
+    framework::ComboBox* cmbOperator;
+    framework::Panel* pnlValue;
+    framework::ComboBox* cmbValue;
+    framework::CalcEdit* edtValue;
+    framework::DateTimePicker* dtpValue;
+    framework::ComboBox* cmbUnit;
+
+private:
+    TWDXModule* SelectedModule() const;
+    void FilterKey(std::string& character) const;
+    std::vector<const TWdxField*> m_fields;
+};
+
+class TfrmSearchPlugin : public framework::Panel
+{
+public:
+    TfrmSearchPlugin();
+    void Save(TSearchTemplateRec& record) const;
+    void Load(const TSearchTemplateRec& record);
+    void chkUsePluginsChange();
+    void btnAddClick();
+    void btnDeleteClick();
+    void pnlTableResize();
+    std::vector<TPluginPanel*> Rows() const { return m_rows; }
+
+    framework::CheckBox* chkUsePlugins;
+    framework::RadioButton* rbAnd;
+    framework::RadioButton* rbOr;
+    framework::Panel* pnlHeaders;
+    framework::ScrollBox* pnlTable;
+    framework::Button* btnAdd;
+    framework::Button* btnDelete;
+
+private:
+    std::vector<TPluginPanel*> m_rows;
+    std::vector<framework::Label*> m_headers;
+};
+
+// The configured search plug-ins' names and descriptions; none until the plug-in host gives them.
+using TSearchPluginNames = std::vector<std::pair<std::string, std::string>>;
+using TSearchPluginListFunction = std::function<TSearchPluginNames()>;
+void SetSearchPluginList(TSearchPluginListFunction list);
+const TSearchPluginListFunction& SearchPluginList();
+
+// The criteria pages of the find-files window.
+class TfrmFindDlg : public controls::TAloneForm
+{
+public:
+    TfrmFindDlg();
+    ~TfrmFindDlg() override;
+
+    void FillSearchRecord(TSearchTemplateRec& record, bool withStartPath);
+    void LoadSearchRecord(const TSearchTemplateRec& record);
+    void ClearFilter(bool clearPaths);
+    void SetupForFileSource(bool packerArchive, int32_t capabilities, const std::string& address);
+    void LoadPlugins();
+    void LoadHistory();
+    void SaveHistory();
+    int GetTextSearchOptions() const { return m_criteria.GetTextSearchOptions(); }
+    // True, after the error box, when an expression does not compile.
+    bool HasInvalidRegExpr();
+    void btnEncodingClick();
+    void btnAddAttributeClick();
+
+    TFindCriteria& Criteria() noexcept { return m_criteria; }
+    // The model's states into the controls, and the user's values back.
+    void Push();
+    void Pull();
+
+    framework::PageControl* pgcSearch;
+    framework::TabSheet* tsStandard;
+    framework::TabSheet* tsAdvanced;
+    framework::TabSheet* tsPlugins;
+    framework::TabSheet* tsLoadSave;
+    framework::TabSheet* tsResults;
+    framework::GroupBox* gbDirectories;
+    framework::GroupBox* gbFiles;
+    framework::GroupBox* gbFindData;
+    controls::TComboBoxWithDelItems* cmbFindPathStart;
+    framework::Button* btnChooseFolder;
+    controls::TComboBoxWithDelItems* cmbExcludeDirectories;
+    framework::ComboBox* cmbSearchDepth;
+    framework::CheckBox* cbFollowSymLinks;
+    framework::CheckBox* cbSelectedFiles;
+    framework::CheckBox* cbOpenedTabs;
+    controls::TComboBoxWithDelItems* cmbFindFileMask;
+    controls::TComboBoxWithDelItems* cmbExcludeFiles;
+    framework::CheckBox* cbPartialNameSearch;
+    framework::CheckBox* cbRegExp;
+    framework::CheckBox* cbFindInArchive;
+    framework::CheckBox* cbFindText;
+    controls::TComboBoxWithDelItems* cmbFindText;
+    framework::CheckBox* cbReplaceText;
+    controls::TComboBoxWithDelItems* cmbReplaceText;
+    framework::Label* lblEncoding;
+    framework::ComboBox* cmbEncoding;
+    framework::Button* btnEncoding;
+    framework::CheckBox* cbCaseSens;
+    framework::CheckBox* cbNotContainingText;
+    framework::CheckBox* cbTextRegExp;
+    framework::CheckBox* chkHex;
+    framework::CheckBox* cbOfficeXML;
+    framework::CheckBox* cbDateFrom;
+    framework::CheckBox* cbDateTo;
+    framework::CheckBox* cbTimeFrom;
+    framework::CheckBox* cbTimeTo;
+    framework::DateTimePicker* ZVDateFrom;
+    framework::DateTimePicker* ZVDateTo;
+    framework::DateTimePicker* ZVTimeFrom;
+    framework::DateTimePicker* ZVTimeTo;
+    framework::CheckBox* cbNotOlderThan;
+    framework::SpinEdit* seNotOlderThan;
+    framework::ComboBox* cmbNotOlderThanUnit;
+    framework::CheckBox* cbFileSizeFrom;
+    framework::CheckBox* cbFileSizeTo;
+    framework::SpinEdit* seFileSizeFrom;
+    framework::SpinEdit* seFileSizeTo;
+    framework::ComboBox* cmbFileSizeUnit;
+    framework::Edit* edtAttrib;
+    framework::Button* btnAddAttribute;
+    framework::Button* btnAttrsHelp;
+    framework::CheckBox* chkDuplicates;
+    framework::Panel* pnlDuplicates;
+    framework::CheckBox* chkDuplicateName;
+    framework::CheckBox* chkDuplicateSize;
+    framework::CheckBox* chkDuplicateHash;
+    framework::CheckBox* chkDuplicateContent;
+    framework::CheckBox* cbUsePlugin;
+    framework::ComboBox* cmbPlugin;
+    TfrmSearchPlugin* frmContentPlugins;
+    framework::ListBox* lbSearchTemplates;
+    framework::ListBox* lsFoundedFiles;
+    framework::Button* btnStart;
+    framework::Button* btnClose;
+
+    // The encoding chooser and the attribute editor; tests put theirs.
+    std::function<bool(std::vector<TEncodingEntry>& encodings)> chooseEncoding;
+    std::function<bool(std::string& pattern)> editAttributes;
+
+private:
+    void BuildStandardPage();
+    void BuildAdvancedPage();
+    void BuildPluginsPage();
+    // A control's change: into the model, its rule, back out.
+    void Changed(void (TFindCriteria::*handler)());
+    void Bind(framework::CheckBox& box, void (TFindCriteria::*handler)());
+
+    TFindCriteria m_criteria;
+    bool m_pushing = false;
+};
+
+} // namespace search

@@ -141,7 +141,7 @@ bool DateTimePicker::OnNotify(NMHDR& header, LRESULT& result)
 
 Size DateTimePicker::MeasureContent(int) const
 {
-    return {Width(), GetFont().PixelHeight(Dpi()) + Scale96(10)};
+    return {Width(), GetFont().PixelHeight(Dpi()) + Scale96(8)};
 }
 
 } // namespace framework

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace search
 {
 
@@ -204,8 +206,11 @@ TfrmFindDlg::TfrmFindDlg()
     buttons.GetBorderSpacing().top = 6;
     btnClose = &AddButton(buttons, "btnClose", "&Close");
     btnClose->onClick = [this](Control&) { Close(); };
+    btnStop = &AddButton(buttons, "btnStop", "C&ancel");
+    btnStop->onClick = [this](Control&) { cm_Cancel(); };
     btnStart = &AddButton(buttons, "btnStart", "&Start");
     btnStart->SetDefault(true);
+    btnStart->onClick = [this](Control&) { cm_Start(); };
 
     pgcSearch = &Add<PageControl>();
     pgcSearch->SetName("pgcSearch");
@@ -226,9 +231,7 @@ TfrmFindDlg::TfrmFindDlg()
     lbSearchTemplates = &tsLoadSave->Add<ListBox>();
     lbSearchTemplates->SetName("lbSearchTemplates");
     lbSearchTemplates->SetAlign(Align::Client);
-    lsFoundedFiles = &tsResults->Add<ListBox>();
-    lsFoundedFiles->SetName("lsFoundedFiles");
-    lsFoundedFiles->SetAlign(Align::Client);
+    BuildResultsPage();
 
     chooseEncoding = [this](std::vector<TEncodingEntry>& encodings) { return ChooseEncoding(this, encodings); };
     editAttributes = [](std::string& pattern)
@@ -244,10 +247,17 @@ TfrmFindDlg::TfrmFindDlg()
     m_criteria.SetupForFileSource(false);
     m_criteria.updating = false;
     Push();
+    SetIdleState();
     pgcSearch->SetActivePageIndex(0);
 }
 
-TfrmFindDlg::~TfrmFindDlg() = default;
+TfrmFindDlg::~TfrmFindDlg()
+{
+    // At program end the application frees the windows still listed.
+    std::vector<TfrmFindDlg*>& windows = FindWindowList();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    SetIdleState();
+}
 
 void TfrmFindDlg::BuildStandardPage()
 {
@@ -653,7 +663,7 @@ bool TfrmFindDlg::HasInvalidRegExpr()
     const std::optional<std::string> message = m_criteria.HasInvalidRegExpr(compilers);
     if (!message)
         return false;
-    controls::MsgError(*message);
+    ShowError(*message);
     return true;
 }
 

@@ -7,12 +7,17 @@
 #include "config/Histories.h"
 #include "controls/LUXComboBox.h"
 #include "controls/OSForms.h"
+#include "filesources/FileSource.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/CalcEdit.h"
 #include "platform/framework/DateTimePicker.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/Menus.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/FindCriteria.h"
+#include "tools/search/FindResults.h"
+#include "tools/search/FindThread.h"
 #include "tools/search/SearchDialogsRules.h"
 
 #include <functional>
@@ -23,6 +28,15 @@
 namespace fileviews
 {
 class TFileView;
+}
+namespace commands
+{
+class IMainWindow;
+class IMainFileView;
+} // namespace commands
+namespace filesources
+{
+class TWcxModule;
 }
 
 namespace search
@@ -163,12 +177,57 @@ using TSearchPluginListFunction = std::function<TSearchPluginNames()>;
 void SetSearchPluginList(TSearchPluginListFunction list);
 const TSearchPluginListFunction& SearchPluginList();
 
-// The criteria pages of the find-files window.
+class TfrmFindDlg;
+
+// Every find-files window opened for a panel, in the order made; a window leaves it when it is freed.
+std::vector<TfrmFindDlg*>& FindWindowList();
+
+// Opens the window for the main window's active panel: the last window of the list unless a new one
+// is asked for or there is none. The template of that name, when given, is loaded.
+TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& templateName, bool newInstance);
+
+// The criteria pages of the find-files window, its search and its results.
 class TfrmFindDlg : public controls::TAloneForm
 {
 public:
     TfrmFindDlg();
     ~TfrmFindDlg() override;
+
+    // Search run and results.
+    void SetMainWindow(commands::IMainWindow* mainWindow) noexcept { m_mainWindow = mainWindow; }
+    // The panel's source, its path and selection: what the next search starts from.
+    void PrepareForView(const commands::IMainFileView& view);
+    void cm_Start();
+    void cm_Cancel();
+    void cm_Close() { Close(); }
+    void cm_CancelClose();
+    // The current entry's file in the panel; "close" false keeps the window.
+    void cm_GoToFile(bool close = true);
+    void cm_FeedToListbox();
+    void cm_FreeFromMem();
+    void CancelCloseAndFreeMem() { cm_FreeFromMem(); }
+    void StopSearch();
+    void RemoveSelectedFromList();
+    void ShowAllFound();
+    bool Searching() const noexcept { return m_searchingActive; }
+    bool SearchStarted() const noexcept { return m_searchStarted; }
+    const TFoundStore& Found() const noexcept { return m_found; }
+    // The thread's services; the program's by default (tests give a clock).
+    std::function<TFindServices()> findServices;
+    // The error box; tests read the text instead.
+    std::function<void(const std::string& text)> showError;
+
+    framework::Label* lblStatus;
+    framework::Label* lblFound;
+    framework::Label* lblCurrent;
+    framework::Button* btnStop;
+    framework::Button* btnNewSearch;
+    framework::Button* btnView;
+    framework::Button* btnEdit;
+    framework::Button* btnGoToPath;
+    framework::Button* btnWorkWithFound;
+    framework::Panel* pnlResultButtons;
+    framework::Timer* FUpdateTimer;
 
     void FillSearchRecord(TSearchTemplateRec& record, bool withStartPath);
     void LoadSearchRecord(const TSearchTemplateRec& record);
@@ -266,8 +325,36 @@ private:
     void Changed(void (TFindCriteria::*handler)());
     void Bind(framework::CheckBox& box, void (TFindCriteria::*handler)());
 
+    void BuildResultsPage();
+    void SetIdleState();
+    void SetSearchingState();
+    void FocusAfterSearch();
+    void UpdateCaption(int flags);
+    void UpdateSearchStatus();
+    void ClearResults();
+    void EnableResultActions(bool on);
+    void AddFoundEntries(std::vector<TFindResult>& results);
+    void OnSearchThreadTerminate();
+    void FillResultsList();
+    int CurrentEntry() const;
+    bool ShowError(const std::string& text);
+
+    class TReceiver;
     TFindCriteria m_criteria;
     bool m_pushing = false;
+    commands::IMainWindow* m_mainWindow = nullptr;
+    filesources::IFileSourceRef m_fileSource;
+    filesources::TWcxModule* m_archiveModule = nullptr;
+    std::vector<std::string> m_selectedFiles;
+    // Shared only so that the window's other unit need not see the class.
+    std::shared_ptr<TReceiver> m_receiver;
+    TFoundStore m_found;
+    std::string m_statusSuffix;
+    bool m_searchingActive = false;
+    bool m_searchStarted = false;
+    bool m_freeOnClose = false;
+    bool m_duplicatesSearch = false;
+    bool m_usesContentPlugins = false;
 };
 
 } // namespace search

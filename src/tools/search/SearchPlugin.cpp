@@ -452,7 +452,8 @@ void TfrmSearchPlugin::btnDeleteClick()
         return;
     TPluginPanel* last = m_rows.back();
     m_rows.pop_back();
-    delete last;
+    if (Component* owner = last->Owner())
+        owner->DestroyComponent(*last);
 }
 
 void TfrmSearchPlugin::pnlTableResize()

@@ -1,5 +1,4 @@
 #include "tools/search/FindCriteria.h"
-
 #include "tools/search/SearchRecordText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,10 @@
+// clang-format off
 // First: the fakes name a member that windows.h renames.
+#include "main/commands/MainCommandsFakes.h"
+// clang-format on
+
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/TestFolder.h"
-#include "main/commands/MainCommandsFakes.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "tools/search/FindDlg.h"
 

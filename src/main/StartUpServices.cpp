@@ -33,6 +33,7 @@
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
@@ -130,6 +131,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return names;
     };
     maskInput.showWantedAttribute = [&settings] { return settings.markShowWantedAttribute; };
+    maskInput.editAttributes = [](std::string& pattern)
+    {
+        search::TfrmAttributesEdit editor;
+        editor.Reset();
+        editor.onOk = [&pattern](const std::string& text) { pattern = text; };
+        return editor.ShowModal() == framework::mrOk;
+    };
     commands::SetMaskInputServices(std::move(maskInput));
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
@@ -168,6 +176,18 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
+    search::SetSearchHistories(histories);
+    commands::TFindWindowHooks findWindows;
+    findWindows.showFindDlg =
+        [&settings](commands::IMainWindow& mainWindow, const std::string& templateName, bool newWindow)
+    {
+        search::ShowFindDlg(
+            mainWindow, templateName.empty() ? settings.fileOperationsSearchDefaultTemplate : templateName, newWindow);
+    };
+    findWindows.viewSearches = &search::ViewSearches;
+    findWindows.deleteSearches = &search::DeleteSearches;
+    commands::SetFindWindowHooks(std::move(findWindows));
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
@@ -232,6 +252,14 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
+        {"SetSearchHistories", &search::HasSearchHistories, {}},
+        {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
+        {"TFindWindowHooks.viewSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },
+         {}},
+        {"TFindWindowHooks.deleteSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().deleteSearches); },
+         {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          "the editor opens with the launchers of the viewer, editor and differ"},
@@ -246,7 +274,7 @@ std::vector<TStartUpService> StartUpServices()
          "the template-definition window comes with the find-files window"},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
-         "the attribute editor comes with the find-files window"},
+         {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
          "the shell's paste comes with the shell sources"},

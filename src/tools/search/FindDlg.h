@@ -185,6 +185,10 @@ std::vector<TfrmFindDlg*>& FindWindowList();
 // Opens the window for the main window's active panel: the last window of the list unless a new one
 // is asked for or there is none. The template of that name, when given, is loaded.
 TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& templateName, bool newInstance);
+// The open windows by caption: the chosen one is shown as it was left.
+void ViewSearches();
+// Every window stopped, closed and freed, the last first.
+void DeleteSearches();
 
 // The criteria pages of the find-files window, its search and its results.
 class TfrmFindDlg : public controls::TAloneForm

@@ -101,6 +101,33 @@ TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& t
     return *window;
 }
 
+void ViewSearches()
+{
+    std::vector<TfrmFindDlg*>& windows = FindWindowList();
+    if (windows.empty())
+        return;
+    std::vector<std::string> captions;
+    for (const TfrmFindDlg* window : windows)
+        captions.push_back(window->Caption());
+    std::string chosen;
+    int index = -1;
+    if (!controls::ShowInputListBox("View Open Searches", "Select your window", captions, chosen, index) || index < 0 ||
+        index >= static_cast<int>(windows.size()))
+        return;
+    TfrmFindDlg* window = windows[static_cast<size_t>(index)];
+    if (window->GetWindowState() == WindowState::Minimized)
+        window->SetWindowState(WindowState::Normal);
+    window->Show();
+    window->BringToFront();
+}
+
+void DeleteSearches()
+{
+    const std::vector<TfrmFindDlg*> windows = FindWindowList();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        (*window)->CancelCloseAndFreeMem();
+}
+
 void TfrmFindDlg::BuildResultsPage()
 {
     Panel& status = tsResults->Add<Panel>();

@@ -27,6 +27,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
+#include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "tools/multirename/MultiRename.h"
@@ -188,6 +189,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     findWindows.viewSearches = &search::ViewSearches;
     findWindows.deleteSearches = &search::DeleteSearches;
     commands::SetFindWindowHooks(std::move(findWindows));
+    mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
@@ -253,6 +255,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
+        {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
         {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
         {"TFindWindowHooks.viewSearches",
          [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },

@@ -28,7 +28,8 @@
 namespace fileviews
 {
 class TFileView;
-}
+class TPanelColumnsClass;
+} // namespace fileviews
 namespace commands
 {
 class IMainWindow;
@@ -178,6 +179,9 @@ void SetSearchPluginList(TSearchPluginListFunction list);
 const TSearchPluginListFunction& SearchPluginList();
 
 class TfrmFindDlg;
+
+// The three columns of a fed duplicate search: name, group and path, 40, 20 and 40 % of the panel.
+fileviews::TPanelColumnsClass DuplicatesColumnSet(int panelWidth);
 
 // Every find-files window opened for a panel, in the order made; a window leaves it when it is freed.
 std::vector<TfrmFindDlg*>& FindWindowList();

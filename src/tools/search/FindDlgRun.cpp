@@ -5,6 +5,7 @@
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/ColumnSets.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathUtils.h"
@@ -41,6 +42,19 @@ std::string NameOf(const std::string& path)
 }
 
 } // namespace
+
+fileviews::TPanelColumnsClass DuplicatesColumnSet(int panelWidth)
+{
+    constexpr int kLeft = 0;
+    constexpr int kCentre = 2;
+    fileviews::TPanelColumnsClass set;
+    set.Name = "Duplicates";
+    set.CustomView = true;
+    set.Add("Name", rtl::Format("[RV().%s{}]", {"GETFILENAME"}), panelWidth * 40 / 100, kLeft);
+    set.Add("Group", std::string("[") + kDuplicatePropertyName + "]", panelWidth * 20 / 100, kCentre);
+    set.Add("Path", rtl::Format("[RV().%s{}]", {"GETFILEPATH"}), panelWidth * 40 / 100, kLeft);
+    return set;
+}
 
 // The window's side of its search. Freed with the window or when the window lets its search go, and
 // then nothing of the search reaches the window any more.
@@ -569,10 +583,27 @@ void TfrmFindDlg::cm_FeedToListbox()
     if (!notebook)
         return;
     commands::IMainFileViewPage& page = notebook->NewPage(m_mainWindow->ActiveFrame());
-    if (commands::IMainFileView* view = page.FileView())
+    commands::IMainFileView* view = page.FileView();
+    if (view && m_duplicatesSearch)
+    {
+        if (view->ViewKind() != commands::TFileViewKind::Columns)
+        {
+            page.SetFileViewCloneAs(*view, commands::TFileViewKind::Columns, {});
+            view = page.FileView();
+        }
+        const int width = std::max(300, m_mainWindow->PanelScreenBounds(m_mainWindow->SelectedPanel()).Width());
+        view->SetPrivateColumnSet(DuplicatesColumnSet(width));
+        fileviews::TFileSortings sortings;
+        fileviews::AddSorting(sortings, filesources::fsfVariant, fileviews::sdAscending);
+        fileviews::AddSorting(sortings, filesources::fsfName, fileviews::sdAscending);
+        view->SetSorting(sortings);
+    }
+    if (view)
     {
         view->AddFileSource(source, source->GetRootDir({}));
         view->SetFlatView(true);
+        if (view->CanFocus())
+            view->SetFocus();
     }
     page.MakeActive();
     if (feed.left > 0)

@@ -4,6 +4,7 @@
 // clang-format on
 
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/ColumnSets.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "tools/search/FindDlg.h"
@@ -186,12 +187,51 @@ TEST_F(FindDlgRunGuiTest, FeedListsTheShownEntriesInANewTab)
     window.cm_FeedToListbox();
     EXPECT_EQ(m_main.notebook.log, (std::vector<std::string>{"new page cloning " + m_folder.Path(),
                                                              "clone of " + m_folder.Path() + " active"}));
-    ASSERT_EQ(m_main.notebook.fedView.events.size(), 1u);
+    ASSERT_EQ(m_main.notebook.fedView.events.size(), 2u);
     EXPECT_EQ(m_main.notebook.fedView.events[0].rfind("add TSearchResultFileSource ", 0), 0u);
+    EXPECT_EQ(m_main.notebook.fedView.events[1], "focus");
+    EXPECT_TRUE(m_main.notebook.fedView.sortings.empty());
     EXPECT_FALSE(window.Visible());
     // Closed after a search, the window stays for the list of searches, with its results.
     ASSERT_EQ(FindWindowList().size(), 1u);
     EXPECT_EQ(window.lsFoundedFiles->Items(), left);
+}
+
+TEST_F(FindDlgRunGuiTest, FedDuplicatesAreSortedByGroupThenName)
+{
+    ::CreateDirectoryW(testing_support::Wide(m_folder / "copy").c_str(), nullptr);
+    testing_support::WriteFileBytes(m_folder / "copy\\b.txt", "x");
+    TfrmFindDlg& window = Open(false, "*.txt");
+    window.chkDuplicates->Click();
+    ASSERT_TRUE(window.chkDuplicateName->Checked());
+    ASSERT_TRUE(Search(window));
+    ASSERT_EQ(window.lsFoundedFiles->Items().size(), 2u);
+    EXPECT_EQ(FoundItemKind(window.Found().Get(0)), fikDuplicate);
+    window.cm_FeedToListbox();
+    fileviews::TFileSortings expected;
+    fileviews::AddSorting(expected, filesources::fsfVariant, fileviews::sdAscending);
+    fileviews::AddSorting(expected, filesources::fsfName, fileviews::sdAscending);
+    EXPECT_EQ(m_main.notebook.fedView.sortings, expected);
+
+    const fileviews::TPanelColumnsClass set = DuplicatesColumnSet(1000);
+    EXPECT_TRUE(set.CustomView);
+    ASSERT_EQ(set.GetCount(), 3);
+    const struct
+    {
+        const char* title;
+        const char* function;
+        int width;
+        int align;
+    } columns[] = {{"Name", "[RV().GETFILENAME{}]", 400, 0},
+                   {"Group", "[Plugin().Duplicate{}]", 200, 2},
+                   {"Path", "[RV().GETFILEPATH{}]", 400, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(set.GetColumnTitle(i), columns[i].title);
+        EXPECT_EQ(set.GetColumnFuncString(i), columns[i].function);
+        EXPECT_EQ(set.GetColumnWidth(i), columns[i].width);
+        EXPECT_EQ(set.GetColumnAlign(i), columns[i].align);
+    }
 }
 
 TEST_F(FindDlgRunGuiTest, WindowsCloseStayOrGoAndDetachTheirSearch)

@@ -140,6 +140,8 @@ public:
     framework::CalcEdit* edtValue;
     framework::DateTimePicker* dtpValue;
     framework::ComboBox* cmbUnit;
+    // The error box of a plug-in, field or unit that can't be selected.
+    std::function<void(const std::string& text)> showError;
 
 private:
     TWDXModule* SelectedModule() const;
@@ -158,6 +160,8 @@ public:
     void btnDeleteClick();
     void pnlTableResize();
     std::vector<TPluginPanel*> Rows() const { return m_rows; }
+    // Given to every row.
+    std::function<void(const std::string& text)> showError;
 
     framework::CheckBox* chkUsePlugins;
     framework::RadioButton* rbAnd;

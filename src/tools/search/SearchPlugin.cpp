@@ -109,6 +109,7 @@ TPluginPanel::TPluginPanel()
     cmbValue->onKeyPress = [this](Control&, std::string& character) { FilterKey(character); };
     cmbPlugin->onChange = [this](ComboBox&) { PluginChange(); };
     cmbField->onChange = [this](ComboBox&) { FieldChange(); };
+    showError = [](const std::string& text) { controls::MsgError(text); };
 
     if (TWDXModuleList* modules = ContentModules())
         for (int i = 0; i < modules->Count(); ++i)
@@ -293,7 +294,7 @@ void TPluginPanel::Set(const TPluginSearchRec& condition)
 {
     const int plugin = cmbPlugin->IndexOf(condition.Plugin);
     if (plugin < 0)
-        controls::MsgError(rtl::Format("Plugin \"%s\" not found!", {condition.Plugin}));
+        showError(rtl::Format("Plugin \"%s\" not found!", {condition.Plugin}));
     else
     {
         cmbPlugin->SetItemIndex(plugin);
@@ -302,7 +303,7 @@ void TPluginPanel::Set(const TPluginSearchRec& condition)
     TWDXModule* module = SelectedModule();
     const int fieldIndex = module ? module->GetFieldIndex(condition.Field) : -1;
     if (fieldIndex < 0)
-        controls::MsgError(rtl::Format("Field \"%s\" not found!", {condition.Field}));
+        showError(rtl::Format("Field \"%s\" not found!", {condition.Field}));
     else
     {
         cmbField->SetItemIndex(fieldIndex);
@@ -344,8 +345,7 @@ void TPluginPanel::Set(const TPluginSearchRec& condition)
         const int index =
             unit < static_cast<int>(shown.size()) ? cmbUnit->IndexOf(shown[static_cast<size_t>(unit)]) : -1;
         if (index < 0)
-            controls::MsgError(
-                rtl::Format("Unit \"%s\" not found for field \"%s\" !", {condition.UnitName, condition.Field}));
+            showError(rtl::Format("Unit \"%s\" not found for field \"%s\" !", {condition.UnitName, condition.Field}));
         else
             cmbUnit->SetItemIndex(index);
     }
@@ -442,6 +442,8 @@ void TfrmSearchPlugin::btnAddClick()
 {
     TPluginPanel& row = pnlTable->Add<TPluginPanel>();
     row.SetTop(100000);
+    if (showError)
+        row.showError = showError;
     m_rows.push_back(&row);
     pnlTableResize();
 }

@@ -1,8 +1,10 @@
 // Shows the find-files window for the screenshots (find-files-screenshots): "--mode=0" the Standard
 // page with two start folders, masks and a text in two encodings, "--mode=1" the Advanced page with
-// dates, sizes, an attribute pattern and duplicates, "--mode=2" the attribute editor.
+// dates, sizes, an attribute pattern and duplicates, "--mode=2" the attribute editor, "--mode=3" the
+// Results page after a search of a folder of its own.
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
+#include "platform/framework/Wide.h"
 #include "tools/search/FindDlg.h"
 
 #include <windows.h>
@@ -18,7 +20,29 @@ int wmain(int argc, wchar_t** argv)
     const int mode = framework::demo::Option(argc, argv, L"mode", 0);
 
     std::unique_ptr<framework::Form> form;
-    if (mode == 2)
+    if (mode == 3)
+    {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH + 1, temp);
+        const std::wstring folder = std::wstring(temp) + L"find-files-demo\\";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        ::CreateDirectoryW((folder + L"notes").c_str(), nullptr);
+        for (const wchar_t* name : {L"report-2024.txt", L"readme.txt", L"notes\\meeting.txt", L"notes\\ideas.txt",
+                                    L"notes\\todo.txt", L"photo.jpg", L"budget.xlsx"})
+        {
+            const HANDLE file = ::CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            ::CloseHandle(file);
+        }
+        auto window = std::make_unique<search::TfrmFindDlg>();
+        window->Show();
+        window->cmbFindPathStart->SetText(framework::Narrow(folder));
+        window->cmbFindFileMask->SetText("*.txt");
+        window->Pull();
+        window->cm_Start();
+        form = std::move(window);
+    }
+    else if (mode == 2)
     {
         auto editor = std::make_unique<search::TfrmAttributesEdit>();
         editor->Reset();

@@ -166,7 +166,15 @@ TEST_F(FindDlgRunGuiTest, GoingToAFileKeepsOrClosesTheWindow)
     EXPECT_EQ(m_main.active.events, (std::vector<std::string>{"local " + m_folder.Path(), "cursor a.txt"}));
     EXPECT_TRUE(window.Visible());
 
+    // A double click goes and closes.
+    window.lsFoundedFiles->SetItemIndex(0);
+    window.lsFoundedFiles->onDblClick(*window.lsFoundedFiles);
+    EXPECT_EQ(m_main.active.events.back(), "cursor a.txt");
+    EXPECT_FALSE(window.Visible());
+
     ::DeleteFileW(testing_support::Wide(m_folder / "a.txt").c_str());
+    window.Show();
+    window.lsFoundedFiles->SetItemIndex(0);
     window.cm_GoToFile(true);
     EXPECT_EQ(errors, (std::vector<std::string>{"Object does not exist!\n" + (m_folder / "a.txt")}));
     EXPECT_TRUE(window.Visible());

@@ -14,6 +14,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/VirtualListBox.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/FindCriteria.h"
 #include "tools/search/FindResults.h"
@@ -321,7 +322,10 @@ public:
     framework::ComboBox* cmbPlugin;
     TfrmSearchPlugin* frmContentPlugins;
     framework::ListBox* lbSearchTemplates;
-    framework::ListBox* lsFoundedFiles;
+    // Owner data: the store holds the entries, the list their number.
+    framework::VirtualListBox* lsFoundedFiles;
+    // The text of each shown entry, in list order.
+    std::vector<std::string> ShownResults() const;
     framework::Button* btnStart;
     framework::Button* btnClose;
 
@@ -367,6 +371,7 @@ private:
     bool m_freeOnClose = false;
     bool m_duplicatesSearch = false;
     bool m_usesContentPlugins = false;
+    size_t m_longestEntry = 0;
 };
 
 } // namespace search

@@ -196,10 +196,17 @@ void TfrmFindDlg::BuildResultsPage()
     };
     btnGoToPath->onClick = [this](Control&) { cm_GoToFile(true); };
     btnWorkWithFound->onClick = [this](Control&) { cm_FeedToListbox(); };
-    lsFoundedFiles = &tsResults->Add<ListBox>();
+    lsFoundedFiles = &tsResults->Add<VirtualListBox>();
     lsFoundedFiles->SetName("lsFoundedFiles");
     lsFoundedFiles->SetAlign(Align::Client);
     lsFoundedFiles->SetMultiSelect(true);
+    lsFoundedFiles->itemText = [this](int index)
+    {
+        const std::vector<int>& shown = m_found.Shown();
+        return index >= 0 && index < static_cast<int>(shown.size())
+                   ? m_found.Get(shown[static_cast<size_t>(index)]).Name
+                   : std::string();
+    };
     lsFoundedFiles->onDblClick = [this](Control&) { cm_GoToFile(true); };
     lsFoundedFiles->onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift)
     {
@@ -303,10 +310,9 @@ void TfrmFindDlg::FocusAfterSearch()
 {
     if (!Visible())
         return;
-    if (pgcSearch->ActivePageIndex() == fpResults && lsFoundedFiles->ItemIndex() < 0 &&
-        !lsFoundedFiles->Items().empty())
+    if (pgcSearch->ActivePageIndex() == fpResults && lsFoundedFiles->ItemIndex() < 0 && lsFoundedFiles->Count() > 0)
         lsFoundedFiles->SetItemIndex(0);
-    if (pgcSearch->ActivePageIndex() == fpResults && !lsFoundedFiles->Items().empty() && lsFoundedFiles->CanFocus())
+    if (pgcSearch->ActivePageIndex() == fpResults && lsFoundedFiles->Count() > 0 && lsFoundedFiles->CanFocus())
         lsFoundedFiles->SetFocus();
     else if (btnNewSearch->Enabled() && btnNewSearch->CanFocus())
         btnNewSearch->SetFocus();
@@ -340,8 +346,10 @@ void TfrmFindDlg::EnableResultActions(bool on)
 
 void TfrmFindDlg::ClearResults()
 {
-    lsFoundedFiles->ClearItems();
     m_found.Clear();
+    lsFoundedFiles->SetCount(0);
+    lsFoundedFiles->SetScrollWidth(0);
+    m_longestEntry = 0;
     EnableResultActions(false);
 }
 
@@ -351,18 +359,37 @@ void TfrmFindDlg::AddFoundEntries(std::vector<TFindResult>& results)
         return;
     if (m_found.Count() == 0)
         EnableResultActions(true);
-    const int first = m_found.Count();
+    // Only an entry longer in characters than any before is measured.
+    const TFindResult* longest = nullptr;
+    for (const TFindResult& result : results)
+        if (result.Name.size() > m_longestEntry)
+        {
+            m_longestEntry = result.Name.size();
+            longest = &result;
+        }
+    if (longest)
+    {
+        const int width = lsFoundedFiles->TextWidth(longest->Name) + lsFoundedFiles->Scale96(32);
+        if (width > lsFoundedFiles->ScrollWidth())
+            lsFoundedFiles->SetScrollWidth(width);
+    }
     m_found.Add(results);
-    for (int i = first; i < m_found.Count(); ++i)
-        lsFoundedFiles->AddItem(m_found.Get(i).Name);
+    lsFoundedFiles->SetCount(static_cast<int>(m_found.Shown().size()));
 }
 
-void TfrmFindDlg::FillResultsList()
+std::vector<std::string> TfrmFindDlg::ShownResults() const
 {
     std::vector<std::string> names;
     for (const int index : m_found.Shown())
         names.push_back(m_found.Get(index).Name);
-    lsFoundedFiles->SetItems(std::move(names));
+    return names;
+}
+
+void TfrmFindDlg::FillResultsList()
+{
+    lsFoundedFiles->SetItemIndex(-1);
+    lsFoundedFiles->SetCount(static_cast<int>(m_found.Shown().size()));
+    lsFoundedFiles->Invalidate();
 }
 
 int TfrmFindDlg::CurrentEntry() const

@@ -121,7 +121,7 @@ private:
                         state.caption = find->Caption();
                         state.status = find->lblStatus->Caption();
                         state.startPath = find->cmbFindPathStart->Text();
-                        state.results = static_cast<int>(find->lsFoundedFiles->Items().size());
+                        state.results = static_cast<int>(find->lsFoundedFiles->Count());
                     }
                     auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
                     if (!window || !window->FrameLeft() || !window->ActiveNotebook())

@@ -136,7 +136,7 @@ TEST_F(FindDlgRunGuiTest, SearchListsResultsAndReportsItsEnd)
     };
     ASSERT_TRUE(Search(window));
     EXPECT_EQ(window.Caption(), "Find files - Finished - Found: 3 - Files: *.txt");
-    EXPECT_EQ(window.lsFoundedFiles->Items().size(), 3u);
+    EXPECT_EQ(window.lsFoundedFiles->Count(), 3);
     EXPECT_EQ(window.pgcSearch->ActivePageIndex(), fpResults);
     EXPECT_EQ(window.lblStatus->Caption().rfind("Scanned: 5 , Time of scan: 00:00:0", 0), 0u)
         << window.lblStatus->Caption();
@@ -159,7 +159,7 @@ TEST_F(FindDlgRunGuiTest, GoingToAFileKeepsOrClosesTheWindow)
     TfrmFindDlg& window = Open(false, "a.txt");
     window.cbPartialNameSearch->SetChecked(false);
     ASSERT_TRUE(Search(window));
-    ASSERT_EQ(window.lsFoundedFiles->Items().size(), 1u);
+    ASSERT_EQ(window.lsFoundedFiles->Count(), 1);
     window.lsFoundedFiles->SetItemIndex(0);
     std::uint16_t space = VK_SPACE;
     window.lsFoundedFiles->onKeyDown(*window.lsFoundedFiles, space, 0);
@@ -186,12 +186,12 @@ TEST_F(FindDlgRunGuiTest, FeedListsTheShownEntriesInANewTab)
     ASSERT_TRUE(Search(window));
     window.lsFoundedFiles->SetSelected(0, true);
     window.RemoveSelectedFromList();
-    EXPECT_EQ(window.lsFoundedFiles->Items().size(), 2u);
+    EXPECT_EQ(window.lsFoundedFiles->Count(), 2);
     window.ShowAllFound();
-    EXPECT_EQ(window.lsFoundedFiles->Items().size(), 3u);
+    EXPECT_EQ(window.lsFoundedFiles->Count(), 3);
     window.lsFoundedFiles->SetSelected(1, true);
     window.RemoveSelectedFromList();
-    const std::vector<std::string> left = window.lsFoundedFiles->Items();
+    const std::vector<std::string> left = window.ShownResults();
     window.cm_FeedToListbox();
     EXPECT_EQ(m_main.notebook.log, (std::vector<std::string>{"new page cloning " + m_folder.Path(),
                                                              "clone of " + m_folder.Path() + " active"}));
@@ -202,7 +202,7 @@ TEST_F(FindDlgRunGuiTest, FeedListsTheShownEntriesInANewTab)
     EXPECT_FALSE(window.Visible());
     // Closed after a search, the window stays for the list of searches, with its results.
     ASSERT_EQ(FindWindowList().size(), 1u);
-    EXPECT_EQ(window.lsFoundedFiles->Items(), left);
+    EXPECT_EQ(window.ShownResults(), left);
 }
 
 TEST_F(FindDlgRunGuiTest, FedDuplicatesAreSortedByGroupThenName)
@@ -213,7 +213,7 @@ TEST_F(FindDlgRunGuiTest, FedDuplicatesAreSortedByGroupThenName)
     window.chkDuplicates->Click();
     ASSERT_TRUE(window.chkDuplicateName->Checked());
     ASSERT_TRUE(Search(window));
-    ASSERT_EQ(window.lsFoundedFiles->Items().size(), 2u);
+    ASSERT_EQ(window.lsFoundedFiles->Count(), 2);
     EXPECT_EQ(FoundItemKind(window.Found().Get(0)), fikDuplicate);
     window.cm_FeedToListbox();
     fileviews::TFileSortings expected;
@@ -264,7 +264,7 @@ TEST_F(FindDlgRunGuiTest, WindowsCloseStayOrGoAndDetachTheirSearch)
     s_gate.open = true;
     TfrmFindDlg& third = Open(false, "*.txt");
     ASSERT_TRUE(Search(third));
-    EXPECT_EQ(third.lsFoundedFiles->Items().size(), 3u);
+    EXPECT_EQ(third.lsFoundedFiles->Count(), 3);
 }
 
 TEST_F(FindDlgRunGuiTest, OneContentPluginSearchAtATime)

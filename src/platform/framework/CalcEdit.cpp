@@ -94,23 +94,13 @@ private:
 
 CalcEdit::CalcEdit()
 {
-    SetAutoSize(true);
-    SetBounds(0, 0, 120, 23);
-    m_edit = &Add<Edit>();
-    m_edit->SetAlign(Align::Client);
-    m_edit->SetAutoSize(false);
-    m_button = &Add<Button>();
-    m_button->SetAlign(Align::Right);
-    m_button->SetCaption("=");
-    m_button->SetTabStop(false);
-    m_button->SetBounds(0, 0, 23, 23);
-    m_button->GetBorderSpacing().left = 2;
-    m_button->onClick = [this](Control&) { ShowCalculator(); };
+    ButtonPart().SetCaption("=");
+    onButtonClick = [this](EditButton&) { ShowCalculator(); };
 }
 
 double CalcEdit::Value() const
 {
-    std::string text = m_edit->Text();
+    std::string text = Text();
     const char separator = rtl::DefaultFormatSettings().decimalSeparator;
     for (char& c : text)
         if (c == separator)
@@ -125,7 +115,7 @@ void CalcEdit::SetValue(double value)
     const size_t point = text.find('.');
     if (point != std::string::npos)
         text[point] = separator;
-    m_edit->SetText(text);
+    Field().SetText(text);
 }
 
 bool CalcEdit::ShowCalculator()
@@ -143,23 +133,6 @@ bool CalcEdit::ShowCalculator()
     if (accepted)
         SetValue(value);
     return accepted;
-}
-
-LRESULT CalcEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SETFOCUS && m_edit->Handle())
-    {
-        ::SetFocus(m_edit->Handle());
-        return 0;
-    }
-    if (message == WM_SIZE)
-        m_button->SetWidth(std::max(ClientHeight(), Scale96(23)));
-    return Control::WindowProc(message, wParam, lParam);
-}
-
-Size CalcEdit::MeasureContent(int) const
-{
-    return {Width(), GetFont().PixelHeight(Dpi()) + Scale96(8)};
 }
 
 } // namespace framework

@@ -473,17 +473,10 @@ void TfrmFindDlg::Changed(void (TFindCriteria::*handler)())
     }
 }
 
-void TfrmFindDlg::Pull()
+std::vector<std::pair<CheckBox*, TCheckState*>> TfrmFindDlg::CheckBoxes()
 {
     TFindCriteria& c = m_criteria;
-    c.cmbFindPathStart.text = cmbFindPathStart->Text();
-    c.cmbExcludeDirectories.text = cmbExcludeDirectories->Text();
-    c.cmbSearchDepth.itemIndex = cmbSearchDepth->ItemIndex();
-    c.cmbFindFileMask.text = cmbFindFileMask->Text();
-    c.cmbExcludeFiles.text = cmbExcludeFiles->Text();
-    c.cmbFindText.text = cmbFindText->Text();
-    c.cmbReplaceText.text = cmbReplaceText->Text();
-    const std::pair<CheckBox*, TCheckState*> boxes[] = {
+    return {
         {cbFollowSymLinks, &c.cbFollowSymLinks},
         {cbSelectedFiles, &c.cbSelectedFiles},
         {cbOpenedTabs, &c.cbOpenedTabs},
@@ -511,7 +504,19 @@ void TfrmFindDlg::Pull()
         {chkDuplicateContent, &c.chkDuplicateContent},
         {cbUsePlugin, &c.cbUsePlugin},
     };
-    for (const auto& [box, state] : boxes)
+}
+
+void TfrmFindDlg::Pull()
+{
+    TFindCriteria& c = m_criteria;
+    c.cmbFindPathStart.text = cmbFindPathStart->Text();
+    c.cmbExcludeDirectories.text = cmbExcludeDirectories->Text();
+    c.cmbSearchDepth.itemIndex = cmbSearchDepth->ItemIndex();
+    c.cmbFindFileMask.text = cmbFindFileMask->Text();
+    c.cmbExcludeFiles.text = cmbExcludeFiles->Text();
+    c.cmbFindText.text = cmbFindText->Text();
+    c.cmbReplaceText.text = cmbReplaceText->Text();
+    for (const auto& [box, state] : CheckBoxes())
         state->checked = box->Checked();
     c.ZVDateFrom.value = ZVDateFrom->Value();
     c.ZVDateTo.value = ZVDateTo->Value();
@@ -539,35 +544,7 @@ void TfrmFindDlg::Push()
     PutText(*cmbExcludeFiles, c.cmbExcludeFiles);
     PutText(*cmbFindText, c.cmbFindText);
     PutText(*cmbReplaceText, c.cmbReplaceText);
-    const std::pair<CheckBox*, const TCheckState*> boxes[] = {
-        {cbFollowSymLinks, &c.cbFollowSymLinks},
-        {cbSelectedFiles, &c.cbSelectedFiles},
-        {cbOpenedTabs, &c.cbOpenedTabs},
-        {cbPartialNameSearch, &c.cbPartialNameSearch},
-        {cbRegExp, &c.cbRegExp},
-        {cbFindInArchive, &c.cbFindInArchive},
-        {cbFindText, &c.cbFindText},
-        {cbReplaceText, &c.cbReplaceText},
-        {cbCaseSens, &c.cbCaseSens},
-        {cbNotContainingText, &c.cbNotContainingText},
-        {cbTextRegExp, &c.cbTextRegExp},
-        {chkHex, &c.chkHex},
-        {cbOfficeXML, &c.cbOfficeXML},
-        {cbDateFrom, &c.cbDateFrom},
-        {cbDateTo, &c.cbDateTo},
-        {cbTimeFrom, &c.cbTimeFrom},
-        {cbTimeTo, &c.cbTimeTo},
-        {cbNotOlderThan, &c.cbNotOlderThan},
-        {cbFileSizeFrom, &c.cbFileSizeFrom},
-        {cbFileSizeTo, &c.cbFileSizeTo},
-        {chkDuplicates, &c.chkDuplicates},
-        {chkDuplicateName, &c.chkDuplicateName},
-        {chkDuplicateSize, &c.chkDuplicateSize},
-        {chkDuplicateHash, &c.chkDuplicateHash},
-        {chkDuplicateContent, &c.chkDuplicateContent},
-        {cbUsePlugin, &c.cbUsePlugin},
-    };
-    for (const auto& [box, state] : boxes)
+    for (const auto& [box, state] : CheckBoxes())
         PutCheck(*box, *state);
     lblEncoding->SetEnabled(c.lblEncoding.enabled);
     PutIndex(*cmbEncoding, c.cmbEncoding);

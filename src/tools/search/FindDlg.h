@@ -340,6 +340,8 @@ private:
     // A control's change: into the model, its rule, back out.
     void Changed(void (TFindCriteria::*handler)());
     void Bind(framework::CheckBox& box, void (TFindCriteria::*handler)());
+    // Every check box with its state in the model.
+    std::vector<std::pair<framework::CheckBox*, TCheckState*>> CheckBoxes();
 
     void BuildResultsPage();
     void SetIdleState();

@@ -364,13 +364,10 @@ void TfrmSelectDuplicates::SelectDuplicates()
         m_view.MarkGroup(cmbExcludeMask->Text(), false);
     if (!chkLeaveUnselected->Checked())
         return;
+    // The order is worked out here over the view's files rather than by sorting the view: a new sort
+    // key makes a search result list its files again, which would lose the selection just made.
     const int first = cmbFirstMethod->ItemIndex();
     const int second = cmbSecondMethod->Enabled() ? cmbSecondMethod->ItemIndex() : -1;
-    fileviews::TFileSortings sortings;
-    for (const TDuplicateSortKey& key : DuplicateSortKeys(first, second))
-        fileviews::AddSorting(sortings, static_cast<filesources::TFileFunction>(key.function),
-                              key.descending ? fileviews::sdDescending : fileviews::sdAscending);
-    m_view.SetSorting(sortings);
     const fileviews::TDisplayFiles& files = m_view.Files();
     std::vector<TDuplicateEntry> entries;
     for (int i = 0; i < files.Count(); ++i)
@@ -379,15 +376,25 @@ void TfrmSelectDuplicates::SelectDuplicates()
         const filesources::TFile* file = files[i]->FSFile();
         entry.selected = files[i]->Selected;
         entry.parent = file && file->GetName() == "..";
-        if (file)
+        if (file && !entry.parent)
+        {
             if (const auto* group =
                     dynamic_cast<const filesources::TFileVariantProperty*>(file->GetProperty(filesources::fpVariant)))
                 if (const int64_t* number = std::get_if<int64_t>(&group->GetValue()))
                     entry.group = static_cast<int32_t>(*number);
+            if (file->GetModificationTimeProperty())
+                entry.modificationTime = file->GetModificationTime();
+            if (file->GetSizeProperty())
+                entry.size = file->GetSize();
+        }
         entries.push_back(entry);
     }
-    for (const size_t index : DuplicatesToLeaveUnselected(entries, first))
-        m_view.MarkFile(files[static_cast<int>(index)], false);
+    const std::vector<size_t> order = DuplicateOrder(entries, first, second);
+    std::vector<TDuplicateEntry> sorted;
+    for (const size_t index : order)
+        sorted.push_back(entries[index]);
+    for (const size_t position : DuplicatesToLeaveUnselected(sorted, first))
+        m_view.MarkFile(files[static_cast<int>(order[position])], false);
 }
 
 void ShowSelectDuplicates(fileviews::TFileView& view)

@@ -1,5 +1,8 @@
 #include "tools/search/SearchDialogsRules.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace search
 {
 
@@ -50,6 +53,37 @@ std::vector<TDuplicateSortKey> DuplicateSortKeys(int first, int second)
         }
     }
     return keys;
+}
+
+std::vector<size_t> DuplicateOrder(const std::vector<TDuplicateEntry>& entries, int first, int second)
+{
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const std::vector<TDuplicateSortKey> keys = DuplicateSortKeys(first, second);
+    const auto less = [&entries, &keys](size_t left, size_t right)
+    {
+        const TDuplicateEntry& a = entries[left];
+        const TDuplicateEntry& b = entries[right];
+        if (a.parent != b.parent)
+            return a.parent;
+        for (const TDuplicateSortKey& key : keys)
+        {
+            int compared = 0;
+            if (key.function == 128)
+                compared = a.group < b.group ? -1 : a.group > b.group ? 1 : 0;
+            else if (key.function == 7)
+                compared = a.modificationTime < b.modificationTime   ? -1
+                           : a.modificationTime > b.modificationTime ? 1
+                                                                     : 0;
+            else if (key.function == 2)
+                compared = a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+            if (compared != 0)
+                return key.descending ? compared > 0 : compared < 0;
+        }
+        return false;
+    };
+    std::stable_sort(order.begin(), order.end(), less);
+    return order;
 }
 
 std::vector<size_t> DuplicatesToLeaveUnselected(const std::vector<TDuplicateEntry>& entries, int first)

@@ -54,7 +54,12 @@ struct TDuplicateEntry
     int32_t group = 0;
     bool selected = false;
     bool parent = false; // ".."
+    double modificationTime = 0;
+    int64_t size = 0;
 };
+// The positions of the entries in the order of the keys (DuplicateSortKeys); equal entries keep their
+// order, ".." stays first.
+std::vector<size_t> DuplicateOrder(const std::vector<TDuplicateEntry>& entries, int first, int second);
 // In the order the keys sorted the panel: the position of the one file to unselect in each run of
 // equal groups whose files are all selected (its last with "Last in group", else its first).
 std::vector<size_t> DuplicatesToLeaveUnselected(const std::vector<TDuplicateEntry>& entries, int first);

@@ -265,6 +265,17 @@ TEST_F(FindDlgRunGuiTest, WindowsCloseStayOrGoAndDetachTheirSearch)
     TfrmFindDlg& third = Open(false, "*.txt");
     ASSERT_TRUE(Search(third));
     EXPECT_EQ(third.lsFoundedFiles->Count(), 3);
+
+    // cm_DeleteSearches during a search frees every window, the searching one too.
+    TfrmFindDlg& fourth = Open(true, "*");
+    Gate(fourth);
+    fourth.cm_Start();
+    ASSERT_TRUE(fourth.Searching());
+    DeleteSearches();
+    Settle();
+    EXPECT_TRUE(FindWindowList().empty());
+    s_gate.open = true;
+    Settle();
 }
 
 TEST_F(FindDlgRunGuiTest, OneContentPluginSearchAtATime)

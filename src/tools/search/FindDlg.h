@@ -214,6 +214,9 @@ public:
     void cm_Cancel();
     void cm_Close() { Close(); }
     void cm_CancelClose();
+    // The current entry in the configured viewer or editor; an archive entry is not opened.
+    void cm_View();
+    void cm_Edit();
     // The current entry's file in the panel; "close" false keeps the window.
     void cm_GoToFile(bool close = true);
     void cm_FeedToListbox();

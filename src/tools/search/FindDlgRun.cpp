@@ -1,6 +1,7 @@
 // The find-files window at work: the window list, a search started, watched and stopped, the results
 // arriving, going to a found file and feeding the results to a panel.
 #include "controls/ShowMsg.h"
+#include "filesources/CommandServices.h"
 #include "filesources/SearchResultFileSource.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
@@ -195,6 +196,8 @@ void TfrmFindDlg::BuildResultsPage()
         pgcSearch->SetActivePageIndex(fpStandard);
     };
     btnGoToPath->onClick = [this](Control&) { cm_GoToFile(true); };
+    btnView->onClick = [this](Control&) { cm_View(); };
+    btnEdit->onClick = [this](Control&) { cm_Edit(); };
     btnWorkWithFound->onClick = [this](Control&) { cm_FeedToListbox(); };
     lsFoundedFiles = &tsResults->Add<VirtualListBox>();
     lsFoundedFiles->SetName("lsFoundedFiles");
@@ -543,6 +546,40 @@ void TfrmFindDlg::ShowAllFound()
 {
     m_found.ShowAll();
     FillResultsList();
+}
+
+void TfrmFindDlg::cm_View()
+{
+    const int entry = CurrentEntry();
+    if (entry < 0 || pgcSearch->ActivePageIndex() != fpResults)
+        return;
+    const filesources::TCommandServices& services = filesources::CommandServices();
+    if (FoundItemKind(m_found.Get(entry)) == fikArchiveEntry || !services.showViewerByGlob)
+    {
+        ShowError("Function not supported!");
+        return;
+    }
+    services.showViewerByGlob(m_found.Get(entry).Name);
+}
+
+void TfrmFindDlg::cm_Edit()
+{
+    const int entry = CurrentEntry();
+    if (entry < 0 || pgcSearch->ActivePageIndex() != fpResults)
+        return;
+    const filesources::TCommandServices& services = filesources::CommandServices();
+    const std::string& name = m_found.Get(entry).Name;
+    if (FoundItemKind(m_found.Get(entry)) == fikArchiveEntry || !services.showEditorByGlob)
+    {
+        ShowError("Function not supported!");
+        return;
+    }
+    if (!foundation::FileExists(name))
+    {
+        ShowError(rtl::Format("File \"%s\" not found.", {name}));
+        return;
+    }
+    services.showEditorByGlob(name);
 }
 
 void TfrmFindDlg::cm_GoToFile(bool close)

@@ -3,6 +3,7 @@
 #include "main/commands/MainCommandsFakes.h"
 // clang-format on
 
+#include "filesources/CommandServices.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/ColumnSets.h"
 #include "foundation/TestFolder.h"
@@ -172,11 +173,24 @@ TEST_F(FindDlgRunGuiTest, GoingToAFileKeepsOrClosesTheWindow)
     EXPECT_EQ(m_main.active.events.back(), "cursor a.txt");
     EXPECT_FALSE(window.Visible());
 
-    ::DeleteFileW(testing_support::Wide(m_folder / "a.txt").c_str());
+    // The editor gets the entry while it exists.
+    const filesources::TCommandServices saved = filesources::CommandServices();
+    filesources::TCommandServices services = saved;
+    std::vector<std::string> edited;
+    services.showEditorByGlob = [&edited](const std::string& name) { edited.push_back(name); };
+    filesources::SetCommandServices(services);
     window.Show();
+    window.pgcSearch->SetActivePageIndex(fpResults);
     window.lsFoundedFiles->SetItemIndex(0);
+    window.cm_Edit();
+    EXPECT_EQ(edited, (std::vector<std::string>{m_folder / "a.txt"}));
+
+    ::DeleteFileW(testing_support::Wide(m_folder / "a.txt").c_str());
+    window.cm_Edit();
     window.cm_GoToFile(true);
-    EXPECT_EQ(errors, (std::vector<std::string>{"Object does not exist!\n" + (m_folder / "a.txt")}));
+    filesources::SetCommandServices(saved);
+    EXPECT_EQ(errors, (std::vector<std::string>{"File \"" + (m_folder / "a.txt") + "\" not found.",
+                                                "Object does not exist!\n" + (m_folder / "a.txt")}));
     EXPECT_TRUE(window.Visible());
 }
 

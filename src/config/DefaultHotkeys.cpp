@@ -381,9 +381,17 @@ bool AddDefaultHotkeys(hotkeys::THotKeyManager& manager, const IConfigFiles& fil
                        std::string& nameShortcutFile)
 {
     hotkeys::THMForms& forms = manager.Forms();
-    // Upgrades are for bindings a file brought. Without one there is nothing to upgrade, and the
-    // command-line history rule would otherwise take that command's second default away.
-    const int32_t version = forms.Count() > 0 ? manager.Version() : hotkeys::kHotkeyFileVersion;
+    // Upgrades are for bindings a file brought. Without any (no file, or every list emptied to restore
+    // the defaults) there is nothing to upgrade, and the command-line history rule would otherwise take
+    // that command's second default away.
+    bool anyHotkey = false;
+    for (size_t i = 0; i < forms.Count() && !anyHotkey; ++i)
+    {
+        anyHotkey = forms[i].Hotkeys.Count() > 0;
+        for (size_t c = 0; c < forms[i].Controls.Count() && !anyHotkey; ++c)
+            anyHotkey = forms[i].Controls[c].Hotkeys.Count() > 0;
+    }
+    const int32_t version = anyHotkey ? manager.Version() : hotkeys::kHotkeyFileVersion;
     hotkeys::THMForm& main = forms.FindOrCreate("Main");
     AddMain(main.Hotkeys, version);
     AddFilesPanel(main.Controls.FindOrCreate("Files Panel").Hotkeys, version);
@@ -404,7 +412,8 @@ bool AddDefaultHotkeys(hotkeys::THotKeyManager& manager, const IConfigFiles& fil
     AddFindFiles(forms.FindOrCreate("Find Files").Hotkeys);
     AddMultiRename(forms.FindOrCreate("MultiRename").Hotkeys);
 
-    if (!files.FileExists(configDir + nameShortcutFile))
+    // An empty name would name the folder itself.
+    if (nameShortcutFile.empty() || !files.FileExists(configDir + nameShortcutFile))
         nameShortcutFile = std::string(hotkeys::kDefaultHotkeyFileName);
     return manager.Save(configDir + nameShortcutFile);
 }

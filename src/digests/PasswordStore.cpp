@@ -316,7 +316,10 @@ TMasterKeyCosts ParseMasterKeyParameters(std::string_view text)
     }
     TMasterKeyCosts costs;
     costs.argon2Type = (value >> 31) & 1 ? kArgon2id : kArgon2d;
-    costs.timeCost = static_cast<uint16_t>(std::clamp<uint64_t>((value >> 32) & 0xFFFF, 2, 64));
+    // The dialog offers a single iteration: raising it to 2 here would make the key that was made
+    // with it refuse its own password at the next start. Only a missing value reads as 2.
+    const uint64_t iterations = (value >> 32) & 0xFFFF;
+    costs.timeCost = static_cast<uint16_t>(iterations == 0 ? 2 : std::min<uint64_t>(iterations, 64));
     costs.parallelism = static_cast<uint16_t>(std::clamp<uint64_t>((value >> 48) & 0xFFFF, 2, 64));
     costs.memoryCost = static_cast<uint32_t>(std::clamp<uint64_t>(value & 0x7FFFFFFF, 65536, 2097152));
     return costs;

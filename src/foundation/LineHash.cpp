@@ -9,7 +9,7 @@
 namespace foundation
 {
 
-int32_t LineHash(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace)
+std::string LineHashText(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace)
 {
     std::string copy;
     if (ignoreWhiteSpace)
@@ -21,8 +21,16 @@ int32_t LineHash(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace)
         line = copy;
     }
     if (ignoreCase)
+        return rtl::Utf8LowerCase(line);
+    return ignoreWhiteSpace ? copy : std::string(line);
+}
+
+int32_t LineHash(std::string_view line, bool ignoreCase, bool ignoreWhiteSpace)
+{
+    std::string copy;
+    if (ignoreCase || ignoreWhiteSpace)
     {
-        copy = rtl::Utf8LowerCase(line);
+        copy = LineHashText(line, ignoreCase, ignoreWhiteSpace);
         line = copy;
     }
     const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(line.data()), line.size());

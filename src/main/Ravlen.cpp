@@ -20,6 +20,7 @@
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
+#include "editor/differ/DifferWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -33,6 +34,8 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
 #include "fileviews/ColumnSets.h"
@@ -55,6 +58,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/StartUpServices.h"
 #include "main/commands/HotkeyServices.h"
+#include "main/commands/ShowForm.h"
 #include "main/datamodules/ComData.h"
 #include "main/datamodules/HelpManager.h"
 #include "main/hotkeys/HotkeyWindows.h"
@@ -226,6 +230,48 @@ void OpenInTool(const config::TMainSettings& settings, config::TExternalTool kin
         foundation::OpenWithAssociatedProgram(fileName);
 }
 
+// One panel as the commands' parameters see it.
+filesources::shell::TCommandPanel CommandPanelOf(const fileviews::TFileView* view)
+{
+    filesources::shell::TCommandPanel panel;
+    if (!view)
+        return panel;
+    panel.selection = view->CloneSelectedOrActiveFiles();
+    panel.cursorFile = view->CloneActiveFile();
+    if (panel.cursorFile && !panel.cursorFile->IsNameValid())
+        panel.cursorFile.reset();
+    panel.path = view->GetCurrentRealPath();
+    panel.address = view->GetCurrentAddress();
+    return panel;
+}
+
+void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
+{
+    filesources::shell::MutableCommandParameterServices().takeSnapshot = [&frmMain]
+    {
+        filesources::shell::TCommandSnapshot snapshot;
+        snapshot.left = CommandPanelOf(frmMain.FrameLeft());
+        snapshot.right = CommandPanelOf(frmMain.FrameRight());
+        snapshot.leftIsActive = frmMain.ActiveFrame() == frmMain.FrameLeft();
+        return snapshot;
+    };
+    filesources::shell::MutableRunCommandServices().executeCommand =
+        [&frmMain](const std::string& command, const std::string& parameter)
+    {
+        const commands::TCommandParams params =
+            parameter.empty() ? commands::TCommandParams{} : commands::TCommandParams{parameter};
+        return frmMain.CommandTable().ExecuteCommand(command, params) == commands::cerSuccess;
+    };
+    commands::MutableShowFormServices().processExtCommand = &filesources::shell::ProcessExtCommand;
+}
+
+void RemoveCommandRunnerWindow()
+{
+    filesources::shell::MutableCommandParameterServices().takeSnapshot = nullptr;
+    filesources::shell::MutableRunCommandServices().executeCommand = nullptr;
+    commands::MutableShowFormServices().processExtCommand = nullptr;
+}
+
 options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configuration, mainwindow::TfrmMain& frmMain)
 {
     options::TOptionsEnvironment environment;
@@ -304,6 +350,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     configuration.objects.fileColors.SetSearchTemplates(&search::SearchTemplates());
     fileviews::SetFileViewObjects(
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
+    editor::differ::SetDifferColorThemes(&configuration.objects.colorThemes);
     HideSplashBeforeConfigDialogs();
     bool running = configuration.InitConfiguration();
     if (running)
@@ -346,6 +393,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         environment.mainConfig = configuration.MainConfig();
         environment.saveMainState = [&configuration] { configuration.SaveConfiguration(); };
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
+        // Configured commands run through the main window's commands and see its panels.
+        InstallCommandRunnerWindow(frmMain);
         configuration.objects.favoriteTabs.SetHost(&frmMain.FavoriteTabsHost());
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's
@@ -368,6 +417,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // The window's teardown needs the services below: it goes first, not with the application.
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
+        RemoveCommandRunnerWindow();
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();

@@ -7,14 +7,23 @@
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "editor/differ/DifferWindow.h"
+#include "editor/scheme/SynUniHighlighter.h"
 #include "filesources/CommandServices.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/OutputParser.h"
+#include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/NetworkForm.h"
+#include "filesources/shell/RecycleBinFileSource.h"
+#include "filesources/shell/RunCommands.h"
+#include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -24,12 +33,16 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
+#include "foundation/WindowsInfo.h"
+#include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
+#include "main/drives/DrivesList.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "platform/rtl/MainThread.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
@@ -84,6 +97,60 @@ bool ProgramIsActive()
     const HWND foreground = ::GetForegroundWindow();
     return foreground != nullptr && ::GetWindowThreadProcessId(foreground, &process) != 0 &&
            process == ::GetCurrentProcessId();
+}
+
+// The viewer, editor and differ open through the launchers, which copy files of other sources out.
+void InstallLaunchers(const config::TMainSettings& settings, const config::TExts& exts)
+{
+    commands::InstallShowFormServices(settings, exts);
+    commands::InstallCommandRunnerServices(exts);
+    // The differ ends the launcher's wait when its window goes: the copies are then offered back.
+    commands::MutableShowFormServices().showDiffer =
+        [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
+    {
+        auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+        const auto finish = [wait]
+        {
+            if (*wait)
+                commands::TWaitData::Done(std::move(*wait));
+        };
+        editor::differ::ShowDiffer(left, right, modal,
+                                   [finish](editor::differ::TfrmDiffer& window)
+                                   {
+                                       window.onDestroy = [finish, previous = window.onDestroy](framework::Form& form)
+                                       {
+                                           if (previous)
+                                               previous(form);
+                                           rtl::Queue(finish);
+                                       };
+                                   });
+        // A window that never opened holds nothing: the wait ends now.
+        if (modal)
+            finish();
+    };
+    filesources::TCommandServices launchers = filesources::CommandServices();
+    // The comparer is the one tool that this preparation serves, so it opens with the wait data.
+    launchers.prepareToolData = [](const filesources::IFileSourceRef& source1, const filesources::TFile& file1,
+                                   const filesources::IFileSourceRef& source2, const filesources::TFile& file2,
+                                   const filesources::TToolDataCallback&, bool modal)
+    { commands::PrepareToolData(source1, file1, source2, file2, &commands::ShowDifferByGlobList, modal); };
+    launchers.showDifferByGlobList = [](const filesources::TFiles& files1, const filesources::TFiles& files2)
+    {
+        if (files1.GetCount() > 0 && files2.GetCount() > 0)
+            commands::ShowDifferByGlob(files1[0]->GetFullPath(), files2[0]->GetFullPath());
+    };
+    launchers.showViewerByGlob = &commands::ShowViewerByGlob;
+    launchers.showEditorByGlob = &commands::ShowEditorByGlob;
+    filesources::SetCommandServices(std::move(launchers));
+    // A file chosen in a panel opens by its type's "open" action through the command runner.
+    filesources::TFileSourceUtilServices& util = filesources::FileSourceUtilServices();
+    util.findFileAction = [&exts](const filesources::TFile& file, std::string_view action, std::string& command,
+                                  std::string& parameters, std::string& startPath)
+    { return exts.FindFileAction(fileviews::TFileInfo(file), action, command, parameters, startPath); };
+    util.processExtCommand = &filesources::shell::ProcessExtCommand;
+    filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf =
+        [](fileviews::TFileView& view, const filesources::TFile& file, bool allFiles)
+    { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
 }
 
 } // namespace
@@ -148,11 +215,30 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     fileviews::SetApplicationActiveQuery(&ProgramIsActive);
     fileviews::SetShellInfoTipFunction(&filesources::shell::GetShellInfoTip);
+    // Phones and cameras without a drive letter: pseudo drives that open in the shell's namespace.
+    if (foundation::WindowsVersion().major > 5)
+    {
+        drives::SetPortableDevicesLister(&filesources::shell::ListPortableDevicesForDriveList);
+        filesources::shell::RegisterShellFileSourceModule();
+    }
+    // The recycle bin, reached by its path "\\\Recycle Bin\".
+    filesources::shell::RegisterRecycleBinFileSourceModule();
+    // A mapped network drive is restored before it opens, with the waiting window after three seconds.
+    foundation::g_runningProgramsServices.connectNetworkResource =
+        &filesources::shell::ConnectNetworkResourceWithDialog;
 
     fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
     quickView.findViewAction =
         [&exts](const filesources::TFile& file, std::string& command, std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), "view", command, parameters, startPath); };
+    quickView.prepareCommandParameters =
+        [](const std::string& parameters, const filesources::TFile& file, std::string& prepared)
+    {
+        bool aborted = false;
+        prepared =
+            filesources::shell::PrepareCommandParameters(parameters, &file, 0, {nullptr, nullptr, nullptr, &aborted});
+        return !aborted;
+    };
     fileviews::SetQuickViewServices(std::move(quickView));
 
     // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
@@ -161,6 +247,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
     search::SetFindSettings(&settings);
+    // The differ's windows open with the options and fonts of the settings and keep their options.
+    editor::differ::SetDifferSettings(&settings);
     viewer::InstallQuickViewer();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
@@ -193,6 +281,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
+    editor::scheme::RegisterSynUniSyn();
+    filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
+    InstallLaunchers(settings, exts);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -203,9 +294,8 @@ std::vector<TStartUpService> StartUpServices()
                  lockedPathOf, updatePageCaption, searchTemplates, doContextMenu, openDirInNewTab, zoomFilePanels,
                  dropFiles, performDropOperation] = views;
     const fileviews::TQuickViewServices& quickView = fileviews::QuickViewServices();
-    // The other two have their defaults when unset.
+    // The output converter has its default when unset.
     const auto& [findViewAction, prepareCommandParameters, commandOutputToFile] = quickView;
-    (void)prepareCommandParameters;
     (void)commandOutputToFile;
     const auto set = [](const auto& member) { return [&member] { return static_cast<bool>(member); }; };
     return {
@@ -224,6 +314,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TFileViewServices.dropFiles", set(dropFiles), {}},
         {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
+        {"SetQuickViewServices.prepareCommandParameters", set(prepareCommandParameters), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
@@ -236,8 +327,12 @@ std::vector<TStartUpService> StartUpServices()
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
+        {"SetDifferSettings", &editor::differ::HasDifferSettings, {}},
+        {"SetDifferColorThemes", &editor::differ::HasDifferColorThemes, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
+        {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
+        {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
@@ -265,7 +360,39 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
-         "the editor opens with the launchers of the viewer, editor and differ"},
+         {}},
+        {"TCommandServices.prepareToolData",
+         [] { return static_cast<bool>(filesources::CommandServices().prepareToolData); },
+         {}},
+        {"FileSourceViewServices.showFileExecuteYourSelf",
+         [] {
+             return static_cast<bool>(
+                 filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf);
+         },
+         {}},
+        {"TShowFormServices.processExtCommand",
+         [] { return static_cast<bool>(commands::ShowFormServices().processExtCommand); },
+         {}},
+        {"TShowFormServices.createTempFileSource",
+         [] { return static_cast<bool>(commands::ShowFormServices().createTempFileSource); },
+         {}},
+        {"TCommandParameterServices.takeSnapshot",
+         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().takeSnapshot); },
+         {}},
+        {"TCommandParameterServices.writeFile",
+         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().writeFile); },
+         {}},
+        {"TRunCommandServices.executeCommand",
+         [] { return static_cast<bool>(filesources::shell::RunCommandServices().executeCommand); },
+         {}},
+        {"TRunCommandServices.launchExternal",
+         [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
+         {}},
+        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); },
+         "the viewer window fills it"},
+        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
+         "the editor window comes with the editor"},
+        {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
         {"TMaskInputServices.templateNames",
          [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
          {}},
@@ -277,6 +404,12 @@ std::vector<TStartUpService> StartUpServices()
          "the template-definition window comes with the find-files window"},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
+         {}},
+        {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
+        {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
+        {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
+        {"RunningProgramsServices.connectNetworkResource",
+         [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
          {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_map>
 
 namespace options
 {
@@ -254,43 +255,110 @@ bool HotkeysTextMatches(std::string_view lowerText, const TStringArray& parts)
 
 void SortCommandRows(std::vector<TCommandRow>& rows, int sortOrder)
 {
+    // CompareCommandRows' order, with each row's hot-key sort key made once rather than per comparison.
     const int column = sortOrder == 0 ? 0 : 1;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [column](const TCommandRow& a, const TCommandRow& b)
-                     { return CompareCommandRows(a, b, column) < 0; });
+    struct Keyed
+    {
+        std::string sortKey;
+        size_t index;
+    };
+    std::vector<Keyed> keyed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keyed[i] = {rows[i].Hotkeys.empty() ? std::string() : HotkeySortKey(rows[i].Hotkeys), i};
+    const auto compareHotkeys = [&rows](const Keyed& a, const Keyed& b)
+    {
+        const bool aEmpty = rows[a.index].Hotkeys.empty();
+        const bool bEmpty = rows[b.index].Hotkeys.empty();
+        if (aEmpty || bEmpty)
+            return aEmpty == bEmpty ? 0 : (aEmpty ? 1 : -1);
+        return CompareAsciiFolded(a.sortKey, b.sortKey);
+    };
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const Keyed& a, const Keyed& b)
+                     {
+                         const TCommandRow& rowA = rows[a.index];
+                         const TCommandRow& rowB = rows[b.index];
+                         if (column == 1)
+                         {
+                             if (rowA.Hotkeys.empty() && rowB.Hotkeys.empty())
+                                 return CompareAsciiFolded(rowA.Name, rowB.Name) < 0;
+                             return compareHotkeys(a, b) < 0;
+                         }
+                         const int result = CompareAsciiFolded(rowA.Name, rowB.Name);
+                         return (result != 0 ? result : compareHotkeys(a, b)) < 0;
+                     });
+    std::vector<TCommandRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Keyed& entry : keyed)
+        sorted.push_back(std::move(rows[entry.index]));
+    rows = std::move(sorted);
 }
 
-std::vector<TCommandRow> BuildCommandRows(const TStringArray& commandNames, const TStringArray& descriptions,
-                                          const hotkeys::THMForm* form, std::string_view filter, int sortOrder)
+TCommandRowsIndex BuildCommandRowsIndex(const TStringArray& commandNames, const TStringArray& descriptions,
+                                        const hotkeys::THMForm* form, int sortOrder)
 {
-    const std::string lowerFilter = rtl::Utf8LowerCase(filter);
-    const TStringArray parts = SplitHotkeysFilter(lowerFilter);
-    std::vector<TCommandRow> rows;
-    const auto offer = [&](TCommandRow row)
+    // One pass over the lists, in CollectCommandHotkeys' order, instead of one a command.
+    std::unordered_map<std::string_view, std::vector<const hotkeys::THotkey*>> byCommand;
+    if (form != nullptr)
     {
-        if (lowerFilter.empty() || rtl::Utf8LowerCase(row.Name).find(lowerFilter) != std::string::npos ||
-            rtl::Utf8LowerCase(row.Description).find(lowerFilter) != std::string::npos ||
-            (!row.Hotkeys.empty() && HotkeysTextMatches(rtl::Utf8LowerCase(row.Hotkeys), parts)))
-            rows.push_back(std::move(row));
-    };
+        const auto index = [&byCommand](const hotkeys::THotkeys& list)
+        {
+            for (size_t i = 0; i < list.Count(); ++i)
+                byCommand[list[i].Command].push_back(&list[i]);
+        };
+        index(form->Hotkeys);
+        for (size_t i = 0; i < form->Controls.Count(); ++i)
+            index(form->Controls[i].Hotkeys);
+    }
+    TCommandRowsIndex result;
+    std::vector<TCommandRow>& rows = result.Rows;
     for (size_t i = 0; i < commandNames.size(); ++i)
     {
         const std::string& name = commandNames[i];
         const std::string description = i < descriptions.size() ? descriptions[i] : std::string();
         if (form == nullptr)
         {
-            offer({name, {}, description});
+            rows.push_back({name, {}, description});
             continue;
         }
-        const std::vector<const hotkeys::THotkey*> found = CollectCommandHotkeys(*form, name);
-        if (sortOrder != 2 || found.empty())
-            offer({name, HotkeysToText(found), description});
+        const auto indexed = byCommand.find(name);
+        if (indexed == byCommand.end())
+            rows.push_back({name, {}, description});
+        else if (sortOrder != 2)
+            rows.push_back({name, HotkeysToText(indexed->second), description});
         else
-            for (const hotkeys::THotkey* hotkey : found)
-                offer({name, JoinWith(hotkey->Shortcuts, " "), description});
+            for (const hotkeys::THotkey* hotkey : indexed->second)
+                rows.push_back({name, JoinWith(hotkey->Shortcuts, " "), description});
     }
     SortCommandRows(rows, sortOrder);
+    for (const TCommandRow& row : rows)
+    {
+        result.LowerNames.push_back(rtl::Utf8LowerCase(row.Name));
+        result.LowerDescriptions.push_back(rtl::Utf8LowerCase(row.Description));
+        result.LowerHotkeys.push_back(rtl::Utf8LowerCase(row.Hotkeys));
+    }
+    return result;
+}
+
+std::vector<TCommandRow> FilterCommandRows(const TCommandRowsIndex& index, std::string_view filter)
+{
+    const std::string lowerFilter = rtl::Utf8LowerCase(filter);
+    if (lowerFilter.empty())
+        return index.Rows;
+    const TStringArray parts = SplitHotkeysFilter(lowerFilter);
+    std::vector<TCommandRow> rows;
+    for (size_t i = 0; i < index.Rows.size(); ++i)
+        if (index.LowerNames[i].find(lowerFilter) != std::string::npos ||
+            index.LowerDescriptions[i].find(lowerFilter) != std::string::npos ||
+            (!index.LowerHotkeys[i].empty() && HotkeysTextMatches(index.LowerHotkeys[i], parts)))
+            rows.push_back(index.Rows[i]);
     return rows;
+}
+
+std::vector<TCommandRow> BuildCommandRows(const TStringArray& commandNames, const TStringArray& descriptions,
+                                          const hotkeys::THMForm* form, std::string_view filter, int sortOrder)
+{
+    return FilterCommandRows(BuildCommandRowsIndex(commandNames, descriptions, form, sortOrder), filter);
 }
 
 std::string SetupNameOfFile(std::string_view fileName)

@@ -51,6 +51,20 @@ std::vector<TCommandRow> BuildCommandRows(const TStringArray& commandNames, cons
                                           const hotkeys::THMForm* form, std::string_view filter, int sortOrder);
 void SortCommandRows(std::vector<TCommandRow>& rows, int sortOrder);
 
+// Every row a category offers, sorted, with the lower-cased texts the filter compares: filtering it
+// gives BuildCommandRows' rows (a stable sort keeps a subset's order), without rebuilding them at
+// each letter typed.
+struct TCommandRowsIndex
+{
+    std::vector<TCommandRow> Rows;
+    TStringArray LowerNames;
+    TStringArray LowerDescriptions;
+    TStringArray LowerHotkeys;
+};
+TCommandRowsIndex BuildCommandRowsIndex(const TStringArray& commandNames, const TStringArray& descriptions,
+                                        const hotkeys::THMForm* form, int sortOrder);
+std::vector<TCommandRow> FilterCommandRows(const TCommandRowsIndex& index, std::string_view filter);
+
 // The setup's name in messages: the file name with every ".scf" removed, ignoring case.
 std::string SetupNameOfFile(std::string_view fileName);
 // A typed setup name is taken only as a plain file name in the configuration folder: no separator,

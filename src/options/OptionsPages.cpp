@@ -3,6 +3,7 @@
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsFileOperations.h"
+#include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsLanguage.h"
 #include "options/pages/OptionsMisc.h"
 
@@ -23,6 +24,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
 {
     static constexpr TOptionsEditorPlace kPlaces[] = {
         {"1", &TfrmOptionsLanguage::kClass},        {"3", &kOptionsToolsGroup},
+        {"6", &TfrmOptionsKeyboard::kClass},        {"6.1", &TfrmOptionsHotkeys::kClass},
         {"12", &TfrmOptionsFileOperations::kClass}, {"15", &TfrmOptionsConfiguration::kClass},
         {"17", &TfrmOptionsMisc::kClass},
     };

@@ -202,6 +202,14 @@ const uint8_t* TViewerCore::DataBytes(int64_t pos, size_t count)
     return m_data->Bytes(pos + DataOffset(), count);
 }
 
+const uint8_t* TViewerCore::GetDataAdr()
+{
+    if (!m_data || m_data->Kind() == TViewerDataKind::Cached)
+        return nullptr;
+    static const uint8_t kNoBytes = 0;
+    return m_data->Size() == 0 ? &kNoBytes : m_data->Bytes(0, static_cast<size_t>(m_data->Size()));
+}
+
 std::string TViewerCore::ReadBytes(int64_t pos, int64_t length)
 {
     const int64_t from = std::clamp(pos, m_lowLimit, m_highLimit);

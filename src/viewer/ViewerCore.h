@@ -138,6 +138,9 @@ public:
     void UnMapFile();
     bool IsFileOpen() const noexcept { return m_data != nullptr; }
     std::optional<TViewerDataKind> DataKind() const noexcept;
+    // The whole data in place when it is held in memory (read whole, mapped or a string), for readers
+    // that walk all of it; null without data or when it is read through the cache.
+    const uint8_t* GetDataAdr();
     int64_t FileSize() const noexcept { return m_fileSize; }
     const std::string& FileName() const noexcept { return m_fileName; }
     const std::string& LastError() const noexcept { return m_lastError; }

@@ -139,6 +139,8 @@ TEST(PasswordStoreTest, ParametersPackTheCosts)
         EXPECT_EQ(c.timeCost, 2) << low;
         EXPECT_EQ(c.parallelism, 2) << low;
     }
+    // One iteration is a choice the dialog offers, and comes back as it was written.
+    EXPECT_EQ(ParseMasterKeyParameters(FormatMasterKeyParameters({kArgon2id, 65536, 1, 2})).timeCost, 1);
     const TMasterKeyCosts high = ParseMasterKeyParameters("$FFFFFFFF7FFFFFFF");
     EXPECT_EQ(high.memoryCost, 2097152u);
     EXPECT_EQ(high.timeCost, 64);

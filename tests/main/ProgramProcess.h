@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -23,6 +24,53 @@ inline std::string ReadFile(const std::filesystem::path& file)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Waits for the condition, up to 20 s.
+inline bool Reaches(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (done())
+            return true;
+        ::Sleep(50);
+    }
+    return done();
+}
+
+inline void SendKey(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+// The key, with the modifiers held while it goes down and up.
+inline void Press(WORD key, std::initializer_list<WORD> modifiers = {})
+{
+    for (WORD modifier : modifiers)
+        SendKey(modifier, false);
+    SendKey(key, false);
+    SendKey(key, true);
+    for (WORD modifier : modifiers)
+        SendKey(modifier, true);
+}
+
+// The text as typed characters.
+inline void Type(const std::wstring& text)
+{
+    for (wchar_t c : text)
+        for (bool up : {false, true})
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = c;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
 }
 
 // Each text after the one before.

@@ -1,17 +1,24 @@
 // The options window for the screenshots (options-screenshots): a configuration the program writes
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
-// 2: language). "--close-after=<ms>" ends it.
+// 2: language, 3: hot keys of "Main" filtered by "copy"). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
+#include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "main/commands/CommandTexts.h"
+#include "main/commands/FormCommands.h"
+#include "main/commands/MainCommands.h"
+#include "main/hotkeys/HotkeyManager.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsHotkeys.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 int wmain(int argc, wchar_t** argv)
@@ -39,8 +46,31 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc", "TfrmOptionsLanguage"};
-    options::ShowOptionsByName(pages[std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 2)]);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 3);
+    if (page == 3)
+    {
+        commands::RegisterCommandsForm(commands::TMainCommands::kClass, "Main", commands::rsHotkeyCategoryMain);
+        hotkeys::THotKeyManager& manager = config::ProgramHotKeyManager();
+        hotkeys::SetHotMan(&manager);
+        config::AddDefaultHotkeys(manager, config::SystemConfigFiles(), folder,
+                                  configuration.settings.nameShortcutFile);
+        // A key of the file panels only, to show the controls column.
+        manager.Forms()
+            .FindOrCreate("Main")
+            .Controls.FindOrCreate("Files Panel")
+            .Hotkeys.Add({"Ctrl+Ins"}, {}, "cm_Copy");
+    }
+    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc", "TfrmOptionsLanguage", "TfrmOptionsHotkeys"};
+    options::ShowOptionsByName(pages[page]);
+    if (page == 3)
+        if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsHotkeys::kClass)))
+        {
+            hotkeysPage->edtFilter->SetText("copy");
+            for (int row = 1; row < hotkeysPage->stgCommands->RowCount(); ++row)
+                if (hotkeysPage->stgCommands->Cell(0, row) == "cm_Copy")
+                    hotkeysPage->stgCommands->SetRow(row);
+        }
     options::GetOptionsForm()->onDestroy = [&application](framework::Form&) { application.Terminate(); };
     application.Run();
     return 0;

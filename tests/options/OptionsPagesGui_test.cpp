@@ -223,14 +223,16 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     ASSERT_TRUE(title->SetTranslation("Zeta"));
     mainwindow::TfrmMain& main = StartMainWindow();
     TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
-    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language", "File operations", "Zeta", "Miscellaneous"}));
+    EXPECT_EQ(ShownTitles(window),
+              (std::vector<std::string>{"Language", "Keys", "Hot keys", "File operations", "Zeta", "Miscellaneous"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
     const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
     ASSERT_EQ(choices.size(), 2u);
     Click(*choices[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationSortOrder == 1; }));
     Settle();
-    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language", "File operations", "Miscellaneous", "Zeta"}));
+    EXPECT_EQ(ShownTitles(window),
+              (std::vector<std::string>{"Language", "File operations", "Keys", "Hot keys", "Miscellaneous", "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));
     title->ResetToEnglish();

@@ -29,6 +29,7 @@ constexpr rtl::TDateTime kMaxDateTime = 2958465.99999999;
 
 std::mutex s_servicesLock;
 TShowPackInfo s_showPackInfo;
+std::atomic<size_t> s_maxEntries{kMaxWcxArchiveEntries};
 const std::string* s_autoExtractOpenMask = nullptr;
 std::atomic<bool> s_registered{false};
 
@@ -195,6 +196,17 @@ void SetShowPackInfo(TShowPackInfo show)
 {
     const std::lock_guard lock(s_servicesLock);
     s_showPackInfo = std::move(show);
+}
+
+size_t SetMaxWcxArchiveEntries(size_t cap) noexcept
+{
+    return s_maxEntries.exchange(cap);
+}
+
+bool ShowPackInfoInstalled()
+{
+    const std::lock_guard lock(s_servicesLock);
+    return static_cast<bool>(s_showPackInfo);
 }
 
 void SetAutoExtractOpenMask(const std::string* masks)
@@ -486,7 +498,7 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
     std::unique_ptr<TWCXHeader> header;
     while (m_module->ReadHeader(handle, header) == 0 && header)
     {
-        if (entries.size() + rejected >= kMaxWcxArchiveEntries)
+        if (entries.size() + rejected >= s_maxEntries.load(std::memory_order_relaxed))
         {
             m_lastError = wcx::kTooManyFiles;
             read = false;

@@ -25,6 +25,8 @@ namespace filesources
 
 // A packer that answers "one more entry" for ever is stopped here.
 constexpr size_t kMaxWcxArchiveEntries = 16'000'000;
+// The cap in force; tests lower it. Returns the previous one.
+size_t SetMaxWcxArchiveEntries(size_t cap) noexcept;
 
 // The rule every reader of entry names shares: '/' becomes '\', empty and "." components are
 // dropped. False for a name with a ".." component, and for one that is empty once cleaned.
@@ -57,6 +59,7 @@ using TWcxHeaders = std::vector<std::unique_ptr<TWCXHeader>>;
 // and run it, 4 unpack all and run, 2 cancelled).
 using TShowPackInfo = std::function<TFileSourceExecuteOperationResult(const IFileSourceRef& source, const TFile& file)>;
 void SetShowPackInfo(TShowPackInfo show);
+bool ShowPackInfoInstalled();
 // The ";"-separated masks of entries that run unpacked without a question, read at each execute
 // (the settings' text, which lives to the end of the run).
 void SetAutoExtractOpenMask(const std::string* masks);

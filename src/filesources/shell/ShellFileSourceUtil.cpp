@@ -8,6 +8,7 @@
 
 #include <sherrors.h>
 
+#include <mutex>
 #include <utility>
 
 namespace filesources::shell
@@ -122,6 +123,54 @@ HRESULT CreateShellItemArrayFromIDLists(const TItemList& items, IShellItemArray*
 {
     const auto function = ShellItemEntries().createShellItemArrayFromIDLists;
     return function ? function(static_cast<UINT>(items.Count()), items.List(), result) : E_NOTIMPL;
+}
+
+namespace
+{
+
+std::mutex g_fileOperationFactoryLock;
+TFileOperationFactory g_fileOperationFactory;
+
+// Left when the thread ends; the count of a thread that had COM already is only raised and lowered.
+struct TThreadApartment
+{
+    TThreadApartment() noexcept
+        : entered(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    {
+    }
+    ~TThreadApartment()
+    {
+        if (entered)
+            ::CoUninitialize();
+    }
+    bool entered;
+};
+
+} // namespace
+
+void SetFileOperationFactory(TFileOperationFactory factory)
+{
+    const std::lock_guard lock(g_fileOperationFactoryLock);
+    g_fileOperationFactory = std::move(factory);
+}
+
+HRESULT CreateFileOperation(IFileOperation** operation)
+{
+    TFileOperationFactory factory;
+    {
+        const std::lock_guard lock(g_fileOperationFactoryLock);
+        factory = g_fileOperationFactory;
+    }
+    if (factory)
+        return factory(operation);
+    return ::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation,
+                              reinterpret_cast<void**>(operation));
+}
+
+void EnterShellApartment() noexcept
+{
+    thread_local const TThreadApartment t_apartment;
+    (void)t_apartment;
 }
 
 std::optional<std::string> ShellItemName(IShellItem* item)

@@ -77,6 +77,15 @@ HRESULT CreateItemFromIDList(PCIDLIST_ABSOLUTE item, REFIID interfaceId, void** 
 HRESULT CreateItemFromParsingName(const std::string& name, IBindCtx* bindContext, REFIID interfaceId, void** result);
 HRESULT CreateShellItemArrayFromIDLists(const TItemList& items, IShellItemArray** result);
 
+// The shell's IFileOperation (CLSID_FileOperation), or what a test puts in its place (an empty
+// factory gives the system's back).
+using TFileOperationFactory = std::function<HRESULT(IFileOperation** operation)>;
+void SetFileOperationFactory(TFileOperationFactory factory);
+HRESULT CreateFileOperation(IFileOperation** operation);
+// A single-threaded COM apartment for the calling thread (an operation's thread, which has none),
+// entered once and left when the thread ends; where one exists already it is used as it is.
+void EnterShellApartment() noexcept;
+
 // The item's name as the shell shows it in an editable address (SIGDN_DESKTOPABSOLUTEEDITING); none
 // when the shell cannot give it.
 std::optional<std::string> ShellItemName(IShellItem* item);

@@ -354,6 +354,10 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_PreviousFavoriteTabs", CommandMethod<&TMainCommands::cm_PreviousFavoriteTabs>},
     {"cm_NextFavoriteTabs", CommandMethod<&TMainCommands::cm_NextFavoriteTabs>},
     {"cm_LoadFavoriteTabs", CommandMethod<&TMainCommands::cm_LoadFavoriteTabs>},
+    // View and edit commands.
+    {"cm_View", CommandMethod<&TMainCommands::cm_View>},
+    {"cm_Edit", CommandMethod<&TMainCommands::cm_Edit>},
+    {"cm_EditPath", CommandMethod<&TMainCommands::cm_EditPath>},
     // Quick view and font zoom.
     {"cm_QuickView", CommandMethod<&TMainCommands::cm_QuickView>},
     {"cm_MainFontZoomIn", CommandMethod<&TMainCommands::cm_MainFontZoomIn>},

@@ -303,6 +303,14 @@ public:
     // An entry of the favourite-tabs menu was chosen: below the re-save base a set's index to load,
     // from it on the index (plus the base) of a set to re-save; anything else does nothing.
     void FavoriteTabsMenuItemClick(int tag);
+    // View and edit commands.
+    void cm_View(const TCommandParams& params);
+    void cm_Edit(const TCommandParams& params);
+    void cm_EditPath(const TCommandParams& params);
+    // The temporary copies' listeners of cm_View and cm_Edit: they go on once the copy has finished.
+    // Main thread, as operations call their listeners.
+    void OnViewCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
+    void OnEditCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
     // Quick view and font zoom.
     void cm_QuickView(const TCommandParams& params);
     void cm_MainFontZoomIn(const TCommandParams& params);

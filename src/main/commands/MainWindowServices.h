@@ -158,6 +158,10 @@ public:
     // The current path in the file system under the source (a plug-in's real folder, say).
     virtual std::string GetCurrentRealPath() const { return GetCurrentPath(); }
 
+    // View and edit commands.
+    // The files the view shows, in display order, ".." left out; null for none.
+    virtual std::unique_ptr<filesources::TFiles> CloneDisplayedFiles() const { return nullptr; }
+
     // Navigation and panel commands.
 
     // Runs a command of the view's own command table.
@@ -625,6 +629,10 @@ public:
     virtual std::string UserHomeDir() const { return {}; }
     // Inverts synchronous navigation, starting at the active panel's path when it turns on.
     virtual void ToggleSyncChangeDir() {}
+
+    // View and edit commands.
+    // The layout setting that shows the current directory above the panels ("CurrentDirectory").
+    virtual bool ShowsCurrentDirectory() const { return false; }
 
 protected:
     virtual ~IMainWindow() = default;

@@ -10,6 +10,7 @@
 #include "filesources/filesystem/FileSystemCopyOperation.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "filesources/shell/CommandParameters.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
@@ -212,7 +213,8 @@ void TMainWindowServices::SetRenameWhenTargetIsSource(filesources::TFileSourceOp
 
 std::string TMainWindowServices::PrepareCommandParameters(std::string_view text)
 {
-    return foundation::ExpandVariables(text);
+    return filesources::shell::PrepareCommandParameters(
+        text, nullptr, filesources::shell::ppoUnifySeparators | filesources::shell::ppoFromUserInput);
 }
 
 std::string TMainWindowServices::ExpandVariables(std::string_view text)

@@ -174,4 +174,19 @@ std::unique_ptr<TDrivesList> BuildDrivesList(IDriveQueries& queries, const Drive
     return list;
 }
 
+namespace
+{
+TPortableDevicesLister g_portableDevicesLister;
+}
+
+void SetPortableDevicesLister(TPortableDevicesLister lister)
+{
+    g_portableDevicesLister = std::move(lister);
+}
+
+const TPortableDevicesLister& PortableDevicesLister()
+{
+    return g_portableDevicesLister;
+}
+
 } // namespace drives

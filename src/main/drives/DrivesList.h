@@ -45,6 +45,13 @@ private:
 
 std::string GetDriveLabelOrStatus(const TDrive* drive);
 
+// The pseudo drives of devices without a letter (the shell's portable devices), which the window adds
+// to the drives it lists; `upperCase` is the setting for drive letters. Start-up sets it where the
+// system has such devices; unset, there are none.
+using TPortableDevicesLister = std::function<std::vector<std::unique_ptr<TDrive>>(bool upperCase)>;
+void SetPortableDevicesLister(TPortableDevicesLister lister);
+const TPortableDevicesLister& PortableDevicesLister();
+
 // The system's drive types (GetDriveType) and storage buses (the storage-device property query).
 enum SystemDriveType : uint32_t
 {

@@ -510,8 +510,8 @@ public:
     // Creates or frees the terminal and its pseudo console by Layout/TermWindow.
     void UpdateTerminal();
     void ToggleFullscreenConsole();
-    // The external-command runner: "cm_" names run as commands, other programs start in `path`; false
-    // when the program could not be started.
+    // The configured-command runner (filesources::shell::ProcessExtCommand): parameters expanded, "cm_"
+    // names run as commands, markers honoured, other programs start in `path`; false when nothing ran.
     bool ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
                            bool runInTerminal);
     void TypeShortcutIntoCommandLine(unsigned shift, std::uint16_t& key);

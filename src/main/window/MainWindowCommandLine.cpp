@@ -8,6 +8,7 @@
 #include "controls/terminal/VirtualTerminal.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/FileSourceUtil.h"
+#include "filesources/shell/RunCommands.h"
 #include "fileviews/FileView.h"
 #include "fileviews/QuickViewPanel.h"
 #include "foundation/DriveRecord.h"
@@ -258,20 +259,7 @@ void TfrmMain::ExecuteInFileSource(const std::string& line)
 bool TfrmMain::ProcessExtCommand(const std::string& program, const std::string& parameters, const std::string& path,
                                  bool runInTerminal)
 {
-    if (program.size() > 3 && (program.starts_with("cm_") || program.starts_with("CM_")))
-    {
-        std::vector<std::string> params;
-        size_t at = 0;
-        while ((at = parameters.find_first_not_of(' ', at)) != std::string::npos)
-        {
-            const size_t end = std::min(parameters.find(' ', at), parameters.size());
-            params.push_back(parameters.substr(at, end - at));
-            at = end;
-        }
-        if (CommandTable().ExecuteCommand(program, params) != commands::cerNotFound)
-            return true;
-    }
-    return foundation::RunExternalCommand(program, parameters, path, false, runInTerminal, runInTerminal);
+    return filesources::shell::ProcessExtCommand(program, parameters, path, nullptr, runInTerminal, runInTerminal);
 }
 
 void TfrmMain::edtCommandKeyDown(std::uint16_t& key, unsigned shift)

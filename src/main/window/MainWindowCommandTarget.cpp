@@ -404,6 +404,11 @@ template <class Base> std::string TMainFileViewOf<Base>::GetCurrentRealPath() co
     return m_view ? m_view->GetCurrentRealPath() : std::string();
 }
 
+template <class Base> std::unique_ptr<filesources::TFiles> TMainFileViewOf<Base>::CloneDisplayedFiles() const
+{
+    return m_view ? m_view->CloneFiles() : nullptr;
+}
+
 template class TMainFileViewOf<commands::IMainFileView>;
 template class TMainFileViewOf<commands::IMainDetachedFileView>;
 
@@ -1106,6 +1111,11 @@ void TMainWindowCommandTarget::StoreMainFontSize(int size)
 bool TMainWindowCommandTarget::NtfsHourTimeDelay() const
 {
     return m_window.Settings().fileOperationsNtfsHourTimeDelay;
+}
+
+bool TMainWindowCommandTarget::ShowsCurrentDirectory() const
+{
+    return m_window.Settings().layoutCurrentDirectory;
 }
 
 void TMainWindowCommandTarget::ToggleSyncChangeDir()

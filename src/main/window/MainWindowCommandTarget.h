@@ -115,6 +115,7 @@ public:
     void MarkCompareEntry(const commands::IMainFileView::TCompareEntry& entry, bool select) override;
     void SelectionMarked() override;
     std::string GetCurrentRealPath() const override;
+    std::unique_ptr<filesources::TFiles> CloneDisplayedFiles() const override;
 };
 
 extern template class TMainFileViewOf<commands::IMainFileView>;
@@ -297,6 +298,7 @@ public:
     // Marking, clipboard and change-directory commands.
     bool NtfsHourTimeDelay() const override;
     void ToggleSyncChangeDir() override;
+    bool ShowsCurrentDirectory() const override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

@@ -209,8 +209,10 @@ void TfrmMain::UpdateDriveList()
     std::unique_ptr<drives::TDrivesList> list =
         drives::TDriveWatcher::GetDrivesList({s.layoutUppercaseDriveLetter, s.layoutShowColonAfterDrive});
     SortAndFilterDrives(*list, s.driveBlackList, s.driveBlackListUnmounted);
-    // Network drives keep the stock icon; portable devices and plug-in connections come with the
-    // shell namespace.
+    if (const drives::TPortableDevicesLister& devices = drives::PortableDevicesLister())
+        for (std::unique_ptr<TDrive>& device : devices(s.layoutUppercaseDriveLetter))
+            list->Add(std::move(device));
+    // Network drives keep the stock icon; plug-in connections come with the shell namespace.
     std::string label;
     if (Action* action = actionLst->Find("actOpenVirtualFileSystemList"))
         label = WithoutAccelerators(action->Caption());

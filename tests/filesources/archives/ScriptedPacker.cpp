@@ -3,6 +3,7 @@
 //   entry <packLow> <packHigh> <unpLow> <unpHigh> <dosTime> <attr> <fileTime> <name>
 //   code <n>                        the next header read answers n
 //   volume <mode> <name>            the next header read first calls the change-volume callback
+//   forever                         every later read answers the entry before it again
 // A name "X*N" stands for N copies of X, so a name that fills its field without a NUL is one line.
 // One source, several libraries: each .def file exports another set of these functions, which makes
 // the corner cases of loading (ANSI or wide trio, no "CloseArchive", both header forms).
@@ -71,7 +72,7 @@ Archive* Load(const std::wstring& fileName, int32_t& result)
         std::istringstream words(text);
         Line line;
         words >> line.kind;
-        const size_t count = line.kind == "entry" ? 7 : 1;
+        const size_t count = line.kind == "entry" ? 7 : line.kind == "forever" ? 0 : 1;
         for (size_t i = 0; i < count; ++i)
         {
             std::string word;
@@ -106,6 +107,12 @@ int32_t Next(Archive* archive, const Line*& entry)
         const Line& line = archive->lines[archive->next++];
         if (line.kind == "code")
             return std::atoi(line.words[0].c_str());
+        if (line.kind == "forever" && archive->next >= 2)
+        {
+            --archive->next;
+            entry = &archive->lines[archive->next - 1];
+            return 0;
+        }
         if (line.kind == "volume")
         {
             const int32_t mode = std::atoi(line.words[0].c_str());

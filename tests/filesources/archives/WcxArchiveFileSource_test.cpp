@@ -205,6 +205,28 @@ TEST_F(WcxArchiveFileSourceTest, ReadingStopsAtTheFirstFailingAnswer)
     EXPECT_EQ(List(source, "\\"), (std::vector<Shown>{{"first.txt", "\\", false}}));
 }
 
+TEST_F(WcxArchiveFileSourceTest, AListThatNeverEndsStopsAtTheCapWithTheArchiveNamed)
+{
+    ConfiguredPackerPlugins().Add("txt", 0, ScriptedPacker());
+    const size_t saved = SetMaxWcxArchiveEntries(1000);
+    // Rejected names count too: they take no memory, but would keep the reader going for ever.
+    for (const char* name : {"same.txt", "..\\evil.txt"})
+    {
+        const std::string script = folder / "endless.txt";
+        WriteFileBytes(script, std::string("entry 1 0 5 0 1 0 0 ") + name + "\nforever\n");
+        try
+        {
+            TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
+            ADD_FAILURE() << name << ": no error";
+        }
+        catch (const EFileSourceException& error)
+        {
+            EXPECT_NE(error.Message().find(script), std::string::npos) << error.Message();
+        }
+    }
+    SetMaxWcxArchiveEntries(saved);
+}
+
 TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
 {
     const std::string zip = CopyFixture("implied.zip", "x.zip");
@@ -377,6 +399,8 @@ TEST_F(WcxArchiveFileSourceTest, OneOperationOfASharedKindAtATimeWhileListingNev
 TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
 {
     digeststest::Fixture saved;
+    // Costs that the next run reads back as they were written: the lowest the dialog offers.
+    saved.ui->costs = {digests::kArgon2id, 65536, 1, 2};
     digests::PasswordStore = std::move(saved.store);
     std::u16string wideName = u"C:\\x\\a.zip";
     std::u16string wide = u"0123456789abcdefghij";
@@ -405,6 +429,25 @@ TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
     digests::PasswordStore = std::move(later.store);
     EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, wideName.data(), wideBuffer, 16), wcx::kNoFiles);
     EXPECT_EQ(later.ui->asked, 0);
+
+    // Mode 2 asks for the master password once, then serves the copy, move and delete modes.
+    later.ui->answers = {"master"};
+    std::fill(std::begin(wideBuffer), std::end(wideBuffer), u'#');
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPassword, wideName.data(), wideBuffer, 16), 0);
+    EXPECT_EQ(std::u16string(wideBuffer), u"0123456789abcde");
+    EXPECT_EQ(later.ui->asked, 1);
+    std::u16string copyName = u"C:\\x\\b.zip";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptCopyPassword, wideName.data(), copyName.data(), 64), 0);
+    std::u16string moveName = u"C:\\x\\c.zip";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptMovePassword, copyName.data(), moveName.data(), 64), 0);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, moveName.data(), wideBuffer, 16), 0);
+    EXPECT_EQ(std::u16string(wideBuffer), u"0123456789abcde");
+    EXPECT_NE(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, copyName.data(), wideBuffer, 16), 0)
+        << "a moved password is gone from its old name";
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptDeletePassword, moveName.data(), nullptr, 0), 0);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptLoadPasswordNoUi, moveName.data(), wideBuffer, 16), wcx::kERead)
+        << "deleted";
+    EXPECT_EQ(later.ui->asked, 1);
     digests::PasswordStore.reset();
 }
 

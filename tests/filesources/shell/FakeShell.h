@@ -3,7 +3,10 @@
 // way the shell does. Each counts its references so that a test sees none leaked.
 #pragma once
 
+#include "filesources/OperationServices.h"
 #include "filesources/shell/ComPtr.h"
+#include "foundation/GuiMessageQueue.h"
+#include "platform/rtl/MainThread.h"
 
 #include <windows.h>
 
@@ -205,9 +208,16 @@ public:
     HRESULT STDMETHODCALLTYPE SetOwnerWindow(HWND) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItem(IShellItem*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE ApplyPropertiesToItems(IUnknown*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem*, LPCWSTR, IFileOperationProgressSink*) override
+    HRESULT STDMETHODCALLTYPE RenameItem(IShellItem* item, LPCWSTR newName, IFileOperationProgressSink*) override
     {
-        return E_NOTIMPL;
+        calls.push_back("RenameItem");
+        if (FAILED(queueResult))
+            return queueResult;
+        item->AddRef();
+        m_items.push_back(filesources::shell::TComPtr<IShellItem>(item));
+        newNames.assign(1, newName);
+        m_queued = "RenameItem";
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE RenameItems(IUnknown*, LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE MoveItem(IShellItem*, IShellItem*, LPCWSTR, IFileOperationProgressSink*) override
@@ -228,15 +238,28 @@ public:
     }
     HRESULT STDMETHODCALLTYPE DeleteItem(IShellItem*, IFileOperationProgressSink*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE DeleteItems(IUnknown* items) override { return Queue("DeleteItems", items, nullptr); }
-    HRESULT STDMETHODCALLTYPE NewItem(IShellItem*, DWORD, LPCWSTR, LPCWSTR, IFileOperationProgressSink*) override
+    HRESULT STDMETHODCALLTYPE NewItem(IShellItem* folder, DWORD attributes, LPCWSTR name, LPCWSTR,
+                                      IFileOperationProgressSink*) override
     {
-        return E_NOTIMPL;
+        calls.push_back("NewItem");
+        if (FAILED(queueResult))
+            return queueResult;
+        newItemAttributes = attributes;
+        newNames.assign(1, name);
+        destination = ListOf(folder);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE PerformOperations() override
     {
         calls.push_back("PerformOperations");
-        if (FAILED(performResult) && m_items.empty())
+        ++performCount;
+        if ((FAILED(performResult) && m_items.empty()) || !m_sink)
             return performResult;
+        struct TQueueReset
+        {
+            TFakeFileOperation& operation;
+            ~TQueueReset() { operation.m_items.clear(); }
+        } reset{*this};
         m_sink->StartOperations();
         const UINT count = static_cast<UINT>(m_items.size());
         HRESULT overall = S_OK;
@@ -247,7 +270,12 @@ public:
             const HRESULT result =
                 cancelled ? COPYENGINE_E_USER_CANCELLED : (index < results.size() ? results[index] : S_OK);
             const wchar_t* newName = index < newNames.size() ? newNames[index].c_str() : nullptr;
-            if (m_queued == "CopyItems")
+            if (m_queued == "RenameItem")
+            {
+                m_sink->PreRenameItem(0, item, newName);
+                m_sink->PostRenameItem(0, item, newName, result, nullptr);
+            }
+            else if (m_queued == "CopyItems")
             {
                 m_sink->PreCopyItem(0, item, m_destination.Get(), newName);
                 m_sink->PostCopyItem(0, item, m_destination.Get(), newName, result, nullptr);
@@ -284,6 +312,12 @@ public:
     HRESULT queueResult = S_OK;
     HRESULT performResult = S_OK;
     std::function<void(UINT index)> beforeProgress; // after an item's Post call
+    // What was queued: the items of each queued array in order, the destination folder of the last
+    // transfer or new item, and its attributes.
+    std::vector<filesources::shell::TUniqueItemIdList> queuedItems;
+    filesources::shell::TUniqueItemIdList destination;
+    DWORD newItemAttributes = 0;
+    int performCount = 0;
     bool SinkAdvised() const noexcept { return static_cast<bool>(m_sink); }
 
 protected:
@@ -304,13 +338,22 @@ private:
         {
             filesources::shell::TComPtr<IShellItem> item;
             array->GetItemAt(index, item.Put());
+            queuedItems.push_back(ListOf(item.Get()));
             m_items.push_back(item);
         }
         m_queued = name;
         if (destination)
             destination->AddRef();
         m_destination = filesources::shell::TComPtr<IShellItem>(destination);
+        this->destination = ListOf(destination);
         return S_OK;
+    }
+    static filesources::shell::TUniqueItemIdList ListOf(IShellItem* item)
+    {
+        PIDLIST_ABSOLUTE list = nullptr;
+        if (item)
+            ::SHGetIDListFromObject(item, &list);
+        return filesources::shell::TUniqueItemIdList(list);
     }
 
     filesources::shell::TComPtr<IFileOperationProgressSink> m_sink;
@@ -320,5 +363,33 @@ private:
 };
 
 #pragma GCC diagnostic pop
+
+// What a test of shell operations runs in, for its life: COM in the test's thread, which is the main
+// thread and serves the operations' notifications, and every operation-log line caught in `lines`.
+class TShellOperationScope
+{
+public:
+    explicit TShellOperationScope(std::vector<std::string>& lines)
+        : m_com(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    {
+        rtl::SetMainThread();
+        foundation::StartGuiMessageQueue();
+        filesources::SetOperationLogSink([&lines](rtl::TThread*, const std::string& text, filesources::TLogMessageType,
+                                                  bool, bool) { lines.push_back(text); });
+        filesources::OperationSettings().LogOptions = 0x3FF;
+    }
+    ~TShellOperationScope()
+    {
+        filesources::SetOperationLogSink({});
+        foundation::FinishGuiMessageQueue();
+        if (m_com)
+            ::CoUninitialize();
+    }
+    TShellOperationScope(const TShellOperationScope&) = delete;
+    TShellOperationScope& operator=(const TShellOperationScope&) = delete;
+
+private:
+    bool m_com;
+};
 
 } // namespace shelltest

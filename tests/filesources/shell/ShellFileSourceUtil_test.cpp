@@ -46,26 +46,12 @@ class ShellFileSourceUtilTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        // Operations run here in the main thread, which serves their notifications.
-        rtl::SetMainThread();
-        foundation::StartGuiMessageQueue();
-        SetOperationLogSink([this](rtl::TThread*, const std::string& text, TLogMessageType, bool, bool)
-                            { m_lines.push_back(text); });
-        OperationSettings().LogOptions = 0x3FF;
         for (const char* name : {"one.txt", "two.txt", "three.txt"})
         {
             testing_support::WriteFileBytes(m_temp / name, name);
             m_items.Add(ParsePath(m_temp / name));
         }
         ASSERT_TRUE(::CreateDirectoryW(rtl::Utf8ToWide(m_temp / "target").c_str(), nullptr));
-    }
-    void TearDown() override
-    {
-        SetOperationLogSink({});
-        foundation::FinishGuiMessageQueue();
-        if (m_com)
-            ::CoUninitialize();
     }
     // The shell's own item array from the list, or a skip where the system has none.
     bool HasItemArrays()
@@ -74,12 +60,10 @@ protected:
         return SUCCEEDED(CreateShellItemArrayFromIDLists(m_items, array.Put()));
     }
 
+    std::vector<std::string> m_lines;
+    shelltest::TShellOperationScope m_scope{m_lines};
     testing_support::TestFolder m_temp;
     TItemList m_items;
-    std::vector<std::string> m_lines;
-
-private:
-    bool m_com = false;
 };
 
 TEST_F(ShellFileSourceUtilTest, ItemArrayKeepsTheOrderOfTheList)

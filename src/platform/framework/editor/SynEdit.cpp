@@ -1078,8 +1078,6 @@ void TSynEdit::Modified(const void* data)
     KeepRangesInStep(editedLine, notification.linesAdded);
     if (notification.linesAdded != 0)
     {
-        Gutter().LineCountChanged(DocumentLines());
-        RightGutter().LineCountChanged(DocumentLines());
         const auto line = editedLine;
         const bool atLineStart = Call(SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) == notification.position;
         const auto cause = (type & SC_PERFORMED_UNDO)   ? LineObjects::Cause::Undo
@@ -1090,6 +1088,9 @@ void TSynEdit::Modified(const void* data)
             m_objects.Inserted(static_cast<int>(line), atLineStart, lines, cause, notification.position);
         else
             m_objects.Deleted(static_cast<int>(line), atLineStart, -lines, cause, notification.position);
+        // After the objects, which a part's line texts may read.
+        Gutter().LineCountChanged(DocumentLines());
+        RightGutter().LineCountChanged(DocumentLines());
     }
     // The step a quiet replace all made is no longer where undo or redo would find it.
     m_quietUndo = false;

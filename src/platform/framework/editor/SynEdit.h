@@ -286,6 +286,7 @@ private:
     void StyleLine(std::intptr_t line);
     void KeepRangesInStep(std::intptr_t line, std::intptr_t linesAdded);
     void LayoutGutters();
+    void LayoutLineBars(const TSynGutterPartBase* part, int width);
     void ApplySpecialLines();
     int MarkerForBackground(std::uint32_t rgb);
     void Reveal(std::intptr_t from, std::intptr_t to);

@@ -23,6 +23,10 @@ constexpr int kHistoryMask = (1 << SC_MARKNUM_HISTORY_REVERTED_TO_ORIGIN) | (1 <
                              (1 << SC_MARKNUM_HISTORY_MODIFIED) | (1 << SC_MARKNUM_HISTORY_REVERTED_TO_MODIFIED);
 constexpr int kFirstBackgroundMarker = 12;
 constexpr int kBackgroundMarkers = 8;
+// A part's line bars take the folding markers, which this control never shows.
+constexpr int kFirstBarMarker = SC_MARKNUM_FOLDEREND;
+constexpr int kBarMarkers = 7;
+constexpr int kBarMask = ((1 << kBarMarkers) - 1) << kFirstBarMarker;
 // Indicators: the special lines' foreground, then one a framed attribute.
 constexpr int kSpecialForegroundIndicator = INDICATOR_CONTAINER;
 constexpr int kFirstFrameIndicator = INDICATOR_CONTAINER + 1;
@@ -128,14 +132,16 @@ void TSynEdit::ApplyHighlighterStyles()
     m_frameIndicators.clear();
     if (!m_highlighter)
         return;
+    // A colour the attribute leaves to the editor is the default text's, not what the style last had.
     const auto apply = [this](int style, const TSynHighlighterAttributes& attribute)
     {
-        if (attribute.Foreground() != kColorNone && attribute.Foreground() != kColorDefault)
-            Call(SCI_STYLESETFORE, static_cast<std::uintptr_t>(style),
-                 static_cast<std::intptr_t>(ColorToRgb(attribute.Foreground())));
-        if (attribute.Background() != kColorNone && attribute.Background() != kColorDefault)
-            Call(SCI_STYLESETBACK, static_cast<std::uintptr_t>(style),
-                 static_cast<std::intptr_t>(ColorToRgb(attribute.Background())));
+        const auto own = [](Color color) { return color != kColorNone && color != kColorDefault; };
+        Call(SCI_STYLESETFORE, static_cast<std::uintptr_t>(style),
+             own(attribute.Foreground()) ? static_cast<std::intptr_t>(ColorToRgb(attribute.Foreground()))
+                                         : Call(SCI_STYLEGETFORE, STYLE_DEFAULT));
+        Call(SCI_STYLESETBACK, static_cast<std::uintptr_t>(style),
+             own(attribute.Background()) ? static_cast<std::intptr_t>(ColorToRgb(attribute.Background()))
+                                         : Call(SCI_STYLEGETBACK, STYLE_DEFAULT));
         const TFontStyles font = attribute.Style();
         Call(SCI_STYLESETBOLD, static_cast<std::uintptr_t>(style), (font & FontBold) != 0);
         Call(SCI_STYLESETITALIC, static_cast<std::uintptr_t>(style), (font & FontItalic) != 0);
@@ -412,6 +418,8 @@ void TSynEdit::LayoutGutters()
     const auto digitWidth = static_cast<int>(Call(SCI_TEXTWIDTH, STYLE_LINENUMBER, Bytes("9")));
     Color gutterColor = Gutter().GetColor();
     bool lineTexts = false;
+    const TSynGutterPartBase* barPart = nullptr;
+    int barWidth = 0;
     for (size_t margin = 0; margin < parts.size(); ++margin)
     {
         TSynGutterPartBase& part = *parts[margin];
@@ -446,6 +454,25 @@ void TSynEdit::LayoutGutters()
         case TSynGutterMargin::Markers:
             mask = static_cast<int>(part.MarkerMask() & ~(1u << kFirstBackgroundMarker));
             break;
+        case TSynGutterMargin::LineBars:
+        {
+            type = SC_MARGIN_COLOUR;
+            mask = kBarMask;
+            const Color back =
+                part.MarkupInfo().Background() != kColorNone ? part.MarkupInfo().Background() : gutterColor;
+            const std::intptr_t rgb = back != kColorNone ? static_cast<std::intptr_t>(ColorToRgb(back))
+                                                         : Call(SCI_STYLEGETBACK, STYLE_LINENUMBER);
+            Call(SCI_SETMARGINBACKN, index, rgb);
+            // Scintilla hatches a margin that shows folding markers in the fold margin's two colours.
+            Call(SCI_SETFOLDMARGINCOLOUR, 1, rgb);
+            Call(SCI_SETFOLDMARGINHICOLOUR, 1, rgb);
+            if (!barPart && part.Visible())
+            {
+                barPart = &part;
+                barWidth = width;
+            }
+            break;
+        }
         }
         if (part.Margin() == TSynGutterMargin::Numbers || part.Margin() == TSynGutterMargin::LineText)
         {
@@ -474,6 +501,51 @@ void TSynEdit::LayoutGutters()
             Call(SCI_MARGINSETSTYLE, static_cast<std::uintptr_t>(line), STYLE_LINENUMBER);
         }
         break;
+    }
+    LayoutLineBars(barPart, barWidth);
+}
+
+void TSynEdit::LayoutLineBars(const TSynGutterPartBase* part, int width)
+{
+    for (int i = 0; i < kBarMarkers; ++i)
+        Call(SCI_MARKERDELETEALL, static_cast<std::uintptr_t>(kFirstBarMarker + i));
+    if (!part || width <= 0)
+        return;
+    // One image a colour, the margin's width and a pixel short of the line at either end, so that the
+    // bars of neighbouring lines stay apart.
+    const int height = std::max(static_cast<int>(Call(SCI_TEXTHEIGHT, 0)) - 2, 1);
+    Call(SCI_RGBAIMAGESETWIDTH, static_cast<std::uintptr_t>(width));
+    Call(SCI_RGBAIMAGESETHEIGHT, static_cast<std::uintptr_t>(height));
+    std::uint32_t colours[kBarMarkers]{};
+    int used = 0;
+    std::vector<unsigned char> pixels;
+    const int lines = DocumentLines();
+    for (int line = 0; line < lines; ++line)
+    {
+        const Color color = part->LineBarColor(line + 1);
+        if (color == kColorNone)
+            continue;
+        const std::uint32_t rgb = ColorToRgb(color);
+        int slot = 0;
+        while (slot < used && colours[slot] != rgb)
+            ++slot;
+        if (slot == used)
+        {
+            if (used == kBarMarkers)
+                continue;
+            colours[used++] = rgb;
+            pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            for (size_t at = 0; at < pixels.size(); at += 4)
+            {
+                pixels[at] = static_cast<unsigned char>(rgb & 0xFF);
+                pixels[at + 1] = static_cast<unsigned char>((rgb >> 8) & 0xFF);
+                pixels[at + 2] = static_cast<unsigned char>((rgb >> 16) & 0xFF);
+                pixels[at + 3] = 0xFF;
+            }
+            Call(SCI_MARKERDEFINERGBAIMAGE, static_cast<std::uintptr_t>(kFirstBarMarker + slot),
+                 reinterpret_cast<std::intptr_t>(pixels.data()));
+        }
+        Call(SCI_MARKERADD, static_cast<std::uintptr_t>(line), kFirstBarMarker + slot);
     }
 }
 

@@ -31,6 +31,7 @@ enum class TSynGutterMargin
     Changes,   // the change history's bars
     Separator, // a band in the markup's background
     Markers,   // the markers of the part's MarkerMask
+    LineBars,  // a bar in the colour the part's LineBarColor gives each line
 };
 
 class TSynGutterPartBase
@@ -60,6 +61,9 @@ public:
     virtual std::string LineText(int) const { return {}; }
     // For Markers margins: the marker numbers (bits) the margin shows.
     virtual unsigned MarkerMask() const { return 0; }
+    // For LineBars margins: the bar's colour beside a line (1-based), kColorNone for none. At most
+    // seven colours show at once.
+    virtual Color LineBarColor(int) const { return kColorNone; }
     // The text's line count changed; a part whose width follows it says so through Changed.
     virtual void LineCountChanged(int) {}
 

@@ -142,10 +142,11 @@ public:
     bool IsFilterStored() const { return m_defaultFilter != DefaultFilterOfClass(); }
     virtual std::string DefaultFilterOfClass() const { return {}; }
 
-    // The attributes in the order they were added; the special one, when there is one, last.
-    int AttrCount() const noexcept { return static_cast<int>(m_attributes.size()); }
-    TSynHighlighterAttributes* Attribute(int index) const;
-    int AttributeIndex(const TSynHighlighterAttributes* attribute) const;
+    // The attributes in the order they were added; the special one, when there is one, last. A
+    // highlighter whose attributes come from elsewhere (a scheme's rules) lists its own.
+    virtual int AttrCount() const { return static_cast<int>(m_attributes.size()); }
+    virtual TSynHighlighterAttributes* Attribute(int index) const;
+    virtual int AttributeIndex(const TSynHighlighterAttributes* attribute) const;
     // One extra attribute per highlighter (the editor's default text); later calls give the same one.
     TSynHighlighterAttributes* AddSpecialAttribute(std::string storedName, std::string caption);
     TSynHighlighterAttributes* SpecialAttribute() const noexcept { return m_special; }

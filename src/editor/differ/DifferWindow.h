@@ -1,0 +1,188 @@
+// The differ window: two files side by side, compared as text (hashed lines through the line engine,
+// the panes aligned with fake lines) or as bytes (two hex viewers and the compare thread). The first
+// compare runs before the window shows: identical files are said to be so, and a cancelled first
+// compare discards the window unseen.
+#pragma once
+
+#include "controls/OSForms.h"
+#include "editor/diff/DiffOND.h"
+#include "editor/differ/BinaryCompare.h"
+#include "editor/differ/BinaryDiffViewer.h"
+#include "editor/differ/DifferProgress.h"
+#include "editor/differ/DifferText.h"
+#include "editor/differ/SynDiffControls.h"
+#include "editor/differ/TandemControls.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace config
+{
+class TColorThemes;
+struct TMainSettings;
+} // namespace config
+
+namespace framework
+{
+class Edit;
+class Panel;
+class Splitter;
+class StatusBar;
+class Timer;
+} // namespace framework
+
+namespace editor::differ
+{
+
+class TfrmDiffer : public controls::TAloneForm
+{
+public:
+    TfrmDiffer();
+    ~TfrmDiffer() override;
+
+    // The option actions' checked states.
+    bool IgnoreCase() const noexcept { return m_ignoreCase; }
+    void SetIgnoreCase(bool ignore);
+    bool IgnoreWhiteSpace() const noexcept { return m_ignoreWhiteSpace; }
+    void SetIgnoreWhiteSpace(bool ignore);
+    bool AutoCompare() const noexcept { return m_autoCompare; }
+    void SetAutoCompare(bool autoCompare) noexcept { m_autoCompare = autoCompare; }
+    bool LineDifferences() const noexcept { return m_lineDifferences; }
+    bool LineDifferencesEnabled() const noexcept { return m_lineDifferencesEnabled; }
+    void SetLineDifferences(bool show);
+    bool PaintBackground() const noexcept { return m_paintBackground; }
+    void SetPaintBackground(bool paint);
+    bool KeepScrolling() const noexcept { return m_keepScrolling; }
+    void SetKeepScrolling(bool keep);
+    bool BinaryMode() const noexcept { return m_binaryMode; }
+    // The mode switch: both sides reloaded into the controls of the new mode, then compared.
+    void SetBinaryMode(bool binary);
+
+    void OpenFileLeft(const std::string& name);
+    void OpenFileRight(const std::string& name);
+    // Raises what reading raises; the pane is empty then.
+    void LoadFromFile(TSynDiffEdit& pane, const std::string& name);
+    // Writes through a temporary file that replaces the old one when complete; a character the
+    // pane's encoding cannot hold refuses the save. False (the pane still modified) when it failed,
+    // and the user has been told why.
+    bool SaveToFile(TSynDiffEdit& pane, const std::string& name);
+    void BuildHashList(bool left, bool right);
+    void Clear(bool left, bool right);
+
+    // The compare of the mode; a text compare returns when it has ended.
+    void StartCompare();
+    bool CanStartCompare() const noexcept { return m_startCompareEnabled; }
+    // The window's Cancel command.
+    void CancelCompare();
+    bool Comparing() const noexcept { return m_syncCounter > 0 || m_binary.Running(); }
+
+    TSynDiffEdit& LeftPane() const noexcept { return *m_left; }
+    TSynDiffEdit& RightPane() const noexcept { return *m_right; }
+    TBinaryDiffViewer& LeftViewer() const noexcept { return *m_leftViewer; }
+    TBinaryDiffViewer& RightViewer() const noexcept { return *m_rightViewer; }
+    const std::string& LeftFileName() const noexcept { return m_leftName; }
+    const std::string& RightFileName() const noexcept { return m_rightName; }
+    std::string StatusText(size_t panel) const;
+    const std::vector<std::int64_t>& BinaryResult() const noexcept { return m_binary.Result(); }
+    TDifferProgressWindow* ProgressWindow() const noexcept { return m_progress.get(); }
+    const TDiffCounts& Counts() const noexcept { return m_counts; }
+
+    // The colours of added, deleted and modified lines on both panes and their in-line runs.
+    void SetColors(framework::Color added, framework::Color deleted, framework::Color modified);
+
+    // The main window's message after a colour theme change: the current theme's colours again.
+    static constexpr unsigned kThemeChangedMessage = 0xB051;
+    void ThemeChanged();
+
+    // Hides the window and frees it from the asynchronous call queue, once.
+    void Discard();
+
+    // Line hashing, for tests that make hashes collide; unset, LineHash.
+    TLineHashFunction lineHash;
+    // Called from the text compare while the engine works (tests slow it down here).
+    std::function<void()> onCompareProgress;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    friend void ShowDiffer(const std::string&, const std::string&, bool, const std::function<void(TfrmDiffer&)>&);
+
+    void Build();
+    void ApplySettings();
+    void ApplyThemeColors();
+    void StoreSettings() const;
+    void OpenFile(bool left, const std::string& name);
+    void TextCompare();
+    void BinaryCompareStart();
+    void BinaryCompareFinished();
+    void ShowForm();
+    void ShowIdentical();
+    void ShowTextNotMatch();
+    void ShowProgressWindow();
+    void CloseProgressWindow();
+    void ProgressCancelled();
+    void ShowCounts();
+    void OptionChanged();
+    void FormCloseQuery(bool& canClose);
+    TIdenticalFacts IdenticalFacts() const;
+    void StopBinaryCompare() { m_binary.StopAndWait(); }
+
+    framework::StatusBar* m_statusBar = nullptr;
+    framework::Panel* m_leftPanel = nullptr;
+    framework::Panel* m_rightPanel = nullptr;
+    framework::Splitter* m_splitter = nullptr;
+    framework::Edit* m_leftNameEdit = nullptr;
+    framework::Edit* m_rightNameEdit = nullptr;
+    framework::Timer* m_progressTimer = nullptr;
+    TSynDiffEdit* m_left = nullptr;
+    TSynDiffEdit* m_right = nullptr;
+    std::unique_ptr<TSynDiffHighlighter> m_leftHighlighter;
+    std::unique_ptr<TSynDiffHighlighter> m_rightHighlighter;
+    TBinaryDiffViewer* m_leftViewer = nullptr;
+    TBinaryDiffViewer* m_rightViewer = nullptr;
+    TBinaryCompareRun m_binary;
+    editor::diff::uDiffOND::TDiff m_diff;
+    TDiffCounts m_counts;
+    std::vector<int32_t> m_leftHashes;
+    std::vector<int32_t> m_rightHashes;
+    int32_t m_longestLeft = 0;
+    int32_t m_longestRight = 0;
+    std::unique_ptr<TDifferProgressWindow> m_progress;
+    std::string m_leftName;
+    std::string m_rightName;
+    int m_syncCounter = 0;
+    bool m_firstShow = false;
+    bool m_modal = false;
+    bool m_cancelled = false;
+    bool m_closeAfterCompare = false;
+    bool m_discarded = false;
+    // The options changed since the last hashing: both panes are hashed again before the next compare.
+    bool m_hashesStale = false;
+    bool m_startCompareEnabled = false;
+    bool m_ignoreCase = false;
+    bool m_ignoreWhiteSpace = false;
+    bool m_autoCompare = true;
+    bool m_keepScrolling = true;
+    bool m_paintBackground = true;
+    bool m_lineDifferences = false;
+    bool m_lineDifferencesEnabled = true;
+    bool m_binaryMode = false;
+};
+
+// The settings the windows take their options and fonts from when they open and write their options
+// back to when they close; start-up sets them, and without them a window starts from the defaults.
+void SetDifferSettings(config::TMainSettings* settings) noexcept;
+bool HasDifferSettings() noexcept;
+// The colour themes whose current differ colours a window takes when it opens.
+void SetDifferColorThemes(config::TColorThemes* themes) noexcept;
+bool HasDifferColorThemes() noexcept;
+
+// Opens a differ window on two files; see the window. A modal window keeps the call until it closes.
+// `prepare` sees the new window before its first compare (tests).
+void ShowDiffer(const std::string& leftFileName, const std::string& rightFileName, bool modal = false,
+                const std::function<void(TfrmDiffer&)>& prepare = {});
+
+} // namespace editor::differ

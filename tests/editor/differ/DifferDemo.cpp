@@ -1,0 +1,172 @@
+// The differ's panes for the screenshots (scripts/framework-screenshots): "panes" shows two text panes
+// aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
+// in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
+// the right one shorter; "progress" the progress window of a first compare; "window" and
+// "window-binary" the differ window on two small files.
+#include "editor/differ/BinaryDiffViewer.h"
+#include "editor/differ/DifferProgress.h"
+#include "editor/differ/DifferWindow.h"
+#include "editor/differ/PaneFill.h"
+#include "editor/differ/SynDiffControls.h"
+#include "editor/differ/TandemControls.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/DemoSupport.h"
+#include "platform/framework/Form.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace framework;
+using namespace editor::differ;
+
+namespace
+{
+
+int PanesDemo(Application& application)
+{
+    Form& form = application.CreateForm<Form>();
+    form.SetCaption("Differ panes");
+    form.SetClientSize(form.Scale96(760), form.Scale96(200));
+    TSynDiffEdit& left = form.Add<TSynDiffEdit>();
+    TSynDiffEdit& right = form.Add<TSynDiffEdit>();
+    left.SetBounds(0, 0, form.Scale96(378), form.Scale96(200));
+    right.SetBounds(form.Scale96(382), 0, form.Scale96(378), form.Scale96(200));
+    left.SetModifiedFile(&right);
+    right.SetOriginalFile(&left);
+    constexpr auto eq = TDiffKind::dkEqual;
+    constexpr auto add = TDiffKind::dkAdd;
+    constexpr auto del = TDiffKind::dkDelete;
+    constexpr auto mod = TDiffKind::dkModify;
+    for (TSynDiffEdit* pane : {&left, &right})
+        pane->SetFont(Font("DejaVu Sans Mono", 10));
+    testing_support::FillPane(left, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                                     {"files = 1204", MakeLineTag(mod, 2)},
+                                     {"", FakeLineTag(add)},
+                                     {"bytes = 8812340", MakeLineTag(eq, 3)},
+                                     {"note: naïve café", MakeLineTag(mod, 4)},
+                                     {"folders = 17", MakeLineTag(del, 5)},
+                                     {"end", MakeLineTag(eq, 6)}});
+    testing_support::FillPane(right, {{"# Totals of the month", MakeLineTag(eq, 1)},
+                                      {"files = 1304", MakeLineTag(mod, 2)},
+                                      {"links = 3", MakeLineTag(add, 3)},
+                                      {"bytes = 8812340", MakeLineTag(eq, 4)},
+                                      {"note: naive cafe", MakeLineTag(mod, 5)},
+                                      {"", FakeLineTag(del)},
+                                      {"end", MakeLineTag(eq, 6)}});
+    static TSynDiffHighlighter leftHighlighter(left);
+    static TSynDiffHighlighter rightHighlighter(right);
+    left.SetHighlighter(&leftHighlighter);
+    right.SetHighlighter(&rightHighlighter);
+    form.Show();
+    return application.Run();
+}
+
+int BinaryDemo(Application& application)
+{
+    Form& form = application.CreateForm<Form>();
+    form.SetCaption("Differ: binary");
+    form.SetClientSize(form.Scale96(640), form.Scale96(230));
+    TBinaryDiffViewer& left = form.Add<TBinaryDiffViewer>();
+    TBinaryDiffViewer& right = form.Add<TBinaryDiffViewer>();
+    left.SetBounds(0, 0, form.Scale96(640), form.Scale96(112));
+    right.SetBounds(0, form.Scale96(118), form.Scale96(640), form.Scale96(112));
+    std::string first;
+    for (int i = 0; i < 100; ++i)
+        first += static_cast<char>(i < 64 ? 'A' + i % 26 : 0x30 + i % 10);
+    std::string second = first.substr(0, 90);
+    second[5] = 'x';
+    second[6] = 'y';
+    second[40] = 0x7F;
+    second[70] = '!';
+    for (TBinaryDiffViewer* viewer : {&left, &right})
+    {
+        viewer->SetFont(Font("DejaVu Sans Mono", 9));
+        viewer->SetKeepScrolling(true);
+    }
+    left.SetText(first);
+    right.SetText(second);
+    for (TBinaryDiffViewer* viewer : {&left, &right})
+        viewer->SetViewerMode(viewer::TViewerControlMode::vcmHex);
+    left.SetSecondViewer(&right);
+    right.SetSecondViewer(&left);
+    form.Show();
+    const int result = application.Run();
+    left.SetSecondViewer(nullptr);
+    right.SetSecondViewer(nullptr);
+    return result;
+}
+
+// The window on two files written to the temporary folder: text with line differences, or binary.
+int WindowDemo(Application& application, bool binary)
+{
+    wchar_t folder[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, folder);
+    std::string base;
+    for (const wchar_t* c = folder; *c; ++c)
+        base += static_cast<char>(*c);
+    const auto write = [&](const char* name, const std::string& bytes)
+    {
+        const std::string path = base + name;
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+        return path;
+    };
+    const std::string left =
+        binary ? write("differ-demo-left.bin", std::string("\0\1\2\3 first version of the data, row by row.", 46))
+               : write("differ-demo-left.txt", "# Totals of the month\r\nfiles = 1204\r\nbytes = 8812340\r\n"
+                                               "note: na\xC3\xAFve caf\xC3\xA9\r\nfolders = 17\r\nend\r\n");
+    const std::string right =
+        binary ? write("differ-demo-right.bin", std::string("\0\1\2\4 second version of the data.", 33))
+               : write("differ-demo-right.txt", "# Totals of the month\r\nfiles = 1304\r\nlinks = 3\r\n"
+                                                "bytes = 8812340\r\nnote: naive cafe\r\nend\r\n");
+    TfrmDiffer& window = application.Make<TfrmDiffer>();
+    window.SetBounds(10, 10, 800, 300);
+    window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 180 : 260));
+    for (TSynDiffEdit* pane : {&window.LeftPane(), &window.RightPane()})
+        pane->SetFont(Font("DejaVu Sans Mono", 10));
+    for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
+        viewer->SetFont(Font("DejaVu Sans Mono", 8));
+    window.Show();
+    window.OpenFileLeft(left);
+    window.OpenFileRight(right);
+    window.SetLineDifferences(true);
+    if (binary)
+        window.SetBinaryMode(true);
+    else
+        window.StartCompare();
+    return application.Run();
+}
+
+int ProgressDemo(Application& application)
+{
+    static TDifferProgressWindow window("Compare files");
+    window.ShowOver(nullptr);
+    return application.Run();
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Application& application = Application::Instance();
+    application.Initialize();
+    application.SetTitle("Ravlen");
+    demo::CloseAfterOption(application, argc, argv);
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::wstring(argv[i]) == L"binary")
+            return BinaryDemo(application);
+        if (std::wstring(argv[i]) == L"progress")
+            return ProgressDemo(application);
+        if (std::wstring(argv[i]) == L"window")
+            return WindowDemo(application, false);
+        if (std::wstring(argv[i]) == L"window-binary")
+            return WindowDemo(application, true);
+    }
+    return PanesDemo(application);
+}

@@ -1,7 +1,9 @@
 #include "tools/search/FindDlg.h"
 
+#include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "controls/ShowMsg.h"
+#include "foundation/ControlUtils.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/Pcre2Library.h"
 #include "foundation/RegExpr.h"
@@ -600,6 +602,16 @@ void TfrmFindDlg::ClearFilter(bool clearPaths)
     Pull();
     TClearFilterInputs inputs;
     inputs.now = LocalNowValue();
+    if (const config::TMainSettings* settings = FindSettings())
+    {
+        inputs.initiallyClearFileMask = settings->fileOperationsInitiallyClearFileMask;
+        inputs.partialNameSearch = settings->fileOperationsPartialNameSearch;
+    }
+    if (const std::vector<std::string> masks = HistoryTexts(config::HistoryKind::FileMask); !masks.empty())
+        inputs.newestFileMask = masks.front();
+    if (const std::vector<std::string> texts = HistoryTexts(config::HistoryKind::SearchText); !texts.empty())
+        inputs.newestSearchText = texts.front();
+    inputs.firstTextSearch = FirstTextSearch();
     m_criteria.ClearFilter(clearPaths, inputs);
     Push();
 }
@@ -618,9 +630,69 @@ void TfrmFindDlg::LoadPlugins()
     Push();
 }
 
-void TfrmFindDlg::LoadHistory() {}
+namespace
+{
 
-void TfrmFindDlg::SaveHistory() {}
+// True from program start until a text search of any kind was recorded.
+bool s_firstTextSearch = true;
+
+} // namespace
+
+bool FirstTextSearch() noexcept
+{
+    return s_firstTextSearch;
+}
+
+void TextSearchRecorded() noexcept
+{
+    s_firstTextSearch = false;
+}
+
+std::vector<std::pair<ComboBox*, config::HistoryKind>> TfrmFindDlg::HistoryCombos()
+{
+    return {{cmbFindFileMask, config::HistoryKind::FileMask},
+            {cmbFindPathStart, config::HistoryKind::SearchDirectories},
+            {cmbExcludeDirectories, config::HistoryKind::SearchExcludeDirectories},
+            {cmbExcludeFiles, config::HistoryKind::SearchExcludeFiles},
+            {cmbFindText, config::HistoryKind::SearchText},
+            {cmbReplaceText, config::HistoryKind::ReplaceText}};
+}
+
+void TfrmFindDlg::LoadHistory()
+{
+    m_pushing = true;
+    for (const auto& [combo, kind] : HistoryCombos())
+    {
+        const std::string text = combo->Text();
+        combo->SetItems(HistoryTexts(kind));
+        combo->SetText(text);
+    }
+    m_pushing = false;
+}
+
+void TfrmFindDlg::SaveHistory()
+{
+    Pull();
+    m_pushing = true;
+    for (const auto& [combo, kind] : HistoryCombos())
+    {
+        const bool text = kind == config::HistoryKind::SearchText;
+        if ((text && !m_criteria.cbFindText.checked) ||
+            (kind == config::HistoryKind::ReplaceText && !m_criteria.cbReplaceText.checked))
+            continue;
+        foundation::AddToHistoryList(combo->Text(), *combo, text ? GetTextSearchOptions() : 0);
+        if (text)
+            TextSearchRecorded();
+        if (config::THistories* histories = SearchHistories())
+        {
+            config::THistoryList& list = (*histories)[kind];
+            list.clear();
+            for (int i = 0; i < static_cast<int>(combo->Items().size()); ++i)
+                list.push_back({combo->Items()[static_cast<size_t>(i)], combo->ItemObject(i)});
+        }
+    }
+    m_pushing = false;
+}
 
 bool TfrmFindDlg::HasInvalidRegExpr()
 {

@@ -120,6 +120,10 @@ void SetSearchHistories(config::THistories* histories);
 bool HasSearchHistories() noexcept;
 // The texts of one history list, newest first; none without histories.
 std::vector<std::string> HistoryTexts(config::HistoryKind kind);
+config::THistories* SearchHistories() noexcept;
+// Until the first text search of the program is recorded, clearing the filter keeps the typed text.
+bool FirstTextSearch() noexcept;
+void TextSearchRecorded() noexcept;
 
 // One condition row of the content-plug-in table.
 class TPluginPanel : public framework::Panel
@@ -343,6 +347,7 @@ private:
     // A control's change: into the model, its rule, back out.
     void Changed(void (TFindCriteria::*handler)());
     void Bind(framework::CheckBox& box, void (TFindCriteria::*handler)());
+    std::vector<std::pair<framework::ComboBox*, config::HistoryKind>> HistoryCombos();
     // Every check box with its state in the model.
     std::vector<std::pair<framework::CheckBox*, TCheckState*>> CheckBoxes();
 

@@ -85,6 +85,11 @@ std::vector<std::string> HistoryTexts(config::HistoryKind kind)
     return texts;
 }
 
+config::THistories* SearchHistories() noexcept
+{
+    return s_histories;
+}
+
 bool HasSearchHistories() noexcept
 {
     return s_histories != nullptr;

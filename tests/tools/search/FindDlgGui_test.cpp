@@ -172,3 +172,42 @@ TEST_F(FindDlgGuiTest, ArchiveWithoutTextSearchDisablesTheTextBox)
 
 } // namespace
 } // namespace search
+
+namespace search
+{
+namespace
+{
+
+TEST_F(FindDlgGuiTest, HistoriesFillTheCombosAndTakeEachSearch)
+{
+    config::THistories histories;
+    histories[config::HistoryKind::FileMask] = {{"*.old", 0}};
+    histories[config::HistoryKind::SearchText] = {{"earlier", 0}};
+    config::THistories* saved = SearchHistories();
+    SetSearchHistories(&histories);
+    {
+        TfrmFindDlg window;
+        window.Show();
+        window.LoadHistory();
+        EXPECT_EQ(window.cmbFindFileMask->Items(), (std::vector<std::string>{"*.old"}));
+        window.cmbFindFileMask->SetText("*.cpp");
+        window.cbFindText->Click();
+        window.cbCaseSens->Click();
+        window.cmbFindText->SetText("needle");
+        window.SaveHistory();
+        EXPECT_EQ(histories[config::HistoryKind::FileMask], (config::THistoryList{{"*.cpp", 0}, {"*.old", 0}}));
+        EXPECT_EQ(histories[config::HistoryKind::SearchText], (config::THistoryList{{"needle", 1}, {"earlier", 0}}));
+        EXPECT_TRUE(histories[config::HistoryKind::ReplaceText].empty());
+        EXPECT_FALSE(FirstTextSearch());
+
+        // After a text search, clearing the filter brings the newest text back; the mask is emptied.
+        window.cmbFindText->SetText("typed");
+        window.ClearFilter(true);
+        EXPECT_EQ(window.cmbFindText->Text(), "needle");
+        EXPECT_EQ(window.cmbFindFileMask->Text(), "");
+    }
+    SetSearchHistories(saved);
+}
+
+} // namespace
+} // namespace search

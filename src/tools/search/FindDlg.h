@@ -228,6 +228,9 @@ public:
     void CancelCloseAndFreeMem() { cm_FreeFromMem(); }
     void StopSearch();
     void RemoveSelectedFromList();
+    // The popup menu's entries for the selected results.
+    void OpenInNewTabs();
+    void ShowInViewer();
     void ShowAllFound();
     bool Searching() const noexcept { return m_searchingActive; }
     bool SearchStarted() const noexcept { return m_searchStarted; }

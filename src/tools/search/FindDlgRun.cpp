@@ -233,9 +233,19 @@ void TfrmFindDlg::BuildResultsPage()
         }
     };
     PopupMenu& menu = Make<PopupMenu>();
+    menu.Add("Open In New Tab(s)", [this](MenuItem&) { OpenInNewTabs(); });
+    MenuItem& viewer = menu.Add("Show In Viewer", [this](MenuItem&) { ShowInViewer(); });
+    MenuItem& editor = menu.Add("Show In Editor", [this](MenuItem&) { cm_Edit(); });
     menu.Add("Remove from list", [this](MenuItem&) { RemoveSelectedFromList(); });
     menu.Add("Show all found items", [this](MenuItem&) { ShowAllFound(); });
     lsFoundedFiles->SetPopupMenu(&menu);
+    menu.onPopup = [this, &viewer, &editor](PopupMenu&)
+    {
+        const int entry = CurrentEntry();
+        const bool archive = entry >= 0 && FoundItemKind(m_found.Get(entry)) == fikArchiveEntry;
+        viewer.SetVisible(!archive);
+        editor.SetVisible(!archive);
+    };
 
     FUpdateTimer = &Make<Timer>();
     FUpdateTimer->SetInterval(100);
@@ -580,6 +590,46 @@ void TfrmFindDlg::cm_Edit()
         return;
     }
     services.showEditorByGlob(name);
+}
+
+void TfrmFindDlg::OpenInNewTabs()
+{
+    if (!m_mainWindow || !m_mainWindow->ActiveNotebook())
+        return;
+    for (const int position : lsFoundedFiles->SelectedIndexes())
+    {
+        const TFindResult& result = m_found.Get(m_found.Shown()[static_cast<size_t>(position)]);
+        if (FoundItemKind(result) == fikArchiveEntry)
+            continue;
+        // The deepest folder of the entry that still exists.
+        std::string folder = FolderOf(result.Name);
+        while (!folder.empty() && !foundation::DirectoryExists(folder))
+            folder = FolderOf(folder.substr(0, folder.size() - 1));
+        if (folder.empty())
+            continue;
+        commands::IMainFileViewPage& page = m_mainWindow->ActiveNotebook()->NewPage(m_mainWindow->ActiveFrame());
+        if (commands::IMainFileView* view = page.FileView())
+        {
+            view->ChooseFileSystemFileSource(folder);
+            view->SetActiveFile(NameOf(result.Name));
+        }
+    }
+}
+
+void TfrmFindDlg::ShowInViewer()
+{
+    const filesources::TCommandServices& services = filesources::CommandServices();
+    if (!services.showViewerByGlob)
+    {
+        ShowError("Function not supported!");
+        return;
+    }
+    for (const int position : lsFoundedFiles->SelectedIndexes())
+    {
+        const TFindResult& result = m_found.Get(m_found.Shown()[static_cast<size_t>(position)]);
+        if (FoundItemKind(result) != fikArchiveEntry)
+            services.showViewerByGlob(result.Name);
+    }
 }
 
 void TfrmFindDlg::cm_GoToFile(bool close)

@@ -153,6 +153,13 @@ TEST_F(FindDlgRunGuiTest, SearchListsResultsAndReportsItsEnd)
     ASSERT_TRUE(Search(window));
     EXPECT_EQ(window.lblStatus->Caption(), "Scanned: 5");
     EXPECT_TRUE(errors.empty());
+
+    // A start folder that is not there starts nothing.
+    window.cmbFindPathStart->SetText(m_folder.Path() + ";" + m_folder / "gone");
+    window.cm_Start();
+    EXPECT_FALSE(window.Searching());
+    EXPECT_EQ(errors, (std::vector<std::string>{"Directory " + (m_folder / "gone") + " does not exist!"}));
+    EXPECT_EQ(window.lsFoundedFiles->Count(), 3);
 }
 
 TEST_F(FindDlgRunGuiTest, GoingToAFileKeepsOrClosesTheWindow)
@@ -203,6 +210,17 @@ TEST_F(FindDlgRunGuiTest, FeedListsTheShownEntriesInANewTab)
     EXPECT_EQ(window.lsFoundedFiles->Count(), 2);
     window.ShowAllFound();
     EXPECT_EQ(window.lsFoundedFiles->Count(), 3);
+    // Two entries opened in tabs of their own, each on its folder with its name current.
+    window.lsFoundedFiles->SetSelected(0, true);
+    window.lsFoundedFiles->SetSelected(2, true);
+    window.OpenInNewTabs();
+    EXPECT_EQ(m_main.notebook.pages.size(), 2u);
+    EXPECT_EQ(m_main.notebook.fedView.events.size(), 4u);
+    EXPECT_EQ(m_main.notebook.fedView.events[0].rfind("local " + m_folder.Path(), 0), 0u);
+    m_main.notebook.pages.clear();
+    m_main.notebook.log.clear();
+    m_main.notebook.fedView.events.clear();
+    window.ShowAllFound();
     window.lsFoundedFiles->SetSelected(1, true);
     window.RemoveSelectedFromList();
     const std::vector<std::string> left = window.ShownResults();

@@ -32,8 +32,8 @@ inline std::string SearchRecordText(const TSearchTemplateRec& r)
         << " SearchPlugin=" << r.SearchPlugin << " ContentPlugin=" << r.ContentPlugin
         << " ContentPluginCombine=" << r.ContentPluginCombine << " ContentPlugins=" << r.ContentPlugins.size();
     for (const TPluginSearchRec& c : r.ContentPlugins)
-        out << " [" << c.Plugin << "," << c.Field << "," << c.UnitName << "," << c.FieldType << "," << c.Compare
-            << "," << c.Value.index() << "]";
+        out << " [" << c.Plugin << "," << c.Field << "," << c.UnitName << "," << c.FieldType << "," << c.Compare << ","
+            << c.Value.index() << "]";
     return out.str();
 }
 

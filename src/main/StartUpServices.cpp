@@ -43,6 +43,7 @@
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -50,6 +51,7 @@
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
@@ -214,6 +216,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return names;
     };
     maskInput.showWantedAttribute = [&settings] { return settings.markShowWantedAttribute; };
+    maskInput.editAttributes = [](std::string& pattern)
+    {
+        search::TfrmAttributesEdit editor;
+        editor.Reset();
+        editor.onOk = [&pattern](const std::string& text) { pattern = text; };
+        return editor.ShowModal() == framework::mrOk;
+    };
     commands::SetMaskInputServices(std::move(maskInput));
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
@@ -275,6 +284,19 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
+    search::SetSearchHistories(histories);
+    commands::TFindWindowHooks findWindows;
+    findWindows.showFindDlg =
+        [&settings](commands::IMainWindow& mainWindow, const std::string& templateName, bool newWindow)
+    {
+        search::ShowFindDlg(
+            mainWindow, templateName.empty() ? settings.fileOperationsSearchDefaultTemplate : templateName, newWindow);
+    };
+    findWindows.viewSearches = &search::ViewSearches;
+    findWindows.deleteSearches = &search::DeleteSearches;
+    commands::SetFindWindowHooks(std::move(findWindows));
+    mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
@@ -354,6 +376,15 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
+        {"SetSearchHistories", &search::HasSearchHistories, {}},
+        {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
+        {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
+        {"TFindWindowHooks.viewSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },
+         {}},
+        {"TFindWindowHooks.deleteSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().deleteSearches); },
+         {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          {}},
@@ -399,7 +430,7 @@ std::vector<TStartUpService> StartUpServices()
          "the template-definition window comes with the find-files window"},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
-         "the attribute editor comes with the find-files window"},
+         {}},
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},

@@ -241,6 +241,10 @@ namespace
 constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_Copy", CommandMethod<&TMainCommands::cm_Copy>},
     {"cm_MultiRename", CommandMethod<&TMainCommands::cm_MultiRename>},
+    {"cm_Search", CommandMethod<&TMainCommands::cm_Search>},
+    {"cm_AddNewSearch", CommandMethod<&TMainCommands::cm_AddNewSearch>},
+    {"cm_ViewSearches", CommandMethod<&TMainCommands::cm_ViewSearches>},
+    {"cm_DeleteSearches", CommandMethod<&TMainCommands::cm_DeleteSearches>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
     {"cm_RenameNoAsk", CommandMethod<&TMainCommands::cm_RenameNoAsk>},

@@ -33,6 +33,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DialogBoxWin.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
@@ -129,6 +130,7 @@ void InstallServices()
 {
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    filesources::InstallPluginDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();

@@ -725,9 +725,15 @@ TDialogBox::~TDialogBox()
     TDialogRegistry::Remove(this);
 }
 
-std::unique_ptr<TDialogControl> TDialogBox::Make(const TDialogClassInfo& info, std::string name)
+std::unique_ptr<TDialogControl> TDialogBox::Make(const TDialogClassInfo& info, std::string name, TDialogControl* parent)
 {
-    return m_factory ? m_factory(info, std::move(name)) : std::make_unique<TDialogControl>(info, std::move(name));
+    TDialogControl* form = m_controls.empty() ? nullptr : m_controls.front().get();
+    auto control = m_factory ? m_factory(info, std::move(name), form, parent)
+                             : std::make_unique<TDialogControl>(info, std::move(name));
+    control->SetBox(this);
+    if (parent != nullptr)
+        parent->AddChild(control.get());
+    return control;
 }
 
 std::unique_ptr<TDialogBox> TDialogBox::Create(const TFormObject& form, TDialogProc proc, uintptr_t dialogData,
@@ -755,10 +761,8 @@ bool TDialogBox::Build(const TFormObject& object, TDialogControl* parent, const 
                                          : object.name + " cannot be placed in " + parent->Name();
         return false;
     }
-    m_controls.push_back(Make(*info, object.name));
+    m_controls.push_back(Make(*info, object.name, parent));
     TDialogControl& control = *m_controls.back();
-    if (parent != nullptr)
-        parent->AddChild(&control);
     // Catalogue entries are named after the form's class, the control (none for the form) and the property.
     if (parent == nullptr)
         m_translationBase = rtl::AsciiLowerCase(object.className);
@@ -1232,11 +1236,8 @@ TDialogControl* TDialogBox::CreateControl(std::string_view parentName, std::stri
         if (parent == nullptr || !parent->Info().container)
             return nullptr;
     }
-    m_controls.push_back(Make(*info, std::move(name)));
-    TDialogControl* control = m_controls.back().get();
-    if (parent != nullptr)
-        parent->AddChild(control);
-    return control;
+    m_controls.push_back(Make(*info, std::move(name), parent));
+    return m_controls.back().get();
 }
 
 // ---- TDialogRegistry ----

@@ -74,6 +74,8 @@ struct TDialogClassInfo
 // The classes a form and DialogBoxCreateControl may name (ASCII case ignored); null for others.
 const TDialogClassInfo* FindDialogClass(std::string_view className);
 
+class TDialogBox;
+
 struct TDialogBounds
 {
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -93,6 +95,9 @@ public:
     TDialogControl* Parent() const noexcept { return m_parent; }
     const std::vector<TDialogControl*>& Children() const noexcept { return m_children; }
     void AddChild(TDialogControl* child);
+    // The events the window layer raises reach this dialog.
+    TDialogBox* Box() const noexcept { return m_box; }
+    void SetBox(TDialogBox* box) { m_box = box; }
 
     // A list: the items of a combo box, list box or radio group, the lines of a memo.
     bool HasList() const noexcept;
@@ -181,6 +186,7 @@ private:
     const TDialogClassInfo& m_info;
     std::string m_name;
     TDialogControl* m_parent = nullptr;
+    TDialogBox* m_box = nullptr;
     std::vector<TDialogControl*> m_children;
     std::string m_text;
     std::string m_hint;
@@ -211,9 +217,10 @@ private:
     std::map<std::string, TFormValue, std::less<>> m_kept;
 };
 
-// Makes the controls of a dialog; the window layer hands one that makes real ones.
-using TDialogControlFactory =
-    std::function<std::unique_ptr<TDialogControl>(const TDialogClassInfo& info, std::string name)>;
+// Makes the controls of a dialog; the window layer hands one that makes real ones. `form` is null for
+// the dialog itself; `parent` is null for the dialog and for controls that are not visual.
+using TDialogControlFactory = std::function<std::unique_ptr<TDialogControl>(
+    const TDialogClassInfo& info, std::string name, TDialogControl* form, TDialogControl* parent)>;
 
 class TDialogBox
 {
@@ -257,7 +264,7 @@ public:
 
 private:
     TDialogBox(TDialogProc proc, uintptr_t dialogData, TDialogControlFactory factory);
-    std::unique_ptr<TDialogControl> Make(const TDialogClassInfo& info, std::string name);
+    std::unique_ptr<TDialogControl> Make(const TDialogClassInfo& info, std::string name, TDialogControl* parent);
     bool Build(const TFormObject& object, TDialogControl* parent, const config::TPOFile* translation,
                std::string& error);
     intptr_t ListMessage(TDialogControl& control, int32_t message, intptr_t wParam, intptr_t lParam);

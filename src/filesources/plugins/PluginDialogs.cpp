@@ -127,7 +127,7 @@ namespace
 std::string ReadFormFile(const std::string& fileName)
 {
 #ifdef _WIN32
-    return ReadFormFile(fileName);
+    return foundation::ReadFileToString(fileName);
 #else
     std::ifstream file(fileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -278,9 +278,7 @@ intptr_t DialogBoxFromFormTextEx(const void* data, uint32_t size, TDialogProc pr
         {
             // A name without its NUL within `size` bytes is read no further.
             const std::string fileName(bytes, size > 0 ? ::strnlen(bytes, size) : ::strlen(bytes));
-            return fileName.empty()
-                       ? 0
-                       : ShowDialog(ReadFormFile(fileName), FormShape::Text, proc, userData);
+            return fileName.empty() ? 0 : ShowDialog(ReadFormFile(fileName), FormShape::Text, proc, userData);
         }
         return ShowDialog(std::string_view(bytes, size), (flags & 1) ? FormShape::Stream : FormShape::Text, proc,
                           userData);

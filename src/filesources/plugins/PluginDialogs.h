@@ -57,7 +57,9 @@ struct TPluginDialogServices
     // Runs the call on the main thread and waits for it; directly when called there. Empty: directly.
     std::function<void(const std::function<void()>& call)> synchronize;
     // Makes the controls that `showModal` shows; empty for controls that only keep their state.
-    std::function<std::unique_ptr<TDialogControl>(const TDialogClassInfo& info, std::string name)> makeControl;
+    std::function<std::unique_ptr<TDialogControl>(const TDialogClassInfo& info, std::string name, TDialogControl* form,
+                                                  TDialogControl* parent)>
+        makeControl;
     // The plug-in's catalogue file for the library that holds this address; empty when none.
     std::function<std::string(const void* address)> translationFileName;
 };

@@ -48,6 +48,7 @@ public:
             return;
         }
         Form& owner = *form->m_ownForm;
+        m_form = &owner;
         if (Kind() == Kind::Timer)
         {
             m_timer = &owner.Make<Timer>();
@@ -58,7 +59,18 @@ public:
         m_control = &Create(owner);
         m_control->SetName(Name());
         if (parent != nullptr && parent->m_control != nullptr)
-            m_control->SetParent(parent->m_control);
+            m_control->SetParent(parent->m_inner != nullptr ? parent->m_inner : parent->m_control);
+        if (Kind() == Kind::GroupBox)
+        {
+            // Positions inside a group count from below its caption: its controls sit on a panel
+            // that fills the group's client area.
+            auto& inner = owner.Make<Panel>();
+            inner.SetBevelOuter(Bevel::None);
+            inner.SetShowCaption(false);
+            inner.SetAlign(Align::Client);
+            inner.SetParent(m_control);
+            m_inner = &inner;
+        }
         Wire();
     }
 
@@ -86,17 +98,24 @@ public:
         else if (m_ownForm)
             ::ShowWindow(m_ownForm->Handle(), visible ? SW_SHOW : SW_HIDE);
     }
+    // A plug-in places its controls in the units of its form, those of 96 dpi; the form scales what
+    // it holds once it is shown, and what the plug-in places later is scaled here.
     TDialogBounds Bounds() const override
     {
         if (m_control == nullptr)
             return {};
         const Rect r = m_control->GetBounds();
-        return {r.left, r.top, r.Width(), r.Height()};
+        const int dpi = m_form != nullptr ? m_form->CurrentDpi() : 96;
+        return {::MulDiv(r.left, 96, dpi), ::MulDiv(r.top, 96, dpi), ::MulDiv(r.Width(), 96, dpi),
+                ::MulDiv(r.Height(), 96, dpi)};
     }
     void SetBounds(const TDialogBounds& b) override
     {
-        if (m_control != nullptr)
-            m_control->SetBounds(b.left, b.top, b.width, b.height);
+        if (m_control == nullptr)
+            return;
+        const int dpi = m_form != nullptr ? m_form->CurrentDpi() : 96;
+        m_control->SetBounds(::MulDiv(b.left, dpi, 96), ::MulDiv(b.top, dpi, 96), ::MulDiv(b.width, dpi, 96),
+                             ::MulDiv(b.height, dpi, 96));
     }
     int CheckState() const override
     {
@@ -397,7 +416,9 @@ private:
     }
 
     std::unique_ptr<Form> m_ownForm;
+    Form* m_form = nullptr; // the dialog's form, for the controls in it
     Control* m_control = nullptr;
+    Control* m_inner = nullptr; // a group box's client area
     Timer* m_timer = nullptr;
 };
 

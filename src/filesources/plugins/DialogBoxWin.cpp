@@ -269,6 +269,16 @@ public:
         if (auto* group = As<RadioGroup>())
             group->SetColumns(columns);
     }
+    void SetFontName(std::string name) override
+    {
+        TDialogControl::SetFontName(name);
+        ApplyFont();
+    }
+    void SetFontSize(int size) override
+    {
+        TDialogControl::SetFontSize(size);
+        ApplyFont();
+    }
     void SetFocus() override
     {
         if (m_control != nullptr && m_control->CanFocus())
@@ -294,6 +304,17 @@ public:
     }
 
 private:
+    void ApplyFont()
+    {
+        if (m_control == nullptr)
+            return;
+        // Size 0 and the name "default" are the system's message font.
+        Font font = m_control->GetFont();
+        font.SetName(FontName());
+        font.SetPointSize(FontSize());
+        m_control->SetFont(font);
+    }
+
     template <class T> T* As() const { return dynamic_cast<T*>(m_control); }
 
     bool IsLines() const { return Kind() == Kind::Memo || Kind() == Kind::SynEdit; }

@@ -34,6 +34,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DialogBoxWin.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
@@ -132,6 +133,7 @@ void InstallServices()
 {
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    filesources::InstallPluginDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();

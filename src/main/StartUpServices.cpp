@@ -347,6 +347,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetPluginDialogServices", &filesources::PluginDialogServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},

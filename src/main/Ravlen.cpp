@@ -72,6 +72,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 
 #include <windows.h>
 
@@ -135,6 +136,7 @@ void InstallServices()
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
+    syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();

@@ -1,0 +1,27 @@
+// The question before a synchronisation: which of the copy directions and deletions to carry out, with
+// their counts, and whether existing targets are asked about. The window fills and reads it.
+#pragma once
+
+#include "controls/OSForms.h"
+#include "platform/framework/StdControls.h"
+
+namespace syncdirs
+{
+
+class TfrmSyncDirsPerformDlg : public controls::TModalForm
+{
+public:
+    TfrmSyncDirsPerformDlg();
+
+    framework::CheckBox* chkLeftToRight;
+    framework::Edit* edRightPath;
+    framework::CheckBox* chkRightToLeft;
+    framework::Edit* edLeftPath;
+    framework::CheckBox* chkDeleteLeft;
+    framework::CheckBox* chkDeleteRight;
+    framework::CheckBox* chkConfirmOverwrites;
+    framework::Button* btnOK;
+    framework::Button* btnCancel;
+};
+
+} // namespace syncdirs

@@ -3,6 +3,7 @@
 #include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
+#include "config/MainConfig.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceOperationUI.h"
@@ -90,8 +91,20 @@ config::THistories* s_histories = nullptr;
 
 config::TMainSettings& Settings()
 {
-    static config::TMainSettings s_defaults;
+    static config::TMainSettings s_defaults = []
+    {
+        config::TMainSettings settings;
+        config::SetDefaultOptions(settings);
+        return settings;
+    }();
     return s_settings != nullptr ? *s_settings : s_defaults;
+}
+
+// The grid's and the clipboard's date format; the built-in one for a setting left empty.
+std::string DateTimeFormat()
+{
+    const std::string& format = Settings().syncDirsDateTimeFormat;
+    return format.empty() ? std::string(config::kSyncDirsDateTimeFormat) : format;
 }
 
 config::THistoryList& MaskHistory()
@@ -503,6 +516,7 @@ void TfrmSyncDirsDlg::BuildControls()
         MainDrawGrid->Invalidate();
     };
     onResize = [this](Control&) { FormResize(); };
+    onShow = [this](Form&) { FitToScreen(); };
     onDpiChanged = [this](Form&, int, int)
     {
         RecalcHeaderCols();
@@ -692,6 +706,34 @@ void TfrmSyncDirsDlg::FormResize()
     const int third = ClientWidth() / 3;
     ProgressBar->SetWidth(third);
     ProgressBarDelete->SetWidth(third);
+    RecalcHeaderCols();
+}
+
+void TfrmSyncDirsDlg::FitToScreen()
+{
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    RECT work{};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && Width() > work.right - work.left)
+    {
+        SetBounds(work.left, Top(), work.right - work.left, Height());
+        RunLayout();
+    }
+    // Columns of the built-in widths that leave the right name no room share the width they have.
+    if (std::any_of(StoredWidths().begin(), StoredWidths().end(), [](int width) { return width > 0; }))
+        return;
+    int used = 0;
+    for (int i = 0; i < 6; ++i)
+        used += HeaderDG->Sections()[static_cast<size_t>(i)].width;
+    const int room = HeaderDG->ClientWidth() - Scale96(160);
+    // The action column keeps its width for its title and icons.
+    const int action = HeaderDG->Sections()[3].width;
+    if (room > action && used > room)
+        for (int i = 0; i < 6; ++i)
+            if (i != 3)
+                HeaderDG->SetSectionWidth(i, HeaderDG->Sections()[static_cast<size_t>(i)].width * (room - action) /
+                                                 (used - action));
     RecalcHeaderCols();
 }
 
@@ -1030,7 +1072,7 @@ void TfrmSyncDirsDlg::DrawRow(Canvas& canvas, int row, const Rect& rect)
         break;
     }
     canvas.SetTextColor(text);
-    const std::string& format = Settings().syncDirsDateTimeFormat;
+    const std::string format = DateTimeFormat();
     const int gap = ScaleByDpi(8, canvas.Dpi(), 96);
     if (const TFile* file = record.FFileL.get())
     {
@@ -1082,8 +1124,7 @@ void TfrmSyncDirsDlg::CopyToClipboard()
 {
     if (Busy())
         return;
-    SetClipboardText(
-        ClipboardText(m_visibleItems, MainDrawGrid->Selection().SelectedRows(), Settings().syncDirsDateTimeFormat));
+    SetClipboardText(ClipboardText(m_visibleItems, MainDrawGrid->Selection().SelectedRows(), DateTimeFormat()));
 }
 
 void TfrmSyncDirsDlg::cm_SelectClear(const commands::TCommandParams&)
@@ -1287,28 +1328,11 @@ void TfrmSyncDirsDlg::btnSynchronizeClick()
     {
         TfrmSyncDirsPerformDlg dialog;
         dialog.SetPopupParent(Handle());
-        dialog.edLeftPath->SetText(sourceL->GetCurrentAddress() + m_compare.CmpPathL());
-        dialog.edRightPath->SetText(sourceR->GetCurrentAddress() + m_compare.CmpPathR());
-        dialog.chkRightToLeft->SetEnabled(choice.rightToLeftEnabled);
-        dialog.chkRightToLeft->SetChecked(choice.rightToLeftEnabled);
-        dialog.edLeftPath->SetEnabled(choice.rightToLeftEnabled);
-        dialog.chkLeftToRight->SetEnabled(choice.leftToRightEnabled);
-        dialog.chkLeftToRight->SetChecked(choice.leftToRightEnabled);
-        dialog.edRightPath->SetEnabled(choice.leftToRightEnabled);
-        dialog.chkDeleteLeft->SetEnabled(choice.deleteLeftEnabled);
-        dialog.chkDeleteLeft->SetChecked(choice.deleteLeftEnabled);
-        dialog.chkDeleteRight->SetEnabled(choice.deleteRightEnabled);
-        dialog.chkDeleteRight->SetChecked(choice.deleteRightEnabled);
-        dialog.chkRightToLeft->SetCaption(choice.rightToLeftCaption);
-        dialog.chkLeftToRight->SetCaption(choice.leftToRightCaption);
-        dialog.chkDeleteLeft->SetCaption(choice.deleteLeftCaption);
-        dialog.chkDeleteRight->SetCaption(choice.deleteRightCaption);
+        dialog.Fill(choice, sourceL->GetCurrentAddress() + m_compare.CmpPathL(),
+                    sourceR->GetCurrentAddress() + m_compare.CmpPathR());
         if (dialog.ShowModal() != mrOk)
             return;
-        checked.rightToLeft = dialog.chkRightToLeft->Enabled() && dialog.chkRightToLeft->Checked();
-        checked.leftToRight = dialog.chkLeftToRight->Enabled() && dialog.chkLeftToRight->Checked();
-        checked.deleteLeft = dialog.chkDeleteLeft->Enabled() && dialog.chkDeleteLeft->Checked();
-        checked.deleteRight = dialog.chkDeleteRight->Enabled() && dialog.chkDeleteRight->Checked();
+        checked = dialog.Checked();
         confirmOverwrites = dialog.chkConfirmOverwrites->Checked();
     }
 

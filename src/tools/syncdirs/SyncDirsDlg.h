@@ -178,6 +178,8 @@ private:
     void FormCloseQuery(bool& canClose);
     void FormKeyDown(std::uint16_t& key, unsigned shift);
     void FormResize();
+    // At the first show: no wider than the screen's work area, with room for the right names.
+    void FitToScreen();
     void StartCompare();
     void RecalcHeaderCols();
     void UpdateHeaderTitles();
@@ -212,6 +214,7 @@ private:
     int m_contentTicks = 0;
     bool m_registered = false;
     bool m_deleting = false;
+    bool m_fitted = false;
 };
 
 // Opens a window on the two panels; raises std::invalid_argument "ShowSyncDirsDlg: FileView1=nil"

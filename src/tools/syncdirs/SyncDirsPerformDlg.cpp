@@ -96,4 +96,29 @@ TfrmSyncDirsPerformDlg::TfrmSyncDirsPerformDlg()
     btnOK->SetDefault(true);
 }
 
+void TfrmSyncDirsPerformDlg::Fill(const TSyncPerformChoice& choice, const std::string& leftPath,
+                                  const std::string& rightPath)
+{
+    edLeftPath->SetText(leftPath);
+    edRightPath->SetText(rightPath);
+    const auto offer = [](CheckBox& box, bool enabled, const std::string& caption)
+    {
+        box.SetEnabled(enabled);
+        box.SetChecked(enabled);
+        box.SetCaption(caption);
+    };
+    offer(*chkRightToLeft, choice.rightToLeftEnabled, choice.rightToLeftCaption);
+    edLeftPath->SetEnabled(choice.rightToLeftEnabled);
+    offer(*chkLeftToRight, choice.leftToRightEnabled, choice.leftToRightCaption);
+    edRightPath->SetEnabled(choice.leftToRightEnabled);
+    offer(*chkDeleteLeft, choice.deleteLeftEnabled, choice.deleteLeftCaption);
+    offer(*chkDeleteRight, choice.deleteRightEnabled, choice.deleteRightCaption);
+}
+
+TSyncChecked TfrmSyncDirsPerformDlg::Checked() const
+{
+    const auto taken = [](const CheckBox& box) { return box.Enabled() && box.Checked(); };
+    return {taken(*chkRightToLeft), taken(*chkLeftToRight), taken(*chkDeleteLeft), taken(*chkDeleteRight)};
+}
+
 } // namespace syncdirs

@@ -4,6 +4,9 @@
 
 #include "controls/OSForms.h"
 #include "platform/framework/StdControls.h"
+#include "tools/syncdirs/SyncDirsRows.h"
+
+#include <string>
 
 namespace syncdirs
 {
@@ -12,6 +15,11 @@ class TfrmSyncDirsPerformDlg : public controls::TModalForm
 {
 public:
     TfrmSyncDirsPerformDlg();
+
+    // The boxes, their captions and the two target folders; a box that is offered starts checked.
+    void Fill(const TSyncPerformChoice& choice, const std::string& leftPath, const std::string& rightPath);
+    // What the user left checked of what was offered.
+    TSyncChecked Checked() const;
 
     framework::CheckBox* chkLeftToRight;
     framework::Edit* edRightPath;

@@ -1,6 +1,7 @@
 // The synchronisation window over folders the test makes: the perform dialog and the questions are
 // answered as a user would, and the trees are compared byte for byte afterwards.
 #include "config/ConfigKeys.h"
+#include "config/MainConfig.h"
 #include "controls/DialogScript.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -97,6 +98,7 @@ protected:
     {
         GuiTestFixture::SetUp();
         controls::InstallDialogs();
+        config::SetDefaultOptions(m_settings);
         m_settings.fileOperationsUseTrash = false;
         m_settings.syncDirsSubdirs = true;
         SetSyncDirsServices(&m_settings, nullptr);

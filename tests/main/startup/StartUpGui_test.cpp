@@ -526,13 +526,35 @@ TEST_F(StartUpGui, SynchronizeDirsFromTheMenuComparesBothPanelsAndCopiesTheChose
     ASSERT_GE(program, 0);
     const HWND window = WaitForMainWindow(program);
     ASSERT_TRUE(window);
-    if (::GetMenuItemCount(::GetMenu(window)) < 0)
-        GTEST_SKIP() << "Wine: the menu of a window of another process cannot be read";
-    UINT item = 0;
-    for (int i = 0; i < 100 && item == 0; ++i, ::Sleep(50))
-        item = MenuCommandOf(::GetMenu(window), L"Synchronize Dirs...");
-    ASSERT_NE(item, 0u);
-    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(item, 0), 0);
+    ::Sleep(1500);
+    if (::GetMenuItemCount(::GetMenu(window)) >= 0)
+    {
+        UINT item = 0;
+        for (int i = 0; i < 100 && item == 0; ++i, ::Sleep(50))
+            item = MenuCommandOf(::GetMenu(window), L"Synchronize Dirs...");
+        ASSERT_NE(item, 0u);
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(item, 0), 0);
+    }
+    else
+    {
+        // Wine cannot read the menu of another process's window: the same command from the command line.
+        HWND edit = nullptr;
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                wchar_t name[32] = {};
+                ::GetClassNameW(child, name, 32);
+                if (_wcsicmp(name, L"ComboBox") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(raw) = ::FindWindowExW(child, nullptr, L"Edit", nullptr);
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&edit));
+        ASSERT_TRUE(edit);
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"cm_SyncDirs"));
+        ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    }
     HWND sync = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (sync = WindowOf(ProcessId(program), L"Synchronize directories")) != nullptr; }));
     const HWND compare = FindButton(ProcessId(program), L"Compare");

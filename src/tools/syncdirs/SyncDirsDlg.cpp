@@ -8,6 +8,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceOperationUI.h"
 #include "filesources/FileSourceUtil.h"
+#include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ResourceStrings.h"
@@ -141,18 +142,9 @@ bool CanDelete(const filesources::IFileSourceRef& source)
 // FAT keeps local times, NTFS universal ones: an hour apart after a change of daylight saving time.
 bool HourShiftBetween(const std::string& left, const std::string& right)
 {
-    const auto fileSystemOf = [](const std::string& path)
-    {
-        wchar_t root[MAX_PATH]{};
-        wchar_t name[MAX_PATH]{};
-        if (!::GetVolumePathNameW(Widen(path).c_str(), root, MAX_PATH) ||
-            !::GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, name, MAX_PATH))
-            return std::wstring();
-        return std::wstring(name);
-    };
-    const std::wstring a = fileSystemOf(left);
-    const std::wstring b = fileSystemOf(right);
-    return (a == L"FAT32" && b == L"NTFS") || (a == L"NTFS" && b == L"FAT32");
+    const std::string a = filesources::FileSystemCalls().GetVolumeFileSystem(left);
+    const std::string b = filesources::FileSystemCalls().GetVolumeFileSystem(right);
+    return (a == "FAT32" && b == "NTFS") || (a == "NTFS" && b == "FAT32");
 }
 
 Panel& AddPanel(Control& parent, const char* name, Align align)

@@ -400,7 +400,7 @@ TEST_F(SyncDirsGui, AFailedDeleteKeepsItsRowAndFile)
     EXPECT_NE(RowOf(window, "stays.txt"), -1);
 }
 
-// A right side that can no longer be listed.
+// A right side that can no longer be listed, or that lets something happen while it is listed.
 class TFailingTree : public TTreeSource
 {
 public:
@@ -409,21 +409,55 @@ public:
     {
         if (fail)
             throw std::runtime_error("The folder cannot be read");
+        if (onList)
+            onList(path);
         return TTreeSource::GetFiles(path);
     }
     bool fail = false;
+    std::function<void(std::string_view path)> onList;
 };
+
+TfrmSyncDirsDlg& OpenOnTree(const TestFolder& left, const rtl::RefPtr<TFailingTree>& right)
+{
+    TSyncDirsPanel leftPanel;
+    leftPanel.fileSource = filesources::TFileSystemFileSource::GetSharedInstance();
+    leftPanel.path = left.Path();
+    const TSyncDirsPanel rightPanel{right, "", "R:\\", {}, false};
+    return ShowSyncDirsDlg(&leftPanel, &rightPanel);
+}
+
+void PressEscape(TfrmSyncDirsDlg& window)
+{
+    std::uint16_t key = VK_ESCAPE;
+    window.onKeyDown(window, key, 0);
+}
+
+// Escape in a walk ends it after the folder it is in: what was found shows, the window stays.
+TEST_F(SyncDirsGui, EscapeDuringAWalkCancelsItAndKeepsTheWindow)
+{
+    Write(L("a\\one.txt"), "1");
+    Write(L("b\\two.txt"), "2");
+    auto right = rtl::MakeRef<TFailingTree>(std::map<std::string, std::vector<Entry>>{});
+    TfrmSyncDirsDlg& window = OpenOnTree(m_left, right);
+    Settle();
+    right->onList = [&window](std::string_view path)
+    {
+        if (path == "R:\\a\\")
+            PressEscape(window);
+    };
+    Compare(window);
+    EXPECT_FALSE(window.Busy());
+    EXPECT_TRUE(::IsWindowVisible(window.Handle()));
+    EXPECT_NE(RowOf(window, "one.txt"), -1);
+    EXPECT_EQ(RowOf(window, "two.txt"), -1);
+}
 
 // A walk broken by an error shows no rows and leaves nothing to synchronise.
 TEST_F(SyncDirsGui, AListingErrorEmptiesTheGridAndReachesTheUser)
 {
     Write(L("a.txt"), "a");
     auto right = rtl::MakeRef<TFailingTree>(std::map<std::string, std::vector<Entry>>{{"R:\\", {{"r.txt", false, 5}}}});
-    TSyncDirsPanel leftPanel;
-    leftPanel.fileSource = filesources::TFileSystemFileSource::GetSharedInstance();
-    leftPanel.path = m_left.Path();
-    const TSyncDirsPanel rightPanel{right, "", "R:\\", {}, false};
-    TfrmSyncDirsDlg& window = ShowSyncDirsDlg(&leftPanel, &rightPanel);
+    TfrmSyncDirsDlg& window = OpenOnTree(m_left, right);
     Settle();
     Compare(window);
     ASSERT_EQ(window.VisibleItems().size(), 2u);
@@ -461,8 +495,7 @@ TEST_F(SyncDirsGui, EscapeStopsTheContentThreadThenCloses)
     EXPECT_EQ(Shown(window).at("same.bin"), "?/0");
     const auto escape = [&window]
     {
-        std::uint16_t key = VK_ESCAPE;
-        window.onKeyDown(window, key, 0);
+        PressEscape(window);
         Settle();
     };
     escape();

@@ -80,6 +80,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 
 #include <windows.h>
 
@@ -144,6 +145,7 @@ void InstallServices()
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
+    syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();

@@ -54,6 +54,7 @@
 #include "tools/search/FindDlg.h"
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerWindow.h"
 
@@ -297,6 +298,37 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     findWindows.deleteSearches = &search::DeleteSearches;
     commands::SetFindWindowHooks(std::move(findWindows));
     mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
+    // The synchronisation window on the two panels, with the settings and the mask history it keeps.
+    syncdirs::SetSyncDirsServices(&settings, histories);
+    commands::SetShowSyncDirsDlg(
+        [](commands::IMainFileView* left, commands::IMainFileView* right)
+        {
+            const auto panel = [](commands::IMainFileView* view)
+            {
+                syncdirs::TSyncDirsPanel side;
+                side.fileSource = view->GetFileSource();
+                side.address = side.fileSource ? side.fileSource->GetCurrentAddress() : std::string();
+                side.path = view->GetCurrentPath();
+                side.flatView = view->FlatView();
+                if (std::unique_ptr<filesources::TFiles> files = view->CloneSelectedFiles())
+                    for (int i = 0; i < files->GetCount(); ++i)
+                        side.selectedNames.push_back(files->GetItem(i)->GetName());
+                return side;
+            };
+            syncdirs::TSyncDirsPanel leftPanel, rightPanel;
+            if (left != nullptr)
+                leftPanel = panel(left);
+            if (right != nullptr)
+                rightPanel = panel(right);
+            try
+            {
+                syncdirs::ShowSyncDirsDlg(left ? &leftPanel : nullptr, right ? &rightPanel : nullptr);
+            }
+            catch (const std::exception& error)
+            {
+                controls::MsgError(error.what());
+            }
+        });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
@@ -376,6 +408,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
+        {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
         {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},

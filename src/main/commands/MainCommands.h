@@ -140,6 +140,11 @@ struct TFindWindowHooks
 };
 void SetFindWindowHooks(TFindWindowHooks hooks);
 const TFindWindowHooks& FindWindowHooks();
+// Opens the synchronisation window on the left and the right panel's views (null for a missing one);
+// start-up fills it.
+using TShowSyncDirsDlg = std::function<void(IMainFileView* left, IMainFileView* right)>;
+void SetShowSyncDirsDlg(TShowSyncDirsDlg show);
+bool HasShowSyncDirsDlg();
 
 // A new sorting by the first of `functions`: the reverse of the direction the view sorts by the
 // first of them it already uses, else descending for sizes and times and ascending otherwise.
@@ -190,6 +195,7 @@ public:
     void cm_AddNewSearch(const TCommandParams& params);
     void cm_ViewSearches(const TCommandParams& params);
     void cm_DeleteSearches(const TCommandParams& params);
+    void cm_SyncDirs(const TCommandParams& params);
 
     // Navigation and panel commands.
     void cm_GoToFirstEntry(const TCommandParams& params);

@@ -196,18 +196,26 @@ private:
 class TSynLexillaHighlighter::LineDocument final : public Scintilla::IDocument
 {
 public:
+    // The lexer reads the line with its NUL bytes as 0x01, as NulSafeDocument reads them; the tokens
+    // keep the line's own bytes.
     void Load(std::string_view line, int style, int lineState)
     {
         m_text.assign(1, '\n');
         m_text.append(line);
         m_text.push_back('\n');
+        m_hasNul = std::memchr(line.data(), 0, line.size()) != nullptr;
+        if (m_hasNul)
+        {
+            m_original = m_text;
+            std::replace(m_text.begin(), m_text.end(), '\0', '\x01');
+        }
         m_styles.assign(m_text.size(), static_cast<char>(0));
         m_styles[0] = static_cast<char>(style);
         m_lineStates[0] = lineState;
         m_lineStates[1] = lineState;
         m_lineStates[2] = 0;
     }
-    const std::string& Text() const noexcept { return m_text; }
+    const std::string& Text() const noexcept { return m_hasNul ? m_original : m_text; }
     int Style(size_t position) const { return static_cast<unsigned char>(m_styles[position]); }
     int LineStateOfLine() const { return m_lineStates[1]; }
 
@@ -311,6 +319,8 @@ public:
 
 private:
     std::string m_text;
+    std::string m_original;
+    bool m_hasNul = false;
     std::string m_styles;
     size_t m_styling = 0;
     int m_lineStates[3]{};
@@ -419,7 +429,12 @@ void TSynLexillaHighlighter::SetProperty(std::string key, std::string value)
 
 void* TSynLexillaHighlighter::CreateLexer() const
 {
-    Scintilla::ILexer5* lexer = new NulSafeLexer(NewLexer(m_lexerName));
+    return new NulSafeLexer(static_cast<Scintilla::ILexer5*>(CreateBareLexer()));
+}
+
+void* TSynLexillaHighlighter::CreateBareLexer() const
+{
+    Scintilla::ILexer5* lexer = NewLexer(m_lexerName);
     for (const auto& [key, value] : m_properties)
         lexer->PropertySet(key.c_str(), value.c_str());
     for (const auto& [index, words] : m_keywords)
@@ -433,7 +448,8 @@ void* TSynLexillaHighlighter::PrivateLexer()
     {
         if (m_lexer)
             static_cast<Scintilla::ILexer5*>(m_lexer)->Release();
-        m_lexer = CreateLexer();
+        // The line document reads NUL bytes safely itself, so the private lexer needs no wrapper.
+        m_lexer = CreateBareLexer();
         m_lexerStale = false;
     }
     return m_lexer;

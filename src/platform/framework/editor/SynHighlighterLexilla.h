@@ -63,6 +63,7 @@ public:
 
 private:
     class LineDocument;
+    void* CreateBareLexer() const;
     void* PrivateLexer();
 
     std::string m_lexerName;

@@ -7,12 +7,9 @@
 //   stock_highlighters_bench [freedesktop.org.xml [source folder]]
 #include "editor/highlighters/StockHighlighters.h"
 
-#include <ILexer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,112 +81,9 @@ size_t Style(framework::TSynCustomHighlighter& highlighter, const std::vector<st
     return tokens;
 }
 
-// The whole text as one document, for the lexer alone in a single call: what Lexilla itself costs,
-// apart from the line interface.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class WholeText final : public Scintilla::IDocument
-{
-public:
-    explicit WholeText(const std::string& text)
-        : m_text(text)
-        , m_styles(text.size(), '\0')
-    {
-        m_starts.push_back(0);
-        for (size_t i = 0; i < text.size(); ++i)
-        {
-            if (text[i] == '\n')
-                m_starts.push_back(static_cast<Sci_Position>(i + 1));
-        }
-        m_states.assign(m_starts.size() + 1, 0);
-    }
-    int SCI_METHOD Version() const override { return Scintilla::dvRelease4; }
-    void SCI_METHOD SetErrorStatus(int) override {}
-    Sci_Position SCI_METHOD Length() const override { return static_cast<Sci_Position>(m_text.size()); }
-    void SCI_METHOD GetCharRange(char* buffer, Sci_Position position, Sci_Position length) const override
-    {
-        std::memcpy(buffer, m_text.data() + position, static_cast<size_t>(length));
-    }
-    char SCI_METHOD StyleAt(Sci_Position position) const override
-    {
-        return position >= 0 && position < Length() ? m_styles[static_cast<size_t>(position)] : 0;
-    }
-    Sci_Position SCI_METHOD LineFromPosition(Sci_Position position) const override
-    {
-        return std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin() - 1;
-    }
-    Sci_Position SCI_METHOD LineStart(Sci_Position line) const override
-    {
-        return line < 0 ? 0 : line < static_cast<Sci_Position>(m_starts.size()) ? m_starts[line] : Length();
-    }
-    int SCI_METHOD GetLevel(Sci_Position) const override { return 0x400; }
-    int SCI_METHOD SetLevel(Sci_Position, int) override { return 0x400; }
-    int SCI_METHOD GetLineState(Sci_Position line) const override
-    {
-        return line >= 0 && line < static_cast<Sci_Position>(m_states.size()) ? m_states[line] : 0;
-    }
-    int SCI_METHOD SetLineState(Sci_Position line, int state) override
-    {
-        if (line >= 0 && line < static_cast<Sci_Position>(m_states.size()))
-            m_states[line] = state;
-        return state;
-    }
-    void SCI_METHOD StartStyling(Sci_Position position) override { m_styling = static_cast<size_t>(position); }
-    bool SCI_METHOD SetStyleFor(Sci_Position length, char style) override
-    {
-        const size_t count = std::min(static_cast<size_t>(length), m_styles.size() - m_styling);
-        std::memset(m_styles.data() + m_styling, style, count);
-        m_styling += count;
-        return true;
-    }
-    bool SCI_METHOD SetStyles(Sci_Position length, const char* styles) override
-    {
-        const size_t count = std::min(static_cast<size_t>(length), m_styles.size() - m_styling);
-        std::memcpy(m_styles.data() + m_styling, styles, count);
-        m_styling += count;
-        return true;
-    }
-    void SCI_METHOD DecorationSetCurrentIndicator(int) override {}
-    void SCI_METHOD DecorationFillRange(Sci_Position, int, Sci_Position) override {}
-    void SCI_METHOD ChangeLexerState(Sci_Position, Sci_Position) override {}
-    int SCI_METHOD CodePage() const override { return 65001; }
-    bool SCI_METHOD IsDBCSLeadByte(char) const override { return false; }
-    const char* SCI_METHOD BufferPointer() override { return m_text.c_str(); }
-    int SCI_METHOD GetLineIndentation(Sci_Position) override { return 0; }
-    Sci_Position SCI_METHOD LineEnd(Sci_Position line) const override
-    {
-        const Sci_Position next = LineStart(line + 1);
-        return next > 0 && next <= Length() && m_text[static_cast<size_t>(next - 1)] == '\n' ? next - 1 : next;
-    }
-    Sci_Position SCI_METHOD GetRelativePosition(Sci_Position start, Sci_Position offset) const override
-    {
-        const Sci_Position at = start + offset;
-        return at >= 0 && at <= Length() ? at : -1;
-    }
-    int SCI_METHOD GetCharacterAndWidth(Sci_Position position, Sci_Position* width) const override
-    {
-        if (width)
-            *width = 1;
-        return position >= 0 && position < Length() ? static_cast<unsigned char>(m_text[static_cast<size_t>(position)])
-                                                    : 0;
-    }
-
-private:
-    const std::string& m_text;
-    std::string m_styles;
-    std::vector<Sci_Position> m_starts;
-    std::vector<int> m_states;
-    size_t m_styling = 0;
-};
-#pragma GCC diagnostic pop
-
 size_t LexWhole(const framework::TSynLexillaHighlighter& highlighter, const std::string& text)
 {
-    WholeText document(text);
-    auto* lexer = static_cast<Scintilla::ILexer5*>(highlighter.CreateLexer());
-    lexer->Lex(0, static_cast<Sci_Position>(text.size()), 0, &document);
-    lexer->Release();
-    return static_cast<size_t>(document.StyleAt(static_cast<Sci_Position>(text.size()) - 1));
+    return static_cast<unsigned char>(highlighter.StyleText(text).back());
 }
 
 template <class Work> double Best(Work work, size_t& result)

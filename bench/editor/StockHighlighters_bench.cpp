@@ -3,6 +3,8 @@
 // TSynXMLSyn and TSynCppSyn (every token's attribute taken, as a painter takes it), against a bare
 // loop over the same lines that finds every "<" and ">" or cuts at blanks and punctuation (the
 // floor). Each is taken three times in turns and the best kept. Goal: at most 3 times the floor.
+// Beside it the lexer alone styles the whole text in one call (StyleText), which shows how much of
+// the time is Lexilla's and how much the line interface's.
 //
 //   stock_highlighters_bench [freedesktop.org.xml [source folder]]
 #include "editor/highlighters/StockHighlighters.h"

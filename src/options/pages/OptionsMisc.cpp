@@ -292,6 +292,11 @@ void TfrmOptionsMisc::btnViewConfigFileClick()
 
 void TfrmOptionsMisc::ShowPathHelper(Control& edit, bool folder)
 {
+    ShowPathHelperMenu(*pmPathHelper, edit, folder, *this);
+}
+
+void ShowPathHelperMenu(PopupMenu& menu, Control& edit, bool folder, Control& owner)
+{
     config::TSpecialDirList* specialDirs = config::gSpecialDirList();
     if (specialDirs == nullptr)
         return;
@@ -301,12 +306,12 @@ void TfrmOptionsMisc::ShowPathHelper(Control& edit, bool folder)
     specialDirs->SetMenuTarget(s_target.get(), folder ? config::kTargetFolder : config::kTargetFileName);
     config::TMenuItemModel model;
     specialDirs->PopulateMenu(model, 0);
-    pmPathHelper->Items().Clear();
-    controls::FillMenu(pmPathHelper->Items(), model,
+    menu.Items().Clear();
+    controls::FillMenu(menu.Items(), model,
                        [specialDirs](const config::TMenuItemModel& item) { specialDirs->MenuItemClick(item); });
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    pmPathHelper->Popup({cursor.x, cursor.y}, this);
+    menu.Popup({cursor.x, cursor.y}, &owner);
 }
 
 void ShowMiscOptionsPage()

@@ -1,5 +1,7 @@
 #include "options/OptionsPageRules.h"
 
+#include <algorithm>
+
 namespace options
 {
 
@@ -71,6 +73,68 @@ int32_t LogCountAfterToggle(bool checked, int32_t count) noexcept
     if (!checked)
         return 0;
     return count == 0 ? 7 : count;
+}
+
+std::array<int32_t, 4> TextDropLevels(const config::TMainSettings& settings) noexcept
+{
+    return {settings.fileOperationsDragAndDropTextRichtextDesireLevel,
+            settings.fileOperationsDragAndDropTextHtmlDesireLevel,
+            settings.fileOperationsDragAndDropTextUnicodeDesireLevel,
+            settings.fileOperationsDragAndDropTextSimpletextDesireLevel};
+}
+
+void SetTextDropLevels(config::TMainSettings& settings, const std::array<int32_t, 4>& levels) noexcept
+{
+    settings.fileOperationsDragAndDropTextRichtextDesireLevel = levels[0];
+    settings.fileOperationsDragAndDropTextHtmlDesireLevel = levels[1];
+    settings.fileOperationsDragAndDropTextUnicodeDesireLevel = levels[2];
+    settings.fileOperationsDragAndDropTextSimpletextDesireLevel = levels[3];
+}
+
+std::array<int, 4> TextDropFormatOrder(const std::array<int32_t, 4>& levels) noexcept
+{
+    // Each format in turn is exchanged into the place of its level: with four distinct levels the
+    // result is their order, with equal ones still each format once.
+    std::array<int, 4> order = {0, 1, 2, 3};
+    for (int format = 0; format < 4; ++format)
+    {
+        const int32_t level = levels[static_cast<size_t>(format)];
+        const size_t wanted = level < 0 || level > 3 ? 3 : static_cast<size_t>(level);
+        const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), format) - order.begin());
+        std::swap(order[at], order[wanted]);
+    }
+    return order;
+}
+
+void SortTextFormatsByPreference(std::vector<std::string>& formats, const std::array<int32_t, 4>& levels)
+{
+    const auto levelOf = [&levels](const std::string& name) -> int32_t
+    {
+        for (size_t i = 0; i < kTextDropFormats.size(); ++i)
+            if (kTextDropFormats[i] == name)
+                return levels[i];
+        return -1;
+    };
+    for (size_t i = 0; i + 1 < formats.size(); ++i)
+        for (size_t j = i + 1; j < formats.size(); ++j)
+        {
+            const int32_t a = levelOf(formats[i]);
+            const int32_t b = levelOf(formats[j]);
+            if (a >= 0 && b >= 0 && b < a)
+                std::swap(formats[i], formats[j]);
+        }
+}
+
+void MoveListItem(std::vector<std::string>& items, int from, int to)
+{
+    const int count = static_cast<int>(items.size());
+    if (from < 0 || from >= count)
+        return;
+    if (to < 0 || to >= count)
+        to = count - 1;
+    std::string item = std::move(items[static_cast<size_t>(from)]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(item));
 }
 
 } // namespace options

@@ -2,10 +2,14 @@
 // may lie outside what the controls offer or a change asks for a restart.
 #pragma once
 
+#include "config/ConfigKeys.h"
 #include "config/SettingsUtils.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace options
 {
@@ -48,5 +52,21 @@ bool IconsSaveNeedsRestart(const TIconsRestartState& before, const TIconsRestart
 
 // The log-file count after its box is ticked or unticked.
 int32_t LogCountAfterToggle(bool checked, int32_t count) noexcept;
+
+// The clipboard text formats a drop of text into a panel can use, by internal name, in table order.
+constexpr std::array<std::string_view, 4> kTextDropFormats = {"Richtext format", "HTML format", "Unicode format",
+                                                              "Simple text format"};
+// The preference levels of the four formats (0 most wanted) as the settings hold them.
+std::array<int32_t, 4> TextDropLevels(const config::TMainSettings& settings) noexcept;
+void SetTextDropLevels(config::TMainSettings& settings, const std::array<int32_t, 4>& levels) noexcept;
+// The formats' table indexes from most to least wanted; a level outside 0 to 3 counts as 3.
+std::array<int, 4> TextDropFormatOrder(const std::array<int32_t, 4>& levels) noexcept;
+// Orders the known names among `formats` by their levels over the places they hold; unknown names
+// (matched exactly) stay where they are.
+void SortTextFormatsByPreference(std::vector<std::string>& formats, const std::array<int32_t, 4>& levels);
+
+// The list after the item at `from` is dropped on the item at `to`, or below the items when `to` is
+// -1: the item leaves its place and takes the other's, or the last one.
+void MoveListItem(std::vector<std::string>& items, int from, int to);
 
 } // namespace options

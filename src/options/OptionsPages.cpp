@@ -3,6 +3,7 @@
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
@@ -36,6 +37,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"6", &TfrmOptionsKeyboard::kClass},
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},
+        {"7.1", &TfrmOptionsDragDrop::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},

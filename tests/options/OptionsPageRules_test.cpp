@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
 namespace options
 {
 namespace
@@ -103,6 +108,72 @@ TEST(OptionsPageRules, TheLogCountBoxGivesSevenForNoLimitAndNoLimitWhenUnticked)
     EXPECT_EQ(LogCountAfterToggle(true, 0), 7);
     EXPECT_EQ(LogCountAfterToggle(true, 12), 12);
     EXPECT_EQ(LogCountAfterToggle(false, 12), 0);
+}
+
+TEST(OptionsPageRules, TextFormatsAreOrderedByTheirLevels)
+{
+    const std::array<int32_t, 4> builtIn = {0, 1, 2, 3};
+    struct Case
+    {
+        std::vector<std::string> given;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {{"Unicode format", "Other format", "Richtext format"}, {"Richtext format", "Other format", "Unicode format"}},
+        {{"Simple text format", "HTML format"}, {"HTML format", "Simple text format"}},
+        {{"unicode format", "Richtext format"}, {"unicode format", "Richtext format"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> formats = c.given;
+        SortTextFormatsByPreference(formats, builtIn);
+        EXPECT_EQ(formats, c.sorted);
+    }
+    std::vector<std::string> reversed = {"Richtext format", "Simple text format"};
+    SortTextFormatsByPreference(reversed, {3, 1, 2, 0});
+    EXPECT_EQ(reversed, (std::vector<std::string>{"Simple text format", "Richtext format"}));
+}
+
+TEST(OptionsPageRules, TheFormatListShowsEveryFormatOnceWhateverTheLevels)
+{
+    struct Case
+    {
+        std::array<int32_t, 4> levels;
+        std::array<int, 4> order;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, {0, 1, 2, 3}}, {{3, 2, 1, 0}, {3, 2, 1, 0}},  {{1, 0, 3, 2}, {1, 0, 3, 2}},
+        {{5, 5, 5, 5}, {2, 0, 1, 3}}, {{-1, 0, 0, 9}, {2, 0, 1, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::array<int, 4> order = TextDropFormatOrder(c.levels);
+        EXPECT_EQ(order, c.order) << c.levels[0] << c.levels[1] << c.levels[2] << c.levels[3];
+        std::array<int, 4> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::array<int, 4>{0, 1, 2, 3}));
+    }
+}
+
+TEST(OptionsPageRules, ADroppedItemTakesThePlaceItFallsOnOrTheEnd)
+{
+    struct Case
+    {
+        int from;
+        int to;
+        std::vector<std::string> result;
+    };
+    const Case cases[] = {
+        {0, 2, {"b", "c", "a", "d"}}, {3, 0, {"d", "a", "b", "c"}}, {1, -1, {"a", "c", "d", "b"}},
+        {2, 2, {"a", "b", "c", "d"}}, {7, 0, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> items = {"a", "b", "c", "d"};
+        MoveListItem(items, c.from, c.to);
+        EXPECT_EQ(items, c.result) << c.from << " to " << c.to;
+    }
 }
 
 } // namespace

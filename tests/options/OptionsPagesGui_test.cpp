@@ -148,6 +148,14 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.logLogFileWithDateInName = true;
     settings.logFileName = "d:\\logs\\rv.log";
     settings.logOptions = 0x2A5;
+    settings.fileOperationsShowDialogOnDragDrop = false;
+    settings.fileOperationsDragAndDropTextRichtextDesireLevel = 2;
+    settings.fileOperationsDragAndDropTextHtmlDesireLevel = 3;
+    settings.fileOperationsDragAndDropTextUnicodeDesireLevel = 0;
+    settings.fileOperationsDragAndDropTextSimpletextDesireLevel = 1;
+    settings.fileOperationsDragAndDropAskFormatEachTime = true;
+    settings.fileOperationsDragAndDropTextAutoFilename = true;
+    settings.fileOperationsDragAndDropSaveUnicodeTextInUFT8 = false;
 }
 
 // The test every page joins: the folder as the program wrote it, the window opened, every page
@@ -273,7 +281,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
     EXPECT_EQ(ShownTitles(window),
               (std::vector<std::string>{"Language", "Behaviors", "Tools", "Terminal", "Fonts", "Keys", "Hot keys",
-                                        "Mouse", "File operations", "Log", "Zeta", "Quick search/filter",
+                                        "Mouse", "Drag & drop", "File operations", "Log", "Zeta", "Quick search/filter",
                                         "Miscellaneous", "Auto refresh", "Icons", "Ignore list"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
     const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
@@ -284,7 +292,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     EXPECT_EQ(ShownTitles(window),
               (std::vector<std::string>{"Language", "Auto refresh", "Behaviors", "File operations", "Fonts", "Icons",
                                         "Ignore list", "Keys", "Hot keys", "Log", "Miscellaneous", "Mouse",
-                                        "Quick search/filter", "Tools", "Terminal", "Zeta"}));
+                                        "Drag & drop", "Quick search/filter", "Tools", "Terminal", "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));
     title->ResetToEnglish();

@@ -3,8 +3,10 @@
 #include "filesources/FileSourceUtil.h"
 #include "fileviews/OrderedFileView.h"
 #include "main/window/MainWindow.h"
+#include "options/OptionsPageRules.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsBehavior.h"
+#include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsIcons.h"
@@ -55,6 +57,74 @@ protected:
 
     mainwindow::TfrmMain* m_main = nullptr;
 };
+
+// Sets the text of the first <element> after `section` in the file's text; false when either is missing.
+bool PatchIn(std::string& text, const std::string& section, const std::string& element, const std::string& value)
+{
+    const size_t at = text.find(section);
+    const size_t open = at == std::string::npos ? at : text.find("<" + element + ">", at);
+    const size_t close = open == std::string::npos ? open : text.find("</" + element + ">", open);
+    if (close == std::string::npos)
+        return false;
+    const size_t start = open + element.size() + 2;
+    text.replace(start, close - start, value);
+    return true;
+}
+
+TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
+{
+    StartConfiguration().SaveConfiguration();
+    const std::string file = ConfigFolder() + "ravlen.xml";
+    std::string text = ::testing_support::ReadFileBytes(file);
+    struct Damage
+    {
+        const char* section;
+        const char* element;
+        const char* value;
+    };
+    const Damage damages[] = {
+        {"<Fonts>", "Name", "No Such Font At All"},
+        {"<Fonts>", "Size", "-3"},
+        {"<Fonts>", "Style", "99"},
+        {"<Icons>", "Size", "17"},
+        {"<Icons>", "Theme", "gone-theme"},
+
+        {"<Mouse>", "SingleClickStart", "3"},
+        {"<Log ", "Options", "123456"},
+        {"<Mouse>", "WheelScrollLines", "99"},
+    };
+    for (const Damage& damage : damages)
+        ASSERT_TRUE(PatchIn(text, damage.section, damage.element, damage.value)) << damage.element;
+    ::testing_support::WriteFileBytes(file, text);
+
+    config::TConfigChain& chain = StartConfiguration();
+    const config::TMainSettings read = chain.settings;
+    TfrmOptions& window = Open("TfrmOptionsFonts");
+    for (const auto& view : window.Views())
+    {
+        window.tvTreeView->SetSelected(view->treeNode);
+        Settle();
+        EXPECT_EQ(window.CurrentEditor() == nullptr, view->editorClass->isEmpty) << view->editorClass->name;
+    }
+    auto& fonts = PageOf<TfrmOptionsFonts>(window);
+    EXPECT_EQ(fonts.rows[config::rvfMain].name->Text(), "No Such Font At All");
+    EXPECT_EQ(PageOf<TfrmOptionsIcons>(window).cbIconsSize->ItemIndex(), -1);
+    EXPECT_EQ(PageOf<TfrmOptionsMouse>(window).seWheelScrollLines->Value(), 10);
+    const BoxAnswerer restart([](const std::string& box) { return box == kRestartMessage; }, msmbOK);
+    Ok(window);
+    EXPECT_EQ(restart.Answered(), 0) << "nothing changed";
+
+    const config::TMainSettings& saved = StartConfiguration().settings;
+    const config::TRVFontOptions& main = saved.fonts[config::rvfMain];
+    EXPECT_EQ(main.name, "No Such Font At All");
+    EXPECT_GE(main.size, main.minValue) << "the size box keeps the font's range";
+    EXPECT_EQ(main.style, read.fonts[config::rvfMain].style);
+    EXPECT_EQ(saved.iconsSize, read.iconsSize) << "a size without an item stays as stored";
+    EXPECT_EQ(saved.iconsTheme, "gone-theme") << "a theme folder that is gone stays named";
+    EXPECT_EQ(saved.mouseSingleClickStart, 3);
+    EXPECT_EQ(saved.logOptions, 123456 & 1023);
+    EXPECT_EQ(saved.mouseWheelScrollLines, 10);
+}
 
 TEST_F(OptionsSettingsPagesGui, TypingActionsOutsideTheListShowTheDefaultsAndNothingRaises)
 {
@@ -367,6 +437,33 @@ TEST_F(OptionsSettingsPagesGui, AddSelectedNamesTakesThePanelsFilesAndOkWritesTh
     ASSERT_TRUE(Reaches([&] { return ordered.SetActiveFileByName("two.txt", true, -1); }));
     EXPECT_EQ(SelectedFileNames(&left, true), std::vector<std::string>{folder + "two.txt"})
         << "nothing selected: the file under the cursor";
+}
+
+TEST_F(OptionsSettingsPagesGui, TheTextFormatListIsOrderedByDroppingAndOnlyAMoveIsAChange)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    SetTextDropLevels(chain.settings, {5, 5, 5, 5});
+    TfrmOptions& window = Open("TfrmOptionsDragDrop");
+    auto& page = PageOf<TfrmOptionsDragDrop>(window);
+    ListBox& list = *page.lbMostDesiredTextFormat;
+    EXPECT_EQ(list.Items(),
+              (std::vector<std::string>{"Unicode Format", "Rich Text Format", "HTML Format", "Simple Text Format"}));
+    EXPECT_EQ(list.ItemIndex(), -1);
+    const uint32_t loaded = page.LastSignature();
+    list.SetItemIndex(2);
+    EXPECT_EQ(page.ComputeSignature(), loaded) << "selecting is no change";
+    list.SetItemIndex(0);
+    page.lbMostDesiredTextFormatDragDrop({5, list.Height() - 2});
+    EXPECT_EQ(list.Items(),
+              (std::vector<std::string>{"Rich Text Format", "HTML Format", "Simple Text Format", "Unicode Format"}))
+        << "dropped below the items: the end";
+    EXPECT_EQ(list.ItemIndex(), 3);
+    EXPECT_NE(page.ComputeSignature(), loaded);
+    Ok(window);
+    EXPECT_EQ(TextDropLevels(chain.settings), (std::array<int32_t, 4>{0, 1, 3, 2}));
+    std::vector<std::string> offered = {"Unicode format", "Simple text format", "Richtext format"};
+    SortTextFormatsByPreference(offered, TextDropLevels(chain.settings));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Richtext format", "Simple text format", "Unicode format"}));
 }
 
 } // namespace

@@ -49,12 +49,6 @@ void TfrmOptionsFonts::Init()
         font.label->GetBorderSpacing().top = 0;
         Panel& line = AddRow(*font.row);
         line.GetBorderSpacing().top = 2;
-        font.button = &line.Add<Button>();
-        font.button->SetCaption("...");
-        font.button->SetAlign(Align::Right);
-        font.button->SetWidth(30);
-        font.button->GetBorderSpacing().left = 4;
-        font.button->SetTag(static_cast<intptr_t>(i));
         font.size = &line.Add<SpinEdit>();
         font.size->SetAlign(Align::Right);
         font.size->SetWidth(55);
@@ -62,6 +56,12 @@ void TfrmOptionsFonts::Init()
         font.size->SetKeepsZero(true);
         font.size->SetRange(fonts[i].minValue, fonts[i].maxValue);
         font.size->SetTag(static_cast<intptr_t>(i));
+        font.button = &line.Add<Button>();
+        font.button->SetCaption("...");
+        font.button->SetAlign(Align::Right);
+        font.button->SetWidth(30);
+        font.button->GetBorderSpacing().left = 4;
+        font.button->SetTag(static_cast<intptr_t>(i));
         font.name = &line.Add<Edit>();
         font.name->SetAlign(Align::Client);
         font.name->SetTag(static_cast<intptr_t>(i));

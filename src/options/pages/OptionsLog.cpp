@@ -17,31 +17,6 @@ namespace
 
 const foundation::ResourceString rsOptionsEditorIgnoreList{"ulng.rsoptionseditorignorelist", "Ignore list"};
 const foundation::ResourceString rsOptionsEditorLog{"ulng.rsoptionseditorlog", "Log"};
-const char kPathHelperHint[] = "Some functions to select appropriate path";
-
-Button& AddPathButton(Panel& row, const char* name, const char* caption, int width)
-{
-    Button& button = row.Add<Button>();
-    button.SetName(name);
-    button.SetCaption(caption);
-    button.SetAlign(Align::Right);
-    button.SetWidth(width);
-    button.GetBorderSpacing().left = 2;
-    button.SetHint(kPathHelperHint);
-    button.SetShowHint(true);
-    return button;
-}
-
-controls::TFileNameEdit& AddFileNameBox(Panel& row, const char* name)
-{
-    controls::TFileNameEdit& edit = row.Add<controls::TFileNameEdit>();
-    edit.SetName(name);
-    edit.SetAlign(Align::Client);
-    edit.SetAutoSize(false);
-    edit.GetConstraints().minHeight = 23;
-    return edit;
-}
-
 } // namespace
 
 std::vector<std::string> SelectedFileNames(const fileviews::TFileView* view, bool fullPaths)

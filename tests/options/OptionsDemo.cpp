@@ -1,7 +1,7 @@
 // The options window for the screenshots (options-screenshots): a configuration the program writes
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
 // 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
-// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal). "--close-after=<ms>" ends it.
+// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
@@ -48,7 +48,7 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 12);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 13);
     if (page == 5)
     {
         // The icon themes of the source tree, as if the program were installed there.
@@ -82,7 +82,7 @@ int wmain(int argc, wchar_t** argv)
                            "TfrmOptionsMouse",         "TfrmOptionsLog",
                            "TfrmOptionsBehavior",      "TfrmOptionsQuickSearchFilter",
                            "TfrmOptionsAutoRefresh",   "TfrmOptionsIgnoreList",
-                           "TfrmOptionsTerminal"};
+                           "TfrmOptionsTerminal",      "TfrmOptionsDragDrop"};
     options::ShowOptionsByName(pages[page]);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

@@ -466,5 +466,24 @@ TEST_F(OptionsSettingsPagesGui, TheTextFormatListIsOrderedByDroppingAndOnlyAMove
     EXPECT_EQ(offered, (std::vector<std::string>{"Richtext format", "Simple text format", "Unicode format"}));
 }
 
+// The main window over the settings the pages edit, as in the program.
+TEST_F(OptionsSettingsPagesGui, LettersSetToTheCommandLineGoThereAfterOk)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    m_main = &MakeWindow([&chain](mainwindow::TMainWindowEnvironment& environment)
+                         { environment.settings = &chain.settings; });
+    TfrmOptions& window = Open("TfrmOptionsKeyboard");
+    auto& page = PageOf<TfrmOptionsKeyboard>(window);
+    ASSERT_EQ(page.cbNoModifier->Items()[1], "Command Line");
+    page.cbNoModifier->SetItemIndex(1);
+    Ok(window);
+    EXPECT_EQ(chain.settings.keyTypingActions[config::ktmNone], 1);
+    fileviews::TFileView& left = *m_main->FrameLeft();
+    m_main->SetActiveFrame(0);
+    ASSERT_TRUE(Reaches([&] { return ::GetFocus() && ::IsChild(left.Handle(), ::GetFocus()); }));
+    ::PostMessageW(::GetFocus(), WM_CHAR, 'q', 1);
+    EXPECT_TRUE(Reaches([&] { return m_main->edtCommand->Text() == "q"; })) << m_main->edtCommand->Text();
+}
+
 } // namespace
 } // namespace options

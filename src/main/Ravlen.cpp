@@ -75,6 +75,7 @@
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsLog.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
@@ -295,6 +296,13 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
         return view ? view->GetCurrentPath() : std::string();
     };
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
+    environment.activePanelSelection = [&frmMain](bool fullPaths)
+    { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };
+    environment.viewLogFile = [&configuration]
+    {
+        OpenInTool(configuration.settings, config::etViewer,
+                   foundation::ExpandFullPath(configuration.settings.logFileName));
+    };
     return environment;
 }
 

@@ -1,11 +1,13 @@
 // The options window for the screenshots (options-screenshots): a configuration the program writes
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
-// 2: language, 3: hot keys of "Main" filtered by "copy"). "--close-after=<ms>" ends it.
+// 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
+// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainCommands.h"
@@ -46,7 +48,21 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 3);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 13);
+    if (page == 5)
+    {
+        // The icon themes of the source tree, as if the program were installed there.
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::string resources;
+        for (const wchar_t* c = exe; *c; ++c)
+            resources += static_cast<char>(*c);
+        for (int up = 0; up < 4; ++up)
+            resources.erase(resources.find_last_of('\\'));
+        config::ExePath = resources + "\\resources\\";
+        fileviews::icons::CreatePixMapManager(fileviews::icons::PixMapManagerSettingsFrom(
+            configuration.settings, resources + "\\resources", "", true, config::ConfigDir));
+    }
     if (page == 3)
     {
         commands::RegisterCommandsForm(commands::TMainCommands::kClass, "Main", commands::rsHotkeyCategoryMain);
@@ -60,7 +76,13 @@ int wmain(int argc, wchar_t** argv)
             .Controls.FindOrCreate("Files Panel")
             .Hotkeys.Add({"Ctrl+Ins"}, {}, "cm_Copy");
     }
-    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc", "TfrmOptionsLanguage", "TfrmOptionsHotkeys"};
+    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc",
+                           "TfrmOptionsLanguage",      "TfrmOptionsHotkeys",
+                           "TfrmOptionsFonts",         "TfrmOptionsIcons",
+                           "TfrmOptionsMouse",         "TfrmOptionsLog",
+                           "TfrmOptionsBehavior",      "TfrmOptionsQuickSearchFilter",
+                           "TfrmOptionsAutoRefresh",   "TfrmOptionsIgnoreList",
+                           "TfrmOptionsTerminal",      "TfrmOptionsDragDrop"};
     options::ShowOptionsByName(pages[page]);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

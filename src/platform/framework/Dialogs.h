@@ -4,6 +4,11 @@
 
 #include "platform/framework/Canvas.h"
 
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +88,9 @@ class FontDialog
 public:
     Font font;
     bool fixedPitchOnly = false;
+    bool noStyleChoice = false;
+    // Called when the dialog window exists, with the request it was made from.
+    std::function<void(HWND dialog, const CHOOSEFONTW& request)> onShow;
     bool Execute(Control* owner = nullptr);
 };
 

@@ -21,6 +21,7 @@
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -34,6 +35,8 @@
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
@@ -141,6 +144,7 @@ void InstallServices()
     controls::RegisterCopyDlgCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
+    filesources::InstallWfxCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
@@ -333,6 +337,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    // Until a search dialog is confirmed, find-next opens one instead of repeating a search.
+    hooks.initErrorLogOptions = [initErrorLogOptions = hooks.initErrorLogOptions](const config::ConfigLocation& where)
+    {
+        if (initErrorLogOptions)
+            initErrorLogOptions(where);
+        editor::search::FirstTextSearch = true;
+    };
     hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
@@ -344,6 +355,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallPackerPlugins(hooks);
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
+    // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
+    filesources::InstallFileSystemPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

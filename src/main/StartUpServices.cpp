@@ -8,6 +8,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/highlighters/Highlighters.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
@@ -19,6 +20,8 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
@@ -37,6 +40,7 @@
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
+#include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
 #include "platform/framework/Dialogs.h"
@@ -49,7 +53,7 @@
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
 #include "viewer/OfficeXml.h"
-#include "viewer/QuickViewer.h"
+#include "viewer/ViewerWindow.h"
 
 #include <windows.h>
 
@@ -102,6 +106,19 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 {
     commands::InstallShowFormServices(settings, exts);
     commands::InstallCommandRunnerServices(exts);
+    // A viewer window keeps the launcher's temporary copies until it goes.
+    commands::MutableShowFormServices().showViewer =
+        [](std::vector<std::string> fileNames, int mode, std::unique_ptr<commands::TWaitData> waitData)
+    {
+        auto held = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+        viewer::TViewerWindow& window = viewer::ShowViewer(fileNames, mode);
+        window.onDestroy = [held, previous = window.onDestroy](framework::Form& form)
+        {
+            if (previous)
+                previous(form);
+            rtl::Queue([held] { held->reset(); });
+        };
+    };
     // The differ ends the launcher's wait when its window goes: the copies are then offered back.
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
@@ -240,7 +257,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetFindSettings(&settings);
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
-    viewer::InstallQuickViewer();
+    // The viewer window, the quick view and the viewer's settings.
+    viewer::SetViewerSettings(&settings);
+    viewer::InstallViewerWindow();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
     volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
@@ -262,6 +281,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
+    editor::highlighters::RegisterHighlighterClasses();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -294,6 +314,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetQuickViewServices.prepareCommandParameters", set(prepareCommandParameters), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
+        {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
+        {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
+        {"SetViewerListerCheck", &viewer::ViewerListerCheckInstalled, "the lister plug-ins come with their hosting"},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",
@@ -311,8 +334,12 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
+        {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
+        {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
+        {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },
@@ -357,8 +384,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TRunCommandServices.launchExternal",
          [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
          {}},
-        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); },
-         "the viewer window fills it"},
+        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); }, {}},
         {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
          "the editor window comes with the editor"},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},

@@ -1,17 +1,20 @@
 // The options window for the screenshots (options-screenshots): a configuration the program writes
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
 // 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
-// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop). "--close-after=<ms>" ends it.
+// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
+// dialog alone, a two-key sequence typed that another command has). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
 #include "fileviews/icons/PixMapManager.h"
+#include "foundation/Keyboard.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "platform/framework/Application.h"
@@ -48,7 +51,29 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 13);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 14);
+    if (page == 14)
+    {
+        foundation::InitKeyboard();
+        hotkeys::THotKeyManager& manager = config::ProgramHotKeyManager();
+        hotkeys::SetHotMan(&manager);
+        hotkeys::THMForm& main = manager.Forms().FindOrCreate("Main");
+        main.Hotkeys.Add({"Ctrl+K", "F5"}, {}, "cm_Copy");
+        main.Controls.FindOrCreate("Files Panel");
+        main.Controls.FindOrCreate("Command Line");
+        options::TfrmEditHotkey dialog;
+        framework::Timer& typing = application.Make<framework::Timer>();
+        typing.SetInterval(500);
+        typing.SetEnabled(true);
+        typing.onTimer = [&dialog](framework::Timer& timer)
+        {
+            timer.SetEnabled(false);
+            dialog.SetShortcuts({"Ctrl+K", "F5"});
+            dialog.CheckHotkeyConflicts();
+        };
+        dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
+        return 0;
+    }
     if (page == 5)
     {
         // The icon themes of the source tree, as if the program were installed there.

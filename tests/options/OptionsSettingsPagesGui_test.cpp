@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <string>

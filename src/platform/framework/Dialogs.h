@@ -6,11 +6,11 @@
 
 #include <windows.h>
 
-#include <commdlg.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+struct tagCHOOSEFONTW;
 
 namespace framework
 {
@@ -90,7 +90,9 @@ public:
     bool fixedPitchOnly = false;
     bool noStyleChoice = false;
     // Called when the dialog window exists, with the request it was made from.
-    std::function<void(HWND dialog, const CHOOSEFONTW& request)> onShow;
+    // (The request's type is named by its tag: <commdlg.h> here would rename FindText, ReplaceText and
+    // the like in every unit that shows a dialog.)
+    std::function<void(HWND dialog, const ::tagCHOOSEFONTW& request)> onShow;
     bool Execute(Control* owner = nullptr);
 };
 

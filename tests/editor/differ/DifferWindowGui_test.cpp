@@ -1,8 +1,7 @@
-#include "UniqueTempName.h"
 #include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
 #include "controls/DialogScript.h"
-#include "editor/differ/DifferWindow.h"
+#include "editor/differ/DifferWindowFixture.h"
 #include "foundation/SafeSave.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -26,62 +25,8 @@ using controls::testing_support::FindButton;
 using controls::testing_support::OpenForm;
 using controls::testing_support::PostClick;
 
-class DifferWindowGui : public framework::testing_support::GuiTestFixture
+class DifferWindowGui : public testing_support::DifferWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        GuiTestFixture::SetUp();
-        controls::InstallDialogs();
-        m_folder = std::filesystem::temp_directory_path() / ::testing_support::UniqueTempName("differ-window-");
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override
-    {
-        for (TfrmDiffer* window : Windows())
-            window->Discard();
-        Settle();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-        GuiTestFixture::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::filesystem::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    static std::vector<TfrmDiffer*> Windows()
-    {
-        std::vector<TfrmDiffer*> windows;
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<TfrmDiffer*>(form))
-                windows.push_back(window);
-        return windows;
-    }
-    static TfrmDiffer* ShownWindow()
-    {
-        for (TfrmDiffer* window : Windows())
-            if (window->Visible())
-                return window;
-        return nullptr;
-    }
-    // A shown window compared without the first-show messages.
-    TfrmDiffer& Opened(const std::string& left, const std::string& right)
-    {
-        TfrmDiffer& window = framework::Application::Instance().Make<TfrmDiffer>();
-        window.Show();
-        window.OpenFileLeft(left);
-        window.OpenFileRight(right);
-        return window;
-    }
-    // Answers the next box whose text is `message` with the button captioned `button`.
-    static DialogScript& Answer(DialogScript& script, const std::string& message, const std::string& button)
-    {
-        return script.OnBox(message, [button](controls::TfrmMsg& box) { PostClick(*FindButton(box, button)); });
-    }
-
-    std::filesystem::path m_folder;
 };
 
 TEST_F(DifferWindowGui, IdenticalFilesAreSaidToBeSoAndShownOnlyWhenAsked)

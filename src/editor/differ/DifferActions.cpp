@@ -128,6 +128,25 @@ const TActionSpec kActions[] = {
     {"actAbout", "About", "", kImageAbout, false},
 };
 
+// A tool button that shows its caption and is as wide as it needs.
+class TCaptionToolButton : public framework::ToolButton
+{
+public:
+    TCaptionToolButton()
+    {
+        SetShowCaption(true);
+        SetAutoSize(true);
+    }
+    framework::Size MeasureContent(int widthLimit) const override
+    {
+        framework::Size size = SpeedButton::MeasureContent(widthLimit);
+        size.width += Scale96(8);
+        if (const framework::ToolBar* bar = Bar())
+            size.height = bar->ButtonHeight();
+        return size;
+    }
+};
+
 framework::ImageList* EditorImages()
 {
     datamodules::TdmComData* data = datamodules::ComData();
@@ -225,7 +244,7 @@ void TfrmDiffer::BuildMenus()
     m_miEncodingRight = &encoding.Add("&Right");
     m_miEncodingRight->SetName("miEncodingRight");
     m_mainMenu->Add({}).SetAction(FindAction("actAbout"));
-    m_mainMenu->AttachTo(*this);
+    SetMenu(m_mainMenu);
 
     m_contextMenu = &Make<framework::PopupMenu>();
     m_contextMenu->SetName("ContextMenu");
@@ -247,35 +266,26 @@ void TfrmDiffer::BuildToolBar()
     m_toolBar = &Add<framework::ToolBar>();
     m_toolBar->SetName("ToolBar");
     m_toolBar->SetAlign(framework::Align::Top);
-    framework::ImageList* images = EditorImages();
-    m_toolBar->SetImages(images);
+    m_toolBar->SetAutoSize(true);
+    // The icon theme has no pictures for these commands: the buttons say what they do.
     const int toolSize = DifferSettings() ? DifferSettings()->iconsToolSize : 24;
-    if (images)
-    {
-        m_toolBar->SetImagesWidth(toolSize);
-        m_toolBar->SetButtonWidth(toolSize + 6);
-        m_toolBar->SetButtonHeight(toolSize + 6);
-    }
-    else
-        m_toolBar->SetButtonHeight(toolSize + 6);
+    m_toolBar->SetButtonHeight(Scale96(toolSize + 6));
     for (const char* name : {"actReload", "actSave", "actSaveAs", "-", "actStartCompare", "actCancelCompare", "-",
                              "actNextDifference", "actPrevDifference", "actLastDifference", "actFirstDifference", "-",
                              "actCopyRightToLeft", "actCopyLeftToRight", "-", "actEditUndo", "actEditRedo"})
     {
+        framework::ToolButton& button = m_toolBar->AddButton<TCaptionToolButton>();
         if (*name == '-')
         {
-            framework::ToolButton& separator = m_toolBar->AddButton();
-            separator.SetEnabled(false);
-            separator.SetWidth(8);
+            button.SetEnabled(false);
+            button.SetAutoSize(false);
+            button.SetWidth(Scale96(8));
             continue;
         }
-        framework::ToolButton& button = m_toolBar->AddButton();
         button.SetAction(FindAction(name));
         button.SetShowHint(true);
-        // Without pictures the buttons say what they do.
-        button.SetShowCaption(images == nullptr);
-        if (images == nullptr)
-            button.SetAutoSize(true);
+        // The bar places its buttons by their widths and sizes none itself.
+        button.SetWidth(button.MeasureContent(0).width);
     }
 }
 
@@ -288,8 +298,7 @@ void TfrmDiffer::BuildSideBox(bool left)
     box.SetBevelOuter(framework::Bevel::None);
     box.SetShowCaption(false);
     box.SetAutoSize(true);
-    framework::ImageList* images = EditorImages();
-    const auto button = [&box, images, this](const char* action, const char* caption)
+    const auto button = [&box, this](const char* action, const char* caption = nullptr)
     {
         framework::SpeedButton& made = box.Add<framework::SpeedButton>();
         made.SetAlign(framework::Align::Left);
@@ -299,20 +308,13 @@ void TfrmDiffer::BuildSideBox(bool left)
         else
         {
             made.SetHint("Encoding");
-            made.SetImages(images, kImageEncoding);
-        }
-        made.SetShowCaption(images == nullptr);
-        if (images == nullptr)
-        {
             made.SetCaption(caption);
-            made.SetAutoSize(true);
         }
-        else
-            made.SetBounds(0, 0, Scale96(26), Scale96(24));
+        made.SetAutoSize(true);
         return &made;
     };
-    button(left ? "actSaveLeft" : "actSaveRight", "Save");
-    button(left ? "actSaveLeftAs" : "actSaveRightAs", "Save as");
+    button(left ? "actSaveLeft" : "actSaveRight");
+    button(left ? "actSaveLeftAs" : "actSaveRightAs");
     framework::SpeedButton* encoding = button(nullptr, "Encoding");
     encoding->SetName(left ? "btnLeftEncoding" : "btnRightEncoding");
     encoding->onClick = [this, left](framework::Control&)
@@ -378,6 +380,11 @@ void TfrmDiffer::UpdateActions()
     enable("actLineDifferences", m_lineDifferencesEnabled);
     SetChecked("actLineDifferences", m_lineDifferences);
     SetChecked("actBinaryCompare", m_binaryMode);
+    SetChecked("actIgnoreCase", m_ignoreCase);
+    SetChecked("actIgnoreWhiteSpace", m_ignoreWhiteSpace);
+    SetChecked("actPaintBackground", m_paintBackground);
+    SetChecked("actKeepScrolling", m_keepScrolling);
+    SetChecked("actAutoCompare", m_autoCompare);
 }
 
 void TfrmDiffer::RegisterHotkeys()

@@ -354,5 +354,33 @@ TEST_F(DifferCommandsGui, TheCommandsAreListedUnderDifferWithTheirHotKeys)
     EXPECT_EQ(window.ExecuteCommand("cm_CopyLeftToRight", {}), commands::cerDisabled);
 }
 
+TEST_F(DifferCommandsGui, TheOptionActionsShowAndSetTheOptions)
+{
+    TfrmDiffer& window = Compared("a\n", "b\n");
+    struct Case
+    {
+        const char* action;
+        bool (TfrmDiffer::*option)() const noexcept;
+        bool initial;
+    };
+    for (const Case c : {Case{"actIgnoreCase", &TfrmDiffer::IgnoreCase, false},
+                         Case{"actIgnoreWhiteSpace", &TfrmDiffer::IgnoreWhiteSpace, false},
+                         Case{"actAutoCompare", &TfrmDiffer::AutoCompare, true},
+                         Case{"actKeepScrolling", &TfrmDiffer::KeepScrolling, true},
+                         Case{"actPaintBackground", &TfrmDiffer::PaintBackground, true},
+                         Case{"actLineDifferences", &TfrmDiffer::LineDifferences, false},
+                         Case{"actBinaryCompare", &TfrmDiffer::BinaryMode, false}})
+    {
+        SCOPED_TRACE(c.action);
+        framework::Action& action = *window.FindAction(c.action);
+        EXPECT_EQ(action.Checked(), c.initial);
+        EXPECT_EQ((window.*c.option)(), c.initial);
+        action.Execute();
+        EXPECT_TRUE(PumpUntil([&] { return !window.Comparing(); }));
+        EXPECT_EQ(action.Checked(), !c.initial);
+        EXPECT_EQ((window.*c.option)(), !c.initial);
+    }
+}
+
 } // namespace
 } // namespace editor::differ

@@ -20,9 +20,9 @@
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/shell/CommandParameters.h"
-#include "filesources/shell/RunCommands.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
+#include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "fileviews/FileView.h"
@@ -33,8 +33,8 @@
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
 #include "foundation/RunningPrograms.h"
-#include "main/commands/FileExecuteYourSelf.h"
 #include "foundation/WindowsInfo.h"
+#include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/datamodules/ComData.h"
@@ -106,6 +106,7 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
     {
+        const bool waited = waitData != nullptr;
         auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
         const auto finish = [wait]
         {
@@ -113,8 +114,9 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
                 commands::TWaitData::Done(std::move(*wait));
         };
         editor::differ::ShowDiffer(left, right, modal,
-                                   [finish](editor::differ::TfrmDiffer& window)
+                                   [finish, waited](editor::differ::TfrmDiffer& window)
                                    {
+                                       window.showAsync = waited;
                                        window.onDestroy = [finish, previous = window.onDestroy](framework::Form& form)
                                        {
                                            if (previous)

@@ -667,6 +667,8 @@ void TfrmDiffer::ShowForm()
     framework::Application::Instance().QueueAsyncCall([this] { cm_FirstDifference({}); }, this);
     if (m_modal)
         ShowModal();
+    else if (showAsync)
+        framework::Application::Instance().QueueAsyncCall([this] { Show(); }, this);
     else
         Show();
 }

@@ -191,6 +191,10 @@ public:
     // Hides the window and frees it from the asynchronous call queue, once.
     void Discard();
 
+    // A window a launcher waits for shows itself from the asynchronous call queue, after the
+    // launcher's own call returned (start-up sets it for a window with wait data).
+    bool showAsync = false;
+
     // Line hashing, for tests that make hashes collide; unset, LineHash.
     TLineHashFunction lineHash;
     // Called from the text compare while the engine works (tests slow it down here).

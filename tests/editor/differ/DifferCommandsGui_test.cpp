@@ -20,10 +20,7 @@ namespace
 {
 
 using controls::testing_support::DefaultHotkeysInstalled;
-using controls::testing_support::DialogScript;
-using controls::testing_support::FindButton;
-using controls::testing_support::OpenForm;
-using controls::testing_support::PostClick;
+using namespace testing_support;
 
 std::string Numbered(const char* prefix, int from, int to)
 {
@@ -323,22 +320,13 @@ TEST_F(DifferCommandsGui, SaveAsWritesWithoutReadingOpenReloadsAndAFailedSaveSta
         name = (m_folder / "no-such-folder" / "r.txt").string();
         return true;
     };
-    bool told = false;
+    std::string told;
     DialogScript script;
-    script.Then(
-        [&]
-        {
-            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
-            if (!box)
-                return false;
-            told = true;
-            PostClick(*box->buttons.front());
-            return true;
-        });
+    Dismiss(script, told);
     script.Start();
     window.FindAction("actSaveRightAs")->Execute();
     EXPECT_TRUE(script.Finished());
-    EXPECT_TRUE(told);
+    EXPECT_FALSE(told.empty());
     EXPECT_TRUE(window.RightPane().Modified());
 }
 

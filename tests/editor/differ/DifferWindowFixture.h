@@ -76,6 +76,21 @@ protected:
         return script.OnBox(message, [button](controls::TfrmMsg& box) { PostClick(*FindButton(box, button)); });
     }
 
+    // Closes the next message box, whatever it says, with its first button; its text goes to `text`.
+    static DialogScript& Dismiss(DialogScript& script, std::string& text)
+    {
+        return script.Then(
+            [&text]
+            {
+                controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
+                if (!box)
+                    return false;
+                text = box->lblMsg->Caption();
+                PostClick(*box->buttons.front());
+                return true;
+            });
+    }
+
     std::filesystem::path m_folder;
 };
 

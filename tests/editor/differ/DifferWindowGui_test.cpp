@@ -20,10 +20,7 @@ namespace editor::differ
 namespace
 {
 
-using controls::testing_support::DialogScript;
-using controls::testing_support::FindButton;
-using controls::testing_support::OpenForm;
-using controls::testing_support::PostClick;
+using namespace testing_support;
 
 class DifferWindowGui : public testing_support::DifferWindowFixture
 {
@@ -102,22 +99,13 @@ TEST_F(DifferWindowGui, ABinaryFileForcesBinaryModeAndAMissingOneIsAnError)
     Settle();
 
     const std::string missing = (m_folder / "missing.txt").string();
-    bool shown = false;
+    std::string told;
     DialogScript script;
-    script.Then(
-        [&]
-        {
-            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
-            if (!box)
-                return false;
-            shown = box->lblMsg->Caption().find(missing) != std::string::npos;
-            PostClick(*box->buttons.front());
-            return true;
-        });
+    Dismiss(script, told);
     script.Start();
     ShowDiffer(Write("a.txt", "a\n"), missing);
     EXPECT_TRUE(script.Finished());
-    EXPECT_TRUE(shown);
+    EXPECT_NE(told.find(missing), std::string::npos);
     Settle();
     EXPECT_TRUE(Windows().empty());
 }
@@ -188,19 +176,12 @@ TEST_F(DifferWindowGui, SavingKeepsTheFinalBreakAndRefusesWhatTheEncodingLacks)
 
     pane.SetEncoding("cp1252");
     pane.Lines().Set(0, "\xE0\xA4\x85");
+    std::string told;
     DialogScript script;
-    script.Then(
-        [&]
-        {
-            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
-            if (!box)
-                return false;
-            EXPECT_NE(box->lblMsg->Caption().find("\xE0\xA4\x85"), std::string::npos);
-            PostClick(*box->buttons.front());
-            return true;
-        });
+    Dismiss(script, told);
     script.Start();
     EXPECT_FALSE(window.SaveToFile(pane, leftName));
+    EXPECT_NE(told.find("\xE0\xA4\x85"), std::string::npos);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(pane.Modified());
     EXPECT_EQ(foundation::ReadWholeFile(leftName), "ONE\ntwo\n");

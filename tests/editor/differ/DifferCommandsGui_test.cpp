@@ -119,6 +119,10 @@ TEST_F(DifferCommandsGui, TheDifferKeysMoveBothPanesFromRunToRun)
         }
         EXPECT_EQ(window.RightPane().TopLine(), window.LeftPane().TopLine());
     }
+    // The window's own Escape still closes it under the hot-key manager.
+    PressKey(VK_ESCAPE);
+    Settle();
+    EXPECT_TRUE(Windows().empty());
 }
 
 TEST_F(DifferCommandsGui, AltArrowsCopyABlockAndOneUndoTakesItBack)

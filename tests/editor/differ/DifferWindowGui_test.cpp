@@ -76,6 +76,7 @@ TEST_F(DifferWindowGui, DifferencesShowTheWindowWithCountsAndAlignedPanes)
     EXPECT_EQ(window->StatusText(1), " Modifies: 2");
     EXPECT_EQ(window->StatusText(2), " Adds: 0");
     EXPECT_EQ(window->StatusText(3), " Deletes: 0");
+    EXPECT_EQ(window->LeftPane().CaretY(), 2) << "the caret starts on the first difference";
     EXPECT_EQ(LineKind(window->LeftPane().Lines(), 1), TDiffKind::dkModify);
     EXPECT_EQ(LineKind(window->RightPane().Lines(), 2), TDiffKind::dkModify);
 

@@ -62,6 +62,7 @@ void TfrmDiffer::SaveSide(bool left)
 {
     if (m_binaryMode)
         return;
+    const TElevationScope elevation(*this);
     SaveToFile(left ? *m_left : *m_right, (left ? m_leftNameEdit : m_rightNameEdit)->FileName());
 }
 
@@ -83,8 +84,11 @@ void TfrmDiffer::SaveSideAs(bool left)
     std::string name = edit.FileName();
     if (!(askSaveFileName ? askSaveFileName(name) : AskFileName(true, name, this)))
         return;
-    if (!SaveToFile(left ? *m_left : *m_right, name))
-        return;
+    {
+        const TElevationScope elevation(*this);
+        if (!SaveToFile(left ? *m_left : *m_right, name))
+            return;
+    }
     // The pane holds what the file now does: the name changes without a reading.
     edit.SetFileName(name);
     (left ? m_leftName : m_rightName) = name;

@@ -7,6 +7,8 @@
 #include "controls/FileNameEdit.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/ShowMsg.h"
+#include "filesources/filesystem/Elevation.h"
+#include "filesources/filesystem/ElevationPolicy.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/PathVariables.h"
@@ -342,10 +344,22 @@ void TfrmDiffer::OpenFileRight(const std::string& name)
     OpenFile(false, name);
 }
 
+TfrmDiffer::TElevationScope::TElevationScope(TfrmDiffer& window)
+    : m_answer(window.m_elevationAnswer)
+{
+    filesources::SwapElevationState(m_answer);
+}
+
+TfrmDiffer::TElevationScope::~TElevationScope()
+{
+    filesources::SwapElevationState(m_answer);
+}
+
 void TfrmDiffer::OpenFile(bool left, const std::string& name)
 {
+    const TElevationScope elevation(*this);
     // A path that is not there changes nothing: the side keeps what it shows.
-    if (!foundation::FileExists(name))
+    if (!filesources::FileExistsUAC(name))
         return;
     (left ? m_leftName : m_rightName) = name;
     (left ? m_leftNameEdit : m_rightNameEdit)->SetText(name);
@@ -796,7 +810,11 @@ void ShowDiffer(const std::string& leftFileName, const std::string& rightFileNam
     window.m_rightNameEdit->SetText(rightFileName);
     try
     {
-        const bool text = foundation::LooksLikeTextFile(leftFileName) && foundation::LooksLikeTextFile(rightFileName);
+        bool text = false;
+        {
+            const TfrmDiffer::TElevationScope elevation(window);
+            text = foundation::LooksLikeTextFile(leftFileName) && foundation::LooksLikeTextFile(rightFileName);
+        }
         if (!text)
             window.SetBinaryMode(true);
         else

@@ -90,6 +90,19 @@ public:
     static const commands::TCommandClass kCommandClass;
     const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
 
+    // Swaps the window's elevation answer in for its lifetime.
+    class TElevationScope
+    {
+    public:
+        explicit TElevationScope(TfrmDiffer& window);
+        ~TElevationScope();
+        TElevationScope(const TElevationScope&) = delete;
+        TElevationScope& operator=(const TElevationScope&) = delete;
+
+    private:
+        int32_t& m_answer;
+    };
+
     // The window's commands; each ignores its parameters.
     void cm_Reload(const commands::TCommandParams& params);
     void cm_SaveLeft(const commands::TCommandParams& params);
@@ -268,6 +281,10 @@ private:
     int m_binaryIndex = -1;
     bool m_hotkeysRegistered = false;
     foundation::TIniPropStorageEx* m_sessionStorage = nullptr;
+    // The window's own remembered answer to the elevation question, swapped in around its file
+    // accesses so that "for all" lasts as long as the window.
+    int32_t m_elevationAnswer = 0;
+
     framework::Timer* m_progressTimer = nullptr;
     TSynDiffEdit* m_left = nullptr;
     TSynDiffEdit* m_right = nullptr;

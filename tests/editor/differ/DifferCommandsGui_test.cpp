@@ -150,6 +150,12 @@ TEST_F(DifferCommandsGui, AltArrowsCopyABlockAndOneUndoTakesItBack)
     PressKey(VK_RIGHT, false, true); // left to right
     EXPECT_EQ(window.RightPane().Lines().Get(1), window.LeftPane().Lines().Get(1));
     EXPECT_TRUE(window.RightPane().Modified());
+    // The undo key acts on the pane that has the focus.
+    window.RightPane().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return &window.FocusedPane() == &window.RightPane(); }));
+    PressKey('Z', true);
+    EXPECT_EQ(window.RightPane().Lines().Get(1), "right1");
+    EXPECT_EQ(window.LeftPane().Lines().Get(1), "left1");
 }
 
 TEST_F(DifferCommandsGui, GotoLineLandsOnTheFilesLineNumber)

@@ -21,6 +21,7 @@
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/OperationServices.h"
@@ -33,7 +34,10 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DialogBoxWin.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
@@ -76,6 +80,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 
 #include <windows.h>
 
@@ -129,6 +134,7 @@ void InstallServices()
 {
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    filesources::InstallPluginDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();
@@ -140,8 +146,10 @@ void InstallServices()
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
     editor::differ::RegisterDifferCommands();
+    syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
+    filesources::InstallWfxCopyMoveOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
@@ -334,6 +342,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     config::ConfigLocation location = config::SystemConfigLocation();
     config::ConfigChainHooks hooks = config::SystemConfigChainHooks(startup::GetVersionText());
     hooks.loadButtonCaptions = [] { controls::LoadMsgBoxCaptions(); };
+    // Until a search dialog is confirmed, find-next opens one instead of repeating a search.
+    hooks.initErrorLogOptions = [initErrorLogOptions = hooks.initErrorLogOptions](const config::ConfigLocation& where)
+    {
+        if (initErrorLogOptions)
+            initErrorLogOptions(where);
+        editor::search::FirstTextSearch = true;
+    };
     hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
@@ -345,6 +360,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallPackerPlugins(hooks);
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
+    // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
+    filesources::InstallFileSystemPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

@@ -8,6 +8,7 @@
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/highlighters/Highlighters.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
@@ -19,6 +20,8 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
+#include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
@@ -37,8 +40,10 @@
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MaskInputDlg.h"
+#include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -46,10 +51,12 @@
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
-#include "viewer/QuickViewer.h"
+#include "viewer/ViewerWindow.h"
 
 #include <windows.h>
 
@@ -102,6 +109,19 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 {
     commands::InstallShowFormServices(settings, exts);
     commands::InstallCommandRunnerServices(exts);
+    // A viewer window keeps the launcher's temporary copies until it goes.
+    commands::MutableShowFormServices().showViewer =
+        [](std::vector<std::string> fileNames, int mode, std::unique_ptr<commands::TWaitData> waitData)
+    {
+        auto held = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+        viewer::TViewerWindow& window = viewer::ShowViewer(fileNames, mode);
+        window.onDestroy = [held, previous = window.onDestroy](framework::Form& form)
+        {
+            if (previous)
+                previous(form);
+            rtl::Queue([held] { held->reset(); });
+        };
+    };
     // The differ ends the launcher's wait when its window goes: the copies are then offered back.
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
@@ -199,6 +219,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return names;
     };
     maskInput.showWantedAttribute = [&settings] { return settings.markShowWantedAttribute; };
+    maskInput.editAttributes = [](std::string& pattern)
+    {
+        search::TfrmAttributesEdit editor;
+        editor.Reset();
+        editor.onOk = [&pattern](const std::string& text) { pattern = text; };
+        return editor.ShowModal() == framework::mrOk;
+    };
     commands::SetMaskInputServices(std::move(maskInput));
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
@@ -242,7 +269,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetFindSettings(&settings);
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
-    viewer::InstallQuickViewer();
+    // The viewer window, the quick view and the viewer's settings.
+    viewer::SetViewerSettings(&settings);
+    viewer::InstallViewerWindow();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
     volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
@@ -258,12 +287,57 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
+    search::SetSearchHistories(histories);
+    commands::TFindWindowHooks findWindows;
+    findWindows.showFindDlg =
+        [&settings](commands::IMainWindow& mainWindow, const std::string& templateName, bool newWindow)
+    {
+        search::ShowFindDlg(
+            mainWindow, templateName.empty() ? settings.fileOperationsSearchDefaultTemplate : templateName, newWindow);
+    };
+    findWindows.viewSearches = &search::ViewSearches;
+    findWindows.deleteSearches = &search::DeleteSearches;
+    commands::SetFindWindowHooks(std::move(findWindows));
+    mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
+    // The synchronisation window on the two panels, with the settings and the mask history it keeps.
+    syncdirs::SetSyncDirsServices(&settings, histories);
+    commands::SetShowSyncDirsDlg(
+        [](commands::IMainFileView* left, commands::IMainFileView* right)
+        {
+            const auto panel = [](commands::IMainFileView* view)
+            {
+                syncdirs::TSyncDirsPanel side;
+                side.fileSource = view->GetFileSource();
+                side.address = side.fileSource ? side.fileSource->GetCurrentAddress() : std::string();
+                side.path = view->GetCurrentPath();
+                side.flatView = view->FlatView();
+                if (std::unique_ptr<filesources::TFiles> files = view->CloneSelectedFiles())
+                    for (int i = 0; i < files->GetCount(); ++i)
+                        side.selectedNames.push_back(files->GetItem(i)->GetName());
+                return side;
+            };
+            syncdirs::TSyncDirsPanel leftPanel, rightPanel;
+            if (left != nullptr)
+                leftPanel = panel(left);
+            if (right != nullptr)
+                rightPanel = panel(right);
+            try
+            {
+                syncdirs::ShowSyncDirsDlg(left ? &leftPanel : nullptr, right ? &rightPanel : nullptr);
+            }
+            catch (const std::exception& error)
+            {
+                controls::MsgError(error.what());
+            }
+        });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
+    editor::highlighters::RegisterHighlighterClasses();
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -296,6 +370,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
         {"SetQuickViewServices.prepareCommandParameters", set(prepareCommandParameters), {}},
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
+        {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
+        {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
+        {"SetViewerListerCheck", &viewer::ViewerListerCheckInstalled, "the lister plug-ins come with their hosting"},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",
@@ -304,6 +381,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetPluginDialogServices", &filesources::PluginDialogServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
@@ -313,8 +391,12 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
+        {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
+        {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
+        {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },
@@ -328,7 +410,18 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
+        {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
+        {"SetSearchHistories", &search::HasSearchHistories, {}},
+        {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
+        {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
+        {"TFindWindowHooks.viewSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },
+         {}},
+        {"TFindWindowHooks.deleteSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().deleteSearches); },
+         {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          {}},
@@ -359,8 +452,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TRunCommandServices.launchExternal",
          [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
          {}},
-        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); },
-         "the viewer window fills it"},
+        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); }, {}},
         {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
          "the editor window comes with the editor"},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
@@ -375,7 +467,7 @@ std::vector<TStartUpService> StartUpServices()
          "the template-definition window comes with the find-files window"},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
-         "the attribute editor comes with the find-files window"},
+         {}},
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},

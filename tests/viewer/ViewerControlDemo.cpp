@@ -1,10 +1,18 @@
 // Shows the viewer control for the screenshots (viewer-control-screenshots): "--mode=1" a hex dump with
 // a selection, "--mode=4" a text in two book columns in the book colours, "--selection=1" a text
-// selected with the caret at its end above the same bytes selected in hex.
+// selected with the caret at its end above the same bytes selected in hex; and the viewer window,
+// "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture.
+#include "config/ConfigKeys.h"
+#include "config/MainConfig.h"
+#include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "main/datamodules/ComData.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerControl.h"
+#include "viewer/ViewerWindow.h"
 
 #include <windows.h>
 
@@ -107,6 +115,57 @@ void ShowDump(framework::Form& form, const std::filesystem::path& file, viewer::
     form.Show();
 }
 
+const char* const kWindowText = "Ravlen \xE2\x80\x94 the internal viewer\n"
+                                "=====================================\n\n"
+                                "F3 opens the selected files here, one at a time: N shows the next,\n"
+                                "P the previous one and Esc closes the window.\n\n"
+                                "Each file goes to the panel that suits it: a folder counts its size,\n"
+                                "a picture is drawn, an office document shows its text, and any other\n"
+                                "file is read as text, binary, hex, decimal or book pages in one of\n"
+                                "thirty-four encodings (Gr\xC3\xBC\xC3\x9F"
+                                "e, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82).\n\n"
+                                "The status line shows the place in the list, the position, the size,\n"
+                                "the encoding and the path.\n";
+
+// The viewer window with the program's default settings on a text, a folder or a picture.
+void ShowWindow(const std::filesystem::path& file, bool folder, bool picture)
+{
+    static config::TMainSettings settings;
+    config::SetDefaultOptions(settings);
+    viewer::SetViewerSettings(&settings);
+    const std::filesystem::path shown = file.string() + "-window";
+    std::filesystem::create_directories(shown / "sub");
+    std::vector<std::string> files{(shown / "readme.txt").string()};
+    std::ofstream(files[0], std::ios::binary) << kWindowText;
+    if (picture)
+    {
+        // The image tool bar's icons: the program's theme beside the executable.
+        wchar_t module[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+        const std::string programFolder = std::filesystem::path(module).parent_path().string() + "\\";
+        fileviews::SetFileViewSettings(&settings);
+        fileviews::icons::CreatePixMapManager(fileviews::icons::PixMapManagerSettingsFrom(
+            settings, programFolder, shown.string() + "\\", true, shown.string() + "\\"));
+        datamodules::CreateComData();
+        framework::Bitmap bitmap(300, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                bitmap.Pixels()[y * 300 + x] = 0xFF000000u | static_cast<uint32_t>(x * 255 / 299) << 16 |
+                                               static_cast<uint32_t>(y * 255 / 199) << 8 | 0x60;
+        files = {(shown / "gradient.png").string()};
+        std::ofstream(files[0], std::ios::binary) << framework::EncodePicture(bitmap, framework::PictureFormat::Png);
+    }
+    if (folder)
+    {
+        for (int i = 0; i < 40; ++i)
+            std::ofstream(shown / ("file" + std::to_string(i) + ".txt"), std::ios::binary)
+                << std::string(1000 * i, 'x');
+        files = {shown.string()};
+    }
+    viewer::TViewerWindow& window = viewer::ShowViewer(files);
+    window.SetBounds(40, 40, window.Scale96(820), window.Scale96(440));
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -118,6 +177,7 @@ int wmain(int argc, wchar_t** argv)
     const auto mode = static_cast<viewer::TViewerControlMode>(demo::Option(argc, argv, L"mode", 1));
     const bool book = mode == viewer::TViewerControlMode::vcmBook;
     const bool selection = demo::Option(argc, argv, L"selection", 0) != 0;
+    const int window = demo::Option(argc, argv, L"window", 0);
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("viewer-control-demo-" + std::to_string(::GetCurrentProcessId()));
@@ -126,6 +186,15 @@ int wmain(int argc, wchar_t** argv)
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    if (window != 0)
+    {
+        ShowWindow(file, window == 2, window == 3);
+        while (!application.Terminated())
+            application.HandleMessage();
+        std::error_code error;
+        std::filesystem::remove_all(file.string() + "-window", error);
+        return 0;
+    }
     Form& form = application.Make<Form>();
     if (selection)
     {

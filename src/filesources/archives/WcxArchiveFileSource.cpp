@@ -4,6 +4,7 @@
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
+#include "filesources/SharedConnections.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
@@ -64,21 +65,6 @@ int32_t AnswerContinueW(char16_t*, int32_t)
     return 1;
 }
 
-// Made with the first source and kept to the end of the run: the four shared connections first.
-struct TConnections
-{
-    std::mutex listLock;
-    std::vector<std::unique_ptr<TWcxArchiveFileSourceConnection>> list;
-    std::mutex queueLock; // taken inside listLock, never around it
-    std::vector<TFileSourceOperation*> queue;
-};
-
-TConnections& Connections()
-{
-    static TConnections* s_connections = new TConnections;
-    return *s_connections;
-}
-
 int SharedConnectionIndex(TFileSourceOperationType type) noexcept
 {
     switch (type)
@@ -97,6 +83,13 @@ int SharedConnectionIndex(TFileSourceOperationType type) noexcept
 }
 
 constexpr int kSharedConnections = 4;
+
+// Made with the first source and kept to the end of the run: the four shared connections first.
+TSharedConnections& Connections()
+{
+    static TSharedConnections* s_connections = new TSharedConnections(kSharedConnections, &SharedConnectionIndex);
+    return *s_connections;
+}
 
 } // namespace
 
@@ -346,13 +339,7 @@ TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_
 void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
 {
     m_module->SetCryptCallback(0, digests::CryptFlags(digests::PasswordStore.get()), &WcxCryptProc, &WcxCryptProcW);
-    {
-        TConnections& connections = Connections();
-        const std::lock_guard lock(connections.listLock);
-        if (connections.list.empty())
-            for (int i = 0; i < kSharedConnections; ++i)
-                connections.list.push_back(std::make_unique<TWcxArchiveFileSourceConnection>(m_module));
-    }
+    Connections().MakeReserved([this] { return std::make_unique<TWcxArchiveFileSourceConnection>(m_module); });
     if (!ArchiveFileExists(GetArchiveFileName()))
     {
         if (openHandle)
@@ -385,68 +372,25 @@ TFileSourceProperties TWcxArchiveFileSource::GetProperties() const
 
 TFileSourceConnection* TWcxArchiveFileSource::GetConnection(TFileSourceOperation& operation)
 {
-    TConnections& connections = Connections();
-    TFileSourceConnection* connection = nullptr;
-    {
-        const std::lock_guard lock(connections.listLock);
-        const int shared = SharedConnectionIndex(operation.GetID());
-        if (shared >= 0 && static_cast<size_t>(shared) < connections.list.size())
-            connection = connections.list[static_cast<size_t>(shared)].get();
-        else
-        {
-            connections.list.push_back(std::make_unique<TWcxArchiveFileSourceConnection>(m_module));
-            connection = connections.list.back().get();
-        }
-    }
-    TFileSourceConnection* lent = TryAcquireConnection(*connection, operation);
-    const std::lock_guard lock(connections.queueLock);
-    const auto queued = std::find(connections.queue.begin(), connections.queue.end(), &operation);
-    if (lent && queued != connections.queue.end())
-        connections.queue.erase(queued);
-    else if (!lent && queued == connections.queue.end())
-        connections.queue.push_back(&operation);
-    return lent;
+    return Connections().Get(
+        operation, [this] { return std::make_unique<TWcxArchiveFileSourceConnection>(m_module); },
+        [this](TFileSourceConnection& connection, TFileSourceOperation& lentTo)
+        { return TryAcquireConnection(connection, lentTo); });
 }
 
 void TWcxArchiveFileSource::RemoveOperationFromQueue(TFileSourceOperation& operation)
 {
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.queueLock);
-    std::erase(connections.queue, &operation);
+    Connections().RemoveFromQueue(operation);
 }
 
 TFileSourceConnection* TWcxArchiveFileSource::FindConnectionByOperation(const TFileSourceOperation& operation) const
 {
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.listLock);
-    for (const auto& connection : connections.list)
-        if (connection->GetAssignedOperation() == &operation)
-            return connection.get();
-    return nullptr;
+    return Connections().FindByOperation(operation);
 }
 
 void TWcxArchiveFileSource::OperationFinished(TFileSourceOperation& operation)
 {
-    TFileSourceConnection* connection = FindConnectionByOperation(operation);
-    if (!connection)
-        return;
-    connection->Release();
-    TConnections& connections = Connections();
-    const std::lock_guard lock(connections.listLock);
-    if (SharedConnectionIndex(operation.GetID()) >= 0)
-    {
-        const std::lock_guard queueLock(connections.queueLock);
-        // The first of the kind, even before it shows as waiting: it asked already and would miss
-        // a connection given back between its question and its wait.
-        for (TFileSourceOperation* waiting : connections.queue)
-            if (waiting->GetID() == operation.GetID())
-            {
-                waiting->SignalConnectionAvailable();
-                break;
-            }
-        return;
-    }
-    std::erase_if(connections.list, [connection](const auto& owned) { return owned.get() == connection; });
+    Connections().OperationFinished(operation);
 }
 
 bool TWcxArchiveFileSource::SetCurrentWorkingDirectory(std::string_view path)

@@ -52,18 +52,7 @@ char16_t* WideOrNull(std::u16string& text)
 
 template <class Call> auto Guard(const TWcxModule& module, const char* function, Call call)
 {
-    using Result = decltype(call());
-    if constexpr (std::is_void_v<Result>)
-    {
-        CallPluginGuarded(module.ModuleFileName(), function, call);
-    }
-    else
-    {
-        Result result{};
-        auto wrapped = [&] { result = call(); };
-        CallPluginGuarded(module.ModuleFileName(), function, wrapped);
-        return result;
-    }
+    return CallPluginGuardedResult(module.ModuleFileName(), function, call);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace filesources
 {
@@ -35,6 +36,24 @@ template <class Call> void CallPluginGuarded(const std::string& libraryFileName,
 {
     CallPluginGuarded(
         libraryFileName, functionName, [](void* argument) { (*static_cast<Call*>(argument))(); }, &call);
+}
+
+// The same for a call with a result, which it returns.
+template <class Call>
+auto CallPluginGuardedResult(const std::string& libraryFileName, const char* functionName, Call call)
+{
+    using Result = decltype(call());
+    if constexpr (std::is_void_v<Result>)
+    {
+        CallPluginGuarded(libraryFileName, functionName, call);
+    }
+    else
+    {
+        Result result{};
+        auto wrapped = [&] { result = call(); };
+        CallPluginGuarded(libraryFileName, functionName, wrapped);
+        return result;
+    }
 }
 
 } // namespace filesources

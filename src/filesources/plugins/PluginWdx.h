@@ -38,6 +38,14 @@ public:
 protected:
     // The exports under a prefix of their own ("Content" here, "FsContent" for file-system plug-ins).
     virtual const char* ExportPrefix() const noexcept { return "Content"; }
+    // Looks the content exports up in a library that another kind of module loaded.
+    void ResolveContentExports(void* library);
+    // The content start-up after loading: default parameters, fields and detect string. False when
+    // the plug-in faulted; the module is then unloaded without "ContentPluginUnloading".
+    bool StartContent();
+    // "ContentPluginUnloading" once, when exported.
+    void CallContentPluginUnloading() noexcept;
+    bool HasValueExport() const noexcept { return m_exports.getValue != nullptr || m_exports.getValueW != nullptr; }
 
 private:
     struct Exports

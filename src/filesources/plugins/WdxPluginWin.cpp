@@ -48,6 +48,13 @@ bool TPluginWDX::LoadModule()
     if (library == nullptr)
         return false;
     SetModuleFileName(path);
+    ResolveContentExports(library);
+    SetLibraryHandle(library);
+    return StartContent();
+}
+
+void TPluginWDX::ResolveContentExports(void* library)
+{
     const std::string prefix = ExportPrefix();
     Exports& e = m_exports;
     e.getSupportedField = ExportOf<TContentGetSupportedField>(library, prefix + "GetSupportedField");
@@ -65,7 +72,10 @@ bool TPluginWDX::LoadModule()
     e.stopGetValueW = ExportOf<TContentStopGetValueW>(library, prefix + "StopGetValueW");
     e.setValueW = ExportOf<void*>(library, prefix + "SetValueW");
     e.sendStateInformationW = ExportOf<void*>(library, prefix + "SendStateInformationW");
-    SetLibraryHandle(library);
+}
+
+bool TPluginWDX::StartContent()
+{
     try
     {
         CallContentSetDefaultParams();
@@ -84,24 +94,30 @@ bool TPluginWDX::LoadModule()
     return true;
 }
 
+void TPluginWDX::CallContentPluginUnloading() noexcept
+{
+    const TContentPluginUnloading unloading = m_exports.pluginUnloading;
+    m_exports.pluginUnloading = nullptr;
+    if (unloading == nullptr)
+        return;
+    try
+    {
+        auto call = [&] { unloading(); };
+        CallPluginGuarded(ModuleFileName(), "ContentPluginUnloading", call);
+    }
+    catch (const std::exception& error)
+    {
+        foundation::LogDebug(error.what());
+    }
+}
+
 void TPluginWDX::UnloadModule()
 {
     std::lock_guard guard(m_lock);
     void* library = LibraryHandle();
     if (library == nullptr)
         return;
-    if (const TContentPluginUnloading unloading = m_exports.pluginUnloading)
-    {
-        try
-        {
-            auto call = [&] { unloading(); };
-            CallPluginGuarded(ModuleFileName(), "ContentPluginUnloading", call);
-        }
-        catch (const std::exception& error)
-        {
-            foundation::LogDebug(error.what());
-        }
-    }
+    CallContentPluginUnloading();
     foundation::UnloadModule(library);
     SetLibraryHandle(nullptr);
     m_exports = Exports();

@@ -297,7 +297,10 @@ Size Image::MeasureContent(int) const
 void Image::Paint(Canvas& canvas)
 {
     const Rect client = ClientRect();
-    canvas.FillRect(client, EffectiveColor());
+    if (onPaintBackground)
+        onPaintBackground(canvas, client);
+    else
+        canvas.FillRect(client, EffectiveColor());
     Size picture = MeasureContent(-1);
     if (picture.width > 0 && picture.height > 0)
     {

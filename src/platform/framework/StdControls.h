@@ -124,6 +124,9 @@ class Image : public Control
 public:
     Image();
     void SetBitmap(Bitmap bitmap);
+    const Bitmap& GetBitmap() const noexcept { return m_bitmap; }
+    // Paints the client rectangle behind the picture instead of the control's colour.
+    std::function<void(Canvas&, const Rect&)> onPaintBackground;
     void SetIcon(Icon icon, int size);
     void SetStretch(bool stretch);
     void SetCenter(bool center);

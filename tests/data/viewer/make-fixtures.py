@@ -150,6 +150,8 @@ def main():
     hello = document('<w:p><w:r><w:t>Hello</w:t></w:r></w:p>')
     docx('hello.docx', [('word/document.xml', hello)])
     docx('HELLO-CAPS.DOCX', [('word/document.xml', hello)])
+    # A document without any text: the viewer shows its bytes instead.
+    docx('empty.docx', [('word/document.xml', document(''))])
     docx('parts.docx', [
         ('word/footer1.xml', header('ftr', 'Bottom')),
         ('word/document.xml', document(
@@ -233,7 +235,7 @@ def main():
         '<table:table-cell><text:p>x</text:p></table:table-cell><table:table-cell><text:p/></table:table-cell>'
         '<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>')
 
-    sound = ['hello.docx', 'HELLO-CAPS.DOCX', 'parts.docx', 'badxml.docx', 'descriptor.docx', 'zip64.docx',
+    sound = ['hello.docx', 'HELLO-CAPS.DOCX', 'parts.docx', 'badxml.docx', 'descriptor.docx', 'zip64.docx', 'empty.docx',
              'data.xlsx', 'numbers.xlsx', 'hugeid.xlsx', 'prefixed.xlsx', 'repeated.xlsx', 'text.odt', 'table.ods']
 
     # Hostile archives.

@@ -1,5 +1,5 @@
 // ravlen.exe with real key events: F3 on a local file starts the configured external viewer on it,
-// and without one (and without the program's own viewer) says that the viewer is not there yet.
+// and without one opens the program's own viewer on it.
 #include "main/ProgramProcess.h"
 
 #include <windows.h>
@@ -159,12 +159,24 @@ TEST_F(ViewEditProgramGui, TheCommandLineExpandsTheCursorFileAndThePanelPath)
         << ReadFile(m_root / "log.txt");
 }
 
-TEST_F(ViewEditProgramGui, F3WithoutAnyViewerSaysItIsNotAvailableYet)
+TEST_F(ViewEditProgramGui, F3WithoutAnExternalViewerOpensTheProgramsViewerOnTheFile)
 {
     WriteConfig(false);
     ASSERT_TRUE(Start());
     Press(VK_F3);
-    EXPECT_TRUE(Reaches([&] { return DialogText().find(L"not available yet") != std::wstring::npos; }));
+    EXPECT_TRUE(Reaches(
+        [&]
+        {
+            for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+            {
+                wchar_t caption[512] = {};
+                ::GetWindowTextW(window, caption, 512);
+                if (::IsWindowVisible(window) && std::wstring(caption).find(L"alpha.txt") != std::wstring::npos)
+                    return true;
+            }
+            return false;
+        }));
+    EXPECT_FALSE(fs::exists(m_root / "tool.log")) << "no external tool ran";
 }
 
 } // namespace

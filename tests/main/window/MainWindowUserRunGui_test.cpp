@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,6 +114,29 @@ protected:
                std::wstring(name) != L"DualPanelMainWindow";
     }
 
+    // What was on screen, for a failure's message: the foreground window, the program's top windows
+    // and the focus of its main thread.
+    std::string WindowsReport(HWND mainWindow) const
+    {
+        const auto describe = [](HWND window)
+        {
+            wchar_t name[64] = {};
+            wchar_t text[128] = {};
+            ::GetClassNameW(window, name, 64);
+            ::GetWindowTextW(window, text, 128);
+            const std::wstring wide = std::wstring(name) + L" '" + text + L"'";
+            return std::string(wide.begin(), wide.end());
+        };
+        std::string report = "foreground: " + describe(::GetForegroundWindow());
+        for (HWND top : TopWindowsOf(m_programs.ProcessId(0)))
+            report += "; top: " + describe(top) + (::IsWindowVisible(top) ? " shown" : " hidden");
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(mainWindow, nullptr), &info))
+            report += "; focus: " + describe(info.hwndFocus);
+        return report;
+    }
+
     fs::path m_root;
     TProgramProcesses m_programs;
 };
@@ -136,7 +160,7 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
 
     // F5 copies the selection to the other panel: the dialog, then Enter.
     Press(VK_F5);
-    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog; " << WindowsReport(window);
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::exists(other / "alpha.txt"); }));
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
@@ -144,7 +168,7 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
     // F7 makes a folder.
     ToFront(window);
     Press(VK_F7);
-    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog; " << WindowsReport(window);
     Type(L"made by keys");
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::is_directory(work / "made by keys"); }));
@@ -185,6 +209,82 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
     }
     EXPECT_TRUE(fs::exists(work / "alpha.txt"));
     EXPECT_TRUE(fs::exists(work / "beta.doc"));
+}
+
+// The viewer window of the program on the two selected files: F3 opens it on the first, N shows the
+// next, Esc closes it; the quick view (Ctrl+Q) is the viewer, its status line following the cursor.
+TEST_F(MainWindowUserRunGui, TheViewerOpensOnTheSelectedFilesAndTheQuickViewFollowsTheCursor)
+{
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    const DWORD process = m_programs.ProcessId(0);
+    const auto viewerWindows = [process]
+    {
+        return WindowsOf(process,
+                         [](HWND candidate)
+                         {
+                             wchar_t className[64] = {};
+                             ::GetClassNameW(candidate, className, 64);
+                             return std::wstring(className) == L"RavlenForm" && ::GetMenu(candidate) != nullptr;
+                         });
+    };
+    const auto captionOf = [](HWND candidate)
+    {
+        wchar_t text[MAX_PATH] = {};
+        ::GetWindowTextW(candidate, text, MAX_PATH);
+        return fs::path(text).filename().wstring();
+    };
+
+    // alpha.txt and beta.doc, after "..".
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    Press(VK_INSERT);
+    Press(VK_INSERT);
+    Press(VK_F3);
+    ASSERT_TRUE(Reaches([&] { return viewerWindows().size() == 1; })) << "F3 opens the viewer window";
+    const HWND viewer = viewerWindows()[0];
+    EXPECT_EQ(captionOf(viewer), L"alpha.txt");
+    ToFront(viewer);
+    Press('N');
+    EXPECT_TRUE(Reaches([&] { return captionOf(viewer) == L"beta.doc"; })) << "N shows the next file";
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(Reaches([&] { return viewerWindows().empty(); })) << "Esc closes it";
+
+    // The quick view's status line ends with the path of the file under the cursor.
+    ToFront(window);
+    Press('Q', {VK_CONTROL});
+    const auto statusPathLength = [window]
+    {
+        int length = -1;
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                wchar_t className[64] = {};
+                ::GetClassNameW(child, className, 64);
+                if (std::wstring(className) == L"msctls_statusbar32" && ::IsWindowVisible(child) &&
+                    ::SendMessageW(child, SB_GETPARTS, 0, 0) == 6)
+                    *reinterpret_cast<int*>(raw) = LOWORD(::SendMessageW(child, SB_GETTEXTLENGTHW, 5, 0));
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&length));
+        return length;
+    };
+    const fs::path work = m_root / "work";
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    EXPECT_TRUE(Reaches([&] { return statusPathLength() == static_cast<int>((work / "alpha.txt").wstring().size()); }));
+    Press(VK_DOWN);
+    EXPECT_TRUE(Reaches([&] { return statusPathLength() == static_cast<int>((work / "beta.doc").wstring().size()); }))
+        << "the quick view follows the cursor";
+    Press('Q', {VK_CONTROL});
+    EXPECT_TRUE(Reaches([&] { return statusPathLength() == -1; })) << "Ctrl+Q closes it again";
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_programs.WaitForEnd(0));
+    const std::string log = ReadFile(LogOf(0));
+    for (const char* fault : {"rror", "xception", "left empty"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << ":\n" << log;
 }
 
 } // namespace

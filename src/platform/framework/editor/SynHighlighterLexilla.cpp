@@ -3,6 +3,7 @@
 #include <ILexer.h>
 #include <Lexilla.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -51,6 +52,139 @@ void ColourByTags(TSynHighlighterAttributes& attribute, const std::string& tags)
     else if (HasTag(tags, "error"))
         attribute.SetForeground(Rgb(0xD0, 0x00, 0x00));
 }
+
+// The text as lexers read it: a NUL byte reads as 0x01. Several of Lexilla's lexers take a NUL for
+// the end of the text inside their inner loops and then never move on (Perl's here-documents hang on
+// one); read as another control character it is styled like one and lexing goes on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class NulSafeDocument final : public Scintilla::IDocument
+{
+public:
+    explicit NulSafeDocument(Scintilla::IDocument& inner)
+        : m_inner(inner)
+    {
+    }
+    int SCI_METHOD Version() const override { return m_inner.Version(); }
+    void SCI_METHOD SetErrorStatus(int status) override { m_inner.SetErrorStatus(status); }
+    Sci_Position SCI_METHOD Length() const override { return m_inner.Length(); }
+    void SCI_METHOD GetCharRange(char* buffer, Sci_Position position, Sci_Position length) const override
+    {
+        m_inner.GetCharRange(buffer, position, length);
+        if (length > 0 && std::memchr(buffer, 0, static_cast<size_t>(length)))
+            std::replace(buffer, buffer + length, '\0', '\x01');
+    }
+    char SCI_METHOD StyleAt(Sci_Position position) const override { return m_inner.StyleAt(position); }
+    Sci_Position SCI_METHOD LineFromPosition(Sci_Position position) const override
+    {
+        return m_inner.LineFromPosition(position);
+    }
+    Sci_Position SCI_METHOD LineStart(Sci_Position line) const override { return m_inner.LineStart(line); }
+    int SCI_METHOD GetLevel(Sci_Position line) const override { return m_inner.GetLevel(line); }
+    int SCI_METHOD SetLevel(Sci_Position line, int level) override { return m_inner.SetLevel(line, level); }
+    int SCI_METHOD GetLineState(Sci_Position line) const override { return m_inner.GetLineState(line); }
+    int SCI_METHOD SetLineState(Sci_Position line, int state) override { return m_inner.SetLineState(line, state); }
+    void SCI_METHOD StartStyling(Sci_Position position) override { m_inner.StartStyling(position); }
+    bool SCI_METHOD SetStyleFor(Sci_Position length, char style) override { return m_inner.SetStyleFor(length, style); }
+    bool SCI_METHOD SetStyles(Sci_Position length, const char* styles) override
+    {
+        return m_inner.SetStyles(length, styles);
+    }
+    void SCI_METHOD DecorationSetCurrentIndicator(int indicator) override
+    {
+        m_inner.DecorationSetCurrentIndicator(indicator);
+    }
+    void SCI_METHOD DecorationFillRange(Sci_Position position, int value, Sci_Position length) override
+    {
+        m_inner.DecorationFillRange(position, value, length);
+    }
+    void SCI_METHOD ChangeLexerState(Sci_Position start, Sci_Position end) override
+    {
+        m_inner.ChangeLexerState(start, end);
+    }
+    int SCI_METHOD CodePage() const override { return m_inner.CodePage(); }
+    bool SCI_METHOD IsDBCSLeadByte(char c) const override { return m_inner.IsDBCSLeadByte(c); }
+    const char* SCI_METHOD BufferPointer() override { return m_inner.BufferPointer(); }
+    int SCI_METHOD GetLineIndentation(Sci_Position line) override { return m_inner.GetLineIndentation(line); }
+    Sci_Position SCI_METHOD LineEnd(Sci_Position line) const override { return m_inner.LineEnd(line); }
+    Sci_Position SCI_METHOD GetRelativePosition(Sci_Position start, Sci_Position offset) const override
+    {
+        return m_inner.GetRelativePosition(start, offset);
+    }
+    int SCI_METHOD GetCharacterAndWidth(Sci_Position position, Sci_Position* width) const override
+    {
+        const int character = m_inner.GetCharacterAndWidth(position, width);
+        return character == 0 && position >= 0 && position < Length() ? 1 : character;
+    }
+
+private:
+    Scintilla::IDocument& m_inner;
+};
+
+// A lexer that reads its documents through NulSafeDocument; everything else goes to the lexer itself.
+class NulSafeLexer final : public Scintilla::ILexer5
+{
+public:
+    explicit NulSafeLexer(Scintilla::ILexer5* inner)
+        : m_inner(inner)
+    {
+    }
+    int SCI_METHOD Version() const override { return m_inner->Version(); }
+    void SCI_METHOD Release() override
+    {
+        m_inner->Release();
+        delete this;
+    }
+    const char* SCI_METHOD PropertyNames() override { return m_inner->PropertyNames(); }
+    int SCI_METHOD PropertyType(const char* name) override { return m_inner->PropertyType(name); }
+    const char* SCI_METHOD DescribeProperty(const char* name) override { return m_inner->DescribeProperty(name); }
+    Sci_Position SCI_METHOD PropertySet(const char* key, const char* value) override
+    {
+        return m_inner->PropertySet(key, value);
+    }
+    const char* SCI_METHOD DescribeWordListSets() override { return m_inner->DescribeWordListSets(); }
+    Sci_Position SCI_METHOD WordListSet(int n, const char* words) override { return m_inner->WordListSet(n, words); }
+    void SCI_METHOD Lex(Sci_PositionU start, Sci_Position length, int initStyle,
+                        Scintilla::IDocument* document) override
+    {
+        NulSafeDocument safe(*document);
+        m_inner->Lex(start, length, initStyle, &safe);
+    }
+    void SCI_METHOD Fold(Sci_PositionU start, Sci_Position length, int initStyle,
+                         Scintilla::IDocument* document) override
+    {
+        NulSafeDocument safe(*document);
+        m_inner->Fold(start, length, initStyle, &safe);
+    }
+    void* SCI_METHOD PrivateCall(int operation, void* pointer) override
+    {
+        return m_inner->PrivateCall(operation, pointer);
+    }
+    int SCI_METHOD LineEndTypesSupported() override { return m_inner->LineEndTypesSupported(); }
+    int SCI_METHOD AllocateSubStyles(int base, int count) override { return m_inner->AllocateSubStyles(base, count); }
+    int SCI_METHOD SubStylesStart(int base) override { return m_inner->SubStylesStart(base); }
+    int SCI_METHOD SubStylesLength(int base) override { return m_inner->SubStylesLength(base); }
+    int SCI_METHOD StyleFromSubStyle(int subStyle) override { return m_inner->StyleFromSubStyle(subStyle); }
+    int SCI_METHOD PrimaryStyleFromStyle(int style) override { return m_inner->PrimaryStyleFromStyle(style); }
+    void SCI_METHOD FreeSubStyles() override { m_inner->FreeSubStyles(); }
+    void SCI_METHOD SetIdentifiers(int style, const char* identifiers) override
+    {
+        m_inner->SetIdentifiers(style, identifiers);
+    }
+    int SCI_METHOD DistanceToSecondaryStyles() override { return m_inner->DistanceToSecondaryStyles(); }
+    const char* SCI_METHOD GetSubStyleBases() override { return m_inner->GetSubStyleBases(); }
+    int SCI_METHOD NamedStyles() override { return m_inner->NamedStyles(); }
+    const char* SCI_METHOD NameOfStyle(int style) override { return m_inner->NameOfStyle(style); }
+    const char* SCI_METHOD TagsOfStyle(int style) override { return m_inner->TagsOfStyle(style); }
+    const char* SCI_METHOD DescriptionOfStyle(int style) override { return m_inner->DescriptionOfStyle(style); }
+    const char* SCI_METHOD GetName() override { return m_inner->GetName(); }
+    int SCI_METHOD GetIdentifier() override { return m_inner->GetIdentifier(); }
+    const char* SCI_METHOD PropertyGet(const char* key) override { return m_inner->PropertyGet(key); }
+
+private:
+    Scintilla::ILexer5* m_inner;
+};
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -119,8 +253,10 @@ public:
     }
     bool SCI_METHOD SetStyles(Sci_Position length, const char* styles) override
     {
-        for (Sci_Position i = 0; i < length && m_styling < m_styles.size(); ++i)
-            m_styles[m_styling++] = styles[i];
+        const size_t count =
+            std::min(static_cast<size_t>(std::max<Sci_Position>(length, 0)), m_styles.size() - m_styling);
+        std::memcpy(m_styles.data() + m_styling, styles, count);
+        m_styling += count;
         return true;
     }
     void SCI_METHOD DecorationSetCurrentIndicator(int) override {}
@@ -204,6 +340,50 @@ TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, void* owne
         ColourByTags(*attribute, m_tagsOfStyle[style]);
     }
     lexer->Release();
+    for (const auto& [style, attribute] : m_attributeOfStyle)
+        m_attributeByStyle[static_cast<size_t>(style)] = attribute;
+}
+
+TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, const std::vector<TLexillaAttribute>& attributes,
+                                               size_t fallback, void* owner)
+    : TSynCustomHighlighter(owner)
+    , m_lexerName(std::move(lexerName))
+    , m_document(std::make_unique<LineDocument>())
+{
+    Scintilla::ILexer5* lexer = NewLexer(m_lexerName);
+    if (!lexer)
+        throw std::invalid_argument("no lexer is named " + m_lexerName);
+    std::vector<TSynHighlighterAttributes*> added;
+    for (const TLexillaAttribute& wanted : attributes)
+    {
+        added.push_back(AddAttribute(wanted.storedName, wanted.caption));
+        for (int style : wanted.styles)
+        {
+            if (style >= 0 && style < 256 && !m_attributeOfStyle.count(style))
+                m_attributeOfStyle[style] = added.back();
+        }
+    }
+    if (fallback < added.size())
+    {
+        for (int style = 0; style < 256; ++style)
+            m_attributeOfStyle.emplace(style, added[fallback]);
+    }
+    for (TSynHighlighterAttributes* attribute : added)
+    {
+        for (const auto& [style, of] : m_attributeOfStyle)
+        {
+            if (of == attribute)
+                m_styles.push_back(style);
+        }
+    }
+    for (const auto& [style, of] : m_attributeOfStyle)
+    {
+        const char* tags = style < lexer->NamedStyles() ? lexer->TagsOfStyle(style) : nullptr;
+        m_tagsOfStyle[style] = tags ? tags : "";
+    }
+    lexer->Release();
+    for (const auto& [style, attribute] : m_attributeOfStyle)
+        m_attributeByStyle[static_cast<size_t>(style)] = attribute;
 }
 
 TSynLexillaHighlighter::~TSynLexillaHighlighter()
@@ -239,7 +419,7 @@ void TSynLexillaHighlighter::SetProperty(std::string key, std::string value)
 
 void* TSynLexillaHighlighter::CreateLexer() const
 {
-    Scintilla::ILexer5* lexer = NewLexer(m_lexerName);
+    Scintilla::ILexer5* lexer = new NulSafeLexer(NewLexer(m_lexerName));
     for (const auto& [key, value] : m_properties)
         lexer->PropertySet(key.c_str(), value.c_str());
     for (const auto& [index, words] : m_keywords)
@@ -261,8 +441,7 @@ void* TSynLexillaHighlighter::PrivateLexer()
 
 TSynHighlighterAttributes* TSynLexillaHighlighter::AttributeOfStyle(int style) const
 {
-    const auto found = m_attributeOfStyle.find(style);
-    return found == m_attributeOfStyle.end() ? nullptr : found->second;
+    return style >= 0 && style < 256 ? m_attributeByStyle[static_cast<size_t>(style)] : nullptr;
 }
 
 void TSynLexillaHighlighter::SetLine(std::string_view line, int)

@@ -6,6 +6,7 @@
 
 #include "platform/framework/editor/SynHighlighter.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,11 +14,23 @@
 namespace framework
 {
 
+// An attribute of a highlighter that names its own: the lexer styles it stands for.
+struct TLexillaAttribute
+{
+    std::string storedName;
+    std::string caption;
+    std::vector<int> styles;
+};
+
 class TSynLexillaHighlighter : public TSynCustomHighlighter
 {
 public:
     // Raises std::invalid_argument for a name Lexilla does not know.
     explicit TSynLexillaHighlighter(std::string lexerName, void* owner = nullptr);
+    // The attributes in this order, each over its styles; the attribute at `fallback` also takes every
+    // style that no attribute lists, so that no byte the lexer styles is left without one.
+    TSynLexillaHighlighter(std::string lexerName, const std::vector<TLexillaAttribute>& attributes, size_t fallback,
+                           void* owner = nullptr);
     ~TSynLexillaHighlighter() override;
 
     TSynCustomHighlighterClass ClassInfo() const override;
@@ -57,6 +70,7 @@ private:
     std::map<std::string, std::string> m_properties;
     std::vector<int> m_styles;
     std::map<int, TSynHighlighterAttributes*> m_attributeOfStyle;
+    std::array<TSynHighlighterAttributes*, 256> m_attributeByStyle{}; // the same, for the token scan
     std::map<int, std::string> m_tagsOfStyle;
     void* m_lexer = nullptr; // the private lexer, made at the first SetLine
     bool m_lexerStale = true;

@@ -1,0 +1,282 @@
+// The program's viewer: a list of files shown one at a time, each in the panel that suits it (a lister
+// plug-in, the folder panel with a running size count, a picture, highlighted code, or the text
+// control, which also shows the text of office documents), with a status line, the menus and the
+// commands of the "Viewer" hot-key form. The same body is the file panels' quick view, embedded
+// without menu; on its own it lives in a window of its own (TViewerWindow) that ShowViewer opens.
+#pragma once
+
+#include "controls/LUXComCtrls.h"
+#include "controls/LUXStatusBar.h"
+#include "controls/OSForms.h"
+#include "filesources/FileSource.h"
+#include "filesources/OperationsManager.h"
+#include "fileviews/QuickViewer.h"
+#include "main/commands/FormCommands.h"
+#include "platform/framework/Actions.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/ExtControls.h"
+#include "platform/framework/Menus.h"
+#include "platform/framework/StdControls.h"
+#include "platform/framework/ToolBar.h"
+#include "viewer/ImageLayout.h"
+#include "viewer/ViewerControl.h"
+#include "viewer/images/Pixels.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace config
+{
+struct TMainSettings;
+}
+
+namespace foundation
+{
+class TIniPropStorageEx;
+}
+
+namespace viewer
+{
+
+class TGIFView;
+
+// The settings the viewer reads when it opens and writes when it closes; null returns to a private
+// set of defaults.
+void SetViewerSettings(config::TMainSettings* settings) noexcept;
+config::TMainSettings& ViewerSettings() noexcept;
+bool ViewerSettingsInstalled() noexcept;
+
+// Whether a lister plug-in takes the file (a folder's path ends in a backslash), `force` to pass over
+// the plug-ins' detect strings; unset, none does. Filled by the plug-in hosting.
+using TViewerListerCheck = std::function<bool(const std::string& fileName, bool force)>;
+void SetViewerListerCheck(TViewerListerCheck check);
+bool ViewerListerCheckInstalled();
+
+// The panels a file may be shown in; Plugin stands for a lister plug-in's own window.
+enum class TViewerPanel
+{
+    Plugin,
+    Text,
+    Code,
+    Image,
+    Folder,
+};
+
+class TfrmViewer
+    : public fileviews::TfrmViewer
+    , public commands::ICommandPublisher
+{
+public:
+    explicit TfrmViewer(bool quickView);
+    ~TfrmViewer() override;
+
+    static const commands::TCommandClass kCommandClass;
+    const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
+    commands::TFormCommands& Commands() noexcept { return *m_commands; }
+
+    // The quick view's entry points.
+    void LoadFile(const std::string& fileName) override;
+    void LoadNextFile(const std::string& fileName) override;
+    void ExitQuickView() override;
+
+    // The list the window moves through, and the mode of ShowViewer: 0 none, 1 text, 2 binary, 3 hex,
+    // 6 decimal (a given one only for the first file shown).
+    void SetFileList(const std::vector<std::string>& fileNames);
+    void ApplyStartMode(int mode, bool forced);
+    void LoadFileByIndex(int index);
+    // As LoadFileByIndex, but an active plug-in may take the entry first.
+    void LoadFileAt(int index);
+    void ActivatePanel(TViewerPanel panel);
+    void ReloadAsText();
+
+    bool CheckPlugins(const std::string& fileName, bool force);
+    bool CheckGraphics(const std::string& fileName) const;
+    bool LoadGraphics(const std::string& fileName);
+    bool CheckOffice(const std::string& fileName);
+    bool CheckSynEdit(const std::string& fileName, bool force);
+    bool LoadSynEdit(const std::string& fileName);
+    void ExitPluginMode();
+    void UpdateFileName(const std::string& fileName);
+
+    void StartCalcFolderSize();
+    void StopCalcFolderSize();
+    // The folder count asks this source (the shared local one unless a test sets another).
+    void SetFolderSizeSource(filesources::IFileSourceRef fileSource) { m_folderSizeSource = std::move(fileSource); }
+    bool FolderSizeRunning() const noexcept { return m_calcHandle != 0; }
+
+    // What the window keeps of its display settings when it closes.
+    void StoreSettings();
+
+    const std::vector<std::string>& FileList() const noexcept { return m_fileList; }
+    int FileIndex() const noexcept { return m_fileIndex; }
+    const std::string& ShownFileName() const noexcept { return m_fileName; }
+    bool QuickView() const noexcept { return m_quickView; }
+    bool PluginMode() const noexcept { return m_pluginMode; }
+    bool ImageShown() const noexcept { return m_imageShown; }
+    bool AnimationShown() const noexcept { return m_animationShown; }
+    int ForcedMode() const noexcept { return m_forcedMode; }
+    TViewerPanel ShownPanel() const noexcept { return m_panel; }
+
+    void cm_LoadNextFile(const commands::TCommandParams& params);
+    void cm_LoadPrevFile(const commands::TCommandParams& params);
+    void cm_Reload(const commands::TCommandParams& params);
+    void cm_ExitViewer(const commands::TCommandParams& params);
+    void cm_ShowAsText(const commands::TCommandParams& params);
+    void cm_ShowAsBin(const commands::TCommandParams& params);
+    void cm_ShowAsHex(const commands::TCommandParams& params);
+    void cm_ShowAsDec(const commands::TCommandParams& params);
+    void cm_ShowAsWrapText(const commands::TCommandParams& params);
+    void cm_ShowAsBook(const commands::TCommandParams& params);
+    void cm_ShowGraphics(const commands::TCommandParams& params);
+    void cm_ShowOffice(const commands::TCommandParams& params);
+    void cm_ChangeEncoding(const commands::TCommandParams& params);
+    void cm_StretchImage(const commands::TCommandParams& params);
+    void cm_StretchOnlyLarge(const commands::TCommandParams& params);
+    void cm_ImageCenter(const commands::TCommandParams& params);
+    void cm_Zoom(const commands::TCommandParams& params);
+    void cm_ZoomIn(const commands::TCommandParams& params);
+    void cm_ZoomOut(const commands::TCommandParams& params);
+    void cm_Rotate90(const commands::TCommandParams& params);
+    void cm_Rotate180(const commands::TCommandParams& params);
+    void cm_Rotate270(const commands::TCommandParams& params);
+    void cm_MirrorHorz(const commands::TCommandParams& params);
+    void cm_MirrorVert(const commands::TCommandParams& params);
+    void cm_Save(const commands::TCommandParams& params);
+    void cm_SaveAs(const commands::TCommandParams& params);
+    void cm_Fullscreen(const commands::TCommandParams& params);
+    void cm_ShowTransparency(const commands::TCommandParams& params);
+    void cm_Screenshot(const commands::TCommandParams& params);
+    void cm_ScreenshotWithDelay(const commands::TCommandParams& params);
+    void cm_ScreenshotDelay3sec(const commands::TCommandParams& params);
+    void cm_ScreenshotDelay5sec(const commands::TCommandParams& params);
+
+    // Writes the shown picture to `target` in the format its extension names, beside it first and
+    // over it only once whole; false (and the error shown) when that fails or no writer exists.
+    bool SaveImage(const std::string& target);
+    // Whether a picture can be written in the format of the file's extension.
+    static bool HasPictureWriter(const std::string& fileName);
+
+    // The shown picture's layout in the panel, and a zoom step of it.
+    void AdjustImageSize();
+    void ImageZoom(double factor);
+    const TImageZoom& ImageZoomState() const noexcept { return m_zoom; }
+    // The still picture as shown (turned and mirrored), and a new one in its place.
+    TPixels StillPicture() const;
+    void SetStillPicture(const TPixels& pixels);
+
+    // The window's parts, by the names the menus and commands use.
+    TViewerControl* ViewerControl = nullptr;
+    framework::Panel* pnlText = nullptr;
+    framework::Panel* pnlCode = nullptr;
+    framework::Panel* pnlImage = nullptr;
+    framework::ScrollBox* sboxImage = nullptr;
+    framework::Image* Image = nullptr;
+    TGIFView* GifAnim = nullptr;
+    framework::Panel* pnlFolder = nullptr;
+    framework::Memo* memFolder = nullptr;
+    controls::TLUXStatusBar* Status = nullptr;
+    framework::MainMenu* MainMenu = nullptr;
+    framework::PopupMenu* pmEditMenu = nullptr;
+    framework::PopupMenu* pmStatusBar = nullptr;
+    framework::ActionList* actionList = nullptr;
+    framework::Timer* tmUpdateFolderSize = nullptr;
+    framework::Timer* TimerScreenshot = nullptr;
+    controls::TToolBarAdv* ToolBar1 = nullptr;
+    framework::ToolButton* btnGifMove = nullptr;
+    framework::ToolButton* btnPrevGifFrame = nullptr;
+    framework::ToolButton* btnNextGifFrame = nullptr;
+    framework::ToolButton* btnGifToBmp = nullptr;
+    // A tool bar button by its name; null for an unknown one.
+    framework::ToolButton* Button(std::string_view name) const;
+
+    // The image tool bar's animation buttons: play or pause, a frame back or on, and the shown
+    // frame into the picture control (the export saves it from there).
+    void GifMoveClick();
+    void GifFrameClick(bool next);
+    void CopyFrameToPicture();
+    // The buttons for a still picture or an animation.
+    void UpdateToolbar(bool still);
+
+    // A menu item or action by its name; null for an unknown one.
+    framework::MenuItem* MenuItem(std::string_view name) const;
+    framework::Action* Action(std::string_view name) const;
+
+private:
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolbar();
+    void UpdateFrameButtons();
+    void ApplyControlSettings();
+    void ShowTextViewer(TViewerControlMode mode);
+    TViewerControlMode TextMode() const;
+    void ShowTextPanel(const std::string& fileName);
+    void AfterIndexChange(bool changed);
+    void SetStatus(size_t panel, std::string text);
+    void ViewerPositionChanged();
+    void EncodingStatus();
+    void EnableEncodings(const std::vector<std::string_view>& disabled, bool onlyPluginOnes);
+    void UpdateFolderSize();
+    void FolderSizeStateChanged(filesources::TFileSourceOperation& operation,
+                                filesources::TFileSourceOperationState state);
+    void EndFolderSize(bool failed);
+    void ClearPicture();
+    bool Stretching() const;
+    void Transform(const std::function<void(TPixels&)>& change);
+    void ApplyTransparencyBackground();
+    void ToggleStretch(const char* toggled, const char* other);
+
+    commands::TFormCommands* m_commands = nullptr;
+    std::vector<framework::MenuItem*> m_items;
+    std::vector<framework::MenuItem*> m_encodingItems;
+    std::vector<std::string> m_fileList;
+    int m_fileIndex = 0;
+    std::string m_fileName;
+    bool m_quickView = false;
+    int m_forcedMode = 0;
+    bool m_pluginMode = false;
+    bool m_imageShown = false;
+    bool m_animationShown = false;
+    int64_t m_lastSearchPos = -1;
+    TViewerPanel m_panel = TViewerPanel::Text;
+    TImageZoom m_zoom;
+    std::string m_pictureFile;
+    filesources::IFileSourceRef m_folderSizeSource;
+    filesources::TOperationHandle m_calcHandle = 0;
+    filesources::TFileSourceOperation* m_calcOperation = nullptr;
+};
+
+// The viewer in a window of its own: it holds the viewer's menu, registers as the hot-key form
+// "Viewer" (its text control as "Text files", its picture as "Image files"), keeps its bounds and
+// frees itself on close, storing the viewer's settings.
+class TViewerWindow
+    : public controls::TAloneForm
+    , public commands::IFormCommandsOwner
+{
+public:
+    TViewerWindow();
+    ~TViewerWindow() override;
+
+    TfrmViewer& Viewer() noexcept { return *m_viewer; }
+    commands::IFormCommands& OwnedFormCommands() override { return m_viewer->Commands(); }
+
+protected:
+    void DoClose(framework::CloseAction& action) override;
+
+private:
+    void FormCreate();
+
+    TfrmViewer* m_viewer = nullptr;
+    foundation::TIniPropStorageEx* m_storage = nullptr;
+    bool m_registered = false;
+};
+
+// Opens a new viewer window on full paths; `mode` as TfrmViewer::ApplyStartMode (0: the setting's).
+TViewerWindow& ShowViewer(const std::vector<std::string>& fileNames, int mode = 0);
+
+// Start-up: the quick view makes the viewer from now on, the "Viewer" command category is registered
+// for the hot keys, and the commands reach ShowViewer.
+void InstallViewerWindow();
+
+} // namespace viewer

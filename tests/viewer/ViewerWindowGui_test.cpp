@@ -1,0 +1,745 @@
+// The viewer window: the panel each file of its list goes to, the status line, the folder count (and
+// its end when the window closes mid-count), the forced mode, the panels' menus and actions, what the
+// window keeps when it closes, and its hot keys.
+#include "TestData.h"
+#include "config/ConfigKeys.h"
+#include "config/ConfigPaths.h"
+#include "controls/HotkeysForDialogs.h"
+#include "filesources/FileSourceOperationKinds.h"
+#include "foundation/SafeSave.h"
+#include "foundation/SizeFormat.h"
+#include "foundation/TestFolder.h"
+#include "main/commands/ViewerHook.h"
+#include "platform/framework/GuiTestFixture.h"
+#include "platform/framework/PictureCodec.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/gif/GifViewer.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace viewer
+{
+namespace
+{
+
+using framework::testing_support::GuiTestFixture;
+using testing_support::TestFolder;
+using testing_support::WriteFileBytes;
+
+std::string Data(const char* name)
+{
+    return ::testing_support::TestDataPath(std::string("viewer/") + name);
+}
+
+// A folder count that runs until the test releases it or the count is stopped.
+class TBlockingStatistics : public filesources::TFileSourceCalcStatisticsOperation
+{
+public:
+    TBlockingStatistics(const filesources::IFileSourceRef& source, const filesources::TFiles& files,
+                        std::atomic<bool>& release)
+        : TFileSourceCalcStatisticsOperation(source, files.Clone())
+        , m_release(release)
+    {
+    }
+    const char* ClassName() const noexcept override { return "TBlockingStatistics"; }
+    bool fail = false;
+
+protected:
+    void MainExecute() override
+    {
+        if (fail)
+            throw std::runtime_error("the count broke");
+        while (!m_release)
+        {
+            CheckOperationState();
+            ::Sleep(5);
+        }
+    }
+
+private:
+    std::atomic<bool>& m_release;
+};
+
+class TBlockingSource : public filesources::TFileSource
+{
+public:
+    TBlockingSource()
+        : TFileSource("TBlockingSource")
+    {
+    }
+    filesources::TFileSourceOperationTypes GetOperationsTypes() const override
+    {
+        return {filesources::fsoCalcStatistics};
+    }
+    filesources::TFileSourceProperties GetProperties() const override { return {}; }
+    std::string GetRootDir(std::string_view) const override { return "C:\\"; }
+    std::unique_ptr<filesources::TFileSourceOperation> CreateCalcStatisticsOperation(
+        const filesources::TFiles& files) override
+    {
+        ++counts;
+        if (none)
+            return nullptr;
+        auto operation = std::make_unique<TBlockingStatistics>(filesources::IFileSourceRef(this), files, release);
+        operation->fail = fail;
+        return operation;
+    }
+    std::atomic<bool> release{false};
+    bool fail = false;
+    bool none = false;
+    std::atomic<int> counts{0};
+};
+
+class ViewerWindowGui : public GuiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        GuiTestFixture::SetUp();
+        m_savedConfigDir = config::ConfigDir;
+        config::ConfigDir = m_config.Path();
+        SetViewerSettings(&settings);
+    }
+    void TearDown() override
+    {
+        for (framework::Form* form : framework::Screen::Instance().Forms())
+            if (auto* window = dynamic_cast<TViewerWindow*>(form))
+                window->Close();
+        Settle();
+        SetViewerSettings(nullptr);
+        SetViewerListerCheck(nullptr);
+        fileviews::SetQuickViewerFactory(nullptr);
+        commands::SetShowViewer(nullptr);
+        config::ConfigDir = m_savedConfigDir;
+        GuiTestFixture::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        WriteFileBytes(folder / name, bytes);
+        return folder / name;
+    }
+    std::string Picture(const std::string& name, int width, int height)
+    {
+        framework::Bitmap bitmap(width, height);
+        return Write(name, framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    }
+    TViewerWindow& Open(const std::vector<std::string>& files, int mode = 0)
+    {
+        TViewerWindow& window = ShowViewer(files, mode);
+        Settle();
+        return window;
+    }
+    static bool IsOpen(const TViewerWindow* window)
+    {
+        const auto& forms = framework::Screen::Instance().Forms();
+        return std::find(forms.begin(), forms.end(), window) != forms.end();
+    }
+    void CloseAndWait(TViewerWindow& window)
+    {
+        window.Close();
+        EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
+    }
+    // An 8 x 8 PNG, then a GIF animation.
+    TViewerWindow& OpenPictureAndAnimation()
+    {
+        framework::Bitmap bitmap(8, 8);
+        const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+        const std::string gif = folder / "b.gif";
+        std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
+        return Open({png, gif});
+    }
+    static void Run(TfrmViewer& viewer, const char* command) { viewer.Commands().ExecuteCommand(command, {}); }
+
+    TestFolder folder;
+    config::TMainSettings settings;
+
+private:
+    TestFolder m_config;
+    std::string m_savedConfigDir;
+};
+
+TEST_F(ViewerWindowGui, EachFileGoesToItsPanelAndTheStatusLineFollows)
+{
+    const std::string text = Write("a.txt", "Gr\xC3\xBC\xC3\x9F"
+                                            "e\nzwei\n");
+    const std::string many = folder / "many";
+    std::filesystem::create_directory(std::filesystem::u8path(many));
+    for (int i = 0; i < 300; ++i)
+        WriteFileBytes(many + "\\f" + std::to_string(i), "0123456789");
+    const std::string docx = folder / "b.docx";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("hello.docx")), std::filesystem::u8path(docx));
+    const std::string missing = folder / "missing.txt";
+    const std::string png = Picture("c.png", 8, 6);
+
+    TViewerWindow& window = Open({text, many, docx, missing, png});
+    TfrmViewer& viewer = window.Viewer();
+    const auto status = [&](size_t panel) { return viewer.Status->Panels()[panel].text; };
+
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_EQ(viewer.ViewerControl->FileName(), text);
+    EXPECT_EQ(status(0), "1/5");
+    EXPECT_EQ(status(2), foundation::FormatFileSizeDefault(13) + " (100 %)");
+    EXPECT_EQ(status(3), "Encoding: UTF-8");
+    EXPECT_EQ(status(5), text);
+    EXPECT_EQ(window.Caption(), text);
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Folder);
+    EXPECT_EQ(status(0), "2/5");
+    ASSERT_GE(viewer.memFolder->Lines().size(), 2u);
+    EXPECT_EQ(viewer.memFolder->Lines()[0], "Directory: ");
+    EXPECT_EQ(viewer.memFolder->Lines()[1], many);
+    EXPECT_TRUE(PumpUntil([&] { return !viewer.FolderSizeRunning(); }, 20));
+    const std::vector<std::string> lines = viewer.memFolder->Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    // The count's own figures: the folder itself is one of its directories.
+    EXPECT_EQ(lines[2], "Files: 300, Dirs: 1, Size: " + foundation::FormatFileSizeDefault(3000) + " (" +
+                            foundation::IntToStrGrouped(3000) + " bytes)");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_TRUE(viewer.MenuItem("miOffice")->Checked());
+    EXPECT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veUtf8);
+    EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 9), "\r\n\r\nHello");
+    EXPECT_EQ(status(0), "3/5");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Folder);
+    EXPECT_EQ(viewer.memFolder->Lines(), std::vector<std::string>{"No files found"});
+    EXPECT_EQ(viewer.memFolder->GetFont().GetColor(), framework::Rgb(255, 0, 0));
+    EXPECT_EQ(status(0), "4/5");
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image);
+    EXPECT_TRUE(viewer.ImageShown());
+    EXPECT_FALSE(viewer.AnimationShown());
+    EXPECT_EQ(status(0), "5/5");
+    EXPECT_FALSE(viewer.ViewerControl->IsFileOpen());
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.FileIndex(), 0) << "past the last comes the first";
+    Run(viewer, "cm_LoadPrevFile");
+    EXPECT_EQ(viewer.FileIndex(), 4) << "before the first comes the last";
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, AFolderCountStopsWithItsWindow)
+{
+    const auto source = rtl::MakeRef<TBlockingSource>();
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    // The count starts while the window opens: the test's source only from the second entry on.
+    TViewerWindow& window = Open({Write("a.txt", "a")});
+    window.Viewer().SetFolderSizeSource(source);
+    window.Viewer().SetFileList({folder / "a.txt", sub});
+    window.Viewer().LoadFileByIndex(1);
+    EXPECT_EQ(source->counts, 1);
+    ASSERT_TRUE(window.Viewer().FolderSizeRunning());
+    Settle();
+    const int running = filesources::OperationsManager().GetOperationsCount();
+    EXPECT_GE(running, 1);
+
+    CloseAndWait(window);
+    EXPECT_TRUE(PumpUntil([] { return filesources::OperationsManager().GetOperationsCount() == 0; }))
+        << "the stopped count leaves the manager without waiting for its release";
+    source->release = true;
+    Settle();
+}
+
+// A count that breaks, or a source that offers none, ends the line with "???" and no timer left.
+TEST_F(ViewerWindowGui, AFailedFolderCountSaysItDoesNotKnow)
+{
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    for (const bool none : {false, true})
+    {
+        const auto source = rtl::MakeRef<TBlockingSource>();
+        source->fail = !none;
+        source->none = none;
+        TViewerWindow& window = Open({Write("a.txt", "a")});
+        TfrmViewer& viewer = window.Viewer();
+        viewer.SetFolderSizeSource(source);
+        viewer.SetFileList({folder / "a.txt", sub});
+        viewer.LoadFileByIndex(1);
+        EXPECT_TRUE(PumpUntil([&] { return !viewer.FolderSizeRunning(); })) << none;
+        EXPECT_FALSE(viewer.tmUpdateFolderSize->Enabled()) << none;
+        ASSERT_EQ(viewer.memFolder->Lines().size(), 3u) << none;
+        EXPECT_EQ(viewer.memFolder->Lines()[2], "Files: 0, Dirs: 0, Size: ??? (??? bytes)") << none;
+        CloseAndWait(window);
+    }
+}
+
+// Photoshop documents and anymaps are read by the program's own readers.
+TEST_F(ViewerWindowGui, OwnPictureFormatsAreShownAsPictures)
+{
+    const std::string psd = folder / "a.psd";
+    std::filesystem::copy_file(std::filesystem::u8path(::testing_support::TestDataPath("viewer/psd/rgb8-raw.psd")),
+                               std::filesystem::u8path(psd));
+    const std::string ppm = Write("b.ppm", std::string("P6 2 1 255\n\xFF\0\0\0\xFF\0", 17));
+    TViewerWindow& window = Open({psd, ppm});
+    TfrmViewer& viewer = window.Viewer();
+    for (const std::string& file : {psd, ppm})
+    {
+        EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image) << file;
+        EXPECT_TRUE(viewer.ImageShown()) << file;
+        Run(viewer, "cm_LoadNextFile");
+    }
+    CloseAndWait(window);
+}
+
+// A still picture is laid out by the stretch and centre options, turned, mirrored and zoomed; a zoom
+// factor that is no number is ignored.
+TEST_F(ViewerWindowGui, APictureIsTurnedAndZoomed)
+{
+    framework::Bitmap bitmap(40, 20);
+    for (int i = 0; i < 40 * 20; ++i)
+        bitmap.Pixels()[i] = 0xFF0000FF;
+    bitmap.Pixels()[0] = 0xFFFF0000; // the top left corner red
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    settings.viewerImageStretch = false;
+    settings.viewerImageStretchLargeOnly = true;
+    settings.viewerImageCenter = true;
+    TViewerWindow& window = Open({png});
+    TfrmViewer& viewer = window.Viewer();
+    const auto status = [&](size_t panel) { return viewer.Status->Panels()[panel].text; };
+    ASSERT_EQ(viewer.ShownPanel(), TViewerPanel::Image);
+    Settle();
+    EXPECT_EQ(status(2), "40x20 (100 %)") << "a small picture stays at its size";
+    EXPECT_EQ(status(3), "40x20 (100 %)");
+    const framework::Rect shown = viewer.Image->BoundsRect();
+    EXPECT_EQ(shown.Width(), viewer.Scale96(40));
+    EXPECT_EQ(shown.left, (viewer.sboxImage->ClientWidth() - shown.Width()) / 2) << "centred";
+
+    Run(viewer, "cm_Rotate90");
+    ASSERT_EQ(viewer.StillPicture().width, 20);
+    ASSERT_EQ(viewer.StillPicture().height, 40);
+    EXPECT_EQ(viewer.StillPicture().At(19, 0), 0xFFFF0000u) << "the corner turned to the top right";
+    Run(viewer, "cm_MirrorHorz");
+    EXPECT_EQ(viewer.StillPicture().At(0, 0), 0xFFFF0000u) << "and mirrored back to the left";
+    EXPECT_EQ(status(2), "20x40 (100 %)");
+
+    viewer.Commands().ExecuteCommand("cm_Zoom", {"1.5"});
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 150);
+    EXPECT_EQ(status(2), "30x60 (150 %)");
+    for (const char* bad : {"", "x", "1,5", "-2"})
+        viewer.Commands().ExecuteCommand("cm_Zoom", {bad});
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 150) << "no number, no zoom";
+    Run(viewer, "cm_ZoomIn");
+    EXPECT_EQ(viewer.ImageZoomState().zoom, 165);
+    CloseAndWait(window);
+}
+
+// A JPEG whose EXIF block says "turned right" (orientation 6) behind the start of image.
+std::string JpegWithOrientation(const framework::Bitmap& bitmap, uint16_t orientation)
+{
+    const std::string jpeg = framework::EncodePicture(bitmap, framework::PictureFormat::Jpeg);
+    std::string tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+    tiff += static_cast<char>(orientation);
+    tiff += std::string(7, '\0'); // the rest of the value and no next directory
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const size_t length = body.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body +
+           jpeg.substr(2);
+}
+
+TEST_F(ViewerWindowGui, AJpegIsTurnedAsItsCameraSays)
+{
+    framework::Bitmap bitmap(40, 20);
+    for (int i = 0; i < 40 * 20; ++i)
+        bitmap.Pixels()[i] = 0xFFFFFFFF;
+    const std::string turned = JpegWithOrientation(bitmap, 6);
+    struct Case
+    {
+        const char* name;
+        bool exifRotate;
+        int width;
+    };
+    for (const Case& c : {Case{"a.jpg", true, 20}, Case{"b.jpg", false, 40}, Case{"c.jpeg", true, 40}})
+    {
+        settings.viewerImageExifRotate = c.exifRotate;
+        TViewerWindow& window = Open({Write(c.name, turned)});
+        ASSERT_EQ(window.Viewer().ShownPanel(), TViewerPanel::Image) << c.name;
+        EXPECT_EQ(window.Viewer().StillPicture().width, c.width) << c.name << " " << c.exifRotate;
+        CloseAndWait(window);
+    }
+}
+
+// Saving writes beside the picture and replaces it only when the new file is whole; formats without
+// a writer are never offered for saving over.
+TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
+{
+    framework::Bitmap bitmap(4, 2);
+    for (int i = 0; i < 8; ++i)
+        bitmap.Pixels()[i] = 0xFF0000FF;
+    bitmap.Pixels()[0] = 0xFFFF0000;
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    const std::string original = ::testing_support::ReadFileBytes(png);
+    const std::string psd = folder / "b.psd";
+    std::filesystem::copy_file(std::filesystem::u8path(::testing_support::TestDataPath("viewer/psd/rgb8-raw.psd")),
+                               std::filesystem::u8path(psd));
+    TViewerWindow& window = Open({png, psd});
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_TRUE(viewer.Action("actSave")->Enabled());
+    Run(viewer, "cm_Rotate90");
+
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep step)
+                                 { return step == foundation::SafeSaveStep::WriteTemporary; });
+    Run(viewer, "cm_Save");
+    foundation::SetSafeSaveFault({});
+    EXPECT_EQ(::testing_support::ReadFileBytes(png), original) << "a failed write leaves the original as it was";
+    EXPECT_EQ(::testing_support::ListFolder(folder.Path()), (std::vector<std::string>{"a.png", "b.psd"}))
+        << "and no temporary file";
+
+    Run(viewer, "cm_Save");
+    const framework::TDecodedPicture saved = framework::DecodePictureFile(png);
+    ASSERT_EQ(saved.sourceSize.width, 2);
+    ASSERT_EQ(saved.sourceSize.height, 4);
+    EXPECT_EQ(saved.bitmap.Pixels()[1], 0xFFFF0000u) << "the corner turned to the top right";
+    EXPECT_FALSE(viewer.SaveImage(folder / "c.bmp")) << "no writer";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder / "c.bmp")));
+
+    Run(viewer, "cm_LoadNextFile");
+    ASSERT_TRUE(viewer.ImageShown());
+    EXPECT_FALSE(viewer.Action("actSave")->Enabled()) << "no writer for Photoshop documents";
+    EXPECT_TRUE(viewer.Action("actSaveAs")->Enabled());
+    const std::string psdBytes = ::testing_support::ReadFileBytes(psd);
+    Run(viewer, "cm_Save");
+    EXPECT_EQ(::testing_support::ReadFileBytes(psd), psdBytes);
+    CloseAndWait(window);
+}
+
+// Full screen takes the menu and the status line away and gives the window its bounds back; a screen
+// shot, at once or after a delay, becomes the picture; an animation plays.
+TEST_F(ViewerWindowGui, FullScreenScreenShotAndAnimation)
+{
+    TViewerWindow& window = OpenPictureAndAnimation();
+    TfrmViewer& viewer = window.Viewer();
+    window.SetBounds(50, 60, 500, 400);
+    Settle();
+    const framework::Rect bounds = window.BoundsRect();
+
+    Run(viewer, "cm_Fullscreen");
+    Settle();
+    EXPECT_EQ(window.GetWindowState(), framework::WindowState::FullScreen);
+    EXPECT_EQ(window.Menu(), nullptr);
+    EXPECT_FALSE(viewer.Status->Visible());
+    EXPECT_TRUE(viewer.Action("actStretchImage")->Checked()) << "the picture fills the screen";
+    Run(viewer, "cm_Fullscreen");
+    Settle();
+    EXPECT_EQ(window.GetWindowState(), framework::WindowState::Normal);
+    EXPECT_EQ(window.Menu(), viewer.MainMenu);
+    EXPECT_TRUE(viewer.Status->Visible());
+    EXPECT_EQ(window.BoundsRect(), bounds);
+
+    viewer.Commands().ExecuteCommand("cm_ScreenshotWithDelay", {"1"});
+    EXPECT_EQ(viewer.StillPicture().width, 8) << "not yet";
+    EXPECT_TRUE(PumpUntil([&] { return viewer.Image->GetBitmap().Width() == ::GetSystemMetrics(SM_CXSCREEN); }));
+    EXPECT_FALSE(viewer.TimerScreenshot->Enabled()) << "once";
+    Run(viewer, "cm_Screenshot");
+    EXPECT_EQ(viewer.StillPicture().width, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(viewer.StillPicture().height, ::GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(window.Visible()) << "the window comes back";
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_TRUE(viewer.AnimationShown());
+    EXPECT_FALSE(viewer.ImageShown());
+    EXPECT_TRUE(viewer.GifAnim->Playing());
+    EXPECT_FALSE(viewer.Action("actSave")->Enabled());
+    CloseAndWait(window);
+}
+
+// Behind a transparent picture the checkerboard shows while the setting is on.
+TEST_F(ViewerWindowGui, TransparencyShowsTheCheckerboard)
+{
+    framework::Bitmap clear(64, 64);
+    const std::string png = Write("a.png", framework::EncodePicture(clear, framework::PictureFormat::Png));
+    settings.viewerImageShowTransparency = false;
+    TViewerWindow& window = Open({png});
+    TfrmViewer& viewer = window.Viewer();
+    Settle();
+    const auto pixel = [&](int x, int y)
+    {
+        viewer.Image->Invalidate();
+        ::UpdateWindow(viewer.Image->Handle());
+        HDC dc = ::GetDC(viewer.Image->Handle());
+        const COLORREF color = ::GetPixel(dc, x, y);
+        ::ReleaseDC(viewer.Image->Handle(), dc);
+        return color;
+    };
+    EXPECT_EQ(pixel(0, 0), pixel(8, 0)) << "one colour without the setting";
+    Run(viewer, "cm_ShowTransparency");
+    EXPECT_TRUE(settings.viewerImageShowTransparency);
+    EXPECT_TRUE(viewer.Action("actShowTransparency")->Checked());
+    // The squares of column and row 0 from -8 on: (0, 0) plain, (8, 0) filled, (8, 8) plain.
+    EXPECT_NE(pixel(0, 0), pixel(8, 0));
+    EXPECT_EQ(pixel(0, 0), pixel(8, 8));
+    Run(viewer, "cm_ShowTransparency");
+    EXPECT_EQ(pixel(0, 0), pixel(8, 0));
+    CloseAndWait(window);
+}
+
+// The image tool bar: still pictures get the zoom and turn buttons, animations pause, step both
+// ways (only while paused, and not past either end) and give their frame to the picture control.
+TEST_F(ViewerWindowGui, TheToolBarPausesAndStepsAnAnimation)
+{
+    TViewerWindow& window = OpenPictureAndAnimation();
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_TRUE(viewer.ToolBar1->Visible());
+    EXPECT_TRUE(viewer.Button("btnZoomIn")->Visible());
+    EXPECT_FALSE(viewer.btnGifMove->Visible());
+
+    Run(viewer, "cm_LoadNextFile");
+    ASSERT_TRUE(viewer.AnimationShown());
+    EXPECT_FALSE(viewer.Button("btnZoomIn")->Visible());
+    EXPECT_TRUE(viewer.btnGifMove->Visible());
+    EXPECT_EQ(viewer.btnGifMove->ImageIndex(), 11) << "playing";
+    EXPECT_FALSE(viewer.btnNextGifFrame->Enabled()) << "no steps while it plays";
+    viewer.GifMoveClick();
+    EXPECT_EQ(viewer.btnGifMove->ImageIndex(), 12) << "paused";
+    const int frames = viewer.GifAnim->GetFrameCount();
+    ASSERT_GT(frames, 1);
+    while (viewer.btnNextGifFrame->Enabled())
+        viewer.GifFrameClick(true);
+    EXPECT_EQ(viewer.GifAnim->CurrentFrame(), frames - 1);
+    EXPECT_TRUE(viewer.btnPrevGifFrame->Enabled());
+    while (viewer.btnPrevGifFrame->Enabled())
+        viewer.GifFrameClick(false);
+    EXPECT_EQ(viewer.GifAnim->CurrentFrame(), 0);
+    viewer.CopyFrameToPicture();
+    EXPECT_EQ(viewer.Image->GetBitmap().Width(), viewer.GifAnim->Loader().ScreenWidth());
+    viewer.GifMoveClick();
+    EXPECT_FALSE(viewer.GifAnim->Paused());
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, AForcedModeShowsOnlyTheFirstFile)
+{
+    const std::string text = Write("a.txt", "abc\n");
+    const std::string png = Picture("b.png", 4, 4);
+    settings.viewerViewerMode = 0;
+    TViewerWindow& window = Open({text, png}, 3);
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_EQ(viewer.ViewerControl->Mode(), TViewerControlMode::vcmHex);
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_TRUE(viewer.MenuItem("miHex")->Checked());
+    EXPECT_EQ(viewer.ForcedMode(), 0);
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Image) << "the next file goes through the whole choice";
+    CloseAndWait(window);
+}
+
+TEST_F(ViewerWindowGui, MovingAndDeletingNeedAListOfSeveral)
+{
+    const std::string a = Write("a.txt", "a");
+    const std::string b = Write("b.txt", "b");
+    for (const auto& [files, enabled] :
+         {std::pair{std::vector<std::string>{a}, false}, std::pair{std::vector<std::string>{a, b}, true}})
+    {
+        TViewerWindow& window = Open(files);
+        EXPECT_EQ(window.Viewer().Action("actMoveFile")->Enabled(), enabled) << files.size();
+        EXPECT_EQ(window.Viewer().Action("actDeleteFile")->Enabled(), enabled) << files.size();
+        CloseAndWait(window);
+    }
+}
+
+// An office document without text and a picture that does not decode are shown as their bytes.
+TEST_F(ViewerWindowGui, WhatNoOtherPanelShowsGoesToTheTextControl)
+{
+    const std::string docx = folder / "empty.docx";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("empty.docx")), std::filesystem::u8path(docx));
+    const std::string png = Write("bad.png", "\x89PNG not a picture");
+    for (const auto& [file, start] : {std::pair{docx, std::string("PK")}, std::pair{png, std::string("\x89P")}})
+    {
+        TViewerWindow& window = Open({file});
+        TfrmViewer& viewer = window.Viewer();
+        EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text) << file;
+        EXPECT_FALSE(viewer.MenuItem("miOffice")->Checked()) << file;
+        EXPECT_FALSE(viewer.ImageShown()) << file;
+        EXPECT_EQ(viewer.ViewerControl->FileName(), file);
+        EXPECT_EQ(viewer.ViewerControl->ReadBytes(0, 2), start) << file;
+        CloseAndWait(window);
+    }
+}
+
+TEST_F(ViewerWindowGui, AFolderIsOfferedToTheListersWithATrailingBackslash)
+{
+    const std::string sub = folder / "sub";
+    std::filesystem::create_directory(std::filesystem::u8path(sub));
+    const std::string text = Write("a.txt", "a");
+    std::vector<std::string> offered;
+    SetViewerListerCheck(
+        [&offered](const std::string& fileName, bool force)
+        {
+            offered.push_back(fileName + (force ? " forced" : ""));
+            return fileName.ends_with('\\');
+        });
+    TViewerWindow& window = Open({sub, text});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_EQ(offered, std::vector<std::string>{sub + "\\"});
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Plugin);
+    EXPECT_TRUE(viewer.PluginMode());
+    EXPECT_FALSE(viewer.FolderSizeRunning());
+    EXPECT_TRUE(viewer.MenuItem("miPlugins")->Checked());
+
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(offered, (std::vector<std::string>{sub + "\\", text}));
+    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
+    EXPECT_FALSE(viewer.PluginMode());
+    CloseAndWait(window);
+}
+
+// What each panel brings of the menus and actions.
+TEST_F(ViewerWindowGui, EachPanelBringsItsMenusAndActions)
+{
+    struct Row
+    {
+        TViewerPanel panel;
+        bool encoding, autoReload, image, save, gotoLine, caret, wrap, edit, find, formatted;
+        int encodingsEnabled; // -1: left as the panel before left them
+    };
+    std::vector<std::string> encodings;
+    TViewerControl::GetSupportedEncodings(encodings);
+    const int all = static_cast<int>(encodings.size());
+    const Row rows[] = {
+        // panel                encoding reload image save  goto   caret  wrap   edit   find   formatted
+        {TViewerPanel::Text, true, true, false, false, false, true, true, true, true, true, all},
+        {TViewerPanel::Code, true, false, false, false, true, true, false, true, true, false, all - 5},
+        {TViewerPanel::Image, false, false, true, true, false, false, false, false, false, false, -1},
+        {TViewerPanel::Folder, false, false, false, false, false, false, false, false, false, false, -1},
+        {TViewerPanel::Plugin, false, false, false, false, false, false, false, false, false, false, 3},
+    };
+    // A picture with a writer: saving over it is offered on the image panel.
+    framework::Bitmap bitmap(4, 4);
+    TViewerWindow& window = Open({Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png))});
+    TfrmViewer& viewer = window.Viewer();
+    for (const Row& row : rows)
+    {
+        const int panel = static_cast<int>(row.panel);
+        viewer.ActivatePanel(row.panel);
+        EXPECT_EQ(viewer.ShownPanel(), row.panel);
+        EXPECT_EQ(viewer.MenuItem("miEncoding")->Visible(), row.encoding) << panel;
+        EXPECT_EQ(viewer.MenuItem("miAutoReload")->Visible(), row.autoReload) << panel;
+        EXPECT_EQ(viewer.MenuItem("miImage")->Visible(), row.image) << panel;
+        for (const char* name : {"miRotate", "miZoomIn", "miZoomOut", "miSave", "miSaveAs", "miShowTransparency",
+                                 "miFullScreen", "miScreenshot"})
+            EXPECT_EQ(viewer.MenuItem(name)->Visible(), row.save) << panel << " " << name;
+        EXPECT_EQ(viewer.Action("actSave")->Enabled(), row.save) << panel;
+        EXPECT_EQ(viewer.Action("actSaveAs")->Enabled(), row.save) << panel;
+        EXPECT_EQ(viewer.Action("actGotoLine")->Enabled(), row.gotoLine) << panel;
+        EXPECT_EQ(viewer.MenuItem("miGotoLine")->Visible(), row.gotoLine) << panel;
+        EXPECT_EQ(viewer.Action("actShowCaret")->Enabled(), row.caret) << panel;
+        EXPECT_EQ(viewer.Action("actWrapText")->Enabled(), row.wrap) << panel;
+        for (const char* name : {"actSelectAll", "actCopyToClipboard"})
+        {
+            EXPECT_EQ(viewer.Action(name)->Enabled(), row.edit) << panel << " " << name;
+            EXPECT_EQ(viewer.Action(name)->Visible(), row.edit) << panel << " " << name;
+        }
+        for (const char* name : {"actFind", "actFindNext", "actFindPrev"})
+            EXPECT_EQ(viewer.Action(name)->Visible(), row.find) << panel << " " << name;
+        EXPECT_EQ(viewer.MenuItem("pmiSelectAll")->Visible(), row.edit) << panel;
+        EXPECT_EQ(viewer.MenuItem("pmiCopyFormatted")->Visible(), row.formatted) << panel;
+        EXPECT_EQ(viewer.MenuItem("miDiv3")->Visible(), row.edit && row.find) << panel;
+        EXPECT_EQ(viewer.MenuItem("miEdit")->Visible(), row.edit || row.find) << panel;
+        EXPECT_EQ(viewer.MenuItem("miPlugins")->Checked(), row.panel == TViewerPanel::Plugin) << panel;
+        int enabled = 0;
+        for (const framework::MenuItem* item : viewer.MenuItem("miEncoding")->Items())
+            enabled += item->Enabled() ? 1 : 0;
+        if (row.encodingsEnabled >= 0)
+        {
+            EXPECT_EQ(enabled, row.encodingsEnabled) << panel;
+        }
+    }
+    viewer.ActivatePanel(TViewerPanel::Image);
+    EXPECT_TRUE(viewer.MenuItem("miGraphics")->Checked());
+    viewer.ActivatePanel(TViewerPanel::Code);
+    EXPECT_TRUE(viewer.MenuItem("miCode")->Checked());
+    // Wrapping is for the text modes only.
+    Run(viewer, "cm_ShowAsHex");
+    EXPECT_FALSE(viewer.Action("actWrapText")->Enabled());
+    EXPECT_TRUE(viewer.MenuItem("miHex")->Checked());
+    CloseAndWait(window);
+}
+
+// The mode is kept for the next window (book mode keeps its position instead), and so are the bounds.
+TEST_F(ViewerWindowGui, ClosingKeepsTheModeAndTheBounds)
+{
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const std::string text = Write("a.txt", lines);
+    struct Case
+    {
+        const char* command;
+        int storedMode;
+        bool positionKept;
+    };
+    for (const Case& c :
+         {Case{"cm_ShowAsHex", 3, false}, Case{"cm_ShowAsBin", 2, false}, Case{"cm_ShowAsDec", 6, false},
+          Case{"cm_ShowAsWrapText", 1, false}, Case{"cm_ShowAsBook", 7, true}})
+    {
+        settings.viewerViewerMode = 7;
+        settings.viewerTextPosition = 0;
+        TViewerWindow& window = Open({text});
+        Run(window.Viewer(), c.command);
+        window.Viewer().ViewerControl->PageDown();
+        const int64_t position = window.Viewer().ViewerControl->Position();
+        CloseAndWait(window);
+        EXPECT_EQ(settings.viewerViewerMode, c.storedMode) << c.command;
+        EXPECT_EQ(settings.viewerTextPosition, c.positionKept ? position : 0) << c.command;
+        if (c.positionKept)
+        {
+            EXPECT_GT(position, 0);
+        }
+    }
+
+    settings.viewerViewerMode = 0;
+    TViewerWindow& first = Open({text});
+    first.SetBounds(123, 77, 520, 410);
+    Settle();
+    const framework::Rect bounds = first.BoundsRect();
+    CloseAndWait(first);
+    TViewerWindow& second = Open({text});
+    EXPECT_EQ(second.BoundsRect(), bounds);
+    CloseAndWait(second);
+}
+
+TEST_F(ViewerWindowGui, TheWindowsHotKeysRunItsCommands)
+{
+    controls::testing_support::DefaultHotkeysInstalled hotkeys;
+    InstallViewerWindow();
+    EXPECT_TRUE(fileviews::QuickViewerFactoryInstalled());
+    EXPECT_TRUE(commands::ShowViewerHook());
+    const std::string a = Write("a.txt", "a");
+    const std::string b = Write("b.txt", "b");
+    TViewerWindow& window = Open({a, b});
+    const hotkeys::THMForm* form = hotkeys.manager.Forms().FindByForm(&window);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Name, "Viewer");
+    EXPECT_NE(form->Controls.FindByControl(window.Viewer().pnlText), nullptr);
+    EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlText)->Name, "Text files");
+    EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlImage)->Name, "Image files");
+    ASSERT_NE(commands::GetCommandsForm("Viewer"), nullptr) << "start-up registers the category";
+
+    ::SetForegroundWindow(window.Handle());
+    window.Viewer().ViewerControl->SetFocus();
+    Settle();
+    const auto press = [](WORD key)
+    {
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, inputs, sizeof(INPUT));
+    };
+    press('N');
+    EXPECT_TRUE(PumpUntil([&] { return window.Viewer().FileIndex() == 1; }));
+    press(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
+}
+
+} // namespace
+} // namespace viewer

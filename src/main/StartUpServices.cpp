@@ -10,6 +10,7 @@
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
 #include "editor/scheme/SynUniHighlighter.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
@@ -287,6 +288,18 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // The differ searches its panes through the shared search dialog and its histories.
+    editor::differ::TDifferSearchServices differSearch;
+    differSearch.showSearchReplaceDialog = [histories](framework::Form& owner, framework::TSynEdit& editor, int mode,
+                                                       editor::search::TEditSearchOptions& options)
+    {
+        if (histories)
+            editor::search::ShowSearchReplaceDialog(
+                &owner, editor, static_cast<editor::search::TSearchDialogMode>(mode), options, *histories, false);
+    };
+    differSearch.doSearchReplaceText = &editor::search::DoSearchReplaceText;
+    differSearch.firstTextSearch = [] { return editor::search::FirstTextSearch; };
+    editor::differ::SetDifferSearchServices(std::move(differSearch));
     // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
     search::SetSearchHistories(histories);
     commands::TFindWindowHooks findWindows;
@@ -456,6 +469,7 @@ std::vector<TStartUpService> StartUpServices()
         {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
          "the editor window comes with the editor"},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
+        {"TDifferSearchServices", [] { return editor::differ::HasDifferSearchServices(); }, {}},
         {"TMaskInputServices.templateNames",
          [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
          {}},

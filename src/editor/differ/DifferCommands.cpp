@@ -47,6 +47,11 @@ void SetDifferSearchServices(TDifferSearchServices services)
     SearchServices() = std::move(services);
 }
 
+bool HasDifferSearchServices() noexcept
+{
+    return static_cast<bool>(SearchServices().showSearchReplaceDialog);
+}
+
 void TfrmDiffer::cm_Reload(const commands::TCommandParams&)
 {
     // Not under a running text compare, which works on the panes' lines.

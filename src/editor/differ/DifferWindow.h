@@ -14,6 +14,7 @@
 #include "editor/differ/DifferText.h"
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
+#include "editor/search/SearchReplaceRules.h"
 
 #include <functional>
 #include <memory>
@@ -54,14 +55,8 @@ class ToolBar;
 namespace editor::differ
 {
 
-// A window's search state: the texts and the editor's search-option bits (1 match case, 2 whole
-// words, 4 backwards, 8 entire scope, 512 regular expression, ...).
-struct TDifferSearchOptions
-{
-    std::string SearchText;
-    std::string ReplaceText;
-    unsigned Flags = 0;
-};
+// A window's search state: the texts and the editor's search-option bits.
+using TDifferSearchOptions = editor::search::TEditSearchOptions;
 constexpr unsigned kSearchBackwards = 4;
 constexpr unsigned kSearchEntireScope = 8;
 
@@ -78,6 +73,7 @@ struct TDifferSearchServices
     std::function<bool()> firstTextSearch;
 };
 void SetDifferSearchServices(TDifferSearchServices services);
+bool HasDifferSearchServices() noexcept;
 
 class TfrmDiffer
     : public controls::TAloneForm

@@ -1,6 +1,7 @@
 #include "controls/HotkeysForDialogs.h"
 #include "controls/ShowMsg.h"
 #include "editor/differ/DifferWindowFixture.h"
+#include "editor/search/EditSearchReplace.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
@@ -233,6 +234,21 @@ TEST_F(DifferCommandsGui, FindNextOpensTheDialogUntilTheFirstSearchThenRepeatsIt
     PumpUntil([&] { return !closer.Enabled(); });
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(asked);
+}
+
+TEST_F(DifferCommandsGui, FindNextRepeatsTheSearchInTheFocusedPane)
+{
+    TDifferSearchServices services;
+    services.firstTextSearch = [] { return false; };
+    services.doSearchReplaceText = &editor::search::DoSearchReplaceText;
+    SetDifferSearchServices(services);
+    TfrmDiffer& window = Compared("a\nb\nneedle\n", "a\nneedle\n");
+    window.SearchOptions().SearchText = "needle";
+    window.SearchOptions().Flags = kSearchEntireScope;
+    PressKey(VK_F3);
+    EXPECT_EQ(window.LeftPane().SelText(), "needle");
+    EXPECT_EQ(window.LeftPane().BlockBegin().y, 3);
+    EXPECT_EQ(window.RightPane().SelText(), "");
 }
 
 TEST_F(DifferCommandsGui, KeepScrollingLinksThePanesAndNeverWaitsForOneInsideACompare)

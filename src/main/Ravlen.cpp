@@ -146,6 +146,7 @@ void InstallServices()
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
+    editor::differ::RegisterDifferCommands();
     syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();

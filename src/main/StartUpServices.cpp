@@ -10,6 +10,7 @@
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
 #include "editor/scheme/SynUniHighlighter.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
@@ -126,6 +127,7 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
     {
+        const bool waited = waitData != nullptr;
         auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
         const auto finish = [wait]
         {
@@ -133,8 +135,9 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
                 commands::TWaitData::Done(std::move(*wait));
         };
         editor::differ::ShowDiffer(left, right, modal,
-                                   [finish](editor::differ::TfrmDiffer& window)
+                                   [finish, waited](editor::differ::TfrmDiffer& window)
                                    {
+                                       window.showAsync = waited;
                                        window.onDestroy = [finish, previous = window.onDestroy](framework::Form& form)
                                        {
                                            if (previous)
@@ -285,6 +288,18 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // The differ searches its panes through the shared search dialog and its histories.
+    editor::differ::TDifferSearchServices differSearch;
+    differSearch.showSearchReplaceDialog = [histories](framework::Form& owner, framework::TSynEdit& editor, int mode,
+                                                       editor::search::TEditSearchOptions& options)
+    {
+        if (histories)
+            editor::search::ShowSearchReplaceDialog(
+                &owner, editor, static_cast<editor::search::TSearchDialogMode>(mode), options, *histories, false);
+    };
+    differSearch.doSearchReplaceText = &editor::search::DoSearchReplaceText;
+    differSearch.firstTextSearch = [] { return editor::search::FirstTextSearch; };
+    editor::differ::SetDifferSearchServices(std::move(differSearch));
     // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
     search::SetSearchHistories(histories);
     commands::TFindWindowHooks findWindows;
@@ -454,6 +469,7 @@ std::vector<TStartUpService> StartUpServices()
         {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
          "the editor window comes with the editor"},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
+        {"TDifferSearchServices", [] { return editor::differ::HasDifferSearchServices(); }, {}},
         {"TMaskInputServices.templateNames",
          [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
          {}},

@@ -2,9 +2,13 @@
 
 #include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
+#include "config/FormSessionStorage.h"
 #include "config/SettingsUtils.h"
+#include "controls/FileNameEdit.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/ShowMsg.h"
+#include "filesources/filesystem/Elevation.h"
+#include "filesources/filesystem/ElevationPolicy.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/PathVariables.h"
@@ -75,6 +79,11 @@ bool HasDifferSettings() noexcept
     return s_settings != nullptr;
 }
 
+config::TMainSettings* DifferSettings() noexcept
+{
+    return s_settings;
+}
+
 void SetDifferColorThemes(config::TColorThemes* themes) noexcept
 {
     s_colorThemes = themes;
@@ -101,6 +110,13 @@ TfrmDiffer::TfrmDiffer()
 {
     Build();
     ApplySettings();
+    UpdateActions();
+    UpdateEncodingMenus(*m_left);
+    UpdateEncodingMenus(*m_right);
+    foundation::TIniPropStorageEx& storage = config::CreateFormSessionStorage(*this, "TfrmDiffer");
+    storage.RestoreProperties();
+    m_sessionStorage = &storage;
+    RegisterHotkeys();
 }
 
 void TfrmDiffer::ApplyThemeColors()
@@ -169,6 +185,7 @@ void TfrmDiffer::StoreSettings() const
 
 TfrmDiffer::~TfrmDiffer()
 {
+    UnregisterHotkeys();
     m_binary.StopAndWait();
     m_leftViewer->SetSecondViewer(nullptr);
     m_rightViewer->SetSecondViewer(nullptr);
@@ -184,6 +201,9 @@ void TfrmDiffer::Build()
     SetCaption("Compare files");
     SetBounds(120, 120, 900, 560);
     SetKeyPreview(true);
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
     m_statusBar = &Add<controls::TLUXStatusBar>();
     m_statusBar->SetAlign(Align::Bottom);
     m_statusBar->SetPanels({{"", 100}, {"", 100}, {"", 100}, {"", 100}});
@@ -199,20 +219,23 @@ void TfrmDiffer::Build()
     m_rightPanel->SetAlign(Align::Client);
     m_rightPanel->SetBevelOuter(framework::Bevel::None);
     m_rightPanel->SetShowCaption(false);
-    const auto side =
-        [](framework::Panel& panel, framework::Edit*& name, TSynDiffEdit*& pane, TBinaryDiffViewer*& viewer)
+    BuildSideBox(true);
+    BuildSideBox(false);
+    const auto panes = [this](framework::Panel& panel, TSynDiffEdit*& pane, TBinaryDiffViewer*& viewer)
     {
-        name = &panel.Add<framework::Edit>();
-        name->SetAlign(Align::Top);
-        name->SetReadOnly(true);
         pane = &panel.Add<TSynDiffEdit>();
         pane->SetAlign(Align::Client);
+        pane->SetPopupMenu(m_contextMenu);
+        pane->onEnter = [this](framework::Control& control) { m_focusedPane = static_cast<TSynDiffEdit*>(&control); };
+        pane->onStatusChange = [this](framework::TSynEdit& editor, framework::TSynStatusChanges changes)
+        { PaneStatusChange(static_cast<TSynDiffEdit&>(editor), changes); };
         viewer = &panel.Add<TBinaryDiffViewer>();
         viewer->SetAlign(Align::Client);
         viewer->SetVisible(false);
     };
-    side(*m_leftPanel, m_leftNameEdit, m_left, m_leftViewer);
-    side(*m_rightPanel, m_rightNameEdit, m_right, m_rightViewer);
+    panes(*m_leftPanel, m_left, m_leftViewer);
+    panes(*m_rightPanel, m_right, m_rightViewer);
+    m_focusedPane = m_left;
     m_left->SetModifiedFile(m_right);
     m_right->SetOriginalFile(m_left);
     m_leftHighlighter = std::make_unique<TSynDiffHighlighter>(*m_left);
@@ -236,6 +259,8 @@ void TfrmDiffer::Build()
     {
         action = framework::CloseAction::Free;
         StoreSettings();
+        if (m_sessionStorage)
+            m_sessionStorage->SaveProperties();
     };
     onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned)
     {
@@ -261,13 +286,21 @@ void TfrmDiffer::OptionChanged()
 void TfrmDiffer::SetIgnoreCase(bool ignore)
 {
     m_ignoreCase = ignore;
+    UpdateActions();
     OptionChanged();
 }
 
 void TfrmDiffer::SetIgnoreWhiteSpace(bool ignore)
 {
     m_ignoreWhiteSpace = ignore;
+    UpdateActions();
     OptionChanged();
+}
+
+void TfrmDiffer::SetAutoCompare(bool autoCompare)
+{
+    m_autoCompare = autoCompare;
+    UpdateActions();
 }
 
 void TfrmDiffer::SetLineDifferences(bool show)
@@ -278,11 +311,13 @@ void TfrmDiffer::SetLineDifferences(bool show)
     m_right->SetHighlighter(attach ? m_rightHighlighter.get() : nullptr);
     m_left->TagsChanged();
     m_right->TagsChanged();
+    UpdateActions();
 }
 
 void TfrmDiffer::SetPaintBackground(bool paint)
 {
     m_paintBackground = paint;
+    UpdateActions();
     m_left->SetPaintBackground(paint);
     m_right->SetPaintBackground(paint);
     m_leftHighlighter->UpdateColors();
@@ -292,6 +327,7 @@ void TfrmDiffer::SetPaintBackground(bool paint)
 void TfrmDiffer::SetKeepScrolling(bool keep)
 {
     m_keepScrolling = keep;
+    UpdateActions();
     m_leftViewer->SetKeepScrolling(keep);
     m_rightViewer->SetKeepScrolling(keep);
 }
@@ -308,10 +344,22 @@ void TfrmDiffer::OpenFileRight(const std::string& name)
     OpenFile(false, name);
 }
 
+TfrmDiffer::TElevationScope::TElevationScope(TfrmDiffer& window)
+    : m_answer(window.m_elevationAnswer)
+{
+    filesources::SwapElevationState(m_answer);
+}
+
+TfrmDiffer::TElevationScope::~TElevationScope()
+{
+    filesources::SwapElevationState(m_answer);
+}
+
 void TfrmDiffer::OpenFile(bool left, const std::string& name)
 {
+    const TElevationScope elevation(*this);
     // A path that is not there changes nothing: the side keeps what it shows.
-    if (!foundation::FileExists(name))
+    if (!filesources::FileExistsUAC(name))
         return;
     (left ? m_leftName : m_rightName) = name;
     (left ? m_leftNameEdit : m_rightNameEdit)->SetText(name);
@@ -319,6 +367,7 @@ void TfrmDiffer::OpenFile(bool left, const std::string& name)
     {
         m_binary.StopAndWait();
         m_binary.ClearResult();
+        m_binaryIndex = -1;
         (left ? m_leftViewer : m_rightViewer)->SetFileName(name);
         return;
     }
@@ -334,7 +383,10 @@ void TfrmDiffer::LoadFromFile(TSynDiffEdit& pane, const std::string& name)
     const std::string bytes = foundation::ReadWholeFile(name, foundation::FileSharing::DenyNone);
     TDifferText read = ReadDifferText(bytes, pane.Encoding());
     if (pane.Encoding().empty())
+    {
         pane.SetEncoding(read.encoding);
+        UpdateEncodingMenus(pane);
+    }
     // The control's lines of a text that ends in a break end in an empty line, which saving joins
     // back into the final break.
     pane.SetText(std::move(read.text));
@@ -389,6 +441,7 @@ void TfrmDiffer::BuildHashList(bool left, bool right)
     if (!m_lineDifferencesEnabled && m_lineDifferences)
         SetLineDifferences(false);
     m_startCompareEnabled = !m_leftHashes.empty() && !m_rightHashes.empty();
+    UpdateActions();
 }
 
 void TfrmDiffer::Clear(bool left, bool right)
@@ -407,6 +460,7 @@ void TfrmDiffer::Clear(bool left, bool right)
     for (size_t panel = 0; panel < 4; ++panel)
         m_statusBar->SetPanelText(panel, {});
     m_startCompareEnabled = true;
+    UpdateActions();
 }
 
 std::string TfrmDiffer::StatusText(size_t panel) const
@@ -457,6 +511,7 @@ void TfrmDiffer::TextCompare()
         else
         {
             m_startCompareEnabled = false;
+            UpdateActions();
             m_diff.onProgress = [this]
             {
                 if (onCompareProgress)
@@ -490,6 +545,7 @@ void TfrmDiffer::TextCompare()
         m_startCompareEnabled = true;
         framework::Screen::Instance().SetCursor(framework::kCursorDefault);
         --m_syncCounter;
+        UpdateActions();
         throw;
     }
     if (leftStarted)
@@ -499,6 +555,7 @@ void TfrmDiffer::TextCompare()
     m_startCompareEnabled = true;
     framework::Screen::Instance().SetCursor(framework::kCursorDefault);
     --m_syncCounter;
+    UpdateActions();
 
     if (m_closeAfterCompare)
     {
@@ -547,8 +604,10 @@ void TfrmDiffer::BinaryCompareStart()
     if (!first || !second || m_binary.Running())
         return;
     m_startCompareEnabled = false;
+    m_binaryIndex = -1;
     m_binary.Start(first, m_leftViewer->FileSize(), second, m_rightViewer->FileSize(),
                    [this] { BinaryCompareFinished(); });
+    UpdateActions();
 }
 
 void TfrmDiffer::BinaryCompareFinished()
@@ -564,6 +623,7 @@ void TfrmDiffer::BinaryCompareFinished()
         m_statusBar->SetPanelText(panel, {});
     m_statusBar->SetPanelText(1, rsDiffModifies.Str() + std::to_string(m_binary.Result().size()));
     m_startCompareEnabled = true;
+    UpdateActions();
     if (m_firstShow)
     {
         CloseProgressWindow();
@@ -580,6 +640,7 @@ void TfrmDiffer::SetBinaryMode(bool binary)
     // The thread reads the viewers' data: it ends before they change.
     m_binary.StopAndWait();
     m_binaryMode = binary;
+    UpdateActions();
     m_left->SetVisible(!binary);
     m_right->SetVisible(!binary);
     m_leftViewer->SetVisible(binary);
@@ -616,8 +677,12 @@ void TfrmDiffer::SetBinaryMode(bool binary)
 
 void TfrmDiffer::ShowForm()
 {
+    // The caret starts on the first difference once the panes are made.
+    framework::Application::Instance().QueueAsyncCall([this] { cm_FirstDifference({}); }, this);
     if (m_modal)
         ShowModal();
+    else if (showAsync)
+        framework::Application::Instance().QueueAsyncCall([this] { Show(); }, this);
     else
         Show();
 }
@@ -745,7 +810,11 @@ void ShowDiffer(const std::string& leftFileName, const std::string& rightFileNam
     window.m_rightNameEdit->SetText(rightFileName);
     try
     {
-        const bool text = foundation::LooksLikeTextFile(leftFileName) && foundation::LooksLikeTextFile(rightFileName);
+        bool text = false;
+        {
+            const TfrmDiffer::TElevationScope elevation(window);
+            text = foundation::LooksLikeTextFile(leftFileName) && foundation::LooksLikeTextFile(rightFileName);
+        }
         if (!text)
             window.SetBinaryMode(true);
         else

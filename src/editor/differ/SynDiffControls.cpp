@@ -152,7 +152,27 @@ void TSynDiffEdit::FinishCompare()
         --m_comparing;
     EndUpdate();
     if (m_comparing == 0)
+    {
         TagsChanged();
+        if (m_pendingTopLine > 0)
+        {
+            const int top = m_pendingTopLine;
+            m_pendingTopLine = 0;
+            FollowView(top, m_pendingLeftChar);
+        }
+    }
+}
+
+void TSynDiffEdit::FollowView(int topLine, int leftChar)
+{
+    if (Comparing())
+    {
+        m_pendingTopLine = topLine;
+        m_pendingLeftChar = leftChar;
+        return;
+    }
+    SetTopLine(topLine);
+    SetLeftChar(leftChar);
 }
 
 int TSynDiffEdit::DiffBegin(int line) const

@@ -91,6 +91,9 @@ public:
     void StartCompare();
     void FinishCompare();
     bool Comparing() const noexcept { return m_comparing > 0; }
+    // Another pane's view for this one to follow: at once, or when a compare running in this pane
+    // ends, so that the follower never waits for it.
+    void FollowView(int topLine, int leftChar);
     // The first and the last line of the run of lines (0-based) of the kind of `line`.
     int DiffBegin(int line) const;
     int DiffEnd(int line) const;
@@ -110,6 +113,8 @@ private:
     TSynDiffEdit* m_originalFile = nullptr;
     TSynDiffEdit* m_modifiedFile = nullptr;
     int m_comparing = 0;
+    int m_pendingTopLine = 0; // 0: no view to follow after the compare
+    int m_pendingLeftChar = 0;
 };
 
 } // namespace editor::differ

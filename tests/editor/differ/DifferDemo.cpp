@@ -2,13 +2,15 @@
 // aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
 // the right one shorter; "progress" the progress window of a first compare; "window" and
-// "window-binary" the differ window on two small files.
+// "window-binary" the differ window on two small files, "window-menu" with its Options menu down.
 #include "editor/differ/BinaryDiffViewer.h"
 #include "editor/differ/DifferProgress.h"
 #include "editor/differ/DifferWindow.h"
 #include "editor/differ/PaneFill.h"
 #include "editor/differ/SynDiffControls.h"
 #include "editor/differ/TandemControls.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "main/datamodules/ComData.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Form.h"
@@ -99,9 +101,30 @@ int BinaryDemo(Application& application)
     return result;
 }
 
-// The window on two files written to the temporary folder: text with line differences, or binary.
-int WindowDemo(Application& application, bool binary)
+// The tool bar's and menus' pictures from the theme beside the program, as start-up loads them.
+void LoadEditorImages()
 {
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring program(path);
+    std::string folder;
+    for (const wchar_t c : program.substr(0, program.rfind(L'\\')))
+        folder += static_cast<char>(c);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    ::ReleaseDC(nullptr, screen);
+    fileviews::icons::TPixMapManagerSettings settings;
+    settings.iconSize = ::MulDiv(16, dpi, 96);
+    settings.screenPpi = dpi;
+    settings.themeBaseDirs = {folder + "\\pixmaps"};
+    fileviews::icons::CreatePixMapManager(settings);
+    datamodules::CreateComData();
+}
+
+// The window on two files written to the temporary folder: text with line differences, or binary.
+int WindowDemo(Application& application, bool binary, bool menu = false)
+{
+    LoadEditorImages();
     wchar_t folder[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, folder);
     std::string base;
@@ -126,7 +149,7 @@ int WindowDemo(Application& application, bool binary)
                                                 "bytes = 8812340\r\nnote: naive cafe\r\nend\r\n");
     TfrmDiffer& window = application.Make<TfrmDiffer>();
     window.SetBounds(10, 10, 800, 300);
-    window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 180 : 260));
+    window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 260 : 330));
     for (TSynDiffEdit* pane : {&window.LeftPane(), &window.RightPane()})
         pane->SetFont(Font("DejaVu Sans Mono", 10));
     for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
@@ -139,6 +162,18 @@ int WindowDemo(Application& application, bool binary)
         window.SetBinaryMode(true);
     else
         window.StartCompare();
+    if (menu)
+    {
+        // The Options menu dropped down, as Alt+O does.
+        Timer& timer = window.Make<Timer>();
+        timer.SetInterval(1500);
+        timer.onTimer = [&window](Timer& fired)
+        {
+            fired.SetEnabled(false);
+            ::PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'o');
+        };
+        timer.SetEnabled(true);
+    }
     return application.Run();
 }
 
@@ -165,6 +200,8 @@ int wmain(int argc, wchar_t** argv)
             return ProgressDemo(application);
         if (std::wstring(argv[i]) == L"window")
             return WindowDemo(application, false);
+        if (std::wstring(argv[i]) == L"window-menu")
+            return WindowDemo(application, false, true);
         if (std::wstring(argv[i]) == L"window-binary")
             return WindowDemo(application, true);
     }

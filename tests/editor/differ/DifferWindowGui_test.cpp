@@ -1,8 +1,7 @@
-#include "UniqueTempName.h"
 #include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
 #include "controls/DialogScript.h"
-#include "editor/differ/DifferWindow.h"
+#include "editor/differ/DifferWindowFixture.h"
 #include "foundation/SafeSave.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -21,67 +20,10 @@ namespace editor::differ
 namespace
 {
 
-using controls::testing_support::DialogScript;
-using controls::testing_support::FindButton;
-using controls::testing_support::OpenForm;
-using controls::testing_support::PostClick;
+using namespace testing_support;
 
-class DifferWindowGui : public framework::testing_support::GuiTestFixture
+class DifferWindowGui : public testing_support::DifferWindowFixture
 {
-protected:
-    void SetUp() override
-    {
-        GuiTestFixture::SetUp();
-        controls::InstallDialogs();
-        m_folder = std::filesystem::temp_directory_path() / ::testing_support::UniqueTempName("differ-window-");
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override
-    {
-        for (TfrmDiffer* window : Windows())
-            window->Discard();
-        Settle();
-        std::error_code error;
-        std::filesystem::remove_all(m_folder, error);
-        GuiTestFixture::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::filesystem::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-    static std::vector<TfrmDiffer*> Windows()
-    {
-        std::vector<TfrmDiffer*> windows;
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<TfrmDiffer*>(form))
-                windows.push_back(window);
-        return windows;
-    }
-    static TfrmDiffer* ShownWindow()
-    {
-        for (TfrmDiffer* window : Windows())
-            if (window->Visible())
-                return window;
-        return nullptr;
-    }
-    // A shown window compared without the first-show messages.
-    TfrmDiffer& Opened(const std::string& left, const std::string& right)
-    {
-        TfrmDiffer& window = framework::Application::Instance().Make<TfrmDiffer>();
-        window.Show();
-        window.OpenFileLeft(left);
-        window.OpenFileRight(right);
-        return window;
-    }
-    // Answers the next box whose text is `message` with the button captioned `button`.
-    static DialogScript& Answer(DialogScript& script, const std::string& message, const std::string& button)
-    {
-        return script.OnBox(message, [button](controls::TfrmMsg& box) { PostClick(*FindButton(box, button)); });
-    }
-
-    std::filesystem::path m_folder;
 };
 
 TEST_F(DifferWindowGui, IdenticalFilesAreSaidToBeSoAndShownOnlyWhenAsked)
@@ -134,6 +76,7 @@ TEST_F(DifferWindowGui, DifferencesShowTheWindowWithCountsAndAlignedPanes)
     EXPECT_EQ(window->StatusText(1), " Modifies: 2");
     EXPECT_EQ(window->StatusText(2), " Adds: 0");
     EXPECT_EQ(window->StatusText(3), " Deletes: 0");
+    EXPECT_EQ(window->LeftPane().CaretY(), 2) << "the caret starts on the first difference";
     EXPECT_EQ(LineKind(window->LeftPane().Lines(), 1), TDiffKind::dkModify);
     EXPECT_EQ(LineKind(window->RightPane().Lines(), 2), TDiffKind::dkModify);
 
@@ -157,22 +100,13 @@ TEST_F(DifferWindowGui, ABinaryFileForcesBinaryModeAndAMissingOneIsAnError)
     Settle();
 
     const std::string missing = (m_folder / "missing.txt").string();
-    bool shown = false;
+    std::string told;
     DialogScript script;
-    script.Then(
-        [&]
-        {
-            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
-            if (!box)
-                return false;
-            shown = box->lblMsg->Caption().find(missing) != std::string::npos;
-            PostClick(*box->buttons.front());
-            return true;
-        });
+    Dismiss(script, told);
     script.Start();
     ShowDiffer(Write("a.txt", "a\n"), missing);
     EXPECT_TRUE(script.Finished());
-    EXPECT_TRUE(shown);
+    EXPECT_NE(told.find(missing), std::string::npos);
     Settle();
     EXPECT_TRUE(Windows().empty());
 }
@@ -243,19 +177,12 @@ TEST_F(DifferWindowGui, SavingKeepsTheFinalBreakAndRefusesWhatTheEncodingLacks)
 
     pane.SetEncoding("cp1252");
     pane.Lines().Set(0, "\xE0\xA4\x85");
+    std::string told;
     DialogScript script;
-    script.Then(
-        [&]
-        {
-            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
-            if (!box)
-                return false;
-            EXPECT_NE(box->lblMsg->Caption().find("\xE0\xA4\x85"), std::string::npos);
-            PostClick(*box->buttons.front());
-            return true;
-        });
+    Dismiss(script, told);
     script.Start();
     EXPECT_FALSE(window.SaveToFile(pane, leftName));
+    EXPECT_NE(told.find("\xE0\xA4\x85"), std::string::npos);
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(pane.Modified());
     EXPECT_EQ(foundation::ReadWholeFile(leftName), "ONE\ntwo\n");

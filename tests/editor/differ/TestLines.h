@@ -24,6 +24,7 @@ struct TestLines
     std::string Get(int index) const { return texts.at(static_cast<size_t>(index)); }
     std::intptr_t Objects(int index) const { return objects.at(static_cast<size_t>(index)); }
     void SetObject(int index, std::intptr_t object) { objects.at(static_cast<size_t>(index)) = object; }
+    void Set(int index, std::string_view text) { texts.at(static_cast<size_t>(index)) = std::string(text); }
     void Insert(int index, std::string_view text)
     {
         texts.insert(texts.begin() + index, std::string(text));

@@ -1,6 +1,9 @@
 // The pages of plain settings in the real window: the values they show for what is stored, their
 // dependencies, what OK stores again and which changes ask for a restart.
 #include "filesources/FileSourceUtil.h"
+#include "fileviews/ColumnsFileView.h"
+#include "fileviews/ColumnsGrid.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/OrderedFileView.h"
 #include "main/window/MainWindow.h"
 #include "options/OptionsPageRules.h"
@@ -54,6 +57,42 @@ protected:
         const bool was = box.Checked();
         Click(box);
         ASSERT_TRUE(Reaches([&] { return box.Checked() != was; })) << box.Name();
+    }
+
+    // The main window and its panels over the settings the pages edit, refreshed after every apply,
+    // as the program wires them.
+    mainwindow::TfrmMain& StartProgramWindow(config::TConfigChain& chain)
+    {
+        fileviews::SetFileViewSettings(&chain.settings);
+        fileviews::SetFileViewObjects({nullptr, &chain.objects.ignoreList, nullptr});
+        m_main = &MakeWindow([&chain](mainwindow::TMainWindowEnvironment& environment)
+                             { environment.settings = &chain.settings; });
+        TOptionsEnvironment environment = OptionsEnvironment();
+        environment.updateMainWindowView = [this] { m_main->UpdateWindowView(); };
+        SetOptionsEnvironment(std::move(environment));
+        return *m_main;
+    }
+
+    // The main window and its panels go before the configuration they read.
+    void TearDown() override
+    {
+        if (TfrmOptions* window = GetOptionsForm())
+            Application::Instance().DestroyComponent(*window);
+        m_window.reset();
+        Settle();
+        fileviews::SetFileViewSettings(nullptr);
+        fileviews::SetFileViewObjects({});
+        OptionsWindowFixture::TearDown();
+    }
+
+    // Names of the files the panel lists, the parent entry left out.
+    static std::vector<std::string> ListedNames(fileviews::TFileView& view)
+    {
+        std::vector<std::string> names;
+        for (const fileviews::TDisplayFile* file : view.Files().List())
+            if (file->FSFile()->GetName() != "..")
+                names.push_back(file->FSFile()->GetName());
+        return names;
     }
 
     mainwindow::TfrmMain* m_main = nullptr;
@@ -484,6 +523,47 @@ TEST_F(OptionsSettingsPagesGui, LettersSetToTheCommandLineGoThereAfterOk)
     ASSERT_TRUE(Reaches([&] { return ::GetFocus() && ::IsChild(left.Handle(), ::GetFocus()); }));
     ::PostMessageW(::GetFocus(), WM_CHAR, 'q', 1);
     EXPECT_TRUE(Reaches([&] { return m_main->edtCommand->Text() == "q"; })) << m_main->edtCommand->Text();
+}
+
+TEST_F(OptionsSettingsPagesGui, ALargerMainFontRedrawsThePanelsAfterOk)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.settings.fonts[config::rvfMain].size = 8;
+    mainwindow::TfrmMain& main = StartProgramWindow(chain);
+    auto& left = dynamic_cast<fileviews::TColumnsFileView&>(*main.FrameLeft());
+    auto& right = dynamic_cast<fileviews::TColumnsFileView&>(*main.FrameRight());
+    const int rowHeight = left.Grid().DefaultRowHeight();
+    TfrmOptions& window = Open("TfrmOptionsFonts");
+    auto& page = PageOf<TfrmOptionsFonts>(window);
+    page.rows[config::rvfMain].size->SetValue(40);
+    Ok(window);
+    ASSERT_EQ(chain.settings.fonts[config::rvfMain].size, 40);
+    EXPECT_GT(left.Grid().DefaultRowHeight(), rowHeight + 10);
+    EXPECT_EQ(right.Grid().DefaultRowHeight(), left.Grid().DefaultRowHeight());
+}
+
+TEST_F(OptionsSettingsPagesGui, IgnoredFilesLeaveThePanelAfterOk)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.settings.ignoreListIgnoreListFile = ConfigFolder() + "ignorelist.txt";
+    const std::string folder = m_root / "files\\";
+    ::CreateDirectoryW(::testing_support::Wide(folder).c_str(), nullptr);
+    for (const char* name : {"keep.txt", "one.bak", "two.txt"})
+        ::testing_support::WriteFileBytes(folder + name, "x");
+    fileviews::TFileView& left = *StartProgramWindow(chain).FrameLeft();
+    left.SetCurrentPath(folder);
+    ASSERT_TRUE(Reaches([&] { return ListedNames(left).size() == 3; }));
+
+    TfrmOptions& window = Open("TfrmOptionsIgnoreList");
+    auto& page = PageOf<TfrmOptionsIgnoreList>(window);
+    Toggle(*page.chkIgnoreEnable);
+    page.memIgnoreList->SetLines({"*.bak", folder + "two.txt"});
+    Ok(window);
+    EXPECT_TRUE(Reaches([&] { return ListedNames(left) == std::vector<std::string>{"keep.txt"}; }))
+        << ListedNames(left).size();
+    const std::string written = ::testing_support::ReadFileBytes(ConfigFolder() + "ignorelist.txt");
+    EXPECT_NE(written.find("*.bak"), std::string::npos);
+    EXPECT_NE(written.find(folder + "two.txt"), std::string::npos);
 }
 
 } // namespace

@@ -167,6 +167,8 @@ TEST_F(CommandParametersTest, PromptsAskWithTheirExpandedDefaultAndACancelEndsEv
     EXPECT_EQ(ExpandParameters("%[Q;%\"0]%f1", nullptr), "typeda b.txt");
     EXPECT_EQ(log, (std::vector<std::string>{"input Confirmation of parameter|Name|\"a b\"", "ok Hello \"a b.txt\"",
                                              "input Confirmation of parameter|Q|"}));
+    // So does a toggle of the parameter character.
+    EXPECT_EQ(ExpandParameters("%[Q;%#]#f1 %f1", nullptr), "typed\"a b.txt\" %f1");
 
     typed.reset();
     bool aborted = false;
@@ -274,6 +276,9 @@ TEST_F(CommandParametersTest, PreparingExpandsVariablesBeforeParametersAndTrimsL
     EXPECT_EQ(PrepareCommandParameters("  %COMMANDER_PATH%/bin %f \t", named.get(), ppoUnifySeparators),
               "C:\\rv\\bin \"50%COMMANDER_PATH%.txt\"");
     EXPECT_EQ(PrepareCommandParameters("a/b %f1", nullptr), "a/b \"a b.txt\"");
+    // Separators are unified before the expansion: a typed value keeps its own.
+    typed = "x/y";
+    EXPECT_EQ(PrepareCommandParameters("a/b %[Q;]", nullptr, ppoUnifySeparators), "a\\b x/y");
 }
 
 } // namespace

@@ -1,0 +1,200 @@
+// ravlen.exe with real mouse and key events: a tool-bar program button whose parameters hold a prompt
+// asks for the value, offering the expanded (quoted) default, and runs the command with the answer; cancelled,
+// nothing runs.
+#include "main/ProgramProcess.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace maintest;
+
+class ToolbarPromptProgramGui : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(TProgramProcesses::ProgramPath()))
+            GTEST_SKIP() << "ravlen.exe is not built beside the tests";
+        m_root = fs::temp_directory_path() / ("toolbar-prompt-gui-" + std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "cfg");
+        fs::create_directories(m_root / "work");
+        std::ofstream(m_root / "work" / "alpha.txt") << "alpha";
+        // The button writes the answer beside the configuration, so the panel's listing stays as it is.
+        std::ofstream config(m_root / "cfg" / "ravlen.xml");
+        config << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+                  "</OnlyOneAppInstance></Behaviours><Toolbars><MainToolbar><Row><Program><ID>ask</ID>"
+                  "<Text>AskName</Text><Command>cmd</Command><Params>/c echo %[Name;%o]&gt;"
+               << (m_root / "cfg" / "answer.txt").string()
+               << "</Params></Program></Row></MainToolbar></Toolbars></Velmora>";
+    }
+    void TearDown() override
+    {
+        m_programs.EndAll();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // Starts the program on the work folder with the cursor on alpha.txt, then clicks the button.
+    void StartAndClickTheButton()
+    {
+        const int index =
+            m_programs.Start(m_root / "cfg", m_root / "log.txt", L"\"" + (m_root / "work").wstring() + L"\"");
+        ASSERT_GE(index, 0);
+        const HWND window = m_programs.WaitForMainWindow(index);
+        ASSERT_TRUE(window);
+        Reaches(
+            [window]
+            {
+                if (::GetForegroundWindow() != window)
+                    ::SetForegroundWindow(window);
+                return ::GetForegroundWindow() == window;
+            });
+        ::Sleep(500);
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        HWND button = nullptr;
+        ASSERT_TRUE(Reaches(
+            [&]
+            {
+                button = ChildWithText(window, L"AskName");
+                return button && ::IsWindowVisible(button);
+            }))
+            << ReadFile(m_root / "log.txt");
+        RECT box{};
+        ::GetWindowRect(button, &box);
+        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+        {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
+    }
+
+    // Asked by message: GetWindowText gives only the caption of another process's edit, not what it holds.
+    static std::wstring TextOf(HWND window)
+    {
+        wchar_t buffer[256] = {};
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
+                              &ignored);
+        return buffer;
+    }
+
+    static HWND ChildWithText(HWND parent, const std::wstring& text)
+    {
+        struct Search
+        {
+            const std::wstring& text;
+            HWND found;
+        } search{text, nullptr};
+        ::EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                auto& search = *reinterpret_cast<Search*>(raw);
+                if (search.text == TextOf(child))
+                    search.found = child;
+                return search.found == nullptr;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    // The prompt: a window of the program other than the main one with the prompt's label and an edit
+    // holding the offered value.
+    HWND Prompt(const std::wstring& label, const std::wstring& value) const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (std::wstring(name) != L"DualPanelMainWindow" && ChildWithText(window, label) &&
+                ChildWithText(window, value))
+                return window;
+        }
+        return nullptr;
+    }
+
+    // The program's other windows with their children's texts, for a failure's message.
+    std::string Describe() const
+    {
+        std::wstring text;
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t buffer[256] = {};
+            ::GetClassNameW(window, buffer, 256);
+            text += std::wstring(L"[") + buffer + L"]";
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM raw) -> BOOL
+                {
+                    if (const std::wstring text = TextOf(child); !text.empty())
+                        *reinterpret_cast<std::wstring*>(raw) += L" '" + text + L"'";
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&text));
+            text += L"\n";
+        }
+        return std::string(text.begin(), text.end());
+    }
+
+    fs::path m_root;
+    TProgramProcesses m_programs;
+};
+
+TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTheAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
+    HWND prompt = nullptr;
+    ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
+        << Describe() << ReadFile(m_root / "log.txt");
+    EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt")) << "nothing runs before the answer";
+    Reaches(
+        [prompt]
+        {
+            if (::GetForegroundWindow() != prompt)
+                ::SetForegroundWindow(prompt);
+            return ::GetForegroundWindow() == prompt;
+        });
+    Press('A', {VK_CONTROL});
+    Type(L"beta");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "cfg" / "answer.txt").starts_with("beta"); }))
+        << ReadFile(m_root / "cfg" / "answer.txt") << "\n"
+        << ReadFile(m_root / "log.txt");
+}
+
+TEST_F(ToolbarPromptProgramGui, TheCancelledPromptRunsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
+    HWND prompt = nullptr;
+    ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
+        << Describe() << ReadFile(m_root / "log.txt");
+    Reaches(
+        [prompt]
+        {
+            if (::GetForegroundWindow() != prompt)
+                ::SetForegroundWindow(prompt);
+            return ::GetForegroundWindow() == prompt;
+        });
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(Reaches([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));
+    // cmd would have written the file by now had it started; the window still answers.
+    ::Sleep(1500);
+    EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt"));
+    EXPECT_FALSE(m_programs.WaitForEnd(0, 0));
+}
+
+} // namespace

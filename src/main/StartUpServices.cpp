@@ -9,6 +9,7 @@
 #include "controls/ShowMsg.h"
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
+#include "editor/manager/HighlighterStyles.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
@@ -335,6 +336,8 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
+        {"InstallHighlighterStyles", &editor::manager::HighlighterStylesInstalled, {}},
+        {"gHighlighters", [] { return editor::manager::gHighlighters != nullptr; }, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},

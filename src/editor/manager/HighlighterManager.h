@@ -17,6 +17,11 @@ namespace json
 class Value;
 }
 
+namespace framework
+{
+class TSynEdit;
+}
+
 namespace editor::manager
 {
 
@@ -98,6 +103,12 @@ public:
     // Never null: the extension (with its dot), then the first line, then plain text.
     framework::TSynCustomHighlighter* GetHighlighter(std::string_view extension, bool hasLines,
                                                      std::string_view firstLine) const;
+    // The editor's extension and its first line (Windows).
+    framework::TSynCustomHighlighter* GetHighlighter(const framework::TSynEdit& editor,
+                                                     std::string_view extension) const;
+    // Plain text leaves the editor without a highlighter; its default-text colours go to the editor
+    // either way (Windows).
+    void SetHighlighter(framework::TSynEdit& editor, framework::TSynCustomHighlighter* highlighter) const;
     // The attribute whose colours an editor takes with this highlighter.
     static const framework::TSynHighlighterAttributes* DefaultTextAttribute(
         const framework::TSynCustomHighlighter& highlighter);

@@ -284,3 +284,81 @@ TEST_F(HighlighterStylesTest, BrokenShippedFileCostsOnlyItsOwnColours)
 
 } // namespace
 } // namespace editor::manager
+
+namespace editor::manager
+{
+namespace
+{
+
+// Every rule the shipped colours name exists in its scheme, so none of them is passed over.
+void ExpectRulesExist(const scheme::TSynRange& range, const json::Value& element)
+{
+    EXPECT_EQ(element.Find("Name")->AsString(), range.Name);
+    const auto check = [&](std::string_view key, const auto& rules)
+    {
+        if (const json::Value* stored = element.Find(key))
+        {
+            for (const json::Value& rule : stored->AsArray())
+            {
+                const std::string& name = rule.Find("Name")->AsString();
+                EXPECT_TRUE(std::any_of(rules.begin(), rules.end(), [&](const auto& r) { return r->Name == name; }))
+                    << range.Name << "/" << name;
+            }
+        }
+    };
+    check("Sets", range.Sets);
+    check("KeyLists", range.KeyLists);
+    check("Ranges", range.Ranges);
+    if (const json::Value* ranges = element.Find("Ranges"))
+    {
+        for (const json::Value& sub : ranges->AsArray())
+        {
+            for (const auto& r : range.Ranges)
+            {
+                if (r->Name == sub.Find("Name")->AsString())
+                    ExpectRulesExist(*r, sub);
+            }
+        }
+    }
+}
+
+TEST(HighlighterStyles, ShippedSchemesLoadAndTheirColoursNameTheirRules)
+{
+    int style = 0;
+    THighlighters styles({RAVLEN_SOURCE_DIR "/resources/highlighters/", {}}, [&] { return style; });
+    for (const auto& [language, extension] : {std::pair{"Go", ".go"}, std::pair{"Markdown", ".MD"}})
+    {
+        TSynCustomHighlighter* highlighter = GetHighlighterFromFileExt(&dmHighl->SynHighlighterList, extension);
+        ASSERT_NE(highlighter, nullptr) << language;
+        ASSERT_TRUE(highlighter->InheritsFrom(scheme::TSynUniSyn::StaticClassInfo()));
+        EXPECT_EQ(GetHighlighterLanguage(*highlighter), language);
+    }
+    for (size_t s = 0; s < 2; ++s)
+    {
+        const json::Value::Array& list = styles.ThemeStyles[s].Find("UniHighlighters")->AsArray();
+        EXPECT_EQ(list.size(), 2u);
+        for (const json::Value& element : list)
+        {
+            auto* scheme = static_cast<scheme::TSynUniSyn*>(dmHighl->SynHighlighterHashList.DataOf(
+                element.Find("Name")->AsString()));
+            ASSERT_NE(scheme, nullptr);
+            ExpectRulesExist(*scheme->RootRange(), element.Find("Ranges")->AsArray().at(0));
+        }
+    }
+    auto* go = static_cast<scheme::TSynUniSyn*>(dmHighl->SynHighlighterHashList.DataOf("Go"));
+    go->ResetRange();
+    go->SetLine("func main() { // done", 0);
+    EXPECT_EQ(go->GetToken(), "func");
+    EXPECT_EQ(go->GetTokenAttribute(), go->RootRange()->KeyLists[0]->Attributes());
+    style = 1;
+    styles.UpdateStyle();
+    EXPECT_EQ(go->RootRange()->KeyLists[0]->Attributes()->Foreground(), 0x00FFB080u);
+    style = 0;
+    styles.UpdateStyle();
+    EXPECT_EQ(go->RootRange()->KeyLists[0]->Attributes()->Foreground(), 0x00800000u);
+    gHighlighters.reset();
+    dmHighl.reset();
+}
+
+} // namespace
+} // namespace editor::manager

@@ -44,6 +44,7 @@
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/MainWindow.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -283,6 +284,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
     editor::highlighters::RegisterHighlighterClasses();
+    mainwindow::SetThemeChangeHandler(
+        []
+        {
+            if (editor::manager::gHighlighters)
+                editor::manager::gHighlighters->UpdateStyle();
+        });
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -338,6 +345,7 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
         {"InstallHighlighterStyles", &editor::manager::HighlighterStylesInstalled, {}},
         {"gHighlighters", [] { return editor::manager::gHighlighters != nullptr; }, {}},
+        {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},

@@ -379,12 +379,12 @@ std::string_view HighlightersResource()
     ] },
     { Name: "Lazarus Form definition", Attributes: [
       { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
-      { Name: "Key", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
-      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00FFB080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E080E0|$1FFFFFFF|0|1|0|0" },
       { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
-      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
-      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
-      { Name: "Binary", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$008080FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Binary", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|0|0" },
       { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
     ] },
     { Name: "ObjectPascal", Attributes: [

@@ -339,8 +339,8 @@ TEST(HighlighterStyles, ShippedSchemesLoadAndTheirColoursNameTheirRules)
         EXPECT_EQ(list.size(), 2u);
         for (const json::Value& element : list)
         {
-            auto* scheme = static_cast<scheme::TSynUniSyn*>(dmHighl->SynHighlighterHashList.DataOf(
-                element.Find("Name")->AsString()));
+            auto* scheme = static_cast<scheme::TSynUniSyn*>(
+                dmHighl->SynHighlighterHashList.DataOf(element.Find("Name")->AsString()));
             ASSERT_NE(scheme, nullptr);
             ExpectRulesExist(*scheme->RootRange(), element.Find("Ranges")->AsArray().at(0));
         }

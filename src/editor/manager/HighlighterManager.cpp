@@ -7,6 +7,7 @@
 #include "editor/highlighters/SynHighlighterYAML.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "foundation/DebugLog.h"
+#include "platform/rtl/AsciiCase.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -22,25 +23,6 @@ using framework::TSynCustomHighlighter;
 using framework::TSynHighlighterAttributes;
 using highlighters::TSynXMLSyn;
 using scheme::TSynUniSyn;
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string AsciiLower(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = AsciiLower(c);
-    return result;
-}
-
-bool SameText(std::string_view left, std::string_view right)
-{
-    return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(),
-                                                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
 
 std::filesystem::path PathOf(const std::string& utf8)
 {
@@ -65,7 +47,7 @@ void ListSchemeFiles(const std::string& folder, std::vector<std::string>& files)
          end;
          !error && it != end; it.increment(error))
     {
-        if (it->is_regular_file(error) && SameText(Utf8Of(it->path().extension()), ".hgl"))
+        if (it->is_regular_file(error) && rtl::EqualsIgnoringAsciiCase(Utf8Of(it->path().extension()), ".hgl"))
             found.push_back(Utf8Of(it->path()));
     }
     std::sort(found.begin(), found.end());
@@ -115,7 +97,7 @@ int THighlighterList::IndexOf(std::string_view name) const
 {
     for (size_t i = 0; i < m_entries.size(); ++i)
     {
-        if (SameText(m_entries[i].name, name))
+        if (rtl::EqualsIgnoringAsciiCase(m_entries[i].name, name))
             return static_cast<int>(i);
     }
     return -1;
@@ -182,7 +164,7 @@ bool IsOtherHighlighter(const framework::TSynCustomHighlighter& highlighter)
 int GetAttributeFeatures(const framework::TSynHighlighterAttributes& attribute,
                          const framework::TSynCustomHighlighter& owner)
 {
-    if (SameText(attribute.StoredName(), "Default text"))
+    if (rtl::EqualsIgnoringAsciiCase(attribute.StoredName(), "Default text"))
         return 3;
     if (owner.InheritsFrom(TSynUniSyn::StaticClassInfo()))
         return 11;
@@ -193,12 +175,12 @@ framework::TSynCustomHighlighter* GetHighlighterFromFileExt(const THighlighterLi
 {
     if (!list || extension.empty())
         return nullptr;
-    const std::string wanted = "*" + AsciiLower(extension);
+    const std::string wanted = "*" + rtl::AsciiLowerCase(extension);
     for (const THighlighterEntry& entry : list->Entries())
     {
         if (!entry.highlighter)
             continue;
-        const std::string filter = AsciiLower(entry.highlighter->DefaultFilter());
+        const std::string filter = rtl::AsciiLowerCase(entry.highlighter->DefaultFilter());
         const size_t bar = filter.find('|');
         if (bar == std::string::npos)
             continue;
@@ -281,7 +263,7 @@ void TdmHighl::LoadUniHighlighters()
     std::set<std::string> loaded;
     for (size_t i = 0; i < files.size(); ++i)
     {
-        const std::string nameOnly = AsciiLower(Utf8Of(PathOf(files[i]).filename()));
+        const std::string nameOnly = rtl::AsciiLowerCase(Utf8Of(PathOf(files[i]).filename()));
         if (loaded.contains(nameOnly))
             continue;
         auto scheme = std::make_unique<TSynUniSyn>(this);
@@ -356,7 +338,7 @@ const framework::TSynHighlighterAttributes* TdmHighl::DefaultTextAttribute(
     }
     for (int i = highlighter.AttrCount() - 1; i >= 0; --i)
     {
-        if (SameText(highlighter.Attribute(i)->StoredName(), "Default text"))
+        if (rtl::EqualsIgnoringAsciiCase(highlighter.Attribute(i)->StoredName(), "Default text"))
             return highlighter.Attribute(i);
     }
     return highlighter.AttrCount() > 0 ? highlighter.Attribute(0) : nullptr;

@@ -5,6 +5,7 @@
 #include "editor/scheme/SynUniHighlighter.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Streams.h"
 #include "platform/xml/XmlDom.h"
 
@@ -57,13 +58,6 @@ json::Value::Array& EmptyArray(json::Value& style, std::string_view key)
         value = &style.Set(key, json::Value::MakeArray());
     value->AsArray().clear();
     return value->AsArray();
-}
-
-bool SameText(std::string_view left, std::string_view right)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 TSynCustomHighlighter* Lookup(const TdmHighl& manager, std::string_view name)
@@ -224,7 +218,7 @@ void TdmHighl::LoadAttributes(const json::Value& style)
                 continue;
             for (int i = 0; i < highlighter->AttrCount(); ++i)
             {
-                if (SameText(highlighter->Attribute(i)->StoredName(), name))
+                if (rtl::EqualsIgnoringAsciiCase(highlighter->Attribute(i)->StoredName(), name))
                 {
                     ApplyAttributeValueText(*highlighter->Attribute(i), StringOf(stored, "Value"));
                     break;
@@ -451,7 +445,8 @@ void THighlighters::LoadFromXml(const std::string& fileName)
             for (int i = 0; i < highlighter->AttrCount() && !attribute; ++i)
             {
                 TSynHighlighterAttributes* candidate = highlighter->Attribute(i);
-                if (SameText(candidate->StoredName(), name) || SameText(candidate->Caption(), name))
+                if (rtl::EqualsIgnoringAsciiCase(candidate->StoredName(), name) ||
+                    rtl::EqualsIgnoringAsciiCase(candidate->Caption(), name))
                     attribute = candidate;
             }
             if (!attribute)

@@ -3,6 +3,8 @@
 // TSynXMLSyn and TSynCppSyn (every token's attribute taken, as a painter takes it), against a bare
 // loop over the same lines that finds every "<" and ">" or cuts at blanks and punctuation (the
 // floor). Each is taken three times in turns and the best kept. Goal: at most 3 times the floor.
+// Beside it the lexer alone styles the whole text in one call (StyleText), which shows how much of
+// the time is Lexilla's and how much the line interface's.
 //
 //   stock_highlighters_bench [freedesktop.org.xml [source folder]]
 #include "editor/highlighters/StockHighlighters.h"
@@ -81,6 +83,11 @@ size_t Style(framework::TSynCustomHighlighter& highlighter, const std::vector<st
     return tokens;
 }
 
+size_t LexWhole(const framework::TSynLexillaHighlighter& highlighter, const std::string& text)
+{
+    return static_cast<unsigned char>(highlighter.StyleText(text).back());
+}
+
 template <class Work> double Best(Work work, size_t& result)
 {
     double best = 1e30;
@@ -132,21 +139,26 @@ int main(int argc, char** argv)
         const std::vector<std::string_view> lines = Lines(run.text);
         editor::highlighters::TSynXMLSyn xmlHighlighter;
         editor::highlighters::TSynCppSyn cppHighlighter;
-        framework::TSynCustomHighlighter& highlighter =
-            run.markup ? static_cast<framework::TSynCustomHighlighter&>(xmlHighlighter) : cppHighlighter;
+        framework::TSynLexillaHighlighter& highlighter =
+            run.markup ? static_cast<framework::TSynLexillaHighlighter&>(xmlHighlighter) : cppHighlighter;
         size_t cuts = 0;
         size_t tokens = 0;
         double floor = 1e30;
         double styled = 1e30;
+        double whole = 1e30;
+        size_t lastStyle = 0;
         for (int turn = 0; turn < 3; ++turn)
         {
             floor = std::min(floor, Best([&] { return Floor(lines, run.markup); }, cuts));
             styled = std::min(styled, Best([&] { return Style(highlighter, lines); }, tokens));
+            whole = std::min(whole, Best([&] { return LexWhole(highlighter, run.text); }, lastStyle));
         }
         const double megabytes = static_cast<double>(run.text.size()) / (1 << 20);
         std::printf("%s: %.1f MB, %zu lines, %zu tokens; styled %.3f s (%.0f MB/s), floor %.3f s (%zu cuts), "
                     "ratio %.2f (goal at most 3)\n",
                     run.name, megabytes, lines.size(), tokens, styled, megabytes / styled, floor, cuts, styled / floor);
+        std::printf("  the lexer alone over the whole text in one call: %.3f s (%.0f MB/s), %.2f times the floor\n",
+                    whole, megabytes / whole, whole / floor);
     }
     return 0;
 }

@@ -148,6 +148,9 @@ public:
     const rtl::RefPtr<IFileSource>& GetFileSource() const noexcept { return m_fileSource; }
     TFileSourceConnection* Connection() const noexcept { return m_connection; }
     int32_t GetElevationAnswer() const noexcept { return m_elevationAnswer.load(); }
+    // Before the start: the answer the caller's thread already gave (an operation run in the main thread
+    // takes it over instead of asking again).
+    void SetElevationAnswer(int32_t answer) noexcept { m_elevationAnswer.store(answer); }
 
     // Worker side. Runs the whole operation in the calling thread; an exception other than the
     // aborting one passes on after the operation has reached Stopped.

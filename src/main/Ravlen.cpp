@@ -35,6 +35,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DialogBoxWin.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
@@ -75,11 +76,13 @@
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsLog.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 
 #include <windows.h>
 
@@ -133,6 +136,7 @@ void InstallServices()
 {
     // Every question of the program reaches the user through these dialogs from here on.
     controls::InstallDialogs();
+    filesources::InstallPluginDialogs();
     controls::InstallFilePropertiesDialog();
     controls::InstallProgressWindows();
     controls::InstallOperationSounds();
@@ -143,6 +147,7 @@ void InstallServices()
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
     controls::RegisterCopyDlgCommands();
+    syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();
@@ -292,6 +297,13 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
         return view ? view->GetCurrentPath() : std::string();
     };
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
+    environment.activePanelSelection = [&frmMain](bool fullPaths)
+    { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };
+    environment.viewLogFile = [&configuration]
+    {
+        OpenInTool(configuration.settings, config::etViewer,
+                   foundation::ExpandFullPath(configuration.settings.logFileName));
+    };
     return environment;
 }
 

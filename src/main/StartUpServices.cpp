@@ -45,6 +45,7 @@
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
 #include "main/window/MainWindow.h"
+#include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -52,8 +53,10 @@
 #include "tools/multirename/SelectPathRange.h"
 #include "tools/search/ContentPlugins.h"
 #include "tools/search/ContentSearch.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/FindThread.h"
 #include "tools/search/SearchTemplate.h"
+#include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerWindow.h"
 
@@ -216,6 +219,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return names;
     };
     maskInput.showWantedAttribute = [&settings] { return settings.markShowWantedAttribute; };
+    maskInput.editAttributes = [](std::string& pattern)
+    {
+        search::TfrmAttributesEdit editor;
+        editor.Reset();
+        editor.onOk = [&pattern](const std::string& text) { pattern = text; };
+        return editor.ShowModal() == framework::mrOk;
+    };
     commands::SetMaskInputServices(std::move(maskInput));
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
@@ -277,6 +287,50 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     commands::SetShowMultiRenameForm([](const filesources::IFileSourceRef& fileSource,
                                         std::unique_ptr<filesources::TFiles>& files, const std::string& preset)
                                      { return multirename::ShowMultiRenameForm(fileSource, files, preset); });
+    // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
+    search::SetSearchHistories(histories);
+    commands::TFindWindowHooks findWindows;
+    findWindows.showFindDlg =
+        [&settings](commands::IMainWindow& mainWindow, const std::string& templateName, bool newWindow)
+    {
+        search::ShowFindDlg(
+            mainWindow, templateName.empty() ? settings.fileOperationsSearchDefaultTemplate : templateName, newWindow);
+    };
+    findWindows.viewSearches = &search::ViewSearches;
+    findWindows.deleteSearches = &search::DeleteSearches;
+    commands::SetFindWindowHooks(std::move(findWindows));
+    mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
+    // The synchronisation window on the two panels, with the settings and the mask history it keeps.
+    syncdirs::SetSyncDirsServices(&settings, histories);
+    commands::SetShowSyncDirsDlg(
+        [](commands::IMainFileView* left, commands::IMainFileView* right)
+        {
+            const auto panel = [](commands::IMainFileView* view)
+            {
+                syncdirs::TSyncDirsPanel side;
+                side.fileSource = view->GetFileSource();
+                side.address = side.fileSource ? side.fileSource->GetCurrentAddress() : std::string();
+                side.path = view->GetCurrentPath();
+                side.flatView = view->FlatView();
+                if (std::unique_ptr<filesources::TFiles> files = view->CloneSelectedFiles())
+                    for (int i = 0; i < files->GetCount(); ++i)
+                        side.selectedNames.push_back(files->GetItem(i)->GetName());
+                return side;
+            };
+            syncdirs::TSyncDirsPanel leftPanel, rightPanel;
+            if (left != nullptr)
+                leftPanel = panel(left);
+            if (right != nullptr)
+                rightPanel = panel(right);
+            try
+            {
+                syncdirs::ShowSyncDirsDlg(left ? &leftPanel : nullptr, right ? &rightPanel : nullptr);
+            }
+            catch (const std::exception& error)
+            {
+                controls::MsgError(error.what());
+            }
+        });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
@@ -333,6 +387,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
          "the shell's context menu comes with the shell sources"},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
+        {"SetPluginDialogServices", &filesources::PluginDialogServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
         {"SetWcxVolumeServices", &filesources::WcxVolumeServicesInstalled, {}},
         {"SetFindSettings", [] { return search::FindSettings() != nullptr; }, {}},
@@ -364,7 +419,18 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
+        {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
+        {"SetSearchHistories", &search::HasSearchHistories, {}},
+        {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
+        {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
+        {"TFindWindowHooks.viewSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },
+         {}},
+        {"TFindWindowHooks.deleteSearches",
+         [] { return static_cast<bool>(commands::FindWindowHooks().deleteSearches); },
+         {}},
         {"TCommandServices.showEditorByGlob",
          [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
          {}},
@@ -410,7 +476,7 @@ std::vector<TStartUpService> StartUpServices()
          "the template-definition window comes with the find-files window"},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
-         "the attribute editor comes with the find-files window"},
+         {}},
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},

@@ -150,14 +150,17 @@ TfrmEditHotkey::TfrmEditHotkey()
     btnCancel->SetName("btnCancel");
     btnCancel->SetCaption("&Cancel");
     btnCancel->SetAlign(Align::Right);
-    btnCancel->SetWidth(90);
+    // Sized by their captions: the row is as tall as they are.
+    btnCancel->SetAutoSize(true);
+    btnCancel->GetConstraints().minWidth = 90;
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
     btnOK = &buttons.Add<Button>();
     btnOK->SetName("btnOK");
     btnOK->SetCaption("&OK");
     btnOK->SetAlign(Align::Right);
-    btnOK->SetWidth(90);
+    btnOK->SetAutoSize(true);
+    btnOK->GetConstraints().minWidth = 90;
     btnOK->GetBorderSpacing().right = 6;
     btnOK->SetDefault(true);
     btnOK->SetModalResult(mrOk);

@@ -1,11 +1,17 @@
 // The page tree of the options window. A page joins it with one line at its place in the tree: the
 // numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
 #include "options/OptionsRegistry.h"
+#include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsFileOperations.h"
+#include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
+#include "options/pages/OptionsIcons.h"
 #include "options/pages/OptionsLanguage.h"
+#include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
+#include "options/pages/OptionsMouse.h"
 
 namespace options
 {
@@ -23,10 +29,23 @@ const TOptionsEditorClass kOptionsToolsGroup{"TOptionsToolsGroup", &rsOptionsEdi
 void RegisterOptionsEditors(TOptionsEditorClassList& list)
 {
     static constexpr TOptionsEditorPlace kPlaces[] = {
-        {"1", &TfrmOptionsLanguage::kClass},        {"3", &kOptionsToolsGroup},
-        {"6", &TfrmOptionsKeyboard::kClass},        {"6.1", &TfrmOptionsHotkeys::kClass},
-        {"12", &TfrmOptionsFileOperations::kClass}, {"15", &TfrmOptionsConfiguration::kClass},
+        {"1", &TfrmOptionsLanguage::kClass},
+        {"2", &TfrmOptionsBehavior::kClass},
+        {"3", &kOptionsToolsGroup},
+        {"3.4", &TfrmOptionsTerminal::kClass},
+        {"4", &TfrmOptionsFonts::kClass},
+        {"6", &TfrmOptionsKeyboard::kClass},
+        {"6.1", &TfrmOptionsHotkeys::kClass},
+        {"7", &TfrmOptionsMouse::kClass},
+        {"7.1", &TfrmOptionsDragDrop::kClass},
+        {"12", &TfrmOptionsFileOperations::kClass},
+        {"14", &TfrmOptionsLog::kClass},
+        {"15", &TfrmOptionsConfiguration::kClass},
+        {"16", &TfrmOptionsQuickSearchFilter::kClass},
         {"17", &TfrmOptionsMisc::kClass},
+        {"18", &TfrmOptionsAutoRefresh::kClass},
+        {"19", &TfrmOptionsIcons::kClass},
+        {"20", &TfrmOptionsIgnoreList::kClass},
     };
     AddOptionsEditors(list, kPlaces);
 }

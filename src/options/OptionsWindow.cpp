@@ -219,6 +219,8 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
     pnlCaption->SetHeight(30);
     pnlCaption->SetBevelOuter(Bevel::None);
     pnlCaption->SetCaptionAlignment(Alignment::Left);
+    // Titles such as "Drag & drop" mean their ampersand.
+    pnlCaption->SetShowAccelChar(false);
     pnlCaption->SetColor(kColorActiveCaption);
     Font captionFont = pnlCaption->GetFont();
     captionFont.SetStyle(FontBold);

@@ -37,6 +37,11 @@ struct TOptionsEnvironment
     std::function<std::string()> activePanelPath;
     // Removes the cached thumbnails of files that are gone.
     std::function<void()> compactThumbnailCache;
+    // The selected files of the active panel (the one under the cursor when none is selected, never
+    // the parent entry), as names or as full paths.
+    std::function<std::vector<std::string>(bool fullPaths)> activePanelSelection;
+    // Shows the current log file in the viewer.
+    std::function<void()> viewLogFile;
 };
 void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();

@@ -55,6 +55,8 @@ protected:
         hotkeys::SetHotMan(&config::ProgramHotKeyManager());
         hotkeys::HotMan()->ClearAll();
         hotkeys::HotMan()->Forms().FindOrCreate("Main").Hotkeys.Add({"F5"}, {}, "cm_Copy");
+        // A control of the form: the dialog shows its group.
+        hotkeys::HotMan()->Forms().FindOrCreate("Main").Controls.FindOrCreate("Files Panel");
         m_savedEnter = OptionsSettings().useEnterToCloseHotKeyEditor;
         m_savedTyping = OptionsSettings().keyTypingActions;
         OptionsSettings().keyTypingActions = {};
@@ -79,6 +81,17 @@ protected:
             {
                 if (!dialog.IsModal() || !::IsWindowVisible(dialog.Handle()))
                     return false;
+                // The buttons lie inside the window, whatever rows it shows.
+                RECT client{};
+                ::GetClientRect(dialog.Handle(), &client);
+                for (const Button* button : {dialog.btnOK, dialog.btnCancel})
+                {
+                    RECT bounds{};
+                    ::GetWindowRect(button->Handle(), &bounds);
+                    ::MapWindowPoints(nullptr, dialog.Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+                    EXPECT_GT(bounds.bottom - bounds.top, 10) << button->Caption();
+                    EXPECT_LE(bounds.bottom, client.bottom) << button->Caption();
+                }
                 ::SetForegroundWindow(dialog.Handle());
                 dialog.shortcutEdits.front()->SetFocus();
                 return ::GetFocus() == dialog.shortcutEdits.front()->Handle();

@@ -1,15 +1,20 @@
 // The options window for the screenshots (options-screenshots): a configuration the program writes
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
-// 2: language, 3: hot keys of "Main" filtered by "copy"). "--close-after=<ms>" ends it.
+// 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
+// 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
+// dialog alone, a two-key sequence typed that another command has). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "fileviews/icons/PixMapManager.h"
+#include "foundation/Keyboard.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "platform/framework/Application.h"
@@ -46,7 +51,43 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 3);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 14);
+    if (page == 14)
+    {
+        foundation::InitKeyboard();
+        hotkeys::THotKeyManager& manager = config::ProgramHotKeyManager();
+        hotkeys::SetHotMan(&manager);
+        hotkeys::THMForm& main = manager.Forms().FindOrCreate("Main");
+        main.Hotkeys.Add({"Ctrl+K", "F5"}, {}, "cm_Copy");
+        main.Controls.FindOrCreate("Files Panel");
+        main.Controls.FindOrCreate("Command Line");
+        options::TfrmEditHotkey dialog;
+        framework::Timer& typing = application.Make<framework::Timer>();
+        typing.SetInterval(500);
+        typing.SetEnabled(true);
+        typing.onTimer = [&dialog](framework::Timer& timer)
+        {
+            timer.SetEnabled(false);
+            dialog.SetShortcuts({"Ctrl+K", "F5"});
+            dialog.CheckHotkeyConflicts();
+        };
+        dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
+        return 0;
+    }
+    if (page == 5)
+    {
+        // The icon themes of the source tree, as if the program were installed there.
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::string resources;
+        for (const wchar_t* c = exe; *c; ++c)
+            resources += static_cast<char>(*c);
+        for (int up = 0; up < 4; ++up)
+            resources.erase(resources.find_last_of('\\'));
+        config::ExePath = resources + "\\resources\\";
+        fileviews::icons::CreatePixMapManager(fileviews::icons::PixMapManagerSettingsFrom(
+            configuration.settings, resources + "\\resources", "", true, config::ConfigDir));
+    }
     if (page == 3)
     {
         commands::RegisterCommandsForm(commands::TMainCommands::kClass, "Main", commands::rsHotkeyCategoryMain);
@@ -60,7 +101,13 @@ int wmain(int argc, wchar_t** argv)
             .Controls.FindOrCreate("Files Panel")
             .Hotkeys.Add({"Ctrl+Ins"}, {}, "cm_Copy");
     }
-    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc", "TfrmOptionsLanguage", "TfrmOptionsHotkeys"};
+    const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc",
+                           "TfrmOptionsLanguage",      "TfrmOptionsHotkeys",
+                           "TfrmOptionsFonts",         "TfrmOptionsIcons",
+                           "TfrmOptionsMouse",         "TfrmOptionsLog",
+                           "TfrmOptionsBehavior",      "TfrmOptionsQuickSearchFilter",
+                           "TfrmOptionsAutoRefresh",   "TfrmOptionsIgnoreList",
+                           "TfrmOptionsTerminal",      "TfrmOptionsDragDrop"};
     options::ShowOptionsByName(pages[page]);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

@@ -100,6 +100,62 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.qZSectionQZExecutableFilename = "d:\\vn\\vastonav64.exe";
     settings.qZSectionQZConfigFilename = "%COMMANDER_PATH%\\winnav.ini";
     settings.qZSectionQZToolbarPath = "d:\\bars";
+    settings.onlyOneAppInstance = true;
+    settings.minimizeToTray = true;
+    settings.alwaysShowTrayIcon = true;
+    settings.driveBlackList = "a:;b:";
+    settings.driveBlackListUnmounted = true;
+    settings.autoRefreshOptions = 13;
+    settings.autoRefreshExcludeDirs = "d:\\slow";
+    settings.quickSearchMatch = 2;
+    settings.quickSearchItems = 1;
+    settings.quickSearchCase = 0;
+    settings.quickFilterAutoHide = false;
+    settings.quickFilterSaveSessionModifications = true;
+    settings.keyTypingActions = {1, 3, 0};
+    settings.lynxLike = false;
+    settings.mouseSelectionEnabled = false;
+    settings.mouseSelectionButton = 1;
+    settings.mouseScrollMode = 2;
+    settings.mouseWheelScrollLines = 7;
+    settings.mouseZoomWithCtrlWheel = false;
+    settings.mouseSingleClickStart = 5;
+    settings.runInTerminalStayOpenCmd = "pwsh.exe";
+    settings.runInTerminalStayOpenParams = "-NoExit {command}";
+    settings.runInTerminalCloseCmd = "pwsh.exe";
+    settings.runInTerminalCloseParams = "-Command {command}";
+    settings.justRunTerminal = "wt.exe";
+    settings.justRunTermParams = "-d .";
+    settings.fonts[config::rvfMain].name = "Tahoma";
+    settings.fonts[config::rvfMain].size = 12;
+    settings.fonts[config::rvfMain].style = 1;
+    settings.fonts[config::rvfStatusBar].size = 0;
+    settings.iconsShowModeNext = settings.iconsShowMode = 2;
+    settings.iconsShowOverlays = true;
+    settings.iconsShowHiddenDimmed = true;
+    settings.iconsExclude = true;
+    settings.iconsExcludeDirs = "\\\\server";
+    settings.iconsShowButtonGlyphs = 1;
+    settings.iconsShowInMenusEnabled = true;
+    settings.iconsShowInMenusSizeNext = settings.iconsShowInMenusSize = 24;
+    settings.iconsSizeNext = settings.iconsSize = 48;
+    settings.iconsDiskSize = 24;
+    settings.iconsTheme = "gone-theme";
+    settings.ignoreListEnabled = true;
+    settings.ignoreListIgnoreListFile = "%RV_CONFIG_PATH%\\mine.txt";
+    settings.logEnabled = true;
+    settings.logCount = 4;
+    settings.logLogFileWithDateInName = true;
+    settings.logFileName = "d:\\logs\\rv.log";
+    settings.logOptions = 0x2A5;
+    settings.fileOperationsShowDialogOnDragDrop = false;
+    settings.fileOperationsDragAndDropTextRichtextDesireLevel = 2;
+    settings.fileOperationsDragAndDropTextHtmlDesireLevel = 3;
+    settings.fileOperationsDragAndDropTextUnicodeDesireLevel = 0;
+    settings.fileOperationsDragAndDropTextSimpletextDesireLevel = 1;
+    settings.fileOperationsDragAndDropAskFormatEachTime = true;
+    settings.fileOperationsDragAndDropTextAutoFilename = true;
+    settings.fileOperationsDragAndDropSaveUnicodeTextInUFT8 = false;
 }
 
 // The test every page joins: the folder as the program wrote it, the window opened, every page
@@ -224,7 +280,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     mainwindow::TfrmMain& main = StartMainWindow();
     TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
     EXPECT_EQ(ShownTitles(window),
-              (std::vector<std::string>{"Language", "Keys", "Hot keys", "File operations", "Zeta", "Miscellaneous"}));
+              (std::vector<std::string>{"Language", "Behaviors", "Tools", "Terminal", "Fonts", "Keys", "Hot keys",
+                                        "Mouse", "Drag & drop", "File operations", "Log", "Zeta", "Quick search/filter",
+                                        "Miscellaneous", "Auto refresh", "Icons", "Ignore list"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
     const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
     ASSERT_EQ(choices.size(), 2u);
@@ -232,7 +290,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationSortOrder == 1; }));
     Settle();
     EXPECT_EQ(ShownTitles(window),
-              (std::vector<std::string>{"Language", "File operations", "Keys", "Hot keys", "Miscellaneous", "Zeta"}));
+              (std::vector<std::string>{"Language", "Auto refresh", "Behaviors", "File operations", "Fonts", "Icons",
+                                        "Ignore list", "Keys", "Hot keys", "Log", "Miscellaneous", "Mouse",
+                                        "Drag & drop", "Quick search/filter", "Tools", "Terminal", "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));
     title->ResetToEnglish();

@@ -3,11 +3,14 @@
 #include "config/ConfigPaths.h"
 #include "controls/MarkedTranslation.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/PageLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace options
@@ -48,8 +51,10 @@ std::string WithoutFoldersAndLists(const std::string& unmarked)
         if (folder != std::string::npos && quote != std::string::npos && line.back() == '"' &&
             IsMarkedOrHasNoWords(line.substr(quote + 3, folder - quote - 3)))
             continue;
-        if (line.find("gbSortOrderConfigurationOption.?") != std::string::npos ||
-            line.find("gpConfigurationTreeState.?") != std::string::npos)
+        static const char* const kLists[] = {"gbSortOrderConfigurationOption.?", "gpConfigurationTreeState.?",
+                                             "rgpSearchItems.?", "rgpSearchCase.?", "cgpOptions.cgpOptions"};
+        if (std::any_of(std::begin(kLists), std::end(kLists),
+                        [&line](const char* list) { return line.find(list) != std::string::npos; }))
             continue;
         kept += line + "\n";
     }
@@ -75,6 +80,18 @@ TEST_F(TranslatedOptionsWindowGui, EveryPageShowsOnlyTranslatedTexts)
               pages::SplitItems(foundation::FindResourceString("ulng.rsoptconfigsortorder")->Text()));
     EXPECT_EQ(page->gpConfigurationTreeState->Items(),
               pages::SplitItems(foundation::FindResourceString("ulng.rsoptconfigtreestate")->Text()));
+    auto* quick =
+        dynamic_cast<TfrmOptionsQuickSearchFilter*>(GetOptionsForm()->FindEditor(TfrmOptionsQuickSearchFilter::kClass));
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->rgpSearchItems->Items(),
+              pages::SplitItems(foundation::FindResourceString("ulng.rsoptsearchitems")->Text()));
+    EXPECT_EQ(quick->rgpSearchCase->Items(),
+              pages::SplitItems(foundation::FindResourceString("ulng.rsoptsearchcase")->Text()));
+    const std::vector<std::string> options =
+        pages::SplitItems(foundation::FindResourceString("ulng.rsoptsearchopt")->Text());
+    ASSERT_EQ(quick->cgpOptionsItems.size(), options.size());
+    for (size_t i = 0; i < options.size(); ++i)
+        EXPECT_EQ(quick->cgpOptionsItems[i]->Caption(), options[i]);
     for (const auto& view : GetOptionsForm()->Views())
         if (!IsMarkedOrHasNoWords(view->treeNode->Text()))
             unmarked += "tree: \"" + view->treeNode->Text() + "\"\n";

@@ -1,10 +1,19 @@
 #include "filesources/plugins/PluginDialogs.h"
 
+#include "config/PoFile.h"
+#include "filesources/plugins/DialogBox.h"
+#include "foundation/DebugLog.h"
 #include "platform/rtl/Utf8.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+
+#ifdef _WIN32
+#include "foundation/FileProcedures.h"
+#endif
 
 namespace filesources
 {
@@ -111,44 +120,239 @@ intptr_t PluginChoiceBox(const char* text, const char* caption, const char* cons
     }
 }
 
-intptr_t DialogBoxFromFormText(const char*, uint32_t, TDialogProc) noexcept
+namespace
 {
-    return 0;
+
+// Empty when the file cannot be read.
+std::string ReadFormFile(const std::string& fileName)
+{
+#ifdef _WIN32
+    return foundation::ReadFileToString(fileName);
+#else
+    std::ifstream file(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+#endif
 }
 
-intptr_t DialogBoxFromResource(const void*, uint32_t, TDialogProc) noexcept
+std::mutex s_dialogServicesLock;
+std::shared_ptr<const TPluginDialogServices> s_dialogServices = std::make_shared<const TPluginDialogServices>();
+
+std::shared_ptr<const TPluginDialogServices> DialogServices()
 {
-    return 0;
+    const std::lock_guard lock(s_dialogServicesLock);
+    return s_dialogServices;
 }
 
-intptr_t DialogBoxFromFormFile(const char*, TDialogProc) noexcept
+void OnMainThread(const TPluginDialogServices& services, const std::function<void()>& call)
 {
-    return 0;
+    if (services.synchronize)
+        services.synchronize(call);
+    else
+        call();
 }
 
-intptr_t DialogBoxFromFormTextEx(const void*, uint32_t, TDialogProc, uint32_t, uintptr_t, uintptr_t) noexcept
+std::unique_ptr<config::TPOFile> LoadTranslation(const TPluginDialogServices& services, TDialogProc proc)
 {
-    return 0;
+    if (!services.translationFileName || proc == nullptr)
+        return nullptr;
+    const std::string fileName = services.translationFileName(reinterpret_cast<const void*>(proc));
+    if (fileName.empty())
+        return nullptr;
+    const std::string text = ReadFormFile(fileName);
+    return text.empty() ? nullptr : std::make_unique<config::TPOFile>(text);
 }
 
-intptr_t DialogBoxSendMessage(TDialogHandle, const char*, int32_t, intptr_t, intptr_t) noexcept
+enum class FormShape
 {
-    return 0;
+    Text,
+    Stream,
+};
+
+intptr_t ShowDialog(std::string_view data, FormShape shape, TDialogProc proc, uintptr_t userData)
+{
+    if (data.empty())
+        return 0;
+    const TFormReadResult form = shape == FormShape::Stream ? ReadFormStream(data) : ReadFormText(data);
+    if (!form.form)
+    {
+        foundation::LogDebug("Plug-in dialog not read: ", form.error);
+        return 0;
+    }
+    const auto services = DialogServices();
+    intptr_t result = 0;
+    OnMainThread(*services,
+                 [&]
+                 {
+                     const std::unique_ptr<config::TPOFile> translation = LoadTranslation(*services, proc);
+                     std::string error;
+                     const std::unique_ptr<TDialogBox> dialog = TDialogBox::Create(
+                         *form.form, proc, userData, translation.get(), error, services->makeControl);
+                     if (!dialog)
+                     {
+                         foundation::LogDebug("Plug-in dialog not built: ", error);
+                         return;
+                     }
+                     if (!services->showModal)
+                         return;
+                     TDialogRegistry::Add(dialog.get());
+                     result = services->showModal(*dialog) == 1 ? -1 : 0;
+                 });
+    return result;
 }
 
-intptr_t DialogBoxSetProperty(TDialogHandle, const char*, const char*, const void*, int32_t) noexcept
+// Runs `action` on the live dialog of the handle, on the main thread.
+intptr_t WithDialog(TDialogHandle handle, intptr_t fallback, const std::function<intptr_t(TDialogBox&)>& action)
 {
-    return 0;
+    const auto services = DialogServices();
+    intptr_t result = fallback;
+    OnMainThread(*services, [&] { result = TDialogRegistry::With(handle, fallback, action); });
+    return result;
 }
 
-intptr_t DialogBoxGetProperty(TDialogHandle, const char*, const char*, void*, int32_t, int32_t) noexcept
+} // namespace
+
+void SetPluginDialogServices(TPluginDialogServices services)
 {
-    return 0;
+    auto published = std::make_shared<const TPluginDialogServices>(std::move(services));
+    const std::lock_guard lock(s_dialogServicesLock);
+    s_dialogServices = std::move(published);
 }
 
-uintptr_t DialogBoxCreateControl(TDialogHandle, const char*, const char*, const char*, uintptr_t) noexcept
+bool PluginDialogServicesInstalled()
 {
-    return 0;
+    const auto services = DialogServices();
+    return services->showModal && services->synchronize && services->makeControl && services->translationFileName;
+}
+
+intptr_t DialogBoxFromFormText(const char* formText, uint32_t size, TDialogProc proc) noexcept
+{
+    try
+    {
+        if (formText == nullptr)
+            return 0;
+        return ShowDialog(std::string_view(formText, size), FormShape::Text, proc, 0);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+intptr_t DialogBoxFromResource(const void* formStream, uint32_t size, TDialogProc proc) noexcept
+{
+    try
+    {
+        if (formStream == nullptr)
+            return 0;
+        return ShowDialog(std::string_view(static_cast<const char*>(formStream), size), FormShape::Stream, proc, 0);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+intptr_t DialogBoxFromFormFile(const char* fileName, TDialogProc proc) noexcept
+{
+    try
+    {
+        if (fileName == nullptr || fileName[0] == '\0')
+            return 0;
+        return ShowDialog(ReadFormFile(fileName), FormShape::Text, proc, 0);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+intptr_t DialogBoxFromFormTextEx(const void* data, uint32_t size, TDialogProc proc, uint32_t flags, uintptr_t userData,
+                                 uintptr_t) noexcept
+{
+    try
+    {
+        if (data == nullptr)
+            return 0;
+        const char* bytes = static_cast<const char*>(data);
+        if (flags & 2)
+        {
+            // A name without its NUL within `size` bytes is read no further.
+            const std::string fileName(bytes, size > 0 ? ::strnlen(bytes, size) : ::strlen(bytes));
+            return fileName.empty() ? 0 : ShowDialog(ReadFormFile(fileName), FormShape::Text, proc, userData);
+        }
+        return ShowDialog(std::string_view(bytes, size), (flags & 1) ? FormShape::Stream : FormShape::Text, proc,
+                          userData);
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+intptr_t DialogBoxSendMessage(TDialogHandle dialog, const char* controlName, int32_t message, intptr_t wParam,
+                              intptr_t lParam) noexcept
+{
+    try
+    {
+        const std::string name = PluginText(controlName);
+        return WithDialog(dialog, -1, [&](TDialogBox& box) { return box.Message(name, message, wParam, lParam); });
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+intptr_t DialogBoxSetProperty(TDialogHandle dialog, const char* controlName, const char* propertyName,
+                              const void* value, int32_t valueType) noexcept
+{
+    try
+    {
+        const std::string name = PluginText(controlName);
+        const std::string property = PluginText(propertyName);
+        return WithDialog(dialog, -1,
+                          [&](TDialogBox& box) { return box.SetProperty(name, property, value, valueType); });
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+intptr_t DialogBoxGetProperty(TDialogHandle dialog, const char* controlName, const char* propertyName, void* buffer,
+                              int32_t valueType, int32_t bufferSize) noexcept
+{
+    try
+    {
+        const std::string name = PluginText(controlName);
+        const std::string property = PluginText(propertyName);
+        return WithDialog(dialog, -1,
+                          [&](TDialogBox& box)
+                          { return box.GetProperty(name, property, buffer, valueType, bufferSize); });
+    }
+    catch (...)
+    {
+        return -1;
+    }
+}
+
+uintptr_t DialogBoxCreateControl(TDialogHandle dialog, const char* parentName, const char* controlName,
+                                 const char* className, uintptr_t) noexcept
+{
+    try
+    {
+        const std::string parent = PluginText(parentName);
+        std::string name = PluginText(controlName);
+        const std::string cls = PluginText(className);
+        return static_cast<uintptr_t>(
+            WithDialog(dialog, 0,
+                       [&](TDialogBox& box)
+                       { return reinterpret_cast<intptr_t>(box.CreateControl(parent, std::move(name), cls)); }));
+    }
+    catch (...)
+    {
+        return 0;
+    }
 }
 
 } // namespace filesources

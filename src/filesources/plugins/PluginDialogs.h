@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,32 @@ intptr_t PluginMessageBox(const char* text, const char* caption, uint32_t flags)
 intptr_t PluginChoiceBox(const char* text, const char* caption, const char* const* buttons, int32_t buttonDefault,
                          int32_t buttonEscape) noexcept;
 
-// The dialogs from form descriptions show nothing yet: each answers 0, which a plug-in reads as a
-// dialog closed without OK, a control that was not found or a property that was not set.
+class TDialogBox;
+class TDialogControl;
+struct TDialogClassInfo;
+
+struct TPluginDialogServices
+{
+    // Shows the dialog modally on the main thread and answers its modal result.
+    std::function<int(TDialogBox& dialog)> showModal;
+    // Runs the call on the main thread and waits for it; directly when called there. Empty: directly.
+    std::function<void(const std::function<void()>& call)> synchronize;
+    // Makes the controls that `showModal` shows; empty for controls that only keep their state.
+    std::function<std::unique_ptr<TDialogControl>(const TDialogClassInfo& info, std::string name, TDialogControl* form,
+                                                  TDialogControl* parent)>
+        makeControl;
+    // The plug-in's catalogue file for the library that holds this address; empty when none.
+    std::function<std::string(const void* address)> translationFileName;
+};
+
+// Until `showModal` is installed a dialog is built (and its errors logged) but not shown: it answers 0.
+void SetPluginDialogServices(TPluginDialogServices services);
+bool PluginDialogServicesInstalled();
+
+// Dialogs from a form description: a text or stream that does not read, or that names an unknown
+// class, property or handler, is written to the debug log and answers 0 without a dialog. The message
+// and property functions answer -1 for a handle that is not a dialog being shown (0 from
+// DialogBoxCreateControl) and touch nothing.
 intptr_t DialogBoxFromFormText(const char* formText, uint32_t size, TDialogProc proc) noexcept;
 intptr_t DialogBoxFromResource(const void* formStream, uint32_t size, TDialogProc proc) noexcept;
 intptr_t DialogBoxFromFormFile(const char* fileName, TDialogProc proc) noexcept;

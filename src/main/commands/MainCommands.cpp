@@ -241,6 +241,11 @@ namespace
 constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_Copy", CommandMethod<&TMainCommands::cm_Copy>},
     {"cm_MultiRename", CommandMethod<&TMainCommands::cm_MultiRename>},
+    {"cm_Search", CommandMethod<&TMainCommands::cm_Search>},
+    {"cm_AddNewSearch", CommandMethod<&TMainCommands::cm_AddNewSearch>},
+    {"cm_ViewSearches", CommandMethod<&TMainCommands::cm_ViewSearches>},
+    {"cm_DeleteSearches", CommandMethod<&TMainCommands::cm_DeleteSearches>},
+    {"cm_SyncDirs", CommandMethod<&TMainCommands::cm_SyncDirs>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
     {"cm_RenameNoAsk", CommandMethod<&TMainCommands::cm_RenameNoAsk>},
@@ -918,6 +923,35 @@ void TMainCommands::cm_MultiRename(const TCommandParams& params)
             preset = value;
     }
     MultiRenameHook()(fileSource, files, preset);
+}
+
+namespace
+{
+TShowSyncDirsDlg& SyncDirsHook()
+{
+    static TShowSyncDirsDlg show;
+    return show;
+}
+} // namespace
+
+void SetShowSyncDirsDlg(TShowSyncDirsDlg show)
+{
+    SyncDirsHook() = std::move(show);
+}
+
+bool HasShowSyncDirsDlg()
+{
+    return static_cast<bool>(SyncDirsHook());
+}
+
+void TMainCommands::cm_SyncDirs(const TCommandParams&)
+{
+    if (!SyncDirsHook())
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    SyncDirsHook()(m_mainWindow.FrameLeft(), m_mainWindow.FrameRight());
 }
 
 void TMainCommands::DoCloseTab(IMainNotebook& notebook, int pageIndex)

@@ -131,6 +131,21 @@ using TShowMultiRenameForm =
 void SetShowMultiRenameForm(TShowMultiRenameForm show);
 bool HasShowMultiRenameForm();
 
+// The find-files windows; start-up fills them. An empty template name takes the default template.
+struct TFindWindowHooks
+{
+    std::function<void(IMainWindow& mainWindow, const std::string& templateName, bool newWindow)> showFindDlg;
+    std::function<void()> viewSearches;
+    std::function<void()> deleteSearches;
+};
+void SetFindWindowHooks(TFindWindowHooks hooks);
+const TFindWindowHooks& FindWindowHooks();
+// Opens the synchronisation window on the left and the right panel's views (null for a missing one);
+// start-up fills it.
+using TShowSyncDirsDlg = std::function<void(IMainFileView* left, IMainFileView* right)>;
+void SetShowSyncDirsDlg(TShowSyncDirsDlg show);
+bool HasShowSyncDirsDlg();
+
 // A new sorting by the first of `functions`: the reverse of the direction the view sorts by the
 // first of them it already uses, else descending for sizes and times and ascending otherwise.
 // Nothing for no functions.
@@ -175,6 +190,12 @@ public:
     void cm_Delete(const TCommandParams& params);
     void cm_Wipe(const TCommandParams& params);
     void cm_MultiRename(const TCommandParams& params);
+    // The find-files windows (MainCommandsSearch.cpp).
+    void cm_Search(const TCommandParams& params);
+    void cm_AddNewSearch(const TCommandParams& params);
+    void cm_ViewSearches(const TCommandParams& params);
+    void cm_DeleteSearches(const TCommandParams& params);
+    void cm_SyncDirs(const TCommandParams& params);
 
     // Navigation and panel commands.
     void cm_GoToFirstEntry(const TCommandParams& params);

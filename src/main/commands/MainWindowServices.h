@@ -27,6 +27,10 @@ namespace toolbar
 {
 class TLUXToolItem;
 }
+namespace fileviews
+{
+class TPanelColumnsClass;
+}
 
 namespace config
 {
@@ -88,6 +92,8 @@ public:
     virtual std::string ColumnSetName() const { return {}; }
     // A columns view switches to the set only when one of that name exists.
     virtual void SetColumnSet(std::string_view /*name*/) {}
+    // A columns view shows a copy of this set of its own (a fed duplicate search).
+    virtual void SetPrivateColumnSet(const fileviews::TPanelColumnsClass& /*set*/) {}
     virtual bool FlatView() const { return false; }
     virtual void SetFlatView(bool /*flat*/) {}
     virtual void Reload() {}

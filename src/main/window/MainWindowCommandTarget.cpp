@@ -10,6 +10,7 @@
 #include "filesources/AttributeChecks.h"
 #include "filesources/FileSourceUtil.h"
 #include "fileviews/BriefFileView.h"
+#include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
@@ -64,7 +65,23 @@ framework::Rect ScreenRect(const framework::Control& control, const framework::R
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
+TSelectDuplicatesDialog& SelectDuplicatesHook()
+{
+    static TSelectDuplicatesDialog s_dialog;
+    return s_dialog;
+}
+
 } // namespace
+
+void SetSelectDuplicatesDialog(TSelectDuplicatesDialog dialog)
+{
+    SelectDuplicatesHook() = std::move(dialog);
+}
+
+const TSelectDuplicatesDialog& SelectDuplicatesDialog()
+{
+    return SelectDuplicatesHook();
+}
 
 template <class Base> filesources::IFileSourceRef TMainFileViewOf<Base>::GetFileSource() const
 {
@@ -178,6 +195,28 @@ template <class Base> void TMainFileViewOf<Base>::SetColumnSet(std::string_view 
 {
     if (fileviews::TColumnsFileView* columns = ColumnsViewOf(m_view))
         columns->SetColumnSet(std::string(name));
+}
+
+template <class Base> void TMainFileViewOf<Base>::SetPrivateColumnSet(const fileviews::TPanelColumnsClass& set)
+{
+    if (fileviews::TColumnsFileView* columns = ColumnsViewOf(m_view))
+    {
+        auto copy = std::make_unique<fileviews::TPanelColumnsClass>();
+        copy->Assign(&set);
+        columns->SetPrivateColumnSet(std::move(copy));
+    }
+}
+
+template <class Base> bool TMainFileViewOf<Base>::ShowsDuplicates() const
+{
+    const fileviews::TColumnsFileView* columns = ColumnsViewOf(m_view);
+    return columns && columns->GetColumnsClass() && columns->GetColumnsClass()->CustomView;
+}
+
+template <class Base> void TMainFileViewOf<Base>::ShowSelectDuplicates()
+{
+    if (m_view && SelectDuplicatesDialog())
+        SelectDuplicatesDialog()(*m_view);
 }
 
 template <class Base> bool TMainFileViewOf<Base>::FlatView() const

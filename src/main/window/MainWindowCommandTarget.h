@@ -5,6 +5,7 @@
 
 #include "main/commands/MainWindowServicesWin.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -29,6 +30,11 @@ class TfrmMain;
 class TMainWindowCommandTarget;
 
 // What the commands' side of a view holds: the view it stands for now (possibly none).
+// The duplicate-selection dialog of a panel showing a duplicate search; start-up gives it.
+using TSelectDuplicatesDialog = std::function<void(fileviews::TFileView& view)>;
+void SetSelectDuplicatesDialog(TSelectDuplicatesDialog dialog);
+const TSelectDuplicatesDialog& SelectDuplicatesDialog();
+
 class TMainFileViewHolder
 {
 public:
@@ -74,6 +80,9 @@ public:
     commands::TFileViewKind ViewKind() const override;
     std::string ColumnSetName() const override;
     void SetColumnSet(std::string_view name) override;
+    void SetPrivateColumnSet(const fileviews::TPanelColumnsClass& set) override;
+    bool ShowsDuplicates() const override;
+    void ShowSelectDuplicates() override;
     bool FlatView() const override;
     void SetFlatView(bool flat) override;
     void Reload() override;

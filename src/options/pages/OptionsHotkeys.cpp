@@ -9,6 +9,7 @@
 #include "main/commands/FormCommands.h"
 #include "main/commands/IFormCommands.h"
 #include "options/EditHotkey.h"
+#include "options/OptionsPageRules.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/PageLayout.h"
 #include "platform/framework/Application.h"
@@ -213,14 +214,10 @@ void TfrmOptionsKeyboard::Init()
 void TfrmOptionsKeyboard::Load()
 {
     const config::TMainSettings& settings = OptionsSettings();
-    const ComboBox* boxes[] = {cbNoModifier, cbAlt, cbCtrlAlt};
+    ComboBox* boxes[] = {cbNoModifier, cbAlt, cbCtrlAlt};
     for (size_t i = 0; i < 3; ++i)
-    {
-        const int32_t action = settings.keyTypingActions[i];
-        if (action < 0 || action > 3)
-            throw std::runtime_error("Unknown TKeyTypingMode");
-        const_cast<ComboBox*>(boxes[i])->SetItemIndex(action);
-    }
+        boxes[i]->SetItemIndex(
+            KeyTypingItemIndex(settings.keyTypingActions[i], static_cast<config::TKeyTypingModifier>(i)));
     cbLynxLike->SetChecked(settings.lynxLike);
 }
 
@@ -229,11 +226,7 @@ TOptionsSaveFlags TfrmOptionsKeyboard::Save()
     config::TMainSettings& settings = OptionsSettings();
     ComboBox* boxes[] = {cbNoModifier, cbAlt, cbCtrlAlt};
     for (size_t i = 0; i < 3; ++i)
-    {
-        if (boxes[i]->ItemIndex() < 0)
-            throw std::runtime_error("Unknown action selected");
-        settings.keyTypingActions[i] = boxes[i]->ItemIndex();
-    }
+        settings.keyTypingActions[i] = KeyTypingActionOf(boxes[i]->ItemIndex(), settings.keyTypingActions[i]);
     settings.lynxLike = cbLynxLike->Checked();
     return 0;
 }

@@ -133,36 +133,17 @@ TfrmOptionsMisc::TfrmOptionsMisc()
         row.GetBorderSpacing().top = 2;
         return &row;
     };
-    const auto relativeButton = [](Panel& row, const char* name)
-    {
-        Button& button = row.Add<Button>();
-        button.SetName(name);
-        button.SetCaption(">");
-        button.SetAlign(Align::Right);
-        button.SetWidth(25);
-        button.GetBorderSpacing().left = 2;
-        button.SetHint("Some functions to select appropriate path");
-        button.SetShowHint(true);
-        return &button;
-    };
+    const auto relativeButton = [](Panel& row, const char* name) { return &AddPathButton(row, name); };
     Panel* row = pathRow(lblVNExecutableFilename, "lblVNExecutableFilename", "VN executable:");
     btnRelativeVNExecutableFile = relativeButton(*row, "btnRelativeVNExecutableFile");
-    fneVNExecutableFilename = &row->Add<controls::TFileNameEdit>();
-    fneVNExecutableFilename->SetName("fneVNExecutableFilename");
-    fneVNExecutableFilename->SetAlign(Align::Client);
-    fneVNExecutableFilename->SetAutoSize(false);
-    fneVNExecutableFilename->GetConstraints().minHeight = 23;
+    fneVNExecutableFilename = &AddFileNameBox(*row, "fneVNExecutableFilename");
     row = pathRow(lblVNConfigFilename, "lblVNConfigFilename", "Configuration file:");
     btnViewConfigFile = relativeButton(*row, "btnViewConfigFile");
     btnViewConfigFile->SetCaption("View");
     btnViewConfigFile->SetWidth(45);
     btnViewConfigFile->SetHint("View configuration file content");
     btnRelativeVNConfigFile = relativeButton(*row, "btnRelativeVNConfigFile");
-    fneVNConfigFilename = &row->Add<controls::TFileNameEdit>();
-    fneVNConfigFilename->SetName("fneVNConfigFilename");
-    fneVNConfigFilename->SetAlign(Align::Client);
-    fneVNConfigFilename->SetAutoSize(false);
-    fneVNConfigFilename->GetConstraints().minHeight = 23;
+    fneVNConfigFilename = &AddFileNameBox(*row, "fneVNConfigFilename");
     row = pathRow(lblOutputPathForToolbar, "lblOutputPathForToolbar", "Toolbar output path:");
     btnRelativeOutputPathForToolbar = relativeButton(*row, "btnRelativeOutputPathForToolbar");
     btnOutputPathForToolbar = relativeButton(*row, "btnOutputPathForToolbar");
@@ -292,6 +273,11 @@ void TfrmOptionsMisc::btnViewConfigFileClick()
 
 void TfrmOptionsMisc::ShowPathHelper(Control& edit, bool folder)
 {
+    ShowPathHelperMenu(*pmPathHelper, edit, folder, *this);
+}
+
+void ShowPathHelperMenu(PopupMenu& menu, Control& edit, bool folder, Control& owner)
+{
     config::TSpecialDirList* specialDirs = config::gSpecialDirList();
     if (specialDirs == nullptr)
         return;
@@ -301,12 +287,12 @@ void TfrmOptionsMisc::ShowPathHelper(Control& edit, bool folder)
     specialDirs->SetMenuTarget(s_target.get(), folder ? config::kTargetFolder : config::kTargetFileName);
     config::TMenuItemModel model;
     specialDirs->PopulateMenu(model, 0);
-    pmPathHelper->Items().Clear();
-    controls::FillMenu(pmPathHelper->Items(), model,
+    menu.Items().Clear();
+    controls::FillMenu(menu.Items(), model,
                        [specialDirs](const config::TMenuItemModel& item) { specialDirs->MenuItemClick(item); });
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    pmPathHelper->Popup({cursor.x, cursor.y}, this);
+    menu.Popup({cursor.x, cursor.y}, &owner);
 }
 
 void ShowMiscOptionsPage()

@@ -66,6 +66,10 @@ private:
     bool m_splashAtInit = true;
 };
 
+// Fills `menu` with the special folders, aimed at `edit` (a file or a folder path), and opens it at
+// the mouse pointer.
+void ShowPathHelperMenu(framework::PopupMenu& menu, framework::Control& edit, bool folder, framework::Control& owner);
+
 // Opens the options window at this page and gives the page the keyboard focus.
 void ShowMiscOptionsPage();
 

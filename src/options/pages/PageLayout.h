@@ -2,6 +2,7 @@
 // of a group box, with the page's spacing, so that every page looks alike.
 #pragma once
 
+#include "controls/FileNameEdit.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/StdControls.h"
 
@@ -62,6 +63,32 @@ template <class T> T& AddLeft(framework::Control& row, const char* name, const s
     control.SetAlign(framework::Align::Left);
     control.GetBorderSpacing().right = 6;
     return control;
+}
+
+// A small button at the right of a path row, with the path helper's hint.
+inline framework::Button& AddPathButton(framework::Panel& row, const char* name, const char* caption = ">",
+                                        int width = 25)
+{
+    framework::Button& button = row.Add<framework::Button>();
+    button.SetName(name);
+    button.SetCaption(caption);
+    button.SetAlign(framework::Align::Right);
+    button.SetWidth(width);
+    button.GetBorderSpacing().left = 2;
+    button.SetHint("Some functions to select appropriate path");
+    button.SetShowHint(true);
+    return button;
+}
+
+// A file-name box taking the rest of a path row.
+inline controls::TFileNameEdit& AddFileNameBox(framework::Panel& row, const char* name)
+{
+    controls::TFileNameEdit& edit = row.Add<controls::TFileNameEdit>();
+    edit.SetName(name);
+    edit.SetAlign(framework::Align::Client);
+    edit.SetAutoSize(false);
+    edit.GetConstraints().minHeight = 23;
+    return edit;
 }
 
 // "a;b;c" as items.

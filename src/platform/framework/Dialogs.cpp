@@ -175,7 +175,22 @@ bool FontDialog::Execute(Control* owner)
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = window;
     dialog.lpLogFont = &logFont;
-    dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS | (fixedPitchOnly ? CF_FIXEDPITCHONLY : 0);
+    dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | (noStyleChoice ? CF_NOSTYLESEL : CF_EFFECTS) |
+                   (fixedPitchOnly ? CF_FIXEDPITCHONLY : 0);
+    if (onShow)
+    {
+        dialog.Flags |= CF_ENABLEHOOK;
+        dialog.lCustData = reinterpret_cast<LPARAM>(this);
+        dialog.lpfnHook = [](HWND window, UINT message, WPARAM, LPARAM lParam) -> UINT_PTR
+        {
+            if (message == WM_INITDIALOG)
+            {
+                const auto* request = reinterpret_cast<const CHOOSEFONTW*>(lParam);
+                reinterpret_cast<FontDialog*>(request->lCustData)->onShow(window, *request);
+            }
+            return 0;
+        };
+    }
     dialog.rgbColors = ColorToRgb(font.GetColor(), kColorWindowText);
     if (!::ChooseFontW(&dialog))
         return false;

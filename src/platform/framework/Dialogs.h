@@ -4,8 +4,13 @@
 
 #include "platform/framework/Canvas.h"
 
+#include <windows.h>
+
+#include <functional>
 #include <string>
 #include <vector>
+
+struct tagCHOOSEFONTW;
 
 namespace framework
 {
@@ -83,6 +88,11 @@ class FontDialog
 public:
     Font font;
     bool fixedPitchOnly = false;
+    bool noStyleChoice = false;
+    // Called when the dialog window exists, with the request it was made from.
+    // (The request's type is named by its tag: <commdlg.h> here would rename FindText, ReplaceText and
+    // the like in every unit that shows a dialog.)
+    std::function<void(HWND dialog, const ::tagCHOOSEFONTW& request)> onShow;
     bool Execute(Control* owner = nullptr);
 };
 

@@ -514,12 +514,15 @@ double SpinEdit::Value() const
     const double parsed = std::strtod(text.c_str(), &end);
     if (end == text.c_str())
         return m_value;
+    if (m_keepsZero && parsed == 0)
+        return 0;
     return std::clamp(parsed, m_min, m_max);
 }
 
 void SpinEdit::SetValue(double value)
 {
-    value = std::clamp(value, m_min, m_max);
+    if (!(m_keepsZero && value == 0))
+        value = std::clamp(value, m_min, m_max);
     if (m_decimalPlaces == 0)
         value = std::round(value);
     m_value = value;

@@ -167,6 +167,8 @@ public:
     void SetRange(double min, double max);
     void SetIncrement(double increment) { m_increment = increment; }
     void SetDecimalPlaces(int places);
+    // 0 stays 0 below the range (a size where 0 means the default one).
+    void SetKeepsZero(bool keepsZero) { m_keepsZero = keepsZero; }
     Edit& Field() noexcept { return *m_edit; }
     void Step(int steps);
     Size MeasureContent(int widthLimit) const override;
@@ -185,6 +187,7 @@ private:
     double m_increment = 1;
     int m_decimalPlaces = 0;
     double m_value = 0;
+    bool m_keepsZero = false;
 };
 
 // An edit with a small button at its right ("...", for a file name, say).

@@ -118,7 +118,8 @@ void Panel::Paint(Canvas& canvas)
         const unsigned align = m_captionAlignment == Alignment::Center  ? TextCenter
                                : m_captionAlignment == Alignment::Right ? TextRight
                                                                         : TextLeft;
-        canvas.TextRect(client.Inflate(-Scale96(2), 0), Text(), align | TextVCenter | TextSingleLine);
+        canvas.TextRect(client.Inflate(-Scale96(2), 0), Text(),
+                        align | TextVCenter | TextSingleLine | (m_showAccelChar ? 0u : unsigned{TextNoPrefix}));
     }
     if (onPaint)
         onPaint(*this, canvas);

@@ -48,6 +48,12 @@ public:
     void SetCaptionAlignment(Alignment alignment);
     bool ShowCaption() const noexcept { return m_showCaption; }
     void SetShowCaption(bool show);
+    // False: an "&" of the caption is shown as it is, not as the next letter's underline.
+    void SetShowAccelChar(bool show)
+    {
+        m_showAccelChar = show;
+        Invalidate();
+    }
 
     Rect LayoutClientRect() const override;
     Size MeasureContent(int widthLimit) const override;
@@ -63,6 +69,7 @@ private:
     Bevel m_bevelInner = Bevel::None;
     int m_bevelWidth = 1;
     bool m_showCaption = true;
+    bool m_showAccelChar = true;
     Alignment m_captionAlignment = Alignment::Center;
 };
 

@@ -22,6 +22,7 @@ using filesources::ft_numeric_floating;
 using filesources::ft_string;
 using filesources::ft_stringw;
 using filesources::ft_time;
+using filesources::TWdxField;
 using filesources::TWdxFieldType;
 
 using filesources::ContentModules;

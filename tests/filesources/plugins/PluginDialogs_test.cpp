@@ -1,8 +1,12 @@
+#include "UniqueTempName.h"
+#include "filesources/plugins/DialogBox.h"
 #include "filesources/plugins/PluginDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,18 +188,96 @@ TEST(PluginBoxesUninstalled, AnswerAsClosedUnansweredAndLetNoExceptionOut)
     SetPluginBoxServices({});
 }
 
-TEST(PluginDialogStubs, ShowNothingAndAnswerZero)
+TEST(PluginDialogFunctions, AnswerNothingForAHandleThatIsNoDialogAndShowNoBadForm)
 {
+    int shown = 0;
+    TPluginDialogServices services;
+    services.showModal = [&](TDialogBox&)
+    {
+        ++shown;
+        return 1;
+    };
+    SetPluginDialogServices(services);
     EXPECT_EQ(DialogBoxFromFormText("object", 6, nullptr), 0);
-    EXPECT_EQ(DialogBoxFromResource("TPF0", 4, nullptr), 0);
-    EXPECT_EQ(DialogBoxFromFormFile("form.lfm", nullptr), 0);
-    EXPECT_EQ(DialogBoxFromFormTextEx("object", 6, nullptr, 0, 1, 0), 0);
-    EXPECT_EQ(DialogBoxSendMessage(1, "btnOK", 1, 0, 0), 0);
-    EXPECT_EQ(DialogBoxSetProperty(1, "btnOK", "Caption", "x", 1), 0);
+    EXPECT_EQ(DialogBoxFromFormText(nullptr, 6, nullptr), 0);
+    const char* unknownClass = "object D: TDialogBox\nobject x: TWindow\nend\nend";
+    EXPECT_EQ(DialogBoxFromFormText(unknownClass, static_cast<uint32_t>(std::strlen(unknownClass)), nullptr), 0);
+    EXPECT_EQ(DialogBoxFromResource("RVF1", 4, nullptr), 0);
+    EXPECT_EQ(DialogBoxFromFormFile("no such form.lfm", nullptr), 0);
+    EXPECT_EQ(DialogBoxFromFormTextEx("object D: TDialogBox\nend", 24, nullptr, 1, 0, 0), 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(DialogBoxSendMessage(1, "btnOK", 1, 0, 0), -1);
+    EXPECT_EQ(DialogBoxSetProperty(1, "btnOK", "Caption", "x", 1), -1);
     char buffer[4] = "abc";
-    EXPECT_EQ(DialogBoxGetProperty(1, "btnOK", "Caption", buffer, 1, 4), 0);
+    EXPECT_EQ(DialogBoxGetProperty(1, "btnOK", "Caption", buffer, 1, 4), -1);
     EXPECT_STREQ(buffer, "abc");
     EXPECT_EQ(DialogBoxCreateControl(1, "", "btnNew", "TButton", 0), 0u);
+    SetPluginDialogServices({});
+}
+
+constexpr char kDialogForm[] = "object D: TDialogBox\n"
+                               "  object btnOK: TButton\n"
+                               "    ModalResult = mrOk\n"
+                               "  end\n"
+                               "end\n";
+
+// Plays the user of a shown dialog: reads it through the plug-in's functions, then closes it with
+// the modal result asked for.
+class PluginDialogShowing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TPluginDialogServices services;
+        services.showModal = [this](TDialogBox& dialog)
+        {
+            handle = dialog.Handle();
+            dialogData = DialogBoxSendMessage(handle, "", 3, 0, 0);
+            buttons = DialogBoxSendMessage(handle, "btnOK", 6, 0, 0) != -1;
+            DialogBoxSendMessage(handle, "", 1, closeWith, 0);
+            return dialog.ModalResult();
+        };
+        SetPluginDialogServices(services);
+    }
+    void TearDown() override { SetPluginDialogServices({}); }
+
+    TDialogHandle handle = 0;
+    intptr_t dialogData = 0;
+    bool buttons = false;
+    intptr_t closeWith = 1;
+};
+
+TEST_F(PluginDialogShowing, AnswerMinusOneForOkOnlyAndForgetTheHandleAfterwards)
+{
+    EXPECT_EQ(DialogBoxFromFormText(kDialogForm, sizeof kDialogForm - 1, nullptr), -1);
+    EXPECT_TRUE(buttons);
+    EXPECT_EQ(DialogBoxSendMessage(handle, "", 3, 0, 0), -1);
+    EXPECT_EQ(DialogBoxCreateControl(handle, "", "btnNew", "TButton", 0), 0u);
+    closeWith = 2;
+    EXPECT_EQ(DialogBoxFromFormText(kDialogForm, sizeof kDialogForm - 1, nullptr), 0);
+}
+
+TEST_F(PluginDialogShowing, ExtendedFormReadsTextStreamOrFileAndKeepsTheUserData)
+{
+    const TFormReadResult form = ReadFormText(kDialogForm);
+    ASSERT_TRUE(form.form);
+    const std::string stream = WriteFormStream(*form.form);
+    EXPECT_EQ(DialogBoxFromFormTextEx(stream.data(), static_cast<uint32_t>(stream.size()), nullptr, 1, 1234, 0), -1);
+    EXPECT_EQ(dialogData, 1234);
+    EXPECT_EQ(DialogBoxFromResource(stream.data(), static_cast<uint32_t>(stream.size()), nullptr), -1);
+    EXPECT_EQ(DialogBoxFromFormTextEx(kDialogForm, sizeof kDialogForm - 1, nullptr, 0, 99, 0), -1);
+    EXPECT_EQ(dialogData, 99);
+
+    const std::string fileName = ::testing::TempDir() + testing_support::UniqueTempName("form") + ".lfm";
+    {
+        std::ofstream file(fileName, std::ios::binary);
+        file << kDialogForm;
+    }
+    dialogData = 0;
+    EXPECT_EQ(DialogBoxFromFormTextEx(fileName.c_str(), 0, nullptr, 2 | 1, 5, 0), -1);
+    EXPECT_EQ(dialogData, 5);
+    EXPECT_EQ(DialogBoxFromFormFile(fileName.c_str(), nullptr), -1);
+    std::remove(fileName.c_str());
 }
 
 } // namespace

@@ -531,4 +531,69 @@ TEST_F(StartUpGui, StartAndShutdownReachTheOperationLogOnce)
     EXPECT_NE(log.find("/"), std::string::npos);
 }
 
+// The main menu's "Synchronize Dirs..." opens the window on both panels' folders; Compare fills it,
+// Ctrl+L turns the newer right file's row to a copy to the right, and Synchronize carries it out.
+TEST_F(StartUpGui, SynchronizeDirsFromTheMenuComparesBothPanelsAndCopiesTheChosenWay)
+{
+    WriteConfig(false);
+    const fs::path left = m_root / "left", right = m_root / "right";
+    fs::create_directories(left);
+    fs::create_directories(right);
+    std::ofstream(left / "a.txt") << "left";
+    std::ofstream(right / "a.txt") << "right, newer";
+    fs::last_write_time(right / "a.txt", fs::last_write_time(left / "a.txt") + std::chrono::minutes(10));
+    const int program = Start(L"\"" + left.wstring() + L"\" \"" + right.wstring() + L"\"");
+    ASSERT_GE(program, 0);
+    const HWND window = WaitForMainWindow(program);
+    ASSERT_TRUE(window);
+    ::Sleep(1500);
+    if (::GetMenuItemCount(::GetMenu(window)) >= 0)
+    {
+        UINT item = 0;
+        for (int i = 0; i < 100 && item == 0; ++i, ::Sleep(50))
+            item = MenuCommandOf(::GetMenu(window), L"Synchronize Dirs...");
+        ASSERT_NE(item, 0u);
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(item, 0), 0);
+    }
+    else
+    {
+        // Wine cannot read the menu of another process's window: the same command from the command line.
+        HWND edit = nullptr;
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                wchar_t name[32] = {};
+                ::GetClassNameW(child, name, 32);
+                if (_wcsicmp(name, L"ComboBox") != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(raw) = ::FindWindowExW(child, nullptr, L"Edit", nullptr);
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&edit));
+        ASSERT_TRUE(edit);
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"cm_SyncDirs"));
+        ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    }
+    HWND sync = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (sync = WindowOf(ProcessId(program), L"Synchronize directories")) != nullptr; }));
+    const HWND compare = FindButton(ProcessId(program), L"Compare");
+    ASSERT_TRUE(compare);
+    ::PostMessageW(compare, BM_CLICK, 0, 0);
+    ::Sleep(1500);
+    ::SetForegroundWindow(sync);
+    ::Sleep(500);
+    Stroke('L', VK_CONTROL);
+    ::Sleep(300);
+    ::PostMessageW(FindButton(ProcessId(program), L"Synchronize"), BM_CLICK, 0, 0);
+    HWND confirm = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (confirm = FindButton(ProcessId(program), L"Confirm overwrites")) != nullptr; }));
+    ::PostMessageW(confirm, BM_CLICK, 0, 0);
+    ::Sleep(300);
+    ::PostMessageW(FindButton(ProcessId(program), L"&OK"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(right / "a.txt") == "left"; }));
+    EXPECT_EQ(ReadFile(left / "a.txt"), "left");
+    EXPECT_TRUE(Close(program));
+}
+
 } // namespace

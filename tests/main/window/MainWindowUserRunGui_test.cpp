@@ -114,6 +114,29 @@ protected:
                std::wstring(name) != L"DualPanelMainWindow";
     }
 
+    // What was on screen, for a failure's message: the foreground window, the program's top windows
+    // and the focus of its main thread.
+    std::string WindowsReport(HWND mainWindow) const
+    {
+        const auto describe = [](HWND window)
+        {
+            wchar_t name[64] = {};
+            wchar_t text[128] = {};
+            ::GetClassNameW(window, name, 64);
+            ::GetWindowTextW(window, text, 128);
+            const std::wstring wide = std::wstring(name) + L" '" + text + L"'";
+            return std::string(wide.begin(), wide.end());
+        };
+        std::string report = "foreground: " + describe(::GetForegroundWindow());
+        for (HWND top : TopWindowsOf(m_programs.ProcessId(0)))
+            report += "; top: " + describe(top) + (::IsWindowVisible(top) ? " shown" : " hidden");
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(mainWindow, nullptr), &info))
+            report += "; focus: " + describe(info.hwndFocus);
+        return report;
+    }
+
     fs::path m_root;
     TProgramProcesses m_programs;
 };
@@ -137,7 +160,7 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
 
     // F5 copies the selection to the other panel: the dialog, then Enter.
     Press(VK_F5);
-    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the copy dialog; " << WindowsReport(window);
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::exists(other / "alpha.txt"); }));
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
@@ -145,7 +168,7 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
     // F7 makes a folder.
     ToFront(window);
     Press(VK_F7);
-    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog";
+    ASSERT_TRUE(Reaches([&] { return DialogHasTheKeys(0); })) << "the make-directory dialog; " << WindowsReport(window);
     Type(L"made by keys");
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return fs::is_directory(work / "made by keys"); }));

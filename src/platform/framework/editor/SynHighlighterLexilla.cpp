@@ -189,7 +189,8 @@ private:
 } // namespace
 
 // The one line a token scan reads, framed by a line before (holding the range's style and line state)
-// and the line break after it that ends the line's states.
+// and the line break after it that ends the line's states; or a whole text, cut into lines at its
+// line breaks, for styling in one call.
 // Lexilla's interface has no virtual destructor; this class is destroyed as itself only.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
@@ -201,15 +202,31 @@ public:
         m_text.assign(1, '\n');
         m_text.append(line);
         m_text.push_back('\n');
+        HideNuls();
         m_styles.assign(m_text.size(), static_cast<char>(0));
         m_styles[0] = static_cast<char>(style);
-        m_lineStates[0] = lineState;
-        m_lineStates[1] = lineState;
-        m_lineStates[2] = 0;
+        // However many line breaks the line holds, the lexer sees it as one line.
+        m_starts.assign({0, 1, Length()});
+        m_lineStates.assign({lineState, lineState, 0});
     }
-    const std::string& Text() const noexcept { return m_text; }
+    void LoadText(std::string_view text)
+    {
+        m_text.assign(text);
+        HideNuls();
+        m_styles.assign(m_text.size(), static_cast<char>(0));
+        m_starts.assign(1, 0);
+        for (size_t i = 0; i < m_text.size(); ++i)
+        {
+            if (m_text[i] == '\n')
+                m_starts.push_back(static_cast<Sci_Position>(i + 1));
+        }
+        m_lineStates.assign(m_starts.size(), 0);
+    }
+    std::string TakeStyles() { return std::move(m_styles); }
+    const std::string& Text() const noexcept { return m_hasNul ? m_original : m_text; }
     int Style(size_t position) const { return static_cast<unsigned char>(m_styles[position]); }
     int LineStateOfLine() const { return m_lineStates[1]; }
+    Sci_Position Lines() const noexcept { return static_cast<Sci_Position>(m_starts.size()); }
 
     int SCI_METHOD Version() const override { return Scintilla::dvRelease4; }
     void SCI_METHOD SetErrorStatus(int) override {}
@@ -226,22 +243,23 @@ public:
     }
     Sci_Position SCI_METHOD LineFromPosition(Sci_Position position) const override
     {
-        return position < 1 ? 0 : position < Length() ? 1 : 2;
+        return std::max<Sci_Position>(
+            std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin() - 1, 0);
     }
     Sci_Position SCI_METHOD LineStart(Sci_Position line) const override
     {
-        return line <= 0 ? 0 : line == 1 ? 1 : Length();
+        return line <= 0 ? 0 : line < Lines() ? m_starts[static_cast<size_t>(line)] : Length();
     }
     int SCI_METHOD GetLevel(Sci_Position) const override { return 0x400; }
     int SCI_METHOD SetLevel(Sci_Position, int) override { return 0x400; }
     int SCI_METHOD GetLineState(Sci_Position line) const override
     {
-        return line >= 0 && line < 3 ? m_lineStates[line] : 0;
+        return line >= 0 && line < Lines() ? m_lineStates[static_cast<size_t>(line)] : 0;
     }
     int SCI_METHOD SetLineState(Sci_Position line, int state) override
     {
-        if (line >= 0 && line < 3)
-            m_lineStates[line] = state;
+        if (line >= 0 && line < Lines())
+            m_lineStates[static_cast<size_t>(line)] = state;
         return state;
     }
     void SCI_METHOD StartStyling(Sci_Position position) override { m_styling = static_cast<size_t>(position); }
@@ -267,16 +285,19 @@ public:
     const char* SCI_METHOD BufferPointer() override { return m_text.c_str(); }
     int SCI_METHOD GetLineIndentation(Sci_Position line) override
     {
-        if (line != 1)
+        if (line < 0 || line >= Lines())
             return 0;
         int indent = 0;
-        for (size_t i = 1; i < m_text.size() && (m_text[i] == ' ' || m_text[i] == '\t'); ++i)
+        for (auto i = static_cast<size_t>(m_starts[static_cast<size_t>(line)]);
+             i < m_text.size() && (m_text[i] == ' ' || m_text[i] == '\t'); ++i)
             indent = m_text[i] == '\t' ? (indent / 8 + 1) * 8 : indent + 1;
         return indent;
     }
     Sci_Position SCI_METHOD LineEnd(Sci_Position line) const override
     {
-        return line <= 0 ? 0 : line == 1 ? Length() - 1 : Length();
+        if (line < 0)
+            return 0;
+        return line + 1 < Lines() ? m_starts[static_cast<size_t>(line + 1)] - 1 : Length();
     }
     Sci_Position SCI_METHOD GetRelativePosition(Sci_Position start, Sci_Position offset) const override
     {
@@ -310,10 +331,24 @@ public:
     }
 
 private:
+    // The lexer reads NUL bytes as 0x01, as NulSafeDocument reads them; the tokens keep the text's own.
+    void HideNuls()
+    {
+        m_hasNul = std::memchr(m_text.data(), 0, m_text.size()) != nullptr;
+        if (m_hasNul)
+        {
+            m_original = m_text;
+            std::replace(m_text.begin(), m_text.end(), '\0', '\x01');
+        }
+    }
+
     std::string m_text;
+    std::string m_original;
+    bool m_hasNul = false;
     std::string m_styles;
+    std::vector<Sci_Position> m_starts;
+    std::vector<int> m_lineStates;
     size_t m_styling = 0;
-    int m_lineStates[3]{};
 };
 #pragma GCC diagnostic pop
 
@@ -419,7 +454,12 @@ void TSynLexillaHighlighter::SetProperty(std::string key, std::string value)
 
 void* TSynLexillaHighlighter::CreateLexer() const
 {
-    Scintilla::ILexer5* lexer = new NulSafeLexer(NewLexer(m_lexerName));
+    return new NulSafeLexer(static_cast<Scintilla::ILexer5*>(CreateBareLexer()));
+}
+
+void* TSynLexillaHighlighter::CreateBareLexer() const
+{
+    Scintilla::ILexer5* lexer = NewLexer(m_lexerName);
     for (const auto& [key, value] : m_properties)
         lexer->PropertySet(key.c_str(), value.c_str());
     for (const auto& [index, words] : m_keywords)
@@ -433,7 +473,8 @@ void* TSynLexillaHighlighter::PrivateLexer()
     {
         if (m_lexer)
             static_cast<Scintilla::ILexer5*>(m_lexer)->Release();
-        m_lexer = CreateLexer();
+        // The line document reads NUL bytes safely itself, so the private lexer needs no wrapper.
+        m_lexer = CreateBareLexer();
         m_lexerStale = false;
     }
     return m_lexer;
@@ -460,6 +501,16 @@ void TSynLexillaHighlighter::SetLine(std::string_view line, int)
     m_tokenStart = 0;
     m_tokenEnd = 0;
     Next();
+}
+
+std::string TSynLexillaHighlighter::StyleText(std::string_view text) const
+{
+    LineDocument document;
+    document.LoadText(text);
+    auto* lexer = static_cast<Scintilla::ILexer5*>(CreateBareLexer());
+    lexer->Lex(0, static_cast<Sci_Position>(text.size()), 0, &document);
+    lexer->Release();
+    return document.TakeStyles();
 }
 
 void TSynLexillaHighlighter::Next()

@@ -48,6 +48,9 @@ public:
     // The styles with attributes, in the order of the attributes.
     const std::vector<int>& Styles() const noexcept { return m_styles; }
 
+    // The lexer's styles of a whole text in one call from its top, as an editor's control takes them.
+    std::string StyleText(std::string_view text) const;
+
     void SetLine(std::string_view line, int lineNumber) override;
     void Next() override;
     bool GetEol() const override { return m_tokenStart >= m_lineLength; }
@@ -63,6 +66,7 @@ public:
 
 private:
     class LineDocument;
+    void* CreateBareLexer() const;
     void* PrivateLexer();
 
     std::string m_lexerName;

@@ -1,0 +1,278 @@
+// Alt+F7 end to end: the program's own main body in the test process (as the F5 test runs it), the
+// left panel on a folder of 200 files; real key presses open the find-files window on that folder,
+// type "*.txt" and start the search with Enter; the results arrive, and "Feed to listbox" (Alt+L)
+// makes them a new tab of the active panel, in flat view, listing exactly the found files.
+#define wWinMain RavlenProgramBody
+#include "main/Ravlen.cpp"
+#undef wWinMain
+
+#include "fileviews/FileView.h"
+#include "fileviews/FileViewNotebook.h"
+#include "main/ProgramProcess.h"
+#include "main/window/MainWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/rtl/MainThread.h"
+#include "tools/search/FindDlg.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace searchgui
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kChildMark[] = L"--config-dir=";
+constexpr int kTextFiles = 150;
+constexpr int kOtherFiles = 50;
+
+std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files)
+{
+    std::vector<std::string> names;
+    if (files)
+        for (int i = 0; i < files->GetCount(); ++i)
+            if (files->GetItem(i)->IsNameValid() && files->GetItem(i)->GetName() != "..")
+                names.push_back(files->GetItem(i)->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TDriver
+{
+public:
+    void Run()
+    {
+        try
+        {
+            Drive();
+        }
+        catch (const std::exception& error)
+        {
+            Fail(std::string("driver: ") + error.what());
+        }
+        if (HWND window = FindMainWindowHandle())
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        const auto closed = std::chrono::steady_clock::now();
+        while (FindMainWindowHandle())
+        {
+            if (std::chrono::steady_clock::now() - closed > 30s)
+            {
+                Fail("the program did not end when its window was closed");
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    std::vector<std::string> Problems()
+    {
+        std::lock_guard lock(m_lock);
+        return m_problems;
+    }
+
+private:
+    struct TState
+    {
+        std::vector<std::string> left;
+        int tabs = 0;
+        int activeTab = -1;
+        bool flat = false;
+        bool findShown = false;
+        bool searching = false;
+        std::string caption, status, startPath;
+        int results = 0;
+    };
+
+    void Fail(std::string problem)
+    {
+        std::fprintf(stderr, "problem: %s\n", problem.c_str());
+        std::fflush(stderr);
+        std::lock_guard lock(m_lock);
+        m_problems.push_back(std::move(problem));
+    }
+
+    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
+
+    TState Ask()
+    {
+        TState state;
+        rtl::Synchronize(
+            [&state]
+            {
+                for (framework::Form* form : framework::Screen::Instance().Forms())
+                {
+                    if (auto* find = dynamic_cast<search::TfrmFindDlg*>(form))
+                    {
+                        state.findShown = find->Visible();
+                        state.searching = find->Searching();
+                        state.caption = find->Caption();
+                        state.status = find->lblStatus->Caption();
+                        state.startPath = find->cmbFindPathStart->Text();
+                        state.results = static_cast<int>(find->lsFoundedFiles->Count());
+                    }
+                    auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
+                    if (!window || !window->FrameLeft() || !window->ActiveNotebook())
+                        continue;
+                    state.left = Names(window->FrameLeft()->CloneFiles());
+                    state.tabs = window->ActiveNotebook()->PageCount();
+                    state.activeTab = window->ActiveNotebook()->ActivePageIndex();
+                    state.flat = window->FrameLeft()->FlatView();
+                }
+            });
+        return state;
+    }
+
+    bool WaitFor(const std::function<bool(const TState&)>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done(Ask()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void Key(WORD code, bool alt = false)
+    {
+        std::vector<INPUT> inputs;
+        const auto add = [&inputs](WORD key, DWORD flags)
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        if (alt)
+            add(VK_MENU, 0);
+        add(code, 0);
+        add(code, KEYEVENTF_KEYUP);
+        if (alt)
+            add(VK_MENU, KEYEVENTF_KEYUP);
+        if (::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+            Fail("SendInput failed for key " + std::to_string(code));
+        std::this_thread::sleep_for(150ms);
+    }
+
+    void Type(const std::wstring& text)
+    {
+        for (const wchar_t c : text)
+        {
+            INPUT inputs[2]{};
+            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+            inputs[0].ki.wScan = inputs[1].ki.wScan = c;
+            inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+            ::SendInput(2, inputs, sizeof(INPUT));
+            std::this_thread::sleep_for(30ms);
+        }
+    }
+
+    void Drive()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        HWND window = nullptr;
+        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
+        {
+            if (std::chrono::steady_clock::now() - started > 60s)
+                return Fail("no main window");
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
+            return Fail("the left panel never listed its files");
+        const TState before = Ask();
+        ::SetForegroundWindow(window);
+        std::this_thread::sleep_for(300ms);
+
+        Key(VK_F7, true);
+        if (!WaitFor([](const TState& state) { return state.findShown; }))
+            return Fail("Alt+F7 showed no find-files window");
+        std::this_thread::sleep_for(500ms);
+        const TState shown = Ask();
+        if (shown.startPath.find("left") == std::string::npos)
+            Fail("the window does not start in the panel's folder: " + shown.startPath);
+        // The file mask has the focus.
+        Type(L"*.txt");
+        Key(VK_RETURN);
+        if (!WaitFor([](const TState& state) { return !state.searching && state.results == kTextFiles; }))
+            return Fail("the search did not list the " + std::to_string(kTextFiles) +
+                        " text files: " + std::to_string(Ask().results));
+        const TState found = Ask();
+        const std::string caption = "Find files - Finished - Found: " + std::to_string(kTextFiles) + " - Files: *.txt";
+        if (found.caption != caption)
+            Fail("caption \"" + found.caption + "\"");
+        const std::string scanned = "Scanned: " + std::to_string(kTextFiles + kOtherFiles);
+        if (found.status.rfind(scanned, 0) != 0 ||
+            (found.status != scanned && found.status.rfind(scanned + " , Time of scan: 00:", 0) != 0))
+            Fail("status \"" + found.status + "\"");
+
+        Key('L', true);
+        if (!WaitFor([](const TState& state) { return !state.findShown; }))
+            return Fail("Feed to listbox did not close the window");
+        std::vector<std::string> expected;
+        for (int i = 0; i < kTextFiles; ++i)
+            expected.push_back("text" + std::to_string(1000 + i) + ".txt");
+        if (!WaitFor(
+                [&](const TState& state) {
+                    return state.tabs == before.tabs + 1 && state.activeTab == before.tabs && state.flat &&
+                           state.left == expected;
+                }))
+        {
+            const TState end = Ask();
+            Fail("the fed tab: " + std::to_string(end.tabs) + " tabs, active " + std::to_string(end.activeTab) +
+                 ", flat " + std::to_string(end.flat) + ", " + std::to_string(end.left.size()) + " files");
+        }
+    }
+
+    std::mutex m_lock;
+    std::vector<std::string> m_problems;
+};
+
+void RunInThisProcess()
+{
+    TDriver driver;
+    std::thread thread([&driver] { driver.Run(); });
+    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
+    thread.join();
+    EXPECT_EQ(exitCode, 0);
+    for (const std::string& problem : driver.Problems())
+        ADD_FAILURE() << problem;
+}
+
+TEST(MainWindowSearchGui, AltF7FindsFilesAndFeedsThemToANewTab)
+{
+    if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
+        return RunInThisProcess();
+
+    const fs::path root = fs::temp_directory_path() / ("search-gui-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(root);
+    for (const char* folder : {"cfg", "left", "right"})
+        fs::create_directories(root / folder);
+    for (int i = 0; i < kTextFiles; ++i)
+        std::ofstream(root / "left" / ("text" + std::to_string(1000 + i) + ".txt")) << "x";
+    for (int i = 0; i < kOtherFiles; ++i)
+        std::ofstream(root / "left" / ("other" + std::to_string(i) + ".log")) << "x";
+    std::ofstream(root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
+    maintest::RunSelfAsProgram(root, kChildMark, L"searchgui", root / "left", root / "right");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace searchgui

@@ -21,6 +21,7 @@
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
 #include "editor/differ/DifferWindow.h"
+#include "editor/manager/HighlighterStyles.h"
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
@@ -360,6 +361,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     hooks.loadMultiArc = [](const std::string& fileName) { filesources::ConfiguredArchivers.LoadFromFile(fileName); };
     // The column sets load and save with the rest, their colours inside colors.json.
     fileviews::InstallColumnSets(hooks);
+    // The highlighters' styles: "highlighters.xml" and their part of colors.json, after the column sets'.
+    editor::manager::InstallHighlighterStyles(hooks);
     // So do the file tool tips' templates.
     fileviews::InstallFileInfoToolTips(hooks);
     // And the saved searches, before the colours whose ">name" rules name them.

@@ -9,6 +9,7 @@
 #include "controls/ShowMsg.h"
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
+#include "editor/manager/HighlighterStyles.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
@@ -44,6 +45,7 @@
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
@@ -351,6 +353,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
     editor::highlighters::RegisterHighlighterClasses();
+    mainwindow::SetThemeChangeHandler(
+        []
+        {
+            if (editor::manager::gHighlighters)
+                editor::manager::gHighlighters->UpdateStyle();
+        });
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -405,6 +413,9 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
+        {"InstallHighlighterStyles", &editor::manager::HighlighterStylesInstalled, {}},
+        {"gHighlighters", [] { return editor::manager::gHighlighters != nullptr; }, {}},
+        {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},

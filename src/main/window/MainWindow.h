@@ -433,6 +433,8 @@ public:
 protected:
     void CreateHandle() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The system switched between light and dark.
+    void ThemeChanged();
 
 private:
     void WMMove();
@@ -887,5 +889,11 @@ private:
     bool m_driveWatcherStarted = false;
     bool m_closing = false;
 };
+
+// What follows a change of the application's light or dark theme before every window hears of it
+// (message kThemeChangedMessage): start-up gives the highlighters' style switch.
+constexpr unsigned kThemeChangedMessage = 45137;
+void SetThemeChangeHandler(std::function<void()> handler);
+bool ThemeChangeHandlerInstalled() noexcept;
 
 } // namespace mainwindow

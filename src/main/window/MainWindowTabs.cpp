@@ -467,7 +467,10 @@ LRESULT TfrmMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const LRESULT result = TAloneForm::WindowProc(message, wParam, lParam);
     if (m_handleGoing)
         return result;
-    if (message == WM_MOVE)
+    if (message == WM_SETTINGCHANGE && lParam &&
+        std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"ImmersiveColorSet")
+        ThemeChanged();
+    else if (message == WM_MOVE)
         WMMove();
     else if (message == WM_SIZE)
     {
@@ -476,6 +479,39 @@ LRESULT TfrmMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         framework::Application::Instance().QueueAsyncCall([this] { WindowBoundsChanged(); }, this);
     }
     return result;
+}
+
+namespace
+{
+std::function<void()>& ThemeChangeHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+BOOL CALLBACK SendThemeChanged(HWND window, LPARAM)
+{
+    ::SendMessageW(window, kThemeChangedMessage, 0, 0);
+    return TRUE;
+}
+} // namespace
+
+void SetThemeChangeHandler(std::function<void()> handler)
+{
+    ThemeChangeHandler() = std::move(handler);
+}
+
+bool ThemeChangeHandlerInstalled() noexcept
+{
+    return static_cast<bool>(ThemeChangeHandler());
+}
+
+void TfrmMain::ThemeChanged()
+{
+    if (ThemeChangeHandler())
+        ThemeChangeHandler()();
+    // Every window of the program runs on this thread.
+    ::EnumThreadWindows(::GetCurrentThreadId(), &SendThemeChanged, 0);
 }
 
 void TfrmMain::WMMove()

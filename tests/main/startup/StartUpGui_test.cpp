@@ -201,6 +201,26 @@ TEST_F(StartUpGui, SavedSearchesLoadAndSaveWithTheMainFile)
                           "<SearchDepth>-1</SearchDepth>", "<ContentPlugins Enabled=\"False\"", "</SearchTemplates>"});
 }
 
+// A highlighter colour read from colors.json goes through the manager's highlighters and is written
+// back with every other attribute of its highlighter, and with the tags in highlighters.xml.
+TEST_F(StartUpGui, HighlighterColoursComeBackAfterARestart)
+{
+    const std::string highlighters = "Highlighters: [ { Name: \"C++\", Attributes: [ { Name: \"Comment\", "
+                                     "Value: \"$1FFFFFFF|$00ABCDEF|$1FFFFFFF|0|1|1|0\" } ] } ]";
+    std::ofstream(m_root / "cfg" / "colors.json")
+        << "{ Styles: [ { Name: \"Light\", " << highlighters << " }, { Name: \"Dark\", " << highlighters << " } ] }";
+    for (int run = 0; run < 2; ++run)
+    {
+        const int index = Start();
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(Close(index));
+        const std::string colors = ReadFile(m_root / "cfg" / "colors.json");
+        ExpectInOrder(colors, {"Light", "C++", "$1FFFFFFF|$00ABCDEF|$1FFFFFFF|0|1|1|0", "Preprocessor", "Dark"});
+        ExpectInOrder(ReadFile(m_root / "cfg" / "highlighters.xml"),
+                      {"<Highlighters Version=\"2\">", "Name=\"C++\"", "<DefaultFilter>"});
+    }
+}
+
 TEST_F(StartUpGui, SecondStartWithOneInstanceHandsOverAndEnds)
 {
     WriteConfig(true);

@@ -1,0 +1,482 @@
+// The built-in colours of the highlighters other than plain text, in the light and the dark style.
+#include "editor/manager/HighlighterStyles.h"
+
+namespace editor::manager
+{
+
+std::string_view HighlightersResource()
+{
+    // Stored names and values as the style files hold them; names may go without quotes.
+    return R"json({ Styles: [
+  { Name: "Light", Highlighters: [
+    { Name: "XML document", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Element", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Attribute Value", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "CDATA", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity Reference", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing Instruction", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Perl", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Regular expression", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$00004080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Python", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Non reserved keyword", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Function name", Value: "$1FFFFFFF|$00004080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Decorator", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "UNIX Shell Script", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Here document", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$00004080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "MS-DOS batch language", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "C++", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Preprocessor", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Cascading style sheets", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Selector", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Property", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|0|0" },
+      { Name: "At-rule", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Important", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Diff File", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Diff command", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Header", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Position", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Removed", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Added", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Changed", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unchanged", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "HTML document", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Unknown tag", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unknown attribute", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing instruction", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Script", Value: "$1FFFFFFF|$00004080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "INI file", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Section", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Java", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Lazarus Form definition", Attributes: [
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Binary", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "ObjectPascal", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Directive", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Assembler", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "PHP", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Unknown tag", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unknown attribute", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing instruction", Value: "$1FFFFFFF|$00008080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Script", Value: "$1FFFFFFF|$00004080|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "PHP identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP key word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "PHP variable", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP string", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "po language files", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "SQL", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Function", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "TeX", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Math Mode", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "TeX Command", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Square Bracket", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Round Bracket", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "YAML", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00808080|$1FFFFFFF|0|1|2|0" },
+      { Name: "Delimiter", Value: "$00C0C0C0|$00808080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|1|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Directive", Value: "$1FFFFFFF|$00808000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Anchor", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|1|0" },
+      { Name: "SyntaxError", Value: "$1FFFFFFF|$000000FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Lua Script", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00008000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Function", Value: "$1FFFFFFF|$00C05000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$80000008|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00FF0000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00800080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00000080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00800000|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] }
+  ] },
+  { Name: "Dark", Highlighters: [
+    { Name: "XML document", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Element", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Attribute Value", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "CDATA", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity Reference", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing Instruction", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|1|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Perl", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Regular expression", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$0060A0E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Python", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Non reserved keyword", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Function name", Value: "$1FFFFFFF|$0060A0E0|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Decorator", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "UNIX Shell Script", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Here document", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$0060A0E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "MS-DOS batch language", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Variable", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "C++", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|1|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Preprocessor", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Cascading style sheets", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Selector", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Property", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|0|0" },
+      { Name: "At-rule", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|1|0" },
+      { Name: "Important", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Diff File", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Diff command", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Header", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|1|0" },
+      { Name: "Position", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Removed", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Added", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Changed", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unchanged", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "HTML document", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Unknown tag", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unknown attribute", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing instruction", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|1|0" },
+      { Name: "Script", Value: "$1FFFFFFF|$0060A0E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "INI file", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Section", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Java", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|1|0" },
+      { Name: "Documentation", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Lazarus Form definition", Attributes: [
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00FFB080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E080E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$008080FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Binary", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "ObjectPascal", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Directive", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "Character", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Assembler", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "PHP", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Unknown tag", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "Attribute", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Unknown attribute", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Value", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "Entity", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "DOCTYPE", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Processing instruction", Value: "$1FFFFFFF|$0060C0C0|$1FFFFFFF|0|1|1|0" },
+      { Name: "Script", Value: "$1FFFFFFF|$0060A0E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "PHP identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP key word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "PHP variable", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP string", Value: "$1FFFFFFF|$00C09B61|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "PHP symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "po language files", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "SQL", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|2|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Function", Value: "$1FFFFFFF|$00D0D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$007080F0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "TeX", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Math Mode", Value: "$1FFFFFFF|$0070C070|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "TeX Command", Value: "$1FFFFFFF|$00F0B070|$1FFFFFFF|0|1|1|0" },
+      { Name: "Square Bracket", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Round Bracket", Value: "$1FFFFFFF|$00E090E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "YAML", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$00A0A0A0|$1FFFFFFF|0|1|2|0" },
+      { Name: "Delimiter", Value: "$00404040|$00C0C0C0|$1FFFFFFF|0|1|1|0" },
+      { Name: "Key", Value: "$1FFFFFFF|$0060D060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E080E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00FFB080|$1FFFFFFF|0|1|1|0" },
+      { Name: "Tag", Value: "$1FFFFFFF|$00FF9060|$1FFFFFFF|0|1|1|0" },
+      { Name: "Text", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$00FFC090|$1FFFFFFF|0|1|0|0" },
+      { Name: "Directive", Value: "$1FFFFFFF|$00E0E060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Anchor", Value: "$1FFFFFFF|$008080FF|$1FFFFFFF|0|1|1|0" },
+      { Name: "SyntaxError", Value: "$1FFFFFFF|$006060FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] },
+    { Name: "Lua Script", Attributes: [
+      { Name: "Comment", Value: "$1FFFFFFF|$0060C060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Function", Value: "$1FFFFFFF|$00FFA050|$1FFFFFFF|0|1|0|0" },
+      { Name: "Identifier", Value: "$1FFFFFFF|$80000008|$1FFFFFFF|0|1|0|0" },
+      { Name: "Reserved word", Value: "$1FFFFFFF|$00FFB080|$1FFFFFFF|0|1|0|0" },
+      { Name: "Number", Value: "$1FFFFFFF|$00E080E0|$1FFFFFFF|0|1|0|0" },
+      { Name: "Space", Value: "$1FFFFFFF|$1FFFFFFF|$1FFFFFFF|0|1|0|0" },
+      { Name: "String", Value: "$1FFFFFFF|$008080FF|$1FFFFFFF|0|1|0|0" },
+      { Name: "Symbol", Value: "$1FFFFFFF|$00FF9060|$1FFFFFFF|0|1|0|0" },
+      { Name: "Default text", Value: "$80000005|$80000008|$1FFFFFFF|0|1|0|0" }
+    ] }
+  ] }
+] })json";
+}
+
+} // namespace editor::manager

@@ -1,5 +1,7 @@
 #include "filesources/VfsModuleList.h"
 
+#include "platform/rtl/StringList.h"
+
 namespace filesources
 {
 
@@ -14,6 +16,24 @@ const TVfsModule* TVfsModuleList::FindByName(std::string_view name) const
     std::lock_guard lock(m_lock);
     for (const auto& module : m_modules)
         if (module->Name == name)
+            return module.get();
+    return nullptr;
+}
+
+const TVfsModule* TVfsModuleList::GetVfsModule(std::string_view name) const
+{
+    std::lock_guard lock(m_lock);
+    for (const auto& module : m_modules)
+        if (rtl::CompareText(module->Name, name) == 0)
+            return module.get();
+    return nullptr;
+}
+
+const TVfsModule* TVfsModuleList::FindSourceClassByName(std::string_view className) const
+{
+    std::lock_guard lock(m_lock);
+    for (const auto& module : m_modules)
+        if (rtl::CompareText(module->ClassName, className) == 0)
             return module.get();
     return nullptr;
 }

@@ -48,6 +48,8 @@ public:
     void Clear();
 
 private:
+    const TVfsModule* FindFirst(const std::function<bool(const TVfsModule&)>& test) const;
+
     mutable std::mutex m_lock;
     // Modules are never removed while the program runs, so pointers into the list stay valid.
     std::vector<std::unique_ptr<TVfsModule>> m_modules;

@@ -193,7 +193,7 @@ template <class View> bool OpenChosenFileAsSource(View& view, const IFileSourceR
         entered = services.createWfxByRootName(file.GetName());
     if (!entered)
     {
-        if (const TVfsModule* module = VfsModuleList().FindByName(file.GetName()))
+        if (const TVfsModule* module = VfsModuleList().GetVfsModule(file.GetName()))
         {
             if (FileSourceManager() && module->SourceClass)
                 entered = FileSourceManager()->Find(*module->SourceClass, file.GetName());

@@ -1,5 +1,7 @@
 #include "filesources/VfsModuleList.h"
 
+#include "platform/rtl/StringList.h"
+
 namespace filesources
 {
 
@@ -9,22 +11,35 @@ void TVfsModuleList::Add(TVfsModule module)
     m_modules.push_back(std::make_unique<TVfsModule>(std::move(module)));
 }
 
-const TVfsModule* TVfsModuleList::FindByName(std::string_view name) const
+const TVfsModule* TVfsModuleList::FindFirst(const std::function<bool(const TVfsModule&)>& test) const
 {
     std::lock_guard lock(m_lock);
     for (const auto& module : m_modules)
-        if (module->Name == name)
+        if (test(*module))
             return module.get();
     return nullptr;
 }
 
+const TVfsModule* TVfsModuleList::FindByName(std::string_view name) const
+{
+    return FindFirst([name](const TVfsModule& module) { return module.Name == name; });
+}
+
+const TVfsModule* TVfsModuleList::GetVfsModule(std::string_view name) const
+{
+    return FindFirst([name](const TVfsModule& module) { return rtl::CompareText(module.Name, name) == 0; });
+}
+
+const TVfsModule* TVfsModuleList::FindSourceClassByName(std::string_view className) const
+{
+    return FindFirst([className](const TVfsModule& module)
+                     { return rtl::CompareText(module.ClassName, className) == 0; });
+}
+
 const TVfsModule* TVfsModuleList::FindSourceClassForPath(std::string_view path) const
 {
-    std::lock_guard lock(m_lock);
-    for (const auto& module : m_modules)
-        if (module->IsSupportedPath && module->IsSupportedPath(path))
-            return module.get();
-    return nullptr;
+    return FindFirst([path](const TVfsModule& module)
+                     { return module.IsSupportedPath && module.IsSupportedPath(path); });
 }
 
 size_t TVfsModuleList::Count() const

@@ -25,6 +25,8 @@ struct TVfsModule
     // For a URL; a module without one is made with Create.
     std::function<IFileSourceRef(const TURI& uri)> CreateWithURI;
     std::function<bool(std::string_view path)> IsSupportedPath;
+    // The class's main icon ("file,index", may hold variables); unset or false: none.
+    std::function<bool(std::string& iconPath)> MainIcon;
     bool Visible = true;
 };
 
@@ -34,6 +36,10 @@ public:
     void Add(TVfsModule module);
     // Exact name; null when none.
     const TVfsModule* FindByName(std::string_view name) const;
+    // The first module under the name in any case (the virtual root's entries); null when none.
+    const TVfsModule* GetVfsModule(std::string_view name) const;
+    // The first module whose sources answer to the class name in any case (a tab's saved history).
+    const TVfsModule* FindSourceClassByName(std::string_view className) const;
     // The first module, in registration order, whose path test accepts the path; null when none.
     const TVfsModule* FindSourceClassForPath(std::string_view path) const;
     size_t Count() const;
@@ -42,6 +48,8 @@ public:
     void Clear();
 
 private:
+    const TVfsModule* FindFirst(const std::function<bool(const TVfsModule&)>& test) const;
+
     mutable std::mutex m_lock;
     // Modules are never removed while the program runs, so pointers into the list stay valid.
     std::vector<std::unique_ptr<TVfsModule>> m_modules;

@@ -19,14 +19,8 @@ namespace
 // A source of a registered virtual kind whose sources answer to `className`.
 IFileSourceRef CreateSourceOfClass(const std::string& className)
 {
-    filesources::TVfsModuleList& modules = filesources::VfsModuleList();
-    for (size_t i = 0; i < modules.Count(); ++i)
-    {
-        const filesources::TVfsModule module = modules.Get(i);
-        if (module.ClassName == className && module.Create)
-            return module.Create();
-    }
-    return {};
+    const filesources::TVfsModule* module = filesources::VfsModuleList().FindSourceClassByName(className);
+    return module && module->Create ? module->Create() : IFileSourceRef();
 }
 
 std::vector<xml::Element*> ChildElements(const xml::Element* node, std::string_view name)

@@ -30,6 +30,7 @@
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
+#include "filesources/shell/VfsFileSource.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -41,6 +42,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MainWindowServicesWin.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
@@ -246,6 +248,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     }
     // The recycle bin, reached by its path "\\\Recycle Bin\".
     filesources::shell::RegisterRecycleBinFileSourceModule();
+    filesources::shell::RegisterNetworkPlaceModules();
+    filesources::shell::InstallVirtualRoot();
+    commands::SetVirtualRootFactory(&filesources::shell::CreateVirtualRootFileSource);
     // A mapped network drive is restored before it opens, with the waiting window after three seconds.
     foundation::g_runningProgramsServices.connectNetworkResource =
         &filesources::shell::ConnectNetworkResourceWithDialog;
@@ -496,6 +501,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
+        {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
+        {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
+        {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
         {"RunningProgramsServices.connectNetworkResource",
          [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
          {}},

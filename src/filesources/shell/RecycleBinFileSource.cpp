@@ -114,9 +114,14 @@ TFilePropertiesTypes TRecycleBinFileSource::GetSupportedFileProperties() const
     return types;
 }
 
+std::string TRecycleBinFileSource::MainIconPath()
+{
+    return "%SystemRoot%\\System32\\shell32.dll,31";
+}
+
 bool TRecycleBinFileSource::GetMainIcon(std::string& iconPath) const
 {
-    iconPath = "%SystemRoot%\\System32\\shell32.dll,31";
+    iconPath = MainIconPath();
     return true;
 }
 
@@ -187,6 +192,11 @@ TVfsModule RecycleBinFileSourceModule()
     module.SourceClass = &TFileSourceClass::Of<TRecycleBinFileSource>();
     module.ClassName = "TRecycleBinFileSource";
     module.Create = [] { return IFileSourceRef(new TRecycleBinFileSource()); };
+    module.MainIcon = [](std::string& iconPath)
+    {
+        iconPath = TRecycleBinFileSource::MainIconPath();
+        return true;
+    };
     module.IsSupportedPath = &TRecycleBinFileSource::IsRecycleBinPath;
     return module;
 }

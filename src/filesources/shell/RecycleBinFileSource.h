@@ -36,6 +36,8 @@ public:
     TFileSourceProperties GetProperties() const override { return {fspDirectAccess, fspVirtual, fspLinksToLocalFiles}; }
     TFilePropertiesTypes GetSupportedFileProperties() const override;
     bool GetMainIcon(std::string& iconPath) const override;
+    // The same without a source, for the virtual root's entry.
+    static std::string MainIconPath();
     bool IsSupportedPath(std::string_view path) const override { return IsRecycleBinPath(path); }
     bool SetCurrentWorkingDirectory(std::string_view path) override { return IsPathAtRoot(path); }
     std::string GetRootDir(std::string_view) const override { return RootPath(); }

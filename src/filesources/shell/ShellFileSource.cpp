@@ -232,9 +232,14 @@ TFilePropertiesTypes TShellFileSource::GetSupportedFileProperties() const
     return types;
 }
 
+std::string TShellFileSource::MainIconPath()
+{
+    return "%SystemRoot%\\System32\\shell32.dll,15";
+}
+
 bool TShellFileSource::GetMainIcon(std::string& iconPath) const
 {
-    iconPath = "%SystemRoot%\\System32\\shell32.dll,15";
+    iconPath = MainIconPath();
     return true;
 }
 
@@ -451,6 +456,11 @@ TVfsModule ShellFileSourceModule()
             foundation::LogDebug(std::string("The shell namespace cannot be opened: ") + error.what());
             return {};
         }
+    };
+    module.MainIcon = [](std::string& iconPath)
+    {
+        iconPath = TShellFileSource::MainIconPath();
+        return true;
     };
     module.IsSupportedPath = &IsShellNamespacePath;
     return module;

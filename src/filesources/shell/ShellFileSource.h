@@ -99,6 +99,8 @@ public:
     TFileSourceProperties GetProperties() const override { return {fspVirtual}; }
     TFilePropertiesTypes GetSupportedFileProperties() const override;
     bool GetMainIcon(std::string& iconPath) const override;
+    // The same without a source, for the virtual root's entry.
+    static std::string MainIconPath();
     bool IsSupportedPath(std::string_view path) const override;
     std::string GetRootDir(std::string_view path) const override;
     std::unique_ptr<TFile> CreateFileObject(std::string_view path) const override { return CreateFile(path); }

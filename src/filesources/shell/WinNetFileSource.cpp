@@ -245,9 +245,14 @@ bool TWinNetFileSource::IsNetworkPath(std::string_view path) const
     return shell::IsNetworkPath(path);
 }
 
+std::string TWinNetFileSource::MainIconPath()
+{
+    return "%SystemRoot%\\System32\\shell32.dll,17";
+}
+
 bool TWinNetFileSource::GetMainIcon(std::string& iconPath) const
 {
-    iconPath = "%SystemRoot%\\System32\\shell32.dll,17";
+    iconPath = MainIconPath();
     return true;
 }
 

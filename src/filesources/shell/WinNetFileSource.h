@@ -91,6 +91,8 @@ public:
 
     TFileSourceProperties GetProperties() const override { return {fspDirectAccess, fspVirtual, fspListFlatView}; }
     bool GetMainIcon(std::string& iconPath) const override;
+    // The same without a source, for the virtual root's entry.
+    static std::string MainIconPath();
     bool IsSupportedPath(std::string_view path) const override { return path.starts_with("\\\\"); }
     std::string GetRootDir(std::string_view) const override { return "\\"; }
     std::string GetCurrentRootDir() const override { return "\\"; }

@@ -67,9 +67,14 @@ std::string TWslFileSource::GetParentDir(std::string_view path) const
     return foundation::ParentFolderOf(path);
 }
 
+std::string TWslFileSource::MainIconPath()
+{
+    return foundation::IsWow64() ? "%SystemRoot%\\Sysnative\\wsl.exe" : "%SystemRoot%\\System32\\wsl.exe";
+}
+
 bool TWslFileSource::GetMainIcon(std::string& iconPath) const
 {
-    iconPath = foundation::IsWow64() ? "%SystemRoot%\\Sysnative\\wsl.exe" : "%SystemRoot%\\System32\\wsl.exe";
+    iconPath = MainIconPath();
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     std::string GetCurrentRootDir() const override { return RootPath(); }
     std::string GetParentDir(std::string_view path) const override;
     bool GetMainIcon(std::string& iconPath) const override;
+    // The same without a source, for the virtual root's entry.
+    static std::string MainIconPath();
     std::unique_ptr<TFileSourceOperation> CreateListOperation(std::string_view path) override;
 
 private:

@@ -330,6 +330,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_SetTabOptionPathResets", CommandMethod<&TMainCommands::cm_SetTabOptionPathResets>},
     {"cm_SetTabOptionDirsInNewTab", CommandMethod<&TMainCommands::cm_SetTabOptionDirsInNewTab>},
     {"cm_OpenDirInNewTab", CommandMethod<&TMainCommands::cm_OpenDirInNewTab>},
+    {"cm_OpenVirtualFileSystemList", CommandMethod<&TMainCommands::cm_OpenVirtualFileSystemList>},
     {"cm_ShowCmdLineHistory", CommandMethod<&TMainCommands::cm_ShowCmdLineHistory>},
     // Hot list, history and menu commands.
     {"cm_DirHotList", CommandMethod<&TMainCommands::cm_DirHotList>},
@@ -1075,6 +1076,11 @@ void TMainCommands::DoPanelsSplitterPerPos(int percent)
         return;
     m_mainWindow.StorePanelsSplitPercent(percent);
     m_mainWindow.RelayoutPanels();
+}
+
+void TMainCommands::cm_OpenVirtualFileSystemList(const TCommandParams&)
+{
+    EnterVirtualRoot(m_mainWindow.ActiveFrame());
 }
 
 void TMainCommands::EnterVirtualRoot(IMainFileView& view)

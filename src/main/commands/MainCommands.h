@@ -276,6 +276,7 @@ public:
     void cm_SetTabOptionPathResets(const TCommandParams& params);
     void cm_SetTabOptionDirsInNewTab(const TCommandParams& params);
     void cm_OpenDirInNewTab(const TCommandParams& params);
+    void cm_OpenVirtualFileSystemList(const TCommandParams& params);
     void cm_ShowCmdLineHistory(const TCommandParams& params);
 
     // Hot list, history and menu commands.

@@ -157,6 +157,30 @@ void TMainWindowServices::ShowShellContextMenu(std::unique_ptr<filesources::TFil
     controls::ShowContextMenu(MenuOwner(), std::move(files), point.x, point.y, background, {}, justActionMenu ? 1 : 0);
 }
 
+namespace
+{
+std::function<filesources::IFileSourceRef()>& VirtualRootFactory()
+{
+    static std::function<filesources::IFileSourceRef()> s_factory;
+    return s_factory;
+}
+} // namespace
+
+void SetVirtualRootFactory(std::function<filesources::IFileSourceRef()> factory)
+{
+    VirtualRootFactory() = std::move(factory);
+}
+
+bool HasVirtualRootFactory()
+{
+    return static_cast<bool>(VirtualRootFactory());
+}
+
+filesources::IFileSourceRef TMainWindowServices::CreateVirtualRootFileSource()
+{
+    return VirtualRootFactory() ? VirtualRootFactory()() : filesources::IFileSourceRef();
+}
+
 framework::Control* TMainWindowServices::MenuOwner()
 {
     return dynamic_cast<framework::Control*>(this);

@@ -5,6 +5,8 @@
 
 #include "main/commands/MainWindowServices.h"
 
+#include <functional>
+
 namespace framework
 {
 class Control;
@@ -12,6 +14,10 @@ class Control;
 
 namespace commands
 {
+
+// The virtual root's maker, set once at start-up.
+void SetVirtualRootFactory(std::function<filesources::IFileSourceRef()> factory);
+bool HasVirtualRootFactory();
 
 class TMainWindowServices : public IMainWindow
 {
@@ -48,6 +54,8 @@ public:
     std::string PrepareCommandParameters(std::string_view text) override;
     std::string ExpandVariables(std::string_view text) override;
     std::string UserHomeDir() const override;
+    // Through the factory that the virtual root installs; null until then.
+    filesources::IFileSourceRef CreateVirtualRootFileSource() override;
 
 protected:
     // The window that owns the menus shown for the commands: this object itself when it is the

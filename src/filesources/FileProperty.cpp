@@ -7,6 +7,7 @@
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/FormatSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -98,7 +99,8 @@ bool TFileNameProperty::Equals(const TFileProperty& other) const
 
 void TFileNameProperty::SetValue(std::string_view name)
 {
-    if (name.find_first_of("\\/") != std::string_view::npos && IsDebugLogEnabled())
+    // A plain scan: find_first_of searches the set once a character, which shows in long listings.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || c == '/'; }) && IsDebugLogEnabled())
         LogDebug("Name cannot have directory separators: \"" + std::string(name) + "\"");
     m_value = name;
 }

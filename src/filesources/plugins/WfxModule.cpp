@@ -10,6 +10,7 @@
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Convert.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/xml/XmlDom.h"
 
 #include <algorithm>
@@ -40,17 +41,25 @@ template <class Char> std::basic_string_view<Char> FieldText(const Char* field, 
     return {field, static_cast<size_t>(std::find(field, field + size, Char{}) - field)};
 }
 
-template <class FindData> TWfxFindData CommonFields(const FindData& findData)
+bool SameTime(const wfx::TFileTime& a, const wfx::TFileTime& b) noexcept
 {
-    TWfxFindData data;
+    return a.low == b.low && a.high == b.high;
+}
+
+// The local clock's rules are asked once for the times of an entry that are equal, as they mostly are.
+template <class FindData> void ReadCommonFields(const FindData& findData, TWfxFindData& data)
+{
     data.FileAttributes = findData.fileAttributes;
-    data.CreationTime = WfxFileTimeToDateTime(findData.creationTime);
-    data.LastAccessTime = WfxFileTimeToDateTime(findData.lastAccessTime);
     data.LastWriteTime = WfxFileTimeToDateTime(findData.lastWriteTime);
+    data.CreationTime = SameTime(findData.creationTime, findData.lastWriteTime)
+                            ? data.LastWriteTime
+                            : WfxFileTimeToDateTime(findData.creationTime);
+    data.LastAccessTime = SameTime(findData.lastAccessTime, findData.lastWriteTime)
+                              ? data.LastWriteTime
+                              : WfxFileTimeToDateTime(findData.lastAccessTime);
     data.FileSize = static_cast<int64_t>((uint64_t{findData.fileSizeHigh} << 32) | findData.fileSizeLow);
     data.Reserved0 = findData.reserved0;
     data.Reserved1 = findData.reserved1;
-    return data;
 }
 
 } // namespace
@@ -84,19 +93,31 @@ rtl::TDateTime WfxFileTimeToDateTime(const wfx::TFileTime& time)
     return foundation::FileTimeToLocalDateTime((uint64_t{time.high} << 32) | time.low);
 }
 
+void WfxFindDataFromWide(const wfx::TFindDataW& findData, TWfxFindData& data)
+{
+    ReadCommonFields(findData, data);
+    rtl::AssignUtf16ToUtf8(data.FileName, FieldText(findData.fileName, 259));
+    rtl::AssignUtf16ToUtf8(data.AlternateFileName, FieldText(findData.alternateFileName, 13));
+}
+
+void WfxFindDataFromAnsi(const wfx::TFindDataA& findData, TWfxFindData& data)
+{
+    ReadCommonFields(findData, data);
+    data.FileName = foundation::AnsiToUtf8(FieldText(findData.fileName, 259));
+    data.AlternateFileName = foundation::AnsiToUtf8(FieldText(findData.alternateFileName, 13));
+}
+
 TWfxFindData WfxFindDataFromWide(const wfx::TFindDataW& findData)
 {
-    TWfxFindData data = CommonFields(findData);
-    data.FileName = foundation::Utf16ToUtf8(FieldText(findData.fileName, 259));
-    data.AlternateFileName = foundation::Utf16ToUtf8(FieldText(findData.alternateFileName, 13));
+    TWfxFindData data;
+    WfxFindDataFromWide(findData, data);
     return data;
 }
 
 TWfxFindData WfxFindDataFromAnsi(const wfx::TFindDataA& findData)
 {
-    TWfxFindData data = CommonFields(findData);
-    data.FileName = foundation::AnsiToUtf8(FieldText(findData.fileName, 259));
-    data.AlternateFileName = foundation::AnsiToUtf8(FieldText(findData.alternateFileName, 13));
+    TWfxFindData data;
+    WfxFindDataFromAnsi(findData, data);
     return data;
 }
 

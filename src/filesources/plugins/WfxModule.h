@@ -62,6 +62,9 @@ struct TWfxFindData
 // The buffer the plug-in filled, read within its fields whether or not the names end in a NUL.
 TWfxFindData WfxFindDataFromWide(const wfx::TFindDataW& findData);
 TWfxFindData WfxFindDataFromAnsi(const wfx::TFindDataA& findData);
+// The same into `data`, whose names' storage a listing reuses from entry to entry.
+void WfxFindDataFromWide(const wfx::TFindDataW& findData, TWfxFindData& data);
+void WfxFindDataFromAnsi(const wfx::TFindDataA& findData, TWfxFindData& data);
 // The file time of a find record as a local date-time, kWfxNoTime for an unset one.
 rtl::TDateTime WfxFileTimeToDateTime(const wfx::TFileTime& time);
 

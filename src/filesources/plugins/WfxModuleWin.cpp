@@ -225,7 +225,7 @@ wfx::THandle TWFXModule::FindFirst(const std::string& path, TWfxFindData& findDa
         wfx::TFindDataW buffer{};
         const wfx::THandle handle = Guard(*this, "FsFindFirstW", [&] { return findFirstW(name.data(), &buffer); });
         if (handle != wfx::InvalidHandle())
-            findData = WfxFindDataFromWide(buffer);
+            WfxFindDataFromWide(buffer, findData);
         return handle;
     }
     if (const wfx::TFsFindFirst findFirst = m_exports.findFirst)
@@ -236,7 +236,7 @@ wfx::THandle TWFXModule::FindFirst(const std::string& path, TWfxFindData& findDa
         auto* buffer = reinterpret_cast<wfx::TFindDataA*>(&storage);
         const wfx::THandle handle = Guard(*this, "FsFindFirst", [&] { return findFirst(name.data(), buffer); });
         if (handle != wfx::InvalidHandle())
-            findData = WfxFindDataFromAnsi(*buffer);
+            WfxFindDataFromAnsi(*buffer, findData);
         return handle;
     }
     return wfx::InvalidHandle();
@@ -249,7 +249,7 @@ bool TWFXModule::FindNext(wfx::THandle handle, TWfxFindData& findData)
         wfx::TFindDataW buffer{};
         const bool found = Guard(*this, "FsFindNextW", [&] { return findNextW(handle, &buffer); }) != 0;
         if (found)
-            findData = WfxFindDataFromWide(buffer);
+            WfxFindDataFromWide(buffer, findData);
         return found;
     }
     if (const wfx::TFsFindNext findNext = m_exports.findNext)
@@ -258,7 +258,7 @@ bool TWFXModule::FindNext(wfx::THandle handle, TWfxFindData& findData)
         auto* buffer = reinterpret_cast<wfx::TFindDataA*>(&storage);
         const bool found = Guard(*this, "FsFindNext", [&] { return findNext(handle, buffer); }) != 0;
         if (found)
-            findData = WfxFindDataFromAnsi(*buffer);
+            WfxFindDataFromAnsi(*buffer, findData);
         return found;
     }
     return false;

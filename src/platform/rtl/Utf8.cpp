@@ -216,6 +216,13 @@ std::u16string Utf8ToUtf16(std::string_view text)
 std::string Utf16ToUtf8(std::u16string_view text)
 {
     std::string result;
+    AssignUtf16ToUtf8(result, text);
+    return result;
+}
+
+void AssignUtf16ToUtf8(std::string& result, std::u16string_view text)
+{
+    result.clear();
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i)
     {
@@ -228,7 +235,6 @@ std::string Utf16ToUtf8(std::u16string_view text)
         // AppendUtf8 turns a lone surrogate into U+FFFD.
         AppendUtf8(result, unit);
     }
-    return result;
 }
 
 std::wstring Utf8ToWide(std::string_view text)

@@ -57,6 +57,8 @@ size_t Utf8FitBytes(std::string_view text, size_t maxBytes) noexcept;
 // conversion never fails.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same into `result`, whose storage a loop converting many texts reuses.
+void AssignUtf16ToUtf8(std::string& result, std::u16string_view text);
 // The same for the system's wide strings (UTF-16 on Windows, UTF-32 elsewhere): what every call of a
 // W function takes and gives.
 std::wstring Utf8ToWide(std::string_view text);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     static const std::string folder = (std::filesystem::temp_directory_path() / "ravlen-hlstyles-fuzz").string();
     std::filesystem::create_directories(folder);
-    const std::string input = folder + "/highlighters.xml", saved = folder + "/saved.xml", again = folder + "/again.xml";
+    const std::string input = folder + "/highlighters.xml", saved = folder + "/saved.xml",
+                      again = folder + "/again.xml";
     std::ofstream(input, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
     try
     {

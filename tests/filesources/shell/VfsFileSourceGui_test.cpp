@@ -12,7 +12,6 @@
 #include "main/window/MainWindowGuiFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <objbase.h>
 
 #undef GetClassName

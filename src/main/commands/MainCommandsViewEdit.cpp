@@ -2,6 +2,7 @@
 // association's action, the configured external tool or the program's own window; files of sources
 // that aren't local are copied out first and the command goes on in the copy's listener.
 #include "filesources/FileSourceOperationKinds.h"
+#include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
 #include "main/commands/CommandParams.h"
 #include "main/commands/MainCommands.h"
@@ -10,6 +11,10 @@
 
 namespace commands
 {
+
+inline const foundation::ResourceString rsMsgInvalidSelection{"ulng.rsmsginvalidselection", "Invalid selection."};
+inline const foundation::ResourceString rsMsgTooManyFilesSelected{"ulng.rsmsgtoomanyfilesselected",
+                                                                  "Too many files selected."};
 
 using namespace filesources;
 
@@ -224,6 +229,79 @@ void TMainCommands::OnEditCopyFinished(TFileSourceOperation& operation, TFileSou
     if (!copy || operation.GetResult() != fsorFinished)
         return;
     ShowEditorByGlobWaitData(TEditorWaitData::Create(*copy, false));
+}
+
+namespace
+{
+
+// The file of the other panel to compare the active panel's one file with: a same-named one shown
+// there when nothing is selected in another directory, else its selection or its file under the cursor.
+std::unique_ptr<TFiles> CompanionFiles(const IMainFileView& active, const IMainFileView& other, const TFile& file)
+{
+    const std::unique_ptr<TFiles> selected = other.CloneSelectedFiles();
+    if ((!selected || selected->GetCount() == 0) &&
+        !foundation::FileNamesEqual(other.GetCurrentPath(), active.GetCurrentPath()))
+        if (const std::unique_ptr<TFiles> shown = other.CloneDisplayedFiles())
+            for (int i = 0; i < shown->GetCount(); ++i)
+                if (foundation::FileNamesEqual((*shown)[i]->GetName(), file.GetName()))
+                {
+                    auto match = std::make_unique<TFiles>(shown->GetPath());
+                    match->Add((*shown)[i]->Clone());
+                    return match;
+                }
+    return other.CloneSelectedOrActiveFiles();
+}
+
+} // namespace
+
+void TMainCommands::cm_CompareContents(const TCommandParams& params)
+{
+    const bool externalDiffer = IsExternalToolEnabled(config::etDiffer);
+    if (!params.empty() && params.front() == "dir")
+    {
+        if (externalDiffer)
+            ShowDifferByGlob(m_mainWindow.FrameLeft() ? m_mainWindow.FrameLeft()->GetCurrentPath() : std::string(),
+                             m_mainWindow.FrameRight() ? m_mainWindow.FrameRight()->GetCurrentPath() : std::string());
+        else
+            m_mainWindow.MsgWarning(rsMsgNotImplemented.Text());
+        return;
+    }
+    IMainFileView* first = &m_mainWindow.ActiveFrame();
+    IMainFileView* second = &m_mainWindow.NotActiveFrame();
+    std::unique_ptr<TFiles> firstFiles = first->CloneSelectedOrActiveFiles();
+    std::unique_ptr<TFiles> secondFiles;
+    if (firstFiles && firstFiles->GetCount() == 1 && !IsDirectoryEntry(*(*firstFiles)[0]))
+    {
+        secondFiles = CompanionFiles(*first, *second, *(*firstFiles)[0]);
+        if (!secondFiles || secondFiles->GetCount() != 1 || IsDirectoryEntry(*(*secondFiles)[0]))
+        {
+            m_mainWindow.MsgWarning(rsMsgInvalidSelection.Text());
+            return;
+        }
+        if (m_mainWindow.DifferFramePosAfterCompSetting() == 1 &&
+            m_mainWindow.SelectedPanel() != TFilePanelSelect::Left)
+        {
+            std::swap(first, second);
+            std::swap(firstFiles, secondFiles);
+        }
+    }
+    int fileCount = 0, directoryCount = 0;
+    for (const TFiles* files : {firstFiles.get(), secondFiles.get()})
+        for (int i = 0; files && i < files->GetCount(); ++i)
+            ++(IsDirectoryEntry(*(*files)[i]) ? directoryCount : fileCount);
+    if ((fileCount > 0 && directoryCount > 0) || fileCount + directoryCount == 1)
+        m_mainWindow.MsgWarning(rsMsgInvalidSelection.Text());
+    else if (fileCount + directoryCount == 0)
+        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    else if (fileCount > 2 && !externalDiffer)
+        m_mainWindow.MsgWarning(rsMsgTooManyFilesSelected.Text());
+    else if (directoryCount > 0 && !externalDiffer)
+        m_mainWindow.MsgWarning(rsMsgNotImplemented.Text());
+    else if (secondFiles)
+        PrepareToolData(first->GetFileSource(), *(*firstFiles)[0], second->GetFileSource(), *(*secondFiles)[0],
+                        ShowDifferByGlobList, false);
+    else
+        PrepareToolFiles(first->GetFileSource(), *firstFiles, ShowDifferByGlobList, true);
 }
 
 void TMainCommands::cm_EditPath(const TCommandParams& params)

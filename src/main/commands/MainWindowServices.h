@@ -526,6 +526,8 @@ public:
     virtual void PopupTabsMenu(const std::vector<TTabsMenuEntry>& /*entries*/, framework::Point /*point*/) {}
     // The "Save" setting of the directory history, the default for saving it with the tabs.
     virtual bool SaveDirHistorySetting() const { return false; }
+    // "Tools/Differ/FramePosAfterComp": 0 puts the active panel's file first, 1 the left panel's.
+    virtual int32_t DifferFramePosAfterCompSetting() const { return 0; }
     // The save or open dialog of tab files (extension "tab", filter "*.tab|*.tab"), starting at
     // `fileName`; false for Cancel.
     virtual bool AskTabsFileName(bool /*save*/, std::string& /*fileName*/) { return false; }

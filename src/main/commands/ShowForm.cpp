@@ -506,12 +506,13 @@ void ShowDifferByGlobList(const std::vector<std::string>& names, std::unique_ptr
         TWaitData::Done(std::move(waitData));
         return;
     }
+    // An external differ gets every name: it may compare three files at once.
     if (IsExternalToolEnabled(config::etDiffer))
     {
         if (waitData)
-            StartExtToolWaitThread(config::etDiffer, {names[0], names[1]}, std::move(waitData));
+            StartExtToolWaitThread(config::etDiffer, names, std::move(waitData));
         else
-            RunExtDiffer({names[0], names[1]});
+            RunExtDiffer(names);
     }
     else if (Services().showDiffer)
         Services().showDiffer(names[0], names[1], std::move(waitData), modal);

@@ -891,6 +891,11 @@ config::IConfigFiles* TMainWindowCommandTarget::TabFiles()
     return &config::SystemConfigFiles();
 }
 
+int32_t TMainWindowCommandTarget::DifferFramePosAfterCompSetting() const
+{
+    return m_window.Settings().toolsDifferFramePosAfterComp;
+}
+
 bool TMainWindowCommandTarget::SeparateTreeSetting() const
 {
     return m_window.Settings().layoutSeparateTree;

@@ -254,6 +254,7 @@ public:
     bool AskTabsFileName(bool save, std::string& fileName) override;
     config::IFavoriteTabsHost* TabsHost() override;
     config::IConfigFiles* TabFiles() override;
+    int32_t DifferFramePosAfterCompSetting() const override;
     bool SeparateTreeSetting() const override;
     void StoreSeparateTreeSetting(bool separate) override;
     void UpdateTreePanelVisibility() override;

@@ -189,5 +189,128 @@ TEST_F(ViewEditCommandsTest, EditPathGoesToTheViewOnlyWhileTheCurrentDirectoryIs
     EXPECT_EQ(window.view.events, std::vector<std::string>{"command cm_EditPath"});
 }
 
+// Two panels for the comparison: what each one has marked (or only its cursor file) and shows.
+class TComparePanel : public TEditView
+{
+public:
+    std::unique_ptr<TFiles> CloneSelectedFiles() const override
+    {
+        return marked ? CloneSelectedOrActiveFiles() : std::make_unique<TFiles>(path);
+    }
+    void Show(std::string_view inPath, std::initializer_list<const char*> names, bool mark)
+    {
+        path = inPath;
+        marked = mark;
+        selection.clear();
+        for (const char* name : names)
+            selection.push_back(MakeFile(name, path, std::string_view(name).starts_with("sub")));
+        displayed.clear();
+        for (const char* name : {"sub", "C.TXT", "e.txt"})
+            displayed.push_back(MakeFile(name, path, std::string_view(name) == "sub"));
+    }
+    bool marked = false;
+};
+
+class TCompareWindow : public fakes::TFakeMainWindow
+{
+public:
+    IMainFileView& ActiveFrame() override { return leftActive ? left : right; }
+    IMainFileView& NotActiveFrame() override { return leftActive ? right : left; }
+    IMainFileView* FrameLeft() override { return &left; }
+    IMainFileView* FrameRight() override { return &right; }
+    TFilePanelSelect SelectedPanel() const override
+    {
+        return leftActive ? TFilePanelSelect::Left : TFilePanelSelect::Right;
+    }
+    int32_t DifferFramePosAfterCompSetting() const override { return framePos; }
+    TComparePanel left, right;
+    bool leftActive = true;
+    int32_t framePos = 0;
+};
+
+TEST_F(ShowFormFixture, CompareContentsPairsTheFilesOrSaysWhyNot)
+{
+    IFileSourceRef local = new TFakeToolSource(disk, {fsoCopyOut}, {fspDirectAccess}, "local");
+    const struct
+    {
+        std::initializer_list<const char*> left;
+        bool leftMarked;
+        std::initializer_list<const char*> right;
+        bool rightMarked;
+        const char* rightPath;
+        bool leftActive;
+        int32_t framePos;
+        bool external;
+        TCommandParams params;
+        const char* expected;
+    } cases[] = {
+        {{"a.txt"}, true, {"b.txt"}, true, "D:\\o\\", true, 0, false, {}, "differ C:\\d\\a.txt D:\\o\\b.txt"},
+        // Nothing marked over there: the same name shown in the other directory, else the cursor file.
+        {{"c.txt"}, true, {"b.txt"}, false, "D:\\o\\", true, 0, false, {}, "differ C:\\d\\c.txt D:\\o\\C.TXT"},
+        {{"c.txt"}, true, {"b.txt"}, false, "C:\\D\\", true, 0, false, {}, "differ C:\\d\\c.txt C:\\D\\b.txt"},
+        {{"a.txt"}, true, {"b.txt"}, false, "D:\\o\\", true, 0, false, {}, "differ C:\\d\\a.txt D:\\o\\b.txt"},
+        {{"a.txt"}, true, {}, false, "D:\\o\\", true, 0, false, {}, "warning Invalid selection."},
+        {{"a.txt"}, true, {"sub"}, true, "D:\\o\\", true, 0, false, {}, "warning Invalid selection."},
+        {{"a.txt"}, true, {"b.txt", "e.txt"}, true, "D:\\o\\", true, 0, false, {}, "warning Invalid selection."},
+        // The active panel's file first, or the left panel's.
+        {{"a.txt"}, true, {"b.txt"}, true, "D:\\o\\", false, 0, false, {}, "differ D:\\o\\b.txt C:\\d\\a.txt"},
+        {{"a.txt"}, true, {"b.txt"}, true, "D:\\o\\", false, 1, false, {}, "differ C:\\d\\a.txt D:\\o\\b.txt"},
+        {{"a.txt"}, true, {"b.txt"}, true, "D:\\o\\", true, 1, false, {}, "differ C:\\d\\a.txt D:\\o\\b.txt"},
+        // Several files of the active panel are the only list.
+        {{"a.txt", "b.txt"}, true, {"e.txt"}, true, "D:\\o\\", true, 0, false, {}, "differ C:\\d\\a.txt C:\\d\\b.txt"},
+        {{"a.txt", "sub"}, true, {}, false, "D:\\o\\", true, 0, false, {}, "warning Invalid selection."},
+        {{"sub"}, true, {"sub"}, true, "D:\\o\\", true, 0, false, {}, "warning Invalid selection."},
+        {{}, false, {"b.txt"}, true, "D:\\o\\", true, 0, false, {}, "warning No files selected."},
+        {{"a.txt", "b.txt", "c.txt"},
+         true,
+         {},
+         false,
+         "D:\\o\\",
+         true,
+         0,
+         false,
+         {},
+         "warning Too many files selected."},
+        {{"a.txt", "b.txt", "c.txt"},
+         true,
+         {},
+         false,
+         "D:\\o\\",
+         true,
+         0,
+         true,
+         {},
+         "run \"diff.exe\"|%\x10 \"C:\\d\\a.txt\" \"C:\\d\\b.txt\" \"C:\\d\\c.txt\"||"},
+        {{"sub", "sub2"}, true, {}, false, "D:\\o\\", true, 0, false, {}, "warning Not implemented."},
+        {{"a.txt"}, true, {"b.txt"}, true, "D:\\o\\", true, 0, false, {"dir"}, "warning Not implemented."},
+        {{"a.txt"},
+         true,
+         {"b.txt"},
+         true,
+         "D:\\o\\",
+         false,
+         0,
+         true,
+         {"dir"},
+         "run \"diff.exe\"|%\x10 \"C:\\d\\\" \"D:\\o\\\"||"},
+    };
+    for (const auto& c : cases)
+    {
+        TCompareWindow window;
+        window.left.source = window.right.source = local;
+        window.left.Show("C:\\d\\", c.left, c.leftMarked);
+        window.right.Show(c.rightPath, c.right, c.rightMarked);
+        window.leftActive = c.leftActive;
+        window.framePos = c.framePos;
+        tools[config::etDiffer] = {c.external, "diff.exe", "", false, false};
+        log.clear();
+        TMainCommands commands{window, nullptr};
+        commands.ExecuteCommand("cm_CompareContents", c.params);
+        std::vector<std::string> seen = window.messages;
+        seen.insert(seen.end(), log.begin(), log.end());
+        EXPECT_EQ(seen, std::vector<std::string>{c.expected}) << c.expected;
+    }
+}
+
 } // namespace
 } // namespace commands::showfakes

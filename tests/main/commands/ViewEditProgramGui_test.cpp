@@ -1,11 +1,12 @@
 // ravlen.exe with real key events: F3 on a local file starts the configured external viewer on it,
-// and without one opens the program's own viewer on it.
+// and without one opens the program's own viewer on it; two marked files compared open its differ.
 #include "main/ProgramProcess.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ protected:
         fs::create_directories(m_root / "cfg");
         fs::create_directories(m_root / "work");
         std::ofstream(m_root / "work" / "alpha.txt") << "alpha";
+        std::ofstream(m_root / "work" / "beta.txt") << "beta";
     }
     void TearDown() override
     {
@@ -121,6 +123,58 @@ protected:
         return {};
     }
 
+    // A click into the command line, as a person would, then the line and Enter.
+    void TypeCommandLine(const wchar_t* line)
+    {
+        const HWND edit = CommandLineEdit();
+        ASSERT_TRUE(edit);
+        RECT box{};
+        ::GetWindowRect(edit, &box);
+        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+        {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
+        ::Sleep(300);
+        Type(line);
+        ::Sleep(300);
+        Press(VK_RETURN);
+    }
+
+    std::string Captions() const
+    {
+        std::string all;
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            char caption[512] = {};
+            ::GetWindowTextA(window, caption, 512);
+            if (::IsWindowVisible(window))
+                all += std::string(caption) + "\n";
+        }
+        for (const wchar_t ch : DialogText())
+            all += static_cast<char>(ch);
+        return all;
+    }
+
+    // Whether a visible top window of the program has a caption naming every one of the names.
+    bool CaptionShown(std::initializer_list<const wchar_t*> names) const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t caption[512] = {};
+            ::GetWindowTextW(window, caption, 512);
+            const std::wstring text = caption;
+            if (::IsWindowVisible(window) &&
+                std::all_of(names.begin(), names.end(),
+                            [&](const wchar_t* name) { return text.find(name) != std::wstring::npos; }))
+                return true;
+        }
+        return false;
+    }
+
     fs::path m_root;
     TProgramProcesses m_programs;
 };
@@ -138,23 +192,7 @@ TEST_F(ViewEditProgramGui, TheCommandLineExpandsTheCursorFileAndThePanelPath)
 {
     WriteConfig(false);
     ASSERT_TRUE(Start());
-    // A click into the command line, as a person would, then the line.
-    const HWND edit = CommandLineEdit();
-    ASSERT_TRUE(edit);
-    RECT box{};
-    ::GetWindowRect(edit, &box);
-    ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
-    ::Sleep(300);
-    Type(L"cmd /c copy %p %Ds\\b.txt");
-    ::Sleep(300);
-    Press(VK_RETURN);
+    TypeCommandLine(L"cmd /c copy %p %Ds\\b.txt");
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "work" / "b.txt") == "alpha"; }))
         << ReadFile(m_root / "log.txt");
 }
@@ -164,19 +202,26 @@ TEST_F(ViewEditProgramGui, F3WithoutAnExternalViewerOpensTheProgramsViewerOnTheF
     WriteConfig(false);
     ASSERT_TRUE(Start());
     Press(VK_F3);
+    EXPECT_TRUE(Reaches([&] { return CaptionShown({L"alpha.txt"}); }));
+    EXPECT_FALSE(fs::exists(m_root / "tool.log")) << "no external tool ran";
+}
+
+TEST_F(ViewEditProgramGui, CompareContentsOnTwoMarkedFilesOpensTheProgramsDiffer)
+{
+    WriteConfig(false);
+    ASSERT_TRUE(Start());
+    Press(VK_INSERT);
+    Press(VK_INSERT);
+    TypeCommandLine(L"cm_CompareContents");
+    // The differ's window, its two sides naming the two files.
     EXPECT_TRUE(Reaches(
         [&]
         {
-            for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
-            {
-                wchar_t caption[512] = {};
-                ::GetWindowTextW(window, caption, 512);
-                if (::IsWindowVisible(window) && std::wstring(caption).find(L"alpha.txt") != std::wstring::npos)
-                    return true;
-            }
-            return false;
-        }));
-    EXPECT_FALSE(fs::exists(m_root / "tool.log")) << "no external tool ran";
+            const std::wstring sides = DialogText();
+            return CaptionShown({L"Compare files"}) && sides.find(L"alpha.txt") != std::wstring::npos &&
+                   sides.find(L"beta.txt") != std::wstring::npos;
+        }))
+        << Captions();
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/NetworkDriveLoader.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/RunCommands.h"
@@ -35,6 +36,7 @@
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/QuickViewPanel.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
@@ -251,6 +253,22 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::shell::RegisterNetworkPlaceModules();
     filesources::shell::InstallVirtualRoot();
     commands::SetVirtualRootFactory(&filesources::shell::CreateVirtualRootFileSource);
+    // A mapped network drive's own icon comes from the shell in the background: its server may be slow.
+    mainwindow::TfrmMain::SetNetworkDriveIconLoader(
+        [](const foundation::TDrive& drive, int size, framework::Color background,
+           mainwindow::TfrmMain::TNetworkDriveIconDelivery deliver, const void* owner)
+        {
+            filesources::shell::StartNetworkDriveLoader(
+                drive, size, background,
+                [](const foundation::TDrive& loaded, int pixels, framework::Color) -> std::unique_ptr<framework::Bitmap>
+                {
+                    fileviews::icons::TPixMapManager* icons = fileviews::icons::PixMapManager;
+                    return icons ? icons->GetDriveIcon(&loaded, pixels, true) : nullptr;
+                },
+                [deliver = std::move(deliver)](std::unique_ptr<filesources::shell::TDriveIcon> icon)
+                { deliver(icon->drive, std::move(icon->icon)); },
+                owner);
+        });
     // A mapped network drive is restored before it opens, with the waiting window after three seconds.
     foundation::g_runningProgramsServices.connectNetworkResource =
         &filesources::shell::ConnectNetworkResourceWithDialog;
@@ -504,6 +522,7 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
+        {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},
         {"RunningProgramsServices.connectNetworkResource",
          [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
          {}},

@@ -26,6 +26,15 @@ inline std::string ReadFile(const std::filesystem::path& file)
     return text.str();
 }
 
+inline std::string Narrow(const std::wstring& text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
 // Waits for the condition, up to 20 s.
 inline bool Reaches(const std::function<bool()>& done)
 {
@@ -244,6 +253,27 @@ public:
     }
 
     DWORD ProcessId(int index) const { return m_processes[index].id; }
+
+    // Whether the instance runs or how it ended, and the caption and class of each of its visible
+    // top-level windows: what a failed wait reports.
+    std::string Describe(int index) const
+    {
+        std::ostringstream text;
+        const DWORD code = ExitCode(index);
+        if (code == STILL_ACTIVE)
+            text << "running";
+        else
+            text << "ended with " << code;
+        for (HWND window : TopWindowsOf(ProcessId(index)))
+        {
+            wchar_t caption[128] = {};
+            wchar_t className[64] = {};
+            ::GetWindowTextW(window, caption, 128);
+            ::GetClassNameW(window, className, 64);
+            text << "; window \"" << Narrow(caption) << "\" of class " << Narrow(className);
+        }
+        return text.str();
+    }
     DWORD ExitCode(int index) const
     {
         DWORD code = STILL_ACTIVE;

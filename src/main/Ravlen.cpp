@@ -402,6 +402,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         LogStartShutdown(settings, rsMsgProgramStart);
         digests::CreatePasswordStore(config::ConfigDir + "pwd.ini", digests::CreatePasswordStoreFile(),
                                      digests::CreatePasswordStoreUi());
+        startup::InstallVectorImages(config::ExePath);
         fileviews::icons::CreatePixMapManager(
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));

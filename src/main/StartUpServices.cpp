@@ -36,6 +36,8 @@
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/QuickViewPanel.h"
+#include "fileviews/ThumbnailManager.h"
+#include "fileviews/icons/IconTheme.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
@@ -64,6 +66,7 @@
 #include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -180,6 +183,11 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
 }
 
+} // namespace
+
+namespace
+{
+bool g_svgThumbnailsRegistered = false;
 } // namespace
 
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
@@ -382,6 +390,22 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
             if (editor::manager::gHighlighters)
                 editor::manager::gHighlighters->UpdateStyle();
         });
+    // Our SVG thumbnails come after every other provider's; librsvg's, when it loaded, came first.
+    if (const auto reader = viewer::TVectorImage::ReaderClass(); reader && !reader->IsLibrsvg())
+    {
+        fileviews::TThumbnailManager::RegisterProvider(&viewer::SvgThumbnailProvider);
+        g_svgThumbnailsRegistered = true;
+    }
+}
+
+void InstallVectorImages(const std::string& libraryFolder)
+{
+    fileviews::icons::AddIconExtensions("svg;svgz");
+    if (viewer::RegisterVectorImages(libraryFolder)->IsLibrsvg())
+    {
+        fileviews::TThumbnailManager::RegisterProvider(&viewer::RsvgThumbnailProvider);
+        g_svgThumbnailsRegistered = true;
+    }
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -522,6 +546,8 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
+        {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
+        {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},
         {"RunningProgramsServices.connectNetworkResource",
          [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },

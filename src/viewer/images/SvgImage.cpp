@@ -278,12 +278,14 @@ float BoxFraction(const NSVGcoordinate& coordinate)
     return coordinate.units == NSVG_UNITS_PERCENT ? coordinate.value / 100.0f : coordinate.value;
 }
 
-// The kit lays a bounding-box linear gradient out square to its line in user space, as if the box were
-// square; SVG draws it in the box's own space, whose stretch tilts the colour bands. Made again here,
-// for the shape just added, with the attributes it was made with (the top of the popped stack).
+// The kit lays a bounding-box gradient out in user space as if the box were square, and takes its plain
+// numbers as user units; SVG means fractions of the box and draws in the box's own space, whose stretch
+// tilts a linear gradient's bands and makes a radial one an ellipse. Made again here, for the shape just
+// added, with the attributes it was made with (the top of the popped stack).
 void MendBoxGradient(NSVGparser& parser, NSVGshape& shape, NSVGpaint& paint, const char* gradientId)
 {
-    if (paint.type != NSVG_PAINT_LINEAR_GRADIENT || !paint.gradient)
+    const bool linear = paint.type == NSVG_PAINT_LINEAR_GRADIENT;
+    if ((!linear && paint.type != NSVG_PAINT_RADIAL_GRADIENT) || !paint.gradient)
         return;
     NSVGgradientData* data = nsvg__findGradientData(&parser, gradientId);
     if (!data || data->units != NSVG_OBJECT_SPACE)
@@ -295,18 +297,31 @@ void MendBoxGradient(NSVGparser& parser, NSVGshape& shape, NSVGpaint& paint, con
     nsvg__getLocalBounds(box, &shape, inverse);
     const float width = box[2] - box[0];
     const float height = box[3] - box[1];
-    const float u1 = BoxFraction(data->linear.x1);
-    const float v1 = BoxFraction(data->linear.y1);
-    const float du = BoxFraction(data->linear.x2) - u1;
-    const float dv = BoxFraction(data->linear.y2) - v1;
-    // The kit's frame of the line in the unit box, then the box's own stretch and place.
     float* xform = paint.gradient->xform;
-    xform[0] = width * dv;
-    xform[1] = -height * du;
-    xform[2] = width * du;
-    xform[3] = height * dv;
-    xform[4] = box[0] + width * u1;
-    xform[5] = box[1] + height * v1;
+    if (linear)
+    {
+        const float u1 = BoxFraction(data->linear.x1);
+        const float v1 = BoxFraction(data->linear.y1);
+        const float du = BoxFraction(data->linear.x2) - u1;
+        const float dv = BoxFraction(data->linear.y2) - v1;
+        // The kit's frame of the line in the unit box, then the box's own stretch and place.
+        xform[0] = width * dv;
+        xform[1] = -height * du;
+        xform[2] = width * du;
+        xform[3] = height * dv;
+        xform[4] = box[0] + width * u1;
+        xform[5] = box[1] + height * v1;
+    }
+    else
+    {
+        const float r = BoxFraction(data->radial.r);
+        xform[0] = width * r;
+        xform[1] = 0;
+        xform[2] = 0;
+        xform[3] = height * r;
+        xform[4] = box[0] + width * BoxFraction(data->radial.cx);
+        xform[5] = box[1] + height * BoxFraction(data->radial.cy);
+    }
     nsvg__xformMultiply(xform, data->xform);
     nsvg__xformMultiply(xform, attributes.xform);
 }
@@ -358,6 +373,18 @@ NSVGimage* ParseWithMends(char* text)
     if (image)
         MendSingleStopGradients(*image);
     return image;
+}
+
+void ShiftGradients(NSVGimage& image, float by)
+{
+    for (NSVGshape* shape = image.shapes; shape; shape = shape->next)
+        for (NSVGpaint* paint : {&shape->fill, &shape->stroke})
+            if ((paint->type == NSVG_PAINT_LINEAR_GRADIENT || paint->type == NSVG_PAINT_RADIAL_GRADIENT) &&
+                paint->gradient)
+            {
+                paint->gradient->xform[4] += by;
+                paint->gradient->xform[5] += by;
+            }
 }
 
 float Distance(const float* a, const float* b)
@@ -500,7 +527,12 @@ std::optional<TPixels> TSvgPicture::Render(int width, int height) const
     }
     rasterizer->cedges = kFirstEdges;
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
+    // The kit samples gradients at a pixel's corner, where SVG means its centre: half a pixel matters on
+    // a steep gradient. Shifted for this render, then back.
+    const float half = 0.5f / scale;
+    ShiftGradients(*m_image->image, -half);
     nsvgRasterize(rasterizer, m_image->image, left, top, scale, rgba.data(), width, height, width * 4);
+    ShiftGradients(*m_image->image, half);
     nsvgDeleteRasterizer(rasterizer);
     TPixels pixels = TPixels::Blank(width, height);
     for (size_t i = 0; i < pixels.data.size(); ++i)

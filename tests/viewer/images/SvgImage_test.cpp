@@ -232,12 +232,15 @@ TEST(SvgImage, DrawsLikeLibrsvg)
                               "viewBox='0 0 200 100' preserveAspectRatio='xMinYMin slice'>"
                               "<rect width='100' height='100' fill='#00a0a0'/><rect x='100' width='100' height='100' "
                               "fill='#a0a000'/></svg>"},
-        {"gradients", head + "><defs><linearGradient id='l' x1='0' y1='0' x2='1' y2='1'>"
-                             "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
-                             "</linearGradient><radialGradient id='r'><stop offset='0' stop-color='#ffffff'/>"
-                             "<stop offset='1' stop-color='#008000'/></radialGradient></defs>"
-                             "<rect width='100' height='50' fill='url(#l)'/>"
-                             "<circle cx='50' cy='75' r='25' fill='url(#r)'/></svg>"},
+        {"gradients",
+         head +
+             "><defs><linearGradient id='l' x1='0' y1='0' x2='1' y2='1'>"
+             "<stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+             "</linearGradient><radialGradient id='r' cx='0.4' cy='0.4' r='0.6'><stop offset='0' stop-color='#ffffff'/>"
+             "<stop offset='1' stop-color='#008000'/></radialGradient></defs>"
+             "<rect width='100' height='50' fill='url(#l)'/>"
+             "<circle cx='50' cy='75' r='25' fill='url(#r)'/>"
+             "<ellipse cx='50' cy='20' rx='40' ry='10' fill='url(#r)'/></svg>"},
         {"opacity", head + "><rect width='60' height='60' fill='#ff0000' opacity='0.5'/>"
                            "<rect x='40' y='40' width='60' height='60' fill='#0000ff' fill-opacity='0.4'/></svg>"},
         {"strokes", head + "><polyline points='10,90 30,20 50,90 70,20' fill='none' stroke='#000000' "

@@ -375,15 +375,35 @@ NSVGimage* ParseWithMends(char* text)
     return image;
 }
 
-void ShiftGradients(NSVGimage& image, float by)
+// The gradients' offsets moved so that each samples `by` user units further right and down (the kit's
+// gradient transforms map user space to the gradient's); the old offsets, to put back.
+std::vector<float> ShiftGradients(NSVGimage& image, float by)
 {
+    std::vector<float> old;
     for (NSVGshape* shape = image.shapes; shape; shape = shape->next)
         for (NSVGpaint* paint : {&shape->fill, &shape->stroke})
             if ((paint->type == NSVG_PAINT_LINEAR_GRADIENT || paint->type == NSVG_PAINT_RADIAL_GRADIENT) &&
                 paint->gradient)
             {
-                paint->gradient->xform[4] += by;
-                paint->gradient->xform[5] += by;
+                float* t = paint->gradient->xform;
+                old.push_back(t[4]);
+                old.push_back(t[5]);
+                t[4] += (t[0] + t[2]) * by;
+                t[5] += (t[1] + t[3]) * by;
+            }
+    return old;
+}
+
+void RestoreGradients(NSVGimage& image, const std::vector<float>& old)
+{
+    size_t next = 0;
+    for (NSVGshape* shape = image.shapes; shape; shape = shape->next)
+        for (NSVGpaint* paint : {&shape->fill, &shape->stroke})
+            if ((paint->type == NSVG_PAINT_LINEAR_GRADIENT || paint->type == NSVG_PAINT_RADIAL_GRADIENT) &&
+                paint->gradient)
+            {
+                paint->gradient->xform[4] = old[next++];
+                paint->gradient->xform[5] = old[next++];
             }
 }
 
@@ -529,10 +549,9 @@ std::optional<TPixels> TSvgPicture::Render(int width, int height) const
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
     // The kit samples gradients at a pixel's corner, where SVG means its centre: half a pixel matters on
     // a steep gradient. Shifted for this render, then back.
-    const float half = 0.5f / scale;
-    ShiftGradients(*m_image->image, -half);
+    const std::vector<float> offsets = ShiftGradients(*m_image->image, 0.5f / scale);
     nsvgRasterize(rasterizer, m_image->image, left, top, scale, rgba.data(), width, height, width * 4);
-    ShiftGradients(*m_image->image, half);
+    RestoreGradients(*m_image->image, offsets);
     nsvgDeleteRasterizer(rasterizer);
     TPixels pixels = TPixels::Blank(width, height);
     for (size_t i = 0; i < pixels.data.size(); ++i)

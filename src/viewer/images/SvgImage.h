@@ -42,7 +42,8 @@ public:
     int Height() const noexcept;
 
     // The picture scaled to fit `width` x `height` with its aspect kept, centred; what the fit leaves is
-    // transparent. Nothing when the size is empty or above kMaxSvgPixels.
+    // transparent. Nothing when the size is empty or above kMaxSvgPixels, or when drawing at that scale
+    // would cost beyond the bounds. One render at a time a picture: it adjusts the picture meanwhile.
     std::optional<TPixels> Render(int width, int height) const;
     // At its own size.
     std::optional<TPixels> Render() const { return Render(Width(), Height()); }

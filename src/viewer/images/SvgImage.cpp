@@ -448,7 +448,10 @@ bool RenderCostWithinBounds(const NSVGimage& image, float scale, float left, flo
                 const float* p = &path->pts[i * 2];
                 const double polygon = (Distance(p, p + 2) + Distance(p + 2, p + 4) + Distance(p + 4, p + 6)) * scale;
                 length += polygon;
-                pieces += std::min(kMaxPiecesOfACurve, 1 + polygon / kTolerance) * (stroked ? 2 : 1) + perJoin;
+                // A curve whose control points stray d from its chord halves that at each level down, so
+                // it becomes about sqrt(d / tolerance) pieces; d is at most the control polygon's length.
+                pieces +=
+                    std::min(kMaxPiecesOfACurve, 1 + 2 * std::sqrt(polygon / kTolerance)) * (stroked ? 2 : 1) + perJoin;
             }
             if (dashPeriod > 0)
                 pieces += length / dashPeriod * 2 * (1 + perJoin);

@@ -27,11 +27,13 @@
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkDriveLoader.h"
 #include "filesources/shell/NetworkForm.h"
+#include "filesources/shell/OleDragDrop.h"
 #include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "filesources/shell/VfsFileSource.h"
+#include "fileviews/DragDrop.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
@@ -188,6 +190,14 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 namespace
 {
 bool g_svgThumbnailsRegistered = false;
+
+const rtl::ResourceString rsCaptionForTextFormatToImport{"ulng.rscaptionfortextformattoimport",
+                                                         "Text format to import"};
+const rtl::ResourceString rsMsgForTextFormatToImport{"ulng.rsmsgfortextformattoimport",
+                                                     "Select the text format to import"};
+const rtl::ResourceString rsCaptionForAskingFilename{"ulng.rscaptionforaskingfilename",
+                                                     "Enter filename, with extension, for dropped text"};
+const rtl::ResourceString rsMsgPromptAskingFilename{"ulng.rsmsgpromptaskingfilename", "Filename for dropped text:"};
 } // namespace
 
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
@@ -390,6 +400,42 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
             if (editor::manager::gHighlighters)
                 editor::manager::gHighlighters->UpdateStyle();
         });
+    // The system's drag and drop for the views; the main window then takes drops through it.
+    filesources::shell::InitializeOleDragDrop();
+    fileviews::SetDragDropMakers([](void* control) -> std::unique_ptr<fileviews::TDragDropSource>
+                                 { return std::make_unique<filesources::shell::TDragDropSourceWindows>(control); },
+                                 [](void* control) -> std::unique_ptr<fileviews::TDragDropTarget>
+                                 { return std::make_unique<filesources::shell::TDragDropTargetWindows>(control); });
+    filesources::shell::SetDropSettings(
+        [&settings]
+        {
+            filesources::shell::TDropSettings drop;
+            drop.textDesireLevels = {settings.fileOperationsDragAndDropTextRichtextDesireLevel,
+                                     settings.fileOperationsDragAndDropTextHtmlDesireLevel,
+                                     settings.fileOperationsDragAndDropTextUnicodeDesireLevel,
+                                     settings.fileOperationsDragAndDropTextSimpletextDesireLevel};
+            drop.askFormatEachTime = settings.fileOperationsDragAndDropAskFormatEachTime;
+            drop.textAutoFilename = settings.fileOperationsDragAndDropTextAutoFilename;
+            drop.unicodeTextAsUtf8 = settings.fileOperationsDragAndDropSaveUnicodeTextInUFT8;
+            drop.typeOfDuplicatedRename = settings.fileOperationsTypeOfDuplicatedRename;
+            return drop;
+        });
+    filesources::shell::TDropPrompts dropPrompts;
+    dropPrompts.chooseTextFormat = [](const std::vector<std::string>& items, int chosen)
+    {
+        std::string value = items[static_cast<size_t>(chosen)];
+        int selected = chosen;
+        return controls::ShowInputListBox(std::string(rsCaptionForTextFormatToImport.Text()),
+                                          std::string(rsMsgForTextFormatToImport.Text()), items, value, selected)
+                   ? selected
+                   : -1;
+    };
+    dropPrompts.askFileName = [](std::string& name)
+    {
+        return controls::ShowInputQuery(std::string(rsCaptionForAskingFilename.Text()),
+                                        std::string(rsMsgPromptAskingFilename.Text()), name);
+    };
+    filesources::shell::SetDropPrompts(std::move(dropPrompts));
     // Our SVG thumbnails come after every other provider's; librsvg's, when it loaded, came first.
     if (const auto reader = viewer::TVectorImage::ReaderClass(); reader && !reader->IsLibrsvg())
     {
@@ -546,6 +592,8 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
+        {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
+        {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
         {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},

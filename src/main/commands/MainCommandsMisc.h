@@ -25,7 +25,7 @@ inline const foundation::ResourceString rsFilterPluginFiles{"ulng.rsfilterplugin
 inline const foundation::ResourceString rsFilterAnyFiles{"ulng.rsfilteranyfiles", "Any files"};
 
 // The product's home page and the title its browser page gets.
-inline constexpr const char* kHomePageAddress = "https://ravlen.example.org/";
+inline constexpr const char* kHomePageAddress = "https://ravlen.org/";
 inline constexpr const char* kHomePageTitle = "Ravlen Web Site";
 
 // The checksum file's proposed name: the current path and the single entry's name, else the current

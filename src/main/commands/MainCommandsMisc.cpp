@@ -39,25 +39,6 @@ std::optional<TPluginKind> PluginKindOf(std::string_view word)
     return std::nullopt;
 }
 
-std::string ConnectionToClose(const std::vector<std::string>& openConnections, const TPanelConnection& active,
-                              const TPanelConnection& other)
-{
-    if (openConnections.empty())
-        return {};
-    for (const TPanelConnection* panel : {&active, &other})
-    {
-        if (!panel->isPlugin || panel->path == "\\" || panel->path.empty())
-            continue;
-        std::string_view path = panel->path;
-        while (path.starts_with('\\'))
-            path.remove_prefix(1);
-        const std::string name = panel->address + ": " + std::string(path.substr(0, path.find('\\')));
-        return std::find(openConnections.begin(), openConnections.end(), name) != openConnections.end() ? name
-                                                                                                        : std::string();
-    }
-    return openConnections.back();
-}
-
 std::vector<std::string> ListFileEntries(const std::vector<std::string>& lines)
 {
     std::vector<std::string> entries;
@@ -103,25 +84,7 @@ void TMainCommands::cm_NetworkConnect(const TCommandParams&)
 
 void TMainCommands::cm_NetworkDisconnect(const TCommandParams&)
 {
-    const std::vector<std::string> connections = m_mainWindow.PluginConnections();
-    if (connections.empty())
-        return;
-    const auto panelOf = [this](IMainFileView& view)
-    {
-        const filesources::IFileSourceRef source = view.GetFileSource();
-        TPanelConnection panel;
-        panel.isPlugin = source && m_mainWindow.IsPluginFileSystem(source);
-        if (panel.isPlugin)
-        {
-            panel.address = source->GetCurrentAddress();
-            panel.path = view.GetCurrentPath();
-        }
-        return panel;
-    };
-    const std::string name =
-        ConnectionToClose(connections, panelOf(m_mainWindow.ActiveFrame()), panelOf(m_mainWindow.NotActiveFrame()));
-    if (!name.empty())
-        m_mainWindow.ClosePluginConnection(name);
+    m_mainWindow.NetworkDisconnect();
 }
 
 void TMainCommands::cm_CopyNetNamesToClip(const TCommandParams&)
@@ -221,6 +184,7 @@ void TMainCommands::cm_LoadList(const TCommandParams& params)
     multiList->AddList(tree, m_mainWindow.LocalFileSystem());
     view->AddFileSource(source, source->GetRootDir({}));
     view->SetFlatView(true);
+    view->Reload();
     page->MakeActive();
 }
 

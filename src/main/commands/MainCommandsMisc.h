@@ -21,6 +21,8 @@ inline const foundation::ResourceString rsMsgVerifyChecksum{"ulng.rsmsgverifyche
 inline const foundation::ResourceString rsMsgPopUpHotDelete{"ulng.rsmsgpopuphotdelete", "&Delete %s"};
 inline const foundation::ResourceString rsMsgInvalidFilename{"ulng.rsmsginvalidfilename", "Invalid filename"};
 inline const foundation::ResourceString rsMsgFileNotFound{"ulng.rsmsgfilenotfound", "File \"%s\" not found."};
+inline const foundation::ResourceString rsMsgCannotSaveFile{"ulng.rsmsgcannotsaveconfigfile",
+                                                            "Cannot save the configuration file \"%s\"."};
 inline const foundation::ResourceString rsFilterPluginFiles{"ulng.rsfilterpluginfiles", "Plugin files"};
 inline const foundation::ResourceString rsFilterAnyFiles{"ulng.rsfilteranyfiles", "Any files"};
 
@@ -46,18 +48,6 @@ struct TPluginKind
     bool operator==(const TPluginKind&) const = default;
 };
 std::optional<TPluginKind> PluginKindOf(std::string_view word);
-
-// The connection cm_NetworkDisconnect closes: the active, else the other panel's plug-in connection
-// (its address, ": " and the path's first component) when that panel is not at the root, else the
-// newest open one; empty when none is open or the panel's connection is not among them.
-struct TPanelConnection
-{
-    bool isPlugin = false;
-    std::string address;
-    std::string path;
-};
-std::string ConnectionToClose(const std::vector<std::string>& openConnections, const TPanelConnection& active,
-                              const TPanelConnection& other);
 
 // The non-blank lines of a list file; blank ones are what editors leave at its end.
 std::vector<std::string> ListFileEntries(const std::vector<std::string>& lines);

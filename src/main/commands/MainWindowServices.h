@@ -667,10 +667,8 @@ public:
     // The current operation log file's name.
     virtual std::string LogFileName() const { return {}; }
     virtual void ShowViewerByGlob(const std::string& /*fileName*/) {}
-    // The open file-system plug-in connections, oldest first, and closing one by its name.
-    virtual std::vector<std::string> PluginConnections() const { return {}; }
-    virtual void ClosePluginConnection(const std::string& /*name*/) {}
-    virtual bool IsPluginFileSystem(const filesources::IFileSourceRef&) const { return false; }
+    // Closes the plug-in connection the active, else the other panel shows, else the newest one.
+    virtual void NetworkDisconnect() {}
     virtual void CopyNetNamesToClip(const filesources::TFiles&) {}
     // The system's connect dialog; the active panel goes to the new drive.
     virtual void MapNetworkDrive() {}

@@ -69,19 +69,13 @@ public:
     }
     std::string LastDoAnyCommand() const override { return lastCommand; }
     void StoreLastDoAnyCommand(const std::string& command) override { lastCommand = command; }
-    std::vector<std::string> PluginConnections() const override { return connections; }
-    void ClosePluginConnection(const std::string& name) override { calls.push_back("close " + name); }
-    bool IsPluginFileSystem(const IFileSourceRef& source) const override
-    {
-        return source && source->GetClassName() == "wfx";
-    }
+    void NetworkDisconnect() override { calls.push_back("disconnect"); }
 
     std::set<std::string> existing;
     std::string chosenPlugin;
     std::map<std::string, std::vector<std::string>> listFiles;
     std::string chooserAnswer;
     std::string lastCommand = "cm_Refresh";
-    std::vector<std::string> connections;
 };
 
 class MiscCommandsTest : public ::testing::Test
@@ -156,30 +150,6 @@ TEST_F(MiscCommandsTest, AddPluginFindsTheKindAndTheFile)
     EXPECT_EQ(window.calls, (std::vector<std::string>{"choose in C:\\dir\\", "add plugin 3 C:\\p\\x.wfx"}));
 }
 
-TEST_F(MiscCommandsTest, NetworkDisconnectChoosesThePanelsConnectionElseTheNewest)
-{
-    const std::vector<std::string> open = {"wfx://ftp: site1", "wfx://ftp: site2", "wfx://sftp: box"};
-    const TPanelConnection local;
-    const TPanelConnection atRoot{true, "wfx://ftp", "\\"};
-    const TPanelConnection site1{true, "wfx://ftp", "\\site1\\pub\\"};
-    const TPanelConnection site2{true, "wfx://ftp", "\\site2\\"};
-    const TPanelConnection closedOne{true, "wfx://ftp", "\\site9\\"};
-    EXPECT_EQ(ConnectionToClose(open, site1, site2), "wfx://ftp: site1");
-    EXPECT_EQ(ConnectionToClose(open, atRoot, site2), "wfx://ftp: site2");
-    EXPECT_EQ(ConnectionToClose(open, local, local), "wfx://sftp: box");
-    EXPECT_EQ(ConnectionToClose(open, closedOne, site2), "");
-    EXPECT_EQ(ConnectionToClose({}, site1, site2), "");
-
-    // Through the command: nothing is asked of the panels while nothing is open.
-    commands.ExecuteCommand("cm_NetworkDisconnect", {});
-    EXPECT_TRUE(window.calls.empty());
-    window.connections = open;
-    window.other.source = new TFakeSource("wfx", {}, {}, "wfx://ftp");
-    window.other.path = "\\site2\\x\\";
-    commands.ExecuteCommand("cm_NetworkDisconnect", {});
-    EXPECT_EQ(window.calls, std::vector<std::string>{"close wfx://ftp: site2"});
-}
-
 TEST_F(MiscCommandsTest, LoadListShowsTheListFlatAndAMissingEntryChangesNothing)
 {
     window.existing = {"C:\\a.txt", "C:\\dir\\b.txt"};
@@ -219,9 +189,11 @@ TEST_F(MiscCommandsTest, LogHelpAndChooserCommands)
     commands.ExecuteCommand("cm_HelpIndex", {});
     commands.ExecuteCommand("cm_Keyboard", {});
     commands.ExecuteCommand("cm_VisitHomePage", {});
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"delete C:\\log\\ravlen.log", "view C:\\log\\ravlen.log",
-                                                      "help /index.html", "help /shortcuts.html",
-                                                      std::string("browse ") + kHomePageAddress + " Ravlen Web Site"}));
+    commands.ExecuteCommand("cm_NetworkDisconnect", {});
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"delete C:\\log\\ravlen.log", "view C:\\log\\ravlen.log", "help /index.html",
+                                        "help /shortcuts.html",
+                                        std::string("browse ") + kHomePageAddress + " Ravlen Web Site", "disconnect"}));
 
     // The chosen command is remembered, proposed next time and run.
     window.calls.clear();

@@ -376,6 +376,10 @@ public:
     // Checksum commands (MainCommandsChecksum.cpp).
     void cm_CheckSumCalc(const TCommandParams& params);
     void cm_CheckSumVerify(const TCommandParams& params);
+    // False, with "Not implemented.", for a source without checksums.
+    bool ChecksumsSupported(const filesources::IFileSourceRef& source);
+    // The selection or the file under the cursor; null, with "No files selected.", for none.
+    std::unique_ptr<filesources::TFiles> SelectedFilesOrWarning(IMainFileView& view);
     // The verify operation's listener for its stopped state: a finished verification shows its result.
     void OnVerifyChecksumFinished(filesources::TFileSourceOperation& operation,
                                   filesources::TFileSourceOperationState state);

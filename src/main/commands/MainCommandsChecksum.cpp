@@ -29,22 +29,34 @@ std::string ProposeChecksumFileName(std::string_view currentPath, const filesour
     return proposal + (folder.empty() ? std::string("checksum") : std::string(folder));
 }
 
+bool TMainCommands::ChecksumsSupported(const filesources::IFileSourceRef& source)
+{
+    // These commands say "Not implemented.", not "Function not supported!".
+    if (source && source->GetOperationsTypes().Contains(filesources::fsoCalcChecksum))
+        return true;
+    m_mainWindow.MsgWarning(rsMsgNotImplemented.Text());
+    return false;
+}
+
+std::unique_ptr<filesources::TFiles> TMainCommands::SelectedFilesOrWarning(IMainFileView& view)
+{
+    std::unique_ptr<filesources::TFiles> files = view.CloneSelectedOrActiveFiles();
+    if (files && files->GetCount() > 0)
+        return files;
+    m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    return nullptr;
+}
+
 void TMainCommands::cm_CheckSumCalc(const TCommandParams&)
 {
     using namespace filesources;
     IMainFileView& view = m_mainWindow.ActiveFrame();
     const IFileSourceRef source = view.GetFileSource();
-    if (!source || !source->GetOperationsTypes().Contains(fsoCalcChecksum))
-    {
-        m_mainWindow.MsgWarning(rsMsgNotImplemented.Text());
+    if (!ChecksumsSupported(source))
         return;
-    }
-    std::unique_ptr<TFiles> files = view.CloneSelectedOrActiveFiles();
-    if (!files || files->GetCount() == 0)
-    {
-        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    std::unique_ptr<TFiles> files = SelectedFilesOrWarning(view);
+    if (!files)
         return;
-    }
     TCheckSumCalcChoice choice;
     for (int i = 0; i < files->GetCount() && !choice.hasFiles; ++i)
         choice.hasFiles = !(*files)[i]->IsDirectory();
@@ -72,20 +84,14 @@ void TMainCommands::cm_CheckSumVerify(const TCommandParams& params)
     using namespace filesources;
     IMainFileView& view = m_mainWindow.ActiveFrame();
     const IFileSourceRef source = view.GetFileSource();
-    if (!source || !source->GetOperationsTypes().Contains(fsoCalcChecksum))
-    {
-        m_mainWindow.MsgWarning(rsMsgNotImplemented.Text());
+    if (!ChecksumsSupported(source))
         return;
-    }
     bool confirm = m_mainWindow.IsConfirmed(TFileOpConfirmation::VerifyChecksum);
     for (const std::string& param : params)
         GetParamBoolValue(param, "confirmation", confirm);
-    std::unique_ptr<TFiles> files = view.CloneSelectedOrActiveFiles();
-    if (!files || files->GetCount() == 0)
-    {
-        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+    std::unique_ptr<TFiles> files = SelectedFilesOrWarning(view);
+    if (!files)
         return;
-    }
     std::string hash;
     std::optional<digests::THashAlgorithm> algorithm;
     int32_t queueId = 0;

@@ -51,13 +51,7 @@ protected:
         const HWND window = m_programs.WaitForMainWindow(index);
         if (!window)
             return nullptr;
-        Reaches(
-            [window]
-            {
-                if (::GetForegroundWindow() != window)
-                    ::SetForegroundWindow(window);
-                return ::GetForegroundWindow() == window;
-            });
+        BringToFront(window);
         ::Sleep(500);
         Press(VK_HOME);
         Press(VK_DOWN);
@@ -118,16 +112,7 @@ protected:
     {
         const HWND edit = ChildOfClass(MainWindowsOf(m_programs.ProcessId(0)).front(), L"Edit");
         ASSERT_TRUE(edit);
-        RECT box{};
-        ::GetWindowRect(edit, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-        {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
+        ClickInto(edit);
         ::Sleep(300);
         Type(line);
         ::Sleep(300);

@@ -183,6 +183,17 @@ TEST_F(MiscCommandsProgramGui, ShiftF12RunsTheCommandTypedIntoTheChoosersFilter)
     EXPECT_NE(ListedNames().find("beta.txt"), std::string::npos);
 }
 
+TEST_F(MiscCommandsProgramGui, CtrlRShowsAFileMadeFromOutside)
+{
+    ASSERT_TRUE(Start());
+    std::ofstream(m_root / "my work" / "gamma.txt") << "made from outside";
+    ::Sleep(500);
+    EXPECT_EQ(ListedNames().find("gamma.txt"), std::string::npos) << "nothing watches the folder";
+    Press('R', {VK_CONTROL});
+    ::Sleep(800);
+    EXPECT_NE(ListedNames().find("gamma.txt"), std::string::npos);
+}
+
 TEST_F(MiscCommandsProgramGui, TheAboutBoxCopiesTheVersionText)
 {
     ASSERT_TRUE(Start());

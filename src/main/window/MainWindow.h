@@ -208,6 +208,8 @@ public:
     void AssignFileViewEvents(fileviews::TFileView& view);
 
     commands::TMainCommands& Commands() const noexcept { return *m_commands; }
+    // The main configuration document; null in a window made without one.
+    foundation::TXmlConfig* MainConfig() const noexcept { return m_environment.mainConfig; }
     // The table the actions run through: Commands, unless another one was set (null: Commands again).
     void SetCommandTable(commands::IFormCommands* table) noexcept { m_commandTable = table; }
     commands::IFormCommands& CommandTable() const noexcept;

@@ -745,7 +745,10 @@ void TMainWindowCommandTarget::ShowCommandLineHistory(std::optional<bool> treeVi
 commands::IMainCommandLine& TMainWindowCommandTarget::CommandLine()
 {
     if (!m_commandLine)
+    {
         m_commandLine = std::make_unique<TMainCommandLine>(*m_window.edtCommand, *m_window.pnlCommand);
+        m_commandLine->showAndFocus = [this] { m_window.ShowCommandLine(true); };
+    }
     return *m_commandLine;
 }
 

@@ -66,13 +66,7 @@ protected:
         const HWND window = m_programs.WaitForMainWindow(index);
         if (!window)
             return nullptr;
-        Reaches(
-            [window]
-            {
-                if (::GetForegroundWindow() != window)
-                    ::SetForegroundWindow(window);
-                return ::GetForegroundWindow() == window;
-            });
+        BringToFront(window);
         ::Sleep(500);
         Press(VK_HOME);
         Press(VK_DOWN);
@@ -128,16 +122,7 @@ protected:
     {
         const HWND edit = CommandLineEdit();
         ASSERT_TRUE(edit);
-        RECT box{};
-        ::GetWindowRect(edit, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-        {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
+        ClickInto(edit);
         ::Sleep(300);
         Type(line);
         ::Sleep(300);

@@ -25,6 +25,7 @@
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
@@ -39,6 +40,7 @@
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
@@ -57,6 +59,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Keyboard.h"
 #include "foundation/OperationLog.h"
+#include "foundation/PathUtils.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/UserFolders.h"
@@ -256,6 +259,32 @@ filesources::shell::TCommandPanel CommandPanelOf(const fileviews::TFileView* vie
     return panel;
 }
 
+// Scripts reach the commands and panels of the main window.
+void InstallLuaProgramWindow(mainwindow::TfrmMain& frmMain)
+{
+    lua::TLuaProgramServices services;
+    lua::TLuaProgramServices installed = lua::LuaProgramServices();
+    services.libraryPath = installed.libraryPath;
+    services.executeCommand = [&frmMain](const std::string& command, const std::vector<std::string>& params)
+    {
+        const bool ran = frmMain.CommandTable().ExecuteCommand(command, params) == commands::cerSuccess;
+        framework::Application::Instance().ProcessMessages();
+        return ran;
+    };
+    services.activePanel = [&frmMain] { return frmMain.ActiveFrame() == frmMain.FrameRight() ? 1 : 0; };
+    services.setActivePanel = [&frmMain](int panel) { frmMain.SetActiveFrame(panel); };
+    services.goToFile = [&frmMain](const std::string& fileName, bool active)
+    {
+        if (fileviews::TFileView* view = active ? frmMain.ActiveFrame() : frmMain.NotActiveFrame())
+        {
+            filesources::ChooseFileSystemFileSource(*view, foundation::ExtractDirPart(fileName));
+            view->SetActiveFile(foundation::ExtractNamePart(fileName));
+        }
+    };
+    services.expandVar = [](std::string_view text) { return filesources::shell::ExpandParameters(text, nullptr); };
+    lua::SetLuaProgramServices(std::move(services));
+}
+
 void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
 {
     filesources::shell::MutableCommandParameterServices().takeSnapshot = [&frmMain]
@@ -274,6 +303,7 @@ void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
         return frmMain.CommandTable().ExecuteCommand(command, params) == commands::cerSuccess;
     };
     commands::MutableShowFormServices().processExtCommand = &filesources::shell::ProcessExtCommand;
+    InstallLuaProgramWindow(frmMain);
 }
 
 void RemoveCommandRunnerWindow()

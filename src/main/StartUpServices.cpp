@@ -24,6 +24,8 @@
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/lua/LuaScript.h"
+#include "filesources/plugins/lua/LuaWdx.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/RecycleBinFileSource.h"
@@ -42,6 +44,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MainCommandsScript.h"
 #include "main/commands/MainWindowServicesWin.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/commands/ViewerHook.h"
@@ -357,6 +360,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
+    // Lua: cm_ExecuteScript's runner and ".lua" content modules, both from the configured library.
+    lua::TLuaProgramServices lua;
+    lua.libraryPath = [&settings] { return settings.luaPathToLibrary; };
+    lua.executeCommand = [](const std::string&, const std::vector<std::string>&) { return false; };
+    lua::SetLuaProgramServices(std::move(lua));
+    lua::InstallLuaWdx();
+    commands::SetScriptRunner(&lua::ExecuteScript);
     editor::highlighters::RegisterHighlighterClasses();
     mainwindow::SetThemeChangeHandler(
         []
@@ -423,6 +433,9 @@ std::vector<TStartUpService> StartUpServices()
         {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
+        {"SetScriptRunner", &commands::HasScriptRunner, {}},
+        {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},

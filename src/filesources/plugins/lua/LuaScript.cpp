@@ -1037,6 +1037,17 @@ bool LuaPCall(lua_State* L, int arguments, int results)
     return false;
 }
 
+lua_State* NewProgramState(const std::string& scriptFileName)
+{
+    lua_State* L = Lua().luaL_newstate();
+    if (!L)
+        return nullptr;
+    luaL_openlibs(L);
+    RegisterLuaTables(L);
+    SetLuaPackagePath(L, foundation::ExtractDirPart(scriptFileName));
+    return L;
+}
+
 bool ExecuteScript(const std::string& fileName, const std::vector<std::string>& arguments, std::string& errorMessage)
 {
     errorMessage.clear();
@@ -1045,12 +1056,9 @@ bool ExecuteScript(const std::string& fileName, const std::vector<std::string>& 
         errorMessage = rtl::Format(rsmsgscriptcantfindlibrary.Text(), {ConfiguredLuaLibraryPath()});
         return false;
     }
-    lua_State* L = Lua().luaL_newstate();
+    lua_State* L = NewProgramState(fileName);
     if (!L)
         return false;
-    luaL_openlibs(L);
-    RegisterLuaTables(L);
-    SetLuaPackagePath(L, foundation::ExtractDirPart(fileName));
     int status = LoadScriptFile(L, fileName);
     if (status == 0)
     {

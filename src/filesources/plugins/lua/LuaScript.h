@@ -49,6 +49,9 @@ int LoadScriptFile(lua_State* L, const std::string& fileName);
 
 // The program's tables, then the io and os functions over UTF-8 names; the standard libraries are open.
 void RegisterLuaTables(lua_State* L);
+// A new state with the standard libraries, the program's tables and the script's folder on the module
+// search paths; null when the library gives none.
+lua_State* NewProgramState(const std::string& scriptFileName);
 // `folder` ends with a delimiter; it takes the place of the first ".\" in package.path and package.cpath.
 void SetLuaPackagePath(lua_State* L, const std::string& folder);
 // Protected call; a failure's text goes to the operation log as an error line, not to the log file.

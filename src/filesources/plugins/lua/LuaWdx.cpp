@@ -87,13 +87,10 @@ bool TLuaWdx::LoadModule()
     std::lock_guard guard(m_lock);
     if (!IsLuaLibLoaded() || m_state != nullptr)
         return false;
-    lua_State* L = Lua().luaL_newstate();
+    const std::string script = foundation::ExpandFullPath(foundation::ExpandVariables(m_fileName));
+    lua_State* L = NewProgramState(script);
     if (!L)
         return false;
-    luaL_openlibs(L);
-    RegisterLuaTables(L);
-    const std::string script = foundation::ExpandFullPath(foundation::ExpandVariables(m_fileName));
-    SetLuaPackagePath(L, foundation::ExtractDirPart(script));
     m_state = L;
     bool ran = LoadScriptFile(L, script) == 0 && lua_pcall(L, 0, 0, 0) == 0;
     if (!ran)

@@ -1,5 +1,6 @@
 // Scripts written by the tests and run through the real Lua 5.1 library with the program's tables;
 // content modules served by scripts.
+#include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/plugins/lua/LuaWdx.h"
 #include "foundation/TestFolder.h"
@@ -154,6 +155,33 @@ TEST_F(LuaScript, RemoveDirectoryKeepsTheTargetOfALinkInside)
                 ::CreateDirectoryW(testing_support::Wide(m_folder / "tree\\link").c_str(), nullptr));
     EXPECT_EQ(Run("out:write(tostring(SysUtils.RemoveDirectory(folder .. 'tree')))"), "true");
     EXPECT_EQ(ReadFileBytes(m_folder / "target\\kept.txt"), "kept");
+}
+
+// The folder of the test program, where the test plug-ins are built.
+std::string TestPluginPath(const std::string& name)
+{
+    wchar_t buffer[MAX_PATH];
+    const std::filesystem::path program(std::wstring(buffer, ::GetModuleFileNameW(nullptr, buffer, MAX_PATH)));
+    const std::u8string text = (program.parent_path() / "testplugins" / name).u8string();
+    return std::string(text.begin(), text.end());
+}
+
+TEST_F(LuaScript, GetPluginFieldReadsAContentPlugin)
+{
+    filesources::TWDXModuleList modules;
+    ASSERT_GE(modules.AddFromFile(TestPluginPath("testwdx.wdx64")), 0);
+    filesources::SetContentModules(&modules);
+    WriteFileBytes(m_folder / "a.txt", "a");
+    WriteFileBytes(m_folder / "a.bin", "a");
+    const std::string result =
+        Run("local function f(...) return tostring(RV.GetPluginField(...)) .. ';' end\n"
+            "local a = folder .. 'a.txt'\n"
+            "out:write(f(a, 'TestWdx', 0, 0), f(a, 'testwdx', 2, 0), f(a, 'testwdx', 9, 0),"
+            " f(a, 'testwdx', 5, 0), f(folder .. 'a.bin', 'testwdx', 0, 0), f(a, 'none', 0, 0))");
+    filesources::SetContentModules(nullptr);
+    // The date-time comes back as the Unix seconds of the plug-in's file time; a file the detect string
+    // refuses and an unknown plug-in give nil.
+    EXPECT_EQ(result, "-123456;31.25;1709578830;true;nil;nil;");
 }
 
 class LuaWdx : public LuaScript

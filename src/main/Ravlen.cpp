@@ -36,6 +36,7 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/DialogBoxWin.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
@@ -399,6 +400,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     search::InstallSearchTemplates(hooks);
     // The packer plug-ins' list, below "Plugins".
     filesources::InstallPackerPlugins(hooks);
+    // A fresh or older configuration gets the packer that comes with the program.
+    hooks.registerDefaultPlugins = []
+    { filesources::RegisterDefaultPackerPlugins(filesources::ConfiguredPackerPlugins()); };
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
     // The file-system plug-ins' list, whose roots open at "wfx://" addresses.

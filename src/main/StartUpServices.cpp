@@ -20,6 +20,7 @@
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
+#include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
@@ -367,6 +368,9 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     lua::SetLuaProgramServices(std::move(lua));
     lua::InstallLuaWdx();
     commands::SetScriptRunner(&lua::ExecuteScript);
+    // Only 64-bit Windows libraries load; anything else the user picks is refused with a reason.
+    filesources::PluginInstallServices().checkPlugin = [](std::string& libraryPath)
+    { return filesources::CheckPlugin(libraryPath, [](const std::string& message) { controls::MsgError(message); }); };
     editor::highlighters::RegisterHighlighterClasses();
     mainwindow::SetThemeChangeHandler(
         []
@@ -434,6 +438,9 @@ std::vector<TStartUpService> StartUpServices()
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
+        {"TPluginInstallServices.checkPlugin",
+         [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
+         {}},
         {"SetScriptRunner", &commands::HasScriptRunner, {}},
         {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},

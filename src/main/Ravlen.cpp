@@ -38,6 +38,7 @@
 #include "filesources/filesystem/FileSystemProcedures.h"
 #include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/DialogBoxWin.h"
+#include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
@@ -407,6 +408,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallContentPlugins(hooks);
     // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
     filesources::InstallFileSystemPlugins(hooks);
+    // The search plug-ins' list, for the find-files window.
+    filesources::InstallSearchPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

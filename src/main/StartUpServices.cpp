@@ -22,6 +22,7 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
@@ -438,6 +439,7 @@ std::vector<TStartUpService> StartUpServices()
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
+        {"InstallSearchPlugins", &filesources::SearchPluginsInstalled, {}},
         {"TPluginInstallServices.checkPlugin",
          [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
          {}},

@@ -3,10 +3,8 @@
 #include "filesources/plugins/WlxModule.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
-#include "foundation/FilePrimitives.h"
 #include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
-#include "platform/framework/Control.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -58,16 +56,14 @@ LRESULT CALLBACK PluginWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     return result;
 }
 
-// A command from one of the plug-in's own controls reaches the viewer's control of the parent.
+// Commands from the plug-in's own controls reach the viewer's control of the parent through the
+// framework's procedure, which delivers every WM_COMMAND to the control of its window; delivering it
+// again here would run the control's handler twice.
 LRESULT CALLBACK ParentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC old = StoredProc(window);
-    const LRESULT result = old ? ::CallWindowProcW(old, window, message, wParam, lParam)
-                               : ::DefWindowProcW(window, message, wParam, lParam);
-    if (result == 0 && message == WM_COMMAND && lParam != 0)
-        if (framework::Control* control = framework::Control::FromHandle(window))
-            return control->Perform(message, wParam, lParam);
-    return result;
+    return old ? ::CallWindowProcW(old, window, message, wParam, lParam)
+               : ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Subclass(HWND window, WNDPROC procedure, bool wide)
@@ -231,9 +227,10 @@ void TWlxModule::CallListCloseWindow()
     std::lock_guard guard(m_lock);
     const HWND window = static_cast<HWND>(m_pluginWindow);
     m_pluginWindow = nullptr;
+    // A plug-in may have moved the process's current folder (the program keeps its own apart).
     struct Finally
     {
-        ~Finally() { foundation::SetCurrentDir(config::ExePath); }
+        ~Finally() { ::SetCurrentDirectoryW(rtl::Utf8ToWide(config::ExePath).c_str()); }
     } finally;
     if (!window)
         return;

@@ -42,6 +42,7 @@
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WlxModule.h"
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
@@ -410,6 +411,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     filesources::InstallFileSystemPlugins(hooks);
     // The search plug-ins' list, for the find-files window.
     filesources::InstallSearchPlugins(hooks);
+    // The lister plug-ins' list, for the viewer.
+    filesources::InstallListerPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});

@@ -26,6 +26,7 @@
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WlxModule.h"
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/plugins/lua/LuaWdx.h"
 #include "filesources/shell/CommandParameters.h"
@@ -440,6 +441,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
         {"InstallSearchPlugins", &filesources::SearchPluginsInstalled, {}},
+        {"InstallListerPlugins", &filesources::ListerPluginsInstalled, {}},
+        {"TPluginInstallServices.wlx", [] { return filesources::PluginInstallServices().wlx != nullptr; }, {}},
         {"TPluginInstallServices.checkPlugin",
          [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
          {}},

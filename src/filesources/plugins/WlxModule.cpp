@@ -1,5 +1,6 @@
 #include "filesources/plugins/WlxModule.h"
 
+#include "config/ConfigChain.h"
 #include "config/Crc32.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
@@ -8,6 +9,13 @@
 
 namespace filesources
 {
+
+namespace
+{
+
+bool s_installed = false;
+
+} // namespace
 
 TWlxModule::TWlxModule() = default;
 
@@ -179,6 +187,35 @@ uint32_t TWLXModuleList::ComputeSignature(uint32_t seed) const
         seed = config::StringSignature(seed, entry.module->GetDetectStr());
     }
     return seed;
+}
+
+void TWLXModuleList::SetFileName(int32_t index, const std::string& path)
+{
+    if (TWlxModule* module = GetWlxModule(index))
+        module->FileName = path;
+}
+
+TWLXModuleList& ConfiguredListerPlugins()
+{
+    static TWLXModuleList s_modules;
+    return s_modules;
+}
+
+void InstallListerPlugins(config::ConfigChainHooks& hooks)
+{
+    // Fifth of the kinds: search, packer, content, file-system, lister.
+    config::SectionOwner& owner = hooks.owners.plugins[4];
+    owner.load = [](const foundation::TXmlConfig& config, const xml::Element* plugins)
+    { ConfiguredListerPlugins().Load(config, plugins); };
+    owner.save = [](foundation::TXmlConfig& config, xml::Element* plugins)
+    { ConfiguredListerPlugins().Save(config, plugins); };
+    PluginInstallServices().wlx = &ConfiguredListerPlugins();
+    s_installed = true;
+}
+
+bool ListerPluginsInstalled()
+{
+    return s_installed;
 }
 
 } // namespace filesources

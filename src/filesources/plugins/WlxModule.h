@@ -5,6 +5,7 @@
 // detect tests, loading, unloading and previews take the module's lock.
 #pragma once
 
+#include "filesources/archives/PluginInstall.h"
 #include "filesources/plugins/DetectStr.h"
 #include "filesources/plugins/WlxApi.h"
 
@@ -15,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace config
+{
+struct ConfigChainHooks;
+}
 namespace foundation
 {
 class TXmlConfig;
@@ -107,10 +112,11 @@ private:
     TWlxWindow m_pluginWindow = nullptr;
 };
 
-class TWLXModuleList
+class TWLXModuleList : public IWlxPluginRegistry
 {
 public:
     TWLXModuleList() = default;
+    ~TWLXModuleList() override = default;
     TWLXModuleList(const TWLXModuleList&) = delete;
     TWLXModuleList& operator=(const TWLXModuleList&) = delete;
 
@@ -120,7 +126,8 @@ public:
 
     int32_t Add(const std::string& name, const std::string& fileName, const std::string& detectString);
     // Named after the file up to its first '.'; the detect string the plug-in proposes, when it loads.
-    int32_t AddFromFile(const std::string& fileName);
+    int32_t AddFromFile(const std::string& fileName) override;
+    void SetFileName(int32_t index, const std::string& path) override;
     void Assign(const TWLXModuleList& other);
     void DeleteItem(int32_t index);
     void Move(int32_t from, int32_t to);
@@ -143,5 +150,12 @@ private:
     };
     std::vector<Entry> m_modules;
 };
+
+// The program's list, from the configuration load to the end of the run.
+TWLXModuleList& ConfiguredListerPlugins();
+// The list loads and saves with the main configuration, below "Plugins", and takes the lister
+// plug-ins installed from archives.
+void InstallListerPlugins(config::ConfigChainHooks& hooks);
+bool ListerPluginsInstalled();
 
 } // namespace filesources

@@ -1,6 +1,5 @@
 #include "filesources/plugins/WlxModule.h"
 
-#include "config/ConfigChain.h"
 #include "config/Crc32.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
@@ -9,13 +8,6 @@
 
 namespace filesources
 {
-
-namespace
-{
-
-bool s_installed = false;
-
-} // namespace
 
 TWlxModule::TWlxModule() = default;
 
@@ -32,15 +24,6 @@ void TWlxModule::SetDetectStr(std::string_view detectString)
 {
     std::lock_guard guard(m_lock);
     m_parser.SetDetectStr(detectString);
-}
-
-bool TWlxModule::FileMatchesDetectString(const std::string& fileName, bool force)
-{
-    std::lock_guard guard(m_lock);
-    if (!Enabled)
-        return false;
-    m_parser.SetIsForce(force);
-    return m_parser.TestFileName(fileName);
 }
 
 bool TWlxModule::CanPrint() const
@@ -199,23 +182,6 @@ TWLXModuleList& ConfiguredListerPlugins()
 {
     static TWLXModuleList s_modules;
     return s_modules;
-}
-
-void InstallListerPlugins(config::ConfigChainHooks& hooks)
-{
-    // Fifth of the kinds: search, packer, content, file-system, lister.
-    config::SectionOwner& owner = hooks.owners.plugins[4];
-    owner.load = [](const foundation::TXmlConfig& config, const xml::Element* plugins)
-    { ConfiguredListerPlugins().Load(config, plugins); };
-    owner.save = [](foundation::TXmlConfig& config, xml::Element* plugins)
-    { ConfiguredListerPlugins().Save(config, plugins); };
-    PluginInstallServices().wlx = &ConfiguredListerPlugins();
-    s_installed = true;
-}
-
-bool ListerPluginsInstalled()
-{
-    return s_installed;
 }
 
 } // namespace filesources

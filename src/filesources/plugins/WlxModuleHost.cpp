@@ -58,6 +58,12 @@ void* TWlxModule::CallListGetPreviewBitmap(const std::string&, int32_t, int32_t,
     return nullptr;
 }
 
+// Files are tested by path through the local file source, which only the Windows build has.
+bool TWlxModule::FileMatchesDetectString(const std::string&, bool)
+{
+    return false;
+}
+
 void TWlxModule::SetFocus() {}
 void TWlxModule::ResizeWindow(const TWlxRect&) {}
 void TWlxModule::CallListSetDefaultParams() {}

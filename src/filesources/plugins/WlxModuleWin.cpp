@@ -1,3 +1,4 @@
+#include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
 #include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/WlxModule.h"
@@ -18,6 +19,8 @@ namespace filesources
 
 namespace
 {
+
+bool s_installed = false;
 
 // The replaced window procedures live as window properties under this atom.
 class ProcAtom
@@ -98,6 +101,15 @@ template <class Function> void Resolve(void* library, const char* name, Function
 }
 
 } // namespace
+
+bool TWlxModule::FileMatchesDetectString(const std::string& fileName, bool force)
+{
+    std::lock_guard guard(m_lock);
+    if (!Enabled)
+        return false;
+    m_parser.SetIsForce(force);
+    return m_parser.TestFileName(fileName);
+}
 
 bool TWlxModule::LoadModule()
 {
@@ -354,6 +366,23 @@ void TWlxModule::ResizeWindow(const TWlxRect& rect)
     if (m_pluginWindow)
         ::MoveWindow(static_cast<HWND>(m_pluginWindow), rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, TRUE);
+}
+
+void InstallListerPlugins(config::ConfigChainHooks& hooks)
+{
+    // Fifth of the kinds: search, packer, content, file-system, lister.
+    config::SectionOwner& owner = hooks.owners.plugins[4];
+    owner.load = [](const foundation::TXmlConfig& config, const xml::Element* plugins)
+    { ConfiguredListerPlugins().Load(config, plugins); };
+    owner.save = [](foundation::TXmlConfig& config, xml::Element* plugins)
+    { ConfiguredListerPlugins().Save(config, plugins); };
+    PluginInstallServices().wlx = &ConfiguredListerPlugins();
+    s_installed = true;
+}
+
+bool ListerPluginsInstalled()
+{
+    return s_installed;
 }
 
 } // namespace filesources

@@ -106,9 +106,9 @@ TfrmTweakPlugin::TfrmTweakPlugin(TPluginKind kind)
     SetPosition(FormPosition::MainFormCenter);
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 8;
-    SetBounds(0, 0, kind == pkPacker ? 460 : 420, kind == pkPacker ? 470 : 260);
+    SetBounds(0, 0, kind == pkPacker ? 460 : 420, kind == pkPacker ? 420 : 260);
     GetConstraints().minWidth = 360;
-    GetConstraints().minHeight = kind == pkPacker ? 420 : 220;
+    GetConstraints().minHeight = kind == pkPacker ? 400 : 220;
     pmPathHelper = &Make<PopupMenu>();
     controls::AddOkCancelPanel(*this, btnOK, btnCancel);
 

@@ -84,30 +84,16 @@ TRsxModule::~TRsxModule()
 void TRSXModuleList::Load(const foundation::TXmlConfig& config, const xml::Element* node)
 {
     Clear();
-    const xml::Element* plugins = config.LocateNode(node, "RsxPlugins", false);
-    if (plugins == nullptr)
-        return;
-    for (const xml::Node* child = plugins->FirstChild(); child != nullptr; child = child->NextSibling())
-    {
-        const xml::Element* plugin = child->AsElement();
-        if (plugin == nullptr || plugin->Name() != "RsxPlugin")
-            continue;
-        std::string name;
-        std::string path;
-        if (!config.TryReadString(plugin, "Name", name) || !config.TryReadString(plugin, "Path", path))
-        {
-            foundation::LogDebug("Invalid entry in configuration: " + config.BuildNodePath(plugin) + ".");
-            continue;
-        }
-        Add(name, path, config.ReadString(plugin, "Description", ""));
-    }
+    ForEachPluginEntry(config, node, "RsxPlugins", "RsxPlugin",
+                       [&](const std::string& name, const std::string& path, const xml::Element* plugin)
+                       { Add(name, path, config.ReadString(plugin, "Description", "")); });
 }
 
 void TRSXModuleList::Save(foundation::TXmlConfig& config, xml::Element* node) const
 {
     xml::Element* plugins = config.LocateNode(node, "RsxPlugins", true);
     config.EmptyNode(plugins);
-    for (const Entry& entry : m_modules)
+    for (const auto& entry : m_modules.Entries())
     {
         xml::Element* plugin = config.AppendNode(plugins, "RsxPlugin");
         config.AppendValue(plugin, "Name", entry.module->Name);
@@ -122,8 +108,7 @@ int32_t TRSXModuleList::Add(const std::string& name, const std::string& fileName
     module->Name = name;
     module->FileName = fileName;
     module->Description = description;
-    m_modules.push_back({rtl::Utf8UpperCase(name), std::move(module)});
-    return Count() - 1;
+    return m_modules.Add(name, std::move(module));
 }
 
 void TRSXModuleList::Assign(const TRSXModuleList& other)
@@ -131,37 +116,28 @@ void TRSXModuleList::Assign(const TRSXModuleList& other)
     if (&other == this)
         return;
     Clear();
-    for (const Entry& entry : other.m_modules)
+    for (const auto& entry : other.m_modules.Entries())
         Add(entry.module->Name, entry.module->FileName, entry.module->Description);
 }
 
 void TRSXModuleList::DeleteItem(int32_t index)
 {
-    if (index >= 0 && index < Count())
-        m_modules.erase(m_modules.begin() + index);
+    m_modules.Delete(index);
 }
 
 void TRSXModuleList::Move(int32_t from, int32_t to)
 {
-    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
-        return;
-    Entry entry = std::move(m_modules[static_cast<size_t>(from)]);
-    m_modules.erase(m_modules.begin() + from);
-    m_modules.insert(m_modules.begin() + to, std::move(entry));
+    m_modules.Move(from, to);
 }
 
 int32_t TRSXModuleList::IndexOfName(std::string_view name) const
 {
-    const std::string upper = rtl::Utf8UpperCase(name);
-    for (size_t i = 0; i < m_modules.size(); ++i)
-        if (m_modules[i].name == upper)
-            return static_cast<int32_t>(i);
-    return -1;
+    return m_modules.IndexOfName(name);
 }
 
 TRsxModule* TRSXModuleList::GetRsxModule(int32_t index) const noexcept
 {
-    return index >= 0 && index < Count() ? m_modules[static_cast<size_t>(index)].module.get() : nullptr;
+    return m_modules.Get(index);
 }
 
 bool TRSXModuleList::LoadModule(std::string_view name)
@@ -177,7 +153,7 @@ bool TRSXModuleList::LoadModuleByIndex(int32_t index)
 
 uint32_t TRSXModuleList::ComputeSignature(uint32_t seed) const
 {
-    for (const Entry& entry : m_modules)
+    for (const auto& entry : m_modules.Entries())
     {
         seed = config::StringSignature(seed, entry.module->Name);
         seed = config::StringSignature(seed, entry.module->FileName);

@@ -3,6 +3,7 @@
 // no detect string. The configured modules live in one list below the configuration's "Plugins".
 #pragma once
 
+#include "filesources/plugins/PluginListUtil.h"
 #include "filesources/plugins/RsxApi.h"
 
 #include <cstdint>
@@ -109,8 +110,8 @@ public:
     // An index out of range does nothing.
     void DeleteItem(int32_t index);
     void Move(int32_t from, int32_t to);
-    void Clear() noexcept { m_modules.clear(); }
-    int32_t Count() const noexcept { return static_cast<int32_t>(m_modules.size()); }
+    void Clear() noexcept { m_modules.Clear(); }
+    int32_t Count() const noexcept { return m_modules.Count(); }
 
     // Names compare without regard to case; -1.
     int32_t IndexOfName(std::string_view name) const;
@@ -122,12 +123,7 @@ public:
     uint32_t ComputeSignature(uint32_t seed) const;
 
 private:
-    struct Entry
-    {
-        std::string name; // upper case
-        std::unique_ptr<TRsxModule> module;
-    };
-    std::vector<Entry> m_modules;
+    TNamedModules<TRsxModule> m_modules;
 };
 
 // The program's list, from the configuration load to the end of the run.

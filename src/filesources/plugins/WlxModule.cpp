@@ -53,31 +53,19 @@ bool TWlxModule::CanCommand() const
 void TWLXModuleList::Load(const foundation::TXmlConfig& config, const xml::Element* node)
 {
     Clear();
-    const xml::Element* plugins = config.LocateNode(node, "WlxPlugins", false);
-    if (plugins == nullptr)
-        return;
-    for (const xml::Node* child = plugins->FirstChild(); child != nullptr; child = child->NextSibling())
-    {
-        const xml::Element* plugin = child->AsElement();
-        if (plugin == nullptr || plugin->Name() != "WlxPlugin")
-            continue;
-        std::string name;
-        std::string path;
-        if (!config.TryReadString(plugin, "Name", name) || !config.TryReadString(plugin, "Path", path))
-        {
-            foundation::LogDebug("Invalid entry in configuration: " + config.BuildNodePath(plugin) + ".");
-            continue;
-        }
-        const int32_t index = Add(name, path, config.ReadString(plugin, "DetectString", ""));
-        GetWlxModule(index)->Enabled = config.ReadAttrBool(plugin, "Enabled", true);
-    }
+    ForEachPluginEntry(config, node, "WlxPlugins", "WlxPlugin",
+                       [&](const std::string& name, const std::string& path, const xml::Element* plugin)
+                       {
+                           const int32_t index = Add(name, path, config.ReadString(plugin, "DetectString", ""));
+                           GetWlxModule(index)->Enabled = config.ReadAttrBool(plugin, "Enabled", true);
+                       });
 }
 
 void TWLXModuleList::Save(foundation::TXmlConfig& config, xml::Element* node) const
 {
     xml::Element* plugins = config.LocateNode(node, "WlxPlugins", true);
     config.EmptyNode(plugins);
-    for (const Entry& entry : m_modules)
+    for (const auto& entry : m_modules.Entries())
     {
         xml::Element* plugin = config.AppendNode(plugins, "WlxPlugin");
         config.WriteAttrBool(plugin, "Enabled", entry.module->Enabled);
@@ -93,8 +81,7 @@ int32_t TWLXModuleList::Add(const std::string& name, const std::string& fileName
     module->Name = name;
     module->FileName = fileName;
     module->SetDetectStr(detectString);
-    m_modules.push_back({rtl::Utf8UpperCase(name), std::move(module)});
-    return Count() - 1;
+    return m_modules.Add(name, std::move(module));
 }
 
 int32_t TWLXModuleList::AddFromFile(const std::string& fileName)
@@ -118,7 +105,7 @@ void TWLXModuleList::Assign(const TWLXModuleList& other)
     if (&other == this)
         return;
     Clear();
-    for (const Entry& entry : other.m_modules)
+    for (const auto& entry : other.m_modules.Entries())
     {
         const int32_t index = Add(entry.module->Name, entry.module->FileName, entry.module->GetDetectStr());
         GetWlxModule(index)->Enabled = entry.module->Enabled;
@@ -127,31 +114,22 @@ void TWLXModuleList::Assign(const TWLXModuleList& other)
 
 void TWLXModuleList::DeleteItem(int32_t index)
 {
-    if (index >= 0 && index < Count())
-        m_modules.erase(m_modules.begin() + index);
+    m_modules.Delete(index);
 }
 
 void TWLXModuleList::Move(int32_t from, int32_t to)
 {
-    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
-        return;
-    Entry entry = std::move(m_modules[static_cast<size_t>(from)]);
-    m_modules.erase(m_modules.begin() + from);
-    m_modules.insert(m_modules.begin() + to, std::move(entry));
+    m_modules.Move(from, to);
 }
 
 int32_t TWLXModuleList::IndexOfName(std::string_view name) const
 {
-    const std::string upper = rtl::Utf8UpperCase(name);
-    for (size_t i = 0; i < m_modules.size(); ++i)
-        if (m_modules[i].name == upper)
-            return static_cast<int32_t>(i);
-    return -1;
+    return m_modules.IndexOfName(name);
 }
 
 TWlxModule* TWLXModuleList::GetWlxModule(int32_t index) const noexcept
 {
-    return index >= 0 && index < Count() ? m_modules[static_cast<size_t>(index)].module.get() : nullptr;
+    return m_modules.Get(index);
 }
 
 bool TWLXModuleList::LoadModuleByIndex(int32_t index)
@@ -162,7 +140,7 @@ bool TWLXModuleList::LoadModuleByIndex(int32_t index)
 
 uint32_t TWLXModuleList::ComputeSignature(uint32_t seed) const
 {
-    for (const Entry& entry : m_modules)
+    for (const auto& entry : m_modules.Entries())
     {
         seed = config::UpdateCrc32Byte(seed, entry.module->Enabled ? 1 : 0);
         seed = config::StringSignature(seed, entry.module->Name);

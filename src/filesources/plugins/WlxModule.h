@@ -7,6 +7,7 @@
 
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/plugins/DetectStr.h"
+#include "filesources/plugins/PluginListUtil.h"
 #include "filesources/plugins/WlxApi.h"
 
 #include <cstdint>
@@ -131,8 +132,8 @@ public:
     void Assign(const TWLXModuleList& other);
     void DeleteItem(int32_t index);
     void Move(int32_t from, int32_t to);
-    void Clear() noexcept { m_modules.clear(); }
-    int32_t Count() const noexcept { return static_cast<int32_t>(m_modules.size()); }
+    void Clear() noexcept { m_modules.Clear(); }
+    int32_t Count() const noexcept { return m_modules.Count(); }
 
     // Names compare without regard to case; -1.
     int32_t IndexOfName(std::string_view name) const;
@@ -143,12 +144,7 @@ public:
     uint32_t ComputeSignature(uint32_t seed) const;
 
 private:
-    struct Entry
-    {
-        std::string name; // upper case
-        std::unique_ptr<TWlxModule> module;
-    };
-    std::vector<Entry> m_modules;
+    TNamedModules<TWlxModule> m_modules;
 };
 
 // The program's list, from the configuration load to the end of the run.

@@ -86,7 +86,7 @@ struct TTweakOtherShown
 };
 TTweakOtherShown TweakFieldsShown(TPluginKind kind);
 
-// The program's configured lists, by kind; the dialog reads and writes these.
+// The program's configured lists, by kind; the dialog reads and writes these. Windows only.
 TTweakOtherFields ReadTweakFields(TPluginKind kind, int32_t index);
 void WriteTweakFields(TPluginKind kind, int32_t index, const TTweakOtherFields& fields);
 

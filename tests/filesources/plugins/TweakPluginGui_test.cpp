@@ -2,6 +2,7 @@
 // the size the user gave the dialog is kept per kind.
 #include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/TweakPluginDlg.h"
+#include "filesources/plugins/WfxModule.h"
 #include "filesources/plugins/WlxModule.h"
 #include "platform/framework/Application.h"
 
@@ -133,6 +134,19 @@ TEST_F(TweakPluginGui, TheSizeIsKeptPerKind)
          });
     EXPECT_EQ(searchBox.right - searchBox.left, 555);
     EXPECT_EQ(searchBox.bottom - searchBox.top, 333);
+}
+
+TEST(TweakOther, FileSystemNamesAreStoredSanitized)
+{
+    TWFXModuleList& list = ConfiguredFileSystemPlugins();
+    const int32_t index = list.Add("old", "C:\\p\\fs.wfx64");
+    WriteTweakFields(pkFileSystem, index, {"C:\\q\\fs.wfx64", "a/b:c", "ignored", "ignored"});
+    EXPECT_EQ(list.GetName(index), "a_b_c");
+    EXPECT_EQ(list.GetFileName(index), "C:\\q\\fs.wfx64");
+    const TTweakOtherFields read = ReadTweakFields(pkFileSystem, index);
+    EXPECT_EQ(read.name, "a_b_c");
+    EXPECT_EQ(read.detectString, "");
+    list.Delete(index);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "filesources/plugins/TweakPlugin.h"
-#include "filesources/plugins/WfxModule.h"
 
 #include <gtest/gtest.h>
 
@@ -60,19 +59,12 @@ TEST(TweakPacker, TheLastExtensionStaysAndAddedOnesTakeTheLibrarysEnabledState)
     EXPECT_FALSE(list.GetEnabled(2)) << "added to a disabled library, added disabled";
 }
 
-TEST(TweakOther, FileSystemNamesAreStoredSanitized)
+TEST(TweakOther, FieldsShownByKind)
 {
-    TWFXModuleList& list = ConfiguredFileSystemPlugins();
-    const int32_t index = list.Add("old", "C:\\p\\fs.wfx64");
-    WriteTweakFields(pkFileSystem, index, {"C:\\q\\fs.wfx64", "a/b:c", "ignored", "ignored"});
-    EXPECT_EQ(list.GetName(index), "a_b_c");
-    EXPECT_EQ(list.GetFileName(index), "C:\\q\\fs.wfx64");
-    const TTweakOtherFields read = ReadTweakFields(pkFileSystem, index);
-    EXPECT_EQ(read.name, "a_b_c");
-    EXPECT_EQ(read.detectString, "");
-    list.Delete(index);
     EXPECT_FALSE(TweakFieldsShown(pkFileSystem).detectString);
+    EXPECT_FALSE(TweakFieldsShown(pkFileSystem).description);
     EXPECT_TRUE(TweakFieldsShown(pkLister).detectString);
+    EXPECT_TRUE(TweakFieldsShown(pkContent).detectString);
     EXPECT_TRUE(TweakFieldsShown(pkSearch).description);
 }
 

@@ -73,6 +73,33 @@ inline void Type(const std::wstring& text)
         }
 }
 
+// Brings the window to the front, as far as the system lets it within 20 s.
+inline void BringToForeground(HWND window)
+{
+    Reaches(
+        [window]
+        {
+            if (::GetForegroundWindow() != window)
+                ::SetForegroundWindow(window);
+            return ::GetForegroundWindow() == window;
+        });
+}
+
+// A left click of the mouse in the middle of the window.
+inline void ClickCenterOf(HWND window)
+{
+    RECT box{};
+    ::GetWindowRect(window, &box);
+    ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+}
+
 // Each text after the one before.
 inline void ExpectInOrder(const std::string& log, std::initializer_list<const char*> texts)
 {

@@ -90,13 +90,7 @@ protected:
         ASSERT_GE(index, 0);
         const HWND window = m_programs.WaitForMainWindow(index);
         ASSERT_TRUE(window);
-        Reaches(
-            [window]
-            {
-                if (::GetForegroundWindow() != window)
-                    ::SetForegroundWindow(window);
-                return ::GetForegroundWindow() == window;
-            });
+        BringToForeground(window);
         HWND button = nullptr;
         ASSERT_TRUE(Reaches(
             [&]
@@ -106,16 +100,7 @@ protected:
                 return button && ::IsWindowVisible(button);
             }))
             << ReadFile(m_root / "log.txt");
-        RECT box{};
-        ::GetWindowRect(button, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-        {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
+        ClickCenterOf(button);
     }
 
     // A window of the program other than the main one that shows `part`.

@@ -388,6 +388,24 @@ int SysGetFileProperty(lua_State* L)
         case 7:
             lua_pushinteger(L, UnixTimeOf(file->GetChangeTime()));
             return 1;
+        case 2:
+        case 3:
+        case 8:
+        case 9:
+        {
+            const filesources::TFilePropertyType type = index <= 3   ? filesources::fpOwner
+                                                        : index == 8 ? filesources::fpType
+                                                                     : filesources::fpComment;
+            filesources::TFileSystemFileSource::GetSharedInstance()->RetrieveProperties(*file, {type}, {});
+            if (index <= 3)
+            {
+                if (const filesources::TFileOwnerProperty* owner = file->GetOwnerProperty())
+                    return PushText(L, index == 2 ? owner->GroupStr : owner->OwnerStr);
+            }
+            else if (const auto* text = dynamic_cast<const filesources::TFileTextProperty*>(file->GetProperty(type)))
+                return PushText(L, text->GetValue());
+            break;
+        }
         default:
             break;
         }

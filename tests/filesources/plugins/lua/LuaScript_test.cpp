@@ -99,6 +99,13 @@ TEST_F(LuaScript, ScriptsSeeTheProgramsTables)
          {},
          "[%p].txtb.txt"},
         {"out:write(tostring(SysUtils.MatchesMaskList('b.txt', '*.doc;*.txt')), SysUtils.PathDelim)", {}, "true\\"},
+        {"local f = io.open(folder .. 'p.txt', 'wb'); f:write('12345'); f:close()\n"
+         "out:write(SysUtils.GetFileProperty(folder .. 'p.txt', 0), type(SysUtils.GetFileProperty(folder .. 'p.txt', "
+         "4)),"
+         " tostring(SysUtils.GetFileProperty(folder .. 'p.txt', 10)), tostring(SysUtils.GetFileProperty(folder .. "
+         "'none', 0)))",
+         {},
+         "5numbernilnil"},
     };
     for (const Case& test : cases)
     {

@@ -50,8 +50,8 @@ constexpr PackerRow kZipFamilyRows[] = {
 class HeaderReader
 {
 public:
-    explicit HeaderReader(const std::string& fileName)
-        : m_in(std::filesystem::path(std::u8string(fileName.begin(), fileName.end())), std::ios::binary)
+    explicit HeaderReader(std::istream& in)
+        : m_in(in)
     {
     }
     bool Read(uint64_t offset, size_t size, uint32_t& value)
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    std::ifstream m_in;
+    std::istream& m_in;
 };
 
 } // namespace
@@ -86,7 +86,13 @@ TBinaryType GetBinaryType(const std::string& fileName)
     const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
     if (!std::filesystem::is_regular_file(path, error))
         return btUnknown;
-    HeaderReader file(fileName);
+    std::ifstream in(path, std::ios::binary);
+    return GetBinaryTypeOfStream(in);
+}
+
+TBinaryType GetBinaryTypeOfStream(std::istream& in)
+{
+    HeaderReader file(in);
     uint32_t value = 0;
     if (file.Read(0, 2, value) && value == 0x5A4D)
     {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ std::string_view BinaryTypeName(TBinaryType type);
 // bytes read, or whose header offset lies past its end is btUnknown: the options page must not fail
 // on whatever file the user picks.
 TBinaryType GetBinaryType(const std::string& fileName);
+// The same over bytes already open.
+TBinaryType GetBinaryTypeOfStream(std::istream& in);
 
 // The "64" variant beside the file is taken when it exists; true for a 64-bit Windows library. Else
 // `showError` gets "This is not a valid plugin!" or the architecture message.

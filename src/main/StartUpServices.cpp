@@ -20,10 +20,15 @@
 #include "filesources/archives/PluginInstall.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
+#include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WlxModule.h"
+#include "filesources/plugins/lua/LuaScript.h"
+#include "filesources/plugins/lua/LuaWdx.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/NetworkDriveLoader.h"
 #include "filesources/shell/NetworkForm.h"
@@ -48,6 +53,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MainCommandsScript.h"
 #include "main/commands/MainWindowServicesWin.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/commands/ViewerHook.h"
@@ -393,6 +399,16 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
+    // Lua: cm_ExecuteScript's runner and ".lua" content modules, both from the configured library.
+    lua::TLuaProgramServices lua;
+    lua.libraryPath = [&settings] { return settings.luaPathToLibrary; };
+    lua.executeCommand = [](const std::string&, const std::vector<std::string>&) { return false; };
+    lua::SetLuaProgramServices(std::move(lua));
+    lua::InstallLuaWdx();
+    commands::SetScriptRunner(&lua::ExecuteScript);
+    // Only 64-bit Windows libraries load; anything else the user picks is refused with a reason.
+    filesources::PluginInstallServices().checkPlugin = [](std::string& libraryPath)
+    { return filesources::CheckPlugin(libraryPath, [](const std::string& message) { controls::MsgError(message); }); };
     editor::highlighters::RegisterHighlighterClasses();
     mainwindow::SetThemeChangeHandler(
         []
@@ -511,6 +527,15 @@ std::vector<TStartUpService> StartUpServices()
         {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
+        {"InstallSearchPlugins", &filesources::SearchPluginsInstalled, {}},
+        {"InstallListerPlugins", &filesources::ListerPluginsInstalled, {}},
+        {"TPluginInstallServices.wlx", [] { return filesources::PluginInstallServices().wlx != nullptr; }, {}},
+        {"TPluginInstallServices.checkPlugin",
+         [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
+         {}},
+        {"SetScriptRunner", &commands::HasScriptRunner, {}},
+        {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},

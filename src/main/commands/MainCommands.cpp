@@ -360,6 +360,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_View", CommandMethod<&TMainCommands::cm_View>},
     {"cm_Edit", CommandMethod<&TMainCommands::cm_Edit>},
     {"cm_CompareContents", CommandMethod<&TMainCommands::cm_CompareContents>},
+    {"cm_ExecuteScript", CommandMethod<&TMainCommands::cm_ExecuteScript>},
     {"cm_EditPath", CommandMethod<&TMainCommands::cm_EditPath>},
     // Quick view and font zoom.
     {"cm_QuickView", CommandMethod<&TMainCommands::cm_QuickView>},

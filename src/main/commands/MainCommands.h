@@ -315,6 +315,7 @@ public:
     void cm_Edit(const TCommandParams& params);
     void cm_EditPath(const TCommandParams& params);
     void cm_CompareContents(const TCommandParams& params);
+    void cm_ExecuteScript(const TCommandParams& params);
     // The temporary copies' listeners of cm_View and cm_Edit: they go on once the copy has finished.
     // Main thread, as operations call their listeners.
     void OnViewCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);

@@ -91,6 +91,10 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
+    // Extracting; Windows only (null in native builds).
+    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
+                                                                 const TFiles& sourceFiles,
+                                                                 std::string_view targetPath) override;
     // Copy-in, copy-out, delete and test share one connection a kind across every packer source, so
     // one of a kind runs at a time; any other operation gets a connection of its own.
     TFileSourceConnection* GetConnection(TFileSourceOperation& operation) override;

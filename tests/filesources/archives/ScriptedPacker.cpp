@@ -4,6 +4,9 @@
 //   code <n>                        the next header read answers n
 //   volume <mode> <name>            the next header read first calls the change-volume callback
 //   forever                         every later read answers the entry before it again
+//   data <text>                     extracting the entry before writes the text to the target
+//   progress <size>                 ... and first reports that size to the progress callback
+//   answer <code>                   ... and then answers that code
 // A name "X*N" stands for N copies of X, so a name that fills its field without a NUL is one line.
 // One source, several libraries: each .def file exports another set of these functions, which makes
 // the corner cases of loading (ANSI or wide trio, no "CloseArchive", both header forms).
@@ -39,11 +42,18 @@ struct Archive
 {
     std::vector<Line> lines;
     size_t next = 0;
+    size_t entry = 0; // the line after the last entry read
 };
 
 scripted_packer::Probe s_probe;
 wcx::TChangeVolProcW s_changeVolW = nullptr;
 wcx::TChangeVolProc s_changeVol = nullptr;
+wcx::TProcessDataProcW s_processDataW = nullptr;
+
+bool IsEntryDetail(const std::string& kind)
+{
+    return kind == "data" || kind == "progress" || kind == "answer";
+}
 
 std::string ExpandName(const std::string& text)
 {
@@ -72,7 +82,7 @@ Archive* Load(const std::wstring& fileName, int32_t& result)
         std::istringstream words(text);
         Line line;
         words >> line.kind;
-        const size_t count = line.kind == "entry" ? 7 : line.kind == "forever" ? 0 : 1;
+        const size_t count = line.kind == "entry" ? 7 : line.kind == "forever" || line.kind == "data" ? 0 : 1;
         for (size_t i = 0; i < count; ++i)
         {
             std::string word;
@@ -107,6 +117,8 @@ int32_t Next(Archive* archive, const Line*& entry)
         const Line& line = archive->lines[archive->next++];
         if (line.kind == "code")
             return std::atoi(line.words[0].c_str());
+        if (IsEntryDetail(line.kind))
+            continue;
         if (line.kind == "forever" && archive->next >= 2)
         {
             --archive->next;
@@ -127,6 +139,7 @@ int32_t Next(Archive* archive, const Line*& entry)
             continue;
         }
         entry = &line;
+        archive->entry = archive->next;
         return 0;
     }
     return wcx::kEndArchive;
@@ -198,9 +211,37 @@ extern "C"
         return 0;
     }
 
-    int32_t ProcessFileW(wcx::THandle, int32_t, char16_t*, char16_t*)
+    int32_t ProcessFileW(wcx::THandle handle, int32_t operation, char16_t*, char16_t* destName)
     {
-        return 0;
+        auto* archive = static_cast<Archive*>(handle);
+        if (operation != wcx::kExtract || destName == nullptr || archive->entry == 0)
+            return 0;
+        int32_t answer = 0;
+        for (size_t i = archive->entry; i < archive->lines.size() && IsEntryDetail(archive->lines[i].kind); ++i)
+        {
+            const Line& line = archive->lines[i];
+            if (line.kind == "progress" && s_processDataW != nullptr &&
+                s_processDataW(destName, std::atoi(line.words[0].c_str())) == 0)
+                return wcx::kEAborted;
+            if (line.kind == "answer")
+                answer = std::atoi(line.words[0].c_str());
+            if (line.kind == "data")
+            {
+                HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(destName), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file == INVALID_HANDLE_VALUE)
+                    return wcx::kECreate;
+                DWORD written = 0;
+                ::WriteFile(file, line.name.data(), static_cast<DWORD>(line.name.size()), &written, nullptr);
+                ::CloseHandle(file);
+            }
+        }
+        return answer;
+    }
+
+    void SetProcessDataProcW(wcx::THandle, wcx::TProcessDataProcW proc)
+    {
+        s_processDataW = proc;
     }
 
     int32_t CloseArchive(wcx::THandle handle)
@@ -232,6 +273,9 @@ extern "C"
 
     int32_t GetBackgroundFlags()
     {
+        wchar_t value[8] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", value, 8) != 0)
+            return std::wcstol(value, nullptr, 10);
         return wcx::kBackgroundUnpack;
     }
 

@@ -20,6 +20,8 @@ public:
     std::string GetDescription(TFileSourceOperationDescriptionDetails details) const override;
 
     int32_t PackingFlags = 0; // 1 move, 2 store paths, 4 encrypt
+    // 0 ask, 1 skip, 2 overwrite, 3 overwrite older, 4 smaller, 5 larger.
+    int32_t FileExistsOption = 0;
     // The pack dialog packs into a source no panel shows: nothing to reload.
     bool SkipTargetReload = false;
     bool TarBefore = false;
@@ -44,5 +46,7 @@ public:
 };
 
 constexpr uint32_t kExtractIntoArchiveFolder = 1;
+// The key of the packing frame the packer-plug-in copy-in names.
+constexpr std::string_view kWcxArchiveCopyInOptionsUIKey = "TWcxArchiveCopyInOperationOptionsUI";
 
 } // namespace filesources

@@ -362,7 +362,12 @@ std::string TWcxArchiveFileSource::GetArchiverName() const
 
 TFileSourceOperationTypes TWcxArchiveFileSource::GetOperationsTypes() const
 {
-    return {fsoList, fsoCopyOut, fsoCalcStatistics, fsoExecute, fsoTestArchive};
+    TFileSourceOperationTypes types{fsoList, fsoCopyOut, fsoCalcStatistics, fsoExecute, fsoTestArchive};
+    const bool packs = m_module && (m_module->PackFilesA || m_module->PackFilesW);
+    const bool mayWrite = (m_capabilities & wcx::kCapsModify) || !ArchiveFileExists(GetArchiveFileName());
+    if (packs && mayWrite && (m_capabilities & (wcx::kCapsNew | wcx::kCapsModify)))
+        types.Include(fsoCopyIn);
+    return types;
 }
 
 TFileSourceProperties TWcxArchiveFileSource::GetProperties() const

@@ -91,7 +91,10 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
-    // Extracting; Windows only (null in native builds).
+    // Packing and extracting; Windows only (null in native builds).
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
+                                                                const TFiles& sourceFiles,
+                                                                std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
                                                                  const TFiles& sourceFiles,
                                                                  std::string_view targetPath) override;

@@ -74,6 +74,12 @@ int32_t TWcxModule::GetPluginCapabilities()
 
 void TWcxModule::ShowConfiguration(void*) {}
 
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyInOperation(const IFileSourceRef&, const TFiles&,
+                                                                                   std::string_view)
+{
+    return nullptr;
+}
+
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyOutOperation(const IFileSourceRef&,
                                                                                     const TFiles&, std::string_view)
 {

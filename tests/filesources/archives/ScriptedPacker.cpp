@@ -244,6 +244,65 @@ extern "C"
         s_processDataW = proc;
     }
 
+    // Packing is recorded, one call a line, in the file RAVLEN_SCRIPTED_PACK_RECORD names: archive,
+    // sub-path ("<null>" for none), source path, the add list with '|' for each NUL, flags. The
+    // answer is RAVLEN_SCRIPTED_PACK_RESULT (0 when unset). Memory packing copies the stream as it is
+    // and ends with RAVLEN_SCRIPTED_DONE_RESULT.
+    int32_t PackFilesW(char16_t* packedFile, char16_t* subPath, char16_t* srcPath, char16_t* addList, int32_t flags)
+    {
+        wchar_t record[MAX_PATH] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", record, MAX_PATH) != 0)
+        {
+            std::wstring line = reinterpret_cast<wchar_t*>(packedFile);
+            line += L"\t";
+            line += subPath ? reinterpret_cast<wchar_t*>(subPath) : L"<null>";
+            line += L"\t";
+            line += reinterpret_cast<wchar_t*>(srcPath);
+            line += L"\t";
+            for (const char16_t* at = addList; *at != 0; at += std::char_traits<char16_t>::length(at) + 1)
+                line += reinterpret_cast<const wchar_t*>(at) + std::wstring(L"|");
+            line += L"|\t" + std::to_wstring(flags) + L"\n";
+            FILE* file = _wfopen(record, L"ab");
+            if (file)
+            {
+                const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+                std::string utf8(static_cast<size_t>(bytes), '\0');
+                ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), bytes, nullptr, nullptr);
+                std::fwrite(utf8.data(), 1, utf8.size() - 1, file);
+                std::fclose(file);
+            }
+        }
+        wchar_t value[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", value, 16) != 0)
+            return std::wcstol(value, nullptr, 10);
+        return 0;
+    }
+
+    wcx::THandle StartMemPackW(int32_t, char16_t*)
+    {
+        return new int(0);
+    }
+
+    int32_t PackToMem(wcx::THandle, char* bufIn, int32_t inLen, int32_t* taken, char* bufOut, int32_t outLen,
+                      int32_t* written, int32_t* seekBy)
+    {
+        const int32_t count = std::min(inLen, outLen);
+        std::memcpy(bufOut, bufIn, static_cast<size_t>(std::max(count, 0)));
+        *taken = count;
+        *written = count;
+        *seekBy = 0;
+        return inLen == 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+    }
+
+    int32_t DoneMemPack(wcx::THandle handle)
+    {
+        delete static_cast<int*>(handle);
+        wchar_t value[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_DONE_RESULT", value, 16) != 0)
+            return std::wcstol(value, nullptr, 10);
+        return 0;
+    }
+
     int32_t CloseArchive(wcx::THandle handle)
     {
         delete static_cast<Archive*>(handle);

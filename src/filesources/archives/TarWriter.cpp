@@ -326,12 +326,9 @@ bool TTarWriter::ProcessTree(const TFiles& files, TFileSourceCopyOperationStatis
             // The final flush, then the plug-in's own word on the archive.
             WriteToPlugin(m_buffer.data(), 0);
             const wcx::THandle handle = std::exchange(m_packHandle, nullptr);
-            const int32_t result = m_module->DoneMemPack ? m_module->DoneMemPack(handle) : 0;
-            if (result != 0)
-                ReportAndAbort(rsMsgLogError.Str() +
-                               rtl::Format(rsMsgLogPack.Text(), {m_archiveFileName + " - " + GetErrorMsg(result)}));
+            m_pluginResult = m_module->DoneMemPack ? m_module->DoneMemPack(handle) : 0;
         }
-        complete = true;
+        complete = m_pluginResult == 0;
     }
     catch (const EWriteGivenUp&)
     {

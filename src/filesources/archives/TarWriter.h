@@ -45,6 +45,8 @@ public:
     // skipped read leaves zeros for the rest of that file and an error line; a write the user gave
     // up, a failing plug-in or a stop delete the archive file.
     bool ProcessTree(const TFiles& files, TFileSourceCopyOperationStatistics& statistics);
+    // What "DoneMemPack" answered (0 with a tar-file target).
+    int32_t PluginResult() const noexcept { return m_pluginResult; }
 
 private:
     // False when the entry no longer exists.
@@ -65,6 +67,7 @@ private:
     std::vector<unsigned char> m_buffer;
     std::vector<unsigned char> m_output;
     std::string m_headerArea;
+    int32_t m_pluginResult = 0;
 };
 
 } // namespace filesources

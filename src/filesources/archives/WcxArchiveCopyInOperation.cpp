@@ -315,6 +315,7 @@ bool TWcxArchiveCopyInOperation::TarStep()
     }
     TFileSourceCopyOperationStatistics statistics = RetrieveStatistics();
     const bool finished = writer->ProcessTree(*m_fullFilesTree, statistics);
+    const int32_t pluginResult = writer->PluginResult();
     writer.reset();
     if (m_memoryMode)
     {
@@ -326,7 +327,10 @@ bool TWcxArchiveCopyInOperation::TarStep()
                 DeleteSources();
         }
         else
-            ReportError(rsMsgLogError.Str() + rtl::Format(rsMsgLogPack.Text(), {archive}), 1);
+            ReportError(rsMsgLogError.Str() +
+                            rtl::Format(rsMsgLogPack.Text(),
+                                        {archive + (pluginResult != 0 ? " : " + GetErrorMsg(pluginResult) : "")}),
+                        1);
         return true;
     }
     if (finished)

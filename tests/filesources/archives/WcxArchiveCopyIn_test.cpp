@@ -1,0 +1,257 @@
+// Packing through a packer plug-in, on the scripted packer that records every "PackFiles" call: the
+// add list and paths, the existing-entry answers, progress, and tar first into a file or from
+// memory, where a moved source goes only once the archive holding it is complete.
+#include "../OperationTestSupport.h"
+#include "ArchiveTestPaths.h"
+#include "filesources/OperationServices.h"
+#include "filesources/archives/WcxArchiveCopyInOperation.h"
+#include "filesources/archives/WcxModuleList.h"
+#include "filesources/filesystem/FileSystemTreeBuilder.h"
+#include "foundation/TestFolder.h"
+#include "platform/rtl/MainThread.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace filesources
+{
+namespace
+{
+
+using archivestest::ProgramFolder;
+using testing_support::ReadFileBytes;
+using testing_support::TestFolder;
+using testing_support::Wide;
+using testing_support::WriteFileBytes;
+using Answers = std::vector<TFileSourceOperationUIResponse>;
+
+class THolder : public TLocalFileSource
+{
+public:
+    THolder()
+        : TLocalFileSource("THolder")
+    {
+    }
+};
+
+bool Exists(const std::string& path)
+{
+    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+class WcxCopyInTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rtl::SetMainThread();
+        ConfiguredPackerPlugins().Clear();
+        saved = OperationSettings();
+        OperationSettings().SkipFileOpError = true;
+        SetOperationLogSink(
+            [this](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
+            {
+                const std::lock_guard lock(logLock);
+                log.push_back((type == TLogMessageType::Error ? "E " : "S ") + text);
+            });
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", Wide(record).c_str());
+        ::CreateDirectoryW(Wide(local).c_str(), nullptr);
+        ::CreateDirectoryW(Wide(local + "d").c_str(), nullptr);
+        WriteFileBytes(local + "d\\e.txt", "e");
+        WriteFileBytes(local + "f.txt", "f");
+    }
+    void TearDown() override
+    {
+        for (const wchar_t* name :
+             {L"RAVLEN_SCRIPTED_PACK_RECORD", L"RAVLEN_SCRIPTED_PACK_RESULT", L"RAVLEN_SCRIPTED_DONE_RESULT"})
+            ::SetEnvironmentVariableW(name, nullptr);
+        SetOperationLogSink({});
+        OperationSettings() = saved;
+        ConfiguredPackerPlugins().Clear();
+    }
+
+    IFileSourceRef Archive(const std::string& name, const std::string& script, int32_t capabilities = 0x5F)
+    {
+        WriteFileBytes(folder / name, script);
+        return IFileSourceRef(new TWcxArchiveFileSource(
+            holder, folder / name, ProgramFolder() + "testplugins\\scripted_extract.wcx64", capabilities));
+    }
+    std::unique_ptr<TFiles> Local(const std::vector<std::string>& names, const std::string& base = {})
+    {
+        auto files = std::make_unique<TFiles>(base.empty() ? local : base);
+        for (const std::string& name : names)
+            files->Add(FileFromDisk(files->GetPath() + name));
+        return files;
+    }
+    std::unique_ptr<TWcxArchiveCopyInOperation> Pack(const IFileSourceRef& archive, const TFiles& files,
+                                                     const std::string& path)
+    {
+        std::unique_ptr<TFileSourceOperation> made = archive->CreateCopyInOperation(holder, files, path);
+        return std::unique_ptr<TWcxArchiveCopyInOperation>(dynamic_cast<TWcxArchiveCopyInOperation*>(made.release()));
+    }
+    std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
+    {
+        std::vector<TFileSourceOperationUIResponses> asked;
+        size_t next = 0;
+        operationstest::TScriptedUI ui(
+            [&](const TFileSourceOperationUIResponses& responses)
+            {
+                asked.push_back(responses);
+                return next < answers.size() ? answers[next++] : responses.front();
+            });
+        operation.AddUserInterface(&ui);
+        operation.Execute();
+        operation.RemoveUserInterface(&ui);
+        return asked;
+    }
+    // The calls "PackFiles" got, one a line.
+    std::vector<std::string> Calls()
+    {
+        std::vector<std::string> calls;
+        std::string text = Exists(record) ? ReadFileBytes(record) : std::string();
+        for (size_t start = 0; start < text.size();)
+        {
+            const size_t end = text.find('\n', start);
+            calls.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        ::DeleteFileW(Wide(record).c_str());
+        return calls;
+    }
+    bool Logged(const std::string& start)
+    {
+        const std::lock_guard lock(logLock);
+        for (const std::string& line : log)
+            if (line.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
+    TestFolder folder;
+    const std::string local = folder / "local\\";
+    const std::string record = folder / "record.txt";
+    IFileSourceRef holder{new THolder};
+    TOperationSettings saved;
+    std::mutex logLock;
+    std::vector<std::string> log;
+};
+
+TEST_F(WcxCopyInTest, TheAddListNamesFoldersThenWhatIsBelowThem)
+{
+    const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 x.txt\n");
+    auto pack = Pack(archive, *Local({"d"}), "\\sub\\");
+    ASSERT_TRUE(pack);
+    Run(*pack);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "a.scr" + "\tsub\t" + local + "\td\\|d\\e.txt||\t2"}));
+    EXPECT_TRUE(Logged("S Done: Pack to file " + folder / "a.scr"));
+
+    auto root = Pack(archive, *Local({"f.txt"}), "\\");
+    Run(*root);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "a.scr" + "\t<null>\t" + local + "\tf.txt||\t2"}));
+}
+
+TEST_F(WcxCopyInTest, EntriesThatExistAreAskedAboutOrLeftOut)
+{
+    const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 D\\E.TXT\n");
+    // Skip: d\e.txt is left out, the lookup ignoring case; the plain files of a level come first.
+    auto skip = Pack(archive, *Local({"d", "f.txt"}), "\\");
+    skip->FileExistsOption = 1;
+    EXPECT_TRUE(Run(*skip).empty());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "a.scr" + "\t<null>\t" + local + "\tf.txt|d\\||\t2"}));
+
+    // Everything left out: the plug-in is not called.
+    auto none = Pack(archive, *Local({"e.txt"}, local + "d\\"), "\\d\\");
+    none->FileExistsOption = 1;
+    Run(*none);
+    EXPECT_TRUE(Calls().empty());
+
+    // Overwrite all answers once for the rest of the list.
+    const IFileSourceRef both = Archive("b.scr", "entry 1 0 1 0 0 0 0 D\\E.TXT\nentry 1 0 1 0 0 0 0 F.TXT\n");
+    auto all = Pack(both, *Local({"d", "f.txt"}), "\\");
+    const auto asked = Run(*all, {fsourOverwriteAll});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (TFileSourceOperationUIResponses{fsourOverwrite, fsourSkip, fsourOverwriteLarger,
+                                                         fsourOverwriteAll, fsourSkipAll, fsourOverwriteSmaller,
+                                                         fsourOverwriteOlder, fsouaCompare, fsourCancel}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{folder / "b.scr" + "\t<null>\t" + local + "\tf.txt|d\\|d\\e.txt||\t2"}));
+}
+
+TEST_F(WcxCopyInTest, ProgressByBytesAndPercentages)
+{
+    TFileSourceCopyOperationStatistics statistics;
+    statistics.TotalBytes = 1000;
+    TWcxArchiveCopyInOperation::ApplyProgress(statistics, -50);
+    EXPECT_EQ(statistics.DoneBytes, 500);
+    TWcxArchiveCopyInOperation::ApplyProgress(statistics, -1050);
+    EXPECT_EQ(statistics.CurrentFileTotalBytes, -100);
+    EXPECT_EQ(statistics.CurrentFileDoneBytes, 50);
+    statistics = {};
+    statistics.TotalFiles = 1;
+    statistics.TotalBytes = 10;
+    TWcxArchiveCopyInOperation::ApplyProgress(statistics, 4);
+    EXPECT_EQ(statistics.CurrentFileDoneBytes, 4);
+    EXPECT_EQ(statistics.CurrentFileTotalBytes, 10);
+}
+
+TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
+{
+    for (const char* result : {"16", "0"})
+    {
+        SCOPED_TRACE(result);
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", Wide(result).c_str());
+        log.clear();
+        const IFileSourceRef archive = Archive("x.tar.gz", "entry 1 0 1 0 0 0 0 old.txt\n");
+        auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
+        pack->SetTarBefore(true);
+        pack->PackingFlags |= wcx::kPackMoveFiles;
+        Run(*pack);
+        EXPECT_EQ(Calls(),
+                  (std::vector<std::string>{folder / "x.tar.gz" + "\t<null>\t" + folder / "" + "\tx.tar||\t3"}));
+        EXPECT_FALSE(Exists(folder / "x.tar")) << "the tar goes afterwards";
+        const bool packed = std::string(result) == "0";
+        EXPECT_EQ(Exists(local + "d\\e.txt"), !packed);
+        EXPECT_EQ(Exists(local + "d"), !packed);
+        EXPECT_EQ(Exists(local + "f.txt"), !packed);
+        EXPECT_EQ(Logged("E Error: Pack to file"), !packed);
+    }
+}
+
+TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
+{
+    for (const char* done : {"16", "0"})
+    {
+        SCOPED_TRACE(done);
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_DONE_RESULT", Wide(done).c_str());
+        log.clear();
+        const IFileSourceRef archive = Archive("m.scr", "entry 1 0 1 0 0 0 0 old.txt\n", 0x5F | wcx::kCapsMemPack);
+        auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
+        pack->SetTarBefore(true);
+        pack->PackingFlags |= wcx::kPackMoveFiles;
+        // The scripted packer can't list the tar it made.
+        pack->SkipTargetReload = true;
+        Run(*pack);
+        EXPECT_TRUE(Calls().empty()) << "no PackFiles in memory mode";
+        EXPECT_FALSE(Exists(folder / "m.tar")) << "no tar on disk";
+        const bool finished = std::string(done) == "0";
+        EXPECT_EQ(Exists(local + "d\\e.txt"), !finished);
+        EXPECT_EQ(Exists(local + "f.txt"), !finished);
+        EXPECT_EQ(Logged("E Error: Pack to file " + folder / "m.scr"), !finished);
+        if (finished)
+        {
+            const std::string tar = ReadFileBytes(folder / "m.scr");
+            EXPECT_EQ(tar.size() % 512, 0u);
+            EXPECT_EQ(tar.substr(0, 6), std::string("f.txt\0", 6));
+        }
+        else
+            EXPECT_FALSE(Exists(folder / "m.scr")) << "an archive the plug-in did not finish is not kept";
+    }
+}
+
+} // namespace
+} // namespace filesources

@@ -4,6 +4,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/TarWriter.h"
+#include "filesources/archives/WcxOperationReports.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemTreeBuilder.h"
@@ -40,14 +41,7 @@ template <class Char> int32_t Progress(TWcxArchiveCopyInOperation* operation, Ch
         return 1;
     try
     {
-        std::string name;
-        if (fileName != nullptr)
-        {
-            if constexpr (sizeof(Char) == 1)
-                name = foundation::SysToUtf8(fileName);
-            else
-                name = foundation::Utf16ToUtf8(std::u16string(fileName));
-        }
+        const std::string name = WcxCallbackName(fileName);
         return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
     }
     catch (...)
@@ -183,11 +177,7 @@ void TWcxArchiveCopyInOperation::Finalize()
 
 void TWcxArchiveCopyInOperation::ReportError(const std::string& text, int32_t code)
 {
-    LogFileOperation(GetThread(), text, kLogArchives, TLogMessageType::Error);
-    if (OperationSettings().SkipFileOpError || code <= 0)
-        return;
-    if (AskQuestion(text, {}, {fsourSkip, fsourAbort}, fsourSkip, fsourAbort) == fsourAbort)
-        RaiseAbortOperation();
+    ReportWcxError(*this, text, code);
 }
 
 bool TWcxArchiveCopyInOperation::DecideByOption(const TFile& file, const TWCXHeader& header) const

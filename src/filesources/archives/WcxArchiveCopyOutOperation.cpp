@@ -2,6 +2,7 @@
 
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveEntryTarget.h"
+#include "filesources/archives/WcxOperationReports.h"
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
 #include "foundation/AppName.h"
@@ -47,23 +48,13 @@ constexpr int32_t kDirectoryAttribute = 0x10;
 std::atomic<TWcxArchiveCopyOutOperation*> s_current{nullptr};
 thread_local TWcxArchiveCopyOutOperation* t_current = nullptr;
 
-template <class Char> std::string NameOf(const Char* name)
-{
-    if (name == nullptr)
-        return {};
-    if constexpr (sizeof(Char) == 1)
-        return foundation::SysToUtf8(name);
-    else
-        return foundation::Utf16ToUtf8(std::u16string(name));
-}
-
 template <class Char> int32_t Progress(TWcxArchiveCopyOutOperation* operation, Char* fileName, int32_t size)
 {
     if (operation == nullptr)
         return 1;
     try
     {
-        const std::string name = NameOf(fileName);
+        const std::string name = WcxCallbackName(fileName);
         return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
     }
     catch (...)
@@ -163,24 +154,7 @@ void TWcxArchiveCopyOutOperation::ClearCurrentOperation() noexcept
 
 void TWcxArchiveCopyOutOperation::ApplyProgress(TFileSourceCopyOperationStatistics& statistics, int32_t size) noexcept
 {
-    if (size > 0)
-    {
-        statistics.CurrentFileDoneBytes =
-            std::min(std::max<int64_t>(0, statistics.CurrentFileDoneBytes) + size, statistics.CurrentFileTotalBytes);
-        statistics.DoneBytes += size;
-    }
-    else if (size >= -100 && size <= -1)
-    {
-        if (statistics.TotalBytes == 0)
-            statistics.TotalBytes = -100;
-        statistics.DoneBytes = int64_t{-size} * std::abs(statistics.TotalBytes) / 100;
-    }
-    else if (size >= -1100 && size <= -1000)
-    {
-        if (statistics.CurrentFileTotalBytes == 0)
-            statistics.CurrentFileTotalBytes = -100;
-        statistics.CurrentFileDoneBytes = int64_t{-size - 1000} * std::abs(statistics.CurrentFileTotalBytes) / 100;
-    }
+    ApplyUnpackProgress(statistics, size);
 }
 
 bool TWcxArchiveCopyOutOperation::ReportProgress(const std::string* fileName, int32_t size)
@@ -232,16 +206,12 @@ void TWcxArchiveCopyOutOperation::Finalize()
 
 void TWcxArchiveCopyOutOperation::Log(const std::string& text, bool success)
 {
-    LogFileOperation(GetThread(), text, kLogArchives, success ? TLogMessageType::Success : TLogMessageType::Error);
+    LogWcxLine(*this, text, success);
 }
 
 void TWcxArchiveCopyOutOperation::ReportError(const std::string& text, int32_t code)
 {
-    Log(text, false);
-    if (OperationSettings().SkipFileOpError || code <= 0)
-        return;
-    if (AskQuestion(text, {}, {fsourSkip, fsourAbort}, fsourSkip, fsourAbort) == fsourAbort)
-        RaiseAbortOperation();
+    ReportWcxError(*this, text, code);
 }
 
 TWcxArchiveCopyOutOperation::TDecision TWcxArchiveCopyOutOperation::DecideExisting(const TWCXHeader& header,

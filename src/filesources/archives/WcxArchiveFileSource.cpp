@@ -367,6 +367,8 @@ TFileSourceOperationTypes TWcxArchiveFileSource::GetOperationsTypes() const
     const bool mayWrite = (m_capabilities & wcx::kCapsModify) || !ArchiveFileExists(GetArchiveFileName());
     if (packs && mayWrite && (m_capabilities & (wcx::kCapsNew | wcx::kCapsModify)))
         types.Include(fsoCopyIn);
+    if (m_module && (m_module->DeleteFilesA || m_module->DeleteFilesW) && (m_capabilities & wcx::kCapsDelete))
+        types.Include(fsoDelete);
     return types;
 }
 

@@ -91,7 +91,9 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
-    // Packing and extracting; Windows only (null in native builds).
+    // Packing, extracting, deleting and testing; Windows only (null in native builds).
+    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateTestArchiveOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
                                                                 const TFiles& sourceFiles,
                                                                 std::string_view targetPath) override;

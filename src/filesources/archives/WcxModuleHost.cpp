@@ -74,6 +74,16 @@ int32_t TWcxModule::GetPluginCapabilities()
 
 void TWcxModule::ShowConfiguration(void*) {}
 
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateDeleteOperation(const TFiles&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateTestArchiveOperation(const TFiles&)
+{
+    return nullptr;
+}
+
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyInOperation(const IFileSourceRef&, const TFiles&,
                                                                                    std::string_view)
 {

@@ -214,18 +214,19 @@ extern "C"
     int32_t ProcessFileW(wcx::THandle handle, int32_t operation, char16_t*, char16_t* destName)
     {
         auto* archive = static_cast<Archive*>(handle);
-        if (operation != wcx::kExtract || destName == nullptr || archive->entry == 0)
+        const bool testing = operation == wcx::kTest;
+        if ((!testing && (operation != wcx::kExtract || destName == nullptr)) || archive->entry == 0)
             return 0;
         int32_t answer = 0;
         for (size_t i = archive->entry; i < archive->lines.size() && IsEntryDetail(archive->lines[i].kind); ++i)
         {
             const Line& line = archive->lines[i];
-            if (line.kind == "progress" && s_processDataW != nullptr &&
+            if (line.kind == "progress" && !testing && s_processDataW != nullptr &&
                 s_processDataW(destName, std::atoi(line.words[0].c_str())) == 0)
                 return wcx::kEAborted;
             if (line.kind == "answer")
                 answer = std::atoi(line.words[0].c_str());
-            if (line.kind == "data")
+            if (line.kind == "data" && !testing)
             {
                 HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(destName), GENERIC_WRITE, 0, nullptr,
                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -276,6 +277,15 @@ extern "C"
         if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", value, 16) != 0)
             return std::wcstol(value, nullptr, 10);
         return 0;
+    }
+
+    // Deleting calls the progress callback with -40, then answers as packing does.
+    int32_t DeleteFilesW(char16_t* packedFile, char16_t* deleteList)
+    {
+        if (s_processDataW != nullptr)
+            s_processDataW(packedFile, -40);
+        char16_t none[] = {0};
+        return PackFilesW(packedFile, nullptr, none, deleteList, 0);
     }
 
     wcx::THandle StartMemPackW(int32_t, char16_t*)

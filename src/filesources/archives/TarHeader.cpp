@@ -85,12 +85,14 @@ void AppendTarHeader(const TTarEntry& entry, std::string& out)
     if (entry.name.size() > 100)
         AppendLongName(entry.name, 'L', out);
     unsigned char* block = Grow(out, kTarBlockSize);
-    std::memcpy(block, entry.name.data(), std::min<size_t>(entry.name.size(), 100));
+    if (!entry.name.empty())
+        std::memcpy(block, entry.name.data(), std::min<size_t>(entry.name.size(), 100));
     std::memcpy(block + 100, entry.directory ? "0000755" : "0000644", 8);
     PutTarNumber(block + 124, 12, entry.type == '2' ? 0 : entry.size);
     PutTarNumber(block + 136, 12, static_cast<uint64_t>(std::max<int64_t>(entry.unixTime, 0)));
     block[156] = static_cast<unsigned char>(entry.type);
-    std::memcpy(block + 157, entry.linkName.data(), std::min<size_t>(entry.linkName.size(), 100));
+    if (!entry.linkName.empty())
+        std::memcpy(block + 157, entry.linkName.data(), std::min<size_t>(entry.linkName.size(), 100));
     PutMagic(block);
     Checksum(block);
 }

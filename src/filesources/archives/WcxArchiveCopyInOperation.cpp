@@ -32,47 +32,6 @@ const ResourceString rsMsgFileExistsOverwrite{"ulng.rsmsgfileexistsoverwrite", "
 const ResourceString rsMsgFileExistsWithFile{"ulng.rsmsgfileexistswithfile", "With file:"};
 const ResourceString rsMsgFileExistsFileInfo{"ulng.rsmsgfileexistsfileinfo", "%s bytes, %s"};
 
-std::atomic<TWcxArchiveCopyInOperation*> s_current{nullptr};
-thread_local TWcxArchiveCopyInOperation* t_current = nullptr;
-
-template <class Char> int32_t Progress(TWcxArchiveCopyInOperation* operation, Char* fileName, int32_t size)
-{
-    if (operation == nullptr)
-        return 1;
-    try
-    {
-        const std::string name = WcxCallbackName(fileName);
-        return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
-int32_t GlobalProgress(char* fileName, int32_t size)
-{
-    return Progress(s_current.load(), fileName, size);
-}
-int32_t GlobalProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(s_current.load(), fileName, size);
-}
-int32_t ThreadProgress(char* fileName, int32_t size)
-{
-    return Progress(t_current, fileName, size);
-}
-int32_t ThreadProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(t_current, fileName, size);
-}
-
-// The handle packing and deleting get for the callbacks.
-wcx::THandle PackHandle() noexcept
-{
-    return reinterpret_cast<wcx::THandle>(static_cast<intptr_t>(-1));
-}
-
 std::string InfoLine(int64_t size, rtl::TDateTime time)
 {
     return rtl::Format(rsMsgFileExistsFileInfo.Text(),
@@ -112,9 +71,11 @@ void TWcxArchiveCopyInOperation::SetTarBefore(bool value)
     SetNeedsConnection(m_needsConnection);
 }
 
+using TCopyInCallbacks = TWcxProgressCallbacks<TWcxArchiveCopyInOperation>;
+
 void TWcxArchiveCopyInOperation::ClearCurrentOperation() noexcept
 {
-    s_current = nullptr;
+    TCopyInCallbacks::global = nullptr;
 }
 
 void TWcxArchiveCopyInOperation::ApplyProgress(TFileSourceCopyOperationStatistics& statistics, int32_t size) noexcept
@@ -151,10 +112,7 @@ bool TWcxArchiveCopyInOperation::ReportProgress(const std::string* fileName, int
 
 void TWcxArchiveCopyInOperation::Initialize()
 {
-    if (m_needsConnection)
-        s_current = this;
-    else
-        t_current = this;
+    TCopyInCallbacks::Register(this, m_needsConnection);
     int64_t count = 0, size = 0;
     ExpandFilesForPacking(SourceFiles(), m_fullFilesTree, count, size);
     TFileSourceCopyOperationStatistics statistics = RetrieveStatistics();
@@ -172,7 +130,7 @@ void TWcxArchiveCopyInOperation::Initialize()
 void TWcxArchiveCopyInOperation::Finalize()
 {
     ClearCurrentOperation();
-    t_current = nullptr;
+    TCopyInCallbacks::thread = nullptr;
 }
 
 void TWcxArchiveCopyInOperation::ReportError(const std::string& text, int32_t code)
@@ -347,11 +305,8 @@ void TWcxArchiveCopyInOperation::MainExecute()
         statistics.CurrentFileDoneBytes = -1;
     statistics.CurrentFileTo = archive;
     UpdateStatistics(statistics);
-    if (m_needsConnection)
-        module.SetProcessDataProc(PackHandle(), &GlobalProgress, &GlobalProgressW);
-    else
-        module.SetProcessDataProc(PackHandle(), &ThreadProgress, &ThreadProgressW);
-    module.SetChangeVolProc(PackHandle());
+    TCopyInCallbacks::Install(module, WcxPackHandle(), m_needsConnection);
+    module.SetChangeVolProc(WcxPackHandle());
 
     const std::string addList = BuildAddList();
     if (addList.size() > 1)

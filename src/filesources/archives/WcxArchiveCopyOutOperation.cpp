@@ -45,41 +45,6 @@ const ResourceString rsMsgRefusedEntry{"ulng.rsmsgrefusedentry",
 
 constexpr int32_t kDirectoryAttribute = 0x10;
 
-std::atomic<TWcxArchiveCopyOutOperation*> s_current{nullptr};
-thread_local TWcxArchiveCopyOutOperation* t_current = nullptr;
-
-template <class Char> int32_t Progress(TWcxArchiveCopyOutOperation* operation, Char* fileName, int32_t size)
-{
-    if (operation == nullptr)
-        return 1;
-    try
-    {
-        const std::string name = WcxCallbackName(fileName);
-        return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
-int32_t GlobalProgress(char* fileName, int32_t size)
-{
-    return Progress(s_current.load(), fileName, size);
-}
-int32_t GlobalProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(s_current.load(), fileName, size);
-}
-int32_t ThreadProgress(char* fileName, int32_t size)
-{
-    return Progress(t_current, fileName, size);
-}
-int32_t ThreadProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(t_current, fileName, size);
-}
-
 // The path of `name` below the common path, when it lies there.
 bool BelowCommonPath(const std::string& commonPath, const std::string& name, std::string& relative)
 {
@@ -147,9 +112,11 @@ TWcxArchiveCopyOutOperation::TWcxArchiveCopyOutOperation(const IFileSourceRef& s
     SetNeedsConnection(m_needsConnection);
 }
 
+using TCopyOutCallbacks = TWcxProgressCallbacks<TWcxArchiveCopyOutOperation>;
+
 void TWcxArchiveCopyOutOperation::ClearCurrentOperation() noexcept
 {
-    s_current = nullptr;
+    TCopyOutCallbacks::global = nullptr;
 }
 
 void TWcxArchiveCopyOutOperation::ApplyProgress(TFileSourceCopyOperationStatistics& statistics, int32_t size) noexcept
@@ -171,10 +138,7 @@ bool TWcxArchiveCopyOutOperation::ReportProgress(const std::string* fileName, in
 
 void TWcxArchiveCopyOutOperation::Initialize()
 {
-    if (m_needsConnection)
-        s_current = this;
-    else
-        t_current = this;
+    TCopyOutCallbacks::Register(this, m_needsConnection);
     if (!ExtractWithoutPath)
         ExtractWithoutPath = SourceFiles().GetFlat();
     m_targetPath = TargetPath();
@@ -201,7 +165,7 @@ void TWcxArchiveCopyOutOperation::Initialize()
 void TWcxArchiveCopyOutOperation::Finalize()
 {
     ClearCurrentOperation();
-    t_current = nullptr;
+    TCopyOutCallbacks::thread = nullptr;
 }
 
 void TWcxArchiveCopyOutOperation::Log(const std::string& text, bool success)
@@ -389,10 +353,7 @@ void TWcxArchiveCopyOutOperation::MainExecute()
             }
         }
 
-        if (m_needsConnection)
-            module.SetProcessDataProc(run.handle, &GlobalProgress, &GlobalProgressW);
-        else
-            module.SetProcessDataProc(run.handle, &ThreadProgress, &ThreadProgressW);
+        TCopyOutCallbacks::Install(module, run.handle, m_needsConnection);
         module.SetChangeVolProc(run.handle);
 
         std::unique_ptr<TWCXHeader> header;

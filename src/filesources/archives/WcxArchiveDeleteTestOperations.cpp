@@ -22,55 +22,6 @@ const ResourceString rsMsgLogTest{"ulng.rsmsglogtest", "Test file integrity %s"}
 
 constexpr int32_t kDirectoryAttribute = 0x10;
 
-std::atomic<TWcxArchiveDeleteOperation*> s_delete{nullptr};
-std::atomic<TWcxArchiveTestArchiveOperation*> s_test{nullptr};
-thread_local TWcxArchiveTestArchiveOperation* t_test = nullptr;
-
-template <class Operation, class Char> int32_t Progress(Operation* operation, Char* fileName, int32_t size)
-{
-    if (operation == nullptr)
-        return 1;
-    try
-    {
-        const std::string name = WcxCallbackName(fileName);
-        return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
-int32_t DeleteProgress(char* fileName, int32_t size)
-{
-    return Progress(s_delete.load(), fileName, size);
-}
-int32_t DeleteProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(s_delete.load(), fileName, size);
-}
-int32_t TestGlobalProgress(char* fileName, int32_t size)
-{
-    return Progress(s_test.load(), fileName, size);
-}
-int32_t TestGlobalProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(s_test.load(), fileName, size);
-}
-int32_t TestThreadProgress(char* fileName, int32_t size)
-{
-    return Progress(t_test, fileName, size);
-}
-int32_t TestThreadProgressW(char16_t* fileName, int32_t size)
-{
-    return Progress(t_test, fileName, size);
-}
-
-wcx::THandle PackHandle() noexcept
-{
-    return reinterpret_cast<wcx::THandle>(static_cast<intptr_t>(-1));
-}
-
 TWcxArchiveFileSource& WcxSourceOf(const IFileSourceRef& source)
 {
     auto* wcxSource = dynamic_cast<TWcxArchiveFileSource*>(source.Get());
@@ -89,6 +40,9 @@ std::unique_ptr<TFiles> Rebased(const TFiles& files)
 
 } // namespace
 
+using TDeleteCallbacks = TWcxProgressCallbacks<TWcxArchiveDeleteOperation>;
+using TTestCallbacks = TWcxProgressCallbacks<TWcxArchiveTestArchiveOperation>;
+
 TWcxArchiveDeleteOperation::TWcxArchiveDeleteOperation(const IFileSourceRef& source, std::unique_ptr<TFiles> files)
     : TFileSourceDeleteOperation(source, std::move(files))
     , m_source(&WcxSourceOf(source))
@@ -97,7 +51,7 @@ TWcxArchiveDeleteOperation::TWcxArchiveDeleteOperation(const IFileSourceRef& sou
 
 void TWcxArchiveDeleteOperation::ClearCurrentOperation() noexcept
 {
-    s_delete = nullptr;
+    TDeleteCallbacks::global = nullptr;
 }
 
 void TWcxArchiveDeleteOperation::ApplyProgress(TFileSourceDeleteOperationStatistics& statistics, int32_t size) noexcept
@@ -144,7 +98,7 @@ std::string TWcxArchiveDeleteOperation::DeleteList(const TFiles& files)
 void TWcxArchiveDeleteOperation::Initialize()
 {
     TWcxArchiveDeleteOperation* none = nullptr;
-    if (!s_delete.compare_exchange_strong(none, this))
+    if (!TDeleteCallbacks::global.compare_exchange_strong(none, this))
         throw EFileSourceException("Another WCX delete operation is already running");
     m_registered = true;
     const std::unique_ptr<TFiles> files = Rebased(FilesToDelete());
@@ -162,8 +116,8 @@ void TWcxArchiveDeleteOperation::MainExecute()
 {
     TWcxModule& module = *m_source->WcxModule();
     const std::string& archive = m_source->GetArchiveFileName();
-    module.SetChangeVolProc(PackHandle());
-    module.SetProcessDataProc(PackHandle(), &DeleteProgress, &DeleteProgressW);
+    module.SetChangeVolProc(WcxPackHandle());
+    TDeleteCallbacks::Install(module, WcxPackHandle(), true);
     const int32_t result = module.DeleteFiles(archive, DeleteList(FilesToDelete()));
     if (result == 0)
         LogWcxLine(*this, rsMsgLogSuccess.Str() + rtl::Format(rsMsgLogDelete.Text(), {archive}), true);
@@ -191,7 +145,7 @@ TWcxArchiveTestArchiveOperation::TWcxArchiveTestArchiveOperation(const IFileSour
 
 void TWcxArchiveTestArchiveOperation::ClearCurrentOperation() noexcept
 {
-    s_test = nullptr;
+    TTestCallbacks::global = nullptr;
 }
 
 bool TWcxArchiveTestArchiveOperation::ReportProgress(const std::string* fileName, int32_t size)
@@ -208,10 +162,7 @@ bool TWcxArchiveTestArchiveOperation::ReportProgress(const std::string* fileName
 
 void TWcxArchiveTestArchiveOperation::Initialize()
 {
-    if (m_needsConnection)
-        s_test = this;
-    else
-        t_test = this;
+    TTestCallbacks::Register(this, m_needsConnection);
     TFileSourceTestArchiveOperationStatistics statistics = RetrieveStatistics();
     statistics.ArchiveFile = m_source->GetArchiveFileName();
     UpdateStatistics(statistics);
@@ -231,10 +182,7 @@ void TWcxArchiveTestArchiveOperation::MainExecute()
     try
     {
         const std::unique_ptr<TFiles> files = Rebased(FilesToTest());
-        if (m_needsConnection)
-            module.SetProcessDataProc(handle, &TestGlobalProgress, &TestGlobalProgressW);
-        else
-            module.SetProcessDataProc(handle, &TestThreadProgress, &TestThreadProgressW);
+        TTestCallbacks::Install(module, handle, m_needsConnection);
         module.SetChangeVolProc(handle);
         std::unique_ptr<TWCXHeader> header;
         while (module.ReadHeader(handle, header) == 0 && header)
@@ -279,7 +227,7 @@ void TWcxArchiveTestArchiveOperation::MainExecute()
 void TWcxArchiveTestArchiveOperation::Finalize()
 {
     ClearCurrentOperation();
-    t_test = nullptr;
+    TTestCallbacks::thread = nullptr;
 }
 
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateDeleteOperation(const TFiles& files)

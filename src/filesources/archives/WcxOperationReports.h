@@ -3,8 +3,10 @@
 #pragma once
 
 #include "filesources/FileSourceOperation.h"
+#include "filesources/archives/WcxModule.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,6 +42,55 @@ template <class Record> void ApplyUnpackProgress(Record& statistics, int32_t siz
         statistics.CurrentFileDoneBytes = int64_t{-size - 1000} * std::abs(statistics.CurrentFileTotalBytes) / 100;
     }
 }
+
+// The handle packing and deleting give the callbacks.
+inline wcx::THandle WcxPackHandle() noexcept
+{
+    return reinterpret_cast<wcx::THandle>(static_cast<intptr_t>(-1));
+}
+
+// The progress callback pairs of an operation kind: the global pair finds the kind's one running
+// operation (plug-ins that work one at a time), the thread pair the calling thread's. The
+// operation answers ReportProgress(name or null, size) with false when it is being stopped.
+template <class Operation> struct TWcxProgressCallbacks
+{
+    static inline std::atomic<Operation*> global{nullptr};
+    static inline thread_local Operation* thread = nullptr;
+
+    template <class Char> static int32_t Call(Operation* operation, Char* fileName, int32_t size)
+    {
+        if (operation == nullptr)
+            return 1;
+        try
+        {
+            const std::string name = WcxCallbackName(fileName);
+            return operation->ReportProgress(fileName ? &name : nullptr, size) ? 1 : 0;
+        }
+        catch (...)
+        {
+            return 0;
+        }
+    }
+    static int32_t Global(char* fileName, int32_t size) { return Call(global.load(), fileName, size); }
+    static int32_t GlobalW(char16_t* fileName, int32_t size) { return Call(global.load(), fileName, size); }
+    static int32_t Thread(char* fileName, int32_t size) { return Call(thread, fileName, size); }
+    static int32_t ThreadW(char16_t* fileName, int32_t size) { return Call(thread, fileName, size); }
+
+    static void Register(Operation* operation, bool globally)
+    {
+        if (globally)
+            global = operation;
+        else
+            thread = operation;
+    }
+    static void Install(TWcxModule& module, wcx::THandle handle, bool globally)
+    {
+        if (globally)
+            module.SetProcessDataProc(handle, &Global, &GlobalW);
+        else
+            module.SetProcessDataProc(handle, &Thread, &ThreadW);
+    }
+};
 
 // A "Pack/Unpack" line of the operation log.
 void LogWcxLine(const TFileSourceOperation& operation, const std::string& text, bool success);

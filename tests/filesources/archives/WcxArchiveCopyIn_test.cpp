@@ -1,7 +1,7 @@
 // Packing through a packer plug-in, on the scripted packer that records every "PackFiles" call: the
 // add list and paths, the existing-entry answers, progress, and tar first into a file or from
 // memory, where a moved source goes only once the archive holding it is complete.
-#include "../OperationTestSupport.h"
+#include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/WcxArchiveCopyInOperation.h"
@@ -23,21 +23,13 @@ namespace filesources
 namespace
 {
 
+using archivestest::Answers;
 using archivestest::ProgramFolder;
+using archivestest::THolder;
 using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-using Answers = std::vector<TFileSourceOperationUIResponse>;
-
-class THolder : public TLocalFileSource
-{
-public:
-    THolder()
-        : TLocalFileSource("THolder")
-    {
-    }
-};
 
 bool Exists(const std::string& path)
 {
@@ -53,12 +45,6 @@ protected:
         ConfiguredPackerPlugins().Clear();
         saved = OperationSettings();
         OperationSettings().SkipFileOpError = true;
-        SetOperationLogSink(
-            [this](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
-            {
-                const std::lock_guard lock(logLock);
-                log.push_back((type == TLogMessageType::Error ? "E " : "S ") + text);
-            });
         ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", Wide(record).c_str());
         ::CreateDirectoryW(Wide(local).c_str(), nullptr);
         ::CreateDirectoryW(Wide(local + "d").c_str(), nullptr);
@@ -70,7 +56,6 @@ protected:
         for (const wchar_t* name :
              {L"RAVLEN_SCRIPTED_PACK_RECORD", L"RAVLEN_SCRIPTED_PACK_RESULT", L"RAVLEN_SCRIPTED_DONE_RESULT"})
             ::SetEnvironmentVariableW(name, nullptr);
-        SetOperationLogSink({});
         OperationSettings() = saved;
         ConfiguredPackerPlugins().Clear();
     }
@@ -94,20 +79,9 @@ protected:
         std::unique_ptr<TFileSourceOperation> made = archive->CreateCopyInOperation(holder, files, path);
         return std::unique_ptr<TWcxArchiveCopyInOperation>(dynamic_cast<TWcxArchiveCopyInOperation*>(made.release()));
     }
-    std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
+    static std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
     {
-        std::vector<TFileSourceOperationUIResponses> asked;
-        size_t next = 0;
-        operationstest::TScriptedUI ui(
-            [&](const TFileSourceOperationUIResponses& responses)
-            {
-                asked.push_back(responses);
-                return next < answers.size() ? answers[next++] : responses.front();
-            });
-        operation.AddUserInterface(&ui);
-        operation.Execute();
-        operation.RemoveUserInterface(&ui);
-        return asked;
+        return archivestest::RunAnswering(operation, answers);
     }
     // The calls "PackFiles" got, one a line.
     std::vector<std::string> Calls()
@@ -123,22 +97,14 @@ protected:
         ::DeleteFileW(Wide(record).c_str());
         return calls;
     }
-    bool Logged(const std::string& start)
-    {
-        const std::lock_guard lock(logLock);
-        for (const std::string& line : log)
-            if (line.rfind(start, 0) == 0)
-                return true;
-        return false;
-    }
+    bool Logged(const std::string& start) { return log.Has(start); }
 
     TestFolder folder;
     const std::string local = folder / "local\\";
     const std::string record = folder / "record.txt";
     IFileSourceRef holder{new THolder};
     TOperationSettings saved;
-    std::mutex logLock;
-    std::vector<std::string> log;
+    archivestest::TLogCapture log;
 };
 
 TEST_F(WcxCopyInTest, TheAddListNamesFoldersThenWhatIsBelowThem)
@@ -205,7 +171,7 @@ TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
     {
         SCOPED_TRACE(result);
         ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", Wide(result).c_str());
-        log.clear();
+        log.Clear();
         const IFileSourceRef archive = Archive("x.tar.gz", "entry 1 0 1 0 0 0 0 old.txt\n");
         auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
         pack->SetTarBefore(true);
@@ -228,7 +194,7 @@ TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
     {
         SCOPED_TRACE(done);
         ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_DONE_RESULT", Wide(done).c_str());
-        log.clear();
+        log.Clear();
         const IFileSourceRef archive = Archive("m.scr", "entry 1 0 1 0 0 0 0 old.txt\n", 0x5F | wcx::kCapsMemPack);
         auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
         pack->SetTarBefore(true);

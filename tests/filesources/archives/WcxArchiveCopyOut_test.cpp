@@ -1,6 +1,6 @@
 // Extracting through a packer plug-in: our zip packer on archives Debian's zip made (compared with
 // the bytes unzip gives), and the scripted packer for hostile names, failing entries and progress.
-#include "../OperationTestSupport.h"
+#include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/WcxArchiveCopyOutOperation.h"
@@ -28,22 +28,14 @@ namespace filesources
 namespace
 {
 
+using archivestest::Answers;
 using archivestest::Fixture;
 using archivestest::ProgramFolder;
+using archivestest::THolder;
 using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-using Answers = std::vector<TFileSourceOperationUIResponse>;
-
-class THolder : public TLocalFileSource
-{
-public:
-    THolder()
-        : TLocalFileSource("THolder")
-    {
-    }
-};
 
 // Every file and folder below `folder`, relative, folders with a trailing '\'.
 std::set<std::string> Tree(const std::string& folder, const std::string& prefix = {})
@@ -80,17 +72,10 @@ protected:
         ConfiguredPackerPlugins().Clear();
         saved = OperationSettings();
         OperationSettings().SkipFileOpError = false;
-        SetOperationLogSink(
-            [this](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
-            {
-                const std::lock_guard lock(logLock);
-                log.push_back((type == TLogMessageType::Error ? "E " : "S ") + text);
-            });
         ::CreateDirectoryW(Wide(target).c_str(), nullptr);
     }
     void TearDown() override
     {
-        SetOperationLogSink({});
         SetInputQueryFunction({});
         OperationSettings() = saved;
         ConfiguredPackerPlugins().Clear();
@@ -133,34 +118,17 @@ protected:
         std::unique_ptr<TFileSourceOperation> made = source->CreateCopyOutOperation(holder, files, target);
         return std::unique_ptr<TWcxArchiveCopyOutOperation>(dynamic_cast<TWcxArchiveCopyOutOperation*>(made.release()));
     }
-    // Runs the operation here, answering in order (none left: the first offered); the questions.
-    std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
+    static std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
     {
-        std::vector<TFileSourceOperationUIResponses> asked;
-        size_t next = 0;
-        operationstest::TScriptedUI ui(
-            [&](const TFileSourceOperationUIResponses& responses)
-            {
-                asked.push_back(responses);
-                return next < answers.size() ? answers[next++] : responses.front();
-            });
-        operation.AddUserInterface(&ui);
-        operation.Execute();
-        operation.RemoveUserInterface(&ui);
-        return asked;
+        return archivestest::RunAnswering(operation, answers);
     }
-    std::vector<std::string> Logged()
-    {
-        const std::lock_guard lock(logLock);
-        return log;
-    }
+    std::vector<std::string> Logged() { return log.Lines(); }
 
     TestFolder folder;
     const std::string target = folder / "out\\";
     IFileSourceRef holder{new THolder};
     TOperationSettings saved;
-    std::mutex logLock;
-    std::vector<std::string> log;
+    archivestest::TLogCapture log;
 };
 
 TEST_F(WcxCopyOutTest, ZipEntriesArriveByteForByteWithTheirFoldersTimes)

@@ -1,7 +1,7 @@
 // Deleting and testing inside packer-plug-in archives: the delete list and its progress on the
 // scripted packer, one delete at a time, and testing a zip Debian's zip made whose entry the test
 // damages, through our zip packer.
-#include "../OperationTestSupport.h"
+#include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/WcxArchiveDeleteTestOperations.h"
@@ -23,21 +23,14 @@ namespace filesources
 namespace
 {
 
+using archivestest::Answers;
 using archivestest::Fixture;
 using archivestest::ProgramFolder;
+using archivestest::THolder;
 using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-
-class THolder : public TLocalFileSource
-{
-public:
-    THolder()
-        : TLocalFileSource("THolder")
-    {
-    }
-};
 
 // A delete whose registration the test holds.
 class TDeleteProbe : public TWcxArchiveDeleteOperation
@@ -57,17 +50,10 @@ protected:
         ConfiguredPackerPlugins().Clear();
         saved = OperationSettings();
         OperationSettings().SkipFileOpError = false;
-        SetOperationLogSink(
-            [this](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
-            {
-                const std::lock_guard lock(logLock);
-                log.push_back((type == TLogMessageType::Error ? "E " : "S ") + text);
-            });
     }
     void TearDown() override
     {
         ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", nullptr);
-        SetOperationLogSink({});
         OperationSettings() = saved;
         ConfiguredPackerPlugins().Clear();
     }
@@ -85,31 +71,16 @@ protected:
                     picked->Add((*listed)[i]->Clone());
         return picked;
     }
-    std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation)
+    static std::vector<TFileSourceOperationUIResponses> Run(TFileSourceOperation& operation, Answers answers = {})
     {
-        std::vector<TFileSourceOperationUIResponses> asked;
-        operationstest::TScriptedUI ui(
-            [&](const TFileSourceOperationUIResponses& responses)
-            {
-                asked.push_back(responses);
-                return responses.front();
-            });
-        operation.AddUserInterface(&ui);
-        operation.Execute();
-        operation.RemoveUserInterface(&ui);
-        return asked;
+        return archivestest::RunAnswering(operation, answers);
     }
-    std::vector<std::string> Lines()
-    {
-        const std::lock_guard lock(logLock);
-        return log;
-    }
+    std::vector<std::string> Lines() { return log.Lines(); }
 
     TestFolder folder;
     IFileSourceRef holder{new THolder};
     TOperationSettings saved;
-    std::mutex logLock;
-    std::vector<std::string> log;
+    archivestest::TLogCapture log;
 };
 
 TEST_F(WcxDeleteTestTest, DeleteNamesFoldersByTheirContentAndRunsOneAtATime)
@@ -170,10 +141,7 @@ TEST_F(WcxDeleteTestTest, TestingReportsTheDamagedEntryAndStaysInTheSelection)
     EXPECT_NE(errors[0].find("a\\x.txt : "), std::string::npos) << errors[0];
     EXPECT_EQ(tested.size(), 4u) << "dir\\sub\\f.txt, dir\\g.txt, b\\x.txt, readme.txt";
 
-    {
-        const std::lock_guard lock(logLock);
-        log.clear();
-    }
+    log.Clear();
     auto folderOnly = source->CreateTestArchiveOperation(*Pick(source, "\\", {"dir"}));
     EXPECT_TRUE(Run(*folderOnly).empty());
     const std::string zip = folder / "damaged.zip";

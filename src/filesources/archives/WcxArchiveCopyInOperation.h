@@ -23,10 +23,11 @@ public:
     TWcxArchiveCopyInOperation(const IFileSourceRef& source, const IFileSourceRef& target,
                                std::unique_ptr<TFiles> files, std::string_view targetPath);
     const char* ClassName() const noexcept override { return "TWcxArchiveCopyInOperation"; }
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kWcxArchiveCopyInOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
     void SetTarBefore(bool value);
     static void ClearCurrentOperation() noexcept;

@@ -24,10 +24,11 @@ public:
     const char* ClassName() const noexcept override { return "TWcxArchiveCopyOutOperation"; }
 
     static constexpr std::string_view kOptionsUIKey = "TWcxArchiveCopyOperationOptionsUI";
-    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override
+    static const TFileSourceOperationOptionsUIClass* OptionsUIClass() noexcept
     {
         return FindOptionsUIClass(kOptionsUIKey);
     }
+    const TFileSourceOperationOptionsUIClass* GetOptionsUIClass() const noexcept override { return OptionsUIClass(); }
 
     // 0 ask, 1 skip, 2 overwrite, 3 overwrite older, 4 smaller, 5 larger, 6 rename automatically.
     int32_t FileExistsOption = 0;

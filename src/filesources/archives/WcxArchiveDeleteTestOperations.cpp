@@ -1,5 +1,7 @@
 #include "filesources/archives/WcxArchiveDeleteTestOperations.h"
 
+#include "filesources/archives/WcxArchiveCopyInOperation.h"
+#include "filesources/archives/WcxArchiveCopyOutOperation.h"
 #include "filesources/archives/WcxOperationReports.h"
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
@@ -228,6 +230,14 @@ void TWcxArchiveTestArchiveOperation::Finalize()
 {
     ClearCurrentOperation();
     TTestCallbacks::thread = nullptr;
+}
+
+void TWcxArchiveFileSource::SetWcxOperationClasses()
+{
+    SetOperationClass(fsoCopyIn, &TFileSourceOperationClass::Of<TWcxArchiveCopyInOperation>());
+    SetOperationClass(fsoCopyOut, &TFileSourceOperationClass::Of<TWcxArchiveCopyOutOperation>());
+    SetOperationClass(fsoDelete, &TFileSourceOperationClass::Of<TWcxArchiveDeleteOperation>());
+    SetOperationClass(fsoTestArchive, &TFileSourceOperationClass::Of<TWcxArchiveTestArchiveOperation>());
 }
 
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateDeleteOperation(const TFiles& files)

@@ -338,6 +338,7 @@ TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_
 
 void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
 {
+    SetWcxOperationClasses();
     m_module->SetCryptCallback(0, digests::CryptFlags(digests::PasswordStore.get()), &WcxCryptProc, &WcxCryptProcW);
     Connections().MakeReserved([this] { return std::make_unique<TWcxArchiveFileSourceConnection>(m_module); });
     if (!ArchiveFileExists(GetArchiveFileName()))

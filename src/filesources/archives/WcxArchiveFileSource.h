@@ -128,6 +128,8 @@ private:
                                                     bool includeHidden,
                                                     const std::function<bool(const std::string& extension)>& matches);
     void Construct(wcx::THandle openHandle);
+    // The operation classes the copy dialog asks for its frame; Windows only (none natively).
+    void SetWcxOperationClasses();
 
     std::string m_pluginPath;
     int32_t m_capabilities = 0;

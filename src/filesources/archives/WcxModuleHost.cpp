@@ -74,6 +74,8 @@ int32_t TWcxModule::GetPluginCapabilities()
 
 void TWcxModule::ShowConfiguration(void*) {}
 
+void TWcxArchiveFileSource::SetWcxOperationClasses() {}
+
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateDeleteOperation(const TFiles&)
 {
     return nullptr;

@@ -1,7 +1,8 @@
-// F5 out of a zip panel end to end: the program's own main body in the test process, the left panel
+// F5 out of and into a zip panel end to end: the program's own main body in the test process, the left panel
 // on a folder holding a zip Debian's zip made, the right one on an empty folder. Real key presses
 // open the zip, put the cursor on a folder inside it and extract it with F5 and Enter; the files
-// arrive byte for byte through our zip packer and the log window shows the extract lines.
+// arrive byte for byte through our zip packer and the log window shows the extract lines; then
+// F5 on a file of the folder panel packs it into the zip.
 #define wWinMain RavlenProgramBody
 #include "main/Ravlen.cpp"
 #undef wWinMain
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,6 +196,20 @@ private:
                 },
                 10s))
             Fail("the log window shows no \"Done: Extract file\" line");
+        if (!Problems().empty())
+            return;
+
+        // Back the other way: F5 on new.txt in the folder panel packs it into the zip panel.
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+        Press({VK_TAB, VK_END, VK_F5});
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+            return Fail("F5 in the folder panel showed no copy dialog");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_RETURN});
+        const std::vector<std::string> packed{"a", "b", "dir", "new.txt", "readme.txt"};
+        if (!WaitFor([&](const TPanels& panels) { return panels.left == packed; }))
+            Fail("the zip panel does not list the packed new.txt");
     }
 
     fs::path m_root;
@@ -213,7 +229,7 @@ void RunInThisProcess(const fs::path& root)
         ADD_FAILURE() << problem;
 }
 
-TEST(MainWindowArchiveCopyGui, F5FromAZipPanelExtractsTheFolderUnderTheCursor)
+TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAZipPanel)
 {
     const std::wstring commandLine = ::GetCommandLineW();
     if (const auto mark = commandLine.find(kChildMark); mark != std::wstring::npos)
@@ -232,6 +248,7 @@ TEST(MainWindowArchiveCopyGui, F5FromAZipPanelExtractsTheFolderUnderTheCursor)
     const fs::path program = fs::path(std::wstring(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH))).parent_path();
     fs::copy_file(fs::path(testing_support::SourceDirectory()) / "tests/data/filesources/archives/extract.zip",
                   root / "left" / "extract.zip");
+    std::ofstream(root / "right" / "new.txt", std::ios::binary) << "packed by F5\n";
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
@@ -243,6 +260,13 @@ TEST(MainWindowArchiveCopyGui, F5FromAZipPanelExtractsTheFolderUnderTheCursor)
     maintest::RunSelfAsProgram(root, kChildMark, L"archivecopy", root / "left", root / "right");
     const std::string log = maintest::ReadFile(root / "cfg" / "ravlen.log");
     EXPECT_NE(log.find("Done: Extract file "), std::string::npos) << log;
+    EXPECT_NE(log.find("Done: Pack to file " + framework::Narrow((root / "left" / "extract.zip").wstring())),
+              std::string::npos)
+        << log;
+    // The zip holds the new entry beside the old ones, every CRC checked by Debian's unzip -t in
+    // archive-copy-gui-check.sh when it runs this test.
+    if (const char* keep = std::getenv("RAVLEN_KEEP_PACKED_ZIP"))
+        fs::copy_file(root / "left" / "extract.zip", fs::path(keep), fs::copy_options::overwrite_existing);
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }

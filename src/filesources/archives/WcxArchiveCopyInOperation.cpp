@@ -297,6 +297,16 @@ void TWcxArchiveCopyInOperation::MainExecute()
     const std::string& archive = m_source->GetArchiveFileName();
     if (TarBefore && TarStep())
         return;
+    // The tar file written for the plug-in goes however packing ends.
+    struct TTarRemover
+    {
+        const std::string* name;
+        ~TTarRemover()
+        {
+            if (name)
+                FileSystemCalls().DeleteFile(*name);
+        }
+    } const remover{TarBefore ? &m_tarFileName : nullptr};
     std::string subPath = foundation::StripTrailingDelimiter(foundation::StripLeadingBackslash(TargetPath()));
     if (subPath == "\\")
         subPath.clear();
@@ -327,17 +337,11 @@ void TWcxArchiveCopyInOperation::MainExecute()
                 std::swap(m_tarSources, m_fullFilesTree), DeleteSources(), std::swap(m_tarSources, m_fullFilesTree);
         }
         else if (result == wcx::kEAborted)
-        {
-            if (TarBefore)
-                FileSystemCalls().DeleteFile(m_tarFileName);
             RaiseAbortOperation();
-        }
         else
             ReportError(rsMsgLogError.Str() + rtl::Format(rsMsgLogPack.Text(), {archive + " : " + GetErrorMsg(result)}),
                         result);
     }
-    if (TarBefore)
-        FileSystemCalls().DeleteFile(m_tarFileName);
 }
 
 std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyInOperation(

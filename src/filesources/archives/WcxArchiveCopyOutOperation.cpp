@@ -96,7 +96,6 @@ struct TWcxArchiveCopyOutOperation::TRun
     std::unordered_set<std::string> createdFolders;
     // Created folder → the archive's header of the same path.
     std::unordered_map<std::string, std::unique_ptr<TWCXHeader>> folderHeaders;
-    std::string lastTarget;
 
     bool Matches(const std::string& name) const { return !masks || masks->Matches(NamePart(name)); }
 };
@@ -383,10 +382,11 @@ void TWcxArchiveCopyOutOperation::MainExecute()
                 }
                 if (result == wcx::kEAborted)
                     RaiseAbortOperation();
+                // A skipped entry has no target: the line names the entry alone.
                 if (result != 0)
                     ReportError(rsMsgLogError.Str() +
-                                    rtl::Format(rsMsgLogExtract.Text(), {archiveName + "\\" + raw + " -> " +
-                                                                         run.lastTarget + " : " + GetErrorMsg(result)}),
+                                    rtl::Format(rsMsgLogExtract.Text(),
+                                                {archiveName + "\\" + raw + " -> " + " : " + GetErrorMsg(result)}),
                                 result);
                 continue;
             }
@@ -427,10 +427,7 @@ void TWcxArchiveCopyOutOperation::MainExecute()
             else
             {
                 result = module.ProcessFile(run.handle, wcx::kExtract, {}, target);
-                run.lastTarget = target;
             }
-            if (decision == TDecision::Extract)
-                run.lastTarget = target;
             const std::string line =
                 rtl::Format(rsMsgLogExtract.Text(), {archiveName + "\\" + cleaned + " -> " + target});
             if (result == 0)

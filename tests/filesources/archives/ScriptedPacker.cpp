@@ -7,6 +7,7 @@
 //   data <text>                     extracting the entry before writes the text to the target
 //   progress <size>                 ... and first reports that size to the progress callback
 //   answer <code>                   ... and then answers that code
+//   skipanswer <code>               skipping the entry before while extracting answers that code
 // A name "X*N" stands for N copies of X, so a name that fills its field without a NUL is one line.
 // One source, several libraries: each .def file exports another set of these functions, which makes
 // the corner cases of loading (ANSI or wide trio, no "CloseArchive", both header forms).
@@ -43,6 +44,7 @@ struct Archive
     std::vector<Line> lines;
     size_t next = 0;
     size_t entry = 0; // the line after the last entry read
+    bool extracting = false;
 };
 
 scripted_packer::Probe s_probe;
@@ -52,7 +54,7 @@ wcx::TProcessDataProcW s_processDataW = nullptr;
 
 bool IsEntryDetail(const std::string& kind)
 {
-    return kind == "data" || kind == "progress" || kind == "answer";
+    return kind == "data" || kind == "progress" || kind == "answer" || kind == "skipanswer";
 }
 
 std::string ExpandName(const std::string& text)
@@ -169,7 +171,10 @@ extern "C"
     wcx::THandle OpenArchiveW(wcx::TOpenArchiveData* data)
     {
         ++s_probe.openCalls;
-        return Load(reinterpret_cast<const wchar_t*>(data->ArcName), data->OpenResult);
+        Archive* archive = Load(reinterpret_cast<const wchar_t*>(data->ArcName), data->OpenResult);
+        if (archive)
+            archive->extracting = data->OpenMode == wcx::kOpenExtract;
+        return archive;
     }
 
     int32_t ReadHeader(wcx::THandle handle, wcx::THeaderData* header)
@@ -214,6 +219,13 @@ extern "C"
     int32_t ProcessFileW(wcx::THandle handle, int32_t operation, char16_t*, char16_t* destName)
     {
         auto* archive = static_cast<Archive*>(handle);
+        if (operation == wcx::kSkip && archive->extracting)
+        {
+            for (size_t i = archive->entry; i < archive->lines.size() && IsEntryDetail(archive->lines[i].kind); ++i)
+                if (archive->lines[i].kind == "skipanswer")
+                    return std::atoi(archive->lines[i].words[0].c_str());
+            return 0;
+        }
         const bool testing = operation == wcx::kTest;
         if ((!testing && (operation != wcx::kExtract || destName == nullptr)) || archive->entry == 0)
             return 0;

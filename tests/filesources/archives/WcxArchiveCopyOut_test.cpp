@@ -333,6 +333,21 @@ TEST_F(WcxCopyOutTest, AFailedEntryLeavesTheFileItWasToReplace)
     }
 }
 
+TEST_F(WcxCopyOutTest, ASkipThatFailsIsToldWithTheEntryAloneAndTheWalkGoesOn)
+{
+    OperationSettings().SkipFileOpError = true;
+    const IArchiveFileSourceRef source = OpenScript("entry 1 0 1 0 0 0 0 a.txt\ndata a\n"
+                                                    "entry 1 0 1 0 0 0 0 b.txt\nskipanswer 12\n"
+                                                    "entry 1 0 1 0 0 0 0 c.txt\ndata c\n");
+    ASSERT_TRUE(source);
+    auto copy = Extract(source, *Pick(source, "\\", {"a.txt", "c.txt"}));
+    Run(*copy);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "S Done: Extract file " + folder / "a.scr" + "\\a.txt -> " + target + "a.txt",
+                            "E Error: Extract file " + folder / "a.scr" + "\\b.txt ->  : Data is bad",
+                            "S Done: Extract file " + folder / "a.scr" + "\\c.txt -> " + target + "c.txt"}));
+}
+
 TEST_F(WcxCopyOutTest, ProgressOfAnUnknownSizeIsAPercentage)
 {
     TFileSourceCopyOperationStatistics statistics;

@@ -285,6 +285,9 @@ extern "C"
                 std::fclose(file);
             }
         }
+        // Half done, as far as the callback of this call can tell.
+        if (s_processDataW != nullptr && subPath != nullptr)
+            s_processDataW(packedFile, -50);
         wchar_t value[16] = {};
         if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", value, 16) != 0)
             return std::wcstol(value, nullptr, 10);

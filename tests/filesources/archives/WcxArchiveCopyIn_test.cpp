@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace filesources
@@ -60,11 +63,13 @@ protected:
         ConfiguredPackerPlugins().Clear();
     }
 
-    IFileSourceRef Archive(const std::string& name, const std::string& script, int32_t capabilities = 0x5F)
+    // `library`: the scripted packer, or a copy of it beside it (loaded afresh).
+    IFileSourceRef Archive(const std::string& name, const std::string& script, int32_t capabilities = 0x5F,
+                           const std::string& library = "scripted_extract.wcx64")
     {
         WriteFileBytes(folder / name, script);
-        return IFileSourceRef(new TWcxArchiveFileSource(
-            holder, folder / name, ProgramFolder() + "testplugins\\scripted_extract.wcx64", capabilities));
+        return IFileSourceRef(new TWcxArchiveFileSource(holder, folder / name,
+                                                        ProgramFolder() + "testplugins\\" + library, capabilities));
     }
     std::unique_ptr<TFiles> Local(const std::vector<std::string>& names, const std::string& base = {})
     {
@@ -163,6 +168,46 @@ TEST_F(WcxCopyInTest, ProgressByBytesAndPercentages)
     TWcxArchiveCopyInOperation::ApplyProgress(statistics, 4);
     EXPECT_EQ(statistics.CurrentFileDoneBytes, 4);
     EXPECT_EQ(statistics.CurrentFileTotalBytes, 10);
+}
+
+TEST_F(WcxCopyInTest, TwoPacksEachGetTheirOwnProgressInTurnOrTogether)
+{
+    WriteFileBytes(local + "g.txt", std::string(400, 'g'));
+    WriteFileBytes(local + "h.txt", std::string(1000, 'h'));
+    for (const char* flags : {"0", "2"})
+    {
+        SCOPED_TRACE(flags);
+        // A library copy of its own, so that its background flags are read afresh.
+        const std::string library = std::string("scripted_extract_pack") + flags + ".wcx64";
+        ::CopyFileW(Wide(ProgramFolder() + "testplugins\\scripted_extract.wcx64").c_str(),
+                    Wide(ProgramFolder() + "testplugins\\" + library).c_str(), FALSE);
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", Wide(flags).c_str());
+        auto first = Pack(Archive("p.scr", "entry 1 0 1 0 0 0 0 x\n", 0x5F, library), *Local({"g.txt"}), "\\in\\");
+        auto second = Pack(Archive("q.scr", "entry 1 0 1 0 0 0 0 x\n", 0x5F, library), *Local({"h.txt"}), "\\in\\");
+        first->SkipTargetReload = second->SkipTargetReload = true;
+        std::atomic<int> ended{0};
+        std::thread one(
+            [&]
+            {
+                first->Execute();
+                ++ended;
+            });
+        std::thread two(
+            [&]
+            {
+                second->Execute();
+                ++ended;
+            });
+        while (ended < 2)
+            rtl::CheckSynchronize(std::chrono::milliseconds(5));
+        one.join();
+        two.join();
+        // The plug-in's -50 reached each operation, whichever pair it was given.
+        EXPECT_EQ(first->RetrieveStatistics().DoneBytes, 200);
+        EXPECT_EQ(second->RetrieveStatistics().DoneBytes, 500);
+        EXPECT_EQ(Calls().size(), 2u);
+    }
+    ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", nullptr);
 }
 
 TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)

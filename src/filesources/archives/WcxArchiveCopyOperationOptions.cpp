@@ -4,6 +4,7 @@
 #include "controls/CopyDlg.h"
 #include "filesources/archives/WcxArchiveCopyOutOperation.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
+#include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/StringUtils.h"
 
@@ -23,21 +24,6 @@ const foundation::ResourceString rsFileOpCopyMoveFileExistsOptions{"ulng.rsfileo
 std::atomic<bool> s_installed{false};
 
 } // namespace
-
-int32_t WcxFileExistsOptionOfRow(int row, int32_t current) noexcept
-{
-    switch (row)
-    {
-    case 0:
-        return 0;
-    case 1:
-        return 2;
-    case 2:
-        return 1;
-    default:
-        return current;
-    }
-}
 
 TWcxArchiveCopyOperationOptionsUI::TWcxArchiveCopyOperationOptionsUI(const IFileSourceRef& fileSource)
     : TFileSourceOperationOptionsUI(fileSource)
@@ -107,10 +93,10 @@ TWcxArchiveCopyOperationOptionsUI::TWcxArchiveCopyOperationOptionsUI(const IFile
 void TWcxArchiveCopyOperationOptionsUI::SetOperationOptions(TFileSourceOperation& operation)
 {
     if (auto* out = dynamic_cast<TWcxArchiveCopyOutOperation*>(&operation))
-        out->FileExistsOption = WcxFileExistsOptionOfRow(cmbFileExists->ItemIndex(), out->FileExistsOption);
+        out->FileExistsOption = WfxFileExistsOptionOfRow(cmbFileExists->ItemIndex(), out->FileExistsOption);
     else if (auto* in = dynamic_cast<TArchiveCopyInOperation*>(&operation))
     {
-        in->FileExistsOption = WcxFileExistsOptionOfRow(cmbFileExists->ItemIndex(), in->FileExistsOption);
+        in->FileExistsOption = WfxFileExistsOptionOfRow(cmbFileExists->ItemIndex(), in->FileExistsOption);
         if (cbEncrypt->Visible() && cbEncrypt->Checked())
             in->PackingFlags |= wcx::kPackEncrypt;
     }

@@ -13,10 +13,6 @@ namespace filesources
 
 class TWcxArchiveFileSource;
 
-// The combo box's rows Ask, Overwrite, Skip as the operation's file-exists option (0 ask, 2
-// overwrite, 1 skip); no row keeps `current`.
-int32_t WcxFileExistsOptionOfRow(int row, int32_t current) noexcept;
-
 class TWcxArchiveCopyOperationOptionsUI : public controls::TFileSourceOperationOptionsUI
 {
 public:

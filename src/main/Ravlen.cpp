@@ -29,6 +29,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
@@ -158,6 +159,7 @@ void InstallServices()
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();
+    filesources::InstallWcxArchiveCopyOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();

@@ -18,6 +18,7 @@
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 #include "filesources/plugins/DefaultPlugins.h"
@@ -538,6 +539,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
+        {"InstallWcxArchiveCopyOptionsUI", &filesources::WcxArchiveCopyOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",

@@ -118,11 +118,15 @@ std::string StripSizeUnit(std::string_view text)
 
 std::string CombineTargetOf(std::string_view text, std::string_view partsPath, std::string& directory)
 {
-    const std::string dirPart = foundation::ExtractDirPart(text);
-    if (!dirPart.empty())
+    if (!foundation::ExtractDirPart(text).empty())
     {
-        directory = dirPart;
-        return std::string(text);
+        // A relative folder would otherwise depend on the process's current folder: it starts
+        // beside the parts like a bare name does.
+        const std::string target = foundation::ClassifyPath(text) == foundation::PathKind::Absolute
+                                       ? std::string(text)
+                                       : foundation::MakeAbsolutePath(partsPath, text);
+        directory = foundation::ExtractDirPart(target);
+        return target;
     }
     directory = std::string(partsPath);
     return std::string(partsPath) + std::string(text);

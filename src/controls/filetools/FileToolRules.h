@@ -60,8 +60,8 @@ int64_t TextToInt64(std::string_view text);
 // its leading digits, so that the unit of the button applies.
 std::string StripSizeUnit(std::string_view text);
 
-// The combine target of the typed text: with a directory part the text itself, else beside the parts
-// in `partsPath` (which ends with a delimiter). `directory` receives the target's folder.
+// The combine target of the typed text: an absolute path as it stands, a bare name or a relative path
+// beside the parts in `partsPath` (which ends with a delimiter). `directory` receives its folder.
 std::string CombineTargetOf(std::string_view text, std::string_view partsPath, std::string& directory);
 
 } // namespace controls

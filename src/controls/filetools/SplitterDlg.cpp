@@ -40,12 +40,30 @@ std::vector<std::string> SplitPresets()
     return items;
 }
 
+TSplitterMessageBox& MessageBoxHook()
+{
+    static TSplitterMessageBox s_hook;
+    return s_hook;
+}
+
+int AskBox(const std::string& text, const std::string& caption, unsigned flags)
+{
+    if (MessageBoxHook())
+        return MessageBoxHook()(text, caption, flags);
+    return ShowMessageBox(text, caption, flags);
+}
+
 std::string ErrorCaption()
 {
     return std::string(rsSimpleWordError.Text()) + "!";
 }
 
 } // namespace
+
+void SetSplitterMessageBox(TSplitterMessageBox messageBox)
+{
+    MessageBoxHook() = std::move(messageBox);
+}
 
 TfrmSplitter::TfrmSplitter(const filesources::IFileSourceRef& fileSource, const filesources::TFile& file)
     : TfrmButtonForm(fileSource)
@@ -245,11 +263,10 @@ void TfrmSplitter::cmbxSizeChange()
         return;
     if (IsAutomatic())
     {
-        m_updating = true;
-        teNumberParts->SetText("");
-        m_updating = false;
+        // Computing a size from the emptied count would write "Error" over "Automatic" and lose the
+        // choice: the count shows "Undetermined" instead, ready to be typed over.
         teNumberParts->SetFocus();
-        SetSizeOfPart();
+        SetNumberOfPart();
     }
     else
         SetNumberOfPart();
@@ -282,7 +299,7 @@ bool TfrmSplitter::FormCloseQuery()
     m_partSize = automatic ? 0 : SizeTextToBytes();
     if (m_partSize < 1 && !automatic)
     {
-        ShowMessageBox(std::string(rsSplitErrFileSize.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
+        AskBox(std::string(rsSplitErrFileSize.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
         return false;
     }
     m_targetDirectory = foundation::ExpandFullPath(edDirTarget->Text());
@@ -290,7 +307,7 @@ bool TfrmSplitter::FormCloseQuery()
         m_targetDirectory += '\\';
     if (!foundation::ForceDirectories(m_targetDirectory))
     {
-        ShowMessageBox(std::string(rsSplitErrDirectory.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
+        AskBox(std::string(rsSplitErrDirectory.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
         return false;
     }
     const std::string partsText = teNumberParts->Text();
@@ -299,12 +316,12 @@ bool TfrmSplitter::FormCloseQuery()
     // The operation counts parts in 32 bits: a count past that is no count it can split into.
     if ((parts < 1 || parts > kMaxNumberOfParts) && !undetermined)
     {
-        ShowMessageBox(std::string(rsSplitErrSplitFile.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
+        AskBox(std::string(rsSplitErrSplitFile.Text()), ErrorCaption(), MB_OK | MB_ICONERROR);
         return false;
     }
     m_numberOfParts = static_cast<int32_t>(parts);
     if (m_numberOfParts > 100 &&
-        ShowMessageBox(std::string(rsSplitMsgManyParts.Text()), Caption(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        AskBox(std::string(rsSplitMsgManyParts.Text()), Caption(), MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
     return true;
 }

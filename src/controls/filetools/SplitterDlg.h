@@ -10,6 +10,7 @@
 #include "platform/framework/StdControls.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace foundation
@@ -82,6 +83,11 @@ private:
     bool m_updating = false;
     foundation::TIniPropStorageEx* m_storage = nullptr;
 };
+
+// The system message box the checks before OK show (text, caption, MB_ flags, the answer's IDYES...);
+// tests answer in its place. Empty: the real one.
+using TSplitterMessageBox = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+void SetSplitterMessageBox(TSplitterMessageBox messageBox);
 
 // True when the dialog closed with OK; the split operation was then queued.
 bool ShowSplitterFileForm(const filesources::IFileSourceRef& fileSource, const filesources::TFile& file,

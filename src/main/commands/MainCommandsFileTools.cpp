@@ -180,7 +180,7 @@ void TMainCommands::cm_FileProperties(const TCommandParams&)
     // A plug-in file system shows its own properties for the verb, at once and in this thread.
     if (std::unique_ptr<TFileSourceOperation> operation =
             fileSource->CreateExecuteOperation(*file, view.GetCurrentPath(), "properties"))
-        operation->Execute();
+        m_mainWindow.ExecuteInMainThread(*operation);
 }
 
 void TMainCommands::cm_CalculateSpace(const TCommandParams&)

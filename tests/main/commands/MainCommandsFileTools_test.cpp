@@ -24,6 +24,21 @@ class TToolSource : public TFakeSource
 {
 public:
     using TFakeSource::TFakeSource;
+    std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view basePath,
+                                                                 std::string_view verb) override
+    {
+        return std::make_unique<TRecordedOperation>(IFileSourceRef(this), fsoExecute,
+                                                    std::string(verb) + " " + file.GetName() + " in " +
+                                                        std::string(basePath));
+    }
+    std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override
+    {
+        if (noStatistics)
+            return nullptr;
+        return std::make_unique<TRecordedOperation>(IFileSourceRef(this), fsoCalcStatistics,
+                                                    std::to_string(files.GetCount()) + " files");
+    }
+    bool noStatistics = false;
     std::unique_ptr<TFileSourceOperation> CreateCombineOperation(const TFiles& files, std::string_view target) override
     {
         return std::make_unique<TCombineRecord>(IFileSourceRef(this), files.Clone(), target);
@@ -75,6 +90,13 @@ protected:
                 text += " " + files[i]->GetName();
             dialogs.push_back(text);
             return true;
+        };
+        forms.fileProperties = [this](const IFileSourceRef&, const TFiles& files)
+        {
+            std::string text = "properties:";
+            for (int i = 0; i < files.GetCount(); ++i)
+                text += " " + files[i]->GetName();
+            dialogs.push_back(text);
         };
         forms.splitter = [this](const IFileSourceRef&, const TFile& file, const std::string& target)
         {
@@ -214,6 +236,50 @@ TEST_F(FileToolCommands, FileSpliterTakesTheFileUnderTheCursor)
     window.active.source = new TFakeSource("archive", {});
     Run("cm_FileSpliter");
     EXPECT_EQ(window.messages.back(), "warning Function not supported!");
+}
+
+TEST_F(FileToolCommands, FilePropertiesShowTheSystemDialogOrRunThePluginsVerb)
+{
+    Select({"a.txt", "b.txt"});
+    Run("cm_FileProperties");
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"properties: a.txt b.txt"}));
+
+    // A plug-in's own properties: its execute operation with the verb, run at once.
+    window.active.source = new TToolSource("plugin", {fsoExecute});
+    window.active.path = "\\\\plugin\\folder\\";
+    window.active.active = MakeFile("entry");
+    Run("cm_FileProperties");
+    EXPECT_EQ(window.queued, (std::vector<std::string>{"sync properties entry in \\\\plugin\\folder\\"}));
+
+    // Neither local nor executing: nothing.
+    window.active.source = new TFakeSource("archive", {});
+    Run("cm_FileProperties");
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(FileToolCommands, CalculateSpaceQueuesTheStatisticsOrSaysWhyNot)
+{
+    Select({"a.txt", "photos"});
+    auto* source = new TToolSource("local", {fsoCalcStatistics}, {fspDirectAccess});
+    window.active.source = source;
+    Run("cm_CalculateSpace");
+    EXPECT_EQ(window.queued, (std::vector<std::string>{"now " + std::to_string(fsoCalcStatistics) + " 2 files"}));
+
+    source->noStatistics = true;
+    Run("cm_CalculateSpace");
+    window.active.source = new TFakeSource("archive", {});
+    Run("cm_CalculateSpace");
+    EXPECT_EQ(window.messages,
+              (std::vector<std::string>{"warning Function not supported!", "warning Function not supported!"}));
+    EXPECT_EQ(window.queued.size(), 1u);
+}
+
+TEST_F(FileToolCommands, CountDirContentAsksTheActiveView)
+{
+    Run("cm_CountDirContent");
+    EXPECT_EQ(window.active.events, (std::vector<std::string>{"count folders"}));
+    EXPECT_TRUE(window.other.events.empty());
 }
 
 } // namespace

@@ -132,4 +132,44 @@ std::string CombineTargetOf(std::string_view text, std::string_view partsPath, s
     return std::string(partsPath) + std::string(text);
 }
 
+namespace
+{
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+} // namespace
+
+std::string CommentToStored(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '\r' || text[i] == '\n')
+        {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            result += kNoBreakSpace;
+        }
+        else
+            result += text[i];
+    }
+    return result;
+}
+
+std::string StoredToComment(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.substr(i, 2) == kNoBreakSpace)
+        {
+            result += "\r\n";
+            ++i;
+        }
+        else
+            result += text[i];
+    }
+    return result;
+}
+
 } // namespace controls

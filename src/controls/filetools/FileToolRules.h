@@ -64,4 +64,10 @@ std::string StripSizeUnit(std::string_view text);
 // beside the parts in `partsPath` (which ends with a delimiter). `directory` receives its folder.
 std::string CombineTargetOf(std::string_view text, std::string_view partsPath, std::string& directory);
 
+// A comment as descript.ion stores it: on one line, every line break (CR LF, a lone LF or a lone CR)
+// a no-break space, so that no part of it becomes a line of its own, read as another file's comment.
+std::string CommentToStored(std::string_view text);
+// The stored comment for the memo: each no-break space a CR LF.
+std::string StoredToComment(std::string_view text);
+
 } // namespace controls

@@ -183,6 +183,34 @@ void TMainCommands::cm_FileProperties(const TCommandParams&)
         m_mainWindow.ExecuteInMainThread(*operation);
 }
 
+void TMainCommands::cm_EditComment(const TCommandParams&)
+{
+    IMainFileView& view = m_mainWindow.ActiveFrame();
+    const IFileSourceRef fileSource = view.GetFileSource();
+    const TFileSourceProperties properties = fileSource->GetProperties();
+    if (!properties.Contains(fspDirectAccess) && !properties.Contains(fspLinksToLocalFiles))
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    const std::unique_ptr<TFile> file = view.CloneActiveFile();
+    if (!file)
+        return;
+    if (file->GetName() == "..")
+    {
+        m_mainWindow.MsgWarning(rsMsgNoFilesSelected.Text());
+        return;
+    }
+    std::string fileName = file->GetFullPath();
+    if (!properties.Contains(fspDirectAccess) && !fileSource->GetLocalName(*file, fileName))
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    if (FileToolForms().editComment && FileToolForms().editComment(fileName))
+        view.Reload();
+}
+
 void TMainCommands::cm_CalculateSpace(const TCommandParams&)
 {
     IMainFileView& view = m_mainWindow.ActiveFrame();

@@ -28,6 +28,8 @@ struct TFileToolForms
     std::function<bool(const filesources::IFileSourceRef& fileSource, const filesources::TFile& file,
                        const std::string& targetPath)>
         splitter;
+    // The comment editor for a file's full path; true when the comment was saved.
+    std::function<bool(const std::string& fileName)> editComment;
     // The system's "Properties" dialog for local files.
     std::function<void(const filesources::IFileSourceRef& fileSource, const filesources::TFiles& files)> fileProperties;
 };

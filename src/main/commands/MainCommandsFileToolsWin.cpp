@@ -1,5 +1,6 @@
 // The file-tool commands' dialogs, handed to the portable commands at start-up.
 #include "controls/OSFormHelpers.h"
+#include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
 #include "controls/filetools/SplitterDlg.h"
@@ -15,6 +16,7 @@ void InstallFileToolForms()
     forms.hardLink = &controls::ShowHardLinkForm;
     forms.linker = &controls::ShowLinkerFilesForm;
     forms.splitter = &controls::ShowSplitterFileForm;
+    forms.editComment = &controls::ShowDescrEditDlg;
     forms.fileProperties = &controls::ShowFilePropertiesDialog;
     SetFileToolForms(std::move(forms));
 }

@@ -113,5 +113,29 @@ TEST(FileToolRules, ABareCombineTargetLandsBesideTheParts)
     EXPECT_EQ(CombineTargetOf("..\\data", "C:\\parts\\", directory), "C:\\data");
 }
 
+TEST(FileToolRules, EveryLineBreakOfACommentBecomesANoBreakSpace)
+{
+    const std::string nbsp = "\xC2\xA0";
+    struct Case
+    {
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"first\r\nsecond", "first" + nbsp + "second"},
+        // Pasted text with bare LF or CR would otherwise start a line read as another file's comment.
+        {"first\nsecond", "first" + nbsp + "second"},
+        {"first\rsecond", "first" + nbsp + "second"},
+        {"a\n\r\nb", "a" + nbsp + nbsp + "b"},
+        {"\r\n", nbsp},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommentToStored(c.typed), c.stored) << c.typed;
+    EXPECT_EQ(StoredToComment("first" + nbsp + "second"), "first\r\nsecond");
+    EXPECT_EQ(StoredToComment("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(StoredToComment(CommentToStored("one\r\ntwo\r\nthree")), "one\r\ntwo\r\nthree");
+}
+
 } // namespace
 } // namespace controls

@@ -98,6 +98,11 @@ protected:
                 text += " " + files[i]->GetName();
             dialogs.push_back(text);
         };
+        forms.editComment = [this](const std::string& fileName)
+        {
+            dialogs.push_back("comment " + fileName);
+            return true;
+        };
         forms.splitter = [this](const IFileSourceRef&, const TFile& file, const std::string& target)
         {
             dialogs.push_back("splitter " + file.GetFullPath() + " to " + target);
@@ -280,6 +285,27 @@ TEST_F(FileToolCommands, CountDirContentAsksTheActiveView)
     Run("cm_CountDirContent");
     EXPECT_EQ(window.active.events, (std::vector<std::string>{"count folders"}));
     EXPECT_TRUE(window.other.events.empty());
+}
+
+TEST_F(FileToolCommands, EditCommentTakesTheFileUnderTheCursor)
+{
+    window.active.active = MakeFile("..", kDirectory);
+    Run("cm_EditComment");
+    window.active.active = MakeFile("notes.txt");
+    Run("cm_EditComment");
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"comment C:\\dir\\notes.txt"}));
+    EXPECT_EQ(window.active.events, (std::vector<std::string>{"reload"}));
+
+    // An archive-like source has no comments; a mapped one comments on the local file.
+    window.active.source = new TFakeSource("archive", {fsoCopyOut});
+    Run("cm_EditComment");
+    auto* mapped = new TFakeSource("mapped", {}, {fspLinksToLocalFiles});
+    mapped->localNames["notes.txt"] = "E:\\cache\\notes.txt";
+    window.active.source = mapped;
+    Run("cm_EditComment");
+    EXPECT_EQ(window.messages,
+              (std::vector<std::string>{"warning No files selected.", "warning Function not supported!"}));
+    EXPECT_EQ(dialogs.back(), "comment E:\\cache\\notes.txt");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "config/ConfigPaths.h"
 #include "controls/DialogScript.h"
 #include "controls/FileOpDlg.h"
+#include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
 #include "controls/filetools/SplitterDlg.h"
@@ -486,6 +487,144 @@ TEST_F(SplitDialogGui, ASplitAndItsCombineGiveTheSameBytes)
                     [](TfrmLinker& dialog) { PostClick(*dialog.btnOK); });
     WaitForOperations();
     EXPECT_TRUE(ReadFileBytes(m_folder / "joined\\big") == m_bytes) << "the joined file differs";
+}
+
+// --- Comments --------------------------------------------------------------------------------------
+
+class CommentEditorGui : public FileToolDialogsGui
+{
+protected:
+    // Opens the editor on notes.txt, runs `act` and answers whether the comment was saved.
+    bool Edit(const std::function<void(TfrmDescrEdit&)>& act)
+    {
+        return Run<TfrmDescrEdit>([&] { return ShowDescrEditDlg(m_folder / "notes.txt"); }, act);
+    }
+    std::string MemoText()
+    {
+        std::string text;
+        Edit(
+            [&](TfrmDescrEdit& dialog)
+            {
+                text = dialog.memDescr->Text();
+                PostClick(*dialog.btnCancel);
+            });
+        return text;
+    }
+    // The lines of descript.ion (UTF-8, its byte-order mark dropped), its last line break dropped.
+    std::vector<std::string> StoredLines()
+    {
+        std::string bytes = ReadFileBytes(m_folder / "descript.ion");
+        if (bytes.starts_with("\xEF\xBB\xBF"))
+            bytes.erase(0, 3);
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < bytes.size())
+        {
+            size_t end = bytes.find_first_of("\r\n", start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            lines.push_back(bytes.substr(start, end - start));
+            start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        return lines;
+    }
+};
+
+TEST_F(CommentEditorGui, ATwoLineCommentIsStoredOnOneLineAndEditedOnTwo)
+{
+    WriteFileBytes(m_folder / "notes.txt", "x");
+    EXPECT_TRUE(Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            EXPECT_EQ(dialog.Caption(), "File/folder comment");
+            dialog.memDescr->SetText("first\r\nsecond");
+            PostClick(*dialog.btnOK);
+        }));
+    ASSERT_EQ(StoredLines().size(), 1u) << ReadFileBytes(m_folder / "descript.ion");
+    EXPECT_EQ(StoredLines()[0], "notes.txt first\xC2\xA0second");
+    EXPECT_EQ(MemoText(), "first\r\nsecond");
+}
+
+TEST_F(CommentEditorGui, ABareLineFeedStaysInsideTheComment)
+{
+    WriteFileBytes(m_folder / "notes.txt", "x");
+    WriteFileBytes(m_folder / "other.txt", "y");
+    EXPECT_TRUE(Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            dialog.memDescr->SetText("pasted\nother.txt stolen");
+            PostClick(*dialog.btnOK);
+        }));
+    // One entry: no line of its own that would read as other.txt's comment.
+    ASSERT_EQ(StoredLines().size(), 1u) << ReadFileBytes(m_folder / "descript.ion");
+    EXPECT_EQ(MemoText(), "pasted\r\nother.txt stolen");
+}
+
+TEST_F(CommentEditorGui, ClearingTheLastCommentDeletesTheFileAndEscapeSavesNothing)
+{
+    WriteFileBytes(m_folder / "notes.txt", "x");
+    Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            dialog.memDescr->SetText("kept");
+            PostClick(*dialog.btnOK);
+        });
+    EXPECT_FALSE(Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            dialog.memDescr->SetFocus();
+            dialog.memDescr->SetText("typed, then given up");
+            PostKey(VK_ESCAPE);
+        }));
+    EXPECT_EQ(MemoText(), "kept");
+    EXPECT_TRUE(Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            dialog.memDescr->SetText("");
+            PostClick(*dialog.btnOK);
+        }));
+    EXPECT_EQ(::GetFileAttributesW(Wide(m_folder / "descript.ion").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CommentEditorGui, AFailedSaveIsShownAndKeepsTheText)
+{
+    WriteFileBytes(m_folder / "notes.txt", "x");
+    WriteFileBytes(m_folder / "descript.ion", "notes.txt old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(m_folder / "descript.ion").c_str(), FILE_ATTRIBUTE_READONLY));
+    WatchErrorBoxes();
+    std::string kept;
+    DialogScript script;
+    script
+        .Then(
+            [&]
+            {
+                TfrmDescrEdit* dialog = OpenForm<TfrmDescrEdit>();
+                if (dialog == nullptr)
+                    return false;
+                dialog->memDescr->SetText("new comment");
+                dialog->btnOKClick();
+                return true;
+            })
+        .Then(
+            [&]
+            {
+                TfrmDescrEdit* dialog = OpenForm<TfrmDescrEdit>();
+                if (dialog == nullptr)
+                    return false;
+                kept = dialog->memDescr->Text();
+                dialog->SetModalResult(mrCancel);
+                return true;
+            });
+    script.Start();
+    const bool saved = ShowDescrEditDlg(m_folder / "notes.txt");
+    const std::vector<std::string> errors = StopWatching();
+    ::SetFileAttributesW(Wide(m_folder / "descript.ion").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(kept, "new comment");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(m_folder / "descript.ion"), std::string::npos) << errors[0];
+    EXPECT_EQ(ReadFileBytes(m_folder / "descript.ion"), "notes.txt old\r\n");
 }
 
 } // namespace

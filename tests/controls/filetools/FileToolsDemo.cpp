@@ -1,7 +1,9 @@
 // Shows the split, combine and symbolic-link dialogs for the screenshots (filetools-screenshots):
 // "--mode=0" the split dialog on a 3,000,000-byte file at the 1.44M preset, "--mode=1" the combine
-// dialog with four parts, "--mode=2" the symbolic-link dialog with the relative-path box ticked.
+// dialog with four parts, "--mode=2" the symbolic-link dialog with the relative-path box ticked,
+// "--mode=3" the comment editor with a two-line comment.
 #include "config/ConfigPaths.h"
+#include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
 #include "controls/filetools/SplitterDlg.h"
@@ -60,6 +62,15 @@ int wmain(int argc, wchar_t** argv)
             dialog->AddFile(DemoFile("D:\\Transfer\\", name, 1457664));
         dialog->lstFile->SetItemIndex(1);
         dialog->edSave->SetText("C:\\Restored\\photos-2026.tar");
+        dialog->Show();
+        form = std::move(dialog);
+    }
+    else if (mode == 3)
+    {
+        static filesources::TDescription description(false);
+        auto dialog = std::make_unique<controls::TfrmDescrEdit>(description, "C:\\Projects\\Ravlen\\release-notes.txt");
+        dialog->memDescr->SetText("Draft of the notes for 0.2.\r\nCheck the list of fixed faults before sending.");
+        dialog->cbEncoding->SetCaption("UTF8BOM");
         dialog->Show();
         form = std::move(dialog);
     }

@@ -3,6 +3,7 @@
 #include "controls/DialogButtons.h"
 #include "controls/ShowMsg.h"
 #include "controls/filetools/FileToolRules.h"
+#include "foundation/ConvEncoding.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "main/hotkeys/HotkeyManager.h"
@@ -24,27 +25,6 @@ const foundation::ResourceString rsEditCommentDialog{"ulng.rshotkeycategoryeditc
 const commands::TCommandMethodEntry kMethods[] = {
     {"cm_SaveDescription", commands::CommandMethod<&TfrmDescrEdit::cm_SaveDescription>},
 };
-
-std::string EncodingName(foundation::TMacroEncoding encoding)
-{
-    using foundation::TMacroEncoding;
-    switch (encoding)
-    {
-    case TMacroEncoding::meOEM:
-        return "OEM";
-    case TMacroEncoding::meANSI:
-        return "ANSI";
-    case TMacroEncoding::meUTF8:
-        return "UTF8";
-    case TMacroEncoding::meUTF8BOM:
-        return "UTF8BOM";
-    case TMacroEncoding::meUTF16LE:
-        return "UTF16LE";
-    case TMacroEncoding::meUTF16BE:
-        return "UTF16BE";
-    }
-    return {};
-}
 
 std::string SaveHotkeyText()
 {
@@ -130,7 +110,7 @@ TfrmDescrEdit::~TfrmDescrEdit()
 void TfrmDescrEdit::Load()
 {
     memDescr->SetText(StoredToComment(m_description.ReadDescription(m_fileName)));
-    cbEncoding->SetCaption(EncodingName(m_description.Encoding()));
+    cbEncoding->SetCaption(std::string(foundation::MacroEncodingName(m_description.Encoding())));
 }
 
 void TfrmDescrEdit::btnOKClick()

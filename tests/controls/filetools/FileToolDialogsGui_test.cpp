@@ -276,6 +276,21 @@ protected:
         return files;
     }
     IFileSourceRef Source() const { return IFileSourceRef(TFileSystemFileSource::GetSharedInstance().Get()); }
+    // OK on the combine dialog of two parts with `target` typed; the error boxes it showed.
+    std::vector<std::string> CombineTwoPartsInto(const std::string& target)
+    {
+        const auto files = Parts({{"p.001", "one "}, {"p.002", "two"}});
+        WatchErrorBoxes();
+        Run<TfrmLinker>([&] { return ShowLinkerFilesForm(Source(), *files, m_folder.Path()); },
+                        [&](TfrmLinker& dialog)
+                        {
+                            dialog.edSave->SetText(target);
+                            PostClick(*dialog.btnOK);
+                        });
+        const std::vector<std::string> errors = StopWatching();
+        WaitForOperations();
+        return errors;
+    }
 };
 
 TEST_F(CombineDialogGui, UpAndDownStopAtTheEndsAndTheShownOrderIsJoined)
@@ -312,16 +327,7 @@ TEST_F(CombineDialogGui, UpAndDownStopAtTheEndsAndTheShownOrderIsJoined)
 
 TEST_F(CombineDialogGui, ATargetThatIsAPartStartsNothing)
 {
-    const auto files = Parts({{"p.001", "one "}, {"p.002", "two"}});
-    WatchErrorBoxes();
-    Run<TfrmLinker>([&] { return ShowLinkerFilesForm(Source(), *files, m_folder.Path()); },
-                    [this](TfrmLinker& dialog)
-                    {
-                        dialog.edSave->SetText(m_folder / "P.002");
-                        PostClick(*dialog.btnOK);
-                    });
-    const std::vector<std::string> errors = StopWatching();
-    WaitForOperations();
+    const std::vector<std::string> errors = CombineTwoPartsInto(m_folder / "P.002");
     EXPECT_EQ(errors,
               (std::vector<std::string>{"You can not copy/move a file \"" + (m_folder / "P.002") + "\" to itself!"}));
     EXPECT_EQ(ReadFileBytes(m_folder / "p.002"), "two");
@@ -329,18 +335,9 @@ TEST_F(CombineDialogGui, ATargetThatIsAPartStartsNothing)
 
 TEST_F(CombineDialogGui, AFolderThatCannotBeMadeIsShownWithItsName)
 {
-    const auto files = Parts({{"p.001", "one "}, {"p.002", "two"}});
     // A file stands where the target folder would be.
     WriteFileBytes(m_folder / "blocked", "x");
-    WatchErrorBoxes();
-    Run<TfrmLinker>([&] { return ShowLinkerFilesForm(Source(), *files, m_folder.Path()); },
-                    [this](TfrmLinker& dialog)
-                    {
-                        dialog.edSave->SetText(m_folder / "blocked\\sub\\joined");
-                        PostClick(*dialog.btnOK);
-                    });
-    const std::vector<std::string> errors = StopWatching();
-    WaitForOperations();
+    const std::vector<std::string> errors = CombineTwoPartsInto(m_folder / "blocked\\sub\\joined");
     ASSERT_EQ(errors.size(), 1u);
     const std::string folder = m_folder / "blocked\\sub\\";
     EXPECT_TRUE(errors[0].starts_with("Can not create directory " + folder + "!\n\n")) << errors[0];

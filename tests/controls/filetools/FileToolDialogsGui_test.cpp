@@ -3,6 +3,7 @@
 #include "config/ConfigPaths.h"
 #include "controls/DialogScript.h"
 #include "controls/FileOpDlg.h"
+#include "controls/HotkeysForDialogs.h"
 #include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
@@ -581,6 +582,21 @@ TEST_F(CommentEditorGui, ClearingTheLastCommentDeletesTheFileAndEscapeSavesNothi
             PostClick(*dialog.btnOK);
         }));
     EXPECT_EQ(::GetFileAttributesW(Wide(m_folder / "descript.ion").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(CommentEditorGui, TheSaveHotKeyShowsOnOkAndSavesAndCloses)
+{
+    DefaultHotkeysInstalled hotkeys;
+    WriteFileBytes(m_folder / "notes.txt", "x");
+    EXPECT_TRUE(Edit(
+        [](TfrmDescrEdit& dialog)
+        {
+            EXPECT_EQ(dialog.btnOK->Caption(), "&OK (F2)");
+            dialog.memDescr->SetFocus();
+            dialog.memDescr->SetText("by hot key");
+            ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_F2, 1);
+        }));
+    EXPECT_EQ(MemoText(), "by hot key");
 }
 
 TEST_F(CommentEditorGui, AFailedSaveIsShownAndKeepsTheText)

@@ -17,6 +17,7 @@
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "controls/filetools/DescrEditDlg.h"
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
@@ -153,6 +154,7 @@ void InstallServices()
     // The main window's category first, as the option pages list them.
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
+    controls::RegisterDescrEditCommands();
     controls::RegisterCopyDlgCommands();
     editor::differ::RegisterDifferCommands();
     syncdirs::RegisterSyncDirsCommands();

@@ -7,6 +7,7 @@
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "controls/filetools/LinkDlg.h"
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
 #include "editor/manager/HighlighterStyles.h"
@@ -55,11 +56,13 @@
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
 #include "main/commands/MainCommandsScript.h"
+#include "main/commands/MainCommandsFileTools.h"
 #include "main/commands/MainWindowServicesWin.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/DropsLogic.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
@@ -365,6 +368,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
     // The synchronisation window on the two panels, with the settings and the mask history it keeps.
     syncdirs::SetSyncDirsServices(&settings, histories);
+    commands::InstallFileToolForms();
+    mainwindow::SetLinkForms(
+        [](framework::Form&, const std::string& target, const std::string& name, const std::string& folder)
+        { return controls::ShowSymLinkForm(target, name, folder); },
+        [](framework::Form&, const std::string& target, const std::string& name, const std::string& folder)
+        { return controls::ShowHardLinkForm(target, name, folder); });
     commands::SetShowSyncDirsDlg(
         [](commands::IMainFileView* left, commands::IMainFileView* right)
         {
@@ -555,6 +564,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"InstallFileToolForms", [] { return static_cast<bool>(commands::FileToolForms().splitter); }, {}},
+        {"SetLinkForms", &mainwindow::HasLinkForms, {}},
         {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},

@@ -362,6 +362,15 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_CompareContents", CommandMethod<&TMainCommands::cm_CompareContents>},
     {"cm_ExecuteScript", CommandMethod<&TMainCommands::cm_ExecuteScript>},
     {"cm_EditPath", CommandMethod<&TMainCommands::cm_EditPath>},
+    // File-tool commands.
+    {"cm_SymLink", CommandMethod<&TMainCommands::cm_SymLink>},
+    {"cm_HardLink", CommandMethod<&TMainCommands::cm_HardLink>},
+    {"cm_FileLinker", CommandMethod<&TMainCommands::cm_FileLinker>},
+    {"cm_FileSpliter", CommandMethod<&TMainCommands::cm_FileSpliter>},
+    {"cm_FileProperties", CommandMethod<&TMainCommands::cm_FileProperties>},
+    {"cm_EditComment", CommandMethod<&TMainCommands::cm_EditComment>},
+    {"cm_CalculateSpace", CommandMethod<&TMainCommands::cm_CalculateSpace>},
+    {"cm_CountDirContent", CommandMethod<&TMainCommands::cm_CountDirContent>},
     // Quick view and font zoom.
     {"cm_QuickView", CommandMethod<&TMainCommands::cm_QuickView>},
     {"cm_MainFontZoomIn", CommandMethod<&TMainCommands::cm_MainFontZoomIn>},

@@ -320,6 +320,15 @@ public:
     // Main thread, as operations call their listeners.
     void OnViewCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
     void OnEditCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
+    // File-tool commands (MainCommandsFileTools.cpp).
+    void cm_SymLink(const TCommandParams& params);
+    void cm_HardLink(const TCommandParams& params);
+    void cm_FileLinker(const TCommandParams& params);
+    void cm_FileSpliter(const TCommandParams& params);
+    void cm_FileProperties(const TCommandParams& params);
+    void cm_EditComment(const TCommandParams& params);
+    void cm_CalculateSpace(const TCommandParams& params);
+    void cm_CountDirContent(const TCommandParams& params);
     // Quick view and font zoom.
     void cm_QuickView(const TCommandParams& params);
     void cm_MainFontZoomIn(const TCommandParams& params);
@@ -507,6 +516,7 @@ private:
     void CopyViewBetweenPanels(TFilePanelSelect from);
 
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);
+    void CreateLink(const TCommandParams& params, bool symbolic);
     void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
     void ProtectOtherPanel(const filesources::TFiles& files);
 

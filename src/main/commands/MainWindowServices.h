@@ -99,6 +99,9 @@ public:
     virtual bool FlatView() const { return false; }
     virtual void SetFlatView(bool /*flat*/) {}
     virtual void Reload() {}
+    // The sizes of every displayed folder but "..", counted in the background into the size column;
+    // nothing while the file list is still loading.
+    virtual void CalculateSpaceOfAllDirectories() {}
     // Goes up a level; at the root of a source that lies on another, `allowChangingFileSource` leaves it.
     virtual void ChangePathToParent(bool /*allowChangingFileSource*/) {}
     // The selected files only, never the file under the cursor; null for none.

@@ -236,6 +236,12 @@ template <class Base> void TMainFileViewOf<Base>::Reload()
         m_view->Reload();
 }
 
+template <class Base> void TMainFileViewOf<Base>::CalculateSpaceOfAllDirectories()
+{
+    if (m_view)
+        m_view->CalculateSpaceOfAllDirectories();
+}
+
 template <class Base> void TMainFileViewOf<Base>::ChangePathToParent(bool allowChangingFileSource)
 {
     if (m_view)

@@ -86,6 +86,7 @@ public:
     bool FlatView() const override;
     void SetFlatView(bool flat) override;
     void Reload() override;
+    void CalculateSpaceOfAllDirectories() override;
     void ChangePathToParent(bool allowChangingFileSource) override;
     std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const override;
     bool Focused() const override;

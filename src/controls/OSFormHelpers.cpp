@@ -411,6 +411,11 @@ void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveM
     VirtualDriveMenu() = std::move(virtualDriveMenu);
 }
 
+void SetVirtualDriveMenu(TVirtualDriveMenu virtualDriveMenu)
+{
+    VirtualDriveMenu() = std::move(virtualDriveMenu);
+}
+
 bool HasShellContextMenuFactory()
 {
     return static_cast<bool>(ContextMenuFactory());

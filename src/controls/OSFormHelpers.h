@@ -92,6 +92,8 @@ using TVirtualDriveMenu =
     std::function<void(const foundation::TDrive& drive, int32_t x, int32_t y, std::function<void()> closeEvent)>;
 // Until the shell subsystem installs them, no menu is shown.
 void SetShellContextMenuFactory(TShellContextMenuFactory factory, TVirtualDriveMenu virtualDriveMenu = {});
+// The virtual drives' menu alone (the open connections' popup), as the main window offers it.
+void SetVirtualDriveMenu(TVirtualDriveMenu virtualDriveMenu);
 bool HasShellContextMenuFactory();
 
 // Null files: the background menu. An empty list is freed and nothing is shown.

@@ -32,6 +32,7 @@
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/plugins/lua/LuaWdx.h"
 #include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/ConnectionList.h"
 #include "filesources/shell/NetworkDriveLoader.h"
 #include "filesources/shell/NetworkForm.h"
 #include "filesources/shell/OleDragDrop.h"
@@ -200,6 +201,7 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 namespace
 {
 bool g_svgThumbnailsRegistered = false;
+bool g_connectionHooksSet = false;
 
 const rtl::ResourceString rsCaptionForTextFormatToImport{"ulng.rscaptionfortextformattoimport",
                                                          "Text format to import"};
@@ -426,6 +428,22 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
             if (editor::manager::gHighlighters)
                 editor::manager::gHighlighters->UpdateStyle();
         });
+    // A plug-in reports its connections from any thread; the list of them lives on the main thread.
+    filesources::TWfxConnectionHooks connections;
+    connections.add = [](const std::string& rootName, const std::string& connection)
+    {
+        rtl::Queue(
+            [rootName, connection]
+            {
+                const filesources::IWfxPluginFileSourceRef plugin =
+                    filesources::TWfxPluginFileSource::CreateByRootName(rootName);
+                filesources::shell::AddConnection(rootName, connection, filesources::IFileSourceRef(plugin.Get()));
+            });
+    };
+    connections.remove = [](const std::string& rootName, const std::string& connection)
+    { rtl::Queue([rootName, connection] { filesources::shell::RemoveConnection(rootName, connection); }); };
+    filesources::SetWfxConnectionHooks(std::move(connections));
+    g_connectionHooksSet = true;
     // The system's drag and drop for the views; the main window then takes drops through it.
     filesources::shell::InitializeOleDragDrop();
     fileviews::SetDragDropMakers([](void* control) -> std::unique_ptr<fileviews::TDragDropSource>
@@ -630,6 +648,7 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
+        {"SetWfxConnectionHooks", [] { return g_connectionHooksSet; }, {}},
         {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},

@@ -177,4 +177,34 @@ void ClearConnections()
     Connections().records.clear();
 }
 
+std::vector<std::unique_ptr<foundation::TDrive>> ConnectionDrives()
+{
+    std::vector<std::unique_ptr<foundation::TDrive>> drives;
+    const auto& records = Connections().records;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        auto drive = std::make_unique<foundation::TDrive>();
+        drive->DisplayName = std::to_string(i);
+        drive->Path = records[i]->Path;
+        drive->VolumeLabel = KeyOf(records[i]->FileSystem, records[i]->Path);
+        drive->SourceId = "wfx://" + records[i]->FileSystem;
+        drive->DriveType = foundation::dtVirtual;
+        drive->Mounted = true;
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
+std::string ConnectionDriveAddress(const foundation::TDrive& drive)
+{
+    if (drive.SourceId.rfind("wfx://", 0) != 0)
+        return {};
+    return GetConnectionDriveAddress(drive.SourceId.substr(6), drive.Path);
+}
+
+int ConnectionIndexOfDrive(const foundation::TDrive& drive)
+{
+    return drive.SourceId.rfind("wfx://", 0) == 0 ? IndexOf(drive.VolumeLabel) : -1;
+}
+
 } // namespace filesources::shell

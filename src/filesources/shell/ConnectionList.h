@@ -4,8 +4,10 @@
 #pragma once
 
 #include "filesources/FileSource.h"
+#include "foundation/DriveRecord.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,13 @@ int ConnectionCount();
 std::string ConnectionKey(int index);
 int ConnectionCountOf(const std::string& key); // 0 when not listed
 std::string GetConnectionDriveAddress(const std::string& fileSystem, const std::string& path);
+// One drive a connection, in list order: named by its index, its path the connection's path, its
+// label the key, its device "wfx://" and the plug-in's name, virtual and ready.
+std::vector<std::unique_ptr<foundation::TDrive>> ConnectionDrives();
+// The address a connection drive opens; empty for another drive.
+std::string ConnectionDriveAddress(const foundation::TDrive& drive);
+// The index of the connection a connection drive stands for; -1 for another drive or one gone.
+int ConnectionIndexOfDrive(const foundation::TDrive& drive);
 void ClearConnections();
 
 } // namespace filesources::shell

@@ -505,6 +505,10 @@ private:
     // Creates the drives popup and hooks the drive buttons, the drive bars and the indicators.
     void BuildDriveControls();
     void FreeSpaceArrived(const TFreeSpaceData& data);
+    // The popup of an open connection's drive: its key, and the disconnect of that connection.
+    void ShowConnectionPopup(const foundation::TDrive& drive, int32_t x, int32_t y, std::function<void()> closed);
+    void DisconnectConnectionByKey(const std::string& key);
+    framework::PopupMenu* m_connectionPopup = nullptr;
     // One loader a network drive of the list, at the bars' glyph size.
     void StartNetworkDriveIconLoaders();
     void NetworkDriveIconArrived(const foundation::TDrive& drive, std::unique_ptr<framework::Bitmap> icon);

@@ -3,6 +3,7 @@
 // view; here such a panel is an empty one, with no source, no path and no files.
 #pragma once
 
+#include "filesources/shell/ConnectionList.h"
 #include "main/commands/MainWindowServicesWin.h"
 
 #include <functional>
@@ -28,6 +29,9 @@ namespace mainwindow
 
 class TfrmMain;
 class TMainWindowCommandTarget;
+
+// A view's panel as the open connections see it; leaving a connection's source goes back a source.
+filesources::shell::TConnectionPanel ConnectionPanelOf(fileviews::TFileView* view);
 
 // What the commands' side of a view holds: the view it stands for now (possibly none).
 // The duplicate-selection dialog of a panel showing a duplicate search; start-up gives it.

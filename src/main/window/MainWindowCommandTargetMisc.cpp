@@ -47,7 +47,8 @@ int32_t PanelIndex(commands::TFilePanelSelect panel)
     return panel == commands::TFilePanelSelect::Left ? 0 : 1;
 }
 
-// A view's panel as the connection list sees it; leaving a connection's source goes back a source.
+} // namespace
+
 filesources::shell::TConnectionPanel ConnectionPanelOf(fileviews::TFileView* view)
 {
     filesources::shell::TConnectionPanel panel;
@@ -59,8 +60,6 @@ filesources::shell::TConnectionPanel ConnectionPanelOf(fileviews::TFileView* vie
     panel.leaveSource = [view] { view->RemoveCurrentFileSource(); };
     return panel;
 }
-
-} // namespace
 
 bool TMainCommandLine::IsEnabled() const
 {

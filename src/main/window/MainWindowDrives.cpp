@@ -8,9 +8,11 @@
 // are detached: a query stuck on a dead share holds nothing up, not even the program's end.
 #include "config/ColorThemes.h"
 #include "config/ConfigKeys.h"
+#include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/archives/ArchiveFileSource.h"
+#include "filesources/shell/ConnectionList.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
@@ -26,6 +28,7 @@
 #include "main/window/DrivesListPopup.h"
 #include "main/window/DrivesLogic.h"
 #include "main/window/MainWindow.h"
+#include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/StdControls.h"
@@ -218,10 +221,66 @@ void TfrmMain::BuildDriveControls()
 
     drives::TDriveWatcher::AddObserver(drives::TDriveWatcherEventNotify::Of<&TfrmMain::DriveWatcherEvent>(this));
     m_driveObserverAdded = true;
+
+    // The plug-ins' open connections: drives of their own, a popup on them, the disconnect item.
+    m_connectionPopup = &Make<PopupMenu>();
+    filesources::shell::TConnectionListServices connections;
+    connections.enableDisconnectItem = [this](bool enabled)
+    {
+        if (Action* action = actionLst->Find("actNetworkDisconnect"))
+            action->SetEnabled(enabled);
+    };
+    connections.updateDriveList = [this] { UpdateDriveList(); };
+    connections.hideLogWindow = [this] { ShowLogWindow(false); };
+    connections.logWindowShown = [this] { return m_settings->layoutLogWindow; };
+    filesources::shell::SetConnectionListServices(std::move(connections));
+    if (Action* action = actionLst->Find("actNetworkDisconnect"))
+        action->SetEnabled(filesources::shell::ConnectionCount() > 0);
+    controls::SetVirtualDriveMenu([this](const TDrive& drive, int32_t x, int32_t y, std::function<void()> closed)
+                                  { ShowConnectionPopup(drive, x, y, std::move(closed)); });
+}
+
+void TfrmMain::ShowConnectionPopup(const TDrive& drive, int32_t x, int32_t y, std::function<void()> closed)
+{
+    if (!m_connectionPopup || filesources::shell::ConnectionIndexOfDrive(drive) < 0)
+        return;
+    const std::string key = drive.VolumeLabel;
+    m_connectionPopup->Items().Clear();
+    m_connectionPopup->Add(key).SetEnabled(false);
+    m_connectionPopup->Add("-");
+    std::string caption = "Network &Disconnect";
+    if (Action* action = actionLst->Find("actNetworkDisconnect"))
+        caption = action->Caption();
+    MenuItem& disconnect = m_connectionPopup->Add(caption, [this, key](MenuItem&) { DisconnectConnectionByKey(key); });
+    disconnect.SetHint(key);
+    m_connectionPopup->onClose = [closed = std::move(closed)](PopupMenu&)
+    {
+        if (closed)
+            closed();
+    };
+    m_connectionPopup->Popup({x, y}, this);
+}
+
+void TfrmMain::DisconnectConnectionByKey(const std::string& key)
+{
+    for (int i = 0; i < filesources::shell::ConnectionCount(); ++i)
+        if (filesources::shell::ConnectionKey(i) == key)
+        {
+            filesources::shell::TConnectionPanel active = ConnectionPanelOf(ActiveFrame());
+            filesources::shell::TConnectionPanel other = ConnectionPanelOf(NotActiveFrame());
+            filesources::shell::DisconnectConnection(i, &active, &other);
+            return;
+        }
 }
 
 void TfrmMain::EndDriveEvents() noexcept
 {
+    if (m_connectionPopup)
+    {
+        filesources::shell::SetConnectionListServices({});
+        controls::SetVirtualDriveMenu({});
+        m_connectionPopup = nullptr;
+    }
     if (m_driveObserverAdded)
     {
         drives::TDriveWatcher::RemoveObserver(drives::TDriveWatcherEventNotify::Of<&TfrmMain::DriveWatcherEvent>(this));
@@ -243,7 +302,9 @@ void TfrmMain::UpdateDriveList()
     if (const drives::TPortableDevicesLister& devices = drives::PortableDevicesLister())
         for (std::unique_ptr<TDrive>& device : devices(s.layoutUppercaseDriveLetter))
             list->Add(std::move(device));
-    // Network drives keep the stock icon; plug-in connections come with the shell namespace.
+    // The plug-ins' open connections, each a drive of its own.
+    for (std::unique_ptr<TDrive>& connection : filesources::shell::ConnectionDrives())
+        list->Add(std::move(connection));
     std::string label;
     if (Action* action = actionLst->Find("actOpenVirtualFileSystemList"))
         label = WithoutAccelerators(action->Caption());
@@ -457,7 +518,8 @@ void TfrmMain::SetPanelDrive(int32_t panel, const TDrive* drive, bool activate)
             CommandTable().ExecuteCommand("cm_OpenVirtualFileSystemList", {});
             return;
         }
-        filesources::ChooseFileSource(*target, drive->Path);
+        const std::string connection = filesources::shell::ConnectionDriveAddress(*drive);
+        filesources::ChooseFileSource(*target, connection.empty() ? drive->Path : connection);
     }
     else
     {

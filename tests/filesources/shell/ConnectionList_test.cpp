@@ -103,6 +103,34 @@ TEST_F(ConnectionListTest, WithoutAPluginPanelTheLastConnectionIsDisconnectedAnd
     EXPECT_EQ(ConnectionCount(), 0);
 }
 
+// Each open connection is a drive of its own, numbered in list order; a drive says which it is.
+TEST_F(ConnectionListTest, ConnectionsBecomeDrivesNumberedInListOrder)
+{
+    const IFileSourceRef source(new StubSource());
+    AddConnection("FTP", "\\a", source);
+    AddConnection("SFTP", "\\b\\c", source);
+    const auto drives = ConnectionDrives();
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[0]->DisplayName, "0");
+    EXPECT_EQ(drives[1]->DisplayName, "1");
+    EXPECT_EQ(drives[1]->Path, "\\b\\c");
+    EXPECT_EQ(drives[1]->VolumeLabel, "SFTP: \\b\\c");
+    EXPECT_EQ(drives[1]->SourceId, "wfx://SFTP");
+    EXPECT_EQ(drives[1]->DriveType, foundation::dtVirtual);
+    EXPECT_TRUE(drives[1]->Mounted);
+    EXPECT_EQ(drives[1]->TotalSize, 0);
+    EXPECT_EQ(ConnectionDriveAddress(*drives[1]), "wfx://SFTP/b/c");
+    EXPECT_EQ(ConnectionIndexOfDrive(*drives[1]), 1);
+
+    foundation::TDrive other;
+    other.Path = "C:\\";
+    EXPECT_EQ(ConnectionDriveAddress(other), "");
+    EXPECT_EQ(ConnectionIndexOfDrive(other), -1);
+    RemoveConnection("FTP", "\\a");
+    EXPECT_EQ(ConnectionIndexOfDrive(*drives[0]), -1) << "a drive of a closed connection stands for none";
+    EXPECT_EQ(ConnectionIndexOfDrive(*drives[1]), 0);
+}
+
 TEST(ConnectionDriveAddress, BackslashesBecomeSlashes)
 {
     EXPECT_EQ(GetConnectionDriveAddress("FTP", "\\conn"), "wfx://FTP/conn");

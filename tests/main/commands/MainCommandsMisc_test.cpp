@@ -172,8 +172,9 @@ TEST_F(MiscCommandsTest, LoadListShowsTheListFlatAndAMissingEntryChangesNothing)
     commands.ExecuteCommand("cm_LoadList", {"filename=C:\\list.txt"});
     EXPECT_TRUE(window.messages.empty());
     EXPECT_EQ(window.calls, (std::vector<std::string>{"tree C:\\a.txt", "tree C:\\dir\\b.txt"}));
-    ASSERT_EQ(window.active.events.size(), 1u);
+    ASSERT_EQ(window.active.events.size(), 2u);
     EXPECT_TRUE(window.active.events[0].starts_with("add ")) << window.active.events[0];
+    EXPECT_EQ(window.active.events[1], "reload");
     EXPECT_EQ(window.activeNotebook.log.back(), "active active");
 }
 

@@ -9,6 +9,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationsManager.h"
+#include "filesources/shell/ConnectionList.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "foundation/PathUtils.h"
@@ -18,6 +19,7 @@
 #include "main/drives/DrivesList.h"
 #include "main/toolbar/LuxToolBar.h"
 #include "main/window/MainWindow.h"
+#include "platform/framework/Actions.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/ShellTreeView.h"
@@ -262,6 +264,40 @@ TEST_F(PanelButtonsGui, ANetworkDrivesOwnIconReachesItsButtonsFromTheLoader)
     Settle();
     TfrmMain::SetNetworkDriveIconLoader({});
     drives::SetPortableDevicesLister({});
+}
+
+// A plug-in's open connection is a drive of the bars while it is open, and the disconnect action is
+// enabled exactly then.
+TEST_F(PanelButtonsGui, AnOpenConnectionIsADriveOfTheBarsWhileItLasts)
+{
+    filesources::shell::ClearConnections();
+    TfrmMain& window = MakeWindow();
+    framework::Action* disconnect = window.actionLst->Find("actNetworkDisconnect");
+    ASSERT_TRUE(disconnect);
+    EXPECT_FALSE(disconnect->Enabled());
+    const auto connectionButtons = [&window]
+    {
+        int count = 0;
+        for (int i = 0; i < window.dskRight->ButtonCount(); ++i)
+        {
+            const auto* item = dynamic_cast<toolbar::TLUXDriveItem*>(window.dskRight->GetButton(i)->ToolItem());
+            count += item && item->Drive && item->Drive->SourceId == "wfx://FTP";
+        }
+        return count;
+    };
+
+    const filesources::IFileSourceRef source = window.FrameLeft()->GetFileSource();
+    filesources::shell::AddConnection("FTP", "\\a", source);
+    filesources::shell::AddConnection("FTP", "\\a", source);
+    Settle();
+    EXPECT_TRUE(disconnect->Enabled());
+    EXPECT_EQ(connectionButtons(), 1) << "one drive a connection, however often it was reported";
+    filesources::shell::RemoveConnection("FTP", "\\a");
+    EXPECT_EQ(connectionButtons(), 1);
+    filesources::shell::RemoveConnection("FTP", "\\a");
+    Settle();
+    EXPECT_EQ(connectionButtons(), 0);
+    EXPECT_FALSE(disconnect->Enabled());
 }
 
 TEST_F(PanelButtonsGui, ToolsRowButtonsMoveTheirPanel)

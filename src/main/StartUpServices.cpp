@@ -12,6 +12,7 @@
 #include "editor/manager/HighlighterStyles.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "editor/search/EditSearchReplace.h"
+#include "editor/window/EditorWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
@@ -49,6 +50,7 @@
 #include "main/drives/DrivesList.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
+#include "options/OptionsWindow.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -152,6 +154,30 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
         // A window that never opened holds nothing: the wait ends now.
         if (modal)
             finish();
+    };
+    // The editor finishes the launcher's wait when its window goes, or at once when the file did not open.
+    commands::MutableShowFormServices().showEditor =
+        [](const std::string& fileName, std::unique_ptr<commands::TWaitData> waitData)
+    {
+        const bool waited = waitData != nullptr;
+        auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+        const auto finish = [wait]
+        {
+            if (*wait)
+                commands::TWaitData::Done(std::move(*wait));
+        };
+        editor::window::TfrmEditor* window = editor::window::ShowEditor(fileName, waited);
+        if (!window)
+        {
+            finish();
+            return;
+        }
+        window->onDestroy = [finish, previous = window->onDestroy](framework::Form& form)
+        {
+            if (previous)
+                previous(form);
+            rtl::Queue(finish);
+        };
     };
     filesources::TCommandServices launchers = filesources::CommandServices();
     // The comparer is the one tool that this preparation serves, so it opens with the wait data.
@@ -275,6 +301,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
     search::SetFindSettings(&settings);
+    // The editor's windows take their options, fonts and search histories from here.
+    editor::window::TEditorServices editorServices;
+    editorServices.settings = &settings;
+    editorServices.histories = histories;
+    editorServices.showOptions = [] { options::ShowOptionsByName("TfrmOptionsEditor"); };
+    editor::window::SetEditorServices(std::move(editorServices));
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
     // The viewer window, the quick view and the viewer's settings.
@@ -482,8 +514,8 @@ std::vector<TStartUpService> StartUpServices()
          [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
          {}},
         {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); }, {}},
-        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
-         "the editor window comes with the editor"},
+        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); }, {}},
+        {"SetEditorServices", &editor::window::HasEditorServices, {}},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
         {"TDifferSearchServices", [] { return editor::differ::HasDifferSearchServices(); }, {}},
         {"TMaskInputServices.templateNames",

@@ -127,6 +127,25 @@ const TActionSpec kActions[] = {
     {"actZoomOut", "Zoom Out", -1},
 };
 
+// A tool button that shows its caption and is as wide as it needs.
+class TCaptionButton : public framework::ToolButton
+{
+public:
+    TCaptionButton()
+    {
+        SetShowCaption(true);
+        SetAutoSize(true);
+    }
+    framework::Size MeasureContent(int widthLimit) const override
+    {
+        framework::Size size = SpeedButton::MeasureContent(widthLimit);
+        size.width += Scale96(8);
+        if (const framework::ToolBar* bar = Bar())
+            size.height = bar->ButtonHeight();
+        return size;
+    }
+};
+
 framework::ImageList* EditorImages()
 {
     datamodules::TdmComData* data = datamodules::ComData();
@@ -275,24 +294,25 @@ void TfrmEditor::BuildToolBar()
     m_toolBar->SetName("tbToolBar");
     m_toolBar->SetAlign(framework::Align::Top);
     m_toolBar->SetAutoSize(true);
-    m_toolBar->SetImages(EditorImages());
+    // The icon theme lacks pictures for several of these commands: the buttons say what they do.
     const int toolSize = EditorServices().settings ? EditorServices().settings->iconsToolSize : 24;
-    m_toolBar->SetImagesWidth(Scale96(toolSize));
     m_toolBar->SetButtonHeight(Scale96(toolSize + 6));
-    m_toolBar->SetButtonWidth(Scale96(toolSize + 6));
     for (const char* name :
          {"actFileNew", "actFileOpen", "actFileSave", "-", "actEditCut", "actEditCopy", "actEditPaste", "-",
           "actEditUndo", "actEditRedo", "-", "actEditFind", "actEditRplc", "-", "actConfHigh"})
     {
-        framework::ToolButton& button = m_toolBar->AddButton();
+        framework::ToolButton& button = m_toolBar->AddButton<TCaptionButton>();
         if (*name == '-')
         {
             button.SetEnabled(false);
+            button.SetAutoSize(false);
             button.SetWidth(Scale96(8));
             continue;
         }
         button.SetAction(FindAction(name));
         button.SetShowHint(true);
+        // The bar places its buttons by their widths and sizes none itself.
+        button.SetWidth(button.MeasureContent(0).width);
     }
 }
 

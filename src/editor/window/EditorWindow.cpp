@@ -720,10 +720,17 @@ TfrmEditor* ShowEditor(const std::string& fileName, bool showAsync, const std::f
         window.Discard();
         return nullptr;
     }
-    if (showAsync)
-        framework::Application::Instance().QueueAsyncCall([&window] { window.Show(); }, &window);
-    else
+    // The window opened by a key takes the keys that follow.
+    const auto show = [&window]
+    {
         window.Show();
+        ::SetForegroundWindow(window.Handle());
+        window.Editor().SetFocus();
+    };
+    if (showAsync)
+        framework::Application::Instance().QueueAsyncCall(show, &window);
+    else
+        show();
     s_lastEditor = &window;
     return &window;
 }

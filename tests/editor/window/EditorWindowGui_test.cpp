@@ -2,6 +2,7 @@
 // save must survive, the close question, and what the status bar and the zoom show.
 #include "UniqueTempName.h"
 #include "controls/DialogScript.h"
+#include "editor/search/EditSearchReplace.h"
 #include "editor/window/EditorText.h"
 #include "editor/window/EditorWindow.h"
 #include "foundation/SafeSave.h"
@@ -352,6 +353,54 @@ TEST_F(EditorWindowGui, TheStatusPanelsTellTheState)
     window.Editor().SelectAll();
     EXPECT_EQ(window.StatusText(5), " NORM");
     EXPECT_EQ(window.StatusHint(2), "Encoding");
+}
+
+// A file of 50 MB: opened, one line typed at its end, saved.
+TEST_F(EditorWindowGui, ALargeFileTakesALineAtItsEnd)
+{
+    std::string bytes;
+    bytes.reserve(50'100'000);
+    for (int line = 0; bytes.size() < 50'000'000; ++line)
+        bytes += "line " + std::to_string(line) + " caf\xC3\xA9 \xD0\x96\n";
+    const std::string path = Write("large.txt", bytes);
+    TfrmEditor& window = Open(path);
+    EXPECT_EQ(window.StatusText(3), " LF");
+    const int last = window.Editor().Lines().Count();
+    window.Editor().SetCaretXY({1, last});
+    window.Editor().SetSelText("the end\n");
+    ASSERT_TRUE(window.SaveFile(path));
+    EXPECT_TRUE(Read(path) == bytes + "the end\n");
+}
+
+TEST_F(EditorWindowGui, FindNextAsksUntilTheFirstSearchThenRepeatsIt)
+{
+    TfrmEditor* window = ShowEditor({});
+    ASSERT_NE(window, nullptr);
+    window->Editor().SetText("one two one");
+    const bool first = editor::search::FirstTextSearch;
+    editor::search::FirstTextSearch = true;
+    DialogScript script;
+    script.Then(
+        []
+        {
+            auto* dialog = OpenForm<editor::search::TfrmEditSearchReplace>();
+            if (dialog)
+                PostClick(*dialog->btnCancel);
+            return dialog != nullptr;
+        });
+    script.Start();
+    window->cm_EditFindNext({});
+    EXPECT_TRUE(script.Finished()) << "the dialog asked";
+    editor::search::FirstTextSearch = false;
+    window->SearchOptions().SearchText = "one";
+    window->SearchOptions().Flags = framework::ssoEntireScope;
+    // The first repeat searches the whole text, the next ones go on from the caret.
+    window->cm_EditFindNext({});
+    EXPECT_EQ(window->Editor().BlockBegin().x, 1);
+    EXPECT_EQ(window->SearchOptions().Flags & framework::ssoEntireScope, 0u);
+    window->cm_EditFindNext({});
+    EXPECT_EQ(window->Editor().BlockBegin().x, 9);
+    editor::search::FirstTextSearch = first;
 }
 
 } // namespace

@@ -76,11 +76,13 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring wideFile = argv[1];
     const std::wstring wideCopy = wideFile + L".floor";
     editor::window::TfrmEditor& window = application.Make<editor::window::TfrmEditor>();
-    std::vector<double> ours, floor;
+    std::vector<double> ours, opens, floor;
     for (int round = 0; round < 4; ++round)
     {
         const Clock::time_point start = Clock::now();
-        if (!window.OpenFile(file) || !window.SaveFile(copy))
+        const bool opened = window.OpenFile(file);
+        const Clock::time_point open = Clock::now();
+        if (!opened || !window.SaveFile(copy))
         {
             std::fprintf(stderr, "the editor did not open and save %s\n", file.c_str());
             return 1;
@@ -95,13 +97,14 @@ int wmain(int argc, wchar_t** argv)
         if (round == 0)
             continue;
         ours.push_back(std::chrono::duration<double>(middle - start).count());
+        opens.push_back(std::chrono::duration<double>(open - start).count());
         floor.push_back(std::chrono::duration<double>(end - middle).count());
     }
     ::DeleteFileW((wideFile + L".saved").c_str());
     ::DeleteFileW(wideCopy.c_str());
     const double oursSeconds = Median(ours);
     const double floorSeconds = Median(floor);
-    std::printf("editor open+save: %.3f s\n", oursSeconds);
+    std::printf("editor open+save: %.3f s (open %.3f s)\n", oursSeconds, Median(opens));
     std::printf("ReadFile+WriteFile floor: %.3f s (ours / floor %.2f)\n", floorSeconds, oursSeconds / floorSeconds);
     if (argc > 2)
     {

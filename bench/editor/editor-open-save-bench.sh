@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a 50 MB UTF-16LE file (with its mark, CR LF breaks) from a UTF-8 text with iconv, times native
 # iconv converting it to UTF-8 and back, then runs the Windows benchmark under Wine with that time, and
-# removes the files.
+# removes the files. The goal is 3 times iconv's time.
 #
 #   bench/editor/editor-open-save-bench.sh [windows build tree] [data folder]
 set -euo pipefail
@@ -30,4 +30,7 @@ iconv -f UTF-16LE -t UTF-8 "$data/text.txt" | iconv -f UTF-8 -t UTF-16LE >"$data
 iconv_seconds=$(echo "$(date +%s.%N) - $start" | bc)
 echo "file: $(stat -c %s "$data/text.txt") bytes; native iconv: $iconv_seconds s"
 folder="Z:$(echo "$data" | tr / '\\')"
-"$here/scripts/wine-run" "$build/bin/editor_open_save_bench.exe" "$folder\\text.txt" "$iconv_seconds"
+# The editor is a window: without a display it gets a virtual one.
+run=("$here/scripts/wine-run")
+[ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "$here/scripts/wine-run")
+"${run[@]}" "$build/bin/editor_open_save_bench.exe" "$folder\\text.txt" "$iconv_seconds"

@@ -1,4 +1,5 @@
 #include "editor/window/EditorText.h"
+#include "platform/rtl/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,12 @@ TEST(EditorText, RefusesACharacterTheEncodingCannotHold)
     EXPECT_EQ(encoded.line, 2);
     EXPECT_EQ(encoded.column, 4);
     EXPECT_EQ(CodePointName(encoded.codePoint), "U+0416");
+    // A byte that is no UTF-8 has no UTF-16 form either.
+    const TEditorEncoded wide = EncodeEditorText("a\nb\xFFz", "utf16le", TextLineBreakStyle::LF);
+    ASSERT_TRUE(wide.failed);
+    EXPECT_EQ(wide.line, 2);
+    EXPECT_EQ(wide.column, 2);
+    EXPECT_EQ(wide.codePoint, rtl::kReplacementCharacter);
     const TEditorEncoded first = EncodeEditorText("\xE2\x82\xAC\xD0\x96", "cp1252", TextLineBreakStyle::LF);
     ASSERT_TRUE(first.failed);
     EXPECT_EQ(first.line, 1);

@@ -10,21 +10,9 @@
 namespace editor::window
 {
 
-std::string EditorEncodingKey(std::string_view name)
-{
-    std::string key;
-    key.reserve(name.size());
-    for (const char c : name)
-    {
-        if (c != '-')
-            key += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return key;
-}
-
 std::string_view Utf16Mark(std::string_view encoding)
 {
-    const std::string key = EditorEncodingKey(encoding);
+    const std::string key = foundation::NormalizeEncodingName(encoding);
     if (key == "utf16le")
         return {"\xFF\xFE", 2};
     if (key == "utf16be")
@@ -156,7 +144,7 @@ TEditorEncoded Refusal(std::string_view normalized, size_t offset, std::string_v
 TEditorDecoded DecodeEditorBuffer(std::string_view buffer, std::string_view encoding)
 {
     TEditorDecoded decoded;
-    const std::string key = EditorEncodingKey(encoding);
+    const std::string key = foundation::NormalizeEncodingName(encoding);
     decoded.text = key == "utf8" ? std::string(buffer) : foundation::ConvertTextEncoding(buffer, key, "utf8");
     // The first break of the whole text: a long first line must not make a file of LF lines CR LF.
     decoded.lineBreak = foundation::DetectLineBreakStyle(decoded.text);
@@ -176,7 +164,7 @@ TEditorDecoded DecodeEditorBuffer(std::string_view buffer, std::string_view enco
 
 TEditorEncoded EncodeEditorText(std::string_view text, std::string_view encoding, rtl::TextLineBreakStyle lineBreak)
 {
-    const std::string key = EditorEncodingKey(encoding);
+    const std::string key = foundation::NormalizeEncodingName(encoding);
     const std::string_view breakText = rtl::LineBreakText(lineBreak);
     // Most texts have one kind of break already and are encoded as they stand.
     std::string ownText;

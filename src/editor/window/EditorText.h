@@ -12,9 +12,6 @@
 namespace editor::window
 {
 
-// The encoding names "UTF-16LE" and "utf16le" alike: lower case, every "-" removed.
-std::string EditorEncodingKey(std::string_view name);
-
 // The two bytes a UTF-16 file starts with; empty for every other encoding.
 std::string_view Utf16Mark(std::string_view encoding);
 

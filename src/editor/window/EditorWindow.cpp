@@ -410,7 +410,7 @@ bool TfrmEditor::SaveFile(const std::string& fileName)
     };
     if (m_lossyOpen && !controls::MsgYesNo(rtl::Format(rsEditNotRoundTripSave.Text(), {fileName})))
         return false;
-    const std::string key = EditorEncodingKey(m_encodingOut);
+    const std::string key = foundation::NormalizeEncodingName(m_encodingOut);
     TEditorEncoded encoded;
     try
     {
@@ -439,7 +439,7 @@ bool TfrmEditor::SaveFile(const std::string& fileName)
         }
     }
     const std::string_view mark = Utf16Mark(key);
-    if (EditorEncodingKey(m_encodingIn) != key || m_fileBuffer.empty() || m_lossyOpen)
+    if (foundation::NormalizeEncodingName(m_encodingIn) != key || m_fileBuffer.empty() || m_lossyOpen)
     {
         // The buffer "Open as" decodes holds what the file now does.
         m_encodingIn = m_encodingOut;
@@ -481,16 +481,16 @@ void TfrmEditor::ChangeLineBreak(rtl::TextLineBreakStyle style)
 
 void TfrmEditor::CheckEncodingItem(framework::MenuItem& menu, std::string_view encoding)
 {
-    const std::string key = EditorEncodingKey(encoding);
+    const std::string key = foundation::NormalizeEncodingName(encoding);
     for (framework::MenuItem* item : menu.Items())
     {
-        const bool match = EditorEncodingKey(item->Caption()) == key;
+        const bool match = foundation::NormalizeEncodingName(item->Caption()) == key;
         item->SetChecked(match);
         if (match && &menu == m_miEncodingIn)
             m_encodingCaption = item->Caption();
     }
     // A name the list lacks (a code page the detection found) is shown as it is.
-    if (&menu == m_miEncodingIn && EditorEncodingKey(m_encodingCaption) != key)
+    if (&menu == m_miEncodingIn && foundation::NormalizeEncodingName(m_encodingCaption) != key)
         m_encodingCaption = std::string(encoding);
 }
 

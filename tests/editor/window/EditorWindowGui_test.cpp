@@ -2,9 +2,11 @@
 // save must survive, the close question, and what the status bar and the zoom show.
 #include "UniqueTempName.h"
 #include "controls/DialogScript.h"
+#include "editor/manager/HighlighterManager.h"
 #include "editor/search/EditSearchReplace.h"
 #include "editor/window/EditorText.h"
 #include "editor/window/EditorWindow.h"
+#include "foundation/ConvEncoding.h"
 #include "foundation/SafeSave.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
@@ -133,7 +135,7 @@ TEST_F(EditorWindowGui, OpenAndSaveKeepTheBytesInEveryEncodingAndBreak)
                 TfrmEditor& window = Open(path);
                 if (std::string(encoding.name) == "cp1252")
                     window.ChooseEncodingIn("cp1252");
-                EXPECT_EQ(EditorEncodingKey(window.EncodingIn()), encoding.name);
+                EXPECT_EQ(foundation::NormalizeEncodingName(window.EncodingIn()), encoding.name);
                 ASSERT_TRUE(window.SaveFile(path));
                 EXPECT_EQ(Read(path), bytes);
                 window.cm_EditLineEndLf({});
@@ -267,7 +269,7 @@ TEST_F(EditorWindowGui, AnEmptyNewFileSavedAsUtf8WithMarkIsTheMarkAlone)
     window->cm_FileSave({});
     EXPECT_EQ(Read(path), "\xEF\xBB\xBF");
     EXPECT_FALSE(window->NewFile());
-    EXPECT_EQ(EditorEncodingKey(window->EncodingIn()), "utf8bom");
+    EXPECT_EQ(foundation::NormalizeEncodingName(window->EncodingIn()), "utf8bom");
 }
 
 TEST_F(EditorWindowGui, SavingInAnotherEncodingMakesOpenAsFollow)
@@ -276,7 +278,7 @@ TEST_F(EditorWindowGui, SavingInAnotherEncodingMakesOpenAsFollow)
     TfrmEditor& window = Open(path);
     window.ChooseEncodingOut("UTF-16LE");
     ASSERT_TRUE(window.SaveFile(path));
-    EXPECT_EQ(EditorEncodingKey(window.EncodingIn()), "utf16le");
+    EXPECT_EQ(foundation::NormalizeEncodingName(window.EncodingIn()), "utf16le");
     EXPECT_EQ(window.StatusText(2), " UTF-16LE");
     window.ChooseEncodingIn("UTF-16LE");
     EXPECT_EQ(window.Editor().Lines().Get(0), "caf\xC3\xA9") << "the buffer holds the written file";
@@ -401,6 +403,37 @@ TEST_F(EditorWindowGui, FindNextAsksUntilTheFirstSearchThenRepeatsIt)
     window->cm_EditFindNext({});
     EXPECT_EQ(window->Editor().BlockBegin().x, 9);
     editor::search::FirstTextSearch = first;
+}
+
+// The manager's choice for the extension, its menu, and the theme message that attaches it again.
+TEST_F(EditorWindowGui, TheHighlighterFollowsTheExtensionAndTheThemeMessage)
+{
+    editor::manager::dmHighl =
+        std::make_unique<editor::manager::TdmHighl>(false, editor::manager::THighlighterFolders{});
+    const std::string path = Write("code.cpp", "int main() { return 0; }\r\n");
+    TfrmEditor& window = Open(path);
+    EXPECT_EQ(window.StatusText(6), " C++");
+    ASSERT_NE(window.Editor().Highlighter(), nullptr);
+    // One item a highlighter; the others, if any, in one submenu that stands last.
+    int count = 0;
+    const auto& items = window.HighlightMenu().Items();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        if (items[i]->Caption() == "Ot&her")
+        {
+            EXPECT_EQ(i + 1, items.size());
+            count += static_cast<int>(items[i]->Count());
+        }
+        else
+            ++count;
+    }
+    EXPECT_EQ(count, editor::manager::dmHighl->SynHighlighterList.Count());
+    window.Editor().SetHighlighter(nullptr);
+    ::SendMessageW(window.Handle(), TfrmEditor::kThemeChangedMessage, 0, 0);
+    EXPECT_NE(window.Editor().Highlighter(), nullptr);
+    window.Discard();
+    Settle();
+    editor::manager::dmHighl.reset();
 }
 
 } // namespace

@@ -176,6 +176,21 @@ TEST_F(EditorWindowGui, AFailedRenameKeepsTheOldFileAndTheTextModified)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1) << "no temporary file stays";
 }
 
+// A folder that refuses the temporary file: the save goes through the elevation-aware calls (here
+// the plain ones, no worker being installed) and still replaces the file whole.
+TEST_F(EditorWindowGui, ASaveTheFolderRefusesGoesThroughTheElevationAwareCalls)
+{
+    const std::string path = Write("guarded.txt", "old\n");
+    TfrmEditor& window = Open(path);
+    window.Editor().Lines().Set(0, "new");
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep step)
+                                 { return step == foundation::SafeSaveStep::WriteTemporary; });
+    EXPECT_TRUE(window.SaveFile(path));
+    EXPECT_EQ(Read(path), "new\n");
+    EXPECT_FALSE(window.Editor().Modified());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1) << "no temporary file stays";
+}
+
 TEST_F(EditorWindowGui, ACharacterTheCodePageLacksRefusesTheSaveNamingItsPlace)
 {
     const std::string path = Write("west.txt", "caf\xE9\r\n");

@@ -111,6 +111,28 @@ bool ProgramIsActive()
            process == ::GetCurrentProcessId();
 }
 
+// The launcher's wait data, offered back once when the returned call runs.
+std::function<void()> FinishWait(std::unique_ptr<commands::TWaitData> waitData)
+{
+    auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+    return [wait]
+    {
+        if (*wait)
+            commands::TWaitData::Done(std::move(*wait));
+    };
+}
+
+// `then` runs from the queue after the form's own destruction handlers.
+void WhenDestroyed(framework::Form& form, std::function<void()> then)
+{
+    form.onDestroy = [then = std::move(then), previous = form.onDestroy](framework::Form& destroyed)
+    {
+        if (previous)
+            previous(destroyed);
+        rtl::Queue(then);
+    };
+}
+
 // The viewer, editor and differ open through the launchers, which copy files of other sources out.
 void InstallLaunchers(const config::TMainSettings& settings, const config::TExts& exts)
 {
@@ -121,35 +143,19 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
         [](std::vector<std::string> fileNames, int mode, std::unique_ptr<commands::TWaitData> waitData)
     {
         auto held = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
-        viewer::TViewerWindow& window = viewer::ShowViewer(fileNames, mode);
-        window.onDestroy = [held, previous = window.onDestroy](framework::Form& form)
-        {
-            if (previous)
-                previous(form);
-            rtl::Queue([held] { held->reset(); });
-        };
+        WhenDestroyed(viewer::ShowViewer(fileNames, mode), [held] { held->reset(); });
     };
     // The differ ends the launcher's wait when its window goes: the copies are then offered back.
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
     {
         const bool waited = waitData != nullptr;
-        auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
-        const auto finish = [wait]
-        {
-            if (*wait)
-                commands::TWaitData::Done(std::move(*wait));
-        };
+        const std::function<void()> finish = FinishWait(std::move(waitData));
         editor::differ::ShowDiffer(left, right, modal,
                                    [finish, waited](editor::differ::TfrmDiffer& window)
                                    {
                                        window.showAsync = waited;
-                                       window.onDestroy = [finish, previous = window.onDestroy](framework::Form& form)
-                                       {
-                                           if (previous)
-                                               previous(form);
-                                           rtl::Queue(finish);
-                                       };
+                                       WhenDestroyed(window, finish);
                                    });
         // A window that never opened holds nothing: the wait ends now.
         if (modal)
@@ -160,24 +166,11 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
         [](const std::string& fileName, std::unique_ptr<commands::TWaitData> waitData)
     {
         const bool waited = waitData != nullptr;
-        auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
-        const auto finish = [wait]
-        {
-            if (*wait)
-                commands::TWaitData::Done(std::move(*wait));
-        };
-        editor::window::TfrmEditor* window = editor::window::ShowEditor(fileName, waited);
-        if (!window)
-        {
+        const std::function<void()> finish = FinishWait(std::move(waitData));
+        if (editor::window::TfrmEditor* window = editor::window::ShowEditor(fileName, waited))
+            WhenDestroyed(*window, finish);
+        else
             finish();
-            return;
-        }
-        window->onDestroy = [finish, previous = window->onDestroy](framework::Form& form)
-        {
-            if (previous)
-                previous(form);
-            rtl::Queue(finish);
-        };
     };
     filesources::TCommandServices launchers = filesources::CommandServices();
     // The comparer is the one tool that this preparation serves, so it opens with the wait data.

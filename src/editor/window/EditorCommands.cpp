@@ -127,47 +127,6 @@ const TActionSpec kActions[] = {
     {"actZoomOut", "Zoom Out", -1},
 };
 
-// A tool button that shows its caption and is as wide as it needs.
-class TCaptionButton : public framework::ToolButton
-{
-public:
-    TCaptionButton()
-    {
-        SetShowCaption(true);
-        SetAutoSize(true);
-    }
-    framework::Size MeasureContent(int widthLimit) const override
-    {
-        framework::Size size = SpeedButton::MeasureContent(widthLimit);
-        size.width += Scale96(8);
-        if (const framework::ToolBar* bar = Bar())
-            size.height = bar->ButtonHeight();
-        return size;
-    }
-};
-
-framework::ImageList* EditorImages()
-{
-    datamodules::TdmComData* data = datamodules::ComData();
-    return data != nullptr && data->ilEditorImages.Count() > 0 ? &data->ilEditorImages : nullptr;
-}
-
-// Asks through the common data module's dialog where there is one.
-bool AskFileName(bool save, std::string& fileName, framework::Control* owner)
-{
-    framework::OpenDialog openDialog;
-    framework::SaveDialog saveDialog;
-    framework::FileDialog* dialog = save ? static_cast<framework::FileDialog*>(&saveDialog) : &openDialog;
-    if (datamodules::TdmComData* data = datamodules::ComData())
-        dialog = save ? static_cast<framework::FileDialog*>(&data->SaveDialog) : &data->OpenDialog;
-    dialog->fileName = fileName;
-    dialog->filter = "*|*";
-    if (!dialog->Execute(owner))
-        return false;
-    fileName = dialog->fileName;
-    return true;
-}
-
 } // namespace
 
 const commands::TCommandClass TfrmEditor::kCommandClass{"TfrmEditor", nullptr, kMethods};
@@ -181,7 +140,7 @@ void TfrmEditor::BuildActions()
 {
     m_actionList = &Make<framework::ActionList>();
     m_actionList->SetName("ActListEdit");
-    m_actionList->SetImages(EditorImages());
+    m_actionList->SetImages(datamodules::EditorImages());
     for (const TActionSpec& spec : kActions)
     {
         framework::Action& action = m_actionList->Add(spec.name, spec.caption);
@@ -200,7 +159,7 @@ void TfrmEditor::BuildMenus()
     m_mainMenu = &Make<framework::MainMenu>();
     m_mainMenu->SetName("MainMenu1");
     if (EditorServices().settings && EditorServices().settings->iconsShowInMenusEnabled)
-        m_mainMenu->SetImages(EditorImages());
+        m_mainMenu->SetImages(datamodules::EditorImages());
     const auto items = [this](framework::MenuItem& menu, std::initializer_list<const char*> actions)
     {
         for (const char* name : actions)
@@ -301,7 +260,7 @@ void TfrmEditor::BuildToolBar()
          {"actFileNew", "actFileOpen", "actFileSave", "-", "actEditCut", "actEditCopy", "actEditPaste", "-",
           "actEditUndo", "actEditRedo", "-", "actEditFind", "actEditRplc", "-", "actConfHigh"})
     {
-        framework::ToolButton& button = m_toolBar->AddButton<TCaptionButton>();
+        framework::ToolButton& button = m_toolBar->AddButton<framework::CaptionToolButton>();
         if (*name == '-')
         {
             button.SetEnabled(false);
@@ -361,7 +320,7 @@ void TfrmEditor::cm_FileOpen(const commands::TCommandParams&)
     if (!CanDiscardText())
         return;
     std::string name = m_newFile ? std::string() : m_fileName;
-    if (!(askOpenFileName ? askOpenFileName(name) : AskFileName(false, name, this)))
+    if (!(askOpenFileName ? askOpenFileName(name) : datamodules::AskFileName(false, name, this)))
         return;
     OpenFile(name);
 }
@@ -390,7 +349,7 @@ void TfrmEditor::cm_FileSave(const commands::TCommandParams& params)
 void TfrmEditor::cm_FileSaveAs(const commands::TCommandParams&)
 {
     std::string name = m_fileName;
-    if (!(askSaveFileName ? askSaveFileName(name) : AskFileName(true, name, this)))
+    if (!(askSaveFileName ? askSaveFileName(name) : datamodules::AskFileName(true, name, this)))
         return;
     if (!SaveFile(name))
         return;

@@ -369,6 +369,9 @@ TEST_F(EditorWindowGui, TheStatusPanelsTellTheState)
     EXPECT_FALSE(window.EncodingInMenu().Enabled()) << "Open as waits for a saved text";
     window.Editor().SelectAll();
     EXPECT_EQ(window.StatusText(5), " NORM");
+    ASSERT_TRUE(window.SaveFile(path));
+    EXPECT_EQ(window.StatusText(0), " ");
+    EXPECT_TRUE(window.EncodingInMenu().Enabled());
     EXPECT_EQ(window.StatusHint(2), "Encoding");
 }
 

@@ -720,12 +720,18 @@ TfrmEditor* ShowEditor(const std::string& fileName, bool showAsync, const std::f
         window.Discard();
         return nullptr;
     }
-    // The window opened by a key takes the keys that follow.
-    const auto show = [&window]
+    // The window opened by a key takes the keys that follow, also once the caller that handled the key
+    // (and may give the focus back to its own control) has returned.
+    const auto activate = [&window]
     {
-        window.Show();
         ::SetForegroundWindow(window.Handle());
         window.Editor().SetFocus();
+    };
+    const auto show = [&window, activate]
+    {
+        window.Show();
+        activate();
+        framework::Application::Instance().QueueAsyncCall(activate, &window);
     };
     if (showAsync)
         framework::Application::Instance().QueueAsyncCall(show, &window);

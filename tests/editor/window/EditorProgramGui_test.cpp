@@ -65,20 +65,23 @@ TEST_F(EditorProgramGui, F4OpensTheEditorAndF2SavesWhatWasTyped)
     ASSERT_GE(index, 0);
     const HWND main = m_programs.WaitForMainWindow(index);
     ASSERT_TRUE(main);
-    Reaches(
+    // The panels fill after the window shows: the keys wait for the window in front and a settled list.
+    ::Sleep(1500);
+    ASSERT_TRUE(Reaches(
         [main]
         {
             if (::GetForegroundWindow() != main)
                 ::SetForegroundWindow(main);
             return ::GetForegroundWindow() == main;
-        });
+        }));
     ::Sleep(500);
     Press(VK_HOME);
     Press(VK_DOWN);
     Press(VK_F4);
     ASSERT_TRUE(Reaches([&] { return EditorWindow() != nullptr; })) << ReadFile(m_root / "log.txt");
     ::Sleep(500);
-    EXPECT_EQ(::GetForegroundWindow(), EditorWindow()) << "the editor takes the keys that follow F4";
+    EXPECT_TRUE(Reaches([&] { return ::GetForegroundWindow() == EditorWindow(); }))
+        << "the editor takes the keys that follow F4";
     // The screenshot script looks at the window meanwhile.
     if (const char* pause = std::getenv("RAVLEN_EDITOR_SCREENSHOT_PAUSE"))
         ::Sleep(static_cast<DWORD>(std::atoi(pause)) * 1000);

@@ -261,6 +261,8 @@ TEST_F(EditorWindowGui, YesWithAFailingSaveKeepsTheWindow)
     std::string question, error;
     DialogScript script;
     Dismiss(script, question, 0);
+    // The click is posted: the question must be gone before the next box is looked for.
+    script.UntilClosed("File " + path + " changed, save?");
     Dismiss(script, error);
     script.Start();
     window.Close();

@@ -38,22 +38,55 @@ char16_t ReadUnit16(std::string_view bytes, size_t at, ByteOrder order) noexcept
 
 std::string DecodeUtf16Bytes(std::string_view bytes, ByteOrder order)
 {
-    std::string result;
+    // Written through a pointer into room for the longest result (three bytes a unit): the editor
+    // decodes files of many megabytes here.
     const size_t units = bytes.size() / 2;
-    result.reserve(bytes.size());
+    std::string result(units * 3, '\0');
+    char* out = result.data();
+    const auto append = [&out](char32_t codePoint)
+    {
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
+            codePoint = rtl::kReplacementCharacter;
+        if (codePoint < 0x80)
+            *out++ = static_cast<char>(codePoint);
+        else if (codePoint < 0x800)
+        {
+            *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+        else if (codePoint < 0x10000)
+        {
+            *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+        else
+        {
+            *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    };
     for (size_t i = 0; i < units; ++i)
     {
         const char16_t unit = ReadUnit16(bytes, i * 2, order);
+        if (unit < 0x80)
+        {
+            *out++ = static_cast<char>(unit);
+            continue;
+        }
         if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(ReadUnit16(bytes, (i + 1) * 2, order)))
         {
-            rtl::AppendUtf8(result, Utf16PairToCodePoint(unit, ReadUnit16(bytes, (i + 1) * 2, order)));
+            append(Utf16PairToCodePoint(unit, ReadUnit16(bytes, (i + 1) * 2, order)));
             ++i;
             continue;
         }
-        // A unit that is not part of a pair stands for itself: AppendUtf8 turns a surrogate into
-        // U+FFFD, and the next unit is decoded on its own.
-        rtl::AppendUtf8(result, unit);
+        // A unit that is not part of a pair stands for itself: a surrogate becomes U+FFFD, and the
+        // next unit is decoded on its own.
+        append(unit);
     }
+    result.resize(static_cast<size_t>(out - result.data()));
     return result;
 }
 
@@ -75,45 +108,42 @@ std::string DecodeUcs4Bytes(std::string_view bytes, ByteOrder order)
     return result;
 }
 
-void AppendUnit16(std::string& out, char16_t unit, ByteOrder order)
-{
-    const auto low = static_cast<char>(unit & 0xFF);
-    const auto high = static_cast<char>(unit >> 8);
-    if (order == ByteOrder::LittleEndian)
-    {
-        out += low;
-        out += high;
-    }
-    else
-    {
-        out += high;
-        out += low;
-    }
-}
-
 std::string EncodeUtf16Bytes(std::string_view text, ByteOrder order)
 {
-    std::string result;
-    result.reserve(text.size() * 2);
+    // At most one unit a byte; written through a pointer, ASCII without decoding.
+    std::string result(text.size() * 2, '\0');
+    char* out = result.data();
+    const bool little = order == ByteOrder::LittleEndian;
+    const auto unit16 = [&out, little](char16_t unit)
+    {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        *out++ = little ? low : high;
+        *out++ = little ? high : low;
+    };
     for (size_t i = 0; i < text.size();)
     {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80)
+        {
+            unit16(byte);
+            ++i;
+            continue;
+        }
         const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(text.substr(i));
         i += decoded.length;
         if (!decoded.valid)
-        {
-            AppendUnit16(result, u'?', order);
-        }
+            unit16(u'?');
         else if (decoded.codePoint < 0x10000)
-        {
-            AppendUnit16(result, static_cast<char16_t>(decoded.codePoint), order);
-        }
+            unit16(static_cast<char16_t>(decoded.codePoint));
         else
         {
             const char32_t value = decoded.codePoint - 0x10000;
-            AppendUnit16(result, static_cast<char16_t>(0xD800 + (value >> 10)), order);
-            AppendUnit16(result, static_cast<char16_t>(0xDC00 + (value & 0x3FF)), order);
+            unit16(static_cast<char16_t>(0xD800 + (value >> 10)));
+            unit16(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
         }
     }
+    result.resize(static_cast<size_t>(out - result.data()));
     return result;
 }
 

@@ -24,6 +24,7 @@
 #include "editor/differ/DifferWindow.h"
 #include "editor/manager/HighlighterStyles.h"
 #include "editor/search/EditSearchReplace.h"
+#include "editor/window/EditorWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
@@ -157,6 +158,7 @@ void InstallServices()
     controls::RegisterDescrEditCommands();
     controls::RegisterCopyDlgCommands();
     editor::differ::RegisterDifferCommands();
+    editor::window::RegisterEditorCommands();
     syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();

@@ -13,6 +13,7 @@
 #include "editor/manager/HighlighterStyles.h"
 #include "editor/scheme/SynUniHighlighter.h"
 #include "editor/search/EditSearchReplace.h"
+#include "editor/window/EditorWindow.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
@@ -66,6 +67,7 @@
 #include "main/window/DropsLogic.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
+#include "options/OptionsWindow.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -127,6 +129,28 @@ bool ProgramIsActive()
            process == ::GetCurrentProcessId();
 }
 
+// The launcher's wait data, offered back once when the returned call runs.
+std::function<void()> FinishWait(std::unique_ptr<commands::TWaitData> waitData)
+{
+    auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
+    return [wait]
+    {
+        if (*wait)
+            commands::TWaitData::Done(std::move(*wait));
+    };
+}
+
+// `then` runs from the queue after the form's own destruction handlers.
+void WhenDestroyed(framework::Form& form, std::function<void()> then)
+{
+    form.onDestroy = [then = std::move(then), previous = form.onDestroy](framework::Form& destroyed)
+    {
+        if (previous)
+            previous(destroyed);
+        rtl::Queue(then);
+    };
+}
+
 // The viewer, editor and differ open through the launchers, which copy files of other sources out.
 void InstallLaunchers(const config::TMainSettings& settings, const config::TExts& exts)
 {
@@ -137,38 +161,33 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
         [](std::vector<std::string> fileNames, int mode, std::unique_ptr<commands::TWaitData> waitData)
     {
         auto held = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
-        viewer::TViewerWindow& window = viewer::ShowViewer(fileNames, mode);
-        window.onDestroy = [held, previous = window.onDestroy](framework::Form& form)
-        {
-            if (previous)
-                previous(form);
-            rtl::Queue([held] { held->reset(); });
-        };
+        WhenDestroyed(viewer::ShowViewer(fileNames, mode), [held] { held->reset(); });
     };
     // The differ ends the launcher's wait when its window goes: the copies are then offered back.
     commands::MutableShowFormServices().showDiffer =
         [](const std::string& left, const std::string& right, std::unique_ptr<commands::TWaitData> waitData, bool modal)
     {
         const bool waited = waitData != nullptr;
-        auto wait = std::make_shared<std::unique_ptr<commands::TWaitData>>(std::move(waitData));
-        const auto finish = [wait]
-        {
-            if (*wait)
-                commands::TWaitData::Done(std::move(*wait));
-        };
+        const std::function<void()> finish = FinishWait(std::move(waitData));
         editor::differ::ShowDiffer(left, right, modal,
                                    [finish, waited](editor::differ::TfrmDiffer& window)
                                    {
                                        window.showAsync = waited;
-                                       window.onDestroy = [finish, previous = window.onDestroy](framework::Form& form)
-                                       {
-                                           if (previous)
-                                               previous(form);
-                                           rtl::Queue(finish);
-                                       };
+                                       WhenDestroyed(window, finish);
                                    });
         // A window that never opened holds nothing: the wait ends now.
         if (modal)
+            finish();
+    };
+    // The editor finishes the launcher's wait when its window goes, or at once when the file did not open.
+    commands::MutableShowFormServices().showEditor =
+        [](const std::string& fileName, std::unique_ptr<commands::TWaitData> waitData)
+    {
+        const bool waited = waitData != nullptr;
+        const std::function<void()> finish = FinishWait(std::move(waitData));
+        if (editor::window::TfrmEditor* window = editor::window::ShowEditor(fileName, waited))
+            WhenDestroyed(*window, finish);
+        else
             finish();
     };
     filesources::TCommandServices launchers = filesources::CommandServices();
@@ -323,6 +342,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
     search::SetFindSettings(&settings);
+    // The editor's windows take their options, fonts and search histories from here.
+    editor::window::TEditorServices editorServices;
+    editorServices.settings = &settings;
+    editorServices.histories = histories;
+    editorServices.showOptions = [] { options::ShowOptionsByName("TfrmOptionsEditor"); };
+    editor::window::SetEditorServices(std::move(editorServices));
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
     // The viewer window, the quick view and the viewer's settings.
@@ -626,8 +651,8 @@ std::vector<TStartUpService> StartUpServices()
          [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
          {}},
         {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); }, {}},
-        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); },
-         "the editor window comes with the editor"},
+        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); }, {}},
+        {"SetEditorServices", &editor::window::HasEditorServices, {}},
         {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
         {"TDifferSearchServices", [] { return editor::differ::HasDifferSearchServices(); }, {}},
         {"TMaskInputServices.templateNames",

@@ -128,31 +128,6 @@ const TActionSpec kActions[] = {
     {"actAbout", "About", "", kImageAbout, false},
 };
 
-// A tool button that shows its caption and is as wide as it needs.
-class TCaptionToolButton : public framework::ToolButton
-{
-public:
-    TCaptionToolButton()
-    {
-        SetShowCaption(true);
-        SetAutoSize(true);
-    }
-    framework::Size MeasureContent(int widthLimit) const override
-    {
-        framework::Size size = SpeedButton::MeasureContent(widthLimit);
-        size.width += Scale96(8);
-        if (const framework::ToolBar* bar = Bar())
-            size.height = bar->ButtonHeight();
-        return size;
-    }
-};
-
-framework::ImageList* EditorImages()
-{
-    datamodules::TdmComData* data = datamodules::ComData();
-    return data != nullptr && data->ilEditorImages.Count() > 0 ? &data->ilEditorImages : nullptr;
-}
-
 } // namespace
 
 const commands::TCommandClass TfrmDiffer::kCommandClass{"TfrmDiffer", nullptr, kMethods};
@@ -172,7 +147,7 @@ void TfrmDiffer::BuildActions()
 {
     m_actionList = &Make<framework::ActionList>();
     m_actionList->SetName("ActionList");
-    m_actionList->SetImages(EditorImages());
+    m_actionList->SetImages(datamodules::EditorImages());
     for (const TActionSpec& spec : kActions)
     {
         framework::Action& action = m_actionList->Add(spec.name, spec.caption);
@@ -216,7 +191,7 @@ void TfrmDiffer::BuildMenus()
     m_mainMenu = &Make<framework::MainMenu>();
     m_mainMenu->SetName("MainMenu");
     if (DifferSettings() && DifferSettings()->iconsShowInMenusEnabled)
-        m_mainMenu->SetImages(EditorImages());
+        m_mainMenu->SetImages(datamodules::EditorImages());
     const auto items = [this](framework::MenuItem& menu, std::initializer_list<const char*> actions)
     {
         for (const char* name : actions)
@@ -274,7 +249,7 @@ void TfrmDiffer::BuildToolBar()
                              "actNextDifference", "actPrevDifference", "actLastDifference", "actFirstDifference", "-",
                              "actCopyRightToLeft", "actCopyLeftToRight", "-", "actEditUndo", "actEditRedo"})
     {
-        framework::ToolButton& button = m_toolBar->AddButton<TCaptionToolButton>();
+        framework::ToolButton& button = m_toolBar->AddButton<framework::CaptionToolButton>();
         if (*name == '-')
         {
             button.SetEnabled(false);

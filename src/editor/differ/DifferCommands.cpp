@@ -24,22 +24,6 @@ TDifferSearchServices& SearchServices()
     return services;
 }
 
-// Asks through the common data module's dialog where there is one.
-bool AskFileName(bool save, std::string& fileName, framework::Control* owner)
-{
-    framework::OpenDialog openDialog;
-    framework::SaveDialog saveDialog;
-    framework::FileDialog* dialog = save ? static_cast<framework::FileDialog*>(&saveDialog) : &openDialog;
-    if (datamodules::TdmComData* data = datamodules::ComData())
-        dialog = save ? static_cast<framework::FileDialog*>(&data->SaveDialog) : &data->OpenDialog;
-    dialog->fileName = fileName;
-    dialog->filter = "*|*";
-    if (!dialog->Execute(owner))
-        return false;
-    fileName = dialog->fileName;
-    return true;
-}
-
 } // namespace
 
 void SetDifferSearchServices(TDifferSearchServices services)
@@ -87,7 +71,7 @@ void TfrmDiffer::SaveSideAs(bool left)
         return;
     controls::TFileNameEdit& edit = left ? *m_leftNameEdit : *m_rightNameEdit;
     std::string name = edit.FileName();
-    if (!(askSaveFileName ? askSaveFileName(name) : AskFileName(true, name, this)))
+    if (!(askSaveFileName ? askSaveFileName(name) : datamodules::AskFileName(true, name, this)))
         return;
     {
         const TElevationScope elevation(*this);
@@ -103,7 +87,7 @@ void TfrmDiffer::OpenSide(bool left)
 {
     controls::TFileNameEdit& edit = left ? *m_leftNameEdit : *m_rightNameEdit;
     std::string name = edit.FileName();
-    if (!(askOpenFileName ? askOpenFileName(name) : AskFileName(false, name, this)))
+    if (!(askOpenFileName ? askOpenFileName(name) : datamodules::AskFileName(false, name, this)))
         return;
     edit.SetFileName(name);
     FindAction("actReload")->Execute();

@@ -54,6 +54,11 @@ TdmComData* ComData();
 // Start-up, after the main window: with the icon manager's theme pictures when it exists.
 void CreateComData();
 void DestroyComData();
+// The editor pictures of the module, null while it has none (no module or no icon theme).
+framework::ImageList* EditorImages();
+// Asks for a file to open or save (filter "*") through the module's dialog, or a dialog of its own
+// before the module exists: `fileName` the name it starts at in, the chosen one out.
+bool AskFileName(bool save, std::string& fileName, framework::Control* owner);
 
 #endif
 

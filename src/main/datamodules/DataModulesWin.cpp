@@ -89,6 +89,27 @@ void CreateComData()
                                              fileviews::FileViewSettings().iconsToolSize, loader);
 }
 
+framework::ImageList* EditorImages()
+{
+    TdmComData* data = ComData();
+    return data != nullptr && data->ilEditorImages.Count() > 0 ? &data->ilEditorImages : nullptr;
+}
+
+bool AskFileName(bool save, std::string& fileName, framework::Control* owner)
+{
+    framework::OpenDialog openDialog;
+    framework::SaveDialog saveDialog;
+    framework::FileDialog* dialog = save ? static_cast<framework::FileDialog*>(&saveDialog) : &openDialog;
+    if (TdmComData* data = ComData())
+        dialog = save ? static_cast<framework::FileDialog*>(&data->SaveDialog) : &data->OpenDialog;
+    dialog->fileName = fileName;
+    dialog->filter = "*|*";
+    if (!dialog->Execute(owner))
+        return false;
+    fileName = dialog->fileName;
+    return true;
+}
+
 void DestroyComData()
 {
     s_comData.reset();

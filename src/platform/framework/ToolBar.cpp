@@ -22,6 +22,21 @@ Size ToolButton::MeasureContent(int widthLimit) const
     return SpeedButton::MeasureContent(widthLimit);
 }
 
+CaptionToolButton::CaptionToolButton()
+{
+    SetShowCaption(true);
+    SetAutoSize(true);
+}
+
+Size CaptionToolButton::MeasureContent(int widthLimit) const
+{
+    Size size = SpeedButton::MeasureContent(widthLimit);
+    size.width += Scale96(8);
+    if (const ToolBar* bar = Bar())
+        size.height = bar->ButtonHeight();
+    return size;
+}
+
 ToolBar::ToolBar()
 {
     SetAlign(Align::Top);

@@ -24,6 +24,14 @@ public:
     Size MeasureContent(int widthLimit) const override;
 };
 
+// A tool button that shows its caption and is as wide as it needs, as high as the bar's buttons.
+class CaptionToolButton : public ToolButton
+{
+public:
+    CaptionToolButton();
+    Size MeasureContent(int widthLimit) const override;
+};
+
 class ToolBar : public Control
 {
 public:

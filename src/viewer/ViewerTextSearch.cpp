@@ -27,17 +27,18 @@ bool IsUtf32(TViewerEncoding encoding) noexcept
     return encoding == TViewerEncoding::veUtf32le || encoding == TViewerEncoding::veUtf32be;
 }
 
-const foundation::CaseTable& CaseTableFor(TViewerEncoding encoding)
+const foundation::CaseTable& CaseTableFor(TViewerEncoding encoding, bool caseSensitive)
 {
     // Building a table converts 256 bytes twice; a search repeated with F3 reuses it.
-    static std::map<TViewerEncoding, foundation::CaseTable> s_tables;
-    const auto found = s_tables.find(encoding);
+    static std::map<std::pair<TViewerEncoding, bool>, foundation::CaseTable> s_tables;
+    const auto key = std::pair{encoding, caseSensitive};
+    const auto found = s_tables.find(key);
     if (found != s_tables.end())
         return found->second;
-    foundation::CaseTable& table = s_tables[encoding];
+    foundation::CaseTable& table = s_tables[key];
     foundation::BuildCaseFoldTable(
         table, foundation::CodePageConverterFor(foundation::NormalizeEncodingName(ViewerEncodingName(encoding))),
-        false);
+        caseSensitive);
     return table;
 }
 
@@ -106,6 +107,9 @@ int64_t ViewerFindText(TViewerCore& core, int64_t start, std::string_view patter
 {
     const TViewerEncoding encoding = core.Encoding();
     const int64_t low = core.LowLimit(), high = core.HighLimit();
+    // Backwards from the end is from the last byte.
+    if (options.backwards && start >= high)
+        start = high - 1;
     if (!core.IsFileOpen() || start < low || start >= high)
         return -1;
     const SearchDirection direction = options.backwards ? SearchDirection::Backward : SearchDirection::Forward;
@@ -137,7 +141,7 @@ int64_t ViewerFindText(TViewerCore& core, int64_t start, std::string_view patter
                                             : foundation::ByteOrder::BigEndian);
     else
     {
-        const foundation::CaseTable& table = CaseTableFor(encoding);
+        const foundation::CaseTable& table = CaseTableFor(encoding, options.caseSensitive);
         if (options.backwards)
             hit = foundation::FindInBufferWithTable(data, high, start, pattern, false, direction, table);
         else if (const int64_t found = foundation::FindThroughCaseTable(data + start, high - start, pattern, table);
@@ -146,6 +150,13 @@ int64_t ViewerFindText(TViewerCore& core, int64_t start, std::string_view patter
     }
     return hit >= low ? hit : -1;
 }
+
+TViewerTextSearch::TViewerTextSearch()
+    : m_regExp(MakeViewerRegExpr())
+{
+}
+
+TViewerTextSearch::~TViewerTextSearch() = default;
 
 void TViewerTextSearch::Reset() noexcept
 {
@@ -157,24 +168,23 @@ void TViewerTextSearch::Reset() noexcept
 void TViewerTextSearch::ChangeEncoding(std::string_view encodingName)
 {
     m_regExpEncoding = std::string(encodingName);
-    m_regExp.ChangeEncoding(encodingName);
+    if (m_regExp)
+        m_regExp->ChangeEncoding(encodingName);
 }
 
 int64_t TViewerTextSearch::RegExprSearch(TViewerCore& core, std::string_view text, bool caseSensitive, int64_t start)
 {
     const uint8_t* data = core.GetDataAdr();
-    if (data == nullptr)
+    if (data == nullptr || !m_regExp)
         return -1;
     if (m_regExpEncoding != core.GetEncodingName())
         ChangeEncoding(core.GetEncodingName());
-    m_regExp.SetCaseInsensitive(!caseSensitive);
-    m_regExp.SetExpression(text);
-    m_regExp.SetInput(data, core.HighLimit());
-    // The engine counts bytes from 1.
-    if (start >= core.HighLimit() + 1 || !m_regExp.ExecAt(start + 1))
+    int64_t position = -1, length = 0;
+    if (start > core.HighLimit() ||
+        !m_regExp->Find(data, core.HighLimit(), text, caseSensitive, start, position, length))
         return -1;
-    m_lastMatchLength = m_regExp.MatchLen(0);
-    return m_regExp.MatchPos(0) - 1;
+    m_lastMatchLength = length;
+    return position;
 }
 
 TViewerSearchResult TViewerTextSearch::Search(TViewerCore& core, std::string_view text,
@@ -184,7 +194,7 @@ TViewerSearchResult TViewerTextSearch::Search(TViewerCore& core, std::string_vie
     if (!core.IsFileOpen())
         return result;
     const bool regExpr = options.regularExpression && !options.hexadecimal;
-    if (regExpr && options.backwards)
+    if (regExpr && (options.backwards || !m_regExp))
     {
         result.outcome = TViewerSearchOutcome::NotSupported;
         return result;

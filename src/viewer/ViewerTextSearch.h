@@ -4,10 +4,10 @@
 // expression), and what a hit or a miss leaves for the next search. The window shows the outcome.
 #pragma once
 
-#include "foundation/RegExpr.h"
 #include "viewer/ViewerCore.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,9 +49,26 @@ bool ViewerRegExprAllowed(TViewerEncoding encoding, bool pcreLoaded);
 int64_t ViewerFindText(TViewerCore& core, int64_t start, std::string_view pattern, std::string_view utf8Text,
                        const TViewerSearchOptions& options);
 
+// The regular-expression engine of the search (PCRE, loaded at run time on Windows).
+class IViewerRegExpr
+{
+public:
+    virtual ~IViewerRegExpr() = default;
+    virtual void ChangeEncoding(std::string_view encodingName) = 0;
+    // The first match at or after byte `start` of `data`; false for none.
+    virtual bool Find(const uint8_t* data, int64_t size, std::string_view expression, bool caseSensitive, int64_t start,
+                      int64_t& position, int64_t& length) = 0;
+};
+
+// The program's engine; null where there is none (the native build).
+std::unique_ptr<IViewerRegExpr> MakeViewerRegExpr();
+
 class TViewerTextSearch
 {
 public:
+    TViewerTextSearch();
+    ~TViewerTextSearch();
+
     // A new file (or the same one reloaded): the next search starts at the caret.
     void Reset() noexcept;
     // One search of `text`; on a hit the caller puts the caret at the position, which keeps the next
@@ -61,7 +78,7 @@ public:
     int64_t LastSearchPos() const noexcept { return m_lastSearchPos; }
     int64_t LastMatchLength() const noexcept { return m_lastMatchLength; }
     bool SearchFromStart() const noexcept { return m_searchFromStart; }
-    foundation::TRegExprEx& RegExp() noexcept { return m_regExp; }
+    bool HasRegExpr() const noexcept { return m_regExp != nullptr; }
     // The expression engine follows the shown encoding.
     void ChangeEncoding(std::string_view encodingName);
 
@@ -71,7 +88,7 @@ private:
     int64_t m_lastSearchPos = -1;
     int64_t m_lastMatchLength = 0;
     bool m_searchFromStart = false;
-    foundation::TRegExprEx m_regExp;
+    std::unique_ptr<IViewerRegExpr> m_regExp;
     std::string m_regExpEncoding;
 };
 

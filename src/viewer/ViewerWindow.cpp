@@ -326,6 +326,14 @@ TfrmViewer::TfrmViewer(bool quickView)
 
     BuildMenus();
     ViewerControl->SetPopupMenu(pmEditMenu);
+    // The values of a dump are copied formatted; text has no format to keep.
+    pmEditMenu->onPopup = [this](PopupMenu&)
+    {
+        const TViewerControlMode mode = ViewerControl->Mode();
+        MenuItem("pmiCopyFormatted")
+            ->SetVisible(m_panel == TViewerPanel::Text &&
+                         (mode == TViewerControlMode::vcmHex || mode == TViewerControlMode::vcmDec));
+    };
     ViewerControl->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
     {
         if (!ViewerSettings().mouseZoomWithCtrlWheel || (shift & kKeyModifiers) != ShiftCtrl || delta == 0)

@@ -156,7 +156,9 @@ void TfrmViewer::TimerReloadTimer()
     const int previousCursor = screen.GetCursor();
     screen.SetCursor(kCursorWait);
     const TViewerEncoding encoding = ViewerControl->Encoding();
-    ViewerControl->SetFileName(ViewerControl->FileName());
+    // A copy: opening again clears the control's own name first.
+    const std::string fileName = ViewerControl->FileName();
+    ViewerControl->SetFileName(fileName);
     ViewerControl->SetEncoding(encoding);
     ActivatePanel(TViewerPanel::Text);
     m_search.Reset();

@@ -335,19 +335,11 @@ TfrmViewer::TfrmViewer(bool quickView)
                          (mode == TViewerControlMode::vcmHex || mode == TViewerControlMode::vcmDec));
     };
     ViewerControl->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
-    {
-        if (!ViewerSettings().mouseZoomWithCtrlWheel || (shift & kKeyModifiers) != ShiftCtrl || delta == 0)
-            return false;
-        return FontStep(delta > 0 ? 1 : -1);
-    };
+    { return WheelFontStep(shift, delta); };
     ApplyControlSettings();
     if (m_quickView)
     {
-        ViewerControl->onKeyPress = [this](Control&, std::string& character)
-        {
-            if (QuickViewKey(character))
-                character.clear();
-        };
+        ViewerControl->onKeyPress = [this](Control&, std::string& character) { QuickViewKey(character); };
         MenuItem("miDiv4")->SetVisible(false);
         Action("actPreview")->SetEnabled(false);
         Action("actPreview")->SetVisible(false);
@@ -1018,7 +1010,12 @@ void TfrmViewer::EnableEncodings(const std::vector<std::string_view>& names, boo
 
 void TfrmViewer::EncodingStatus()
 {
-    SetStatus(3, rsViewEncoding.Str() + ": " + std::string(ViewerControl->GetEncodingName()));
+    ShowEncodingStatus(ViewerControl->GetEncodingName());
+}
+
+void TfrmViewer::ShowEncodingStatus(std::string_view name)
+{
+    SetStatus(3, rsViewEncoding.Str() + ": " + std::string(name));
 }
 
 void TfrmViewer::ViewerPositionChanged()
@@ -1411,7 +1408,7 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
     if (m_panel == TViewerPanel::Code)
     {
         SetCodeText(foundation::NormalizeEncodingName(params[0]));
-        SetStatus(3, rsViewEncoding.Str() + ": " + (*found)->Caption());
+        ShowEncodingStatus((*found)->Caption());
         return;
     }
     ViewerControl->SetEncodingName(params[0]);

@@ -198,8 +198,8 @@ public:
     void TimerReloadTimer();
     // The bytes of the file in the code panel, as read.
     const std::string& RawText() const noexcept { return m_rawText; }
-    // A character typed in the quick view: the view keys switch the panel; true when taken.
-    bool QuickViewKey(const std::string& character);
+    // A character typed in the quick view: the view keys switch the panel, and are taken (cleared).
+    bool QuickViewKey(std::string& character);
     // A printing lister plug-in prints the file (short name) with the margins; set by the plug-in
     // hosting while such a plug-in shows the file.
     std::function<void(const std::string& fileName, const foundation::TRect& margins)> onPluginPrint;
@@ -284,6 +284,9 @@ private:
     void SetCodeText(const std::string& encoding);
     void StopAutoReload();
     void CodeStatus();
+    // Ctrl with the wheel steps the font where the setting lets it; true when the size changed.
+    bool WheelFontStep(unsigned shift, int delta);
+    void ShowEncodingStatus(std::string_view name);
 
     commands::TFormCommands* m_commands = nullptr;
     std::vector<framework::MenuItem*> m_items;

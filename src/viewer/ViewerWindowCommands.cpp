@@ -43,7 +43,6 @@ namespace
 const foundation::ResourceString rsViewAboutText{"ulng.rsviewabouttext", "Internal Viewer of Ravlen."};
 const foundation::ResourceString rsViewNotFound{"ulng.rsviewnotfound", "%s not found!"};
 const foundation::ResourceString rsMsgErrNotSupported{"ulng.rsmsgerrnotsupported", "Function not supported!"};
-const foundation::ResourceString rsViewEncoding{"ulng.rsviewencoding", "Encoding"};
 const foundation::ResourceString rsEditGotoLineTitle{"ulng.rseditgotolinetitle", "Goto Line"};
 const foundation::ResourceString rsEditGotoLineQuery{"ulng.rseditgotolinequery", "Goto line:"};
 const foundation::ResourceString rsViewCodeTooLarge{"ulng.rsviewcodetoolarge", "File too large for the code view"};
@@ -453,7 +452,14 @@ bool TfrmViewer::FontStep(int step)
     return true;
 }
 
-bool TfrmViewer::QuickViewKey(const std::string& character)
+bool TfrmViewer::WheelFontStep(unsigned shift, int delta)
+{
+    if (!ViewerSettings().mouseZoomWithCtrlWheel || (shift & kKeyModifiers) != ShiftCtrl || delta == 0)
+        return false;
+    return FontStep(delta > 0 ? 1 : -1);
+}
+
+bool TfrmViewer::QuickViewKey(std::string& character)
 {
     if (!m_quickView || character.size() != 1)
         return false;
@@ -491,6 +497,7 @@ bool TfrmViewer::QuickViewKey(const std::string& character)
     default:
         return false;
     }
+    character.clear();
     return true;
 }
 
@@ -516,12 +523,7 @@ void TfrmViewer::CreateSynEdit()
         SynEdit->SetFont(font);
     }
     SynEdit->onStatusChange = [this](TSynEdit&, TSynStatusChanges) { CodeStatus(); };
-    SynEdit->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
-    {
-        if (!ViewerSettings().mouseZoomWithCtrlWheel || (shift & kKeyModifiers) != ShiftCtrl || delta == 0)
-            return false;
-        return FontStep(delta > 0 ? 1 : -1);
-    };
+    SynEdit->onMouseWheel = [this](Control&, unsigned shift, int delta, Point) { return WheelFontStep(shift, delta); };
     // Without a caret the keys move the view, not a caret nobody sees.
     SynEdit->onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift)
     {
@@ -553,11 +555,7 @@ void TfrmViewer::CreateSynEdit()
         key = 0;
     };
     if (m_quickView)
-        SynEdit->onKeyPress = [this](Control&, std::string& character)
-        {
-            if (QuickViewKey(character))
-                character.clear();
-        };
+        SynEdit->onKeyPress = [this](Control&, std::string& character) { QuickViewKey(character); };
 }
 
 void TfrmViewer::CodeStatus()
@@ -647,7 +645,7 @@ bool TfrmViewer::LoadSynEdit(const std::string& fileName)
         if (ShortEncodingName(item->Caption()) == encoding)
         {
             item->SetChecked(true);
-            SetStatus(3, rsViewEncoding.Str() + ": " + item->Caption());
+            ShowEncodingStatus(item->Caption());
             break;
         }
     SetCodeText(encoding);

@@ -724,9 +724,17 @@ TEST_F(ViewerWindowGui, TheWindowsHotKeysRunItsCommands)
     EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlImage)->Name, "Image files");
     ASSERT_NE(commands::GetCommandsForm("Viewer"), nullptr) << "start-up registers the category";
 
-    ::SetForegroundWindow(window.Handle());
-    window.Viewer().ViewerControl->SetFocus();
-    Settle();
+    // The keys go to the focus of the foreground window, which the system hands over in its own time.
+    TViewerControl& control = *window.Viewer().ViewerControl;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            if (::GetForegroundWindow() != window.Handle())
+                ::SetForegroundWindow(window.Handle());
+            else if (::GetFocus() != control.Handle())
+                control.SetFocus();
+            return ::GetForegroundWindow() == window.Handle() && ::GetFocus() == control.Handle();
+        }));
     const auto press = [](WORD key)
     {
         INPUT inputs[2]{};

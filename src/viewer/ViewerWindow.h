@@ -304,6 +304,8 @@ private:
     editor::search::TEditSearchOptions m_codeSearch;
     std::string m_rawText;
     framework::TSynCustomHighlighter* m_codeHighlighter = nullptr;
+    // The answer to the elevation question this window was given, swapped in around its reads.
+    int32_t m_elevationState = 0;
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
     std::string m_pictureFile;

@@ -598,10 +598,9 @@ bool TfrmViewer::CheckSynEdit(const std::string& fileName, bool force)
         return false;
     if (!force)
     {
-        int32_t elevation = 0;
-        filesources::SwapElevationState(elevation);
+        filesources::SwapElevationState(m_elevationState);
         const bool text = foundation::LooksLikeTextFile(fileName);
-        filesources::SwapElevationState(elevation);
+        filesources::SwapElevationState(m_elevationState);
         if (!text)
             return false;
     }
@@ -616,6 +615,12 @@ bool TfrmViewer::LoadSynEdit(const std::string& fileName)
     else
         SynEdit->SetHighlighter(nullptr);
     std::string raw;
+    filesources::SwapElevationState(m_elevationState);
+    struct SwapBack
+    {
+        int32_t& state;
+        ~SwapBack() { filesources::SwapElevationState(state); }
+    } swapBack{m_elevationState};
     try
     {
         filesources::TFileStreamUAC stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);

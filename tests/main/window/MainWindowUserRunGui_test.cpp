@@ -319,6 +319,18 @@ TEST_F(MainWindowUserRunGui, TheViewerFindsTextItsDialogAsksFor)
         ::CloseClipboard();
         return text;
     };
+    // The text of the find dialog's focused box, as typed.
+    const auto typed = [](HWND dialog)
+    {
+        wchar_t text[64] = {};
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus &&
+            ::IsChild(dialog, info.hwndFocus))
+            ::SendMessageTimeoutW(info.hwndFocus, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                  1000, nullptr);
+        return std::wstring(text);
+    };
     const auto type = [](const char* text)
     {
         for (const char* c = text; *c != '\0'; ++c)
@@ -342,6 +354,7 @@ TEST_F(MainWindowUserRunGui, TheViewerFindsTextItsDialogAsksFor)
     ASSERT_TRUE(Reaches([&] { return (find = topWithCaption(L"Find")) != nullptr; })) << WindowsReport(window);
     ToFront(find);
     type("pha");
+    ASSERT_TRUE(Reaches([&] { return typed(find) == L"pha"; })) << "typed: " << fs::path(typed(find)).string();
     Press(VK_RETURN);
     ASSERT_TRUE(Reaches([&] { return !::IsWindowVisible(find); }));
     ToFront(viewer);
@@ -353,6 +366,7 @@ TEST_F(MainWindowUserRunGui, TheViewerFindsTextItsDialogAsksFor)
     ASSERT_TRUE(Reaches([&] { return (find = topWithCaption(L"Find")) != nullptr; })) << WindowsReport(window);
     ToFront(find);
     type("zq");
+    ASSERT_TRUE(Reaches([&] { return typed(find) == L"zq"; })) << "typed: " << fs::path(typed(find)).string();
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return DialogHasTheKeys(0) && !::IsWindowVisible(find); })) << WindowsReport(window);
     Press(VK_RETURN);

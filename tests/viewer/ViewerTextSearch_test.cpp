@@ -174,6 +174,19 @@ TEST_F(ViewerTextSearch, RegularExpressions)
     EXPECT_EQ(Find("b", regExpr).outcome, TViewerSearchOutcome::NotSupported);
 }
 
+TEST_F(ViewerTextSearch, AChangedEncodingSearchesInTheNewOne)
+{
+    // The bytes of a UTF-16LE "b" stand at 1 and 3 across two units; after the change only whole
+    // units count.
+    Open(std::string("ab\0b\0\0b\0", 8), veCp1252);
+    EXPECT_EQ(Find("b").position, 1);
+    core.SetEncoding(veUtf16le);
+    search.Reset();
+    core.SetCaretPos(0);
+    EXPECT_EQ(Find("b").position, 6);
+    EXPECT_EQ(Find("b").outcome, TViewerSearchOutcome::NotFound);
+}
+
 TEST_F(ViewerTextSearch, TheRegularExpressionBoxFollowsTheEncoding)
 {
     EXPECT_TRUE(ViewerRegExprAllowed(veUtf16le, false));

@@ -422,6 +422,36 @@ TEST_F(ViewerWindowCommandsGui, TheRegularExpressionBoxFollowsTheShownEncoding)
     }
 }
 
+TEST_F(ViewerWindowCommandsGui, TheHistorysFlagsCheckTheDialogsBoxes)
+{
+    TfrmViewer& viewer = Open({Write("h.txt", "ab \x0A\xFF")});
+    histories[config::HistoryKind::SearchText] = {{"0A FF", 5}};
+    bool seen = false;
+    DialogScript script;
+    script.Then(
+        [&seen]
+        {
+            TfrmFindView* dialog = OpenForm<TfrmFindView>();
+            if (!dialog)
+                return false;
+            seen = true;
+            EXPECT_EQ(dialog->cbDataToFind->Text(), "0A FF");
+            EXPECT_TRUE(dialog->chkHex->Checked());
+            EXPECT_TRUE(dialog->cbCaseSens->Checked());
+            EXPECT_FALSE(dialog->cbCaseSens->Enabled());
+            EXPECT_FALSE(dialog->cbRegExp->Checked());
+            PostClick(*dialog->btnFind);
+            return true;
+        });
+    script.Start();
+    Run(viewer, "cm_Find");
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    EXPECT_TRUE(seen);
+    Settle();
+    EXPECT_EQ(viewer.ViewerControl->SelectionStart(), 3);
+    EXPECT_EQ(viewer.ViewerControl->SelectionEnd(), 5);
+}
+
 TEST_F(ViewerWindowCommandsGui, PrintMarginsAreStoredInTenthsOfAMillimetre)
 {
     TfrmPrintSetup dialog({200, 150, 100, 50});

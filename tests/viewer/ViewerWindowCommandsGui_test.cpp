@@ -12,6 +12,7 @@
 #include "viewer/FindViewDialog.h"
 #include "viewer/PrintSetupDialog.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/ViewerWindowGuiFixture.h"
 
 #include <windows.h>
 
@@ -26,39 +27,23 @@ using controls::testing_support::DialogScript;
 using controls::testing_support::FindButton;
 using controls::testing_support::OpenForm;
 using controls::testing_support::PostClick;
-using framework::testing_support::GuiTestFixture;
-using testing_support::TestFolder;
-using testing_support::WriteFileBytes;
+using ::testing_support::WriteFileBytes;
 
-class ViewerWindowCommandsGui : public GuiTestFixture
+class ViewerWindowCommandsGui : public testing_support::ViewerWindowGuiFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTestFixture::SetUp();
-        m_savedConfigDir = config::ConfigDir;
-        config::ConfigDir = m_config.Path();
-        SetViewerSettings(&settings);
+        ViewerWindowGuiFixture::SetUp();
         SetViewerHistories(&histories);
         editor::search::FirstTextSearch = true;
         controls::InstallDialogs();
     }
     void TearDown() override
     {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<TViewerWindow*>(form))
-                window->Close();
-        Settle();
         controls::RemoveDialogs();
-        SetViewerSettings(nullptr);
         SetViewerHistories(nullptr);
-        config::ConfigDir = m_savedConfigDir;
-        GuiTestFixture::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        WriteFileBytes(folder / name, bytes);
-        return folder / name;
+        ViewerWindowGuiFixture::TearDown();
     }
     TfrmViewer& Open(const std::vector<std::string>& files)
     {
@@ -107,13 +92,7 @@ protected:
         return text;
     }
 
-    config::TMainSettings settings;
     config::THistories histories;
-    TestFolder folder;
-
-private:
-    TestFolder m_config;
-    std::string m_savedConfigDir;
 };
 
 TEST_F(ViewerWindowCommandsGui, TheViewCommandsSetTheModeAndTheirCheckMarks)

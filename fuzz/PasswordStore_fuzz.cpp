@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     const digests::TMasterKeyCosts costs = digests::ParseMasterKeyParameters(text);
-    if (costs.memoryCost < 65536 || costs.memoryCost > 2097152 || costs.timeCost < 2 || costs.timeCost > 64 ||
+    if (costs.memoryCost < 65536 || costs.memoryCost > 2097152 || costs.timeCost < 1 || costs.timeCost > 64 ||
         costs.parallelism < 2 || costs.parallelism > 64)
         std::abort();
 

@@ -1,6 +1,12 @@
 #include "controls/MenuModelMenus.h"
 
+#include "config/SpecialDir.h"
+#include "platform/framework/Control.h"
 #include "platform/framework/Text.h"
+
+#include <windows.h>
+
+#include <memory>
 
 namespace controls
 {
@@ -37,6 +43,45 @@ void FillMenu(MenuItem& parent, const config::TMenuItemModel& model,
         else
             item.onClick = [click, entry](MenuItem&) { click(entry); };
     }
+}
+
+namespace
+{
+
+class TEditTarget : public config::PathEditTarget
+{
+public:
+    explicit TEditTarget(Control& edit)
+        : m_edit(edit)
+    {
+    }
+    std::string GetText() const override { return m_edit.Text(); }
+    void SetText(const std::string& text) override { m_edit.SetText(text); }
+
+private:
+    Control& m_edit;
+};
+
+} // namespace
+
+void ShowPathHelperMenu(PopupMenu& menu, Control& edit, bool folder, Control& owner)
+{
+    config::TSpecialDirList* specialDirs = config::gSpecialDirList();
+    if (specialDirs == nullptr)
+        return;
+    edit.SetFocus();
+    // The list keeps the target until the next menu: the edit outlives the menu's clicks.
+    static std::unique_ptr<TEditTarget> s_target;
+    s_target = std::make_unique<TEditTarget>(edit);
+    specialDirs->SetMenuTarget(s_target.get(), folder ? config::kTargetFolder : config::kTargetFileName);
+    config::TMenuItemModel model;
+    specialDirs->PopulateMenu(model, 0);
+    menu.Items().Clear();
+    FillMenu(menu.Items(), model,
+             [specialDirs](const config::TMenuItemModel& item) { specialDirs->MenuItemClick(item); });
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    menu.Popup({cursor.x, cursor.y}, &owner);
 }
 
 } // namespace controls

@@ -17,4 +17,8 @@ void FillMenu(framework::MenuItem& parent, const config::TMenuItemModel& model,
               const std::function<void(const config::TMenuItemModel&)>& click,
               framework::ActionList* actions = nullptr);
 
+// The special folders' menu of a path edit at the mouse: a choice writes into `edit` (its folder
+// part, with `folder` the whole text). Nothing without the global special-folder list.
+void ShowPathHelperMenu(framework::PopupMenu& menu, framework::Control& edit, bool folder, framework::Control& owner);
+
 } // namespace controls

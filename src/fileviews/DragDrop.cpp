@@ -44,19 +44,31 @@ void TDragDropTarget::UnregisterEvents()
     m_dragLeave = nullptr;
 }
 
+namespace
+{
+TDragDropSourceMaker g_sourceMaker;
+TDragDropTargetMaker g_targetMaker;
+} // namespace
+
+void SetDragDropMakers(TDragDropSourceMaker source, TDragDropTargetMaker target)
+{
+    g_sourceMaker = std::move(source);
+    g_targetMaker = std::move(target);
+}
+
 std::unique_ptr<TDragDropSource> CreateDragDropSource(void* control)
 {
-    return std::make_unique<TDragDropSource>(control);
+    return g_sourceMaker ? g_sourceMaker(control) : std::make_unique<TDragDropSource>(control);
 }
 
 std::unique_ptr<TDragDropTarget> CreateDragDropTarget(void* control)
 {
-    return std::make_unique<TDragDropTarget>(control);
+    return g_targetMaker ? g_targetMaker(control) : std::make_unique<TDragDropTarget>(control);
 }
 
 bool IsExternalDragDropSupported()
 {
-    return false;
+    return g_sourceMaker && g_targetMaker;
 }
 
 TDragDropEffect GetDropEffectForShift(foundation::TShiftState shift, bool defaultIsCopy)

@@ -115,10 +115,15 @@ protected:
     TDragLeave m_dragLeave;
 };
 
-// The source and target for a control (`control` is its window). Null implementations for now.
+// The source and target for a control (`control` is its window): the system's, once start-up set
+// their makers, else these base classes, which do nothing.
 std::unique_ptr<TDragDropSource> CreateDragDropSource(void* control);
 std::unique_ptr<TDragDropTarget> CreateDragDropTarget(void* control);
-// False while the sources above do no dragging, so that no drag is switched to one that fails.
+using TDragDropSourceMaker = std::function<std::unique_ptr<TDragDropSource>(void* control)>;
+using TDragDropTargetMaker = std::function<std::unique_ptr<TDragDropTarget>(void* control)>;
+void SetDragDropMakers(TDragDropSourceMaker source, TDragDropTargetMaker target);
+// True once the system's drag and drop is set: until then no drag is switched to one that fails, and
+// the main window takes dropped files as window messages.
 bool IsExternalDragDropSupported();
 
 // The effect the keys (and both buttons held) choose; `defaultIsCopy` is the setting

@@ -84,14 +84,20 @@ UniqueGlobal ToGlobal(const std::vector<uint8_t>& bytes)
 }
 
 // The shell's item-list block (CIDA): the desktop as the parent and each name's absolute item list.
-std::vector<uint8_t> MakeShellIdListBlock(const std::vector<std::string>& fileNames)
+} // namespace
+
+std::vector<uint8_t> MakeShellIdListBlock(const std::vector<std::string>& fileNames, bool refuseUnparsable)
 {
     std::vector<std::vector<uint8_t>> lists;
     for (const std::string& name : fileNames)
     {
         PIDLIST_ABSOLUTE list = ::ILCreateFromPathW(framework::Widen(name).c_str());
         if (!list)
-            return {};
+        {
+            if (refuseUnparsable)
+                return {};
+            continue;
+        }
         const auto* bytes = reinterpret_cast<const uint8_t*>(list);
         lists.emplace_back(bytes, bytes + ::ILGetSize(list));
         ::ILFree(list);
@@ -112,6 +118,9 @@ std::vector<uint8_t> MakeShellIdListBlock(const std::vector<std::string>& fileNa
     }
     return block;
 }
+
+namespace
+{
 
 // Places the block under the format; the clipboard owns it from then on.
 bool PlaceBlock(UINT format, const std::vector<uint8_t>& bytes)
@@ -187,7 +196,7 @@ bool PutFilesOnClipboard(const std::vector<std::string>& fileNames, TClipboardOp
         return false;
     // Without the file list a paste finds nothing of ours; the drop effect alone does no harm.
     PlaceBlock(CF_HDROP, info.MakeHDropBlock());
-    PlaceBlock(formats.shellIdListArray, MakeShellIdListBlock(info.Files()));
+    PlaceBlock(formats.shellIdListArray, MakeShellIdListBlock(info.Files(), true));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // ours; beside it the percent-encoding of URLs and the plain-text clipboard call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ bool PutFilesOnClipboard(const std::vector<std::string>& fileNames, TClipboardOp
 // into the active panel's folder where it can.
 bool PasteFilesFromClipboard(TClipboardOperation& operation, std::vector<std::string>& fileNames);
 void ClearClipboard();
+// The shell's item-ID list array ("Shell IDList Array") of the names, below the desktop; its count is
+// the lists written. A name the shell cannot parse is left out, or with `refuseUnparsable` gives no
+// block at all (the clipboard's rule).
+std::vector<uint8_t> MakeShellIdListBlock(const std::vector<std::string>& fileNames, bool refuseUnparsable);
 bool PutTextOnClipboard(const std::string& text);
 
 // ASCII letters, digits and !$&'()*+,-./:;=_~@ stay; every other byte becomes "%" and two lower-case

@@ -17,6 +17,7 @@
 #include "controls/FileUnlockForm.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "controls/filetools/DescrEditDlg.h"
 #include "digests/MasterKeyDialog.h"
 #include "digests/PasswordStore.h"
 #include "digests/PasswordStoreFile.h"
@@ -25,9 +26,11 @@
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/CommandServices.h"
 #include "filesources/FileFunctions.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "filesources/filesystem/ElevatedWorker.h"
 #include "filesources/filesystem/ElevationPrompt.h"
@@ -35,10 +38,14 @@
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/filesystem/FileSystemProcedures.h"
+#include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/DialogBoxWin.h"
+#include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WlxModule.h"
+#include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/shell/CommandParameters.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
@@ -57,6 +64,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Keyboard.h"
 #include "foundation/OperationLog.h"
+#include "foundation/PathUtils.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/UserFolders.h"
@@ -146,12 +154,14 @@ void InstallServices()
     // The main window's category first, as the option pages list them.
     mainwindow::RegisterMainWindowCommands();
     controls::RegisterButtonFormCommands();
+    controls::RegisterDescrEditCommands();
     controls::RegisterCopyDlgCommands();
     editor::differ::RegisterDifferCommands();
     syncdirs::RegisterSyncDirsCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();
+    filesources::InstallWcxArchiveCopyOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();
@@ -256,6 +266,32 @@ filesources::shell::TCommandPanel CommandPanelOf(const fileviews::TFileView* vie
     return panel;
 }
 
+// Scripts reach the commands and panels of the main window.
+void InstallLuaProgramWindow(mainwindow::TfrmMain& frmMain)
+{
+    lua::TLuaProgramServices services;
+    lua::TLuaProgramServices installed = lua::LuaProgramServices();
+    services.libraryPath = installed.libraryPath;
+    services.executeCommand = [&frmMain](const std::string& command, const std::vector<std::string>& params)
+    {
+        const bool ran = frmMain.CommandTable().ExecuteCommand(command, params) == commands::cerSuccess;
+        framework::Application::Instance().ProcessMessages();
+        return ran;
+    };
+    services.activePanel = [&frmMain] { return frmMain.ActiveFrame() == frmMain.FrameRight() ? 1 : 0; };
+    services.setActivePanel = [&frmMain](int panel) { frmMain.SetActiveFrame(panel); };
+    services.goToFile = [&frmMain](const std::string& fileName, bool active)
+    {
+        if (fileviews::TFileView* view = active ? frmMain.ActiveFrame() : frmMain.NotActiveFrame())
+        {
+            filesources::ChooseFileSystemFileSource(*view, foundation::ExtractDirPart(fileName));
+            view->SetActiveFile(foundation::ExtractNamePart(fileName));
+        }
+    };
+    services.expandVar = [](std::string_view text) { return filesources::shell::ExpandParameters(text, nullptr); };
+    lua::SetLuaProgramServices(std::move(services));
+}
+
 void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
 {
     filesources::shell::MutableCommandParameterServices().takeSnapshot = [&frmMain]
@@ -274,6 +310,7 @@ void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
         return frmMain.CommandTable().ExecuteCommand(command, params) == commands::cerSuccess;
     };
     commands::MutableShowFormServices().processExtCommand = &filesources::shell::ProcessExtCommand;
+    InstallLuaProgramWindow(frmMain);
 }
 
 void RemoveCommandRunnerWindow()
@@ -369,10 +406,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     search::InstallSearchTemplates(hooks);
     // The packer plug-ins' list, below "Plugins".
     filesources::InstallPackerPlugins(hooks);
+    // A fresh or older configuration gets the packer that comes with the program.
+    hooks.registerDefaultPlugins = []
+    { filesources::RegisterDefaultPackerPlugins(filesources::ConfiguredPackerPlugins()); };
     // The content plug-ins, whose list the configuration holds; the EXIF module follows it.
     filesources::InstallContentPlugins(hooks);
     // The file-system plug-ins' list, whose roots open at "wfx://" addresses.
     filesources::InstallFileSystemPlugins(hooks);
+    // The search plug-ins' list, for the find-files window.
+    filesources::InstallSearchPlugins(hooks);
+    // The lister plug-ins' list, for the viewer.
+    filesources::InstallListerPlugins(hooks);
     config::TConfigChain configuration(config::SystemConfigFiles(), location, std::move(hooks));
     fileviews::SetColumnSetEnvironment(
         {&configuration.objects.colorThemes, {}, framework::Screen::Instance().PixelsPerInch()});
@@ -402,6 +446,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         LogStartShutdown(settings, rsMsgProgramStart);
         digests::CreatePasswordStore(config::ConfigDir + "pwd.ini", digests::CreatePasswordStoreFile(),
                                      digests::CreatePasswordStoreUi());
+        startup::InstallVectorImages(config::ExePath);
         fileviews::icons::CreatePixMapManager(
             fileviews::icons::PixMapManagerSettingsFrom(settings, config::ExePath, foundation::GetUserDataDir(),
                                                         configuration.useConfigInProgramDir, config::ConfigDir));

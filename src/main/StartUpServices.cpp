@@ -7,6 +7,7 @@
 #include "config/SpecialDir.h"
 #include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
+#include "controls/filetools/LinkDlg.h"
 #include "editor/differ/DifferWindow.h"
 #include "editor/highlighters/Highlighters.h"
 #include "editor/manager/HighlighterStyles.h"
@@ -18,23 +19,35 @@
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
+#include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
+#include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WlxModule.h"
+#include "filesources/plugins/lua/LuaScript.h"
+#include "filesources/plugins/lua/LuaWdx.h"
 #include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/NetworkDriveLoader.h"
 #include "filesources/shell/NetworkForm.h"
+#include "filesources/shell/OleDragDrop.h"
 #include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "filesources/shell/VfsFileSource.h"
+#include "fileviews/DragDrop.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/QuickViewPanel.h"
+#include "fileviews/ThumbnailManager.h"
+#include "fileviews/icons/IconTheme.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
@@ -42,11 +55,14 @@
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MainCommandsScript.h"
+#include "main/commands/MainCommandsFileTools.h"
 #include "main/commands/MainWindowServicesWin.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/commands/ViewerHook.h"
 #include "main/datamodules/ComData.h"
 #include "main/drives/DrivesList.h"
+#include "main/window/DropsLogic.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "platform/framework/Dialogs.h"
@@ -62,6 +78,7 @@
 #include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -180,6 +197,19 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 
 } // namespace
 
+namespace
+{
+bool g_svgThumbnailsRegistered = false;
+
+const rtl::ResourceString rsCaptionForTextFormatToImport{"ulng.rscaptionfortextformattoimport",
+                                                         "Text format to import"};
+const rtl::ResourceString rsMsgForTextFormatToImport{"ulng.rsmsgfortextformattoimport",
+                                                     "Select the text format to import"};
+const rtl::ResourceString rsCaptionForAskingFilename{"ulng.rscaptionforaskingfilename",
+                                                     "Enter filename, with extension, for dropped text"};
+const rtl::ResourceString rsMsgPromptAskingFilename{"ulng.rsmsgpromptaskingfilename", "Filename for dropped text:"};
+} // namespace
+
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
 {
     fileviews::TFileViewServices services = fileviews::FileViewServices();
@@ -251,6 +281,22 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::shell::RegisterNetworkPlaceModules();
     filesources::shell::InstallVirtualRoot();
     commands::SetVirtualRootFactory(&filesources::shell::CreateVirtualRootFileSource);
+    // A mapped network drive's own icon comes from the shell in the background: its server may be slow.
+    mainwindow::TfrmMain::SetNetworkDriveIconLoader(
+        [](const foundation::TDrive& drive, int size, framework::Color background,
+           mainwindow::TfrmMain::TNetworkDriveIconDelivery deliver, const void* owner)
+        {
+            filesources::shell::StartNetworkDriveLoader(
+                drive, size, background,
+                [](const foundation::TDrive& loaded, int pixels, framework::Color) -> std::unique_ptr<framework::Bitmap>
+                {
+                    fileviews::icons::TPixMapManager* icons = fileviews::icons::PixMapManager;
+                    return icons ? icons->GetDriveIcon(&loaded, pixels, true) : nullptr;
+                },
+                [deliver = std::move(deliver)](std::unique_ptr<filesources::shell::TDriveIcon> icon)
+                { deliver(icon->drive, std::move(icon->icon)); },
+                owner);
+        });
     // A mapped network drive is restored before it opens, with the waiting window after three seconds.
     foundation::g_runningProgramsServices.connectNetworkResource =
         &filesources::shell::ConnectNetworkResourceWithDialog;
@@ -324,6 +370,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     mainwindow::SetSelectDuplicatesDialog([](fileviews::TFileView& view) { search::ShowSelectDuplicates(view); });
     // The synchronisation window on the two panels, with the settings and the mask history it keeps.
     syncdirs::SetSyncDirsServices(&settings, histories);
+    commands::InstallFileToolForms();
+    mainwindow::SetLinkForms(
+        [](framework::Form&, const std::string& target, const std::string& name, const std::string& folder)
+        { return controls::ShowSymLinkForm(target, name, folder); },
+        [](framework::Form&, const std::string& target, const std::string& name, const std::string& folder)
+        { return controls::ShowHardLinkForm(target, name, folder); });
     commands::SetShowSyncDirsDlg(
         [](commands::IMainFileView* left, commands::IMainFileView* right)
         {
@@ -359,6 +411,16 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
+    // Lua: cm_ExecuteScript's runner and ".lua" content modules, both from the configured library.
+    lua::TLuaProgramServices lua;
+    lua.libraryPath = [&settings] { return settings.luaPathToLibrary; };
+    lua.executeCommand = [](const std::string&, const std::vector<std::string>&) { return false; };
+    lua::SetLuaProgramServices(std::move(lua));
+    lua::InstallLuaWdx();
+    commands::SetScriptRunner(&lua::ExecuteScript);
+    // Only 64-bit Windows libraries load; anything else the user picks is refused with a reason.
+    filesources::PluginInstallServices().checkPlugin = [](std::string& libraryPath)
+    { return filesources::CheckPlugin(libraryPath, [](const std::string& message) { controls::MsgError(message); }); };
     editor::highlighters::RegisterHighlighterClasses();
     mainwindow::SetThemeChangeHandler(
         []
@@ -366,6 +428,58 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
             if (editor::manager::gHighlighters)
                 editor::manager::gHighlighters->UpdateStyle();
         });
+    // The system's drag and drop for the views; the main window then takes drops through it.
+    filesources::shell::InitializeOleDragDrop();
+    fileviews::SetDragDropMakers([](void* control) -> std::unique_ptr<fileviews::TDragDropSource>
+                                 { return std::make_unique<filesources::shell::TDragDropSourceWindows>(control); },
+                                 [](void* control) -> std::unique_ptr<fileviews::TDragDropTarget>
+                                 { return std::make_unique<filesources::shell::TDragDropTargetWindows>(control); });
+    filesources::shell::SetDropSettings(
+        [&settings]
+        {
+            filesources::shell::TDropSettings drop;
+            drop.textDesireLevels = {settings.fileOperationsDragAndDropTextRichtextDesireLevel,
+                                     settings.fileOperationsDragAndDropTextHtmlDesireLevel,
+                                     settings.fileOperationsDragAndDropTextUnicodeDesireLevel,
+                                     settings.fileOperationsDragAndDropTextSimpletextDesireLevel};
+            drop.askFormatEachTime = settings.fileOperationsDragAndDropAskFormatEachTime;
+            drop.textAutoFilename = settings.fileOperationsDragAndDropTextAutoFilename;
+            drop.unicodeTextAsUtf8 = settings.fileOperationsDragAndDropSaveUnicodeTextInUFT8;
+            drop.typeOfDuplicatedRename = settings.fileOperationsTypeOfDuplicatedRename;
+            return drop;
+        });
+    filesources::shell::TDropPrompts dropPrompts;
+    dropPrompts.chooseTextFormat = [](const std::vector<std::string>& items, int chosen)
+    {
+        std::string value = items[static_cast<size_t>(chosen)];
+        int selected = chosen;
+        return controls::ShowInputListBox(std::string(rsCaptionForTextFormatToImport.Text()),
+                                          std::string(rsMsgForTextFormatToImport.Text()), items, value, selected)
+                   ? selected
+                   : -1;
+    };
+    dropPrompts.askFileName = [](std::string& name)
+    {
+        return controls::ShowInputQuery(std::string(rsCaptionForAskingFilename.Text()),
+                                        std::string(rsMsgPromptAskingFilename.Text()), name);
+    };
+    filesources::shell::SetDropPrompts(std::move(dropPrompts));
+    // Our SVG thumbnails come after every other provider's; librsvg's, when it loaded, came first.
+    if (const auto reader = viewer::TVectorImage::ReaderClass(); reader && !reader->IsLibrsvg())
+    {
+        fileviews::TThumbnailManager::RegisterProvider(&viewer::SvgThumbnailProvider);
+        g_svgThumbnailsRegistered = true;
+    }
+}
+
+void InstallVectorImages(const std::string& libraryFolder)
+{
+    fileviews::icons::AddIconExtensions("svg;svgz");
+    if (viewer::RegisterVectorImages(libraryFolder)->IsLibrsvg())
+    {
+        fileviews::TThumbnailManager::RegisterProvider(&viewer::RsvgThumbnailProvider);
+        g_svgThumbnailsRegistered = true;
+    }
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -426,8 +540,18 @@ std::vector<TStartUpService> StartUpServices()
         {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
         {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
+        {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
+        {"InstallSearchPlugins", &filesources::SearchPluginsInstalled, {}},
+        {"InstallListerPlugins", &filesources::ListerPluginsInstalled, {}},
+        {"TPluginInstallServices.wlx", [] { return filesources::PluginInstallServices().wlx != nullptr; }, {}},
+        {"TPluginInstallServices.checkPlugin",
+         [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
+         {}},
+        {"SetScriptRunner", &commands::HasScriptRunner, {}},
+        {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
+        {"InstallWcxArchiveCopyOptionsUI", &filesources::WcxArchiveCopyOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",
@@ -443,6 +567,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"InstallFileToolForms", [] { return static_cast<bool>(commands::FileToolForms().splitter); }, {}},
+        {"SetLinkForms", &mainwindow::HasLinkForms, {}},
         {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
@@ -507,6 +633,11 @@ std::vector<TStartUpService> StartUpServices()
         {"RegisterNetworkPlaceModules", &filesources::shell::NetworkPlaceModulesRegistered, {}},
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
+        {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
+        {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
+        {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
+        {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
+        {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},
         {"RunningProgramsServices.connectNetworkResource",
          [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
          {}},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,10 @@ namespace startup
 // window, which adds its own services to these. The mask dialog keeps its history in `histories`.
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts,
                             config::THistories* histories = nullptr);
+
+// Before the icon manager: the icon themes learn "svg;svgz" and the vector reader is chosen (librsvg from
+// `libraryFolder` when it loads, with its thumbnail provider first).
+void InstallVectorImages(const std::string& libraryFolder);
 
 struct TStartUpService
 {

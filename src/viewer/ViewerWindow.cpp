@@ -38,6 +38,7 @@
 #include "viewer/images/PictureRegistry.h"
 #include "viewer/images/PnmReader.h"
 #include "viewer/images/PsdReader.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -833,7 +834,14 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             UpdateToolbar(false);
             return true;
         }
-        if (format->decoder != TPictureDecoder::System)
+        if (format->decoder == TPictureDecoder::Svg)
+        {
+            auto picture = TVectorImage::LoadOwnSize(fileName);
+            if (!picture)
+                return false;
+            Image->SetBitmap(std::move(*picture));
+        }
+        else if (format->decoder != TPictureDecoder::System)
         {
             rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
             Image->SetBitmap(

@@ -6,6 +6,7 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -153,6 +154,29 @@ TEST_F(ThumbFileViewGui, AFolderBecomesTilesOfScaledPicturesRenderedTextsAndIcon
     framework::Application::Instance().ProcessMessages();
     EXPECT_EQ(shown.Files().Count(), 1);
     EXPECT_LT(File("..").Tag, 0);
+}
+
+// An SVG, a text by its bytes, gets a picture from the vector provider that start-up registers.
+TEST_F(ThumbFileViewGui, AnSvgBecomesAPictureTileThroughItsProvider)
+{
+    TThumbnailManager::ClearProviders();
+    TThumbnailManager::RegisterProvider(&viewer::SvgThumbnailProvider);
+    Write("drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'>"
+                         "<rect width='100' height='50' fill='#00ff00'/></svg>");
+    Write("drawing.txt", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='50'></svg>");
+    TThumbFileView& shown = Show(m_root);
+    framework::Application::Instance().ProcessMessages();
+    const framework::Bitmap* svg = Thumbnail("drawing.svg");
+    ASSERT_NE(svg, nullptr);
+    EXPECT_EQ(svg->Width(), 64);
+    EXPECT_EQ(svg->Height(), 64);
+    EXPECT_EQ(svg->Pixels()[32 * 64 + 32], 0xFF00FF00u) << "drawn, not rendered as text";
+    EXPECT_EQ(svg->Pixels()[2 * 64 + 32], 0u) << "fitted into the tile, its aspect kept";
+    const framework::Bitmap* text = Thumbnail("drawing.txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->Pixels()[32 * 64 + 32], 0xFF00FF00u) << "another extension stays a text";
+    TThumbnailManager::ClearProviders();
+    (void)shown;
 }
 
 TEST_F(ThumbFileViewGui, ANewThumbnailSizeOrAChangedFileMakesThemAgain)

@@ -26,6 +26,15 @@ inline std::string ReadFile(const std::filesystem::path& file)
     return text.str();
 }
 
+inline std::string Narrow(const std::wstring& text)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return narrow;
+}
+
 // Waits for the condition, up to 20 s.
 inline bool Reaches(const std::function<bool()>& done)
 {
@@ -71,6 +80,33 @@ inline void Type(const std::wstring& text)
             input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
             ::SendInput(1, &input, sizeof(INPUT));
         }
+}
+
+// Brings the window to the front, as far as the system lets it within the wait.
+inline bool BringToFront(HWND window)
+{
+    return Reaches(
+        [window]
+        {
+            if (::GetForegroundWindow() != window)
+                ::SetForegroundWindow(window);
+            return ::GetForegroundWindow() == window;
+        });
+}
+
+// A left click into the middle of the window, as a person would.
+inline void ClickInto(HWND window)
+{
+    RECT box{};
+    ::GetWindowRect(window, &box);
+    ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
 }
 
 // Each text after the one before.
@@ -244,6 +280,27 @@ public:
     }
 
     DWORD ProcessId(int index) const { return m_processes[index].id; }
+
+    // Whether the instance runs or how it ended, and the caption and class of each of its visible
+    // top-level windows: what a failed wait reports.
+    std::string Describe(int index) const
+    {
+        std::ostringstream text;
+        const DWORD code = ExitCode(index);
+        if (code == STILL_ACTIVE)
+            text << "running";
+        else
+            text << "ended with " << code;
+        for (HWND window : TopWindowsOf(ProcessId(index)))
+        {
+            wchar_t caption[128] = {};
+            wchar_t className[64] = {};
+            ::GetWindowTextW(window, caption, 128);
+            ::GetClassNameW(window, className, 64);
+            text << "; window \"" << Narrow(caption) << "\" of class " << Narrow(className);
+        }
+        return text.str();
+    }
     DWORD ExitCode(int index) const
     {
         DWORD code = STILL_ACTIVE;

@@ -2,7 +2,8 @@
 // a selection, "--mode=4" a text in two book columns in the book colours, "--selection=1" a text
 // selected with the caret at its end above the same bytes selected in hex; and the viewer window,
 // "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture,
-// "--window=4" on C++ in the code panel, "--window=5" on a text with a hit found and the find dialog open.
+// "--window=4" on an SVG drawing, "--window=5" on C++ in the code panel, "--window=6" on a text with a
+// hit found and the find dialog open.
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "config/MainConfig.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerControl.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -143,7 +145,21 @@ const char* const kCode = "// The sum of a list, and its mean.\n"
                           "}\n";
 
 // The viewer window with the program's default settings on a text, a folder or a picture.
-void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, int window)
+// Gradients, strokes with joins and dashes, opacity and a transform.
+constexpr char kDrawing[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='480' height='300' viewBox='0 0 480 300'><defs>"
+    "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#1e5799'/>"
+    "<stop offset='1' stop-color='#7db9e8'/></linearGradient><radialGradient id='sun' cx='0.4' cy='0.4' r='0.6'>"
+    "<stop offset='0' stop-color='#fff6a0'/><stop offset='1' stop-color='#f0a000'/></radialGradient></defs>"
+    "<rect width='480' height='300' fill='url(#sky)'/><circle cx='380' cy='80' r='50' fill='url(#sun)'/>"
+    "<path d='M0 300 L0 210 Q120 150 240 210 T480 200 L480 300 Z' fill='#2e7d32'/>"
+    "<polyline points='40,250 90,170 140,240 190,160' fill='none' stroke='#5d4037' stroke-width='10' "
+    "stroke-linejoin='round' stroke-linecap='round'/><line x1='20' y1='285' x2='460' y2='285' stroke='#ffffff' "
+    "stroke-width='4' stroke-dasharray='18 10'/><g transform='rotate(-12 300 200)' opacity='0.8'>"
+    "<rect x='250' y='170' width='120' height='60' rx='12' fill='#c62828' stroke='#3e2723' stroke-width='3'/>"
+    "</g></svg>";
+
+void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bool svg, int window)
 {
     static config::TMainSettings settings;
     config::SetDefaultOptions(settings);
@@ -169,6 +185,12 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, in
                                                static_cast<uint32_t>(y * 255 / 199) << 8 | 0x60;
         files = {(shown / "gradient.png").string()};
         std::ofstream(files[0], std::ios::binary) << framework::EncodePicture(bitmap, framework::PictureFormat::Png);
+        if (svg)
+        {
+            viewer::TVectorImage::RegisterReaderClass(std::make_shared<viewer::TRVReaderSVG>());
+            files = {(shown / "landscape.svg").string()};
+            std::ofstream(files[0], std::ios::binary) << kDrawing;
+        }
     }
     if (folder)
     {
@@ -177,7 +199,7 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, in
                 << std::string(1000 * i, 'x');
         files = {shown.string()};
     }
-    if (window == 4)
+    if (window == 5)
     {
         editor::manager::dmHighl = std::make_unique<editor::manager::TdmHighl>();
         files = {(shown / "mean.cpp").string()};
@@ -186,9 +208,9 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, in
     viewer::TViewerWindow& shownWindow = viewer::ShowViewer(files);
     shownWindow.SetBounds(40, 40, shownWindow.Scale96(820), shownWindow.Scale96(440));
     viewer::TfrmViewer& viewer = shownWindow.Viewer();
-    if (window == 4)
-        viewer.cm_ShowCode({});
     if (window == 5)
+        viewer.cm_ShowCode({});
+    if (window == 6)
     {
         // A search repeated from the history selects the hit; then the dialog asks again.
         static config::THistories histories;
@@ -222,7 +244,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (window != 0)
     {
-        ShowWindow(file, window == 2, window == 3, window);
+        ShowWindow(file, window == 2, window == 3 || window == 4, window == 4, window);
         while (!application.Terminated())
             application.HandleMessage();
         std::error_code error;

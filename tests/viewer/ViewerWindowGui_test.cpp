@@ -15,6 +15,7 @@
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
 #include "viewer/gif/GifViewer.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
@@ -258,6 +259,37 @@ TEST_F(ViewerWindowGui, OwnPictureFormatsAreShownAsPictures)
         Run(viewer, "cm_LoadNextFile");
     }
     CloseAndWait(window);
+}
+
+// An SVG is drawn at its own size by the vector reader start-up chose, then laid out and zoomed as any
+// still picture.
+TEST_F(ViewerWindowGui, AnSvgIsShownFittedAndZoomed)
+{
+    const auto saved = TVectorImage::ReaderClass();
+    TVectorImage::RegisterReaderClass(std::make_shared<TRVReaderSVG>());
+    const std::string svg = Write("wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='1000'>"
+                                              "<rect width='2000' height='1000' fill='#0000ff'/>"
+                                              "<circle cx='1000' cy='500' r='400' fill='#ff0000'/></svg>");
+    settings.viewerImageStretch = true;
+    settings.viewerImageStretchLargeOnly = true;
+    settings.viewerImageCenter = true;
+    TViewerWindow& window = Open({svg});
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_EQ(viewer.ShownPanel(), TViewerPanel::Image);
+    Settle();
+    EXPECT_EQ(viewer.StillPicture().width, 2000);
+    EXPECT_EQ(viewer.StillPicture().height, 1000);
+    EXPECT_EQ(viewer.StillPicture().At(1000, 500), 0xFFFF0000u) << "the circle's centre";
+    EXPECT_EQ(viewer.StillPicture().At(10, 10), 0xFF0000FFu);
+    const framework::Rect shown = viewer.Image->BoundsRect();
+    EXPECT_LE(shown.Width(), viewer.sboxImage->ClientWidth()) << "a large picture is fitted";
+    EXPECT_EQ(shown.Width(), shown.Height() * 2);
+    EXPECT_EQ(viewer.Status->Panels()[3].text, "2000x1000 (100 %)");
+    Run(viewer, "cm_ZoomIn");
+    Settle();
+    EXPECT_GT(viewer.Image->BoundsRect().Width(), shown.Width()) << viewer.Status->Panels()[2].text;
+    CloseAndWait(window);
+    TVectorImage::RegisterReaderClass(saved);
 }
 
 // A still picture is laid out by the stretch and centre options, turned, mirrored and zoomed; a zoom

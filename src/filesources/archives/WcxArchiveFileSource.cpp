@@ -338,6 +338,7 @@ TWcxArchiveFileSource::TWcxArchiveFileSource(IFileSourceRef parent, std::string_
 
 void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
 {
+    SetWcxOperationClasses();
     m_module->SetCryptCallback(0, digests::CryptFlags(digests::PasswordStore.get()), &WcxCryptProc, &WcxCryptProcW);
     Connections().MakeReserved([this] { return std::make_unique<TWcxArchiveFileSourceConnection>(m_module); });
     if (!ArchiveFileExists(GetArchiveFileName()))
@@ -362,7 +363,14 @@ std::string TWcxArchiveFileSource::GetArchiverName() const
 
 TFileSourceOperationTypes TWcxArchiveFileSource::GetOperationsTypes() const
 {
-    return {fsoList, fsoCopyOut, fsoCalcStatistics, fsoExecute, fsoTestArchive};
+    TFileSourceOperationTypes types{fsoList, fsoCopyOut, fsoCalcStatistics, fsoExecute, fsoTestArchive};
+    const bool packs = m_module && (m_module->PackFilesA || m_module->PackFilesW);
+    const bool mayWrite = (m_capabilities & wcx::kCapsModify) || !ArchiveFileExists(GetArchiveFileName());
+    if (packs && mayWrite && (m_capabilities & (wcx::kCapsNew | wcx::kCapsModify)))
+        types.Include(fsoCopyIn);
+    if (m_module && (m_module->DeleteFilesA || m_module->DeleteFilesW) && (m_capabilities & wcx::kCapsDelete))
+        types.Include(fsoDelete);
+    return types;
 }
 
 TFileSourceProperties TWcxArchiveFileSource::GetProperties() const

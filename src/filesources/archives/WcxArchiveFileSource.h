@@ -91,6 +91,15 @@ public:
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
     std::unique_ptr<TFileSourceOperation> CreateCalcStatisticsOperation(const TFiles& files) override;
+    // Packing, extracting, deleting and testing; Windows only (null in native builds).
+    std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateTestArchiveOperation(const TFiles& files) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
+                                                                const TFiles& sourceFiles,
+                                                                std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
+                                                                 const TFiles& sourceFiles,
+                                                                 std::string_view targetPath) override;
     // Copy-in, copy-out, delete and test share one connection a kind across every packer source, so
     // one of a kind runs at a time; any other operation gets a connection of its own.
     TFileSourceConnection* GetConnection(TFileSourceOperation& operation) override;
@@ -119,6 +128,8 @@ private:
                                                     bool includeHidden,
                                                     const std::function<bool(const std::string& extension)>& matches);
     void Construct(wcx::THandle openHandle);
+    // The operation classes the copy dialog asks for its frame; Windows only (none natively).
+    void SetWcxOperationClasses();
 
     std::string m_pluginPath;
     int32_t m_capabilities = 0;

@@ -1,5 +1,6 @@
 // Native builds load no libraries: a packer module never loads there, and every call answers that
 // the function is not supported.
+#include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
 
 namespace filesources
@@ -72,5 +73,29 @@ int32_t TWcxModule::GetPluginCapabilities()
 }
 
 void TWcxModule::ShowConfiguration(void*) {}
+
+void TWcxArchiveFileSource::SetWcxOperationClasses() {}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateDeleteOperation(const TFiles&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateTestArchiveOperation(const TFiles&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyInOperation(const IFileSourceRef&, const TFiles&,
+                                                                                   std::string_view)
+{
+    return nullptr;
+}
+
+std::unique_ptr<TFileSourceOperation> TWcxArchiveFileSource::CreateCopyOutOperation(const IFileSourceRef&,
+                                                                                    const TFiles&, std::string_view)
+{
+    return nullptr;
+}
 
 } // namespace filesources

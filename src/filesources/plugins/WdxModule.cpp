@@ -3,6 +3,7 @@
 #include "config/ConfigPaths.h"
 #include "config/Crc32.h"
 #include "config/GlobalSettings.h"
+#include "filesources/plugins/PluginListUtil.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
@@ -575,23 +576,9 @@ TWDXModuleList::~TWDXModuleList() = default;
 void TWDXModuleList::Load(const foundation::TXmlConfig& config, const xml::Element* node)
 {
     Clear();
-    const xml::Element* plugins = config.LocateNode(node, "WdxPlugins", false);
-    if (plugins == nullptr)
-        return;
-    for (const xml::Node* child = plugins->FirstChild(); child != nullptr; child = child->NextSibling())
-    {
-        const xml::Element* plugin = child->AsElement();
-        if (plugin == nullptr || plugin->Name() != "WdxPlugin")
-            continue;
-        std::string name;
-        std::string path;
-        if (!config.TryReadString(plugin, "Name", name) || !config.TryReadString(plugin, "Path", path))
-        {
-            foundation::LogDebug("Invalid entry in configuration: " + config.BuildNodePath(plugin) + ".");
-            continue;
-        }
-        Add(name, path, config.ReadString(plugin, "DetectString", ""));
-    }
+    ForEachPluginEntry(config, node, "WdxPlugins", "WdxPlugin",
+                       [&](const std::string& name, const std::string& path, const xml::Element* plugin)
+                       { Add(name, path, config.ReadString(plugin, "DetectString", "")); });
 }
 
 void TWDXModuleList::Save(foundation::TXmlConfig& config, xml::Element* node) const

@@ -7,6 +7,7 @@
 #include "foundation/DebugLog.h"
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/images/VectorImage.h"
 
 #include <chrono>
 #include <cmath>
@@ -283,6 +284,16 @@ intptr_t TPixMapManager::GetIconByName(const std::string& name, int32_t size)
 std::unique_ptr<Bitmap> TPixMapManager::DecodeThemeIcon(const TIconSource& source, int32_t size)
 {
     std::unique_ptr<Bitmap> picture;
+    // A scalable icon is drawn at the size asked, not stretched from another.
+    if (viewer::IsVectorImageFile(source.FileName))
+    {
+        if (source.FromArchive)
+            return source.ZipItem
+                       ? viewer::TVectorImage::CreateBitmapFromStream(
+                             {static_cast<const std::uint8_t*>(source.ZipItem->Data), source.ZipItem->Size}, size, size)
+                       : nullptr;
+        return viewer::TVectorImage::CreateBitmap(source.FileName, size, size);
+    }
     if (source.FromArchive)
     {
         if (!source.ZipItem)

@@ -315,10 +315,20 @@ public:
     void cm_Edit(const TCommandParams& params);
     void cm_EditPath(const TCommandParams& params);
     void cm_CompareContents(const TCommandParams& params);
+    void cm_ExecuteScript(const TCommandParams& params);
     // The temporary copies' listeners of cm_View and cm_Edit: they go on once the copy has finished.
     // Main thread, as operations call their listeners.
     void OnViewCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
     void OnEditCopyFinished(filesources::TFileSourceOperation& operation, filesources::TFileSourceOperationState state);
+    // File-tool commands (MainCommandsFileTools.cpp).
+    void cm_SymLink(const TCommandParams& params);
+    void cm_HardLink(const TCommandParams& params);
+    void cm_FileLinker(const TCommandParams& params);
+    void cm_FileSpliter(const TCommandParams& params);
+    void cm_FileProperties(const TCommandParams& params);
+    void cm_EditComment(const TCommandParams& params);
+    void cm_CalculateSpace(const TCommandParams& params);
+    void cm_CountDirContent(const TCommandParams& params);
     // Quick view and font zoom.
     void cm_QuickView(const TCommandParams& params);
     void cm_MainFontZoomIn(const TCommandParams& params);
@@ -364,6 +374,67 @@ public:
     void cm_SyncChangeDir(const TCommandParams& params);
     // Mode 0 copies, 1 cuts.
     void DoCopyFilesToClipboard(int mode);
+
+    // Command-line and name-copy commands (MainCommandsConfig.cpp).
+    void cm_AddPathToCmdLine(const TCommandParams& params);
+    void cm_AddFilenameToCmdLine(const TCommandParams& params);
+    void cm_AddPathAndFilenameToCmdLine(const TCommandParams& params);
+    void cm_CopyFullNamesToClip(const TCommandParams& params);
+    void cm_CopyNamesToClip(const TCommandParams& params);
+    void cm_CopyFileDetailsToClip(const TCommandParams& params);
+    void cm_SaveFileDetailsToFile(const TCommandParams& params);
+    // Checksum commands (MainCommandsChecksum.cpp).
+    void cm_CheckSumCalc(const TCommandParams& params);
+    void cm_CheckSumVerify(const TCommandParams& params);
+    // False, with "Not implemented.", for a source without checksums.
+    bool ChecksumsSupported(const filesources::IFileSourceRef& source);
+    // The selection or the file under the cursor; null, with "No files selected.", for none.
+    std::unique_ptr<filesources::TFiles> SelectedFilesOrWarning(IMainFileView& view);
+    // The verify operation's listener for its stopped state: a finished verification shows its result.
+    void OnVerifyChecksumFinished(filesources::TFileSourceOperation& operation,
+                                  filesources::TFileSourceOperationState state);
+    // Configuration and window commands (MainCommandsConfig.cpp).
+    void cm_ConfigToolbars(const TCommandParams& params);
+    void cm_ConfigTreeViewMenus(const TCommandParams& params);
+    void cm_ConfigTreeViewMenusColors(const TCommandParams& params);
+    void cm_ConfigArchivers(const TCommandParams& params);
+    void cm_ConfigTooltips(const TCommandParams& params);
+    void cm_ConfigPlugins(const TCommandParams& params);
+    void cm_ConfigSearches(const TCommandParams& params);
+    void cm_ConfigHotKeys(const TCommandParams& params);
+    void cm_FileAssoc(const TCommandParams& params);
+    void cm_ShowSysFiles(const TCommandParams& params);
+    void cm_SwitchIgnoreList(const TCommandParams& params);
+    void cm_HorizontalFilePanels(const TCommandParams& params);
+    void cm_PanelsSplitterPerPos(const TCommandParams& params);
+    void cm_FocusSwap(const TCommandParams& params);
+    void cm_FocusCmdLine(const TCommandParams& params);
+    void cm_ToggleFullscreenConsole(const TCommandParams& params);
+    void cm_OpenDriveByIndex(const TCommandParams& params);
+    void cm_Refresh(const TCommandParams& params);
+    void cm_ConfigSavePos(const TCommandParams& params);
+    void cm_ConfigSaveSettings(const TCommandParams& params);
+    // Log, command-line, network and other commands (MainCommandsMisc.cpp).
+    void cm_ViewLogFile(const TCommandParams& params);
+    void cm_ClearLogFile(const TCommandParams& params);
+    void cm_CmdLineNext(const TCommandParams& params);
+    void cm_CmdLinePrev(const TCommandParams& params);
+    void cm_NetworkConnect(const TCommandParams& params);
+    void cm_NetworkDisconnect(const TCommandParams& params);
+    void cm_CopyNetNamesToClip(const TCommandParams& params);
+    void cm_MapNetworkDrive(const TCommandParams& params);
+    void cm_HelpIndex(const TCommandParams& params);
+    void cm_Keyboard(const TCommandParams& params);
+    void cm_VisitHomePage(const TCommandParams& params);
+    void cm_About(const TCommandParams& params);
+    void cm_DoAnyCmCommand(const TCommandParams& params);
+    void cm_DebugShowCommandParameters(const TCommandParams& params);
+    void cm_LoadList(const TCommandParams& params);
+    void cm_AddPlugin(const TCommandParams& params);
+    // The action bound to the command shows the state as checked; nothing without one.
+    void SetActionChecked(std::string_view command, bool checked);
+    // Every view of both notebooks' pages.
+    void ForEachNotebookView(void (*visit)(IMainFileView& view));
 
     // The menu's form and place by the parameters and the options, its point at the active panel's
     // top-left corner or at the mouse.
@@ -445,6 +516,7 @@ private:
     void CopyViewBetweenPanels(TFilePanelSelect from);
 
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);
+    void CreateLink(const TCommandParams& params, bool symbolic);
     void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
     void ProtectOtherPanel(const filesources::TFiles& files);
 

@@ -2,8 +2,10 @@
 // main window implements, so that the commands run without a window under the sanitizers.
 #pragma once
 
+#include "digests/Hash.h"
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
+#include "filesources/FileSourceOperationKinds.h"
 #include "fileviews/FileSorting.h"
 #include "main/commands/IFormCommands.h"
 #include "platform/framework/Geometry.h"
@@ -97,6 +99,9 @@ public:
     virtual bool FlatView() const { return false; }
     virtual void SetFlatView(bool /*flat*/) {}
     virtual void Reload() {}
+    // The sizes of every displayed folder but "..", counted in the background into the size column;
+    // nothing while the file list is still loading.
+    virtual void CalculateSpaceOfAllDirectories() {}
     // Goes up a level; at the root of a source that lies on another, `allowChangingFileSource` leaves it.
     virtual void ChangePathToParent(bool /*allowChangingFileSource*/) {}
     // The selected files only, never the file under the cursor; null for none.
@@ -416,6 +421,19 @@ struct TFontSizeRange
     int maximum = 200;
 };
 
+// The calculation dialog's choices: in, the proposed name; out, the checksum file(s) and options.
+struct TCheckSumCalcChoice
+{
+    std::string fileName;
+    bool hasFiles = false;
+    bool separateFile = false;
+    bool separateFolder = false;
+    bool openAfter = false;
+    digests::THashAlgorithm algorithm = digests::THashAlgorithm::HASH_BLAKE3;
+    int32_t lineBreakStyle = 0; // 0 Windows, 1 Unix
+    int32_t queueId = 0;
+};
+
 // The main window, its settings and the services its commands reach through it.
 class IMainWindow
 {
@@ -600,6 +618,72 @@ public:
     virtual void ShowFavoriteTabsOptions() {}
     // The options window at the page of that class name (empty: the page shown last).
     virtual void ShowOptionsByName(const std::string& /*pageClassName*/) {}
+    // Command-line, checksum, configuration, window, log, network and other commands.
+    // The checksum dialogs: the calculation's choices (false for Cancel), the expected hash with its
+    // algorithm and queue for one file, and the verification's result window.
+    virtual bool ShowCalcCheckSum(TCheckSumCalcChoice& /*choice*/) { return false; }
+    virtual bool ShowVerifyCheckSum(std::string& /*hash*/, digests::THashAlgorithm& /*algorithm*/, int32_t& /*queueId*/)
+    {
+        return false;
+    }
+    virtual void ShowVerifyCheckSumResult(const filesources::TVerifyChecksumResult&) {}
+    // "ShowSystemFiles": stored, the separate tree following it.
+    virtual bool ShowSystemFilesSetting() const { return false; }
+    virtual void StoreShowSystemFiles(bool) {}
+    // "IgnoreList/Enabled".
+    virtual bool IgnoreListSetting() const { return false; }
+    virtual void StoreIgnoreList(bool) {}
+    // "HorizontalFilePanels".
+    virtual bool HorizontalFilePanelsSetting() const { return false; }
+    virtual void StoreHorizontalFilePanels(bool) {}
+    // Selects the panel and gives its view the focus.
+    virtual void SetActiveFrame(TFilePanelSelect) {}
+    virtual void ToggleFullscreenConsole() {}
+    // The drives list of the drive bars; opening one of them (0-based) in a panel.
+    virtual int DriveCount() const { return 0; }
+    virtual void OpenDrive(TFilePanelSelect, int /*index*/) {}
+    // Rebuilds the drives list, the drives popup and the drive bars.
+    virtual void UpdateDriveList() {}
+    // "MainWindow/Position" written and the main configuration saved; the tabs, the window, the tool bars
+    // and the configuration. Each says what failed.
+    virtual void SaveWindowPosition() {}
+    virtual void SaveMainState() {}
+    // The hot-key page with a category chosen (empty: as it is) and the file-association page on the
+    // type of the file under the cursor; both focused when they can be.
+    virtual void ShowHotkeysOptions(const std::string& /*category*/) {}
+    virtual void ShowFileAssocOptions() {}
+    // The plug-in page of the kind (0 RSX, 1 WCX, 2 WDX, 3 WFX, 4 WLX) adds the file as a new plug-in.
+    virtual void AddPluginInOptions(int /*kindIndex*/, const std::string& /*fileName*/) {}
+    virtual void InstallPluginFromArchive(const std::string& /*fileName*/) {}
+    // The plug-in file chosen in the open dialog, starting in `folder`; false for Cancel.
+    virtual bool ChoosePluginFile(const std::string& /*folder*/, std::string& /*fileName*/) { return false; }
+    virtual bool FileExists(const std::string& /*fileName*/) const { return false; }
+    virtual bool FileOrDirectoryExists(const std::string& /*path*/) const { return false; }
+    virtual bool DeleteLocalFile(const std::string& /*fileName*/) { return false; }
+    // A text file's lines; false when it cannot be read.
+    virtual bool ReadTextLines(const std::string& /*fileName*/, std::vector<std::string>& /*lines*/) { return false; }
+    // The local entries of full paths (all existing) as the children of a tree's root.
+    virtual std::unique_ptr<filesources::TFileTreeNode> LocalTreeFromDisk(const std::vector<std::string>& /*paths*/)
+    {
+        return nullptr;
+    }
+    // The current operation log file's name.
+    virtual std::string LogFileName() const { return {}; }
+    virtual void ShowViewerByGlob(const std::string& /*fileName*/) {}
+    // Closes the plug-in connection the active, else the other panel shows, else the newest one.
+    virtual void NetworkDisconnect() {}
+    virtual void CopyNetNamesToClip(const filesources::TFiles&) {}
+    // The system's connect dialog; the active panel goes to the new drive.
+    virtual void MapNetworkDrive() {}
+    // A help page ("/index.html"), and an address in the browser with a title.
+    virtual void ShowHelpPage(const std::string& /*page*/) {}
+    virtual void ShowBrowserAddress(const std::string& /*address*/, const std::string& /*title*/) {}
+    virtual void ShowAboutBox() {}
+    // The command chooser proposing `initial`; false when nothing was chosen.
+    virtual bool ShowMainCommandDlg(const std::string& /*initial*/, std::string& /*chosen*/) { return false; }
+    // "LastDoAnyCommand".
+    virtual std::string LastDoAnyCommand() const { return "cm_Refresh"; }
+    virtual void StoreLastDoAnyCommand(const std::string&) {}
     // Quick view and font zoom.
     // Opens the quick view in the other panel's active page for the active view.
     virtual void QuickViewShow() {}

@@ -92,6 +92,10 @@ public:
     bool OwnsItems() const noexcept { return m_ownItems != nullptr; }
     void ClickItem(std::string_view id);
     void UncheckAllButtons();
+    // Asks `onLoadButtonGlyph` again for the button's picture, e.g. once a slow one has arrived.
+    void ReloadGlyph(TLUXToolButton& button) { LoadGlyph(button); }
+    // The glyphs' size in pixels at the bar's density, as the glyph callbacks are asked for it.
+    int ScaledGlyphSize() const;
 
     bool RadioToolBar() const noexcept { return m_radio; }
     void SetRadioToolBar(bool radio) { m_radio = radio; }
@@ -184,7 +188,6 @@ private:
     void ReloadGlyphs(int dpi);
     framework::Bitmap PictureFor(TLUXToolItem& item, int size, framework::Color background,
                                  const TLoadGlyph& callback) const;
-    int ScaledGlyphSize() const;
     void ButtonClicked(TLUXToolButton& button);
     void DropDown(TLUXToolButton& button, TLUXMenuItem& menu);
     void FillMenu(framework::MenuItem& parent, TLUXMenuItem& menu, framework::ImageList& images);

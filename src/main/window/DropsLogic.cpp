@@ -113,6 +113,11 @@ void SetLinkForms(TLinkFormFunction symLinkForm, TLinkFormFunction hardLinkForm)
     LinkForms() = {std::move(symLinkForm), std::move(hardLinkForm)};
 }
 
+bool HasLinkForms()
+{
+    return LinkForms().symLink && LinkForms().hardLink;
+}
+
 bool ShowSymLinkForm(framework::Form& owner, const std::string& linkTarget, const std::string& linkName,
                      const std::string& targetFolder)
 {

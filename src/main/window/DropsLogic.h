@@ -108,6 +108,7 @@ bool TabTakesDroppedFiles(const TDropTab& tab);
 using TLinkFormFunction = std::function<bool(framework::Form& owner, const std::string& linkTarget,
                                              const std::string& linkName, const std::string& targetFolder)>;
 void SetLinkForms(TLinkFormFunction symLinkForm, TLinkFormFunction hardLinkForm);
+bool HasLinkForms();
 bool ShowSymLinkForm(framework::Form& owner, const std::string& linkTarget, const std::string& linkName,
                      const std::string& targetFolder);
 bool ShowHardLinkForm(framework::Form& owner, const std::string& linkTarget, const std::string& linkName,

@@ -10,12 +10,14 @@
 #include "foundation/OperationLog.h"
 #include "main/commands/IFormCommands.h"
 #include "main/window/WindowState.h"
+#include "platform/framework/Canvas.h"
 #include "platform/framework/Color.h"
 #include "platform/framework/Form.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -206,6 +208,8 @@ public:
     void AssignFileViewEvents(fileviews::TFileView& view);
 
     commands::TMainCommands& Commands() const noexcept { return *m_commands; }
+    // The main configuration document; null in a window made without one.
+    foundation::TXmlConfig* MainConfig() const noexcept { return m_environment.mainConfig; }
     // The table the actions run through: Commands, unless another one was set (null: Commands again).
     void SetCommandTable(commands::IFormCommands* table) noexcept { m_commandTable = table; }
     commands::IFormCommands& CommandTable() const noexcept;
@@ -486,16 +490,32 @@ public:
     // Replaces how the free space is asked (empty: the file source's own answer), for tests.
     static void SetFreeSpaceQuery(TFreeSpaceQuery query);
 
+    // Gets a mapped network drive's own icon off the main thread, a slow server holding up nothing,
+    // and hands it to `deliver` on the main thread, queued under `owner`. Start-up sets it; unset,
+    // network drives keep the stock icon.
+    using TNetworkDriveIconDelivery =
+        std::function<void(const foundation::TDrive& drive, std::unique_ptr<framework::Bitmap> icon)>;
+    using TNetworkDriveIconLoader =
+        std::function<void(const foundation::TDrive& drive, int size, framework::Color background,
+                           TNetworkDriveIconDelivery deliver, const void* owner)>;
+    static void SetNetworkDriveIconLoader(TNetworkDriveIconLoader loader);
+    static bool HasNetworkDriveIconLoader();
+
 private:
     // Creates the drives popup and hooks the drive buttons, the drive bars and the indicators.
     void BuildDriveControls();
     void FreeSpaceArrived(const TFreeSpaceData& data);
+    // One loader a network drive of the list, at the bars' glyph size.
+    void StartNetworkDriveIconLoaders();
+    void NetworkDriveIconArrived(const foundation::TDrive& drive, std::unique_ptr<framework::Bitmap> icon);
     void DrivesPopupSelect(int driveIndex, int32_t panel);
     void DrivesPopupClose();
     // Leaves the drive watcher's observers and revokes the link the pending free-space queries hold,
     // so that their results go nowhere.
     void EndDriveEvents() noexcept;
     std::shared_ptr<TFreeSpaceLink> m_freeSpaceLink;
+    // The network drives' own icons by path, once their loaders have brought them.
+    std::map<std::string, framework::Bitmap> m_networkDriveIcons;
     bool m_driveObserverAdded = false;
     // --- end of drives, drive bars and free space ---
 

@@ -236,6 +236,12 @@ template <class Base> void TMainFileViewOf<Base>::Reload()
         m_view->Reload();
 }
 
+template <class Base> void TMainFileViewOf<Base>::CalculateSpaceOfAllDirectories()
+{
+    if (m_view)
+        m_view->CalculateSpaceOfAllDirectories();
+}
+
 template <class Base> void TMainFileViewOf<Base>::ChangePathToParent(bool allowChangingFileSource)
 {
     if (m_view)
@@ -745,7 +751,10 @@ void TMainWindowCommandTarget::ShowCommandLineHistory(std::optional<bool> treeVi
 commands::IMainCommandLine& TMainWindowCommandTarget::CommandLine()
 {
     if (!m_commandLine)
+    {
         m_commandLine = std::make_unique<TMainCommandLine>(*m_window.edtCommand, *m_window.pnlCommand);
+        m_commandLine->showAndFocus = [this] { m_window.ShowCommandLine(true); };
+    }
     return *m_commandLine;
 }
 

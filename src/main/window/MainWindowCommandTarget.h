@@ -86,6 +86,7 @@ public:
     bool FlatView() const override;
     void SetFlatView(bool flat) override;
     void Reload() override;
+    void CalculateSpaceOfAllDirectories() override;
     void ChangePathToParent(bool allowChangingFileSource) override;
     std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const override;
     bool Focused() const override;
@@ -210,6 +211,13 @@ public:
     int GetCaret() const override;
     void SetCaret(int position) override;
     void ShowWithoutFocus() override;
+    bool IsEnabled() const override;
+    void ShowAndFocus() override;
+    int HistoryCount() const override;
+    int HistoryIndex() const override;
+    void SetHistoryIndex(int index) override;
+    // Shows the command line (a temporary one when it is off) and focuses it.
+    std::function<void()> showAndFocus;
 
 private:
     framework::ComboBox& m_edit;
@@ -300,6 +308,46 @@ public:
     bool NtfsHourTimeDelay() const override;
     void ToggleSyncChangeDir() override;
     bool ShowsCurrentDirectory() const override;
+
+    // Command-line, checksum, configuration, window, log, network and other commands
+    // (MainWindowCommandTargetMisc.cpp).
+    bool ShowCalcCheckSum(commands::TCheckSumCalcChoice& choice) override;
+    bool ShowVerifyCheckSum(std::string& hash, digests::THashAlgorithm& algorithm, int32_t& queueId) override;
+    void ShowVerifyCheckSumResult(const filesources::TVerifyChecksumResult& result) override;
+    bool ShowSystemFilesSetting() const override;
+    void StoreShowSystemFiles(bool shown) override;
+    bool IgnoreListSetting() const override;
+    void StoreIgnoreList(bool enabled) override;
+    bool HorizontalFilePanelsSetting() const override;
+    void StoreHorizontalFilePanels(bool horizontal) override;
+    void SetActiveFrame(commands::TFilePanelSelect panel) override;
+    void ToggleFullscreenConsole() override;
+    int DriveCount() const override;
+    void OpenDrive(commands::TFilePanelSelect panel, int index) override;
+    void UpdateDriveList() override;
+    void SaveWindowPosition() override;
+    void SaveMainState() override;
+    void ShowHotkeysOptions(const std::string& category) override;
+    void ShowFileAssocOptions() override;
+    void AddPluginInOptions(int kindIndex, const std::string& fileName) override;
+    void InstallPluginFromArchive(const std::string& fileName) override;
+    bool ChoosePluginFile(const std::string& folder, std::string& fileName) override;
+    bool FileExists(const std::string& fileName) const override;
+    bool FileOrDirectoryExists(const std::string& path) const override;
+    bool DeleteLocalFile(const std::string& fileName) override;
+    bool ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) override;
+    std::unique_ptr<filesources::TFileTreeNode> LocalTreeFromDisk(const std::vector<std::string>& paths) override;
+    std::string LogFileName() const override;
+    void ShowViewerByGlob(const std::string& fileName) override;
+    void NetworkDisconnect() override;
+    void CopyNetNamesToClip(const filesources::TFiles& files) override;
+    void MapNetworkDrive() override;
+    void ShowHelpPage(const std::string& page) override;
+    void ShowBrowserAddress(const std::string& address, const std::string& title) override;
+    void ShowAboutBox() override;
+    bool ShowMainCommandDlg(const std::string& initial, std::string& chosen) override;
+    std::string LastDoAnyCommand() const override;
+    void StoreLastDoAnyCommand(const std::string& command) override;
 
     TfrmMain& Window() const noexcept { return m_window; }
     // The commands' side of a page, null for none; it lives as long as the window.

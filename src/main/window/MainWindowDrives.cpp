@@ -14,6 +14,7 @@
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/IconPictures.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/DebugLog.h"
 #include "foundation/PathUtils.h"
@@ -144,6 +145,25 @@ void TfrmMain::SetFreeSpaceQuery(TFreeSpaceQuery query)
     FreeSpaceQueryHook() = std::move(query);
 }
 
+namespace
+{
+TfrmMain::TNetworkDriveIconLoader& NetworkDriveIconLoader()
+{
+    static TfrmMain::TNetworkDriveIconLoader loader;
+    return loader;
+}
+} // namespace
+
+void TfrmMain::SetNetworkDriveIconLoader(TNetworkDriveIconLoader loader)
+{
+    NetworkDriveIconLoader() = std::move(loader);
+}
+
+bool TfrmMain::HasNetworkDriveIconLoader()
+{
+    return static_cast<bool>(NetworkDriveIconLoader());
+}
+
 void TfrmMain::BuildDriveControls()
 {
     m_freeSpaceLink = std::make_shared<TFreeSpaceLink>(this);
@@ -171,12 +191,23 @@ void TfrmMain::BuildDriveControls()
     {
         bar->SetRadioToolBar(true);
         bar->SetShowCaptions(true);
-        bar->onLoadButtonGlyph = [](toolbar::TLUXToolItem& item, int size, Color) -> Bitmap
+        bar->onLoadButtonGlyph = [this](toolbar::TLUXToolItem& item, int size, Color) -> Bitmap
         {
             auto* driveItem = dynamic_cast<toolbar::TLUXDriveItem*>(&item);
-            if (!driveItem || !driveItem->Drive || !fileviews::icons::PixMapManager)
+            if (!driveItem || !driveItem->Drive)
                 return {};
-            return Take(fileviews::icons::PixMapManager->GetDriveIcon(driveItem->Drive, size));
+            const TDrive* drive = driveItem->Drive;
+            const bool network = drive->DriveType == foundation::dtNetwork && HasNetworkDriveIconLoader();
+            if (network)
+            {
+                const auto loaded = m_networkDriveIcons.find(drive->Path);
+                if (loaded != m_networkDriveIcons.end() && loaded->second.Width() == size)
+                    return Take(fileviews::icons::CopyBitmap(loaded->second));
+            }
+            if (!fileviews::icons::PixMapManager)
+                return {};
+            // The shell may wait on the server: the stock icon until the loader brings the drive's own.
+            return Take(fileviews::icons::PixMapManager->GetDriveIcon(drive, size, !network));
         };
     }
     dskLeft->AddToolItemExecutor<toolbar::TLUXDriveItem>([this](toolbar::TLUXDriveItem& item)
@@ -231,8 +262,54 @@ void TfrmMain::UpdateDriveList()
             UpdateDriveToolbar(*dskLeft);
     }
     old.reset();
+    StartNetworkDriveIconLoaders();
     if (s.layoutSeparateTree)
         SyncTreeToActivePath();
+}
+
+void TfrmMain::StartNetworkDriveIconLoaders()
+{
+    const TNetworkDriveIconLoader& loader = NetworkDriveIconLoader();
+    const config::TMainSettings& s = *m_settings;
+    if (!loader || !DrivesList || !s.layoutDriveBar1 || !m_freeSpaceLink)
+        return;
+    const int size = dskRight->ScaledGlyphSize();
+    std::weak_ptr<TFreeSpaceLink> link = m_freeSpaceLink;
+    for (int i = 0; i < DrivesList->GetCount(); ++i)
+    {
+        const TDrive* drive = DrivesList->GetItem(i);
+        if (drive->DriveType != foundation::dtNetwork)
+            continue;
+        loader(
+            *drive, size, framework::kColorBtnFace,
+            [link](const TDrive& loaded, std::unique_ptr<Bitmap> icon)
+            {
+                if (const std::shared_ptr<TFreeSpaceLink> alive = link.lock())
+                    if (TfrmMain* window = alive->window.load())
+                        window->NetworkDriveIconArrived(loaded, std::move(icon));
+            },
+            m_freeSpaceLink.get());
+    }
+}
+
+void TfrmMain::NetworkDriveIconArrived(const TDrive& drive, std::unique_ptr<Bitmap> icon)
+{
+    if (!icon || icon->IsEmpty())
+        return;
+    m_networkDriveIcons[drive.Path] = std::move(*icon);
+    const config::TMainSettings& s = *m_settings;
+    for (toolbar::TLUXToolBar* bar : {dskLeft, dskRight})
+    {
+        if (!s.layoutDriveBar1 || (bar == dskLeft && !s.layoutDriveBar2))
+            continue;
+        for (int i = 0; i < bar->ButtonCount(); ++i)
+        {
+            toolbar::TLUXToolButton* button = bar->GetButton(i);
+            auto* item = dynamic_cast<toolbar::TLUXDriveItem*>(button->ToolItem());
+            if (item && item->Drive && item->Drive->Path == drive.Path)
+                bar->ReloadGlyph(*button);
+        }
+    }
 }
 
 void TfrmMain::UpdateDriveToolbar(toolbar::TLUXToolBar& bar)

@@ -39,21 +39,6 @@ constexpr int kThumbMin = 16;
 constexpr int kThumbMax = 512;
 constexpr int kThumbDefault = 128;
 
-// The edit a path-helper choice writes into.
-class TEditTarget : public config::PathEditTarget
-{
-public:
-    explicit TEditTarget(Control& edit)
-        : m_edit(edit)
-    {
-    }
-    std::string GetText() const override { return m_edit.Text(); }
-    void SetText(const std::string& text) override { m_edit.SetText(text); }
-
-private:
-    Control& m_edit;
-};
-
 SpinEdit& AddThumbSize(Panel& row, const char* name)
 {
     SpinEdit& edit = AddLeft<SpinEdit>(row, name);
@@ -278,21 +263,7 @@ void TfrmOptionsMisc::ShowPathHelper(Control& edit, bool folder)
 
 void ShowPathHelperMenu(PopupMenu& menu, Control& edit, bool folder, Control& owner)
 {
-    config::TSpecialDirList* specialDirs = config::gSpecialDirList();
-    if (specialDirs == nullptr)
-        return;
-    edit.SetFocus();
-    static std::unique_ptr<TEditTarget> s_target;
-    s_target = std::make_unique<TEditTarget>(edit);
-    specialDirs->SetMenuTarget(s_target.get(), folder ? config::kTargetFolder : config::kTargetFileName);
-    config::TMenuItemModel model;
-    specialDirs->PopulateMenu(model, 0);
-    menu.Items().Clear();
-    controls::FillMenu(menu.Items(), model,
-                       [specialDirs](const config::TMenuItemModel& item) { specialDirs->MenuItemClick(item); });
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    menu.Popup({cursor.x, cursor.y}, &owner);
+    controls::ShowPathHelperMenu(menu, edit, folder, owner);
 }
 
 void ShowMiscOptionsPage()

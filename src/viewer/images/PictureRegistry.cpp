@@ -80,6 +80,7 @@ const TPictureRegistry& PictureRegistry()
     static const TPictureRegistry s_registry = []
     {
         TPictureRegistry registry;
+        registry.Register({"svg;svgz", "Scalable Vector Graphics", TPictureDecoder::Svg, TPictureEncoder::None});
         registry.Register({"psd", "Photoshop Document", TPictureDecoder::Psd, TPictureEncoder::None});
         registry.Register({"pbm;pgm;ppm;pnm", "Portable Anymap", TPictureDecoder::Pnm, TPictureEncoder::None});
         registry.Register({"gif", "GIF Image", TPictureDecoder::Gif, TPictureEncoder::None});

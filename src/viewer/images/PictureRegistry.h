@@ -17,6 +17,7 @@ enum class TPictureDecoder
     Gif,    // the animated control
     Psd,
     Pnm,
+    Svg, // the vector reader start-up chose (VectorImage)
 };
 
 enum class TPictureEncoder
@@ -50,8 +51,8 @@ private:
     std::vector<TPictureFormatEntry> m_formats;
 };
 
-// The program's formats: Photoshop documents and the anymaps by our readers, GIF by the animated
-// control, then what the system decodes, PNG and JPEG with their writers.
+// The program's formats: SVG by the vector reader, Photoshop documents and the anymaps by our readers, GIF by the
+// animated control, then what the system decodes, PNG and JPEG with their writers.
 const TPictureRegistry& PictureRegistry();
 
 } // namespace viewer

@@ -1,12 +1,17 @@
+#include "ArchiveTestPaths.h"
 #include "FolderArchive.h"
 #include "config/ConfigPaths.h"
 #include "filesources/OperationTestSupport.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/PluginInstall.h"
+#include "filesources/archives/WcxArchiveFileSource.h"
+#include "filesources/archives/WcxModuleList.h"
 #include "filesources/filesystem/FileSourceUtilServices.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace archivestest
 {
@@ -352,6 +357,41 @@ TEST_F(PluginInstallTest, WithoutThePortableMarkerThePerUserDataFolderIsTheBase)
     const std::string folder = PluginKindFolder(plan);
     EXPECT_TRUE(folder.ends_with("\\plugins\\wcx\\")) << folder;
     EXPECT_FALSE(folder.starts_with(m_program)) << folder;
+}
+
+} // namespace
+} // namespace archivestest
+
+namespace archivestest
+{
+namespace
+{
+
+// A zip Debian's zip made of our packer library and its installation file (plugin-install-check.sh,
+// which names it in RAVLEN_PLUGIN_ZIP), extracted through our packer itself.
+TEST_F(PluginInstallTest, ARealZipOfOurPackerInstallsItAndAddsItsExtensions)
+{
+    const char* zip = std::getenv("RAVLEN_PLUGIN_ZIP");
+    if (zip == nullptr)
+        GTEST_SKIP() << "run by plugin-install-check.sh";
+    ClearArchiveBackEnds();
+    RegisterWcxArchiveBackEnd();
+    ConfiguredPackerPlugins().Clear();
+    ConfiguredPackerPlugins().Add("zip", 0x5F, ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64");
+    const int32_t before = ConfiguredPackerPlugins().Count();
+    PluginInstallServices().wcx = &ConfiguredPackerPlugins();
+    InstallPluginFromArchive(zip);
+    const std::string library = Plugins("wcx\\ourzip\\ourzip.wcx64");
+    EXPECT_EQ(ReadFileBytes(library), ReadFileBytes(ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64"));
+    EXPECT_EQ(ConfiguredPackerPlugins().Count(), before + 2) << "tgz and tar";
+    std::vector<std::string> added;
+    for (int32_t i = before; i < ConfiguredPackerPlugins().Count(); ++i)
+        added.push_back(ConfiguredPackerPlugins().GetExt(i));
+    EXPECT_EQ(added, (std::vector<std::string>{"tgz", "tar"}));
+    // The installation loaded the library; it goes so that the test's folder can.
+    if (TWcxModule* module = ConfiguredPackerPlugins().LoadModule(library))
+        module->UnloadModule();
+    ConfiguredPackerPlugins().Clear();
 }
 
 } // namespace

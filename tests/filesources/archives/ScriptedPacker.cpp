@@ -4,6 +4,10 @@
 //   code <n>                        the next header read answers n
 //   volume <mode> <name>            the next header read first calls the change-volume callback
 //   forever                         every later read answers the entry before it again
+//   data <text>                     extracting the entry before writes the text to the target
+//   progress <size>                 ... and first reports that size to the progress callback
+//   answer <code>                   ... and then answers that code
+//   skipanswer <code>               skipping the entry before while extracting answers that code
 // A name "X*N" stands for N copies of X, so a name that fills its field without a NUL is one line.
 // One source, several libraries: each .def file exports another set of these functions, which makes
 // the corner cases of loading (ANSI or wide trio, no "CloseArchive", both header forms).
@@ -39,11 +43,19 @@ struct Archive
 {
     std::vector<Line> lines;
     size_t next = 0;
+    size_t entry = 0; // the line after the last entry read
+    bool extracting = false;
 };
 
 scripted_packer::Probe s_probe;
 wcx::TChangeVolProcW s_changeVolW = nullptr;
 wcx::TChangeVolProc s_changeVol = nullptr;
+wcx::TProcessDataProcW s_processDataW = nullptr;
+
+bool IsEntryDetail(const std::string& kind)
+{
+    return kind == "data" || kind == "progress" || kind == "answer" || kind == "skipanswer";
+}
 
 std::string ExpandName(const std::string& text)
 {
@@ -72,7 +84,7 @@ Archive* Load(const std::wstring& fileName, int32_t& result)
         std::istringstream words(text);
         Line line;
         words >> line.kind;
-        const size_t count = line.kind == "entry" ? 7 : line.kind == "forever" ? 0 : 1;
+        const size_t count = line.kind == "entry" ? 7 : line.kind == "forever" || line.kind == "data" ? 0 : 1;
         for (size_t i = 0; i < count; ++i)
         {
             std::string word;
@@ -107,6 +119,8 @@ int32_t Next(Archive* archive, const Line*& entry)
         const Line& line = archive->lines[archive->next++];
         if (line.kind == "code")
             return std::atoi(line.words[0].c_str());
+        if (IsEntryDetail(line.kind))
+            continue;
         if (line.kind == "forever" && archive->next >= 2)
         {
             --archive->next;
@@ -127,6 +141,7 @@ int32_t Next(Archive* archive, const Line*& entry)
             continue;
         }
         entry = &line;
+        archive->entry = archive->next;
         return 0;
     }
     return wcx::kEndArchive;
@@ -156,7 +171,10 @@ extern "C"
     wcx::THandle OpenArchiveW(wcx::TOpenArchiveData* data)
     {
         ++s_probe.openCalls;
-        return Load(reinterpret_cast<const wchar_t*>(data->ArcName), data->OpenResult);
+        Archive* archive = Load(reinterpret_cast<const wchar_t*>(data->ArcName), data->OpenResult);
+        if (archive)
+            archive->extracting = data->OpenMode == wcx::kOpenExtract;
+        return archive;
     }
 
     int32_t ReadHeader(wcx::THandle handle, wcx::THeaderData* header)
@@ -198,8 +216,115 @@ extern "C"
         return 0;
     }
 
-    int32_t ProcessFileW(wcx::THandle, int32_t, char16_t*, char16_t*)
+    int32_t ProcessFileW(wcx::THandle handle, int32_t operation, char16_t*, char16_t* destName)
     {
+        auto* archive = static_cast<Archive*>(handle);
+        if (operation == wcx::kSkip && archive->extracting)
+        {
+            for (size_t i = archive->entry; i < archive->lines.size() && IsEntryDetail(archive->lines[i].kind); ++i)
+                if (archive->lines[i].kind == "skipanswer")
+                    return std::atoi(archive->lines[i].words[0].c_str());
+            return 0;
+        }
+        const bool testing = operation == wcx::kTest;
+        if ((!testing && (operation != wcx::kExtract || destName == nullptr)) || archive->entry == 0)
+            return 0;
+        int32_t answer = 0;
+        for (size_t i = archive->entry; i < archive->lines.size() && IsEntryDetail(archive->lines[i].kind); ++i)
+        {
+            const Line& line = archive->lines[i];
+            if (line.kind == "progress" && !testing && s_processDataW != nullptr &&
+                s_processDataW(destName, std::atoi(line.words[0].c_str())) == 0)
+                return wcx::kEAborted;
+            if (line.kind == "answer")
+                answer = std::atoi(line.words[0].c_str());
+            if (line.kind == "data" && !testing)
+            {
+                HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(destName), GENERIC_WRITE, 0, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file == INVALID_HANDLE_VALUE)
+                    return wcx::kECreate;
+                DWORD written = 0;
+                ::WriteFile(file, line.name.data(), static_cast<DWORD>(line.name.size()), &written, nullptr);
+                ::CloseHandle(file);
+            }
+        }
+        return answer;
+    }
+
+    void SetProcessDataProcW(wcx::THandle, wcx::TProcessDataProcW proc)
+    {
+        s_processDataW = proc;
+    }
+
+    // Packing is recorded, one call a line, in the file RAVLEN_SCRIPTED_PACK_RECORD names: archive,
+    // sub-path ("<null>" for none), source path, the add list with '|' for each NUL, flags. The
+    // answer is RAVLEN_SCRIPTED_PACK_RESULT (0 when unset). Memory packing copies the stream as it is
+    // and ends with RAVLEN_SCRIPTED_DONE_RESULT.
+    int32_t PackFilesW(char16_t* packedFile, char16_t* subPath, char16_t* srcPath, char16_t* addList, int32_t flags)
+    {
+        wchar_t record[MAX_PATH] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", record, MAX_PATH) != 0)
+        {
+            std::wstring line = reinterpret_cast<wchar_t*>(packedFile);
+            line += L"\t";
+            line += subPath ? reinterpret_cast<wchar_t*>(subPath) : L"<null>";
+            line += L"\t";
+            line += reinterpret_cast<wchar_t*>(srcPath);
+            line += L"\t";
+            for (const char16_t* at = addList; *at != 0; at += std::char_traits<char16_t>::length(at) + 1)
+                line += reinterpret_cast<const wchar_t*>(at) + std::wstring(L"|");
+            line += L"|\t" + std::to_wstring(flags) + L"\n";
+            FILE* file = _wfopen(record, L"ab");
+            if (file)
+            {
+                const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+                std::string utf8(static_cast<size_t>(bytes), '\0');
+                ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), bytes, nullptr, nullptr);
+                std::fwrite(utf8.data(), 1, utf8.size() - 1, file);
+                std::fclose(file);
+            }
+        }
+        // Half done, as far as the callback of this call can tell.
+        if (s_processDataW != nullptr && subPath != nullptr)
+            s_processDataW(packedFile, -50);
+        wchar_t value[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RESULT", value, 16) != 0)
+            return std::wcstol(value, nullptr, 10);
+        return 0;
+    }
+
+    // Deleting calls the progress callback with -40, then answers as packing does.
+    int32_t DeleteFilesW(char16_t* packedFile, char16_t* deleteList)
+    {
+        if (s_processDataW != nullptr)
+            s_processDataW(packedFile, -40);
+        char16_t none[] = {0};
+        return PackFilesW(packedFile, nullptr, none, deleteList, 0);
+    }
+
+    wcx::THandle StartMemPackW(int32_t, char16_t*)
+    {
+        return new int(0);
+    }
+
+    int32_t PackToMem(wcx::THandle, char* bufIn, int32_t inLen, int32_t* taken, char* bufOut, int32_t outLen,
+                      int32_t* written, int32_t* seekBy)
+    {
+        const int32_t count = std::min(inLen, outLen);
+        std::memcpy(bufOut, bufIn, static_cast<size_t>(std::max(count, 0)));
+        *taken = count;
+        *written = count;
+        *seekBy = 0;
+        return inLen == 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+    }
+
+    int32_t DoneMemPack(wcx::THandle handle)
+    {
+        delete static_cast<int*>(handle);
+        wchar_t value[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_DONE_RESULT", value, 16) != 0)
+            return std::wcstol(value, nullptr, 10);
         return 0;
     }
 
@@ -232,6 +357,9 @@ extern "C"
 
     int32_t GetBackgroundFlags()
     {
+        wchar_t value[8] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", value, 8) != 0)
+            return std::wcstol(value, nullptr, 10);
         return wcx::kBackgroundUnpack;
     }
 

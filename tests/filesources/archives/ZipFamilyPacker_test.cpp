@@ -333,8 +333,31 @@ TEST_F(ZipFamilyPackerTest, PacksZipTarGzAndGzFromMemory)
         EXPECT_EQ(ReadFileBytes(target + "sub\\gr\xc3\xbc\xc3\x9f"
                                          "e.txt"),
                   "umlaut\n");
-        EXPECT_EQ(module->PackFiles(out + name, "", source, list, 0), wcx::kNotSupported) << "new archives only";
+        if (std::string(name) != "packed.zip")
+        {
+            EXPECT_EQ(module->PackFiles(out + name, "", source, list, 0), wcx::kNotSupported) << "new archives only";
+        }
     }
+    // A zip that exists takes new entries beside its own; one of the same name replaces the old.
+    const std::string updated = folder / "updated.zip";
+    ::CopyFileW(Wide(out + "packed.zip").c_str(), Wide(updated).c_str(), FALSE);
+    WriteFileBytes(folder / "added.txt", "added");
+    WriteFileBytes(folder / "empty.txt", "no longer empty");
+    ASSERT_EQ(module->PackFiles(updated, "", folder.Path(), std::string("added.txt") + '\0' + "empty.txt" + '\0',
+                                wcx::kPackSavePaths),
+              0);
+    EXPECT_EQ(List(*module, updated), (std::vector<Listed>{{"big.bin", 300000},
+                                                           {"sub/", 0},
+                                                           {"sub/gr\xc3\xbc\xc3\x9f"
+                                                            "e.txt",
+                                                            7},
+                                                           {"added.txt", 5},
+                                                           {"empty.txt", 15}}));
+    const std::string unpacked = folder / "updated.out\\";
+    ::CreateDirectoryW(Wide(unpacked).c_str(), nullptr);
+    EXPECT_EQ(Process(*module, updated, unpacked), 0) << "every CRC checks";
+    EXPECT_EQ(ReadFileBytes(unpacked + "big.bin"), big);
+    EXPECT_EQ(ReadFileBytes(unpacked + "empty.txt"), "no longer empty");
     // Without paths, under a sub-path of the archive.
     ::DeleteFileW(Wide(out + "flat.zip").c_str());
     ASSERT_EQ(module->PackFiles(out + "flat.zip", "inside", source,
@@ -390,7 +413,7 @@ TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
     auto module = Load();
     EXPECT_EQ(module->BackgroundFlags(), 7);
     EXPECT_EQ(module->GetPluginCapabilities(),
-              wcx::kCapsNew | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
+              wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
     module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));

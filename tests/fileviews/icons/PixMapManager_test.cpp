@@ -1,14 +1,19 @@
 #include "TestData.h"
 #include "filesources/FileProperty.h"
+#include "fileviews/icons/IconTheme.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "platform/rtl/Utf8.h"
 #include "viewer/images/GdiPlus.h"
+#include "viewer/images/VectorImage.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -175,6 +180,46 @@ TEST(PixMapManager, ForgetsShellAnswersOnAssociationChanges)
     EXPECT_EQ(shell.calls["C:\\data\\a.txt"], 2);
     EXPECT_EQ(manager.GetIconByFile(MakeFile("a.sha256").get(), true, true, 2), manager.GetIconByName("text-x-hash"))
         << "checksum files keep their own picture";
+}
+
+// A theme's scalable icon is drawn at each size asked, by the vector reader start-up chose.
+TEST(PixMapManager, DrawsAThemesSvgIconAtTheSizeAsked)
+{
+    const auto saved = viewer::TVectorImage::ReaderClass();
+    viewer::TVectorImage::RegisterReaderClass(std::make_shared<viewer::TRVReaderSVG>());
+    const auto& known = IconExtensions();
+    if (std::find(known.begin(), known.end(), "svg") == known.end())
+        AddIconExtensions("svg;svgz");
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path base =
+        std::filesystem::path(temp) / ("ravlen-svg-theme-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(base / "svgtest" / "scalable" / "apps");
+    std::ofstream(base / "svgtest" / "index.theme")
+        << "[Icon Theme]\nName=svgtest\nDirectories=scalable/apps\n\n[scalable/apps]\nSize=48\nMinSize=8\n"
+           "MaxSize=512\nType=Scalable\n";
+    std::ofstream(base / "svgtest" / "scalable" / "apps" / "ravlen-disc.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'>"
+           "<circle cx='24' cy='24' r='20' fill='#00ff00'/></svg>";
+    CountingShell shell;
+    TPixMapManagerSettings settings = Settings(1);
+    settings.theme = "svgtest";
+    settings.themeBaseDirs = {rtl::WideToUtf8(base.wstring()), ProgramFolder() + "\\pixmaps"};
+    TPixMapManager manager(settings, shell);
+    manager.Load();
+    for (int size : {16, 24, 48})
+    {
+        SCOPED_TRACE(size);
+        const auto icon = manager.GetThemeIcon("ravlen-disc", size);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->Width(), size);
+        EXPECT_EQ(icon->Height(), size);
+        EXPECT_EQ(icon->Pixels()[(size / 2) * size + size / 2], 0xFF00FF00u) << "drawn at this size";
+        EXPECT_EQ(icon->Pixels()[0], 0u) << "the corners stay clear";
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+    viewer::TVectorImage::RegisterReaderClass(saved);
 }
 
 TEST(PixMapManager, CachesPicturesByNameAndSizeAndRetriesFilesThatFailed)

@@ -154,6 +154,8 @@ public:
     fileviews::TFileSortings GetSorting() const override { return sortings; }
     void SetSorting(const fileviews::TFileSortings& newSortings) override { sortings = newSortings; }
     void AfterChangeFileSource() override { events.push_back("relist"); }
+    void CalculateSpaceOfAllDirectories() override { events.push_back("count folders"); }
+    void Reload() override { events.push_back("reload"); }
 
     IFileSourceRef source;
     IMainFileViewPage* page = nullptr;

@@ -52,13 +52,7 @@ protected:
         ASSERT_GE(index, 0);
         const HWND window = m_programs.WaitForMainWindow(index);
         ASSERT_TRUE(window);
-        Reaches(
-            [window]
-            {
-                if (::GetForegroundWindow() != window)
-                    ::SetForegroundWindow(window);
-                return ::GetForegroundWindow() == window;
-            });
+        BringToFront(window);
         ::Sleep(500);
         Press(VK_HOME);
         Press(VK_DOWN);
@@ -70,16 +64,7 @@ protected:
                 return button && ::IsWindowVisible(button);
             }))
             << ReadFile(m_root / "log.txt");
-        RECT box{};
-        ::GetWindowRect(button, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-        {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
+        ClickInto(button);
     }
 
     // Asked by message: GetWindowText gives only the caption of another process's edit, not what it holds.
@@ -161,13 +146,7 @@ TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTh
     ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
         << Describe() << ReadFile(m_root / "log.txt");
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt")) << "nothing runs before the answer";
-    Reaches(
-        [prompt]
-        {
-            if (::GetForegroundWindow() != prompt)
-                ::SetForegroundWindow(prompt);
-            return ::GetForegroundWindow() == prompt;
-        });
+    BringToFront(prompt);
     Press('A', {VK_CONTROL});
     Type(L"beta");
     Press(VK_RETURN);
@@ -182,13 +161,7 @@ TEST_F(ToolbarPromptProgramGui, TheCancelledPromptRunsNothing)
     HWND prompt = nullptr;
     ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
         << Describe() << ReadFile(m_root / "log.txt");
-    Reaches(
-        [prompt]
-        {
-            if (::GetForegroundWindow() != prompt)
-                ::SetForegroundWindow(prompt);
-            return ::GetForegroundWindow() == prompt;
-        });
+    BringToFront(prompt);
     Press(VK_ESCAPE);
     EXPECT_TRUE(Reaches([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));
     // cmd would have written the file by now had it started; the window still answers.

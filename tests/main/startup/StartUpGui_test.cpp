@@ -73,7 +73,16 @@ protected:
         return m_programs.Start(m_root / "cfg", LogOf(m_programs.Count()), extra, splash, std::move(environment));
     }
 
-    HWND WaitForMainWindow(int index) const { return m_programs.WaitForMainWindow(index); }
+    // Null, with what the instance had shown and logged, when no main window came.
+    HWND WaitForMainWindow(int index) const
+    {
+        const HWND window = m_programs.WaitForMainWindow(index);
+        if (!window)
+            ADD_FAILURE() << "instance " << index << " showed no main window; " << m_programs.Describe(index)
+                          << "\n--- its log ---\n"
+                          << ReadFile(LogOf(index));
+        return window;
+    }
     bool WaitForEnd(int index, DWORD timeoutMs = 30000) const { return m_programs.WaitForEnd(index, timeoutMs); }
 
     bool Close(int index)

@@ -22,6 +22,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/ShellTreeView.h"
 #include "platform/framework/StdControls.h"
+#include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -166,6 +167,101 @@ TEST_F(PanelButtonsGui, AMiddleClickOnADriveButtonOpensTheDriveInANewTab)
             << opened->GetCurrentPath();
         EXPECT_TRUE(SamePath(old->GetCurrentPath(), m_folder.Path())) << old->GetCurrentPath();
     }
+}
+
+// Pixels of that colour on the screen inside the control.
+int ScreenPixelsOf(const Control& control, COLORREF colour)
+{
+    const Point origin = control.ClientToScreen({0, 0});
+    HDC screen = ::GetDC(nullptr);
+    int count = 0;
+    for (int y = 0; y < control.Height(); ++y)
+        for (int x = 0; x < control.Width(); ++x)
+            count += ::GetPixel(screen, origin.x + x, origin.y + y) == colour;
+    ::ReleaseDC(nullptr, screen);
+    return count;
+}
+
+// A mapped network drive's icon is asked of the shell off the main thread, since its server may be slow:
+// the buttons show it once it has come, through the main thread; one that comes after the window has
+// gone goes nowhere.
+TEST_F(PanelButtonsGui, ANetworkDrivesOwnIconReachesItsButtonsFromTheLoader)
+{
+    drives::SetPortableDevicesLister(
+        [](bool)
+        {
+            std::vector<std::unique_ptr<foundation::TDrive>> list;
+            auto drive = std::make_unique<foundation::TDrive>();
+            drive->DriveType = foundation::dtNetwork;
+            drive->Path = "N:\\";
+            drive->DisplayName = "N";
+            drive->Mounted = drive->MediaPresent = true;
+            list.push_back(std::move(drive));
+            return list;
+        });
+    struct Request
+    {
+        std::string path;
+        int size;
+        TfrmMain::TNetworkDriveIconDelivery deliver;
+        const void* owner;
+    };
+    std::vector<Request> requests;
+    TfrmMain::SetNetworkDriveIconLoader(
+        [&requests](const foundation::TDrive& drive, int size, Color, TfrmMain::TNetworkDriveIconDelivery deliver,
+                    const void* owner) {
+            requests.push_back({drive.Path, size, std::move(deliver), owner});
+        });
+    // The icon arrives from a thread of its own, as the shell's answer does.
+    const auto deliverFromAThread = [](Request& request, bool& onMainThread)
+    {
+        std::thread(
+            [&request, &onMainThread]
+            {
+                auto icon = std::make_unique<Bitmap>(request.size, request.size);
+                icon->Clear(RGB(255, 0, 0));
+                foundation::TDrive drive;
+                drive.Path = request.path;
+                rtl::Queue(
+                    [&request, &onMainThread, drive, icon = std::shared_ptr<Bitmap>(std::move(icon))]() mutable
+                    {
+                        onMainThread = rtl::IsMainThread();
+                        request.deliver(drive, std::make_unique<Bitmap>(std::move(*icon)));
+                    },
+                    request.owner);
+            })
+            .join();
+    };
+
+    settings.layoutDriveBar2 = true;
+    TfrmMain& window = MakeWindow();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "N:\\");
+    toolbar::TLUXToolBar* bars[] = {window.dskLeft, window.dskRight};
+    std::vector<toolbar::TLUXToolButton*> buttons;
+    for (toolbar::TLUXToolBar* bar : bars)
+        for (int i = 0; i < bar->ButtonCount(); ++i)
+            if (bar->GetButton(i)->Caption() == "N")
+                buttons.push_back(bar->GetButton(i));
+    ASSERT_EQ(buttons.size(), 2u);
+    for (toolbar::TLUXToolButton* button : buttons)
+        EXPECT_EQ(ScreenPixelsOf(*button, RGB(255, 0, 0)), 0);
+
+    bool onMainThread = false;
+    deliverFromAThread(requests[0], onMainThread);
+    Settle();
+    EXPECT_TRUE(onMainThread);
+    for (toolbar::TLUXToolButton* button : buttons)
+        EXPECT_GE(ScreenPixelsOf(*button, RGB(255, 0, 0)), requests[0].size * requests[0].size / 2);
+
+    // A rebuilt list asks again; its answer after the window has gone reaches no freed window.
+    window.UpdateDriveList();
+    ASSERT_EQ(requests.size(), 2u);
+    m_window.reset();
+    deliverFromAThread(requests[1], onMainThread);
+    Settle();
+    TfrmMain::SetNetworkDriveIconLoader({});
+    drives::SetPortableDevicesLister({});
 }
 
 TEST_F(PanelButtonsGui, ToolsRowButtonsMoveTheirPanel)

@@ -20,6 +20,7 @@ TEST(PictureRegistry, FindsTheFirstFormatOfAnExtension)
         {"C:\\a\\photo.JPG", "JPEG Files"},
         {"C:\\a\\photo.jpeg", "JPEG Files"},
         {"scan.Psd", "Photoshop Document"},
+        {"drawing.SVGZ", "Scalable Vector Graphics"},
         {"x.ppm", "Portable Anymap"},
         {"anim.gif", "GIF Image"},
         {"C:\\dir.png\\readme", nullptr},

@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,25 @@ bool Refused(Format format)
     std::string list = std::string(",") + value + ",";
     list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
     return list.find(std::string(",") + format.word + ",") != std::string::npos;
+}
+
+// The methods of "zipx" archives that our decompressors share.
+TZipMethodDecoder ZipxDecoder()
+{
+    return [](uint16_t method, TInputStream& packed) -> std::unique_ptr<TInputStream>
+    {
+        switch (method)
+        {
+        case 12:
+            return OpenDecompressor(Codec::Bzip2, packed);
+        case 93:
+            return OpenDecompressor(Codec::Zstd, packed);
+        case 95:
+            return OpenDecompressor(Codec::Xz, packed);
+        default:
+            return nullptr;
+        }
+    };
 }
 
 class TFileReader
@@ -443,22 +464,7 @@ void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, con
         file = std::make_unique<TFileWriter>(target);
     TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
     if (archive.format.container == Container::Zip)
-        ExtractZipEntry(*archive.file, entry, &progress,
-                        [](uint16_t method, TInputStream& packed) -> std::unique_ptr<TInputStream>
-                        {
-                            // The methods of "zipx" archives that our decompressors share.
-                            switch (method)
-                            {
-                            case 12:
-                                return OpenDecompressor(Codec::Bzip2, packed);
-                            case 93:
-                                return OpenDecompressor(Codec::Zstd, packed);
-                            case 95:
-                                return OpenDecompressor(Codec::Xz, packed);
-                            default:
-                                return nullptr;
-                            }
-                        });
+        ExtractZipEntry(*archive.file, entry, &progress, ZipxDecoder());
     else if (archive.format.container == Container::Single)
     {
         archive.file->Rewind();
@@ -528,8 +534,11 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         format = Kind::Gz;
     else
         return wcx::kNotSupported;
-    if (::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES)
-        return wcx::kNotSupported; // we make new archives only
+    // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
+    // Other formats are made new only.
+    const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (updating && format != Kind::Zip)
+        return wcx::kNotSupported;
     if (format == Kind::Gz && names.size() != 1)
         return wcx::kTooManyFiles;
     const bool savePaths = (flags & wcx::kPackSavePaths) != 0;
@@ -558,6 +567,37 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         TSink& sink = format == Kind::TarGz || format == Kind::Gz ? static_cast<TSink&>(gzip) : out;
         TZipWriter zip(sink);
         TTarWriter tar(sink);
+        if (updating)
+        {
+            const auto key = [](std::string name)
+            {
+                std::replace(name.begin(), name.end(), '/', '\\');
+                while (!name.empty() && name.back() == '\\')
+                    name.pop_back();
+                for (char& c : name)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                return name;
+            };
+            std::set<std::string> replaced;
+            for (const std::wstring& name : names)
+                replaced.insert(key(ArchivePath(subPath, name, savePaths)));
+            TFileReader old(archiveName);
+            for (const TEntry& entry : ReadZipDirectory(old))
+            {
+                if (replaced.count(key(entry.name)))
+                    continue;
+                if (entry.directory)
+                {
+                    zip.AddDirectory(entry.name, entry.dosTime);
+                    continue;
+                }
+                // Checked against its CRC on the way: a damaged entry fails the update, not the archive.
+                TStringSink bytes;
+                ExtractZipEntry(old, entry, &bytes, ZipxDecoder());
+                TMemoryStream in(bytes.bytes.data(), bytes.bytes.size());
+                zip.AddFile(entry.name, entry.dosTime, in, entry.size);
+            }
+        }
         for (const std::wstring& name : names)
         {
             const bool isFolder = !name.empty() && name.back() == L'\\';
@@ -761,7 +801,7 @@ extern "C"
 
     int32_t GetPackerCaps()
     {
-        return wcx::kCapsNew | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
+        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
     }
 
     int32_t CanYouHandleThisFileW(char16_t* fileName)

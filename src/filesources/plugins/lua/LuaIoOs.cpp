@@ -1,5 +1,6 @@
 #include "filesources/plugins/lua/LuaIoOs.h"
 
+#include "filesources/plugins/lua/LuaProtected.h"
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/SystemText.h"
@@ -33,43 +34,6 @@ struct LuaStream
     lua_CFunction closef;
 };
 static_assert(sizeof(LuaStream) == 16);
-
-// Errors that become Lua errors once every C++ object of the call is gone: lua_error leaves the
-// function by a long jump, which must not skip a destructor.
-struct LuaError
-{
-    std::string message;
-};
-
-void Push(lua_State* L, std::string_view text)
-{
-    Lua().lua_pushlstring(L, text.data(), text.size());
-}
-
-template <int (*Body)(lua_State*)> int Protected(lua_State* L)
-{
-    int results = 0;
-    bool failed = false;
-    try
-    {
-        results = Body(L);
-    }
-    catch (const LuaError& error)
-    {
-        Lua().luaL_where(L, 1);
-        Push(L, error.message);
-        Lua().lua_concat(L, 2);
-        failed = true;
-    }
-    catch (const std::exception& error)
-    {
-        Push(L, error.what());
-        failed = true;
-    }
-    if (failed)
-        return Lua().lua_error(L);
-    return results;
-}
 
 std::string TypeName(lua_State* L, int index)
 {

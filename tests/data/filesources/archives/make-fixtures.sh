@@ -79,3 +79,14 @@ PY
 (cd "$work" && mkdir -p implied/a/b implied/dir && cd implied && printf 'c text\n' > a/b/c.txt &&
     printf 'd text\n' > a/d.txt && touch -d '2024-03-05 06:07:08' a/b/c.txt a/d.txt dir &&
     rm -f "$here/implied.zip" && zip -X -D -q "$here/implied.zip" a/b/c.txt a/d.txt && zip -X -q "$here/implied.zip" dir)
+
+# Extracting: folders with times, one name twice in two folders, and an
+# archive with a single top-level folder.
+(cd "$work" && mkdir -p x/dir/sub x/a x/b x/top && cd x &&
+    printf 'f in sub\n' > dir/sub/f.txt && printf 'g\n' > dir/g.txt && printf 'first x\n' > a/x.txt &&
+    printf 'second x\n' > b/x.txt && printf 'read me\n' > readme.txt &&
+    printf 'one\n' > top/one.txt && printf 'two\n' > top/two.txt &&
+    touch -d '2024-03-05 06:07:08' dir/sub/f.txt dir/g.txt a/x.txt b/x.txt readme.txt top/*.txt &&
+    touch -d '2021-02-03 04:05:06' dir/sub dir a b top &&
+    rm -f "$here/extract.zip" "$here/onetop.zip" &&
+    zip -X -q -r "$here/extract.zip" dir a b readme.txt && zip -X -q -r "$here/onetop.zip" top)

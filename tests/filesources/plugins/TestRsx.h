@@ -1,0 +1,12 @@
+// Our own search plug-in for the tests: it lists the start path's files on a thread of its own. With
+// the mask "*wait*" it stops after the first file until the host asks it to stop. Built from our own
+// interface header only.
+#pragma once
+
+namespace test_rsx
+{
+
+// "TestRsxIniName": the settings file "Init" was given.
+using TestRsxIniNameFunc = const char* (*)();
+
+} // namespace test_rsx

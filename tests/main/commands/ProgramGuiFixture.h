@@ -1,0 +1,213 @@
+// The fixture of the tests that drive ravlen.exe with real key events: a work folder with two files,
+// a configuration of their own, the program started on the work folder with its window in front,
+// and the ways to type into its command line and read its windows.
+#pragma once
+
+#include "main/ProgramProcess.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace maintest
+{
+
+namespace fs = std::filesystem;
+
+class ProgramGuiFixture : public testing::Test
+{
+protected:
+    explicit ProgramGuiFixture(std::string folderPrefix)
+        : m_folderPrefix(std::move(folderPrefix))
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!fs::exists(TProgramProcesses::ProgramPath()))
+            GTEST_SKIP() << "ravlen.exe is not built beside the tests";
+        m_root = fs::temp_directory_path() / (m_folderPrefix + std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "cfg");
+        fs::create_directories(m_root / "work");
+        std::ofstream(m_root / "work" / "alpha.txt") << "alpha";
+        std::ofstream(m_root / "work" / "beta.txt") << "beta";
+    }
+    void TearDown() override
+    {
+        m_programs.EndAll();
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // The configuration, with the helper as external viewer when asked.
+    void WriteConfig(bool externalViewer)
+    {
+        const fs::path helper = TProgramProcesses::ProgramPath().parent_path() / "tool_helper.exe";
+        std::ofstream config(m_root / "cfg" / "ravlen.xml");
+        config << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+                  "</OnlyOneAppInstance></Behaviours>";
+        if (externalViewer)
+            config << "<Tools><Viewer Enabled=\"True\"><Path>" << helper.string() << "</Path></Viewer></Tools>";
+        config << "</Velmora>";
+    }
+
+    // Starts the program on the work folder, its window in front, the cursor on alpha.txt.
+    HWND Start()
+    {
+        std::wstring environment;
+        for (const wchar_t* entry = ::GetEnvironmentStringsW(); *entry; entry += wcslen(entry) + 1)
+            environment += std::wstring(entry) + L'\0';
+        environment += L"RAVLEN_TOOL_LOG=" + (m_root / "tool.log").wstring() + L'\0';
+        environment += L'\0';
+        const int index = m_programs.Start(m_root / "cfg", m_root / "log.txt",
+                                           L"\"" + (m_root / "work").wstring() + L"\"", false, std::move(environment));
+        if (index < 0)
+            return nullptr;
+        const HWND window = m_programs.WaitForMainWindow(index);
+        if (!window)
+            return nullptr;
+        Reaches(
+            [window]
+            {
+                if (::GetForegroundWindow() != window)
+                    ::SetForegroundWindow(window);
+                return ::GetForegroundWindow() == window;
+            });
+        ::Sleep(500);
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        return window;
+    }
+
+    // The visible edit of the main window: the command line's.
+    HWND CommandLineEdit() const
+    {
+        HWND found = nullptr;
+        for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM parameter) -> BOOL
+                {
+                    wchar_t name[64] = {};
+                    ::GetClassNameW(child, name, 64);
+                    if (_wcsicmp(name, L"Edit") == 0 && ::IsWindowVisible(child))
+                        *reinterpret_cast<HWND*>(parameter) = child;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    std::wstring DialogText() const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t name[64] = {};
+            ::GetClassNameW(window, name, 64);
+            if (std::wstring(name) == L"DualPanelMainWindow" || !::IsWindowVisible(window))
+                continue;
+            std::wstring text;
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM parameter) -> BOOL
+                {
+                    wchar_t buffer[512] = {};
+                    ::GetWindowTextW(child, buffer, 512);
+                    *reinterpret_cast<std::wstring*>(parameter) += std::wstring(buffer) + L"\n";
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&text));
+            if (!text.empty())
+                return text;
+        }
+        return {};
+    }
+
+    // The texts of the edits of the program's dialogs: another process's edits answer WM_GETTEXT only.
+    std::wstring DialogEditTexts() const
+    {
+        std::wstring text;
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM parameter) -> BOOL
+                {
+                    wchar_t name[64] = {};
+                    ::GetClassNameW(child, name, 64);
+                    if (_wcsicmp(name, L"Edit") != 0)
+                        return TRUE;
+                    wchar_t buffer[1024] = {};
+                    DWORD_PTR ignored = 0;
+                    ::SendMessageTimeoutW(child, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                                          2000, &ignored);
+                    *reinterpret_cast<std::wstring*>(parameter) += std::wstring(buffer) + L"\n";
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&text));
+        return text;
+    }
+
+    // A click into the command line, as a person would, then the line and Enter.
+    void TypeCommandLine(const wchar_t* line)
+    {
+        const HWND edit = CommandLineEdit();
+        ASSERT_TRUE(edit);
+        RECT box{};
+        ::GetWindowRect(edit, &box);
+        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+        {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            ::SendInput(1, &input, sizeof(INPUT));
+        }
+        ::Sleep(300);
+        Type(line);
+        ::Sleep(300);
+        Press(VK_RETURN);
+    }
+
+    std::string Captions() const
+    {
+        std::string all;
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            char caption[512] = {};
+            ::GetWindowTextA(window, caption, 512);
+            if (::IsWindowVisible(window))
+                all += std::string(caption) + "\n";
+        }
+        for (const wchar_t ch : DialogText())
+            all += static_cast<char>(ch);
+        return all;
+    }
+
+    // Whether a visible top window of the program has a caption naming every one of the names.
+    bool CaptionShown(std::initializer_list<const wchar_t*> names) const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t caption[512] = {};
+            ::GetWindowTextW(window, caption, 512);
+            const std::wstring text = caption;
+            if (::IsWindowVisible(window) &&
+                std::all_of(names.begin(), names.end(),
+                            [&](const wchar_t* name) { return text.find(name) != std::wstring::npos; }))
+                return true;
+        }
+        return false;
+    }
+
+    std::string m_folderPrefix;
+    fs::path m_root;
+    TProgramProcesses m_programs;
+};
+
+} // namespace maintest

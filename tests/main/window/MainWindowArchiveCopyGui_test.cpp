@@ -1,0 +1,274 @@
+// F5 out of and into a zip panel end to end: the program's own main body in the test process, the left panel
+// on a folder holding a zip Debian's zip made, the right one on an empty folder. Real key presses
+// open the zip, put the cursor on a folder inside it and extract it with F5 and Enter; the files
+// arrive byte for byte through our zip packer and the log window shows the extract lines; then
+// F5 on a file of the folder panel packs it into the zip.
+#define wWinMain RavlenProgramBody
+#include "main/Ravlen.cpp"
+#undef wWinMain
+
+#include "TestData.h"
+#include "controls/CopyDlg.h"
+#include "fileviews/FileView.h"
+#include "foundation/OperationLog.h"
+#include "main/ProgramProcess.h"
+#include "main/window/MainWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Wide.h"
+#include "platform/rtl/MainThread.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace archivecopygui
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kChildMark[] = L"--config-dir=";
+
+std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files)
+{
+    std::vector<std::string> names;
+    if (files)
+        for (int i = 0; i < files->GetCount(); ++i)
+            if (files->GetItem(i)->IsNameValid() && files->GetItem(i)->GetName() != "..")
+                names.push_back(files->GetItem(i)->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TDriver
+{
+public:
+    explicit TDriver(fs::path root)
+        : m_root(std::move(root))
+    {
+    }
+
+    void Run()
+    {
+        try
+        {
+            Drive();
+        }
+        catch (const std::exception& error)
+        {
+            Fail(std::string("driver: ") + error.what());
+        }
+        if (HWND window = FindMainWindowHandle())
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        const auto closed = std::chrono::steady_clock::now();
+        while (FindMainWindowHandle())
+        {
+            if (std::chrono::steady_clock::now() - closed > 30s)
+            {
+                Fail("the program did not end when its window was closed");
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    std::vector<std::string> Problems()
+    {
+        std::lock_guard lock(m_lock);
+        return m_problems;
+    }
+
+private:
+    struct TPanels
+    {
+        std::vector<std::string> left;
+        bool copyDialogShown = false;
+        std::vector<std::string> successLines;
+    };
+
+    void Fail(std::string problem)
+    {
+        std::fprintf(stderr, "problem: %s\n", problem.c_str());
+        std::fflush(stderr);
+        std::lock_guard lock(m_lock);
+        m_problems.push_back(std::move(problem));
+    }
+
+    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
+
+    TPanels Ask()
+    {
+        TPanels panels;
+        rtl::Synchronize(
+            [&panels]
+            {
+                for (framework::Form* form : framework::Screen::Instance().Forms())
+                {
+                    if (auto* dialog = dynamic_cast<controls::TfrmCopyDlg*>(form); dialog && dialog->Visible())
+                        panels.copyDialogShown = true;
+                    auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
+                    if (!window || !window->FrameLeft())
+                        continue;
+                    panels.left = Names(window->FrameLeft()->CloneFiles());
+                    for (const auto& line : window->LogWindowLines())
+                        if (line.type == foundation::lmtSuccess)
+                            panels.successLines.push_back(line.text);
+                }
+            });
+        return panels;
+    }
+
+    bool WaitFor(const std::function<bool(const TPanels&)>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done(Ask()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void Press(std::initializer_list<WORD> keys)
+    {
+        for (WORD code : keys)
+        {
+            INPUT inputs[2]{};
+            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
+            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
+                Fail("SendInput failed for key " + std::to_string(code));
+            std::this_thread::sleep_for(150ms);
+        }
+    }
+
+    void Drive()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
+        {
+            if (std::chrono::steady_clock::now() - started > 60s)
+                return Fail("no main window");
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!WaitFor([](const TPanels& panels) { return panels.left == std::vector<std::string>{"extract.zip"}; }))
+            return Fail("the left panel never listed the zip");
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+        // Into the zip; its first entry after ".." is the folder a.
+        Press({VK_HOME, VK_DOWN, VK_RETURN});
+        const std::vector<std::string> inside{"a", "b", "dir", "readme.txt"};
+        if (!WaitFor([&](const TPanels& panels) { return panels.left == inside; }))
+            return Fail("Enter did not open the zip in the left panel");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_HOME, VK_DOWN, VK_F5});
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+            return Fail("F5 in the zip panel showed no copy dialog");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_RETURN});
+        const fs::path arrived = m_root / "right" / "a" / "x.txt";
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!(fs::exists(arrived) && maintest::ReadFile(arrived) == "first x\n") &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        if (!fs::exists(arrived) || maintest::ReadFile(arrived) != "first x\n")
+            Fail("a\\x.txt did not arrive byte-identical on the right");
+        if (!WaitFor(
+                [](const TPanels& panels)
+                {
+                    return std::any_of(panels.successLines.begin(), panels.successLines.end(),
+                                       [](const std::string& line)
+                                       { return line.starts_with("Done: Extract file ") && line.ends_with("x.txt"); });
+                },
+                10s))
+            Fail("the log window shows no \"Done: Extract file\" line");
+        if (!Problems().empty())
+            return;
+
+        // Back the other way: F5 on new.txt in the folder panel packs it into the zip panel.
+        ::SetForegroundWindow(m_window);
+        std::this_thread::sleep_for(300ms);
+        Press({VK_TAB, VK_END, VK_F5});
+        if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
+            return Fail("F5 in the folder panel showed no copy dialog");
+        std::this_thread::sleep_for(300ms);
+        Press({VK_RETURN});
+        const std::vector<std::string> packed{"a", "b", "dir", "new.txt", "readme.txt"};
+        if (!WaitFor([&](const TPanels& panels) { return panels.left == packed; }))
+            Fail("the zip panel does not list the packed new.txt");
+    }
+
+    fs::path m_root;
+    HWND m_window = nullptr;
+    std::mutex m_lock;
+    std::vector<std::string> m_problems;
+};
+
+void RunInThisProcess(const fs::path& root)
+{
+    TDriver driver(root);
+    std::thread thread([&driver] { driver.Run(); });
+    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
+    thread.join();
+    EXPECT_EQ(exitCode, 0);
+    for (const std::string& problem : driver.Problems())
+        ADD_FAILURE() << problem;
+}
+
+TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAZipPanel)
+{
+    const std::wstring commandLine = ::GetCommandLineW();
+    if (const auto mark = commandLine.find(kChildMark); mark != std::wstring::npos)
+    {
+        const auto start = mark + std::size(kChildMark) - 1;
+        const auto end = commandLine.find(L'"', start);
+        RunInThisProcess(fs::path(commandLine.substr(start, end - start)).parent_path());
+        return;
+    }
+
+    const fs::path root = fs::temp_directory_path() / ("archivecopy-gui-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(root);
+    for (const char* folder : {"cfg", "left", "right"})
+        fs::create_directories(root / folder);
+    wchar_t exe[MAX_PATH];
+    const fs::path program = fs::path(std::wstring(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH))).parent_path();
+    fs::copy_file(fs::path(testing_support::SourceDirectory()) / "tests/data/filesources/archives/extract.zip",
+                  root / "left" / "extract.zip");
+    std::ofstream(root / "right" / "new.txt", std::ios::binary) << "packed by F5\n";
+    std::ofstream(root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
+           "</LogWindow></Layout><Log Enabled=\"True\"/><Plugins><WcxPlugins><WcxPlugin Enabled=\"True\">"
+           "<ArchiveExt>zip</ArchiveExt><Flags>95</Flags><Path>"
+        << framework::Narrow((program / "plugins" / "wcx" / "zip" / "zip.wcx64").wstring())
+        << "</Path></WcxPlugin></WcxPlugins></Plugins></Velmora>";
+
+    maintest::RunSelfAsProgram(root, kChildMark, L"archivecopy", root / "left", root / "right");
+    const std::string log = maintest::ReadFile(root / "cfg" / "ravlen.log");
+    EXPECT_NE(log.find("Done: Extract file "), std::string::npos) << log;
+    EXPECT_NE(log.find("Done: Pack to file " + framework::Narrow((root / "left" / "extract.zip").wstring())),
+              std::string::npos)
+        << log;
+    // The zip holds the new entry beside the old ones, every CRC checked by Debian's unzip -t in
+    // archive-copy-gui-check.sh when it runs this test.
+    if (const char* keep = std::getenv("RAVLEN_KEEP_PACKED_ZIP"))
+        fs::copy_file(root / "left" / "extract.zip", fs::path(keep), fs::copy_options::overwrite_existing);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace archivecopygui

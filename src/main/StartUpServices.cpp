@@ -352,6 +352,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::differ::SetDifferSettings(&settings);
     // The viewer window, the quick view and the viewer's settings.
     viewer::SetViewerSettings(&settings);
+    // The viewer's searches share the search-text history.
+    viewer::SetViewerHistories(histories);
     viewer::InstallViewerWindow();
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
@@ -555,6 +557,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
         {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
+        {"SetViewerHistories", &viewer::ViewerHistoriesInstalled, {}},
         {"SetViewerListerCheck", &viewer::ViewerListerCheckInstalled, "the lister plug-ins come with their hosting"},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},

@@ -27,8 +27,10 @@
 #include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
+#include "viewer/FindViewDialog.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/BitmapUtilities.h"
@@ -171,6 +173,22 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_ScreenshotWithDelay", commands::CommandMethod<&TfrmViewer::cm_ScreenshotWithDelay>},
     {"cm_ScreenshotDelay3sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay3sec>},
     {"cm_ScreenshotDelay5sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay5sec>},
+    {"cm_About", commands::CommandMethod<&TfrmViewer::cm_About>},
+    {"cm_AutoReload", commands::CommandMethod<&TfrmViewer::cm_AutoReload>},
+    {"cm_CopyToClipboard", commands::CommandMethod<&TfrmViewer::cm_CopyToClipboard>},
+    {"cm_CopyToClipboardFormatted", commands::CommandMethod<&TfrmViewer::cm_CopyToClipboardFormatted>},
+    {"cm_SelectAll", commands::CommandMethod<&TfrmViewer::cm_SelectAll>},
+    {"cm_Find", commands::CommandMethod<&TfrmViewer::cm_Find>},
+    {"cm_FindNext", commands::CommandMethod<&TfrmViewer::cm_FindNext>},
+    {"cm_FindPrev", commands::CommandMethod<&TfrmViewer::cm_FindPrev>},
+    {"cm_GotoLine", commands::CommandMethod<&TfrmViewer::cm_GotoLine>},
+    {"cm_Preview", commands::CommandMethod<&TfrmViewer::cm_Preview>},
+    {"cm_ShowPlugins", commands::CommandMethod<&TfrmViewer::cm_ShowPlugins>},
+    {"cm_ShowCode", commands::CommandMethod<&TfrmViewer::cm_ShowCode>},
+    {"cm_Print", commands::CommandMethod<&TfrmViewer::cm_Print>},
+    {"cm_PrintSetup", commands::CommandMethod<&TfrmViewer::cm_PrintSetup>},
+    {"cm_ShowCaret", commands::CommandMethod<&TfrmViewer::cm_ShowCaret>},
+    {"cm_WrapText", commands::CommandMethod<&TfrmViewer::cm_WrapText>},
 };
 
 // The extension in ASCII small letters, without the dot.
@@ -302,10 +320,27 @@ TfrmViewer::TfrmViewer(bool quickView)
         }
     };
 
+    TimerReload = &Make<Timer>();
+    TimerReload->SetInterval(2000);
+    TimerReload->SetEnabled(false);
+    TimerReload->onTimer = [this](Timer&) { TimerReloadTimer(); };
+
     BuildMenus();
+    ViewerControl->SetPopupMenu(pmEditMenu);
+    // The values of a dump are copied formatted; text has no format to keep.
+    pmEditMenu->onPopup = [this](PopupMenu&)
+    {
+        const TViewerControlMode mode = ViewerControl->Mode();
+        MenuItem("pmiCopyFormatted")
+            ->SetVisible(m_panel == TViewerPanel::Text &&
+                         (mode == TViewerControlMode::vcmHex || mode == TViewerControlMode::vcmDec));
+    };
+    ViewerControl->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
+    { return WheelFontStep(shift, delta); };
     ApplyControlSettings();
     if (m_quickView)
     {
+        ViewerControl->onKeyPress = [this](Control&, std::string& character) { QuickViewKey(character); };
         MenuItem("miDiv4")->SetVisible(false);
         Action("actPreview")->SetEnabled(false);
         Action("actPreview")->SetVisible(false);
@@ -354,6 +389,11 @@ void TfrmViewer::BuildActions()
     Action("actLoadNextFile")->SetHint("Load Next File");
     Action("actLoadPrevFile")->SetHint("Load Previous File");
     Action("actReload")->SetHint("Reload current file");
+    Action("actAbout")->SetHint("Displays the About message");
+    Action("actCopyFile")->SetHint("Copy File");
+    Action("actMoveFile")->SetHint("Move File");
+    Action("actDeleteFile")->SetHint("Delete File");
+    Action("actGotoLine")->SetHint("Goto Line");
 }
 
 framework::Action* TfrmViewer::Action(std::string_view name) const
@@ -677,7 +717,7 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
 
 void TfrmViewer::LoadFile(const std::string& fileName)
 {
-    m_lastSearchPos = -1;
+    m_search.Reset();
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
         form->SetCaption(foundation::PathForDisplay(fileName));
     ViewerControl->SetFileName({});
@@ -913,30 +953,9 @@ bool TfrmViewer::CheckOffice(const std::string& fileName)
     return true;
 }
 
-bool TfrmViewer::CheckSynEdit(const std::string& fileName, bool force)
-{
-    const config::TMainSettings& settings = ViewerSettings();
-    if (!force)
-    {
-        const std::string& mask = settings.viewerSynEditMask;
-        if (mask.empty() || !foundation::MaskListMatches(fileName, mask, ";", 0))
-            return false;
-        const int64_t size = foundation::GetFileSizeByName(fileName);
-        if (size > int64_t{settings.viewerMaxCodeSize} * 1024 * 1024)
-            return false;
-    }
-    // No highlighter is registered for any extension yet, so code always goes to the text control.
-    return false;
-}
-
-bool TfrmViewer::LoadSynEdit(const std::string&)
-{
-    return false;
-}
-
 void TfrmViewer::UpdateFileName(const std::string& fileName)
 {
-    SetStatus(5, fileName);
+    SetStatus(5, (Action("actAutoReload")->Checked() ? "* " : "") + fileName);
     m_fileName = fileName;
 }
 
@@ -949,6 +968,8 @@ void TfrmViewer::LoadFileByIndex(int index)
     LoadFile(m_fileList[static_cast<size_t>(index)]);
     SetStatus(0, std::to_string(index + 1) + "/" + std::to_string(m_fileList.size()));
     AfterIndexChange(changed);
+    if (changed)
+        StopAutoReload();
 }
 
 void TfrmViewer::AfterIndexChange(bool changed)
@@ -997,7 +1018,12 @@ void TfrmViewer::EnableEncodings(const std::vector<std::string_view>& names, boo
 
 void TfrmViewer::EncodingStatus()
 {
-    SetStatus(3, rsViewEncoding.Str() + ": " + std::string(ViewerControl->GetEncodingName()));
+    ShowEncodingStatus(ViewerControl->GetEncodingName());
+}
+
+void TfrmViewer::ShowEncodingStatus(std::string_view name)
+{
+    SetStatus(3, rsViewEncoding.Str() + ": " + std::string(name));
 }
 
 void TfrmViewer::ViewerPositionChanged()
@@ -1045,6 +1071,9 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
     case TViewerPanel::Code:
         MenuItem("miCode")->SetChecked(true);
         EnableEncodings({"Auto-detect", "UCS-2LE", "UCS-2BE", "UTF-32LE", "UTF-32BE"}, false);
+        CodeStatus();
+        if (focusable && SynEdit != nullptr)
+            SynEdit->SetFocus();
         break;
     case TViewerPanel::Text:
     {
@@ -1088,7 +1117,7 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
 
     // Changes of actions reach their items: the actions first, then the items' own visibility.
     if (panel != TViewerPanel::Text)
-        Action("actAutoReload")->SetChecked(false);
+        StopAutoReload();
     MenuItem("miPlugins")->SetChecked(m_pluginMode);
     if (panel == TViewerPanel::Image)
         MenuItem("miGraphics")->SetChecked(true);
@@ -1377,14 +1406,21 @@ void TfrmViewer::cm_ShowOffice(const commands::TCommandParams&)
 
 void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
 {
-    if (params.empty() || !MenuItem("miEncoding")->Visible())
+    if (params.empty() || !MenuItem("miEncoding")->Visible() || !MenuItem("miEncoding")->Enabled())
         return;
     const auto found = std::find_if(m_encodingItems.begin(), m_encodingItems.end(),
                                     [&](const framework::MenuItem* item) { return item->Caption() == params[0]; });
     if (found == m_encodingItems.end() || !(*found)->Enabled())
         return;
     (*found)->SetChecked(true);
+    if (m_panel == TViewerPanel::Code)
+    {
+        SetCodeText(foundation::NormalizeEncodingName(params[0]));
+        ShowEncodingStatus((*found)->Caption());
+        return;
+    }
     ViewerControl->SetEncodingName(params[0]);
+    m_search.ChangeEncoding(ViewerControl->GetEncodingName());
     EncodingStatus();
 }
 
@@ -1436,12 +1472,16 @@ void TfrmViewer::cm_ZoomIn(const commands::TCommandParams&)
 {
     if (m_panel == TViewerPanel::Image)
         ImageZoom(1.1);
+    else if (m_panel == TViewerPanel::Text || m_panel == TViewerPanel::Code)
+        FontStep(1);
 }
 
 void TfrmViewer::cm_ZoomOut(const commands::TCommandParams&)
 {
     if (m_panel == TViewerPanel::Image)
         ImageZoom(0.909);
+    else if (m_panel == TViewerPanel::Text || m_panel == TViewerPanel::Code)
+        FontStep(-1);
 }
 
 void TfrmViewer::cm_Rotate90(const commands::TCommandParams&)

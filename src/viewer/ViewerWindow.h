@@ -8,9 +8,11 @@
 #include "controls/LUXComCtrls.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/OSForms.h"
+#include "editor/search/SearchReplaceRules.h"
 #include "filesources/FileSource.h"
 #include "filesources/OperationsManager.h"
 #include "fileviews/QuickViewer.h"
+#include "foundation/XmlConfig.h"
 #include "main/commands/FormCommands.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
@@ -20,9 +22,11 @@
 #include "platform/framework/ToolBar.h"
 #include "viewer/ImageLayout.h"
 #include "viewer/ViewerControl.h"
+#include "viewer/ViewerTextSearch.h"
 #include "viewer/images/Pixels.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +34,14 @@
 namespace config
 {
 struct TMainSettings;
-}
+struct THistories;
+} // namespace config
+
+namespace framework
+{
+class TSynEdit;
+class TSynCustomHighlighter;
+} // namespace framework
 
 namespace foundation
 {
@@ -41,6 +52,7 @@ namespace viewer
 {
 
 class TGIFView;
+class TfrmFindView;
 
 // The settings the viewer reads when it opens and writes when it closes; null returns to a private
 // set of defaults.
@@ -53,6 +65,11 @@ bool ViewerSettingsInstalled() noexcept;
 using TViewerListerCheck = std::function<bool(const std::string& fileName, bool force)>;
 void SetViewerListerCheck(TViewerListerCheck check);
 bool ViewerListerCheckInstalled();
+
+// The program's histories, whose search-text list the viewer's searches share; null returns to a
+// private set.
+void SetViewerHistories(config::THistories* histories) noexcept;
+bool ViewerHistoriesInstalled() noexcept;
 
 // The panels a file may be shown in; Plugin stands for a lister plug-in's own window.
 enum class TViewerPanel
@@ -151,6 +168,41 @@ public:
     void cm_ScreenshotWithDelay(const commands::TCommandParams& params);
     void cm_ScreenshotDelay3sec(const commands::TCommandParams& params);
     void cm_ScreenshotDelay5sec(const commands::TCommandParams& params);
+    void cm_About(const commands::TCommandParams& params);
+    void cm_AutoReload(const commands::TCommandParams& params);
+    void cm_CopyToClipboard(const commands::TCommandParams& params);
+    void cm_CopyToClipboardFormatted(const commands::TCommandParams& params);
+    void cm_SelectAll(const commands::TCommandParams& params);
+    void cm_Find(const commands::TCommandParams& params);
+    void cm_FindNext(const commands::TCommandParams& params);
+    void cm_FindPrev(const commands::TCommandParams& params);
+    void cm_GotoLine(const commands::TCommandParams& params);
+    void cm_Preview(const commands::TCommandParams& params);
+    void cm_ShowPlugins(const commands::TCommandParams& params);
+    void cm_ShowCode(const commands::TCommandParams& params);
+    void cm_Print(const commands::TCommandParams& params);
+    void cm_PrintSetup(const commands::TCommandParams& params);
+    void cm_ShowCaret(const commands::TCommandParams& params);
+    void cm_WrapText(const commands::TCommandParams& params);
+
+    // The text search (with the find dialog unless quick and a search was confirmed before) and the
+    // code panel's search through the shared search dialog.
+    void DoSearch(bool quick, bool backwards);
+    void CodeSearch(bool quick, bool backwards);
+    TViewerTextSearch& TextSearch() noexcept { return m_search; }
+    TfrmFindView* FindDialog() const noexcept { return m_findDialog.get(); }
+    editor::search::TEditSearchOptions& CodeSearchOptions() noexcept { return m_codeSearch; }
+    // One step of the text and code font; false at the font's limits.
+    bool FontStep(int step);
+    // What the timer of automatic reload does every two seconds.
+    void TimerReloadTimer();
+    // The bytes of the file in the code panel, as read.
+    const std::string& RawText() const noexcept { return m_rawText; }
+    // A character typed in the quick view: the view keys switch the panel, and are taken (cleared).
+    bool QuickViewKey(std::string& character);
+    // A printing lister plug-in prints the file (short name) with the margins; set by the plug-in
+    // hosting while such a plug-in shows the file.
+    std::function<void(const std::string& fileName, const foundation::TRect& margins)> onPluginPrint;
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
     // over it only once whole; false (and the error shown) when that fails or no writer exists.
@@ -183,6 +235,8 @@ public:
     framework::ActionList* actionList = nullptr;
     framework::Timer* tmUpdateFolderSize = nullptr;
     framework::Timer* TimerScreenshot = nullptr;
+    framework::Timer* TimerReload = nullptr;
+    framework::TSynEdit* SynEdit = nullptr;
     controls::TToolBarAdv* ToolBar1 = nullptr;
     framework::ToolButton* btnGifMove = nullptr;
     framework::ToolButton* btnPrevGifFrame = nullptr;
@@ -226,6 +280,13 @@ private:
     void Transform(const std::function<void(TPixels&)>& change);
     void ApplyTransparencyBackground();
     void ToggleStretch(const char* toggled, const char* other);
+    void CreateSynEdit();
+    void SetCodeText(const std::string& encoding);
+    void StopAutoReload();
+    void CodeStatus();
+    // Ctrl with the wheel steps the font where the setting lets it; true when the size changed.
+    bool WheelFontStep(unsigned shift, int delta);
+    void ShowEncodingStatus(std::string_view name);
 
     commands::TFormCommands* m_commands = nullptr;
     std::vector<framework::MenuItem*> m_items;
@@ -238,7 +299,13 @@ private:
     bool m_pluginMode = false;
     bool m_imageShown = false;
     bool m_animationShown = false;
-    int64_t m_lastSearchPos = -1;
+    TViewerTextSearch m_search;
+    std::unique_ptr<TfrmFindView> m_findDialog;
+    editor::search::TEditSearchOptions m_codeSearch;
+    std::string m_rawText;
+    framework::TSynCustomHighlighter* m_codeHighlighter = nullptr;
+    // The answer to the elevation question this window was given, swapped in around its reads.
+    int32_t m_elevationState = 0;
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
     std::string m_pictureFile;

@@ -2,9 +2,13 @@
 // a selection, "--mode=4" a text in two book columns in the book colours, "--selection=1" a text
 // selected with the caret at its end above the same bytes selected in hex; and the viewer window,
 // "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture,
-// "--window=4" on an SVG drawing.
+// "--window=4" on an SVG drawing, "--window=5" on C++ in the code panel, "--window=6" on a text with a
+// hit found and the find dialog open.
 #include "config/ConfigKeys.h"
+#include "config/Histories.h"
 #include "config/MainConfig.h"
+#include "editor/manager/HighlighterManager.h"
+#include "editor/search/EditSearchReplace.h"
 #include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "main/datamodules/ComData.h"
@@ -129,6 +133,17 @@ const char* const kWindowText = "Ravlen \xE2\x80\x94 the internal viewer\n"
                                 "The status line shows the place in the list, the position, the size,\n"
                                 "the encoding and the path.\n";
 
+const char* const kCode = "// The sum of a list, and its mean.\n"
+                          "#include <numeric>\n"
+                          "#include <vector>\n\n"
+                          "double Mean(const std::vector<double>& values)\n"
+                          "{\n"
+                          "    if (values.empty())\n"
+                          "        return 0.0; // nothing to average\n"
+                          "    const double sum = std::accumulate(values.begin(), values.end(), 0.0);\n"
+                          "    return sum / static_cast<double>(values.size());\n"
+                          "}\n";
+
 // The viewer window with the program's default settings on a text, a folder or a picture.
 // Gradients, strokes with joins and dashes, opacity and a transform.
 constexpr char kDrawing[] =
@@ -144,7 +159,7 @@ constexpr char kDrawing[] =
     "<rect x='250' y='170' width='120' height='60' rx='12' fill='#c62828' stroke='#3e2723' stroke-width='3'/>"
     "</g></svg>";
 
-void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bool svg)
+void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bool svg, int window)
 {
     static config::TMainSettings settings;
     config::SetDefaultOptions(settings);
@@ -184,8 +199,27 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bo
                 << std::string(1000 * i, 'x');
         files = {shown.string()};
     }
-    viewer::TViewerWindow& window = viewer::ShowViewer(files);
-    window.SetBounds(40, 40, window.Scale96(820), window.Scale96(440));
+    if (window == 5)
+    {
+        editor::manager::dmHighl = std::make_unique<editor::manager::TdmHighl>();
+        files = {(shown / "mean.cpp").string()};
+        std::ofstream(files[0], std::ios::binary) << kCode;
+    }
+    viewer::TViewerWindow& shownWindow = viewer::ShowViewer(files);
+    shownWindow.SetBounds(40, 40, shownWindow.Scale96(820), shownWindow.Scale96(440));
+    viewer::TfrmViewer& viewer = shownWindow.Viewer();
+    if (window == 5)
+        viewer.cm_ShowCode({});
+    if (window == 6)
+    {
+        // A search repeated from the history selects the hit; then the dialog asks again.
+        static config::THistories histories;
+        histories[config::HistoryKind::SearchText] = {{"encodings", 0}};
+        viewer::SetViewerHistories(&histories);
+        editor::search::FirstTextSearch = false;
+        viewer.cm_FindNext({});
+        framework::Application::Instance().QueueAsyncCall([&viewer] { viewer.cm_Find({}); });
+    }
 }
 
 } // namespace
@@ -210,7 +244,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (window != 0)
     {
-        ShowWindow(file, window == 2, window >= 3, window == 4);
+        ShowWindow(file, window == 2, window == 3 || window == 4, window == 4, window);
         while (!application.Terminated())
             application.HandleMessage();
         std::error_code error;

@@ -13,6 +13,7 @@
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/ViewerWindowGuiFixture.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/VectorImage.h"
 
@@ -29,8 +30,8 @@ namespace
 {
 
 using framework::testing_support::GuiTestFixture;
-using testing_support::TestFolder;
-using testing_support::WriteFileBytes;
+using ::testing_support::TestFolder;
+using ::testing_support::WriteFileBytes;
 
 std::string Data(const char* name)
 {
@@ -95,34 +96,9 @@ public:
     std::atomic<int> counts{0};
 };
 
-class ViewerWindowGui : public GuiTestFixture
+class ViewerWindowGui : public testing_support::ViewerWindowGuiFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiTestFixture::SetUp();
-        m_savedConfigDir = config::ConfigDir;
-        config::ConfigDir = m_config.Path();
-        SetViewerSettings(&settings);
-    }
-    void TearDown() override
-    {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<TViewerWindow*>(form))
-                window->Close();
-        Settle();
-        SetViewerSettings(nullptr);
-        SetViewerListerCheck(nullptr);
-        fileviews::SetQuickViewerFactory(nullptr);
-        commands::SetShowViewer(nullptr);
-        config::ConfigDir = m_savedConfigDir;
-        GuiTestFixture::TearDown();
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        WriteFileBytes(folder / name, bytes);
-        return folder / name;
-    }
     std::string Picture(const std::string& name, int width, int height)
     {
         framework::Bitmap bitmap(width, height);
@@ -154,13 +130,6 @@ protected:
         return Open({png, gif});
     }
     static void Run(TfrmViewer& viewer, const char* command) { viewer.Commands().ExecuteCommand(command, {}); }
-
-    TestFolder folder;
-    config::TMainSettings settings;
-
-private:
-    TestFolder m_config;
-    std::string m_savedConfigDir;
 };
 
 TEST_F(ViewerWindowGui, EachFileGoesToItsPanelAndTheStatusLineFollows)
@@ -756,9 +725,17 @@ TEST_F(ViewerWindowGui, TheWindowsHotKeysRunItsCommands)
     EXPECT_EQ(form->Controls.FindByControl(window.Viewer().pnlImage)->Name, "Image files");
     ASSERT_NE(commands::GetCommandsForm("Viewer"), nullptr) << "start-up registers the category";
 
-    ::SetForegroundWindow(window.Handle());
-    window.Viewer().ViewerControl->SetFocus();
-    Settle();
+    // The keys go to the focus of the foreground window, which the system hands over in its own time.
+    TViewerControl& control = *window.Viewer().ViewerControl;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            if (::GetForegroundWindow() != window.Handle())
+                ::SetForegroundWindow(window.Handle());
+            else if (::GetFocus() != control.Handle())
+                control.SetFocus();
+            return ::GetForegroundWindow() == window.Handle() && ::GetFocus() == control.Handle();
+        }));
     const auto press = [](WORD key)
     {
         INPUT inputs[2]{};

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -284,6 +285,99 @@ TEST_F(MainWindowUserRunGui, TheViewerOpensOnTheSelectedFilesAndTheQuickViewFoll
     ASSERT_TRUE(m_programs.WaitForEnd(0));
     const std::string log = ReadFile(LogOf(0));
     for (const char* fault : {"rror", "xception", "left empty"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << ":\n" << log;
+}
+
+// The viewer's find in the program: F3 on alpha.txt, F7 asks for the text, Enter finds and selects it
+// (Ctrl+C puts the selection on the clipboard), and a text that is not there says so.
+TEST_F(MainWindowUserRunGui, TheViewerFindsTextItsDialogAsksFor)
+{
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    const DWORD process = m_programs.ProcessId(0);
+    const auto topWithCaption = [process](const std::wstring& caption)
+    {
+        for (HWND top : TopWindowsOf(process))
+        {
+            wchar_t text[128] = {};
+            ::GetWindowTextW(top, text, 128);
+            if (::IsWindowVisible(top) && (text == caption || fs::path(text).filename().wstring() == caption))
+                return top;
+        }
+        return HWND{};
+    };
+    const auto clipboard = []
+    {
+        std::wstring text;
+        if (!::OpenClipboard(nullptr))
+            return text;
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+        {
+            text = static_cast<const wchar_t*>(::GlobalLock(data));
+            ::GlobalUnlock(data);
+        }
+        ::CloseClipboard();
+        return text;
+    };
+    // The text of the find dialog's focused box, as typed.
+    const auto typed = [](HWND dialog)
+    {
+        wchar_t text[64] = {};
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        if (::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus &&
+            ::IsChild(dialog, info.hwndFocus))
+            ::SendMessageTimeoutW(info.hwndFocus, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                                  1000, nullptr);
+        return std::wstring(text);
+    };
+    const auto type = [](const char* text)
+    {
+        for (const char* c = text; *c != '\0'; ++c)
+            Press(static_cast<WORD>(std::toupper(static_cast<unsigned char>(*c))));
+    };
+
+    Press(VK_HOME);
+    Press(VK_DOWN);
+    Press(VK_F3);
+    HWND viewer = nullptr;
+    ASSERT_TRUE(Reaches(
+        [&]
+        {
+            viewer = topWithCaption(L"alpha.txt");
+            return viewer != nullptr;
+        }))
+        << WindowsReport(window);
+    ToFront(viewer);
+    Press(VK_F7);
+    HWND find = nullptr;
+    ASSERT_TRUE(Reaches([&] { return (find = topWithCaption(L"Find")) != nullptr; })) << WindowsReport(window);
+    ToFront(find);
+    type("pha");
+    ASSERT_TRUE(Reaches([&] { return typed(find) == L"pha"; })) << "typed: " << fs::path(typed(find)).string();
+    Press(VK_RETURN);
+    ASSERT_TRUE(Reaches([&] { return !::IsWindowVisible(find); }));
+    ToFront(viewer);
+    Press('C', {VK_CONTROL});
+    EXPECT_TRUE(Reaches([&] { return clipboard() == L"pha"; })) << "the hit is selected";
+
+    // The dialog again, with a text that is not there.
+    Press(VK_F7);
+    ASSERT_TRUE(Reaches([&] { return (find = topWithCaption(L"Find")) != nullptr; })) << WindowsReport(window);
+    ToFront(find);
+    type("zq");
+    ASSERT_TRUE(Reaches([&] { return typed(find) == L"zq"; })) << "typed: " << fs::path(typed(find)).string();
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return DialogHasTheKeys(0) && !::IsWindowVisible(find); })) << WindowsReport(window);
+    Press(VK_RETURN);
+    ToFront(viewer);
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(Reaches([&] { return topWithCaption(L"alpha.txt") == nullptr; }));
+
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(m_programs.WaitForEnd(0));
+    const std::string log = ReadFile(LogOf(0));
+    for (const char* fault : {"rror", "xception"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << ":\n" << log;
 }
 

@@ -1,0 +1,156 @@
+// The viewer's text search over a 1 GiB log made in the run: every hit of a word counted through the
+// search the find commands run (TViewerTextSearch, without painting), ANSI without case, UTF-8 without
+// case and UTF-8 with case, beside grep -c and grep -ci of the same file in the same run (the word is
+// at most once on a line, so the counts agree). Natively only the yardsticks run:
+//
+//   viewer_text_search_bench [folder] [MiB]
+//
+// Goal: at most 1.5 times grep -c with case, 2 times grep -ci without.
+#include "viewer/ViewerTextSearch.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Log lines of about 90 bytes; every 97th holds "Timeout", every 89th "TIMEOUT" (never both).
+void MakeLog(const std::filesystem::path& path, int64_t size)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::string block;
+    int64_t written = 0;
+    for (int64_t line = 0; written < size; ++line)
+    {
+        block += "2026-12-29 14:" + std::to_string(10 + line % 50) + ":" + std::to_string(10 + line % 47) + " worker[" +
+                 std::to_string(line % 9973) + "] ";
+        if (line % 97 == 0)
+            block += "request Timeout after 30 s, retrying the upstream connection\n";
+        else if (line % 89 == 0)
+            block += "request TIMEOUT after 30 s, giving up on the upstream connection\n";
+        else
+            block += "request served in " + std::to_string(line % 911) + " ms from the local cache pool\n";
+        if (block.size() >= (1 << 20))
+        {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            written += static_cast<int64_t>(block.size());
+            block.clear();
+        }
+    }
+}
+
+int64_t CountHits(viewer::TViewerCore& core, std::string_view word, const viewer::TViewerSearchOptions& options)
+{
+    viewer::TViewerTextSearch search;
+    core.SetCaretPos(0);
+    int64_t hits = 0;
+    while (true)
+    {
+        const viewer::TViewerSearchResult result = search.Search(core, word, options);
+        if (result.outcome != viewer::TViewerSearchOutcome::Found)
+            return hits;
+        ++hits;
+        core.SetCaretPos(result.position);
+    }
+}
+
+#ifndef _WIN32
+double Grep(const std::string& arguments, const std::filesystem::path& file, long long& count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen(("LC_ALL=C.UTF-8 grep " + arguments + " '" + file.string() + "'").c_str(), "r");
+    if (pipe == nullptr || std::fscanf(pipe, "%lld", &count) != 1)
+        count = -1;
+    if (pipe != nullptr)
+        ::pclose(pipe);
+    return Seconds(start);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::filesystem::path folder =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const int64_t size = (argc > 2 ? std::atoll(argv[2]) : 1024) << 20;
+    const std::filesystem::path file = folder / "viewer-text-search-bench.log";
+    MakeLog(file, size);
+#ifdef _WIN32
+    std::printf("the grep yardsticks run natively only\n");
+    return 0;
+#else
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    struct stat st
+    {
+    };
+    ::fstat(fd, &st);
+    void* view = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (view == MAP_FAILED)
+    {
+        std::printf("cannot map %s\n", file.c_str());
+        return 1;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(view);
+
+    struct Round
+    {
+        const char* name;
+        viewer::TViewerEncoding encoding;
+        bool caseSensitive;
+        const char* grepArguments;
+        double goal;
+    };
+    const Round rounds[] = {
+        {"ANSI without case", viewer::TViewerEncoding::veAnsi, false, "-c -i timeout", 2.0},
+        {"UTF-8 without case", viewer::TViewerEncoding::veUtf8, false, "-c -i timeout", 2.0},
+        {"UTF-8 with case", viewer::TViewerEncoding::veUtf8, true, "-c Timeout", 1.5},
+    };
+    int failures = 0;
+    for (const Round& round : rounds)
+    {
+        viewer::TViewerCore core;
+        core.SetEncoding(round.encoding);
+        core.AttachData(std::make_unique<viewer::TViewerMemoryData>(viewer::TViewerDataKind::Mapped, bytes,
+                                                                    static_cast<int64_t>(st.st_size)),
+                        file.string());
+        viewer::TViewerSearchOptions options;
+        options.caseSensitive = round.caseSensitive;
+        long long grepCount = 0;
+        // The file's pages are warm for both: grep first, then ours, then grep again (the faster).
+        double grep = Grep(round.grepArguments, file, grepCount);
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t hits = CountHits(core, round.caseSensitive ? "Timeout" : "timeout", options);
+        const double ours = Seconds(start);
+        grep = std::min(grep, Grep(round.grepArguments, file, grepCount));
+        const double ratio = ours / grep;
+        std::printf("%-20s %lld hits in %.3f s, grep %s %lld in %.3f s, ratio %.2f (goal %.1f)\n", round.name,
+                    static_cast<long long>(hits), ours, round.grepArguments, grepCount, grep, ratio, round.goal);
+        if (hits != grepCount)
+        {
+            std::printf("  the counts differ\n");
+            ++failures;
+        }
+    }
+    ::munmap(view, static_cast<size_t>(st.st_size));
+    std::filesystem::remove(file);
+    return failures;
+#endif
+}

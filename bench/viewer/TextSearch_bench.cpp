@@ -25,7 +25,7 @@
 namespace
 {
 
-double Seconds(std::chrono::steady_clock::time_point since)
+[[maybe_unused]] double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -55,7 +55,8 @@ void MakeLog(const std::filesystem::path& path, int64_t size)
     }
 }
 
-int64_t CountHits(viewer::TViewerCore& core, std::string_view word, const viewer::TViewerSearchOptions& options)
+[[maybe_unused]] int64_t CountHits(viewer::TViewerCore& core, std::string_view word,
+                                   const viewer::TViewerSearchOptions& options)
 {
     viewer::TViewerTextSearch search;
     core.SetCaretPos(0);

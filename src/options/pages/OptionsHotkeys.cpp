@@ -134,19 +134,7 @@ void CategoryCommands(const std::string& formName, TStringArray& names, TStringA
 {
     names.clear();
     descriptions.clear();
-    commands::IFormCommands* formCommands = nullptr;
-    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
-        if (hotkeys::THMForm* holder = manager->Forms().Find(formName))
-            for (const hotkeys::THMObjectInstance& object : holder->Objects)
-            {
-                if ((formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance)) != nullptr)
-                    break;
-                if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(object.Instance))
-                {
-                    formCommands = &owner->OwnedFormCommands();
-                    break;
-                }
-            }
+    commands::IFormCommands* formCommands = FindFormCommands(formName);
     if (formCommands != nullptr)
     {
         rtl::TStringList list;
@@ -170,6 +158,20 @@ void CategoryCommands(const std::string& formName, TStringArray& names, TStringA
 }
 
 } // namespace
+
+commands::IFormCommands* FindFormCommands(const std::string& formName)
+{
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
+        if (hotkeys::THMForm* holder = manager->Forms().Find(formName))
+            for (const hotkeys::THMObjectInstance& object : holder->Objects)
+            {
+                if (auto* formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance))
+                    return formCommands;
+                if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(object.Instance))
+                    return &owner->OwnedFormCommands();
+            }
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Keys

@@ -19,10 +19,18 @@
 #include <unordered_map>
 #include <vector>
 
+namespace commands
+{
+class IFormCommands;
+}
+
 namespace options
 {
 
 class TfrmEditHotkey;
+
+// The command table of a window category from an open window of it; null when none is open.
+commands::IFormCommands* FindFormCommands(const std::string& formName);
 
 // Text widths a grid measured, for its font and density.
 struct TTextWidths

@@ -606,7 +606,7 @@ void TfrmOptionsToolbarBase::CloseSubToolbars()
         {
             // A borrowed list stays with its menu item.
             (*it)->Clear();
-            delete *it;
+            pnToolbars->DestroyComponent(**it);
         }
     pnToolbars->Realign();
 }
@@ -764,7 +764,9 @@ void TfrmOptionsToolbarBase::SaveCurrentButton()
     // The page has no caption field: a caption the item brought stays as it is.
     if (auto* command = dynamic_cast<TLUXCommandItem*>(item))
     {
-        command->SetCommand(cbInternalCommand->ItemIndex() >= 0 ? cbInternalCommand->Text() : command->Command());
+        // A command the list does not hold stays as the item has it.
+        if (const int index = cbInternalCommand->ItemIndex(); index >= 0)
+            command->SetCommand(cbInternalCommand->Items()[static_cast<size_t>(index)]);
         std::vector<std::string> lines = edtInternalParameters->Lines();
         if (!lines.empty() && lines.back().empty())
             lines.pop_back();
@@ -909,9 +911,10 @@ void TfrmOptionsToolbarBase::btnSuggestionTooltipClick()
 
 void TfrmOptionsToolbarBase::cbInternalCommandSelect()
 {
-    const std::string command = cbInternalCommand->Text();
-    if (command.empty())
+    const int index = cbInternalCommand->ItemIndex();
+    if (index < 0)
         return;
+    const std::string command = cbInternalCommand->Items()[static_cast<size_t>(index)];
     if (m_formCommands)
         edtToolTip->SetText(HintToEditText(m_formCommands->GetCommandCaption(command, commands::cctShort)));
     edtIconFileName->SetText(rtl::Utf8LowerCase(command));
@@ -923,7 +926,9 @@ void TfrmOptionsToolbarBase::btnOpenCmdDlgClick()
         return;
     if (cbInternalCommand->ItemIndex() < 0 && !cbInternalCommand->Items().empty())
         cbInternalCommand->SetItemIndex(0);
-    std::string command = cbInternalCommand->Text();
+    std::string command = cbInternalCommand->ItemIndex() < 0
+                              ? std::string()
+                              : cbInternalCommand->Items()[static_cast<size_t>(cbInternalCommand->ItemIndex())];
     if (!ToolbarPageDialogs().chooseCommand(command))
         return;
     const int index = cbInternalCommand->IndexOf(command);
@@ -1085,7 +1090,7 @@ void TfrmOptionsToolbarBase::miSrcRplClick(unsigned fields)
 
 std::string TfrmOptionsToolbarBase::BackupFolder() const
 {
-    std::string folder = foundation::ExpandVariables("%RV_CONFIG_PATH%");
+    std::string folder = config::ConfigDir;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder + "Backup\\";

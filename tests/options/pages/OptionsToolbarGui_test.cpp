@@ -166,7 +166,8 @@ TEST_F(OptionsToolbarGui, EditOfABarButtonOpensThePageAtItAndOkShowsTheChangeOnT
     auto& page = PageOf<TfrmOptionsToolbar>(window);
     ASSERT_NE(page.CurrentButton(), nullptr);
     EXPECT_EQ(page.CurrentButton()->Tag(), 2);
-    EXPECT_EQ(page.cbInternalCommand->Text(), "cm_Move");
+    EXPECT_GT(page.cbInternalCommand->Items().size(), 50u);
+    EXPECT_EQ(page.cbInternalCommand->ItemIndex(), page.cbInternalCommand->IndexOf("cm_Move"));
     EXPECT_TRUE(page.CurrentButton()->Down());
 
     page.edtToolTip->SetText("Moves\\nfiles");

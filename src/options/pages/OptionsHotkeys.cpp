@@ -128,8 +128,22 @@ StringGrid& SetUpGrid(StringGrid& grid, const std::vector<std::string>& titles)
     return grid;
 }
 
-// The names of the commands of a category and their descriptions: from a window of it that is open,
-// else from the command table of its class, without descriptions.
+} // namespace
+
+commands::IFormCommands* FindFormCommands(const std::string& formName)
+{
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
+        if (hotkeys::THMForm* holder = manager->Forms().Find(formName))
+            for (const hotkeys::THMObjectInstance& object : holder->Objects)
+            {
+                if (auto* formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance))
+                    return formCommands;
+                if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(object.Instance))
+                    return &owner->OwnedFormCommands();
+            }
+    return nullptr;
+}
+
 void CategoryCommands(const std::string& formName, TStringArray& names, TStringArray& descriptions)
 {
     names.clear();
@@ -155,22 +169,6 @@ void CategoryCommands(const std::string& formName, TStringArray& names, TStringA
                 names.emplace_back(entry.name);
                 descriptions.emplace_back();
             }
-}
-
-} // namespace
-
-commands::IFormCommands* FindFormCommands(const std::string& formName)
-{
-    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
-        if (hotkeys::THMForm* holder = manager->Forms().Find(formName))
-            for (const hotkeys::THMObjectInstance& object : holder->Objects)
-            {
-                if (auto* formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance))
-                    return formCommands;
-                if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(object.Instance))
-                    return &owner->OwnedFormCommands();
-            }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

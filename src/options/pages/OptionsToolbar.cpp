@@ -136,6 +136,15 @@ Button& AddRightButton(Panel& row, const char* name, const char* caption, int wi
     return button;
 }
 
+// A row whose controls do not measure themselves (track bars, buttons, labels).
+Panel& AddFixedRow(Control& parent, int height)
+{
+    Panel& row = AddRow(parent);
+    row.SetAutoSize(false);
+    row.SetHeight(height);
+    return row;
+}
+
 Panel& AddGroupPanel(Control& parent, const char* name)
 {
     Panel& panel = AddRow(parent);
@@ -179,13 +188,13 @@ TfrmOptionsToolbarBase::TfrmOptionsToolbarBase(const TOptionsEditorClass& editor
     trbBarSize = &AddLeft<TrackBar>(*pnlSizes, "trbBarSize");
     trbBarSize->SetRange(10, 40);
     trbBarSize->SetWidth(130);
-    trbBarSize->SetHeight(26);
+    trbBarSize->GetConstraints().minHeight = 28;
     lblBarSizeValue = &AddCaption(*pnlSizes, "lblBarSizeValue", "", 28);
     AddCaption(*pnlSizes, "lblIconSize", "Ic&on size:", 60);
     trbIconSize = &AddLeft<TrackBar>(*pnlSizes, "trbIconSize");
     trbIconSize->SetRange(8, 32);
     trbIconSize->SetWidth(130);
-    trbIconSize->SetHeight(26);
+    trbIconSize->GetConstraints().minHeight = 28;
     lblIconSizeValue = &AddCaption(*pnlSizes, "lblIconSizeValue", "", 28);
     Panel& checks = AddRow(appearance);
     cbFlatButtons = &AddLeft<CheckBox>(checks, "cbFlatButtons", "&Flat buttons");
@@ -200,7 +209,7 @@ TfrmOptionsToolbarBase::TfrmOptionsToolbarBase(const TOptionsEditorClass& editor
     pnToolbars->SetBevelOuter(Bevel::Lowered);
     pnToolbars->GetConstraints().minHeight = 30;
 
-    Panel& buttons = AddRow(*this);
+    Panel& buttons = AddFixedRow(*this, 27);
     btnInsertButton = &AddLeft<Button>(buttons, "btnInsertButton", "&Insert new button");
     btnInsertButton->SetWidth(130);
     btnCloneButton = &AddLeft<Button>(buttons, "btnCloneButton", "C&lone button");
@@ -237,7 +246,7 @@ TfrmOptionsToolbarBase::TfrmOptionsToolbarBase(const TOptionsEditorClass& editor
     btnRemoveHotkey = &AddRightButton(keyRow, "btnRemoveHotkey", "Remove hotke&y", 110);
     btnEditHotkey = &AddRightButton(keyRow, "btnEditHotkey", "Edit hot&key", 100);
     lblHotkeyValue = &AddCaption(keyRow, "lblHotkeyValue", "<none>", 150);
-    lblHotkeyValue->SetAlign(Align::Client);
+    lblHotkeyValue->GetConstraints().minHeight = 25;
 
     pnlCommand = &AddGroupPanel(fields, "pnlCommand");
     Panel& commandRow = AddRow(*pnlCommand);
@@ -254,7 +263,7 @@ TfrmOptionsToolbarBase::TfrmOptionsToolbarBase(const TOptionsEditorClass& editor
     edtInternalParameters = &paramsRow.Add<Memo>();
     edtInternalParameters->SetName("edtInternalParameters");
     edtInternalParameters->SetAlign(Align::Client);
-    edtInternalParameters->SetHeight(50);
+    edtInternalParameters->GetConstraints().minHeight = 50;
     edtInternalParameters->SetScrollBars(ScrollBars::Vertical);
 
     pnlProgram = &AddGroupPanel(fields, "pnlProgram");
@@ -272,6 +281,8 @@ TfrmOptionsToolbarBase::TfrmOptionsToolbarBase(const TOptionsEditorClass& editor
     edtStartPath = &AddClientEdit(startRow, "edtStartPath");
 
     pnlSeparator = &AddGroupPanel(fields, "pnlSeparator");
+    pnlSeparator->SetAutoSize(false);
+    pnlSeparator->SetHeight(24);
     AddCaption(*pnlSeparator, "lblStyle", "Style:", 90);
     rbSeparator = &AddLeft<RadioButton>(*pnlSeparator, "rbSeparator", "Separator");
     rbSeparator->SetAutoSize(true);
@@ -457,13 +468,9 @@ void TfrmOptionsToolbarBase::BuildMenus()
 void TfrmOptionsToolbarBase::Init()
 {
     m_formCommands = FindFormCommands("Main");
-    std::vector<std::string> commandNames;
-    if (m_formCommands)
+    std::vector<std::string> commandNames, descriptions;
+    CategoryCommands("Main", commandNames, descriptions);
     {
-        rtl::TStringList list;
-        m_formCommands->GetCommandsList(list);
-        for (int i = 0; i < list.Count(); ++i)
-            commandNames.push_back(list[i]);
         std::sort(commandNames.begin(), commandNames.end(),
                   [](const std::string& a, const std::string& b) { return rtl::CompareText(a, b) < 0; });
     }
@@ -515,9 +522,6 @@ TLUXToolBar& TfrmOptionsToolbarBase::CreateToolbar(toolbar::TLUXToolBarItems* it
     bar.SetGlyphSize(SliderPositionToSize(trbIconSize->Position()));
     const int size = SliderPositionToSize(trbBarSize->Position());
     bar.SetButtonSize(size, size);
-    bar.SetShowDividerAsButton(true);
-    if (items)
-        bar.UseItems(*items);
     bar.onToolButtonClick = [this](TLUXToolButton& button) { ToolbarToolButtonClick(button); };
     bar.onLoadButtonGlyph = [](TLUXToolItem& item, int glyphSize, Color) -> Bitmap
     {
@@ -584,6 +588,9 @@ TLUXToolBar& TfrmOptionsToolbarBase::CreateToolbar(toolbar::TLUXToolBarItems* it
         if (dragged && BarOf(*dragged) != &bar)
             MoveButtonToBar(*dragged, bar, nullptr);
     };
+    // The buttons of a borrowed list are made now: the handlers above must be in place.
+    if (items)
+        bar.UseItems(*items);
     bar.SetTag(static_cast<intptr_t>(Toolbars().size()));
     pnToolbars->Realign();
     return bar;

@@ -1,6 +1,7 @@
 #include "options/pages/OptionsToolbar.h"
 
 #include "config/ConfigPaths.h"
+#include "config/ForeignManager.h"
 #include "controls/ShowMsg.h"
 #include "editor/search/EditSearchReplace.h"
 #include "fileviews/icons/PixMapManager.h"
@@ -12,6 +13,7 @@
 #include "foundation/TextUtils.h"
 #include "main/commands/IFormCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "main/toolbar/ToolBarExchange.h"
 #include "options/ControlSignatures.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsHotkeys.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace options
 {
@@ -55,6 +58,7 @@ const foundation::ResourceString rsMsgNoReplacement{"ulng.rsmsgnoreplacement", "
 const foundation::ResourceString rsMsgReplacementCount{"ulng.rsmsgreplacementcount", "Number of replacement: %d"};
 const foundation::ResourceString rsMsgToolbarSaved{"ulng.rsmsgtoolbarsaved", "Saved!\nToolbar filename: %s"};
 const foundation::ResourceString rsImportedRvToolbar{"ulng.rsimportedrvtoolbar", "Imported RV toolbar"};
+const foundation::ResourceString rsImportedVnToolbar{"ulng.rsimportedvntoolbar", "Imported VN toolbar"};
 const foundation::ResourceString rsNone{"ulng.rsoptsnone", "<none>"};
 
 const char kToolbarFilter[] = "RV Toolbar files|*.toolbar|.xml Config files|*.xml|VN Toolbar files|*.BAR|Any files|*";
@@ -62,6 +66,8 @@ const char kToolbarSaveFilter[] = "RV Toolbar files|*.toolbar|VN Toolbar files|*
 
 // Tag bits of the exchange entries.
 constexpr int kKindMask = 3;
+constexpr int kKindForeignMain = 0;
+constexpr int kKindForeignBar = 1;
 constexpr int kKindOwnFile = 2;
 constexpr int kKindBackup = 3;
 constexpr int kTargetMask = 0x30;
@@ -1146,7 +1152,31 @@ void TfrmOptionsToolbarBase::miExportToAnythingClick(int tag)
     }
     else
     {
-        // The other file manager's files go through the exchange, which start-up has not wired yet.
+        config::TForeignManager manager = config::SystemForeignManager(OptionsSettings());
+        if (kind == kKindForeignMain)
+        {
+            if (!manager.CheckForeignManagerReady())
+                return;
+            fileName = manager.MainBarFile();
+        }
+        else
+        {
+            SaveDialog dialog;
+            dialog.filter = kToolbarSaveFilter;
+            dialog.filterIndex = 2;
+            dialog.title = "Enter location and filename where to save a VN Toolbar file";
+            dialog.fileName = "New VN Toolbar filename";
+            std::string folder = foundation::ExpandFullPath(manager.ToolbarPath());
+            while (folder.size() > 3 && folder.back() == '\\')
+                folder.pop_back();
+            dialog.initialDir = folder;
+            if (!RunFileDialog(dialog) || dialog.fileName.empty() || !manager.CheckForeignManagerReady())
+                return;
+            fileName = dialog.fileName;
+        }
+        toolbar::TToolBarExchange exchange(manager, toolbar::PixMapExchangeIconLoader());
+        if (exchange.ExportToolbarToBarFile(bar->Items(), fileName, (tag & kReplace) != 0, kind == kKindForeignMain))
+            controls::MsgOK(FillPlaceholder(rsMsgToolbarSaved.Str(), fileName));
         return;
     }
     if (fileName.empty())
@@ -1172,35 +1202,54 @@ void TfrmOptionsToolbarBase::miExportToAnythingClick(int tag)
 void TfrmOptionsToolbarBase::miImportFromAnythingClick(int tag)
 {
     const int kind = tag & kKindMask;
-    if (kind != kKindOwnFile && kind != kKindBackup)
-        return;
+    const bool foreign = kind == kKindForeignMain || kind == kKindForeignBar;
+    std::optional<config::TForeignManager> manager;
     OpenDialog dialog;
-    dialog.filter = kToolbarFilter;
-    dialog.filterIndex = 1;
-    if (kind == kKindBackup)
+    if (foreign)
     {
-        if (!foundation::ForceDirectories(BackupFolder()))
+        manager.emplace(config::SystemForeignManager(OptionsSettings()));
+        if (!manager->CheckForeignManagerReady())
             return;
-        dialog.initialDir = BackupFolder();
-        dialog.title = "Enter location and filename of Toolbar to restore";
+        dialog.fileName = manager->MainBarFile();
     }
-    else
-        dialog.title = "Locate \".toolbar\" file to import";
-    if (!RunFileDialog(dialog))
-        return;
-    const std::string hint = rsImportedRvToolbar.Str();
+    if (kind != kKindForeignMain)
+    {
+        dialog.filter = kToolbarFilter;
+        dialog.filterIndex = kind == kKindForeignBar ? 3 : 1;
+        if (kind == kKindBackup)
+        {
+            if (!foundation::ForceDirectories(BackupFolder()))
+                return;
+            dialog.initialDir = BackupFolder();
+            dialog.title = "Enter location and filename of Toolbar to restore";
+        }
+        else
+            dialog.title = foreign ? "Locate \".BAR\" file to import" : "Locate \".toolbar\" file to import";
+        if (!RunFileDialog(dialog))
+            return;
+    }
+    const std::string hint = foreign ? rsImportedVnToolbar.Str() : rsImportedRvToolbar.Str();
 
     foundation::TXmlConfig document;
+    std::string_view nodePath = ToolbarConfigPath();
     try
     {
-        document.LoadFromFile(dialog.fileName);
+        if (foreign)
+        {
+            toolbar::TToolBarExchange exchange(*manager, toolbar::PixMapExchangeIconLoader());
+            exchange.ImportBarFileAsMainToolbar(dialog.fileName, document);
+            // The conversion fills the main bar's node: the middle bar takes its buttons from there.
+            nodePath = "Toolbars/MainToolbar";
+        }
+        else
+            document.LoadFromFile(dialog.fileName);
     }
     catch (const std::exception& error)
     {
         controls::MsgError(error.what());
         return;
     }
-    const xml::Element* node = document.LocateNode(document.GetRootNode(), ToolbarConfigPath(), false);
+    const xml::Element* node = document.LocateNode(document.GetRootNode(), nodePath, false);
     if (!node)
         return;
 

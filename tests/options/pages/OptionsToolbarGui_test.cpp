@@ -298,6 +298,7 @@ TEST_F(OptionsToolbarGui, BarsTravelThroughFilesAndBackupsWithinOneSecondBothSta
     EXPECT_EQ(Hints(*page.GetTopToolbar()), (std::vector<std::string>{"cm_Copy hint", "cm_Move hint"}));
     page.miImportFromAnythingClick(2 | 0x10);
     TLUXToolBar& top = *page.GetTopToolbar();
+    EXPECT_EQ(m_configErrors, std::vector<std::string>{});
     ASSERT_EQ(top.ButtonCount(), 3);
     auto* imported = dynamic_cast<TLUXMenuItem*>(top.GetButton(2)->ToolItem());
     ASSERT_NE(imported, nullptr);
@@ -390,6 +391,100 @@ TEST_F(OptionsToolbarGui, TheExtraPageShowsTheBaseFolderOnlyForItsStyleAndSavesT
     EXPECT_EQ(m_chain->settings.layoutButtonBarFilenameStyle, 2);
     EXPECT_EQ(m_chain->settings.layoutButtonBarPathModifierElements, 6);
     EXPECT_EQ(m_chain->settings.layoutButtonBarPathToBeRelativeTo, "C:\\Base");
+}
+
+TEST_F(OptionsToolbarGui, AnOddStoredSizeShowsAndSavesEvenAndTheBarSliderPullsTheIconSlider)
+{
+    m_chain->settings.layoutButtonBarButtonHeight = 25;
+    mainwindow::TfrmMain& main = StartWindow();
+    auto& page = OpenPage<TfrmOptionsToolbar>(main);
+    EXPECT_EQ(page.trbBarSize->Position(), 12);
+    EXPECT_EQ(page.lblBarSizeValue->Caption(), "24");
+    page.cbFlatButtons->SetChecked(!page.cbFlatButtons->Checked());
+    GetOptionsForm()->btnOKClick();
+    Settle();
+    EXPECT_EQ(m_chain->settings.layoutButtonBarButtonHeight, 24);
+
+    auto& again = OpenPage<TfrmOptionsToolbar>(main);
+    again.trbBarSize->SetPosition(10);
+    again.trbBarSize->onChange(*again.trbBarSize);
+    EXPECT_EQ(again.trbIconSize->Position(), 8);
+    EXPECT_EQ(again.lblIconSizeValue->Caption(), "16");
+    EXPECT_EQ(again.GetTopToolbar()->ButtonHeight(), 20);
+}
+
+TEST_F(OptionsToolbarGui, TheOtherManagersBarFileFillsTheMiddleBarToo)
+{
+    const std::string foreign = m_root / "vn\\";
+    ::CreateDirectoryW(::testing_support::Wide(foreign).c_str(), nullptr);
+    ::CreateDirectoryW(::testing_support::Wide(foreign + "bars").c_str(), nullptr);
+    ::testing_support::WriteFileBytes(foreign + "vastonav.exe", "MZ");
+    // The main bar is the one beside the configuration file.
+    ::testing_support::WriteFileBytes(foreign + "winnav.ini", "[Configuration]\r\nLanguage=ENG\r\n");
+    ::testing_support::WriteFileBytes(foreign + "DEFAULT.bar", "[Buttonbar]\r\nButtoncount=0\r\n");
+    const std::string barFile = foreign + "bars\\mine.bar";
+    ::testing_support::WriteFileBytes(barFile, "[Buttonbar]\r\nButtoncount=2\r\n"
+                                               "button1=x.ico\r\ncmd1=cm_SelectFiles\r\nmenu1=Select\r\n"
+                                               "button2=\r\n");
+    m_chain->settings.qZSectionQZExecutableFilename = foreign + "vastonav.exe";
+    m_chain->settings.qZSectionQZConfigFilename = foreign + "winnav.ini";
+    m_chain->settings.qZSectionQZToolbarPath = foreign + "bars";
+    StoreBar("MiddleToolbar", {"cm_Move"});
+    mainwindow::TfrmMain& main = StartWindow();
+    auto& page = OpenPage<TfrmOptionsToolbarMiddle>(main);
+    AnswerFileDialog(barFile);
+    page.miImportFromAnythingClick(1);
+    TLUXToolBar& top = *page.GetTopToolbar();
+    EXPECT_EQ(m_configErrors, std::vector<std::string>{});
+    ASSERT_EQ(top.ButtonCount(), 3);
+    auto* imported = dynamic_cast<TLUXCommandItem*>(top.GetButton(1)->ToolItem());
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(imported->Command(), "cm_MarkPlus") << "the other manager's command as ours";
+    EXPECT_NE(dynamic_cast<TLUXSeparatorItem*>(top.GetButton(2)->ToolItem()), nullptr);
+    EXPECT_EQ(page.CurrentButton(), top.GetButton(2));
+}
+
+TEST_F(OptionsToolbarGui, AHotKeyEditedForAButtonIsWrittenAndRunsTheButtonInTheMainWindow)
+{
+    TLUXToolBarItems items;
+    auto command = std::make_unique<TLUXCommandItem>(nullptr);
+    command->SetCommand("cm_Options");
+    command->Params = {"TfrmOptionsMouse"};
+    items.Add(std::move(command));
+    mainwindow::SaveToolbarItems(*m_chain->MainConfig(), "MainToolbar", items);
+    mainwindow::TfrmMain& main = StartWindow();
+    auto& page = OpenPage<TfrmOptionsToolbar>(main);
+    controls::testing_support::DialogScript script;
+    script.Then(
+        []
+        {
+            auto* dialog = controls::testing_support::OpenForm<TfrmEditHotkey>([](TfrmEditHotkey&) { return true; });
+            if (!dialog)
+                return false;
+            EXPECT_FALSE(dialog->edtParameters->Visible()) << "the parameters are the button's own";
+            dialog->SetShortcuts({"Ctrl+Alt+T"});
+            dialog->CheckHotkeyConflicts();
+            controls::testing_support::PostClick(*dialog->btnOK);
+            return true;
+        });
+    script.Start();
+    page.btnEditHotkeyClick();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(page.lblHotkeyValue->Caption(), "Ctrl+Alt+T");
+    GetOptionsForm()->btnOKClick();
+    Settle();
+    EXPECT_EQ(GetOptionsForm(), nullptr);
+    const std::string keys = ::testing_support::ReadFileBytes(ConfigFolder() + "shortcuts.scf");
+    EXPECT_NE(keys.find("cm_ExecuteToolbarItem"), std::string::npos);
+
+    // What the main window runs for the key (its key dispatch has tests of its own).
+    hotkeys::THotkey* bound = hotkeys::HotMan()->Forms().Find("Main")->Hotkeys.Find({"Ctrl+Alt+T"});
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->Command, "cm_ExecuteToolbarItem");
+    EXPECT_EQ(main.CommandTable().ExecuteCommand(bound->Command, bound->Params), commands::cerSuccess);
+    ASSERT_TRUE(Reaches([] { return GetOptionsForm() != nullptr; })) << "the button ran";
+    Settle();
+    EXPECT_EQ(CurrentClass(*GetOptionsForm()), "TfrmOptionsMouse");
 }
 
 } // namespace

@@ -564,18 +564,26 @@ TLUXToolBar& TfrmOptionsToolbarBase::CreateToolbar(toolbar::TLUXToolBarItems* it
         }
     };
     bar.onToolButtonDragOver =
-        [this, &bar](TLUXToolButton& button, framework::DragObject& source, Point, DragState, bool& accept, int index)
+        [this, &bar](TLUXToolButton&, framework::DragObject& source, Point, DragState state, bool& accept, int index)
     {
         auto* dragged = dynamic_cast<TLUXToolButton*>(source.Source());
-        if (!dragged || BarOf(*dragged) != &bar)
+        if (!dragged)
             return;
-        if (index != m_dragIndex && m_dragIndex >= 0)
+        if (BarOf(*dragged) != &bar)
         {
-            MoveButtonWithin(bar, m_dragIndex, index);
+            // Another bar of this page takes it before the button; a menu never enters its own sub-bar.
+            auto* menu = dynamic_cast<TLUXMenuItem*>(dragged->ToolItem());
+            accept = BarOf(*dragged) && (!menu || &bar.Items() != &menu->SubItems);
+            return;
+        }
+        // The dragged button's own index: the drag index follows it, but the button is the truth.
+        const int from = static_cast<int>(dragged->Tag());
+        if (state != DragState::Leave && index != from)
+        {
+            MoveButtonWithin(bar, from, index);
             m_dragIndex = index;
         }
         accept = true;
-        (void)button;
     };
     bar.onToolButtonDragDrop = [this, &bar](TLUXToolButton& button, framework::DragObject& source, Point)
     {

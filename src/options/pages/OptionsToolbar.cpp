@@ -801,6 +801,23 @@ void TfrmOptionsToolbarBase::SaveCurrentButton()
     }
 }
 
+std::unique_ptr<TLUXToolItem> TfrmOptionsToolbarBase::NewItemOfKind(int kind) const
+{
+    switch (kind)
+    {
+    case 0:
+        return std::make_unique<TLUXSeparatorItem>();
+    case 1:
+        return std::make_unique<TLUXCommandItem>(m_formCommands);
+    case 2:
+        return std::make_unique<TLUXProgramItem>();
+    case 3:
+        return std::make_unique<TLUXMenuItem>();
+    default:
+        return nullptr;
+    }
+}
+
 void TfrmOptionsToolbarBase::rgToolItemTypeSelectionChanged()
 {
     if (m_updatingButtonType || !m_currentButton)
@@ -808,24 +825,9 @@ void TfrmOptionsToolbarBase::rgToolItemTypeSelectionChanged()
     TLUXToolBar* bar = CurrentBar();
     if (!bar)
         return;
-    std::unique_ptr<TLUXToolItem> item;
-    switch (rgToolItemType->ItemIndex())
-    {
-    case 0:
-        item = std::make_unique<TLUXSeparatorItem>();
-        break;
-    case 1:
-        item = std::make_unique<TLUXCommandItem>(m_formCommands);
-        break;
-    case 2:
-        item = std::make_unique<TLUXProgramItem>();
-        break;
-    case 3:
-        item = std::make_unique<TLUXMenuItem>();
-        break;
-    default:
+    std::unique_ptr<TLUXToolItem> item = NewItemOfKind(rgToolItemType->ItemIndex());
+    if (!item)
         return;
-    }
     SaveCurrentButton();
     item->Assign(*m_currentButton->ToolItem());
     const int index = static_cast<int>(m_currentButton->Tag());
@@ -847,24 +849,10 @@ void TfrmOptionsToolbarBase::InsertButton(int tag)
         bar = GetTopToolbar();
     if (!bar)
         return;
-    std::unique_ptr<TLUXToolItem> item;
-    switch (tag >> 4 & 0x0f)
-    {
-    case 1:
-        item = std::make_unique<TLUXSeparatorItem>();
-        break;
-    case 2:
-        item = std::make_unique<TLUXCommandItem>(m_formCommands);
-        break;
-    case 3:
-        item = std::make_unique<TLUXProgramItem>();
-        break;
-    case 4:
-        item = std::make_unique<TLUXMenuItem>();
-        break;
-    default:
+    // The menu's kinds count from 1.
+    std::unique_ptr<TLUXToolItem> item = NewItemOfKind((tag >> 4 & 0x0f) - 1);
+    if (!item)
         return;
-    }
     const int current = m_currentButton ? static_cast<int>(m_currentButton->Tag()) : -1;
     const int index = ToolbarInsertIndex(bar->ButtonCount(), current, tag & 0x0f);
     const bool commandKind = (tag >> 4 & 0x0f) == 2;

@@ -151,6 +151,8 @@ private:
     void ToolbarToolButtonClick(toolbar::TLUXToolButton& button);
     void ShowEditControls(bool normal, bool command, bool program);
     void ReleaseCurrentButton();
+    // The kinds of the radio group: 0 separator, 1 internal command, 2 program, 3 menu; null for others.
+    std::unique_ptr<toolbar::TLUXToolItem> NewItemOfKind(int kind) const;
     void SelectLastButton(toolbar::TLUXToolBar& bar);
     int LevelOf(const toolbar::TLUXToolBar& bar) const;
     toolbar::TLUXToolBar* BarOf(const toolbar::TLUXToolButton& button) const;

@@ -5,6 +5,7 @@
 #include "foundation/PathVariables.h"
 #include "main/commands/IFormCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -22,21 +23,6 @@ using toolbar::TLUXToolBarItems;
 
 namespace
 {
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
 
 // The parts between backslashes; empty parts (a doubled or trailing separator) dropped.
 std::vector<std::string_view> PathParts(std::string_view path)
@@ -71,7 +57,8 @@ bool ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     while (i < text.size())
     {
         const std::string_view rest = std::string_view(text).substr(i, search.size());
-        if (rest.size() == search.size() && (caseSensitive ? rest == search : SameAscii(rest, search)))
+        if (rest.size() == search.size() &&
+            (caseSensitive ? rest == search : rtl::EqualsIgnoringAsciiCase(rest, search)))
         {
             result += replace;
             i += search.size();
@@ -110,14 +97,14 @@ std::string RelativePathTo(std::string_view base, std::string_view path)
 {
     const std::string baseRoot = foundation::DriveRootOf(base);
     const std::string pathRoot = foundation::DriveRootOf(path);
-    if (baseRoot.empty() || !SameAscii(baseRoot, pathRoot))
+    if (baseRoot.empty() || !rtl::EqualsIgnoringAsciiCase(baseRoot, pathRoot))
         return std::string(path);
     const std::vector<std::string_view> baseParts = PathParts(base.substr(baseRoot.size()));
     const std::vector<std::string_view> pathParts = PathParts(path.substr(pathRoot.size()));
     // The last part of the path is its file name: it is never a shared folder.
     size_t shared = 0;
     while (shared < baseParts.size() && shared + 1 < pathParts.size() &&
-           SameAscii(baseParts[shared], pathParts[shared]))
+           rtl::EqualsIgnoringAsciiCase(baseParts[shared], pathParts[shared]))
         ++shared;
     std::string result;
     for (size_t i = shared; i < baseParts.size(); ++i)

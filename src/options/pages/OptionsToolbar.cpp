@@ -1086,6 +1086,8 @@ void TfrmOptionsToolbarBase::miSrcRplClick(unsigned fields)
                                                  replaceHistory))
         return;
     const int count = ReplaceInToolbarItems(top->Items(), fields, search, replace, (options & 1) != 0);
+    // The editor shows the replaced texts, so that no later save puts the old ones back.
+    LoadCurrentButton();
     for (TLUXToolBar* bar : Toolbars())
         bar->SetGlyphSize(bar->GlyphSize());
     if (count == 0)

@@ -2,6 +2,7 @@
 // bar button opens the page at it and OK shows the change on the main window's bar; sub-bars, kinds,
 // inserting and deleting; bars through files and backups; the middle bar's own node; button hot keys.
 #include "config/DefaultHotkeys.h"
+#include "editor/search/EditSearchReplace.h"
 #include "main/commands/FormCommands.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ToolbarsLogic.h"
@@ -274,6 +275,40 @@ TEST_F(OptionsToolbarGui, ButtonsMoveWithinABarAndToAnother)
     EXPECT_EQ(Hints(sub), (std::vector<std::string>{"cm_Move hint", "cm_View hint"}));
     auto& menu = dynamic_cast<TLUXMenuItem&>(*top.GetButton(1)->ToolItem());
     EXPECT_EQ(menu.SubItems.Count(), 2u) << "the sub-bar edits the menu's own items";
+}
+
+TEST_F(OptionsToolbarGui, SearchAndReplaceOverIconNamesProposesTheIconAndCountsTheFields)
+{
+    StoreBar("MainToolbar", {"cm_Copy", "-", "menu:cm_Copy"});
+    mainwindow::TfrmMain& main = StartWindow();
+    auto& page = OpenPage<TfrmOptionsToolbar>(main);
+    std::string proposed;
+    controls::testing_support::DialogScript script;
+    script.Then(
+        [&proposed]
+        {
+            auto* dialog = controls::testing_support::OpenForm<editor::search::TfrmEditSearchReplace>(
+                [](editor::search::TfrmEditSearchReplace&) { return true; });
+            if (!dialog)
+                return false;
+            proposed = dialog->cbSearchText->Text();
+            dialog->cbSearchText->SetText("CM_COPY");
+            dialog->cbReplaceText->SetText("mine");
+            controls::testing_support::PostClick(*dialog->btnOK);
+            return true;
+        });
+    script.OnBox(
+        "Number of replacement: 2", [](controls::TfrmMsg& box)
+        { controls::testing_support::PostClick(*controls::testing_support::ButtonOf(box, filesources::msmbOK)); });
+    script.Start();
+    page.miSrcRplClick(pages::trfIcon);
+    EXPECT_TRUE(Reaches([&script] { return script.Finished(); }));
+    EXPECT_EQ(proposed, "cm_Copy") << "the selected button's icon";
+    TLUXToolBar& top = *page.GetTopToolbar();
+    EXPECT_EQ(dynamic_cast<TLUXNormalItem&>(*top.GetButton(0)->ToolItem()).Icon, "mine");
+    auto& menu = dynamic_cast<TLUXMenuItem&>(*top.GetButton(2)->ToolItem());
+    EXPECT_EQ(dynamic_cast<TLUXNormalItem&>(menu.SubItems[0]).Icon, "mine");
+    EXPECT_EQ(dynamic_cast<TLUXCommandItem&>(menu.SubItems[0]).Command(), "cm_Copy");
 }
 
 TEST_F(OptionsToolbarGui, BarsTravelThroughFilesAndBackupsWithinOneSecondBothStay)

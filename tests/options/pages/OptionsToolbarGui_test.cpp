@@ -3,6 +3,7 @@
 // inserting and deleting; bars through files and backups; the middle bar's own node; button hot keys.
 #include "config/DefaultHotkeys.h"
 #include "editor/search/EditSearchReplace.h"
+#include "foundation/PathVariables.h"
 #include "main/commands/FormCommands.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ToolbarsLogic.h"
@@ -426,6 +427,39 @@ TEST_F(OptionsToolbarGui, TheExtraPageShowsTheBaseFolderOnlyForItsStyleAndSavesT
     EXPECT_EQ(m_chain->settings.layoutButtonBarFilenameStyle, 2);
     EXPECT_EQ(m_chain->settings.layoutButtonBarPathModifierElements, 6);
     EXPECT_EQ(m_chain->settings.layoutButtonBarPathToBeRelativeTo, "C:\\Base");
+}
+
+TEST_F(OptionsToolbarGui, ApplyToAllRewritesTheMainBarsPathsByTheNewStyle)
+{
+    config::ExePath = "C:\\Prog\\";
+    foundation::SetPathVariableFolders("C:\\Prog\\", ConfigFolder());
+    struct ResetFolders
+    {
+        ~ResetFolders() { foundation::SetPathVariableFolders({}, {}); }
+    } resetFolders;
+    TLUXToolBarItems items;
+    auto program = std::make_unique<TLUXProgramItem>();
+    program->Command = "%NAVIGATOR_PATH%\\plugins\\x.exe";
+    program->StartPath = "C:\\Prog\\plugins\\";
+    program->Icon = "C:\\Prog\\plugins\\x.exe";
+    items.Add(std::move(program));
+    mainwindow::SaveToolbarItems(*m_chain->MainConfig(), "MainToolbar", items);
+    mainwindow::TfrmMain& main = StartWindow();
+    auto& extra = OpenPage<TfrmOptionsToolbarExtra>(main);
+    extra.btnPathToBeRelativeToAllClick();
+    auto& page = PageOf<TfrmOptionsToolbar>(*GetOptionsForm());
+    EXPECT_EQ(CurrentClass(*GetOptionsForm()), "TfrmOptionsToolbar");
+    auto* item = dynamic_cast<TLUXProgramItem*>(page.GetTopToolbar()->GetButton(0)->ToolItem());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Command, "C:\\Prog\\plugins\\x.exe") << "no bit set: the full path";
+    EXPECT_EQ(page.edtExternalCommand->Text(), item->Command) << "the editor shows the rewritten path";
+
+    GetOptionsForm()->SelectPage("TfrmOptionsToolbarExtra");
+    extra.cbToolbarFilenameStyle->SetItemIndex(1);
+    extra.ckbToolbarCommand->SetChecked(true);
+    extra.btnPathToBeRelativeToAllClick();
+    EXPECT_EQ(item->Command, "%NAVIGATOR_PATH%\\plugins\\x.exe");
+    EXPECT_EQ(item->Icon, "C:\\Prog\\plugins\\x.exe") << "the icon's bit is clear";
 }
 
 TEST_F(OptionsToolbarGui, AnOddStoredSizeShowsAndSavesEvenAndTheBarSliderPullsTheIconSlider)

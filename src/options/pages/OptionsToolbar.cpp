@@ -51,9 +51,11 @@ const foundation::ResourceString rsOptionsEditorToolbarMiddle{"ulng.rsoptionsedi
 const foundation::ResourceString rsOptionsEditorToolbarExtra{"ulng.rsoptionseditortoolbarextra", "Toolbar Extra"};
 const foundation::ResourceString rsToolItemTypes{"ulng.rstoolitemtypes",
                                                  "S&eparator;Inte&rnal command;E&xternal command;Men&u"};
-const foundation::ResourceString rsPluginFilenameStyleList{
-    "ulng.rspluginfilenamestylelist",
-    "With complete absolute path;Path relative to %NAVIGATOR_PATH%;Relative to the following"};
+// The path styles, one text each: the program folder's variable is no text to translate.
+const foundation::ResourceString rsToolbarPathAbsolute{"ulng.rstoolbarpathabsolute", "With complete absolute path"};
+const foundation::ResourceString rsToolbarPathRelativeTo{"ulng.rstoolbarpathrelativeto", "Path relative to %s"};
+const foundation::ResourceString rsToolbarPathRelativeToFollowing{"ulng.rstoolbarpathrelativetofollowing",
+                                                                  "Relative to the following"};
 const foundation::ResourceString rsMsgNoReplacement{"ulng.rsmsgnoreplacement", "No replacement took place."};
 const foundation::ResourceString rsMsgReplacementCount{"ulng.rsmsgreplacementcount", "Number of replacement: %d"};
 const foundation::ResourceString rsMsgToolbarSaved{"ulng.rsmsgtoolbarsaved", "Saved!\nToolbar filename: %s"};
@@ -1357,8 +1359,10 @@ TOptionsSaveFlags TfrmOptionsToolbarBase::Save()
     settings.showCaptions = cbShowCaptions->Checked();
     settings.reportErrorWithCommands = cbReportErrorWithCommands->Checked();
     if (TLUXToolBar* top = GetTopToolbar())
-        if (foundation::TXmlConfig* config = MainConfiguration())
+        if (foundation::TXmlConfig* config = MainConfiguration();
+            config && (top->ButtonCount() > 0 || config->LocateNode(config->GetRootNode(), ToolbarConfigPath(), false)))
         {
+            // An empty bar that was never stored stays unstored, so that a visit changes no file.
             xml::Element* node = config->LocateNode(config->GetRootNode(), ToolbarConfigPath(), true);
             config->EmptyNode(node);
             top->SaveConfiguration(*config, node);
@@ -1451,7 +1455,9 @@ TfrmOptionsToolbarExtra::TfrmOptionsToolbarExtra()
 
 void TfrmOptionsToolbarExtra::Init()
 {
-    cbToolbarFilenameStyle->SetItems(SplitItems(rsPluginFilenameStyleList.Text()));
+    cbToolbarFilenameStyle->SetItems({rsToolbarPathAbsolute.Str(),
+                                      FillPlaceholder(rsToolbarPathRelativeTo.Str(), "%NAVIGATOR_PATH%"),
+                                      rsToolbarPathRelativeToFollowing.Str()});
 }
 
 void TfrmOptionsToolbarExtra::Load()

@@ -12,6 +12,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
+#include "options/pages/OptionsToolbar.h"
 
 namespace options
 {
@@ -46,6 +47,9 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"18", &TfrmOptionsAutoRefresh::kClass},
         {"19", &TfrmOptionsIcons::kClass},
         {"20", &TfrmOptionsIgnoreList::kClass},
+        {"21", &TfrmOptionsToolbar::kClass},
+        {"21.1", &TfrmOptionsToolbarMiddle::kClass},
+        {"21.2", &TfrmOptionsToolbarExtra::kClass},
     };
     AddOptionsEditors(list, kPlaces);
 }

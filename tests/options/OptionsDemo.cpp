@@ -2,7 +2,8 @@
 // into a temporary folder, the window opened at its configuration page ("--page=1": miscellaneous,
 // 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
-// dialog alone, a two-key sequence typed that another command has). "--close-after=<ms>" ends it.
+// dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
+// of a menu's sub-bar selected, 16: the tool bars' path style). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
@@ -14,17 +15,62 @@
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainCommands.h"
 #include "main/hotkeys/HotkeyManager.h"
+#include "main/toolbar/ToolItems.h"
+#include "main/window/ToolbarsLogic.h"
 #include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsHotkeys.h"
+#include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+namespace
+{
+
+toolbar::TToolItemPtr DemoCommand(const char* command, const char* hint)
+{
+    auto item = std::make_unique<toolbar::TLUXCommandItem>(nullptr);
+    item->SetCommand(command);
+    item->Icon = rtl::Utf8LowerCase(command);
+    item->Hint = hint;
+    return item;
+}
+
+// A main bar with a menu whose second button has a hot key.
+void FillDemoToolbar(config::TConfigChain& configuration)
+{
+    commands::RegisterCommandsForm(commands::TMainCommands::kClass, "Main", commands::rsHotkeyCategoryMain);
+    foundation::InitKeyboard();
+    hotkeys::THotKeyManager& manager = config::ProgramHotKeyManager();
+    hotkeys::SetHotMan(&manager);
+    toolbar::TLUXToolBarItems items;
+    items.Add(DemoCommand("cm_Refresh", "Refresh"));
+    items.Add(DemoCommand("cm_RunTerm", "Run terminal"));
+    items.Add(std::make_unique<toolbar::TLUXSeparatorItem>());
+    items.Add(DemoCommand("cm_Copy", "Copy"));
+    auto menu = std::make_unique<toolbar::TLUXMenuItem>();
+    menu->Icon = "cm_options";
+    menu->Hint = "Folders";
+    menu->SubItems.Add(DemoCommand("cm_MakeDir", "Create directory"));
+    auto view = DemoCommand("cm_View", "View file\nwith the viewer");
+    const std::string id = dynamic_cast<toolbar::TLUXNormalItem&>(*view).GetID();
+    menu->SubItems.Add(std::move(view));
+    menu->SubItems.Add(DemoCommand("cm_Edit", "Edit"));
+    items.Add(std::move(menu));
+    items.Add(DemoCommand("cm_Search", "Search"));
+    mainwindow::SaveToolbarItems(*configuration.MainConfig(), "MainToolbar", items);
+    manager.Forms().FindOrCreate("Main").Hotkeys.Add(
+        {"Ctrl+Alt+T"}, {"ToolBarID=TfrmOptionsToolbar", "ToolItemID=" + id}, "cm_ExecuteToolbarItem");
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -51,7 +97,7 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 14);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 16);
     if (page == 14)
     {
         foundation::InitKeyboard();
@@ -74,7 +120,7 @@ int wmain(int argc, wchar_t** argv)
         dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
         return 0;
     }
-    if (page == 5)
+    if (page == 5 || page == 15)
     {
         // The icon themes of the source tree, as if the program were installed there.
         wchar_t exe[MAX_PATH] = {};
@@ -101,13 +147,17 @@ int wmain(int argc, wchar_t** argv)
             .Controls.FindOrCreate("Files Panel")
             .Hotkeys.Add({"Ctrl+Ins"}, {}, "cm_Copy");
     }
+    if (page == 15)
+        FillDemoToolbar(configuration);
     const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc",
                            "TfrmOptionsLanguage",      "TfrmOptionsHotkeys",
                            "TfrmOptionsFonts",         "TfrmOptionsIcons",
                            "TfrmOptionsMouse",         "TfrmOptionsLog",
                            "TfrmOptionsBehavior",      "TfrmOptionsQuickSearchFilter",
                            "TfrmOptionsAutoRefresh",   "TfrmOptionsIgnoreList",
-                           "TfrmOptionsTerminal",      "TfrmOptionsDragDrop"};
+                           "TfrmOptionsTerminal",      "TfrmOptionsDragDrop",
+                           "TfrmOptionsHotkeys",       "TfrmOptionsToolbar",
+                           "TfrmOptionsToolbarExtra"};
     options::ShowOptionsByName(pages[page]);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(
@@ -117,6 +167,14 @@ int wmain(int argc, wchar_t** argv)
             for (int row = 1; row < hotkeysPage->stgCommands->RowCount(); ++row)
                 if (hotkeysPage->stgCommands->Cell(0, row) == "cm_Copy")
                     hotkeysPage->stgCommands->SetRow(row);
+        }
+    if (page == 15)
+        if (auto* toolbarPage = dynamic_cast<options::TfrmOptionsToolbar*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsToolbar::kClass)))
+        {
+            toolbarPage->SelectButton(4);
+            if (toolbarPage->Toolbars().size() > 1)
+                toolbarPage->PressButton(*toolbarPage->Toolbars()[1]->GetButton(1));
         }
     options::GetOptionsForm()->onDestroy = [&application](framework::Form&) { application.Terminate(); };
     application.Run();

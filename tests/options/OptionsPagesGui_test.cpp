@@ -279,20 +279,42 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     ASSERT_TRUE(title->SetTranslation("Zeta"));
     mainwindow::TfrmMain& main = StartMainWindow();
     TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
-    EXPECT_EQ(ShownTitles(window),
-              (std::vector<std::string>{"Language", "Behaviors", "Tools", "Terminal", "Fonts", "Keys", "Hot keys",
-                                        "Mouse", "Drag & drop", "File operations", "Log", "Zeta", "Quick search/filter",
-                                        "Miscellaneous", "Auto refresh", "Icons", "Ignore list"}));
+    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language",
+                                                             "Behaviors",
+                                                             "Tools",
+                                                             "Terminal",
+                                                             "Fonts",
+                                                             "Keys",
+                                                             "Hot keys",
+                                                             "Mouse",
+                                                             "Drag & drop",
+                                                             "File operations",
+                                                             "Log",
+                                                             "Zeta",
+                                                             "Quick search/filter",
+                                                             "Miscellaneous",
+                                                             "Auto refresh",
+                                                             "Icons",
+                                                             "Ignore list",
+                                                             "Toolbar",
+                                                             "Toolbar Middle",
+                                                             "Toolbar Extra"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
     const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
     ASSERT_EQ(choices.size(), 2u);
     Click(*choices[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationSortOrder == 1; }));
     Settle();
-    EXPECT_EQ(ShownTitles(window),
-              (std::vector<std::string>{"Language", "Auto refresh", "Behaviors", "File operations", "Fonts", "Icons",
-                                        "Ignore list", "Keys", "Hot keys", "Log", "Miscellaneous", "Mouse",
-                                        "Drag & drop", "Quick search/filter", "Tools", "Terminal", "Zeta"}));
+    EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language",       "Auto refresh",
+                                                             "Behaviors",      "File operations",
+                                                             "Fonts",          "Icons",
+                                                             "Ignore list",    "Keys",
+                                                             "Hot keys",       "Log",
+                                                             "Miscellaneous",  "Mouse",
+                                                             "Drag & drop",    "Quick search/filter",
+                                                             "Toolbar",        "Toolbar Extra",
+                                                             "Toolbar Middle", "Tools",
+                                                             "Terminal",       "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));
     title->ResetToEnglish();

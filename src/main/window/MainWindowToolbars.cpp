@@ -23,6 +23,8 @@
 #include "main/toolbar/ToolBarClipboard.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ToolbarsLogic.h"
+#include "options/OptionsWindow.h"
+#include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/DragManager.h"
@@ -50,11 +52,10 @@ namespace
 
 TfrmMain::TToolbarProgramRunner s_programRunner;
 
-// The options dialog's tool-bar path style (0 icon, 1 command, 2 start path): until the dialog
-// exists the path stays as it is.
-std::string ApplyToolbarPathStyle(int /*kind*/, const std::string& path)
+// The path style of the tool-bar options (0 icon, 1 command, 2 start path).
+std::string ApplyToolbarPathStyle(int kind, const std::string& path)
 {
-    return path;
+    return options::pages::ApplyToolbarPathStyle(kind, path, options::ToolbarPathStyleOf(options::OptionsSettings()));
 }
 
 // What a program button's start folder turns into before use: its %-variables expanded.
@@ -266,7 +267,15 @@ void TfrmMain::ExecuteToolbarProgramItem(TLUXProgramItem& item)
     ToolButtonDragging = false;
 }
 
-void TfrmMain::EditToolbarButton(TLUXToolBar&, TLUXToolButton*) {}
+void TfrmMain::EditToolbarButton(TLUXToolBar& bar, TLUXToolButton* button)
+{
+    const options::TOptionsEditorClass& page =
+        &bar == MiddleToolBar ? options::TfrmOptionsToolbarMiddle::kClass : options::TfrmOptionsToolbar::kClass;
+    options::IOptionsHost* host = options::ShowOptions(page);
+    auto* editor = host ? dynamic_cast<options::TfrmOptionsToolbarBase*>(host->FindEditor(page)) : nullptr;
+    if (editor && button && BarOf(*button) == &bar)
+        editor->SelectButton(static_cast<int>(button->Tag()));
+}
 
 // --- The mouse on the bars ---
 

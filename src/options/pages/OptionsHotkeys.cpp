@@ -128,25 +128,27 @@ StringGrid& SetUpGrid(StringGrid& grid, const std::vector<std::string>& titles)
     return grid;
 }
 
-// The names of the commands of a category and their descriptions: from a window of it that is open,
-// else from the command table of its class, without descriptions.
-void CategoryCommands(const std::string& formName, TStringArray& names, TStringArray& descriptions)
+} // namespace
+
+commands::IFormCommands* FindFormCommands(const std::string& formName)
 {
-    names.clear();
-    descriptions.clear();
-    commands::IFormCommands* formCommands = nullptr;
     if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
         if (hotkeys::THMForm* holder = manager->Forms().Find(formName))
             for (const hotkeys::THMObjectInstance& object : holder->Objects)
             {
-                if ((formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance)) != nullptr)
-                    break;
+                if (auto* formCommands = dynamic_cast<commands::IFormCommands*>(object.Instance))
+                    return formCommands;
                 if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(object.Instance))
-                {
-                    formCommands = &owner->OwnedFormCommands();
-                    break;
-                }
+                    return &owner->OwnedFormCommands();
             }
+    return nullptr;
+}
+
+void CategoryCommands(const std::string& formName, TStringArray& names, TStringArray& descriptions)
+{
+    names.clear();
+    descriptions.clear();
+    commands::IFormCommands* formCommands = FindFormCommands(formName);
     if (formCommands != nullptr)
     {
         rtl::TStringList list;
@@ -168,8 +170,6 @@ void CategoryCommands(const std::string& formName, TStringArray& names, TStringA
                 descriptions.emplace_back();
             }
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Keys

@@ -19,10 +19,22 @@
 #include <unordered_map>
 #include <vector>
 
+namespace commands
+{
+class IFormCommands;
+}
+
 namespace options
 {
 
 class TfrmEditHotkey;
+
+// The command table of a window category from an open window of it; null when none is open.
+commands::IFormCommands* FindFormCommands(const std::string& formName);
+// The names of the commands of a category and their descriptions: from a window of it that is open,
+// else from the command table of its class, without descriptions.
+void CategoryCommands(const std::string& formName, std::vector<std::string>& names,
+                      std::vector<std::string>& descriptions);
 
 // Text widths a grid measured, for its font and density.
 struct TTextWidths

@@ -5,6 +5,7 @@
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsFileOperations.h"
+#include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsIcons.h"
@@ -38,6 +39,10 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},
         {"7.1", &TfrmOptionsDragDrop::kClass},
+        {"8", &TfrmOptionsFilesViews::kClass},
+        {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
+        {"8.2", &TfrmOptionsBriefView::kClass},
+        {"8.3", &TfrmOptionsColumnsView::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},

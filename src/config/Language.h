@@ -5,8 +5,8 @@
 
 #include "config/PoFile.h"
 
-#include <memory>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 

@@ -13,6 +13,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
+#include "options/pages/OptionsToolPages.h"
 
 namespace options
 {
@@ -44,6 +45,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"8.2", &TfrmOptionsBriefView::kClass},
         {"8.3", &TfrmOptionsColumnsView::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
+        {"12.1", &TfrmOptionsFileSearch::kClass},
+        {"12.2", &TfrmOptionsMultiRename::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},
         {"16", &TfrmOptionsQuickSearchFilter::kClass},

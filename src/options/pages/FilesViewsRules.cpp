@@ -1,10 +1,9 @@
 #include "options/pages/FilesViewsRules.h"
 
-#include "foundation/SizeFormat.h"
 #include "foundation/LocalClock.h"
+#include "foundation/SizeFormat.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
-
 
 namespace options
 {
@@ -34,7 +33,6 @@ std::string TrimmedUnit(std::string_view text)
         text.remove_suffix(1);
     return std::string(text);
 }
-
 
 } // namespace
 

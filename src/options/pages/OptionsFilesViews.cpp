@@ -38,8 +38,7 @@ const foundation::ResourceString rsOptNewFilesPosition{
     "ulng.rsoptnewfilesposition", "at the top of the file list;after directories (if directories are sorted before "
                                   "files);at sorted position;at the bottom of the file list"};
 const foundation::ResourceString rsOptUpdatedFilesPosition{
-    "ulng.rsoptupdatedfilesposition",
-    "don't change position;use the same setting as for new files;to sorted position"};
+    "ulng.rsoptupdatedfilesposition", "don't change position;use the same setting as for new files;to sorted position"};
 const foundation::ResourceString rsOptPersonalizedFileSizeFormat{
     "ulng.rsoptpersonalizedfilesizeformat", "Personalized float;Personalized byte;Personalized kilobyte;Personalized "
                                             "megabyte;Personalized gigabyte;Personalized terabyte"};
@@ -60,7 +59,7 @@ T& AddLabelled(Panel& row, Label*& label, const char* labelName, const char* cap
     label = &AddLeft<Label>(row, labelName, caption);
     label->SetLayout(VerticalAlignment::Center);
     label->SetAutoSize(false);
-    label->SetWidth(190);
+    label->SetWidth(180);
     T& control = AddLeft<T>(row, name);
     control.SetWidth(width);
     label->SetFocusControl(&control);
@@ -69,9 +68,16 @@ T& AddLabelled(Panel& row, Label*& label, const char* labelName, const char* cap
 
 ComboBox& AddList(Control& parent, Label*& label, const char* labelName, const char* caption, const char* name)
 {
-    ComboBox& list = AddLabelled<ComboBox>(AddRow(parent), label, labelName, caption, name, 380);
+    ComboBox& list = AddLabelled<ComboBox>(AddRow(parent), label, labelName, caption, name, 340);
     list.SetStyle(ComboStyle::DropDownList);
     return list;
+}
+
+// A stored value the list has no item for shows the built-in one, which OK then stores.
+void ShowItem(ComboBox& list, int32_t value, int32_t builtIn)
+{
+    const bool listed = value >= 0 && value < static_cast<int32_t>(list.Items().size());
+    list.SetItemIndex(listed ? value : builtIn);
 }
 
 TUnitTexts SettingsUnits(const config::TMainSettings& settings)
@@ -82,13 +88,9 @@ TUnitTexts SettingsUnits(const config::TMainSettings& settings)
 
 } // namespace
 
-const TOptionsEditorClass TfrmOptionsFilesViews::kClass{"TfrmOptionsFilesViews",
-                                                        &rsOptionsEditorFilesViews,
-                                                        {},
-                                                        29,
-                                                        false,
-                                                        "/configuration.html#ConfigView",
-                                                        &MakePage<TfrmOptionsFilesViews>};
+const TOptionsEditorClass TfrmOptionsFilesViews::kClass{
+    "TfrmOptionsFilesViews",          &rsOptionsEditorFilesViews,      {}, 29, false,
+    "/configuration.html#ConfigView", &MakePage<TfrmOptionsFilesViews>};
 
 TfrmOptionsFilesViews::TfrmOptionsFilesViews()
     : TOptionsEditor(kClass)
@@ -125,20 +127,19 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
         const char* exampleName;
     };
     static constexpr SizeRow kSizeRows[] = {
-        {"lblFileSizeFormat", "File si&ze format:", "cbFileSizeFormat", "speNumberOfDigitsFile",
-         "lblFileSizeExample"},
+        {"lblFileSizeFormat", "File si&ze format:", "cbFileSizeFormat", "speNumberOfDigitsFile", "lblFileSizeExample"},
         {"lblHeaderSizeFormat", "&Header format:", "cbHeaderSizeFormat", "speNumberOfDigitsHeader",
          "lblHeaderSizeExample"},
         {"lblFooterSizeFormat", "&Footer format:", "cbFooterSizeFormat", "speNumberOfDigitsFooter",
          "lblFooterSizeExample"},
-        {"lblOperationSizeFormat", "O&peration size format:", "cbOperationSizeFormat",
-         "speNumberOfDigitsOperation", "lblOperationSizeExample"},
+        {"lblOperationSizeFormat", "O&peration size format:", "cbOperationSizeFormat", "speNumberOfDigitsOperation",
+         "lblOperationSizeExample"},
     };
     for (size_t i = 0; i < cbSizeFormats.size(); ++i)
     {
         Panel& row = AddRow(*gbFormatting);
-        cbSizeFormats[i] = &AddLabelled<ComboBox>(row, lblSizeFormats[i], kSizeRows[i].labelName,
-                                                  kSizeRows[i].caption, kSizeRows[i].name, 170);
+        cbSizeFormats[i] = &AddLabelled<ComboBox>(row, lblSizeFormats[i], kSizeRows[i].labelName, kSizeRows[i].caption,
+                                                  kSizeRows[i].name, 170);
         cbSizeFormats[i]->SetStyle(ComboStyle::DropDownList);
         speSizeDigits[i] = &AddLeft<SpinEdit>(row, kSizeRows[i].digitsName);
         speSizeDigits[i]->SetRange(0, 3);
@@ -150,8 +151,7 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
         speSizeDigits[i]->onChange = [this](SpinEdit&) { RefreshOurExamples(); };
     }
 
-    gbPersonalizedAbbreviations =
-        &AddGroup(*this, "gbPersonalizedAbbreviations", "Personalized abbreviations to use:");
+    gbPersonalizedAbbreviations = &AddGroup(*this, "gbPersonalizedAbbreviations", "Personalized abbreviations to use:");
     Panel& unitsRow = AddRow(*gbPersonalizedAbbreviations);
     static constexpr const char* kUnitNames[][3] = {{"lblByte", "&Byte:", "edByte"},
                                                     {"lblKilo", "&Kilobyte:", "edKilo"},
@@ -169,8 +169,9 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
         lblUnits[i]->SetFocusControl(edUnits[i]);
         edUnits[i]->onChange = [this](Edit&) { RefreshOurExamples(); };
     }
-    btnDefault = &AddLeft<Button>(unitsRow, "btnDefault", "De&fault");
-    btnDefault->SetWidth(80);
+    Panel& defaultRow = AddRow(*gbPersonalizedAbbreviations);
+    btnDefault = &AddLeft<Button>(defaultRow, "btnDefault", "De&fault");
+    btnDefault->SetAutoSize(true);
     btnDefault->onClick = [this](Control&) { btnDefaultClick(); };
 
     cbDateTimeFormat->onChange = [this](ComboBox&) { cbDateTimeFormatChange(); };
@@ -233,9 +234,9 @@ void TfrmOptionsFilesViews::Load()
     const config::TMainSettings& settings = OptionsSettings();
     cbSortMethod->SetItemIndex(
         SortMethodIndex(settings.filesViewsSortingNaturalSorting, settings.filesViewsSortingSpecialSorting));
-    cbCaseSensitivity->SetItemIndex(settings.filesViewsSortingCaseSensitivity);
-    cbSortFolderMode->SetItemIndex(settings.filesViewsSortingSortFolderMode);
-    cbNewFilesPosition->SetItemIndex(settings.filesViewsSortingNewFilesPosition);
+    ShowItem(*cbCaseSensitivity, settings.filesViewsSortingCaseSensitivity, 0);
+    ShowItem(*cbSortFolderMode, settings.filesViewsSortingSortFolderMode, 1);
+    ShowItem(*cbNewFilesPosition, settings.filesViewsSortingNewFilesPosition, 2);
     cbUpdatedFilesPosition->SetItemIndex(UpdatedFilesItemOf(settings.filesViewsSortingUpdatedFilesPosition));
 
     cbDateTimeFormat->SetText(settings.dateTimeFormat);
@@ -245,7 +246,7 @@ void TfrmOptionsFilesViews::Load()
                               settings.operationSizeDigits};
     for (size_t i = 0; i < cbSizeFormats.size(); ++i)
     {
-        cbSizeFormats[i]->SetItemIndex(formats[i]);
+        ShowItem(*cbSizeFormats[i], formats[i], foundation::fsfFloat);
         speSizeDigits[i]->SetValue(digits[i]);
     }
     const TUnitTexts typed = UnitsAsTyped(SettingsUnits(settings));
@@ -296,30 +297,24 @@ TOptionsSaveFlags TfrmOptionsFilesViews::Save()
     return 0;
 }
 
-const TOptionsEditorClass TfrmOptionsFilesViewsComplement::kClass{"TfrmOptionsFilesViewsComplement",
-                                                                  &rsOptionsEditorFilesViewsComplement,
-                                                                  {},
-                                                                  29,
-                                                                  false,
-                                                                  "/configuration.html#ConfigViewEx",
-                                                                  &MakePage<TfrmOptionsFilesViewsComplement>};
+const TOptionsEditorClass TfrmOptionsFilesViewsComplement::kClass{
+    "TfrmOptionsFilesViewsComplement",  &rsOptionsEditorFilesViewsComplement,      {}, 29, false,
+    "/configuration.html#ConfigViewEx", &MakePage<TfrmOptionsFilesViewsComplement>};
 
 TfrmOptionsFilesViewsComplement::TfrmOptionsFilesViewsComplement()
     : TOptionsEditor(kClass)
 {
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 4;
-    cbSpaceMovesDown =
-        &AddTop<CheckBox>(*this, "cbSpaceMovesDown",
-                          "&When selecting files with <SPACEBAR>, move down to next file (as with <INSERT>)");
+    cbSpaceMovesDown = &AddTop<CheckBox>(
+        *this, "cbSpaceMovesDown", "&When selecting files with <SPACEBAR>, move down to next file (as with <INSERT>)");
     cbDirBrackets = &AddTop<CheckBox>(*this, "cbDirBrackets", "S&how square brackets around directories");
     cbShowSystemFiles = &AddTop<CheckBox>(*this, "cbShowSystemFiles", "Show s&ystem and hidden files");
     cbListFilesInThread = &AddTop<CheckBox>(*this, "cbListFilesInThread", "Load &file list in separate thread");
     cbLoadIconsSeparately = &AddTop<CheckBox>(*this, "cbLoadIconsSeparately", "Load icons af&ter file list");
     cbDelayLoadingTabs =
         &AddTop<CheckBox>(*this, "cbDelayLoadingTabs", "Do&n't load file list until a tab is activated");
-    cbHighlightUpdatedFiles =
-        &AddTop<CheckBox>(*this, "cbHighlightUpdatedFiles", "Hi&ghlight new and updated files");
+    cbHighlightUpdatedFiles = &AddTop<CheckBox>(*this, "cbHighlightUpdatedFiles", "Hi&ghlight new and updated files");
     cbInplaceRename =
         &AddTop<CheckBox>(*this, "cbInplaceRename", "Enable inplace &renaming when clicking twice on a name");
     cbDblClickToParent =
@@ -404,13 +399,9 @@ void TfrmOptionsFilesViewsComplement::btnAttrsHelpClick()
     config::ShowHelpPage("/findfiles.html#attributes");
 }
 
-const TOptionsEditorClass TfrmOptionsBriefView::kClass{"TfrmOptionsBriefView",
-                                                       &rsOptionsEditorBriefView,
-                                                       {},
-                                                       35,
-                                                       false,
-                                                       "/configuration.html#ConfigViewBrief",
-                                                       &MakePage<TfrmOptionsBriefView>};
+const TOptionsEditorClass TfrmOptionsBriefView::kClass{
+    "TfrmOptionsBriefView",         &rsOptionsEditorBriefView, {}, 35, false, "/configuration.html#ConfigViewBrief",
+    &MakePage<TfrmOptionsBriefView>};
 
 TfrmOptionsBriefView::TfrmOptionsBriefView()
     : TOptionsEditor(kClass)
@@ -470,13 +461,9 @@ TOptionsSaveFlags TfrmOptionsBriefView::Save()
     return 0;
 }
 
-const TOptionsEditorClass TfrmOptionsColumnsView::kClass{"TfrmOptionsColumnsView",
-                                                         &rsOptionsEditorColumnsView,
-                                                         {},
-                                                         13,
-                                                         false,
-                                                         "/configuration.html#ConfigViewFull",
-                                                         &MakePage<TfrmOptionsColumnsView>};
+const TOptionsEditorClass TfrmOptionsColumnsView::kClass{
+    "TfrmOptionsColumnsView",         &rsOptionsEditorColumnsView, {}, 13, false, "/configuration.html#ConfigViewFull",
+    &MakePage<TfrmOptionsColumnsView>};
 
 TfrmOptionsColumnsView::TfrmOptionsColumnsView()
     : TOptionsEditor(kClass)
@@ -523,7 +510,7 @@ void TfrmOptionsColumnsView::Load()
 {
     const config::TMainSettings& settings = OptionsSettings();
     chkAutoFillColumns->SetChecked(settings.autoFillColumns);
-    cmbAutoSizeColumn->SetItemIndex(settings.autoSizeColumn);
+    ShowItem(*cmbAutoSizeColumn, settings.autoSizeColumn, 1);
     cbGridVertLine->SetChecked(settings.miscellaneousGridVertLine);
     cbGridHorzLine->SetChecked(settings.miscellaneousGridHorzLine);
     cbCutTextToColWidth->SetChecked(settings.cutTextToColumnWidth);

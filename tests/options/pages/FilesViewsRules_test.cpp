@@ -1,7 +1,6 @@
 // The files-views pages' mappings: the sort flags, the moved-files order, the unit texts as stored and
 // the examples of sizes and dates.
 #include "options/pages/FilesViewsRules.h"
-
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>

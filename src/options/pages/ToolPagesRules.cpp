@@ -1,0 +1,46 @@
+#include "options/pages/ToolPagesRules.h"
+
+namespace options
+{
+
+int DefaultTemplateItem(const std::vector<std::string>& names, std::string_view stored)
+{
+    if (stored.empty())
+        return 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == stored)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string DefaultTemplateOf(const std::vector<std::string>& names, int item)
+{
+    if (item < 1 || item > static_cast<int>(names.size()))
+        return {};
+    return names[static_cast<size_t>(item) - 1];
+}
+
+TRenameLogState RenameLogStateOf(int32_t stored) noexcept
+{
+    return {stored == 0, stored != 0};
+}
+
+int32_t RenameLogValueOf(bool perPreset) noexcept
+{
+    return perPreset ? 0 : 1;
+}
+
+std::string RenameLogFileToView(std::string_view fileName, bool dailyFolders, std::string_view today)
+{
+    if (!dailyFolders)
+        return std::string(fileName);
+    const size_t slash = fileName.find_last_of("\\/");
+    const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    std::string result(fileName.substr(0, nameStart));
+    result += today;
+    result += '\\';
+    result += fileName.substr(nameStart);
+    return result;
+}
+
+} // namespace options

@@ -1,11 +1,11 @@
 // The files-views pages in the real window over the program's configuration: what they show for the
-// stored values, their dependencies and what OK stores and the panels then show.
+// stored values, their dependencies and what OK stores.
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/TextSettings.h"
 #include "main/window/MainWindow.h"
-#include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsFilesViews.h"
+#include "options/pages/OptionsPageFixture.h"
 
 #include <windows.h>
 
@@ -21,28 +21,9 @@ namespace
 using namespace framework;
 using namespace testing_support;
 
-class OptionsFilesViewsGui : public OptionsWindowFixture
+class OptionsFilesViewsGui : public OptionsPageFixture
 {
 protected:
-    TfrmOptions& Open(const char* page)
-    {
-        if (m_main == nullptr)
-            m_main = &StartMainWindow();
-        TfrmOptions& window = RunOptionsCommand(*m_main, {page});
-        ::SetForegroundWindow(window.Handle());
-        Settle();
-        return window;
-    }
-
-    void Ok(TfrmOptions& window)
-    {
-        // The button's own click message: under a loaded machine mouse input sometimes reaches
-        // another window first.
-        controls::testing_support::PostClick(*window.btnOK);
-        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
-        Settle();
-    }
-
     // Ticks as the control's own click does, with its change handler; the mouse is left to OK.
     static void Check(CheckBox& box)
     {
@@ -62,10 +43,8 @@ protected:
         Settle();
         fileviews::SetFileViewSettings(nullptr);
         fileviews::SetFileViewObjects({});
-        OptionsWindowFixture::TearDown();
+        OptionsPageFixture::TearDown();
     }
-
-    mainwindow::TfrmMain* m_main = nullptr;
 };
 
 TEST_F(OptionsFilesViewsGui, SortingListsMapTheStoredValues)

@@ -3,7 +3,7 @@
 #include "controls/MsgForm.h"
 #include "foundation/LocalClock.h"
 #include "foundation/PathVariables.h"
-#include "options/OptionsWindowFixture.h"
+#include "options/pages/OptionsPageFixture.h"
 #include "options/pages/OptionsToolPages.h"
 #include "tools/search/SearchTemplate.h"
 
@@ -21,33 +21,13 @@ namespace
 using namespace framework;
 using namespace testing_support;
 
-class OptionsToolPagesGui : public OptionsWindowFixture
+class OptionsToolPagesGui : public OptionsPageFixture
 {
 protected:
-    TfrmOptions& Open(const char* page)
-    {
-        if (m_main == nullptr)
-            m_main = &StartMainWindow();
-        TfrmOptions& window = RunOptionsCommand(*m_main, {page});
-        // Clicks go where the user sees the window: on top.
-        ::SetForegroundWindow(window.Handle());
-        Settle();
-        return window;
-    }
-
-    void Ok(TfrmOptions& window)
-    {
-        // The button's own click message: under a loaded machine mouse input sometimes reaches
-        // another window first.
-        controls::testing_support::PostClick(*window.btnOK);
-        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
-        Settle();
-    }
-
     void TearDown() override
     {
         search::SearchTemplates().Clear();
-        OptionsWindowFixture::TearDown();
+        OptionsPageFixture::TearDown();
     }
 
     static void AddTemplate(const std::string& name)
@@ -56,8 +36,6 @@ protected:
         added->SetTemplateName(name);
         search::SearchTemplates().Add(std::move(added));
     }
-
-    mainwindow::TfrmMain* m_main = nullptr;
 };
 
 TEST_F(OptionsToolPagesGui, ADeletedDefaultTemplateShowsNoneAndIsStoredEmpty)
@@ -115,8 +93,11 @@ TEST_F(OptionsToolPagesGui, TheRenameLogFileIsUsableOnlyForOneFileAndItsViewName
                                          page.btnMulRenLogFilenameRelative, page.ckbDailyIndividualDirMultRenLog})
         EXPECT_FALSE(control->IsEnabled()) << control->Name();
     EXPECT_TRUE(page.ckbFilenameWithFullPathInLog->IsEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(page.fneMulRenLogFilename->Field().Handle())) << "the edit greys with its box";
+    EXPECT_FALSE(::IsWindowEnabled(page.fneMulRenLogFilename->ButtonPart().Handle()));
     page.rbRenamingLogAppendSameFile->SetChecked(true);
     EXPECT_TRUE(page.fneMulRenLogFilename->IsEnabled());
+    EXPECT_TRUE(::IsWindowEnabled(page.fneMulRenLogFilename->Field().Handle()));
     EXPECT_TRUE(page.btnMulRenLogFilenameView->IsEnabled());
     EXPECT_TRUE(page.ckbDailyIndividualDirMultRenLog->IsEnabled());
     EXPECT_FALSE(page.rbRenamingLogPerPreset->Checked());

@@ -4,6 +4,7 @@
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDragDrop.h"
+#include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
@@ -34,6 +35,9 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"1", &TfrmOptionsLanguage::kClass},
         {"2", &TfrmOptionsBehavior::kClass},
         {"3", &kOptionsToolsGroup},
+        {"3.1", &TfrmOptionsViewer::kClass},
+        {"3.2", &TfrmOptionsEditor::kClass},
+        {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},
         {"6", &TfrmOptionsKeyboard::kClass},

@@ -199,6 +199,15 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.cutTextToColumnWidth = false;
     settings.extendCellWidth = false;
     settings.columnsTitleLikeValues = true;
+    settings.externalTools[config::etViewer] = {true, "%NAVIGATOR_PATH%\\view.exe", "-b", false, false};
+    settings.externalTools[config::etEditor] = {true, "notepad.exe", "", true, true};
+    settings.externalTools[config::etDiffer] = {false, "diff.exe", "-u", true, false};
+    settings.viewerNumberOfColumns = 2;
+    settings.editorSynEditOptions = (856075 ^ (1 << 5) ^ (1 << 15)) | (1 << 27);
+    settings.editorSynEditTabWidth = 4;
+    settings.editorSynEditRightEdge = 100;
+    settings.editorSynEditBlockIndent = 4;
+    settings.toolsDifferFramePosAfterComp = 1;
 }
 
 // The test every page joins: the folder as the program wrote it, the window opened, every page

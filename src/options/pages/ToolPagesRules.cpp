@@ -43,4 +43,46 @@ std::string RenameLogFileToView(std::string_view fileName, bool dailyFolders, st
     return result;
 }
 
+TEditorOptionBoxes EditorOptionBoxesOf(int32_t options, bool specialCharsShown) noexcept
+{
+    TEditorOptionBoxes boxes{};
+    for (size_t i = 0; i < kEditorOptionBoxCount; ++i)
+    {
+        const bool set = (static_cast<uint32_t>(options) >> kEditorOptionBits[i].bit & 1u) != 0;
+        boxes[i] = set != kEditorOptionBits[i].inverted;
+    }
+    if (!specialCharsShown)
+        boxes[kShowSpecialCharsBox] = false;
+    return boxes;
+}
+
+int32_t EditorOptionsOf(int32_t stored, const TEditorOptionBoxes& boxes) noexcept
+{
+    auto bits = static_cast<uint32_t>(stored);
+    for (size_t i = 0; i < kEditorOptionBoxCount; ++i)
+    {
+        const uint32_t mask = 1u << kEditorOptionBits[i].bit;
+        if (boxes[i] != kEditorOptionBits[i].inverted)
+            bits |= mask;
+        else
+            bits &= ~mask;
+    }
+    return static_cast<int32_t>(bits);
+}
+
+int32_t TabWidthFromText(std::string_view text) noexcept
+{
+    constexpr int32_t kNotANumber = 8;
+    if (text.empty() || text.size() > 9)
+        return kNotANumber;
+    int32_t value = 0;
+    for (const char c : text)
+    {
+        if (c < '0' || c > '9')
+            return kNotANumber;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 && value <= kMaxTabWidth ? value : kNotANumber;
+}
+
 } // namespace options

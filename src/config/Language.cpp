@@ -143,6 +143,20 @@ void ApplyLanguageTexts()
     texts.operationByteSuffix = rsLegacyOperationByteSuffixLetter.Str();
 }
 
+std::array<std::string, 5> SingleLetterUnitTexts()
+{
+    return {rsLegacyOperationByteSuffixLetter.Str(), rsLegacyDisplaySizeSingleLetterKilo.Str(),
+            rsLegacyDisplaySizeSingleLetterMega.Str(), rsLegacyDisplaySizeSingleLetterGiga.Str(),
+            rsLegacyDisplaySizeSingleLetterTera.Str()};
+}
+
+std::array<std::string, 5> DefaultPersonalizedUnitTexts()
+{
+    return {rsDefaultPersonalizedAbbrevByte.Str(), rsDefaultPersonalizedAbbrevKilo.Str(),
+            rsDefaultPersonalizedAbbrevMega.Str(), rsDefaultPersonalizedAbbrevGiga.Str(),
+            rsDefaultPersonalizedAbbrevTera.Str()};
+}
+
 void LoadConfiguredLanguage()
 {
     LoadLanguageFile(gPOFileName);

@@ -5,6 +5,7 @@
 
 #include "config/PoFile.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ void TranslateLclStrings(const std::string& name, const SystemLanguageCodes& sys
 // Puts the catalogue's current texts into the settings that hold them (the default name of a custom
 // action, the size units); the language load does it last.
 void ApplyLanguageTexts();
+// The catalogue's unit texts as they read, without the blank the size formats put before them: the
+// one-letter "B", "K", "M", "G", "T" and the default personalised "B", "KB", "MB", "GB", "TB".
+std::array<std::string, 5> SingleLetterUnitTexts();
+std::array<std::string, 5> DefaultPersonalizedUnitTexts();
 
 // Translates the registered resource strings whose identifier begins with `prefix` (empty: all) by
 // identifier, else by English text. A translation whose format specifiers differ from the English

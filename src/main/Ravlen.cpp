@@ -326,7 +326,12 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
 {
     options::TOptionsEnvironment environment;
     environment.configuration = &configuration;
-    environment.updateMainWindowView = [&frmMain] { frmMain.UpdateWindowView(); };
+    environment.updateMainWindowView = [&configuration, &frmMain]
+    {
+        // Size formats and units are read from the text settings, which only the load fills otherwise.
+        startup::PushTextAndProgramSettings(configuration.settings);
+        frmMain.UpdateWindowView();
+    };
     environment.editFile = [&configuration](const std::string& fileName)
     { OpenInTool(configuration.settings, config::etEditor, fileName); };
     environment.viewFile = [&configuration](const std::string& fileName)

@@ -4,7 +4,9 @@
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDragDrop.h"
+#include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFileOperations.h"
+#include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsIcons.h"
@@ -13,6 +15,7 @@
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
 #include "options/pages/OptionsToolbar.h"
+#include "options/pages/OptionsToolPages.h"
 
 namespace options
 {
@@ -33,13 +36,22 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"1", &TfrmOptionsLanguage::kClass},
         {"2", &TfrmOptionsBehavior::kClass},
         {"3", &kOptionsToolsGroup},
+        {"3.1", &TfrmOptionsViewer::kClass},
+        {"3.2", &TfrmOptionsEditor::kClass},
+        {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},
         {"6", &TfrmOptionsKeyboard::kClass},
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},
         {"7.1", &TfrmOptionsDragDrop::kClass},
+        {"8", &TfrmOptionsFilesViews::kClass},
+        {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
+        {"8.2", &TfrmOptionsBriefView::kClass},
+        {"8.3", &TfrmOptionsColumnsView::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
+        {"12.1", &TfrmOptionsFileSearch::kClass},
+        {"12.2", &TfrmOptionsMultiRename::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},
         {"16", &TfrmOptionsQuickSearchFilter::kClass},

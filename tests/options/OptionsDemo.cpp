@@ -3,7 +3,8 @@
 // 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
-// of a menu's sub-bar selected, 16: the tool bars' path style). "--close-after=<ms>" ends it.
+// of a menu's sub-bar selected, 16: the tool bars' path style); "--class=<page class>" any page by its
+// class name. "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
@@ -11,6 +12,7 @@
 #include "controls/ShowMsg.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
+#include "foundation/TextSettings.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/FormCommands.h"
 #include "main/commands/MainCommands.h"
@@ -29,7 +31,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -158,7 +162,23 @@ int wmain(int argc, wchar_t** argv)
                            "TfrmOptionsTerminal",      "TfrmOptionsDragDrop",
                            "TfrmOptionsHotkeys",       "TfrmOptionsToolbar",
                            "TfrmOptionsToolbarExtra"};
-    options::ShowOptionsByName(pages[page]);
+    // "--class=<page class>" opens any registered page by its name instead.
+    std::string className = pages[page];
+    for (int i = 1; i < argc; ++i)
+        if (std::wstring_view(argv[i]).starts_with(L"--class="))
+            className.assign(argv[i] + 8, argv[i] + std::wcslen(argv[i]));
+    if (className == "TfrmOptionsFilesViews")
+    {
+        // Four different examples of the size formats.
+        config::TMainSettings& settings = configuration.settings;
+        settings.fileSizeFormat = foundation::fsfPersonalizedKilo;
+        settings.headerSizeFormat = foundation::fsfMega;
+        settings.headerDigits = 2;
+        settings.footerSizeFormat = foundation::fsfByte;
+        settings.operationSizeFormat = foundation::fsfPersonalizedFloat;
+        settings.operationSizeDigits = 3;
+    }
+    options::ShowOptionsByName(className);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(
                 options::GetOptionsForm()->FindEditor(options::TfrmOptionsHotkeys::kClass)))

@@ -132,6 +132,10 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
         {"<Mouse>", "SingleClickStart", "3"},
         {"<Log ", "Options", "123456"},
         {"<Mouse>", "WheelScrollLines", "99"},
+        {"<Sorting>", "UpdatedFilesPosition", "7"},
+        {"<Sorting>", "CaseSensitivity", "-4"},
+        {"<Behaviours>", "FileSizeFormat", "99"},
+        {"<Columns>", "AutoSize", "9"},
     };
     for (const Damage& damage : damages)
         ASSERT_TRUE(PatchIn(text, damage.section, damage.element, damage.value)) << damage.element;
@@ -164,6 +168,11 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
     EXPECT_EQ(saved.mouseSingleClickStart, 3);
     EXPECT_EQ(saved.logOptions, 123456 & 1023);
     EXPECT_EQ(saved.mouseWheelScrollLines, 10);
+    EXPECT_EQ(saved.filesViewsSortingUpdatedFilesPosition, 2) << "a value without an item shows the default";
+    EXPECT_EQ(saved.filesViewsSortingCaseSensitivity, 0);
+    EXPECT_EQ(saved.fileSizeFormat, read.fileSizeFormat);
+    EXPECT_EQ(saved.dateTimeFormat, read.dateTimeFormat);
+    EXPECT_EQ(saved.filesViewsBriefViewColumnsAutoSize, 2) << "shown as auto, stored as shown";
 }
 
 TEST_F(OptionsSettingsPagesGui, TypingActionsOutsideTheListShowTheDefaultsAndNothingRaises)

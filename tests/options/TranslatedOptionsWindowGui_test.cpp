@@ -51,8 +51,14 @@ std::string WithoutFoldersAndLists(const std::string& unmarked)
         if (folder != std::string::npos && quote != std::string::npos && line.back() == '"' &&
             IsMarkedOrHasNoWords(line.substr(quote + 3, folder - quote - 3)))
             continue;
-        static const char* const kLists[] = {"gbSortOrderConfigurationOption.?", "gpConfigurationTreeState.?",
-                                             "rgpSearchItems.?", "rgpSearchCase.?", "cgpOptions.cgpOptions"};
+        static const char* const kLists[] = {"gbSortOrderConfigurationOption.?",
+                                             "gpConfigurationTreeState.?",
+                                             "rgpSearchItems.?",
+                                             "rgpSearchCase.?",
+                                             "cgpOptions.cgpOptions",
+                                             "rgResultingFramePositionAfterCompare.?",
+                                             "rgLaunchBehavior.?",
+                                             "rgExitModifiedPreset.?"};
         if (std::any_of(std::begin(kLists), std::end(kLists),
                         [&line](const char* list) { return line.find(list) != std::string::npos; }))
             continue;

@@ -602,6 +602,13 @@ EditButton::EditButton()
     };
 }
 
+void EditButton::EnabledChanged()
+{
+    m_edit->SetEnabled(Enabled());
+    m_button->SetEnabled(Enabled());
+    Control::EnabledChanged();
+}
+
 LRESULT EditButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETFOCUS && m_edit->Handle())

@@ -204,6 +204,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The edit and its button grey with the box: a disabled parent window only stops their input.
+    void EnabledChanged() override;
 
 private:
     Edit* m_edit;

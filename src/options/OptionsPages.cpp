@@ -14,8 +14,8 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
-#include "options/pages/OptionsToolbar.h"
 #include "options/pages/OptionsToolPages.h"
+#include "options/pages/OptionsToolbar.h"
 
 namespace options
 {

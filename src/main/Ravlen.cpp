@@ -71,6 +71,7 @@
 #include "foundation/UserFolders.h"
 #include "foundation/WindowsInfo.h"
 #include "main/StartUpServices.h"
+#include "main/commands/CommandChooserDlg.h"
 #include "main/commands/HotkeyServices.h"
 #include "main/commands/ShowForm.h"
 #include "main/datamodules/ComData.h"
@@ -86,6 +87,7 @@
 #include "main/window/MainWindow.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsLog.h"
+#include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
@@ -476,6 +478,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
         // Configured commands run through the main window's commands and see its panels.
         InstallCommandRunnerWindow(frmMain);
+        // The tool-bar pages choose an internal command through the main window's chooser.
+        options::ToolbarPageDialogs().chooseCommand = [&frmMain](std::string& command)
+        {
+            std::string chosen;
+            if (!commands::ShowMainCommandDlg(frmMain.OwnedFormCommands(), command, chosen))
+                return false;
+            command = chosen;
+            return true;
+        };
         configuration.objects.favoriteTabs.SetHost(&frmMain.FavoriteTabsHost());
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's

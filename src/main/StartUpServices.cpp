@@ -68,6 +68,7 @@
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -677,6 +678,9 @@ std::vector<TStartUpService> StartUpServices()
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
         {"SetWfxConnectionHooks", [] { return g_connectionHooksSet; }, {}},
+        {"ToolbarPageDialogs.chooseCommand",
+         [] { return static_cast<bool>(options::ToolbarPageDialogs().chooseCommand); },
+         {}},
         {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},

@@ -1,4 +1,4 @@
-// A view's own configuration node (its sortings and its history of local folders), and the two
+// A view's own configuration node (its sortings and its history of local folders and places), and the two
 // settings its neighbours change at run time: the sort order and the quick filter.
 #include "filesources/VfsModuleList.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -21,6 +21,12 @@ IFileSourceRef CreateSourceOfClass(const std::string& className)
 {
     const filesources::TVfsModule* module = filesources::VfsModuleList().FindSourceClassByName(className);
     return module && module->Create ? module->Create() : IFileSourceRef();
+}
+
+bool IsRecreatable(const filesources::IFileSource& source)
+{
+    const filesources::TVfsModule* module = filesources::VfsModuleList().FindSourceClassByName(source.GetClassName());
+    return module && module->Create;
 }
 
 std::vector<xml::Element*> ChildElements(const xml::Element* node, std::string_view name)
@@ -65,8 +71,10 @@ void TFileView::SaveConfiguration(foundation::TXmlConfig& config, xml::Element* 
     config.EmptyNode(history);
     for (int i = 0; i < m_history.Count(); ++i)
     {
+        // Local folders, and the places a registered kind makes again (the recycle bin, the computer
+        // folder); an archive or a search result cannot come back from its path alone.
         const IFileSourceRef source = m_history.FileSource(i);
-        if (!source || !source->IsClass<filesources::TFileSystemFileSource>())
+        if (!source || (!source->IsClass<filesources::TFileSystemFileSource>() && !IsRecreatable(*source)))
             continue;
         const bool current = i == m_history.CurrentFileSourceIndex();
         xml::Element* entry = config.AppendNode(history, "Entry");

@@ -1,4 +1,5 @@
 #include "ViewTestSupport.h"
+#include "filesources/VfsModuleList.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/XmlConfig.h"
 #include "platform/framework/Form.h"
@@ -86,6 +87,48 @@ TEST_F(FileViewConfigurationGui, TheNodeKeepsSortingsAndLocalFoldersOnly)
     EXPECT_EQ(single.GetPath(0, 0), m_folder + "a\\b\\");
     EXPECT_EQ(single.GetPath(1, 0), m_folder);
     m_form.DestroyComponent(single);
+    m_form.DestroyComponent(loaded);
+    m_form.DestroyComponent(view);
+}
+
+// A place of a registered kind (as the recycle bin is) is kept and comes back as a source of its
+// class; a source no kind makes again (an archive) is left out.
+class TPlaceLikeSource final : public filesources::TFileSource
+{
+public:
+    TPlaceLikeSource()
+        : TFileSource("TPlaceLikeSource")
+    {
+    }
+};
+
+TEST_F(FileViewConfigurationGui, PlacesOfARegisteredKindComeBackAfterARestart)
+{
+    filesources::TVfsModule module;
+    module.Name = "Place like";
+    module.ClassName = "TPlaceLikeSource";
+    module.Create = [] { return IFileSourceRef(new TPlaceLikeSource()); };
+    module.Visible = false;
+    if (!filesources::VfsModuleList().FindSourceClassByName("TPlaceLikeSource"))
+        filesources::VfsModuleList().Add(std::move(module));
+
+    const IFileSourceRef local(filesources::TFileSystemFileSource::GetSharedInstance().Get());
+    THeadlessView& view = TFileView::CreateNew<THeadlessView>(m_form, local, m_folder, {vfNoWatch});
+    view.AddToHistory(IFileSourceRef(new TPlaceLikeSource()), "\\\\\\Place\\");
+    view.AddToHistory(MakeSource("C:\\pack.zip"), "\\");
+    view.AddToHistory(local, m_folder + "a\\");
+    foundation::TXmlConfig config;
+    xml::Element* node = config.LocateNode(config.GetRootNode(), "View", true);
+    view.SaveConfiguration(config, node, true);
+    const std::string saved = config.SaveToString();
+    EXPECT_NE(saved.find("Type=\"TPlaceLikeSource\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("pack.zip"), std::string::npos) << saved;
+
+    THeadlessView& loaded = TFileView::CreateFromConfig<THeadlessView>(m_form, config, node, {vfNoWatch});
+    ASSERT_EQ(loaded.GetFileSourcesCount(), 3);
+    EXPECT_EQ(loaded.History().FileSource(1)->IsClass<TPlaceLikeSource>(), true);
+    EXPECT_EQ(loaded.GetPath(1, 0), "\\\\\\Place\\");
+    EXPECT_EQ(loaded.GetCurrentPath(), m_folder + "a\\");
     m_form.DestroyComponent(loaded);
     m_form.DestroyComponent(view);
 }

@@ -208,7 +208,19 @@ TEST(SystemInfoWin, FileInformation)
 
 TEST(SystemInfoWin, TemporaryFolders)
 {
+    // The folders below a temporary folder of this test's own: other test processes make the shared
+    // one's session folder again at any moment.
+    TestFolder own;
+    wchar_t saved[MAX_PATH + 1] = {};
+    const DWORD savedLength = ::GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"TMP", Wide(own.Path()).c_str()));
+    struct Restore
+    {
+        const wchar_t* value;
+        ~Restore() { ::SetEnvironmentVariableW(L"TMP", value); }
+    } restore{savedLength > 0 && savedLength <= MAX_PATH ? saved : nullptr};
     const std::string program = GetProgramTempDir();
+    ASSERT_EQ(program.rfind(own.Path(), 0), 0u) << program;
     const std::string session = GetSessionTempDir();
     ASSERT_FALSE(session.empty());
     EXPECT_EQ(program.substr(program.size() - 4), "_rv\\");

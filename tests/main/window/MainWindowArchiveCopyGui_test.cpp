@@ -167,8 +167,8 @@ private:
         }
         if (!WaitFor([](const TPanels& panels) { return panels.left == std::vector<std::string>{"extract.zip"}; }))
             return Fail("the left panel never listed the zip");
-        ::SetForegroundWindow(m_window);
-        std::this_thread::sleep_for(300ms);
+        if (!maintest::BringToFront(m_window))
+            return Fail("the main window never came to the front");
         // Into the zip; its first entry after ".." is the folder a.
         Press({VK_HOME, VK_DOWN, VK_RETURN});
         const std::vector<std::string> inside{"a", "b", "dir", "readme.txt"};
@@ -200,11 +200,14 @@ private:
             return;
 
         // Back the other way: F5 on new.txt in the folder panel packs it into the zip panel.
-        ::SetForegroundWindow(m_window);
-        std::this_thread::sleep_for(300ms);
+        // The keys go to the front window: the main window first, then the dialog once it has the front.
+        if (!maintest::BringToFront(m_window))
+            return Fail("the main window never came back to the front");
         Press({VK_TAB, VK_END, VK_F5});
         if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
             return Fail("F5 in the folder panel showed no copy dialog");
+        if (!maintest::Reaches([this] { return ::GetForegroundWindow() != m_window; }))
+            return Fail("the copy dialog never came to the front");
         std::this_thread::sleep_for(300ms);
         Press({VK_RETURN});
         const std::vector<std::string> packed{"a", "b", "dir", "new.txt", "readme.txt"};

@@ -367,6 +367,53 @@ TEST_F(OleDragDropTest, VirtualFilesAreWrittenIntoTheFolderUnderSafeNames)
     EXPECT_EQ(::CompareFileTime(&got, &written), 0) << "the time the descriptor marks valid";
 }
 
+// A virtual file handed over as structured storage is copied whole into a compound file of its name.
+TEST_F(OleDragDropTest, AVirtualFileAsStorageBecomesACompoundFile)
+{
+    const std::string tempFolder = folder.Path();
+    TFakeDataObject data({
+        {Registered("FileContents"),
+         [](LONG, STGMEDIUM* medium)
+         {
+             IStorage* storage = nullptr;
+             ILockBytes* bytes = nullptr;
+             if (FAILED(::CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) ||
+                 FAILED(::StgCreateDocfileOnILockBytes(bytes, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                                                       &storage)))
+                 return E_FAIL;
+             bytes->Release();
+             IStream* stream = nullptr;
+             if (SUCCEEDED(storage->CreateStream(L"Body", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                                 &stream)))
+             {
+                 ULONG written = 0;
+                 stream->Write("message body", 12, &written);
+                 stream->Release();
+             }
+             storage->Commit(STGC_DEFAULT);
+             medium->tymed = TYMED_ISTORAGE;
+             medium->pstg = storage;
+             return S_OK;
+         }},
+        GlobalOffer(Registered("FileGroupDescriptorW"), Descriptors({L"mail.msg"}, 0, 0)),
+    });
+    const TDropped dropped = Drop(data, tempFolder);
+    ASSERT_EQ(dropped.result, S_OK);
+    ASSERT_EQ(dropped.names.size(), 1u);
+    IStorage* copy = nullptr;
+    ASSERT_EQ(::StgOpenStorage(rtl::Utf8ToWide(dropped.names[0]).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE,
+                               nullptr, 0, &copy),
+              S_OK);
+    IStream* body = nullptr;
+    ASSERT_EQ(copy->OpenStream(L"Body", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &body), S_OK);
+    char text[32] = {};
+    ULONG read = 0;
+    body->Read(text, sizeof text, &read);
+    EXPECT_EQ(std::string(text, read), "message body");
+    body->Release();
+    copy->Release();
+}
+
 TEST_F(OleDragDropTest, DroppedTextBecomesAFileOfTheFormatPreferredOrChosen)
 {
     const std::wstring unicode = L"caf\u00e9";

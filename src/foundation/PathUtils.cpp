@@ -1,5 +1,6 @@
 #include "foundation/PathUtils.h"
 
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
@@ -465,6 +466,21 @@ std::string TempFileNameExt(std::string_view ext)
     if (ext.empty() || ext[0] == '.')
         return std::string(ext);
     return PrependChar('.', ext);
+}
+
+bool IsReservedDeviceName(std::string_view name)
+{
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    static constexpr std::string_view kFixed[] = {"CON", "NUL", "AUX", "PRN", "CONIN$", "CONOUT$"};
+    for (const std::string_view device : kFixed)
+        if (rtl::EqualsIgnoringAsciiCase(base, device))
+            return true;
+    return base.size() == 4 &&
+           (rtl::EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+            rtl::EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
 }
 
 } // namespace foundation

@@ -21,6 +21,9 @@ std::string UnifyPathSeparators(std::string_view path);
 std::string ReplacePathDelimiters(std::string_view path, char delimiter);
 
 // The file name after removing one trailing delimiter; else the drive part; else "\".
+// Whether Windows takes the name for a device (CON, NUL, AUX, PRN, CONIN$, CONOUT$, COM1-9, LPT1-9):
+// it looks at the part before the first dot, blanks at its end ignored, in any case.
+bool IsReservedDeviceName(std::string_view name);
 std::string LastPathComponent(std::string_view path);
 std::string LastPathComponentDef(std::string_view path, std::string_view defaultName);
 // The folder above, with its trailing '\' ('C:\a\b' gives 'C:\a\', 'C:\' gives ''). Only '\' counts.

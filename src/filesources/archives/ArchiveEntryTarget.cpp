@@ -2,9 +2,7 @@
 
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "foundation/PathUtils.h"
-#include "platform/rtl/AsciiCase.h"
 
-#include <array>
 #include <cstdio>
 
 namespace filesources
@@ -19,28 +17,12 @@ std::string Hex(unsigned char c)
     return text;
 }
 
-bool IsDeviceName(std::string_view component)
-{
-    // Windows looks at the part before the first dot, ignoring blanks at its end.
-    std::string_view base = component.substr(0, component.find('.'));
-    while (!base.empty() && base.back() == ' ')
-        base.remove_suffix(1);
-    static constexpr std::array<std::string_view, 6> kFixed{"CON", "NUL", "AUX", "PRN", "CONIN$", "CONOUT$"};
-    for (const std::string_view device : kFixed)
-        if (rtl::EqualsIgnoringAsciiCase(base, device))
-            return true;
-    return base.size() == 4 &&
-           (rtl::EqualsIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-            rtl::EqualsIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
-           base[3] >= '1' && base[3] <= '9';
-}
-
 } // namespace
 
 std::string EscapeArchiveNameComponent(std::string_view component)
 {
     std::string escaped;
-    if (IsDeviceName(component))
+    if (foundation::IsReservedDeviceName(component))
     {
         escaped = Hex(static_cast<unsigned char>(component.front()));
         component.remove_prefix(1);

@@ -1,5 +1,6 @@
 #include "filesources/shell/DropData.h"
 
+#include "foundation/PathUtils.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceStrings.h"
 #include "platform/rtl/Utf8.h"
@@ -39,24 +40,6 @@ constexpr size_t kNameCharacters = 260;
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool IsDeviceName(std::string_view name)
-{
-    std::string_view base = name.substr(0, name.find('.'));
-    while (!base.empty() && base.back() == ' ')
-        base.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
-        if (EqualNoCase(base, device))
-            return true;
-    return base.size() == 4 && (EqualNoCase(base.substr(0, 3), "COM") || EqualNoCase(base.substr(0, 3), "LPT")) &&
-           base[3] >= '0' && base[3] <= '9';
 }
 
 } // namespace
@@ -152,7 +135,7 @@ std::optional<std::string> SafeDroppedFileName(std::string_view name)
     // Windows drops trailing dots and blanks, which would make another name of it.
     while (!last.empty() && (last.back() == '.' || last.back() == ' '))
         last.pop_back();
-    if (last.empty() || IsDeviceName(last))
+    if (last.empty() || foundation::IsReservedDeviceName(last))
         return std::nullopt;
     return last;
 }

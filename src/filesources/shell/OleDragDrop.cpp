@@ -28,17 +28,6 @@ namespace
 
 const rtl::ResourceString rsMsgInvalidFilename{"ulng.rsmsginvalidfilename", "Invalid filename"};
 
-std::wstring Wide(const std::string& text)
-{
-    const std::u16string wide = rtl::Utf8ToUtf16(text);
-    return std::wstring(wide.begin(), wide.end());
-}
-
-std::string Narrow(const wchar_t* text, size_t length)
-{
-    return rtl::Utf16ToUtf8(std::u16string(text, text + length));
-}
-
 struct TFormats
 {
     CLIPFORMAT hdrop = CF_HDROP;
@@ -458,11 +447,11 @@ bool TakeVirtualFiles(IDataObject* data, bool wide, const std::string& folder, c
         const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0);
         std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
         ::MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()), wide.data(), length);
-        return Narrow(wide.data(), wide.size());
+        return rtl::WideToUtf8(wide);
     };
     std::set<std::string> taken;
     const std::vector<TVirtualFileEntry> entries = ParseFileGroupDescriptor(block, wide, wide ? nullptr : +ansi);
-    std::filesystem::path root = std::filesystem::path(Wide(folder)).lexically_normal();
+    std::filesystem::path root = std::filesystem::path(rtl::Utf8ToWide(folder)).lexically_normal();
     if (!root.has_filename())
         root = root.parent_path();
     for (size_t i = 0; i < entries.size(); ++i)
@@ -472,12 +461,12 @@ bool TakeVirtualFiles(IDataObject* data, bool wide, const std::string& folder, c
         if (!safe)
             continue;
         const std::string name = UniqueDroppedName(*safe, taken, settings.typeOfDuplicatedRename);
-        const std::filesystem::path target = root / Wide(name);
+        const std::filesystem::path target = root / rtl::Utf8ToWide(name);
         if (target.parent_path() != root)
             continue;
         const std::wstring path = target.wstring();
         if (SaveVirtualFile(data, static_cast<LONG>(i), entries[i], path))
-            names.push_back(Narrow(path.data(), path.size()));
+            names.push_back(rtl::WideToUtf8(path));
     }
     return true;
 }
@@ -508,7 +497,7 @@ bool TakeText(IDataObject* data, TDroppedTextFormat format, const std::string& f
     if (!safe)
         return true;
     const std::string bytes = DroppedTextFileBytes(format, BytesOf(text.medium.hGlobal), settings.unicodeTextAsUtf8);
-    const std::wstring target = (std::filesystem::path(Wide(folder)) / Wide(*safe)).wstring();
+    const std::wstring target = (std::filesystem::path(rtl::Utf8ToWide(folder)) / rtl::Utf8ToWide(*safe)).wstring();
     HANDLE file =
         ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -517,7 +506,7 @@ bool TakeText(IDataObject* data, TDroppedTextFormat format, const std::string& f
     const bool written = ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &done, nullptr) && done == bytes.size();
     ::CloseHandle(file);
     if (written)
-        names.push_back(Narrow(target.data(), target.size()));
+        names.push_back(rtl::WideToUtf8(target));
     return true;
 }
 
@@ -568,7 +557,7 @@ std::vector<std::string> GetDropFileNames(HDROP drop)
         std::wstring name(length + 1, L'\0');
         ::DragQueryFileW(drop, i, name.data(), length + 1);
         name.resize(length);
-        const std::string utf8 = Narrow(name.data(), name.size());
+        const std::string utf8 = rtl::WideToUtf8(name);
         if (name.find(L'?') != std::wstring::npos)
             throw rtl::Exception(std::string(rsMsgInvalidFilename.Text()) + ": \r\n" + utf8);
         names.push_back(utf8);

@@ -1,5 +1,6 @@
 #include "viewer/images/VectorImage.h"
 
+#include "platform/rtl/Utf8.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/SvgImage.h"
 
@@ -28,20 +29,12 @@ std::shared_ptr<const TVectorReader>& Reader()
     return reader;
 }
 
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0)),
-                      L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), int(wide.size()));
-    return wide;
-}
-
 // The whole file, others allowed to read and write it meanwhile; nothing when it cannot be read or is
 // beyond what a picture may be.
 bool ReadWholeFile(const std::string& fileName, std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(Wide(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(rtl::Utf8ToWide(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size{};
@@ -273,7 +266,7 @@ std::shared_ptr<const TVectorReader> LoadLibrsvgReader(const std::string& librar
     const auto load = [&folder](const char* name)
     {
         // By full path only: a library of that name elsewhere on the search path is never taken.
-        return ::LoadLibraryExW(Wide(folder + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        return ::LoadLibraryExW(rtl::Utf8ToWide(folder + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     };
     HMODULE rsvg = load("librsvg-2-2.dll");
     if (!rsvg)

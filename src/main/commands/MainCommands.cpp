@@ -373,6 +373,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_FileLinker", CommandMethod<&TMainCommands::cm_FileLinker>},
     {"cm_FileSpliter", CommandMethod<&TMainCommands::cm_FileSpliter>},
     {"cm_FileProperties", CommandMethod<&TMainCommands::cm_FileProperties>},
+    {"cm_SetFileProperties", CommandMethod<&TMainCommands::cm_SetFileProperties>},
     {"cm_EditComment", CommandMethod<&TMainCommands::cm_EditComment>},
     {"cm_CalculateSpace", CommandMethod<&TMainCommands::cm_CalculateSpace>},
     {"cm_CountDirContent", CommandMethod<&TMainCommands::cm_CountDirContent>},

@@ -334,6 +334,7 @@ public:
     void cm_FileLinker(const TCommandParams& params);
     void cm_FileSpliter(const TCommandParams& params);
     void cm_FileProperties(const TCommandParams& params);
+    void cm_SetFileProperties(const TCommandParams& params);
     void cm_EditComment(const TCommandParams& params);
     void cm_CalculateSpace(const TCommandParams& params);
     void cm_CountDirContent(const TCommandParams& params);

@@ -339,6 +339,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
 
     // The multi-rename tool's path dialog offers and keeps the path separator of the settings.
     multirename::SetPathRangeSettings(&settings);
+    // Its "Configuration" opens the tool's page of the options window.
+    multirename::SetMultiRenameConfiguration([] { options::ShowOptionsByName("TfrmOptionsMultiRename"); });
     // The content search finds in office documents what the viewer shows of them.
     search::SetOfficeTextLoader(&viewer::LoadFromOffice);
     // Searches read their buffer sizes and error logging from the settings as they start.
@@ -615,6 +617,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetLinkForms", &mainwindow::HasLinkForms, {}},
         {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
+        {"SetMultiRenameConfiguration", &multirename::HasMultiRenameConfiguration, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
         {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
         {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},

@@ -2,10 +2,14 @@
 
 #include "config/ConfigKeys.h"
 #include "controls/ShowMsg.h"
+#include "filesources/CommandServices.h"
 #include "filesources/filesystem/FileSystemCalls.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
+#include "foundation/RunningPrograms.h"
+#include "foundation/SafeSave.h"
 #include "foundation/XmlConfig.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
@@ -16,6 +20,7 @@
 #include "platform/rtl/Utf8Case.h"
 #include "tools/multirename/MultiRenameForms.h"
 #include "tools/multirename/MultiRenameRegExpr.h"
+#include "tools/multirename/MultiRenameWait.h"
 
 #include <windows.h>
 
@@ -291,6 +296,22 @@ void TfrmMultiRename::BuildControls()
                                         [this, name = std::string(command)](MenuItem&) { ExecuteCommand(name); });
         item.SetHint(command);
     }
+    pmEditDirect = &Make<PopupMenu>();
+    for (const auto& [caption, command] :
+         {std::pair{"Load Names from File...", "cm_LoadNamesFromFile"}, std::pair{"Edit Names...", "cm_EditNames"},
+          std::pair{"Edit Current New Names...", "cm_EditNewNames"}})
+        pmEditDirect->Add(caption, [this, name = std::string(command)](MenuItem&) { ExecuteCommand(name); })
+            .SetHint(command);
+    askNamesFile = [this](std::string& fileName)
+    {
+        OpenDialog dialog;
+        dialog.filter = "*|*";
+        if (!dialog.Execute(this))
+            return false;
+        fileName = dialog.fileName;
+        return true;
+    };
+    waitForEditor = [this](const std::string& fileName) { return ShowMultiRenameWaitForm(fileName, this); };
     popupMenu = [](PopupMenu& menu, Control& at)
     {
         POINT corner{at.Width() - 5, at.Height() - 5};
@@ -542,6 +563,87 @@ bool TfrmMultiRename::SetLoadedNames(std::vector<std::string> names)
 void TfrmMultiRename::cm_LoadNamesFromClipboard()
 {
     SetLoadedNames(SplitLines(framework::ClipboardText()));
+}
+
+namespace
+{
+
+const rtl::ResourceString rsMsgFileNotFound{"ulng.rsmsgfilenotfound", "File \"%s\" not found."};
+
+// One name a line; false when the file cannot be read, which the error box has said.
+bool ReadNameLines(const std::string& fileName, std::vector<std::string>& names)
+{
+    try
+    {
+        names = SplitLines(foundation::ReadWholeFile(fileName, foundation::FileSharing::DenyNone));
+        return true;
+    }
+    catch (const std::exception& error)
+    {
+        controls::MsgError(error.what());
+        return false;
+    }
+}
+
+} // namespace
+
+void TfrmMultiRename::cm_LoadNamesFromFile()
+{
+    std::string fileName;
+    std::vector<std::string> names;
+    if (askNamesFile && askNamesFile(fileName) && ReadNameLines(fileName, names))
+        SetLoadedNames(std::move(names));
+}
+
+void TfrmMultiRename::cm_EditNames(bool newNames)
+{
+    std::vector<std::string> names;
+    if (newNames)
+    {
+        const TNewNameInputs inputs = Inputs();
+        for (int i = 0; i < m_files->GetCount(); ++i)
+            names.push_back(ComputeNewName(inputs, *m_files->GetItem(i), i, m_context).name);
+    }
+    else if (!m_loadedNames.empty())
+        names = m_loadedNames;
+    else
+        for (int i = 0; i < m_files->GetCount(); ++i)
+            names.push_back(m_files->GetItem(i)->GetName());
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\r\n";
+    const std::string fileName =
+        foundation::GetProgramTempDir() + std::to_string(std::random_device{}() % 100000000u) + ".txt";
+    try
+    {
+        foundation::WriteFileFlushed(fileName, text);
+    }
+    catch (const std::exception& error)
+    {
+        controls::MsgError(error.what());
+        return;
+    }
+    std::vector<std::string> edited;
+    if (waitForEditor && waitForEditor(fileName) && ReadNameLines(fileName, edited))
+        SetLoadedNames(std::move(edited));
+    foundation::DeleteFile(fileName);
+}
+
+void TfrmMultiRename::cm_ViewRenameLogFile()
+{
+    const std::string name = LogFileName();
+    if (!foundation::FileExists(name))
+    {
+        controls::MsgError(rtl::Format(rsMsgFileNotFound.Text(), {name}));
+        return;
+    }
+    if (const auto& view = filesources::CommandServices().showViewerByGlob)
+        view(name);
+}
+
+void TfrmMultiRename::cm_InvokeEditor()
+{
+    popupMenu(*pmEditDirect, *btnRestore);
 }
 
 void TfrmMultiRename::InsertMaskText(const std::string& text, int target)

@@ -64,6 +64,10 @@ void SetMultiRenameStore(foundation::TXmlConfig* config, std::function<void()> s
                          config::TMainSettings* settings);
 bool HasMultiRenameStore() noexcept;
 
+// What "Configuration" opens (the options window on the tool's page); start-up gives it.
+void SetMultiRenameConfiguration(std::function<void()> show);
+bool HasMultiRenameConfiguration() noexcept;
+
 // The 44 commands of the window, in the order of their table.
 const std::vector<std::string>& MultiRenameCommandNames();
 
@@ -99,6 +103,12 @@ public:
     void cm_ClearNameMask();
     void cm_ClearExtMask();
     void cm_LoadNamesFromClipboard();
+    void cm_LoadNamesFromFile();
+    // The loaded or current names (`newNames`: the new names) into a temporary file the editor opens;
+    // after the wait dialog's OK they are the loaded names.
+    void cm_EditNames(bool newNames);
+    void cm_ViewRenameLogFile();
+    void cm_InvokeEditor();
     // One name per file, else the error box and nothing changes.
     bool SetLoadedNames(std::vector<std::string> names);
     // Text into the name (0) or extension (1) mask: over the selection, else at the caret.
@@ -128,6 +138,11 @@ public:
     framework::PopupMenu* pmPresets;
     // How a menu pops up; a test replaces it to look at the menu instead.
     std::function<void(framework::PopupMenu& menu, framework::Control& at)> popupMenu;
+    framework::PopupMenu* pmEditDirect;
+    // Asks for the names file; a test answers instead of the open dialog.
+    std::function<bool(std::string& fileName)> askNamesFile;
+    // The wait dialog while the editor has the names; a test answers instead.
+    std::function<bool(const std::string& fileName)> waitForEditor;
     const filesources::TFiles& Files() const noexcept { return *m_files; }
     // Lines written by the last run's log, for the tests.
     const std::vector<std::string>& LastLogLines() const noexcept { return m_lastLog; }

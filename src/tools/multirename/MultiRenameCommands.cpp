@@ -126,6 +126,25 @@ std::string LaunchPreset(const TMultiRenamePresets& presets)
     }
 }
 
+namespace
+{
+std::function<void()>& ConfigurationHook()
+{
+    static std::function<void()> s_show;
+    return s_show;
+}
+} // namespace
+
+void SetMultiRenameConfiguration(std::function<void()> show)
+{
+    ConfigurationHook() = std::move(show);
+}
+
+bool HasMultiRenameConfiguration() noexcept
+{
+    return static_cast<bool>(ConfigurationHook());
+}
+
 const std::vector<std::string>& MultiRenameCommandNames()
 {
     static const std::vector<std::string> names = []
@@ -215,10 +234,18 @@ bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector
             popupMenu(*pmDynamicMasks, target == 0 ? *cbName : *cbExt);
         }
     }
-    else
-        // The editor, the names file, the configuration page and the log viewer come with their own
-        // windows; the command answers so that keys and buttons bound to it stay quiet.
-        return true;
+    else if (command == "cm_LoadNamesFromFile")
+        cm_LoadNamesFromFile();
+    else if (command == "cm_EditNames")
+        cm_EditNames(false);
+    else if (command == "cm_EditNewNames")
+        cm_EditNames(true);
+    else if (command == "cm_ViewRenameLogFile")
+        cm_ViewRenameLogFile();
+    else if (command == "cm_InvokeEditor")
+        cm_InvokeEditor();
+    else if (command == "cm_Config" && ConfigurationHook())
+        ConfigurationHook()();
     return true;
 }
 

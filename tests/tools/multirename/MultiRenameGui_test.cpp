@@ -2,6 +2,9 @@
 // write the log, a swap goes through temporary names, and a rename the file system refuses is logged
 // "FAILED  " and keeps its name.
 #include "config/ConfigKeys.h"
+#include "controls/DialogScript.h"
+#include "controls/ShowMsg.h"
+#include "filesources/CommandServices.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/PathVariables.h"
@@ -68,6 +71,14 @@ protected:
         return *form;
     }
 
+    static std::string ContentOfPath(const std::string& fileName)
+    {
+        std::ifstream in(std::filesystem::path(framework::Widen(fileName)), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
     // Which name's content is at `name`; empty when there is no such file.
     std::string ContentOf(const std::string& name) const
     {
@@ -131,6 +142,92 @@ bool FailingRename(std::string_view oldName, std::string_view newName)
         return false;
     }
     return filesources::DefaultFileSystemCalls().RenameFile(oldName, newName);
+}
+
+TEST_F(MultiRenameGui, NamesLoadFromAFileOnlyOneALineAndTheEditorsNamesComeBack)
+{
+    // The program's message boxes, which the script answers; other tests want them answered at once.
+    controls::InstallDialogs();
+    const struct Remove
+    {
+        ~Remove() { controls::RemoveDialogs(); }
+    } remove;
+    TfrmMultiRename& form = Open({"a.txt", "b.txt", "c.txt"});
+    const std::string names = m_folder / "names.lst";
+    std::ofstream(std::filesystem::path(framework::Widen(names))) << "one.txt\r\ntwo.txt\r\nthree.txt\r\nfour.txt\r\n";
+    form.askNamesFile = [&](std::string& fileName)
+    {
+        fileName = names;
+        return true;
+    };
+    // Four names for three files: said, and nothing changes.
+    controls::testing_support::DialogScript script;
+    script.OnBox("File contains wrong number of lines: 4, should be 3!",
+                 [](controls::TfrmMsg& box) { box.SetModalResult(framework::mrOk); });
+    script.Start();
+    EXPECT_TRUE(form.ExecuteCommand("cm_LoadNamesFromFile"));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(form.StringGrid->Cell(1, 1), "a.txt");
+    EXPECT_TRUE(form.gbMaska->Enabled());
+
+    std::ofstream(std::filesystem::path(framework::Widen(names))) << "one.txt\ntwo.txt\nthree.txt\n";
+    EXPECT_TRUE(form.ExecuteCommand("cm_LoadNamesFromFile"));
+    EXPECT_EQ(form.StringGrid->Cell(1, 3), "three.txt");
+    EXPECT_FALSE(form.gbMaska->Enabled()) << "loaded names take the masks' place";
+
+    // The editor gets the loaded names; what it leaves in the file is loaded; the file goes.
+    std::string edited;
+    form.waitForEditor = [&](const std::string& fileName)
+    {
+        edited = fileName;
+        const std::string before = ContentOfPath(fileName);
+        EXPECT_EQ(before, "one.txt\r\ntwo.txt\r\nthree.txt\r\n");
+        std::ofstream(std::filesystem::path(framework::Widen(fileName)), std::ios::binary) << "x.txt\ny.txt\nz.txt\n";
+        return true;
+    };
+    EXPECT_TRUE(form.ExecuteCommand("cm_EditNames"));
+    EXPECT_EQ(form.StringGrid->Cell(1, 1), "x.txt");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(framework::Widen(edited))));
+
+    // Cancel in the wait dialog keeps what was loaded; the new names are the preview's.
+    form.waitForEditor = [&](const std::string& fileName)
+    {
+        EXPECT_EQ(ContentOfPath(fileName), "x.txt\r\ny.txt\r\nz.txt\r\n");
+        return false;
+    };
+    EXPECT_TRUE(form.ExecuteCommand("cm_EditNewNames"));
+    EXPECT_EQ(form.StringGrid->Cell(1, 2), "y.txt");
+    form.ExecuteCommand("cm_ResetAll");
+    EXPECT_TRUE(form.gbMaska->Enabled());
+    EXPECT_EQ(form.StringGrid->Cell(1, 1), "a.txt");
+}
+
+TEST_F(MultiRenameGui, TheLogFileIsViewedOrSaidToBeMissing)
+{
+    // The program's message boxes, which the script answers; other tests want them answered at once.
+    controls::InstallDialogs();
+    const struct Remove
+    {
+        ~Remove() { controls::RemoveDialogs(); }
+    } remove;
+    TfrmMultiRename& form = Open({"a.txt"});
+    form.fneRenameLogFileFilename->SetText(m_folder / "missing.log");
+    controls::testing_support::DialogScript script;
+    script.OnBox("File \"" + m_folder / "missing.log" + "\" not found.",
+                 [](controls::TfrmMsg& box) { box.SetModalResult(framework::mrOk); });
+    script.Start();
+    EXPECT_TRUE(form.ExecuteCommand("cm_ViewRenameLogFile"));
+    EXPECT_TRUE(script.Finished());
+
+    std::vector<std::string> viewed;
+    const filesources::TCommandServices services = filesources::CommandServices();
+    filesources::TCommandServices recording = services;
+    recording.showViewerByGlob = [&](const std::string& name) { viewed.push_back(name); };
+    filesources::SetCommandServices(std::move(recording));
+    std::ofstream(std::filesystem::path(framework::Widen(m_folder / "missing.log"))) << "OK";
+    EXPECT_TRUE(form.ExecuteCommand("cm_ViewRenameLogFile"));
+    filesources::SetCommandServices(services);
+    EXPECT_EQ(viewed, std::vector<std::string>{m_folder / "missing.log"});
 }
 
 TEST_F(MultiRenameGui, ARenameTheFileSystemRefusesIsLoggedAndKeepsItsName)
@@ -200,8 +297,16 @@ TEST_F(MultiRenameWindowCommands, EveryCommandResolvesAndThePresetOnesFollowTheB
     // With "[The last used]" selected the rename and delete questions don't come; the dialogs of the
     // sort and of saving under a new name are tested on their own.
     form.ExecuteCommand("cm_LoadLastPreset");
-    // One name a file, so that loading them asks nothing.
+    // One name a file, so that loading them asks nothing; no dialog for a names file or the editor,
+    // and a log file there to be viewed.
     ASSERT_TRUE(framework::SetClipboardText("x.txt\r\ny.txt"));
+    form.askNamesFile = [](std::string&) { return false; };
+    form.waitForEditor = [](const std::string&) { return false; };
+    form.fneRenameLogFileFilename->SetText(m_folder / "a.txt");
+    const filesources::TCommandServices services = filesources::CommandServices();
+    filesources::TCommandServices quiet = services;
+    quiet.showViewerByGlob = [](const std::string&) {};
+    filesources::SetCommandServices(std::move(quiet));
     for (const std::string& command : MultiRenameCommandNames())
     {
         if (command == "cm_Close" || command == "cm_SavePresetAs" || command == "cm_DropDownPresetList" ||
@@ -210,6 +315,7 @@ TEST_F(MultiRenameWindowCommands, EveryCommandResolvesAndThePresetOnesFollowTheB
         form.ExecuteCommand("cm_LoadLastPreset");
         EXPECT_TRUE(form.ExecuteCommand(command)) << command;
     }
+    filesources::SetCommandServices(services);
     EXPECT_FALSE(form.ExecuteCommand("cm_NoSuchCommand"));
     EXPECT_TRUE(form.CommandEnabled("cm_LoadPreset2"));
     EXPECT_FALSE(form.CommandEnabled("cm_LoadPreset5"));

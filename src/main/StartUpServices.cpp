@@ -17,6 +17,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
@@ -435,6 +436,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
+    // Then the external archivers of "multiarc.ini".
+    filesources::RegisterMultiArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
@@ -576,6 +579,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetDifferColorThemes", &editor::differ::HasDifferColorThemes, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
+        {"RegisterMultiArchiveBackEnd", &filesources::MultiArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},

@@ -664,7 +664,8 @@ void TWcxArchiveCalcStatisticsOperation::MainExecute()
     }
 }
 
-void TWcxArchiveExecuteOperation::MainExecute()
+TFileSourceExecuteOperationResult ArchiveEntryExecuteResult(const IFileSourceRef& source, const TFile& file,
+                                                            std::string_view verb)
 {
     TShowPackInfo show;
     std::string masks;
@@ -674,15 +675,17 @@ void TWcxArchiveExecuteOperation::MainExecute()
         if (s_autoExtractOpenMask)
             masks = *s_autoExtractOpenMask;
     }
-    if (Verb() != "properties" && !masks.empty() &&
-        foundation::MaskListMatches(ExecutableFile().GetName(), masks, ";", 0))
-    {
-        ExecuteResult = fseorCopyOutAndRun;
-        return;
-    }
-    ExecuteResult = show ? show(GetFileSource(), ExecutableFile()) : fseorNotRun;
-    if (ExecuteResult != fseorCopyOutAndRun && ExecuteResult != fseorCopyOutAllAndRun && ExecuteResult != fseorNotRun)
-        ExecuteResult = fseorDone;
+    if (verb != "properties" && !masks.empty() && foundation::MaskListMatches(file.GetName(), masks, ";", 0))
+        return fseorCopyOutAndRun;
+    const TFileSourceExecuteOperationResult result = show ? show(source, file) : fseorNotRun;
+    if (result != fseorCopyOutAndRun && result != fseorCopyOutAllAndRun && result != fseorNotRun)
+        return fseorDone;
+    return result;
+}
+
+void TWcxArchiveExecuteOperation::MainExecute()
+{
+    ExecuteResult = ArchiveEntryExecuteResult(GetFileSource(), ExecutableFile(), Verb());
 }
 
 namespace

@@ -63,6 +63,11 @@ bool ShowPackInfoInstalled();
 // The ";"-separated masks of entries that run unpacked without a question, read at each execute
 // (the settings' text, which lives to the end of the run).
 void SetAutoExtractOpenMask(const std::string* masks);
+// What executing an archive entry answers, for every archive back end: 3 unasked for a name of the
+// auto-extract masks (unless the verb is "properties"), else the entry information dialog's answer
+// (3, 4, or 2 for anything that closed it).
+TFileSourceExecuteOperationResult ArchiveEntryExecuteResult(const IFileSourceRef& source, const TFile& file,
+                                                            std::string_view verb);
 
 class TWcxArchiveFileSource : public TArchiveFileSource
 {

@@ -6,6 +6,10 @@
 //   -f0 | -f1 | -f2     listing: fixed columns, blank-separated fields, two lines per entry
 //   -nOEM | -nANSI | -nUTF8  the code page of listed names (OEM by default)
 //   -lie                list every name as "..\..\evil\<name>" and "C:\abs\<name>" too
+//   -lies               list "..\evil", "a\..\..\x" and "C:\x" too; x writes them as "lie-<n>.txt" in its folder
+//   -dirslash           list folders with a trailing "\"
+//   -drip:<count>       <count> lines "drip <n>" first, a tenth of a second apart
+//   -crashon:<name>     fault (0xC0000005) when <name> is among the names
 //   -e<code>            exit with this code at the end
 //   -crash              fault (0xC0000005) after the listing
 //   -prompt:<text>      write <text> without a line end to standard output, then read one line of input
@@ -136,6 +140,10 @@ struct Options
     int format = 0;
     UINT codePage = CP_OEMCP;
     bool lie = false;
+    bool lies = false;
+    bool dirSlash = false;
+    long drip = 0;
+    std::string crashOn;
     int exitCode = 0;
     bool crash = false;
     std::string prompt;
@@ -226,8 +234,16 @@ bool Wanted(const std::vector<std::string>& names, const std::string& name)
 {
     if (names.empty())
         return true;
+    // Either separator names the same entry; a folder entry may be named with or without its own.
+    const auto unified = [](std::string text)
+    {
+        std::replace(text.begin(), text.end(), '/', '\\');
+        if (!text.empty() && text.back() == '\\')
+            text.pop_back();
+        return ToWide(text);
+    };
     for (const std::string& wanted : names)
-        if (_wcsicmp(ToWide(wanted).c_str(), ToWide(name).c_str()) == 0)
+        if (_wcsicmp(unified(wanted).c_str(), unified(name).c_str()) == 0)
             return true;
     return false;
 }
@@ -237,6 +253,11 @@ int Run(const Options& options, const std::string& command, const std::string& a
 {
     if (options.flood)
         Put(STD_ERROR_HANDLE, std::string(1 << 20, 'E'));
+    for (long i = 0; i < options.drip; ++i)
+    {
+        Out("drip " + std::to_string(i) + "\r\n");
+        Sleep(100);
+    }
     if (!options.prompt.empty() || !options.errorPrompt.empty())
     {
         if (!options.prompt.empty())
@@ -295,13 +316,17 @@ int Run(const Options& options, const std::string& command, const std::string& a
             Out("Listing of archive\r\n-----\r\n");
             for (const zipfamily::TEntry& entry : entries)
             {
-                PrintEntry(options, entry.name, entry.size, entry.packedSize, entry.dosTime);
+                PrintEntry(options, entry.name + (options.dirSlash && entry.directory ? "\\" : ""), entry.size,
+                           entry.packedSize, entry.dosTime);
                 if (options.lie)
                 {
                     PrintEntry(options, "..\\..\\evil\\" + entry.name, entry.size, entry.packedSize, entry.dosTime);
                     PrintEntry(options, "C:\\abs\\" + entry.name, entry.size, entry.packedSize, entry.dosTime);
                 }
             }
+            if (options.lies)
+                for (const char* lie : {"..\\evil", "a\\..\\..\\x", "C:\\x"})
+                    PrintEntry(options, lie, 4, 4, 0x58210000);
             Out("-----\r\n");
             if (options.tail)
                 ReadInputLine();
@@ -309,6 +334,9 @@ int Run(const Options& options, const std::string& command, const std::string& a
         }
         else if (command == "t" || command == "x")
         {
+            if (options.lies && command == "x")
+                for (int lie = 0; lie < 3; ++lie)
+                    WriteFileBytes("lie-" + std::to_string(lie) + ".txt", "lie\n");
             for (const zipfamily::TEntry& entry : entries)
             {
                 if (entry.directory || !Wanted(names, entry.name))
@@ -368,7 +396,7 @@ int Run(const Options& options, const std::string& command, const std::string& a
         Put(STD_ERROR_HANDLE, std::string("error: ") + error.what() + "\r\n");
         return 2;
     }
-    if (options.crash)
+    if (options.crash || (!options.crashOn.empty() && Wanted(names, options.crashOn) && !names.empty()))
     {
         volatile int* nowhere = reinterpret_cast<int*>(static_cast<uintptr_t>(std::atoi("0")));
         *nowhere = 1;
@@ -406,6 +434,14 @@ int wmain(int argc, wchar_t** argv)
             options.codePage = CP_UTF8;
         else if (arg == "-lie")
             options.lie = true;
+        else if (arg == "-dirslash")
+            options.dirSlash = true;
+        else if (arg == "-lies")
+            options.lies = true;
+        else if (arg.rfind("-drip:", 0) == 0)
+            options.drip = std::atol(value("-drip:").c_str());
+        else if (arg.rfind("-crashon:", 0) == 0)
+            options.crashOn = value("-crashon:");
         else if (arg.rfind("-e", 0) == 0 && arg.size() > 2 && isdigit(static_cast<unsigned char>(arg[2])))
             options.exitCode = std::atoi(arg.c_str() + 2);
         else if (arg == "-crash")

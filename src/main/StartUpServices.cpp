@@ -17,6 +17,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/MultiArchiveCopyOperationOptions.h"
 #include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PackInfoDlg.h"
@@ -600,6 +601,7 @@ std::vector<TStartUpService> StartUpServices()
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
         {"InstallWcxArchiveCopyOptionsUI", &filesources::WcxArchiveCopyOptionsUIInstalled, {}},
+        {"InstallMultiArchiveCopyOptionsUI", &filesources::MultiArchiveCopyOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",

@@ -1,6 +1,8 @@
 #include "filesources/archives/MultiArchiveDeleteTestOperations.h"
 
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/MultiArchiveCopyInOperation.h"
+#include "filesources/archives/MultiArchiveCopyOutOperation.h"
 #include "foundation/ResourceStrings.h"
 #include "platform/rtl/Format.h"
 
@@ -120,6 +122,8 @@ void TMultiArchiveTestArchiveOperation::Finalize()
 
 void TMultiArchiveFileSource::SetMultiArchiveOperationClasses()
 {
+    SetOperationClass(fsoCopyIn, &TFileSourceOperationClass::Of<TMultiArchiveCopyInOperation>());
+    SetOperationClass(fsoCopyOut, &TFileSourceOperationClass::Of<TMultiArchiveCopyOutOperation>());
     SetOperationClass(fsoDelete, &TFileSourceOperationClass::Of<TMultiArchiveDeleteOperation>());
     SetOperationClass(fsoTestArchive, &TFileSourceOperationClass::Of<TMultiArchiveTestArchiveOperation>());
 }

@@ -276,7 +276,7 @@ void TMultiArchiveFileSource::ReadArchive()
     m_existingFolders.clear();
     m_existingOrder.clear();
     m_listedFolders.clear();
-    m_rejected = 0;
+    m_refusedReading.clear();
     bool failed = false;
     if (m_archiver.Flags & kArchiverFlagHideArchive)
     {
@@ -307,8 +307,9 @@ void TMultiArchiveFileSource::ReadArchive()
             m_password = m_outputParser->Password();
         }
         failed = m_outputParser->Failed();
-        if (m_rejected > 0)
-            foundation::LogDebug("Entries left out of ", archiveName, " for their names: ", std::to_string(m_rejected));
+        if (!m_refusedReading.empty())
+            foundation::LogDebug("Entries left out of ", archiveName,
+                                 " for their names: ", std::to_string(m_refusedReading.size()));
         if (failed && m_reading.empty())
         {
             m_existingFolders.clear();
@@ -337,7 +338,9 @@ void TMultiArchiveFileSource::ReadArchive()
     const std::lock_guard lock(m_listLock);
     m_entries = std::move(m_reading);
     m_byFolder = std::move(byFolder);
+    m_refused = std::move(m_refusedReading);
     m_reading.clear();
+    m_refusedReading.clear();
 }
 
 void TMultiArchiveFileSource::AddEntry(std::unique_ptr<TArchiveItem> item)
@@ -347,7 +350,7 @@ void TMultiArchiveFileSource::AddEntry(std::unique_ptr<TArchiveItem> item)
     std::string cleaned;
     if (!CleanArchiveEntryName(item->FileName, cleaned))
     {
-        ++m_rejected;
+        m_refusedReading.push_back(item->FileName);
         return;
     }
     item->FileName = std::move(cleaned);
@@ -385,6 +388,12 @@ TArchiveItems TMultiArchiveFileSource::CopyArchiveEntries() const
     for (const auto& entry : m_entries)
         copies.push_back(entry->Clone());
     return copies;
+}
+
+std::vector<std::string> TMultiArchiveFileSource::RefusedNames() const
+{
+    const std::lock_guard lock(m_listLock);
+    return m_refused;
 }
 
 TArchiveItems TMultiArchiveFileSource::EntriesIn(std::string_view folder) const

@@ -78,6 +78,12 @@ public:
     bool SetCurrentWorkingDirectory(std::string_view path) override;
 
     std::unique_ptr<TFileSourceOperation> CreateListOperation(std::string_view path) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyInOperation(const IFileSourceRef& sourceFileSource,
+                                                                const TFiles& sourceFiles,
+                                                                std::string_view targetPath) override;
+    std::unique_ptr<TFileSourceOperation> CreateCopyOutOperation(const IFileSourceRef& targetFileSource,
+                                                                 const TFiles& sourceFiles,
+                                                                 std::string_view targetPath) override;
     std::unique_ptr<TFileSourceOperation> CreateDeleteOperation(const TFiles& files) override;
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view currentPath,
                                                                  std::string_view verb) override;
@@ -97,6 +103,8 @@ public:
 
     // Copies of the entries directly in the folder ('\'-prefixed, trailing '\').
     TArchiveItems EntriesIn(std::string_view folder) const;
+    // The listed names the read rule left out (a ".." part, nothing left once cleaned), as listed.
+    std::vector<std::string> RefusedNames() const;
     // Counts the entries at any depth below the folder into the record.
     void CountBelow(std::string_view folder, TFileSourceCalcStatisticsOperationStatistics& statistics) const;
 
@@ -122,7 +130,8 @@ private:
     std::vector<std::string> m_existingOrder;
     std::unordered_map<std::string, bool> m_listedFolders;
     TArchiveItems m_reading;
-    size_t m_rejected = 0;
+    std::vector<std::string> m_refusedReading;
+    std::vector<std::string> m_refused;
     uint32_t m_linkAttribute = 0x400;
     uint32_t m_directoryAttribute = 0x10;
 };

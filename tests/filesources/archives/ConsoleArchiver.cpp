@@ -2,7 +2,8 @@
 // of the external-archiver tests. It lists, extracts into its working folder, tests, adds and deletes,
 // and misbehaves on request.
 //
-//   testarc [switches] l|x|t|a|d [switches] [--] <archive> [names... | @listfile]
+//   testarc [switches] l|x|e|t|a|d [switches] [--] <archive> [names... | @listfile]
+//   (x extracts with paths, e without, both into the working folder)
 //   -f0 | -f1 | -f2     listing: fixed columns, blank-separated fields, two lines per entry
 //   -nOEM | -nANSI | -nUTF8  the code page of listed names (OEM by default)
 //   -lie                list every name as "..\..\evil\<name>" and "C:\abs\<name>" too
@@ -332,8 +333,9 @@ int Run(const Options& options, const std::string& command, const std::string& a
                 ReadInputLine();
             Out(std::to_string(entries.size()) + " files\r\n");
         }
-        else if (command == "t" || command == "x")
+        else if (command == "t" || command == "x" || command == "e")
         {
+            const bool extract = command != "t";
             if (options.lies && command == "x")
                 for (int lie = 0; lie < 3; ++lie)
                     WriteFileBytes("lie-" + std::to_string(lie) + ".txt", "lie\n");
@@ -342,16 +344,18 @@ int Run(const Options& options, const std::string& command, const std::string& a
                 if (entry.directory || !Wanted(names, entry.name))
                     continue;
                 zipfamily::TStringSink sink;
-                zipfamily::ExtractZipEntry(source, entry, command == "x" ? &sink : nullptr);
-                if (command == "x")
+                zipfamily::ExtractZipEntry(source, entry, extract ? &sink : nullptr);
+                if (extract)
                 {
-                    const std::string name = zipfamily::SafeEntryName(entry.name);
+                    std::string name = zipfamily::SafeEntryName(entry.name);
+                    if (command == "e")
+                        name = name.substr(name.rfind('\\') + 1);
                     for (size_t slash = name.find('\\'); slash != std::string::npos; slash = name.find('\\', slash + 1))
                         CreateDirectoryW(ToWide(name.substr(0, slash)).c_str(), nullptr);
                     if (!WriteFileBytes(name, sink.bytes))
                         return 2;
                 }
-                Out((command == "x" ? "Extracting " : "Testing ") + FromUtf8To(entry.name, options.codePage) + "\r\n");
+                Out((extract ? "Extracting " : "Testing ") + FromUtf8To(entry.name, options.codePage) + "\r\n");
             }
         }
         else if (command == "a" || command == "d")

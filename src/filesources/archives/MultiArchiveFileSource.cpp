@@ -370,7 +370,15 @@ void TMultiArchiveFileSource::AddEntry(std::unique_ptr<TArchiveItem> item)
 
 void TMultiArchiveFileSource::DoReload(const TPathsArray& paths)
 {
-    ReadArchive();
+    // A reload after an operation: an archive that no longer lists keeps the entries last read.
+    try
+    {
+        ReadArchive();
+    }
+    catch (const rtl::Exception& error)
+    {
+        foundation::LogDebug("Reload of ", GetArchiveFileName(), ": ", error.Message());
+    }
     TArchiveFileSource::DoReload(paths);
 }
 

@@ -381,6 +381,12 @@ int Run(const Options& options, const std::string& command, const std::string& a
             if (command == "a")
                 for (const std::string& name : names)
                 {
+                    const DWORD attributes = GetFileAttributesW(ToWide(name).c_str());
+                    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    {
+                        writer.AddDirectory(name, 0x58210000);
+                        continue;
+                    }
                     std::string data;
                     if (!ReadFileBytes(name, data))
                         return 2;

@@ -78,6 +78,9 @@ void TMultiArchiveRunner::Initialize(TFileSourceOperation& operation, const TMul
     m_process->OnReadLn = [this](const std::string& line) { LogLine(line); };
     m_process->OnOperationProgress = [this]
     {
+        // A pause that came between two commands: the new archiver waits with the operation.
+        if (m_operation->GetRequestedState() == fsosPaused)
+            StateChanged(*m_operation, fsosPausing);
         m_operation->CheckOperationState();
         if (OnProgress)
             OnProgress();

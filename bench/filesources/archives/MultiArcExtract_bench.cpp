@@ -4,6 +4,7 @@
 // multiarc-extract-bench.sh makes the zip with Debian's zip. Best of the rounds each, in turns.
 //
 //   multiarc_extract_bench.exe <zip> <work folder> [rounds]
+#include "ArchiverBench.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveCopyOutOperation.h"
 #include "filesources/archives/MultiArchiveFileSource.h"
@@ -21,29 +22,8 @@
 #include <fstream>
 #include <string>
 
-namespace
-{
-
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path(exe, length);
-    path = path.substr(0, path.rfind(L'\\') + 1);
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                                             nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    return utf8;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
+using archiverbench::ProgramFolder;
+using archiverbench::Seconds;
 
 int main(int argc, char** argv)
 {
@@ -61,12 +41,7 @@ int main(int argc, char** argv)
     const std::string archiver = ProgramFolder() + "testarc.exe";
 
     filesources::TMultiArcItem item;
-    item.Archiver = archiver;
-    item.Start = "^-----";
-    item.End = "^-----";
-    item.Format = {std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') +
-                   " yyyy-tt-dd hh:mm"};
-    item.List = "%P -nUTF8%OU -dirslash l -- %AQ";
+    archiverbench::DescribeTestArchiver(item);
     item.Extract = "%P x -- %AQ @%LQU";
     const filesources::IFileSourceRef parent(filesources::TFileSystemFileSource::GetSharedInstance());
     const filesources::IFileSourceRef source(new filesources::TMultiArchiveFileSource(parent, archive, item));

@@ -5,6 +5,7 @@
 // the rounds each, taken in turns.
 //
 //   multiarc_open_bench.exe <zip> <folders to list> [rounds]
+#include "ArchiverBench.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
@@ -19,29 +20,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path(exe, length);
-    path = path.substr(0, path.rfind(L'\\') + 1);
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                                             nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    return utf8;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
+using archiverbench::ProgramFolder;
+using archiverbench::Seconds;
 
 int main(int argc, char** argv)
 {
@@ -57,15 +37,8 @@ int main(int argc, char** argv)
     const std::string archiver = ProgramFolder() + "testarc.exe";
 
     auto item = std::make_unique<filesources::TMultiArcItem>();
-    item->Archiver = archiver;
-    item->Description = "Test archiver";
+    archiverbench::DescribeTestArchiver(*item);
     item->SetExtension("zip");
-    item->Start = "^-----";
-    item->End = "^-----";
-    item->Format = {std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') +
-                    " yyyy-tt-dd hh:mm"};
-    item->List = "%P -nUTF8%OU -dirslash l -- %AQ";
-    item->Enabled = true;
     filesources::ConfiguredArchivers.Add("TESTARC", std::move(item));
     const filesources::IFileSourceRef parent(filesources::TFileSystemFileSource::GetSharedInstance());
 

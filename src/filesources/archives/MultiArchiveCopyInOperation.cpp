@@ -65,21 +65,7 @@ void TMultiArchiveCopyInOperation::Initialize()
             UpdateStatistics(statistics);
         }
     };
-    if (!archiver.PasswordQuery.empty())
-    {
-        TExProcess& process = m_runner.Process();
-        process.QueryString = UTF8ToConsole(archiver.PasswordQuery);
-        process.OnQueryString = [this, &process, &archiver](const std::string&)
-        {
-            // A cancelled question must not hand the archiver a password nor let it run on.
-            if (!AskArchiverPassword(archiver.Description, Password))
-            {
-                process.Stop();
-                return;
-            }
-            process.Process().Input()->Write(UTF8ToConsole(Password + "\r\n"));
-        };
-    }
+    m_runner.AnswerPasswordPrompts(Password);
     TStatistics statistics = RetrieveStatistics();
     statistics.CurrentFileFrom =
         SourceFiles().GetCount() == 1 ? SourceFiles()[0]->GetFullPath() : SourceFiles().GetPath() + "*.*";
@@ -91,19 +77,6 @@ void TMultiArchiveCopyInOperation::Initialize()
 void TMultiArchiveCopyInOperation::Finalize()
 {
     m_runner.Finalize();
-}
-
-void TMultiArchiveCopyInOperation::DeleteTree(const TFiles& files)
-{
-    const TFileSystemCalls& calls = FileSystemCalls();
-    for (int i = files.GetCount(); i-- > 0;)
-    {
-        const TFile& file = *files[i];
-        if (file.IsDirectory() && !file.IsLink())
-            calls.RemoveDirectory(file.GetFullPath()); // only an empty one goes
-        else
-            calls.DeleteFile(file.GetFullPath());
-    }
 }
 
 bool TMultiArchiveCopyInOperation::TarStep()
@@ -229,12 +202,12 @@ void TMultiArchiveCopyInOperation::MainExecute()
                 statistics.DoneFiles = statistics.TotalFiles;
                 UpdateStatistics(statistics);
                 if (move && !tarred)
-                    DeleteTree(*m_fullFilesTree);
+                    DeletePackedSources(*m_fullFilesTree);
             }
         }
     }
     if (tarred && m_lastSucceeded && move)
-        DeleteTree(*m_tarSources);
+        DeletePackedSources(*m_tarSources);
 }
 
 std::unique_ptr<TFileSourceOperation> TMultiArchiveFileSource::CreateCopyInOperation(

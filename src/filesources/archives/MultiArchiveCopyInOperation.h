@@ -36,8 +36,6 @@ protected:
     void Finalize() override;
 
 private:
-    // Every file of the tree from the last to the first; a folder only when empty.
-    static void DeleteTree(const TFiles& files);
     bool TarStep();
 
     TMultiArchiveFileSource* m_source;

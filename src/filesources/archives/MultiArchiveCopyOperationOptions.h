@@ -1,25 +1,20 @@
-// The copy dialog's frame for extracting from an external archiver's archive: what to do with
-// existing files. Packing takes nothing from it. Windows only.
+// The copy dialog's frame for extracting from an external archiver's archive: the packer frame's
+// "When file exists" row alone (no plug-in to configure, nothing to encrypt). Packing takes nothing
+// from it. Windows only.
 #pragma once
 
-#include "controls/FileSourceOperationOptionsUI.h"
-#include "controls/LUXComboBox.h"
+#include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 
 namespace filesources
 {
 
-class TMultiArchiveCopyOperationOptionsUI : public controls::TFileSourceOperationOptionsUI
+class TMultiArchiveCopyOperationOptionsUI : public TWcxArchiveCopyOperationOptionsUI
 {
 public:
     explicit TMultiArchiveCopyOperationOptionsUI(const IFileSourceRef& fileSource);
 
-    void SaveOptions() override {}
     // "Ask", "Overwrite", "Skip" set 0, 2, 1 on an extract operation.
     void SetOperationOptions(TFileSourceOperation& operation) override;
-
-    controls::TComboBoxAutoWidth* cmbFileExists;
-    framework::Label* lblFileExists;
-    framework::Panel* pnlComboBoxes;
 };
 
 // Start-up: the external-archiver copies name this frame from now on.

@@ -39,18 +39,6 @@ const ResourceString rsMsgTemporaryKept{"ulng.rsmsgarchivertemporarykept",
 
 constexpr uint32_t kDirectoryAttribute = 0x10;
 
-std::string NamePart(const std::string& name)
-{
-    const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-std::string FolderPart(const std::string& name)
-{
-    const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 bool HoldsAnyFile(const std::string& folder)
 {
     WIN32_FIND_DATAW data{};
@@ -104,21 +92,7 @@ void TMultiArchiveCopyOutOperation::Initialize()
 {
     const TMultiArcItem& archiver = m_source->GetArchiverItem();
     m_runner.Initialize(*this, archiver);
-    if (!archiver.PasswordQuery.empty())
-    {
-        TExProcess& process = m_runner.Process();
-        process.QueryString = UTF8ToConsole(archiver.PasswordQuery);
-        process.OnQueryString = [this, &process, &archiver](const std::string&)
-        {
-            // A cancelled question must not hand the archiver a password nor let it run on.
-            if (!AskArchiverPassword(archiver.Description, Password))
-            {
-                process.Stop();
-                return;
-            }
-            process.Process().Input()->Write(UTF8ToConsole(Password + "\r\n"));
-        };
-    }
+    m_runner.AnswerPasswordPrompts(Password);
     m_targetPath = TargetPath();
     if (!m_targetPath.empty() && m_targetPath.back() != '\\')
         m_targetPath += '\\';
@@ -154,7 +128,7 @@ bool TMultiArchiveCopyOutOperation::TargetOf(const TFile& entry, std::string& ta
     const std::string full = entry.GetFullPath();
     std::string relative;
     if (ExtractWithoutPath)
-        relative = NamePart(full);
+        relative = ArchiveNamePart(full);
     else
         relative = !m_root.empty() && full.compare(0, m_root.size(), m_root) == 0 ? full.substr(m_root.size()) : full;
     if (MapArchiveEntryTarget(relative, m_targetPath, false, {}, {}, target))
@@ -250,8 +224,8 @@ void TMultiArchiveCopyOutOperation::PrepareFolders()
             paths.push_back(target);
             listed.emplace(target, entry);
         }
-        else if (FolderPart(target).size() > m_targetPath.size())
-            paths.push_back(foundation::StripTrailingDelimiter(FolderPart(target)));
+        else if (ArchiveFolderPart(target).size() > m_targetPath.size())
+            paths.push_back(foundation::StripTrailingDelimiter(ArchiveFolderPart(target)));
     }
     foundation::ForceDirectories(foundation::StripTrailingDelimiter(m_targetPath));
     for (const std::string& path : paths)

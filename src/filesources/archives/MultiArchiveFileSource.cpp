@@ -3,6 +3,7 @@
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
+#include "filesources/archives/ArchiveBackEnd.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveDeleteTestOperations.h"
 #include "filesources/archives/OutputParser.h"
@@ -575,25 +576,6 @@ void TMultiArchiveExecuteOperation::MainExecute()
     ExecuteResult = ArchiveEntryExecuteResult(GetFileSource(), ExecutableFile(), Verb());
 }
 
-namespace
-{
-
-template <typename Create> IArchiveFileSourceRef Reported(Create create)
-{
-    try
-    {
-        return create();
-    }
-    catch (const rtl::Exception& error)
-    {
-        if (FileSourceUtilServices().showError)
-            FileSourceUtilServices().showError(error.Message());
-        return {};
-    }
-}
-
-} // namespace
-
 bool MultiArchiveBackEndRegistered() noexcept
 {
     return s_registered;
@@ -602,18 +584,7 @@ bool MultiArchiveBackEndRegistered() noexcept
 void RegisterMultiArchiveBackEnd()
 {
     s_registered = true;
-    RegisterArchiveBackEnd(TArchiveBackEnd{
-        &TFileSourceClass::Of<TMultiArchiveFileSource>(),
-        &TMultiArchiveFileSource::CheckAddonByName,
-        [](const IFileSourceRef& source, std::string_view path)
-        { return Reported([&] { return TMultiArchiveFileSource::CreateByArchiveContent(source, path); }); },
-        [](const IFileSourceRef& source, std::string_view path, bool includeHidden)
-        { return Reported([&] { return TMultiArchiveFileSource::CreateByArchiveName(source, path, includeHidden); }); },
-        [](const IFileSourceRef& source, std::string_view path, std::string_view type, bool includeHidden) {
-            return Reported(
-                [&] { return TMultiArchiveFileSource::CreateByArchiveType(source, path, type, includeHidden); });
-        },
-    });
+    RegisterArchiveBackEnd(ArchiveBackEndOf<TMultiArchiveFileSource, &TMultiArchiveFileSource::CheckAddonByName>());
 }
 
 } // namespace filesources

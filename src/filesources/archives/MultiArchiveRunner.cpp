@@ -2,6 +2,7 @@
 
 #include "filesources/OperationServices.h"
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/OutputParser.h"
 #include "filesources/archives/WcxOperationReports.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/FilePrimitives.h"
@@ -90,6 +91,23 @@ void TMultiArchiveRunner::Initialize(TFileSourceOperation& operation, const TMul
         {fsosStarting, fsosPausing, fsosStopping},
         TFileSourceOperationStateChangedNotify::Bind<&TMultiArchiveRunner::StateChanged>(this));
     m_listening = true;
+}
+
+void TMultiArchiveRunner::AnswerPasswordPrompts(std::string& password)
+{
+    if (m_archiver->PasswordQuery.empty())
+        return;
+    m_process->QueryString = UTF8ToConsole(m_archiver->PasswordQuery);
+    m_process->OnQueryString = [this, &password](const std::string&)
+    {
+        // A cancelled question must not hand the archiver a password nor let it run on.
+        if (!AskArchiverPassword(m_archiver->Description, password))
+        {
+            m_process->Stop();
+            return;
+        }
+        m_process->Process().Input()->Write(UTF8ToConsole(password + "\r\n"));
+    };
 }
 
 void TMultiArchiveRunner::Finalize()

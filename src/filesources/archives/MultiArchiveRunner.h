@@ -39,6 +39,10 @@ public:
     void Finalize();
 
     TExProcess& Process() { return *m_process; }
+    // With the archiver's "PasswordQuery": its prompt is answered with `password` (which the masked
+    // question may change) plus CR LF; a cancelled question stops the archiver, which aborts the run.
+    // The text outlives the runner's use.
+    void AnswerPasswordPrompts(std::string& password);
     const std::string& ListFileName() const noexcept { return m_listFileName; }
     // After the state check, between reads (packing follows the growing archive).
     std::function<void()> OnProgress;

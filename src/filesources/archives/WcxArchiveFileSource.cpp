@@ -5,6 +5,7 @@
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/SharedConnections.h"
+#include "filesources/archives/ArchiveBackEnd.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
@@ -688,26 +689,6 @@ void TWcxArchiveExecuteOperation::MainExecute()
     ExecuteResult = ArchiveEntryExecuteResult(GetFileSource(), ExecutableFile(), Verb());
 }
 
-namespace
-{
-
-// An archive that does not read is reported where it was chosen, and the panel stays where it is.
-template <typename Create> IArchiveFileSourceRef Reported(Create create)
-{
-    try
-    {
-        return create();
-    }
-    catch (const rtl::Exception& error)
-    {
-        if (FileSourceUtilServices().showError)
-            FileSourceUtilServices().showError(error.Message());
-        return {};
-    }
-}
-
-} // namespace
-
 bool WcxArchiveBackEndRegistered() noexcept
 {
     return s_registered;
@@ -716,18 +697,7 @@ bool WcxArchiveBackEndRegistered() noexcept
 void RegisterWcxArchiveBackEnd()
 {
     s_registered = true;
-    RegisterArchiveBackEnd(TArchiveBackEnd{
-        &TFileSourceClass::Of<TWcxArchiveFileSource>(),
-        &TWcxArchiveFileSource::CheckPluginByName,
-        [](const IFileSourceRef& source, std::string_view path)
-        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveContent(source, path); }); },
-        [](const IFileSourceRef& source, std::string_view path, bool includeHidden)
-        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveName(source, path, includeHidden); }); },
-        [](const IFileSourceRef& source, std::string_view path, std::string_view type, bool includeHidden) {
-            return Reported([&]
-                            { return TWcxArchiveFileSource::CreateByArchiveType(source, path, type, includeHidden); });
-        },
-    });
+    RegisterArchiveBackEnd(ArchiveBackEndOf<TWcxArchiveFileSource, &TWcxArchiveFileSource::CheckPluginByName>());
 }
 
 } // namespace filesources

@@ -4,6 +4,7 @@
 // self-extracting template, moving after real success only, tar first, and the progress.
 #include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
+#include "MultiArcTestConfig.h"
 #include "TestArchiver.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/MultiArc.h"
@@ -37,9 +38,6 @@ using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-
-const std::string kFormat =
-    std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') + " yyyy-tt-dd hh:mm";
 
 bool Exists(const std::string& path)
 {
@@ -81,38 +79,15 @@ protected:
     }
     const TMultiArcItem& Configure(const std::vector<std::string>& keys)
     {
-        std::string ini =
-            "[MultiArc]\r\nFirstTime=0\r\n[TESTARC]\r\nArchiver=" + testing_support::TestArchiverPath() +
-            "\r\nDescription=Test archiver\r\nExtension=tza\r\nStart=^-----\r\nEnd=^-----\r\nFormat0=" + kFormat +
-            "\r\n";
         std::vector<std::string> all = {
             "List=%P -nUTF8%OU -dirslash l -- %AQ", "Extract=%P x " + Rec() + " -- %AQ @%LQU",
             "ExtractWithoutPath=%P e " + Rec() + " -- %AQ @%LQU", "Add=%P a " + Rec() + " -- %AQ @%LQU"};
-        for (const std::string& key : keys)
-        {
-            bool replaced = false;
-            for (std::string& line : all)
-                if (line.compare(0, line.find('=') + 1, key, 0, key.find('=') + 1) == 0)
-                    line = key, replaced = true;
-            if (!replaced)
-                all.push_back(key);
-        }
-        for (const std::string& line : all)
-            ini += line + "\r\n";
-        WriteFileBytes(folder / "multiarc.ini", ini);
-        ConfiguredArchivers.LoadFromFile(folder / "multiarc.ini");
-        return *ConfiguredArchivers.GetItem(0);
+        all.insert(all.end(), keys.begin(), keys.end());
+        return archivestest::ConfigureTestArchiver(folder / "multiarc.ini", all);
     }
     std::string Rec() const { return "\"-rec:" + folder / "rec.txt" + "\""; }
     std::string Recorded() const { return ReadFileBytes(folder / "rec.txt"); }
-    size_t RecordedCommands() const
-    {
-        const std::string text = Recorded();
-        size_t count = 0;
-        for (size_t at = text.find("command line: "); at != std::string::npos; at = text.find("command line: ", at + 1))
-            ++count;
-        return count;
-    }
+    size_t RecordedCommands() const { return archivestest::RecordedCommandLines(Recorded()).size(); }
     IFileSourceRef Open(const std::string& fixture, const std::string& name = "x.tza")
     {
         if (!fixture.empty())

@@ -7,6 +7,7 @@
 // clang-format on
 #include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
+#include "MultiArcTestConfig.h"
 #include "TestArchiver.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveFileSource.h"
@@ -35,9 +36,6 @@ using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::Wide;
 using testing_support::WriteFileBytes;
-
-const std::string kFormat =
-    std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') + " yyyy-tt-dd hh:mm";
 
 // One listing line in the form the format reads.
 std::string Line(const std::string& name, const std::string& date = "2024-03-05 06:07", int size = 7)
@@ -82,42 +80,13 @@ protected:
     }
     void TearDown() override { ConfiguredArchivers.Clear(); }
 
-    // Our archiver as the test's "multiarc.ini" describes it; `extra` lines override or add keys.
-    void Configure(const std::vector<std::string>& extra, const std::string& section = "TESTARC")
+    // Our archiver in the test's "multiarc.ini" with every template; `extra` overrides or adds keys.
+    void Configure(const std::vector<std::string>& extra)
     {
-        std::string ini = "[MultiArc]\r\nFirstTime=0\r\n";
-        ini += Section(section, extra);
-        WriteFileBytes(folder / "multiarc.ini", ini);
-        ConfiguredArchivers.LoadFromFile(folder / "multiarc.ini");
-    }
-    std::string Section(const std::string& section, const std::vector<std::string>& extra)
-    {
-        std::vector<std::string> keys = {"Archiver=" + testing_support::TestArchiverPath(),
-                                         "Description=Test archiver",
-                                         "Extension=tza",
-                                         "Start=^-----",
-                                         "End=^-----",
-                                         "Format0=" + kFormat,
-                                         "List=%P -nUTF8%OU -dirslash l -- %AQ",
-                                         "Extract=%P x -- %AQ @%LQU",
-                                         "Test=%P t -- %AQ @%LQU",
-                                         "Delete=%P d -- %AQ @%LQU",
-                                         "Add=%P a -- %AQ @%LQU"};
-        for (const std::string& line : extra)
-        {
-            const std::string key = line.substr(0, line.find('=') + 1);
-            bool replaced = false;
-            for (std::string& existing : keys)
-                if (existing.rfind(key, 0) == 0)
-                    existing = line, replaced = true;
-            if (!replaced)
-                keys.push_back(line);
-        }
-        std::string text = "[" + section + "]\r\n";
-        for (const std::string& key : keys)
-            if (key.back() != '=')
-                text += key + "\r\n";
-        return text;
+        std::vector<std::string> keys = {"List=%P -nUTF8%OU -dirslash l -- %AQ", "Extract=%P x -- %AQ @%LQU",
+                                         "Test=%P t -- %AQ @%LQU", "Delete=%P d -- %AQ @%LQU", "Add=%P a -- %AQ @%LQU"};
+        keys.insert(keys.end(), extra.begin(), extra.end());
+        archivestest::ConfigureTestArchiver(folder / "multiarc.ini", keys);
     }
     const TMultiArcItem& Item(int index = 0) { return *ConfiguredArchivers.GetItem(index); }
     // A copy of a fixture under `name` in the test's folder.

@@ -4,6 +4,7 @@
 #include "../OperationTestSupport.h"
 #include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
+#include "MultiArcTestConfig.h"
 #include "TestArchiver.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/MultiArc.h"
@@ -33,9 +34,6 @@ using archivestest::THolder;
 using testing_support::ReadFileBytes;
 using testing_support::TestFolder;
 using testing_support::WriteFileBytes;
-
-const std::string kFormat =
-    std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') + " yyyy-tt-dd hh:mm";
 
 // The first of our archivers that this test process started and that still runs; 0 for none.
 DWORD RunningArchiver()
@@ -94,28 +92,14 @@ protected:
         OperationSettings() = saved;
     }
     // Our archiver in the test's "multiarc.ini", with these templates and keys.
-    const TMultiArcItem& Configure(const std::vector<std::string>& keys)
+    const TMultiArcItem& Configure(std::vector<std::string> keys)
     {
-        std::string ini =
-            "[MultiArc]\r\nFirstTime=0\r\n[TESTARC]\r\nArchiver=" + testing_support::TestArchiverPath() +
-            "\r\nDescription=Test archiver\r\nExtension=tza\r\nStart=^-----\r\nEnd=^-----\r\nFormat0=" + kFormat +
-            "\r\nList=%P -nUTF8%OU -dirslash l -- %AQ\r\n";
-        for (const std::string& key : keys)
-            ini += key + "\r\n";
-        WriteFileBytes(folder / "multiarc.ini", ini);
-        ConfiguredArchivers.LoadFromFile(folder / "multiarc.ini");
-        return *ConfiguredArchivers.GetItem(0);
+        keys.insert(keys.begin(), "List=%P -nUTF8%OU -dirslash l -- %AQ");
+        return archivestest::ConfigureTestArchiver(folder / "multiarc.ini", keys);
     }
     std::string Rec() const { return "\"-rec:" + folder / "rec.txt" + "\""; }
     std::string Recorded() const { return ReadFileBytes(folder / "rec.txt"); }
-    std::vector<std::string> RecordedCommands() const
-    {
-        std::vector<std::string> commands;
-        const std::string text = Recorded();
-        for (size_t at = text.find("command line: "); at != std::string::npos; at = text.find("command line: ", at + 1))
-            commands.push_back(text.substr(at + 14, text.find('\n', at) - at - 14));
-        return commands;
-    }
+    std::vector<std::string> RecordedCommands() const { return archivestest::RecordedCommandLines(Recorded()); }
     IFileSourceRef Open()
     {
         return IFileSourceRef(new TMultiArchiveFileSource(holder, archive, *ConfiguredArchivers.GetItem(0)));

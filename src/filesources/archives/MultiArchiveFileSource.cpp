@@ -180,12 +180,13 @@ std::unique_ptr<TFile> TMultiArchiveFileSource::CreateFileFromArchiveItem(std::s
 TMultiArchiveFileSource::TMultiArchiveFileSource(IFileSourceRef parent, std::string_view archiveName,
                                                  const TMultiArcItem& archiver)
     : TArchiveFileSource("TMultiArchiveFileSource", std::move(parent), archiveName)
-    , m_outputParser(std::make_unique<TOutputParser>(archiver, std::string(archiveName)))
-    , m_archiver(archiver)
+    , m_archiverCopy(archiver.Clone())
+    , m_archiver(*m_archiverCopy)
+    , m_outputParser(std::make_unique<TOutputParser>(m_archiver, std::string(archiveName)))
 {
     m_outputParser->SetOnGetArchiveItem([this](std::unique_ptr<TArchiveItem> item) { AddEntry(std::move(item)); });
     SetMultiArchiveOperationClasses();
-    if (archiver.FormMode & kFormModeUnixAttributes)
+    if (m_archiver.FormMode & kFormModeUnixAttributes)
     {
         m_linkAttribute = 0xA000;
         m_directoryAttribute = 0x4000;
@@ -197,9 +198,7 @@ TMultiArchiveFileSource::~TMultiArchiveFileSource() = default;
 
 std::string TMultiArchiveFileSource::GetArchiverName() const
 {
-    for (int i = 0; i < ConfiguredArchivers.GetCount(); ++i)
-        if (ConfiguredArchivers.GetItem(i) == &m_archiver)
-            return ConfiguredArchivers.GetName(i);
+    // The section of "multiarc.ini" the archiver was read from.
     return m_archiver.Packer;
 }
 

@@ -65,7 +65,7 @@ public:
     static std::unique_ptr<TFile> CreateFileFromArchiveItem(std::string_view path, const TArchiveItem& item,
                                                             uint32_t formMode);
 
-    // The item belongs to ConfiguredArchivers (or the caller) and outlives the source. Raises
+    // The source keeps a copy of the item: the configuration may change while it lives. Raises
     // EFileSourceException "Cannot open existing file" for an archive that exists but does not open or
     // list; a missing archive (one being made) gives an empty source.
     TMultiArchiveFileSource(IFileSourceRef parent, std::string_view archiveName, const TMultiArcItem& archiver);
@@ -117,6 +117,8 @@ private:
     void SetMultiArchiveOperationClasses();
     void AddEntry(std::unique_ptr<TArchiveItem> item);
 
+    const std::unique_ptr<TMultiArcItem> m_archiverCopy;
+    const TMultiArcItem& m_archiver;
     mutable std::mutex m_passwordLock;
     std::string m_password;
     std::unique_ptr<TOutputParser> m_outputParser;
@@ -124,7 +126,6 @@ private:
     TArchiveItems m_entries;
     // Folder ("" the root, else "a\b", as listed) to the indexes of the entries directly in it.
     std::unordered_map<std::string, std::vector<size_t>> m_byFolder;
-    const TMultiArcItem& m_archiver;
     // While reading only.
     std::unordered_map<std::string, bool> m_existingFolders;
     std::vector<std::string> m_existingOrder;

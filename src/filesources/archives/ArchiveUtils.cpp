@@ -3,7 +3,6 @@
 #include "filesources/DialogServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/Services.h"
-#include "filesources/filesystem/FileSystemCalls.h"
 
 namespace filesources
 {
@@ -102,19 +101,6 @@ void TestArchives(const IFileSourceRef& viewSource, const TFiles& files, int32_t
         if (!entries)
             continue;
         QueueTest(*archive, *entries, queue, manager);
-    }
-}
-
-void DeletePackedSources(const TFiles& files)
-{
-    const TFileSystemCalls& calls = FileSystemCalls();
-    for (int i = files.GetCount(); i-- > 0;)
-    {
-        const TFile& file = *files[i];
-        if (file.IsDirectory() && !file.IsLink())
-            calls.RemoveDirectory(file.GetFullPath());
-        else
-            calls.DeleteFile(file.GetFullPath());
     }
 }
 

@@ -51,7 +51,7 @@ void ExpandFilesForPacking(const TFiles& files, std::unique_ptr<TFiles>& newFile
                            int64_t& filesSize);
 
 // What moving into an archive leaves: every file of the tree deleted from the last to the first, a
-// folder removed only when empty (a link is deleted, never followed).
+// folder removed only when empty (a link is deleted, never followed). Windows only.
 void DeletePackedSources(const TFiles& files);
 
 } // namespace filesources

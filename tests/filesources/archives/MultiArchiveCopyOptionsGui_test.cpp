@@ -1,14 +1,18 @@
-// The copy dialog's frame for external-archiver copies in a real dialog: the file-exists row from
-// the setting, the three rows as the extract operation's options, and nothing for packing.
+// The windows of an external-archiver source: the copy dialog's frame (the file-exists row from the
+// setting, the three rows as the extract operation's options, nothing for packing) and the entry
+// dialog that executing "properties" shows.
 #include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
 #include "TestArchiver.h"
 #include "config/ConfigKeys.h"
 #include "controls/CopyDlg.h"
+#include "controls/DialogScript.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveCopyInOperation.h"
 #include "filesources/archives/MultiArchiveCopyOperationOptions.h"
 #include "filesources/archives/MultiArchiveCopyOutOperation.h"
+#include "filesources/archives/PackInfoDlg.h"
+#include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/rtl/MainThread.h"
@@ -82,6 +86,32 @@ TEST_F(MultiArchiveCopyOptionsGui, TheRowsSetTheExtractOptionAndNothingForPackin
     frame->SetOperationOptions(*pack);
     EXPECT_EQ(packing.FileExistsOption, 4);
     EXPECT_EQ(packing.PackingFlags, 0);
+}
+
+TEST_F(MultiArchiveCopyOptionsGui, PropertiesShowTheEntryDialogAndEscapeAnswersTwo)
+{
+    SetShowPackInfo(&ShowPackInfoDlg);
+    const std::unique_ptr<TFiles> root = source->GetFiles("\\");
+    const TFile* entry = nullptr;
+    for (const TFile* file : *root)
+        if (file->GetName() == "a")
+            entry = file;
+    ASSERT_NE(entry, nullptr);
+    auto operation = source->CreateExecuteOperation(*entry, "\\", "properties");
+    controls::testing_support::DialogScript script;
+    script.Then(
+        []
+        {
+            if (!controls::testing_support::OpenForm<TfrmPackInfoDlg>())
+                return false;
+            controls::testing_support::PostKey(VK_ESCAPE);
+            return true;
+        });
+    script.Start();
+    operation->Execute();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(static_cast<TFileSourceExecuteOperation&>(*operation).ExecuteResult, fseorNotRun);
+    SetShowPackInfo({});
 }
 
 } // namespace

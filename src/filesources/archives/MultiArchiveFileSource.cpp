@@ -425,32 +425,38 @@ void TMultiArchiveFileSource::FillAndCount(const std::string& fileMask, const TF
     std::unique_ptr<foundation::TMaskList> masks;
     if (!fileMask.empty() && fileMask != "*.*" && fileMask != "*")
         masks = std::make_unique<foundation::TMaskList>(fileMask, ";", 0);
-    struct TSelected
-    {
-        std::string fullPath;
-        std::string key;
-        bool directory;
-    };
-    std::vector<TSelected> selected;
-    selected.reserve(static_cast<size_t>(files.GetCount()));
+    // The selection by name: an entry is taken once for each selected item of its own name and once
+    // for each selected folder above it, so a large selection costs a look-up per folder level.
+    std::unordered_map<std::string, int> sameName, folderAbove;
     for (const TFile* file : files)
-        selected.push_back({file->GetFullPath(), FolderKey(file->GetFullPath()), file->IsDirectory()});
+    {
+        const std::string key = FolderKey(file->GetFullPath());
+        ++sameName[key];
+        if (file->IsDirectory())
+            ++folderAbove[key];
+    }
+    const auto rootFolders = folderAbove.find(std::string());
+    const int belowRoot = rootFolders == folderAbove.end() ? 0 : rootFolders->second;
     const std::lock_guard lock(m_listLock);
     for (const auto& entry : m_entries)
     {
+        const std::string& name = entry->FileName;
         if (masks)
         {
-            const size_t slash = entry->FileName.rfind('\\');
-            if (!masks->Matches(slash == std::string::npos ? entry->FileName : entry->FileName.substr(slash + 1)))
+            const size_t slash = name.rfind('\\');
+            if (!masks->Matches(slash == std::string::npos ? name : name.substr(slash + 1)))
                 continue;
         }
+        int takes = belowRoot;
+        if (const auto found = sameName.find(name); found != sameName.end())
+            takes += found->second;
+        for (size_t slash = name.find('\\'); slash != std::string::npos && !folderAbove.empty();
+             slash = name.find('\\', slash + 1))
+            if (const auto found = folderAbove.find(name.substr(0, slash)); found != folderAbove.end())
+                takes += found->second;
         const bool directory = FileIsDirectory(*entry);
-        for (const TSelected& item : selected)
+        for (int take = 0; take < takes; ++take)
         {
-            const bool equal = item.fullPath.size() == entry->FileName.size() + 1 && item.fullPath[0] == '\\' &&
-                               item.fullPath.compare(1, std::string::npos, entry->FileName) == 0;
-            if (!equal && !(item.directory && LiesBelow(item.key, entry->FileName)))
-                continue;
             if (directory)
                 filesCount += countDirectories ? 1 : 0;
             else
@@ -459,8 +465,8 @@ void TMultiArchiveFileSource::FillAndCount(const std::string& fileMask, const TF
                 if (entry->UnpSize >= 0)
                     filesSize += entry->UnpSize;
             }
-            newFiles->Add(CreateFileFromArchiveItem(std::string(ArchiveEntryFolder(entry->FileName)), *entry,
-                                                    m_archiver.FormMode));
+            newFiles->Add(
+                CreateFileFromArchiveItem(std::string(ArchiveEntryFolder(name)), *entry, m_archiver.FormMode));
         }
     }
 }

@@ -548,32 +548,9 @@ TMultiArchiveCalcStatisticsOperation::TMultiArchiveCalcStatisticsOperation(const
 
 void TMultiArchiveCalcStatisticsOperation::MainExecute()
 {
-    auto& source = MultiArchiveSourceOf(GetFileSource());
-    TStatistics statistics = RetrieveStatistics();
-    for (const TFile* file : Files())
-    {
-        statistics.CurrentFile = file->GetFullPath();
-        UpdateStatistics(statistics);
-        if (file->IsDirectory())
-        {
-            ++statistics.Directories;
-            source.CountBelow(WithTrailingBackslash(file->GetFullPath()), statistics);
-        }
-        else if (file->IsLink())
-            ++statistics.Links;
-        else
-        {
-            ++statistics.Files;
-            const TFileSizeProperty* size = file->GetSizeProperty();
-            if (size && size->IsValid() && size->GetValue() >= 0)
-                statistics.Size += size->GetValue();
-            const TFileModificationDateTimeProperty* time = file->GetModificationTimeProperty();
-            if (time && time->IsValid())
-                Widen(statistics, time->GetValue());
-        }
-        UpdateStatistics(statistics);
-        CheckOperationState();
-    }
+    const TMultiArchiveFileSource& source = MultiArchiveSourceOf(GetFileSource());
+    CountArchiveSelection(*this, [&source](std::string_view folder, TStatistics& statistics)
+                          { source.CountBelow(folder, statistics); });
 }
 
 void TMultiArchiveExecuteOperation::MainExecute()

@@ -629,19 +629,18 @@ TWcxArchiveCalcStatisticsOperation::TWcxArchiveCalcStatisticsOperation(const IFi
 {
 }
 
-void TWcxArchiveCalcStatisticsOperation::MainExecute()
+void CountArchiveSelection(TFileSourceCalcStatisticsOperation& operation, const TCountBelow& countBelow)
 {
-    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
-    TStatistics statistics = RetrieveStatistics();
-    for (int i = 0; i < Files().GetCount(); ++i)
+    auto statistics = operation.RetrieveStatistics();
+    for (int i = 0; i < operation.Files().GetCount(); ++i)
     {
-        const TFile& file = *Files()[i];
+        const TFile& file = *operation.Files()[i];
         statistics.CurrentFile = file.GetFullPath();
-        UpdateStatistics(statistics);
+        operation.UpdateStatistics(statistics);
         if (file.IsDirectory())
         {
             ++statistics.Directories;
-            source.CountBelow(WithTrailingBackslash(file.GetFullPath()), statistics);
+            countBelow(WithTrailingBackslash(file.GetFullPath()), statistics);
         }
         else if (file.IsLink())
             ++statistics.Links;
@@ -660,9 +659,16 @@ void TWcxArchiveCalcStatisticsOperation::MainExecute()
                     statistics.NewestFile = time->GetValue();
             }
         }
-        UpdateStatistics(statistics);
-        CheckOperationState();
+        operation.UpdateStatistics(statistics);
+        operation.CheckOperationState();
     }
+}
+
+void TWcxArchiveCalcStatisticsOperation::MainExecute()
+{
+    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
+    CountArchiveSelection(*this, [&source](std::string_view folder, TStatistics& statistics)
+                          { source.CountBelow(folder, statistics); });
 }
 
 TFileSourceExecuteOperationResult ArchiveEntryExecuteResult(const IFileSourceRef& source, const TFile& file,

@@ -176,6 +176,11 @@ protected:
     void MainExecute() override;
 };
 
+// The statistics of a selection in an archive, for every archive back end: a folder counts itself
+// and, through `countBelow`, what lies below it; a link counts as a link; a file its size and time.
+using TCountBelow = std::function<void(std::string_view folder, TFileSourceCalcStatisticsOperationStatistics&)>;
+void CountArchiveSelection(TFileSourceCalcStatisticsOperation& operation, const TCountBelow& countBelow);
+
 // The back end start-up registers first.
 void RegisterWcxArchiveBackEnd();
 bool WcxArchiveBackEndRegistered() noexcept;

@@ -2,6 +2,7 @@
 
 #include "filesources/FileProperty.h"
 #include "filesources/archives/ArchiveEntryTarget.h"
+#include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveDeleteTestOperations.h"
 #include "filesources/archives/OutputParser.h"
@@ -293,6 +294,12 @@ void TMultiArchiveCopyOutOperation::MainExecute()
     const TMultiArcItem& archiver = m_source->GetArchiverItem();
     const std::string& archive = m_source->GetArchiveFileName();
     std::string command = ExtractWithoutPath ? archiver.ExtractWithoutPath : archiver.Extract;
+    // An archiver without the template asked for runs nothing at all.
+    if (command.empty())
+    {
+        AskQuestion(FunctionNotSupportedText(), {}, {fsourOk}, fsourOk, fsourOk);
+        RaiseAbortOperation();
+    }
     const int32_t errorLevel = ExtractErrorLevel(command);
     ReportRefusedNames();
     if (ExtractWithoutPath)

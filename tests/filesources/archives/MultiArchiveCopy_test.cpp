@@ -220,6 +220,16 @@ TEST_F(MultiArchiveCopyTest, WithoutPathsTwoNamesMeetAndTheUserIsAsked)
     }
 }
 
+TEST_F(MultiArchiveCopyTest, WithoutPathsAndNoSuchTemplateNothingRuns)
+{
+    Configure({"ExtractWithoutPath="});
+    auto operation = Extract(Open("extract.zip"), "\\", {"readme.txt"});
+    operation->ExtractWithoutPath = true;
+    EXPECT_EQ(archivestest::RunAnswering(*operation), std::vector<TFileSourceOperationUIResponses>{{fsourOk}});
+    EXPECT_EQ(operation->GetResult(), fsorAborted);
+    EXPECT_FALSE(Exists(target + "readme.txt"));
+}
+
 TEST_F(MultiArchiveCopyTest, TheMaskTakesOnlyMatchingEntries)
 {
     Configure({});

@@ -22,7 +22,8 @@
 //   -bench:<count>      list <count> made-up entries in the fixed-column form
 //   -p<password>        a password, recorded
 //   --                  the end of the switches
-//   -rec:<file>         record the command line, the list file and the answers to prompts in <file>
+//   -rec:<file>         record the command line, the working folder, the list file and the answers to
+//                       prompts in <file>
 #include "filesources/archives/zipfamily/Zip.h"
 
 #include <windows.h>
@@ -481,6 +482,8 @@ int wmain(int argc, wchar_t** argv)
             switches = false;
     }
     Record(options, "command line: " + ToUtf8(GetCommandLineW()));
+    wchar_t folder[MAX_PATH] = {};
+    Record(options, "working folder: " + ToUtf8(std::wstring(folder, GetCurrentDirectoryW(MAX_PATH, folder))));
     if (!passwordArgument.empty())
         Record(options, "password: " + passwordArgument);
     const std::string command = positional.size() > 0 ? positional[0] : std::string("l");

@@ -157,6 +157,13 @@ TEST_F(MultiArchiveCopyTest, OneCommandAFileWithF)
     auto operation = Extract(source, "\\", {"a", "b", "readme.txt"});
     archivestest::RunAnswering(*operation);
     EXPECT_EQ(RecordedCommands(), 3u);
+    // Each time in the temporary folder inside the target.
+    const std::string recorded = Recorded();
+    size_t folders = 0;
+    for (size_t at = recorded.find("working folder: "); at != std::string::npos;
+         at = recorded.find("working folder: ", at + 1), ++folders)
+        EXPECT_EQ(recorded.compare(at + 16, target.size() + 3, target + "tmp"), 0) << recorded.substr(at, 80);
+    EXPECT_EQ(folders, 3u);
     EXPECT_EQ(ReadFileBytes(target + "a\\x.txt"), "first x\n");
     EXPECT_EQ(ReadFileBytes(target + "b\\x.txt"), "second x\n");
     EXPECT_EQ(ReadFileBytes(target + "readme.txt"), "read me\n");

@@ -31,6 +31,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArc.h"
+#include "filesources/archives/MultiArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "filesources/filesystem/ElevatedWorker.h"
@@ -166,6 +167,7 @@ void InstallServices()
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();
     filesources::InstallWcxArchiveCopyOptionsUI();
+    filesources::InstallMultiArchiveCopyOptionsUI();
     filesources::InstallFileProcedureServices();
     fileviews::icons::InstallFileViewIcons();
     fileviews::icons::InstallColumnsGridIcons();

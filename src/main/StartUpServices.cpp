@@ -17,6 +17,8 @@
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/MultiArchiveCopyOperationOptions.h"
+#include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/archives/OutputParser.h"
 #include "filesources/archives/PackInfoDlg.h"
 #include "filesources/archives/PluginInstall.h"
@@ -437,6 +439,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         });
     // Packer plug-ins are asked before any other kind of archiver.
     filesources::RegisterWcxArchiveBackEnd();
+    // Then the external archivers of "multiarc.ini".
+    filesources::RegisterMultiArchiveBackEnd();
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
@@ -578,6 +582,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetDifferColorThemes", &editor::differ::HasDifferColorThemes, {}},
         {"SetArchiverPasswordQuery", &filesources::ArchiverPasswordQueryInstalled, {}},
         {"RegisterWcxArchiveBackEnd", &filesources::WcxArchiveBackEndRegistered, {}},
+        {"RegisterMultiArchiveBackEnd", &filesources::MultiArchiveBackEndRegistered, {}},
         {"RegisterSynUniSyn", &editor::scheme::SynUniSynRegistered, {}},
         {"SetShowPackInfo", &filesources::ShowPackInfoInstalled, {}},
         {"RegisterHighlighterClasses", &editor::highlighters::HighlighterClassesRegistered, {}},
@@ -598,6 +603,7 @@ std::vector<TStartUpService> StartUpServices()
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
         {"InstallWcxArchiveCopyOptionsUI", &filesources::WcxArchiveCopyOptionsUIInstalled, {}},
+        {"InstallMultiArchiveCopyOptionsUI", &filesources::MultiArchiveCopyOptionsUIInstalled, {}},
         {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
         {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
         {"SetFileClipboardHooks.ownerWindow",

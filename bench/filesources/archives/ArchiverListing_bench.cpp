@@ -1,6 +1,7 @@
 // A 200,000-entry listing in fixed columns from our console archiver: read and parsed by the runner
 // and the output parser, beside a bare ReadFile loop over the same child's output (the floor). Best
 // of three rounds each, taken in turns.
+#include "ArchiverBench.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/OutputParser.h"
 #include "foundation/ProcessUtf8.h"
@@ -13,29 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace
-{
-
-std::string ProgramFolder()
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring path(exe, length);
-    path = path.substr(0, path.rfind(L'\\') + 1);
-    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                                             nullptr, 0, nullptr, nullptr)),
-                     '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    return utf8;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-} // namespace
+using archiverbench::ProgramFolder;
+using archiverbench::Seconds;
 
 int main(int argc, char** argv)
 {
@@ -48,8 +28,7 @@ int main(int argc, char** argv)
     item.List = "%P " + switches + " l %AQ";
     item.Start = "^-----";
     item.IgnoreString = {"^-----"};
-    item.Format = {std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') +
-                   " yyyy-tt-dd hh:mm"};
+    item.Format = {archiverbench::FixedColumnFormat()};
 
     double best = 1e9;
     double bestFloor = 1e9;

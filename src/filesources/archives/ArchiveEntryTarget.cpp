@@ -74,4 +74,16 @@ bool MapArchiveEntryTarget(std::string_view relativeName, std::string_view targe
     return true;
 }
 
+std::string ArchiveNamePart(const std::string& name)
+{
+    const size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string ArchiveFolderPart(const std::string& name)
+{
+    const size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
 } // namespace filesources

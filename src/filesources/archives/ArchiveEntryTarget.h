@@ -19,6 +19,11 @@ std::string EscapeArchiveNameComponent(std::string_view component);
 // entry-name rule, a ".." component refused, every component escaped; `target` is `targetFolder`
 // (with trailing '\') followed by the result. False, `target` empty, for a name that is refused or
 // that would not lie below the folder.
+// The part of a '\'-separated name after its last '\' (all of it without one), and the part up to
+// and with that '\' (empty without one).
+std::string ArchiveNamePart(const std::string& name);
+std::string ArchiveFolderPart(const std::string& name);
+
 bool MapArchiveEntryTarget(std::string_view relativeName, std::string_view targetFolder, bool rename,
                            std::string_view nameMask, std::string_view extMask, std::string& target);
 

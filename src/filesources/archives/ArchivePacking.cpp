@@ -78,4 +78,17 @@ void ExpandFilesForPacking(const TFiles& files, std::unique_ptr<TFiles>& newFile
     walk.AddFolders(folders);
 }
 
+void DeletePackedSources(const TFiles& files)
+{
+    const TFileSystemCalls& calls = FileSystemCalls();
+    for (int i = files.GetCount(); i-- > 0;)
+    {
+        const TFile& file = *files[i];
+        if (file.IsDirectory() && !file.IsLink())
+            calls.RemoveDirectory(file.GetFullPath());
+        else
+            calls.DeleteFile(file.GetFullPath());
+    }
+}
+
 } // namespace filesources

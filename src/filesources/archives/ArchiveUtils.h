@@ -50,4 +50,8 @@ template <class View> void TestArchives(View& view, const TFiles& files, int32_t
 void ExpandFilesForPacking(const TFiles& files, std::unique_ptr<TFiles>& newFiles, int64_t& filesCount,
                            int64_t& filesSize);
 
+// What moving into an archive leaves: every file of the tree deleted from the last to the first, a
+// folder removed only when empty (a link is deleted, never followed). Windows only.
+void DeletePackedSources(const TFiles& files);
+
 } // namespace filesources

@@ -48,6 +48,16 @@ bool ArchiverPasswordQueryInstalled()
     return static_cast<bool>(g_passwordQuery);
 }
 
+bool AskArchiverPassword(const std::string& caption, std::string& value)
+{
+    TArchiverPasswordQuery query;
+    {
+        std::lock_guard lock(g_queryMutex);
+        query = g_passwordQuery;
+    }
+    return query && query(caption, std::string(rsMsgPasswordEnter.Text()), value);
+}
+
 bool ArchiverMarkerMatches(std::string_view marker, std::string_view line) noexcept
 {
     if (!marker.empty() && marker.front() == '^')

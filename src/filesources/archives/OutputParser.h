@@ -20,6 +20,8 @@ using TArchiverPasswordQuery =
     std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>;
 void SetArchiverPasswordQuery(TArchiverPasswordQuery query);
 bool ArchiverPasswordQueryInstalled();
+// Asks through the installed query with the usual prompt; false on Cancel or without one.
+bool AskArchiverPassword(const std::string& caption, std::string& value);
 
 class TOutputParser
 {

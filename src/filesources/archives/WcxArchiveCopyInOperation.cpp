@@ -222,16 +222,7 @@ std::string TWcxArchiveCopyInOperation::BuildAddList()
 
 void TWcxArchiveCopyInOperation::DeleteSources()
 {
-    const TFileSystemCalls& calls = FileSystemCalls();
-    const TFiles& files = *m_fullFilesTree;
-    for (int i = files.GetCount(); i-- > 0;)
-    {
-        const TFile& file = *files[i];
-        if (file.IsDirectory() && !file.IsLink())
-            calls.RemoveDirectory(file.GetFullPath()); // only an empty one goes
-        else
-            calls.DeleteFile(file.GetFullPath());
-    }
+    DeletePackedSources(*m_fullFilesTree);
 }
 
 bool TWcxArchiveCopyInOperation::TarStep()

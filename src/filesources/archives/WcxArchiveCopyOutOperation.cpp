@@ -60,22 +60,10 @@ bool BelowCommonPath(const std::string& commonPath, const std::string& name, std
     return true;
 }
 
-std::string NamePart(const std::string& name)
-{
-    const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-std::string FolderPart(const std::string& name)
-{
-    const size_t slash = name.rfind('\\');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 // A name beside the target that nothing holds yet.
 std::string FreshNameBeside(const std::string& target)
 {
-    const std::string folder = FolderPart(target);
+    const std::string folder = ArchiveFolderPart(target);
     for (unsigned attempt = 0;; ++attempt)
     {
         const std::string name =
@@ -97,7 +85,7 @@ struct TWcxArchiveCopyOutOperation::TRun
     // Created folder → the archive's header of the same path.
     std::unordered_map<std::string, std::unique_ptr<TWCXHeader>> folderHeaders;
 
-    bool Matches(const std::string& name) const { return !masks || masks->Matches(NamePart(name)); }
+    bool Matches(const std::string& name) const { return !masks || masks->Matches(ArchiveNamePart(name)); }
 };
 
 TWcxArchiveCopyOutOperation::TWcxArchiveCopyOutOperation(const IFileSourceRef& source, const IFileSourceRef& target,
@@ -148,7 +136,7 @@ void TWcxArchiveCopyOutOperation::Initialize()
         // Made-up folders count too: a\x and b\y are two entries at the top.
         if (m_source->EntriesIn("\\", false).size() > 1)
         {
-            const std::string archive = NamePart(m_source->GetArchiveFileName());
+            const std::string archive = ArchiveNamePart(m_source->GetArchiveFileName());
             const size_t dot = archive.rfind('.');
             m_targetPath +=
                 EscapeArchiveNameComponent(dot == std::string::npos || dot == 0 ? archive : archive.substr(0, dot)) +
@@ -223,7 +211,8 @@ TWcxArchiveCopyOutOperation::TDecision TWcxArchiveCopyOutOperation::AskExisting(
     const std::string entryName = "\\" + header.FileName;
     const auto compare = [&](TFileSourceOperationUIAction)
     {
-        std::unique_ptr<TFile> entry = TWcxArchiveFileSource::CreateFile("\\" + FolderPart(header.FileName), header);
+        std::unique_ptr<TFile> entry =
+            TWcxArchiveFileSource::CreateFile("\\" + ArchiveFolderPart(header.FileName), header);
         ShowCompareFiles(*entry, target);
     };
     for (;;)
@@ -250,13 +239,13 @@ TWcxArchiveCopyOutOperation::TDecision TWcxArchiveCopyOutOperation::AskExisting(
             return DecideExisting(header, target);
         case fsourRenameSource:
         {
-            std::string name = NamePart(target);
+            std::string name = ArchiveNamePart(target);
             if (AskInputQuery(GetThread(), std::string(foundation::GetAppName()), rsEditNewFileName.Str(), name))
             {
                 // The new name is one component in the same folder, never a path.
-                const std::string folder = FolderPart(target);
+                const std::string folder = ArchiveFolderPart(target);
                 std::string renamed;
-                if (MapArchiveEntryTarget(name, folder, false, {}, {}, renamed) && FolderPart(renamed) == folder)
+                if (MapArchiveEntryTarget(name, folder, false, {}, {}, renamed) && ArchiveFolderPart(renamed) == folder)
                 {
                     target = renamed;
                     return DecideExisting(header, target);
@@ -322,7 +311,7 @@ void TWcxArchiveCopyOutOperation::MainExecute()
                     statistics.TotalBytes += std::max<int64_t>(header->UnpSize, 0);
                     if (MapArchiveEntryTarget(relative, m_targetPath, false, {}, {}, mapped))
                     {
-                        std::string folder = FolderPart(mapped);
+                        std::string folder = ArchiveFolderPart(mapped);
                         if (folder.size() > m_targetPath.size())
                             toCreate.push_back(foundation::StripTrailingDelimiter(folder));
                     }
@@ -391,7 +380,7 @@ void TWcxArchiveCopyOutOperation::MainExecute()
                 continue;
             }
             std::string target;
-            const std::string mappedFrom = ExtractWithoutPath ? NamePart(cleaned) : relative;
+            const std::string mappedFrom = ExtractWithoutPath ? ArchiveNamePart(cleaned) : relative;
             if (!MapArchiveEntryTarget(mappedFrom, m_targetPath, m_renameOn, m_nameMask, m_extMask, target))
             {
                 const int32_t result = module.ProcessFile(run.handle, wcx::kSkip, {}, {});

@@ -5,6 +5,7 @@
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/SharedConnections.h"
+#include "filesources/archives/ArchiveBackEnd.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
@@ -628,19 +629,18 @@ TWcxArchiveCalcStatisticsOperation::TWcxArchiveCalcStatisticsOperation(const IFi
 {
 }
 
-void TWcxArchiveCalcStatisticsOperation::MainExecute()
+void CountArchiveSelection(TFileSourceCalcStatisticsOperation& operation, const TCountBelow& countBelow)
 {
-    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
-    TStatistics statistics = RetrieveStatistics();
-    for (int i = 0; i < Files().GetCount(); ++i)
+    auto statistics = operation.RetrieveStatistics();
+    for (int i = 0; i < operation.Files().GetCount(); ++i)
     {
-        const TFile& file = *Files()[i];
+        const TFile& file = *operation.Files()[i];
         statistics.CurrentFile = file.GetFullPath();
-        UpdateStatistics(statistics);
+        operation.UpdateStatistics(statistics);
         if (file.IsDirectory())
         {
             ++statistics.Directories;
-            source.CountBelow(WithTrailingBackslash(file.GetFullPath()), statistics);
+            countBelow(WithTrailingBackslash(file.GetFullPath()), statistics);
         }
         else if (file.IsLink())
             ++statistics.Links;
@@ -659,12 +659,20 @@ void TWcxArchiveCalcStatisticsOperation::MainExecute()
                     statistics.NewestFile = time->GetValue();
             }
         }
-        UpdateStatistics(statistics);
-        CheckOperationState();
+        operation.UpdateStatistics(statistics);
+        operation.CheckOperationState();
     }
 }
 
-void TWcxArchiveExecuteOperation::MainExecute()
+void TWcxArchiveCalcStatisticsOperation::MainExecute()
+{
+    auto& source = dynamic_cast<TWcxArchiveFileSource&>(*GetFileSource()->GetObject());
+    CountArchiveSelection(*this, [&source](std::string_view folder, TStatistics& statistics)
+                          { source.CountBelow(folder, statistics); });
+}
+
+TFileSourceExecuteOperationResult ArchiveEntryExecuteResult(const IFileSourceRef& source, const TFile& file,
+                                                            std::string_view verb)
 {
     TShowPackInfo show;
     std::string masks;
@@ -674,36 +682,18 @@ void TWcxArchiveExecuteOperation::MainExecute()
         if (s_autoExtractOpenMask)
             masks = *s_autoExtractOpenMask;
     }
-    if (Verb() != "properties" && !masks.empty() &&
-        foundation::MaskListMatches(ExecutableFile().GetName(), masks, ";", 0))
-    {
-        ExecuteResult = fseorCopyOutAndRun;
-        return;
-    }
-    ExecuteResult = show ? show(GetFileSource(), ExecutableFile()) : fseorNotRun;
-    if (ExecuteResult != fseorCopyOutAndRun && ExecuteResult != fseorCopyOutAllAndRun && ExecuteResult != fseorNotRun)
-        ExecuteResult = fseorDone;
+    if (verb != "properties" && !masks.empty() && foundation::MaskListMatches(file.GetName(), masks, ";", 0))
+        return fseorCopyOutAndRun;
+    const TFileSourceExecuteOperationResult result = show ? show(source, file) : fseorNotRun;
+    if (result != fseorCopyOutAndRun && result != fseorCopyOutAllAndRun && result != fseorNotRun)
+        return fseorDone;
+    return result;
 }
 
-namespace
+void TWcxArchiveExecuteOperation::MainExecute()
 {
-
-// An archive that does not read is reported where it was chosen, and the panel stays where it is.
-template <typename Create> IArchiveFileSourceRef Reported(Create create)
-{
-    try
-    {
-        return create();
-    }
-    catch (const rtl::Exception& error)
-    {
-        if (FileSourceUtilServices().showError)
-            FileSourceUtilServices().showError(error.Message());
-        return {};
-    }
+    ExecuteResult = ArchiveEntryExecuteResult(GetFileSource(), ExecutableFile(), Verb());
 }
-
-} // namespace
 
 bool WcxArchiveBackEndRegistered() noexcept
 {
@@ -713,18 +703,7 @@ bool WcxArchiveBackEndRegistered() noexcept
 void RegisterWcxArchiveBackEnd()
 {
     s_registered = true;
-    RegisterArchiveBackEnd(TArchiveBackEnd{
-        &TFileSourceClass::Of<TWcxArchiveFileSource>(),
-        &TWcxArchiveFileSource::CheckPluginByName,
-        [](const IFileSourceRef& source, std::string_view path)
-        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveContent(source, path); }); },
-        [](const IFileSourceRef& source, std::string_view path, bool includeHidden)
-        { return Reported([&] { return TWcxArchiveFileSource::CreateByArchiveName(source, path, includeHidden); }); },
-        [](const IFileSourceRef& source, std::string_view path, std::string_view type, bool includeHidden) {
-            return Reported([&]
-                            { return TWcxArchiveFileSource::CreateByArchiveType(source, path, type, includeHidden); });
-        },
-    });
+    RegisterArchiveBackEnd(ArchiveBackEndOf<TWcxArchiveFileSource, &TWcxArchiveFileSource::CheckPluginByName>());
 }
 
 } // namespace filesources

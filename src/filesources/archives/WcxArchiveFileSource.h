@@ -63,6 +63,11 @@ bool ShowPackInfoInstalled();
 // The ";"-separated masks of entries that run unpacked without a question, read at each execute
 // (the settings' text, which lives to the end of the run).
 void SetAutoExtractOpenMask(const std::string* masks);
+// What executing an archive entry answers, for every archive back end: 3 unasked for a name of the
+// auto-extract masks (unless the verb is "properties"), else the entry information dialog's answer
+// (3, 4, or 2 for anything that closed it).
+TFileSourceExecuteOperationResult ArchiveEntryExecuteResult(const IFileSourceRef& source, const TFile& file,
+                                                            std::string_view verb);
 
 class TWcxArchiveFileSource : public TArchiveFileSource
 {
@@ -170,6 +175,11 @@ public:
 protected:
     void MainExecute() override;
 };
+
+// The statistics of a selection in an archive, for every archive back end: a folder counts itself
+// and, through `countBelow`, what lies below it; a link counts as a link; a file its size and time.
+using TCountBelow = std::function<void(std::string_view folder, TFileSourceCalcStatisticsOperationStatistics&)>;
+void CountArchiveSelection(TFileSourceCalcStatisticsOperation& operation, const TCountBelow& countBelow);
 
 // The back end start-up registers first.
 void RegisterWcxArchiveBackEnd();

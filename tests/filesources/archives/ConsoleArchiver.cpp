@@ -2,10 +2,15 @@
 // of the external-archiver tests. It lists, extracts into its working folder, tests, adds and deletes,
 // and misbehaves on request.
 //
-//   testarc [switches] l|x|t|a|d [switches] [--] <archive> [names... | @listfile]
+//   testarc [switches] l|x|e|t|a|d [switches] [--] <archive> [names... | @listfile]
+//   (x extracts with paths, e without, both into the working folder)
 //   -f0 | -f1 | -f2     listing: fixed columns, blank-separated fields, two lines per entry
 //   -nOEM | -nANSI | -nUTF8  the code page of listed names (OEM by default)
 //   -lie                list every name as "..\..\evil\<name>" and "C:\abs\<name>" too
+//   -lies               list "..\evil", "a\..\..\x" and "C:\x" too; x writes them as "lie-<n>.txt" in its folder
+//   -dirslash           list folders with a trailing "\"
+//   -drip:<count>       <count> lines "drip <n>" first, a tenth of a second apart
+//   -crashon:<name>     fault (0xC0000005) when <name> is among the names
 //   -e<code>            exit with this code at the end
 //   -crash              fault (0xC0000005) after the listing
 //   -prompt:<text>      write <text> without a line end to standard output, then read one line of input
@@ -17,7 +22,8 @@
 //   -bench:<count>      list <count> made-up entries in the fixed-column form
 //   -p<password>        a password, recorded
 //   --                  the end of the switches
-//   -rec:<file>         record the command line, the list file and the answers to prompts in <file>
+//   -rec:<file>         record the command line, the working folder, the list file and the answers to
+//                       prompts in <file>
 #include "filesources/archives/zipfamily/Zip.h"
 
 #include <windows.h>
@@ -136,6 +142,10 @@ struct Options
     int format = 0;
     UINT codePage = CP_OEMCP;
     bool lie = false;
+    bool lies = false;
+    bool dirSlash = false;
+    long drip = 0;
+    std::string crashOn;
     int exitCode = 0;
     bool crash = false;
     std::string prompt;
@@ -226,8 +236,16 @@ bool Wanted(const std::vector<std::string>& names, const std::string& name)
 {
     if (names.empty())
         return true;
+    // Either separator names the same entry; a folder entry may be named with or without its own.
+    const auto unified = [](std::string text)
+    {
+        std::replace(text.begin(), text.end(), '/', '\\');
+        if (!text.empty() && text.back() == '\\')
+            text.pop_back();
+        return ToWide(text);
+    };
     for (const std::string& wanted : names)
-        if (_wcsicmp(ToWide(wanted).c_str(), ToWide(name).c_str()) == 0)
+        if (_wcsicmp(unified(wanted).c_str(), unified(name).c_str()) == 0)
             return true;
     return false;
 }
@@ -237,6 +255,11 @@ int Run(const Options& options, const std::string& command, const std::string& a
 {
     if (options.flood)
         Put(STD_ERROR_HANDLE, std::string(1 << 20, 'E'));
+    for (long i = 0; i < options.drip; ++i)
+    {
+        Out("drip " + std::to_string(i) + "\r\n");
+        Sleep(100);
+    }
     if (!options.prompt.empty() || !options.errorPrompt.empty())
     {
         if (!options.prompt.empty())
@@ -295,35 +318,45 @@ int Run(const Options& options, const std::string& command, const std::string& a
             Out("Listing of archive\r\n-----\r\n");
             for (const zipfamily::TEntry& entry : entries)
             {
-                PrintEntry(options, entry.name, entry.size, entry.packedSize, entry.dosTime);
+                PrintEntry(options, entry.name + (options.dirSlash && entry.directory ? "\\" : ""), entry.size,
+                           entry.packedSize, entry.dosTime);
                 if (options.lie)
                 {
                     PrintEntry(options, "..\\..\\evil\\" + entry.name, entry.size, entry.packedSize, entry.dosTime);
                     PrintEntry(options, "C:\\abs\\" + entry.name, entry.size, entry.packedSize, entry.dosTime);
                 }
             }
+            if (options.lies)
+                for (const char* lie : {"..\\evil", "a\\..\\..\\x", "C:\\x"})
+                    PrintEntry(options, lie, 4, 4, 0x58210000);
             Out("-----\r\n");
             if (options.tail)
                 ReadInputLine();
             Out(std::to_string(entries.size()) + " files\r\n");
         }
-        else if (command == "t" || command == "x")
+        else if (command == "t" || command == "x" || command == "e")
         {
+            const bool extract = command != "t";
+            if (options.lies && command == "x")
+                for (int lie = 0; lie < 3; ++lie)
+                    WriteFileBytes("lie-" + std::to_string(lie) + ".txt", "lie\n");
             for (const zipfamily::TEntry& entry : entries)
             {
                 if (entry.directory || !Wanted(names, entry.name))
                     continue;
                 zipfamily::TStringSink sink;
-                zipfamily::ExtractZipEntry(source, entry, command == "x" ? &sink : nullptr);
-                if (command == "x")
+                zipfamily::ExtractZipEntry(source, entry, extract ? &sink : nullptr);
+                if (extract)
                 {
-                    const std::string name = zipfamily::SafeEntryName(entry.name);
+                    std::string name = zipfamily::SafeEntryName(entry.name);
+                    if (command == "e")
+                        name = name.substr(name.rfind('\\') + 1);
                     for (size_t slash = name.find('\\'); slash != std::string::npos; slash = name.find('\\', slash + 1))
                         CreateDirectoryW(ToWide(name.substr(0, slash)).c_str(), nullptr);
                     if (!WriteFileBytes(name, sink.bytes))
                         return 2;
                 }
-                Out((command == "x" ? "Extracting " : "Testing ") + FromUtf8To(entry.name, options.codePage) + "\r\n");
+                Out((extract ? "Extracting " : "Testing ") + FromUtf8To(entry.name, options.codePage) + "\r\n");
             }
         }
         else if (command == "a" || command == "d")
@@ -349,6 +382,12 @@ int Run(const Options& options, const std::string& command, const std::string& a
             if (command == "a")
                 for (const std::string& name : names)
                 {
+                    const DWORD attributes = GetFileAttributesW(ToWide(name).c_str());
+                    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                    {
+                        writer.AddDirectory(name, 0x58210000);
+                        continue;
+                    }
                     std::string data;
                     if (!ReadFileBytes(name, data))
                         return 2;
@@ -368,7 +407,7 @@ int Run(const Options& options, const std::string& command, const std::string& a
         Put(STD_ERROR_HANDLE, std::string("error: ") + error.what() + "\r\n");
         return 2;
     }
-    if (options.crash)
+    if (options.crash || (!options.crashOn.empty() && Wanted(names, options.crashOn) && !names.empty()))
     {
         volatile int* nowhere = reinterpret_cast<int*>(static_cast<uintptr_t>(std::atoi("0")));
         *nowhere = 1;
@@ -406,6 +445,14 @@ int wmain(int argc, wchar_t** argv)
             options.codePage = CP_UTF8;
         else if (arg == "-lie")
             options.lie = true;
+        else if (arg == "-dirslash")
+            options.dirSlash = true;
+        else if (arg == "-lies")
+            options.lies = true;
+        else if (arg.rfind("-drip:", 0) == 0)
+            options.drip = std::atol(value("-drip:").c_str());
+        else if (arg.rfind("-crashon:", 0) == 0)
+            options.crashOn = value("-crashon:");
         else if (arg.rfind("-e", 0) == 0 && arg.size() > 2 && isdigit(static_cast<unsigned char>(arg[2])))
             options.exitCode = std::atoi(arg.c_str() + 2);
         else if (arg == "-crash")
@@ -435,6 +482,8 @@ int wmain(int argc, wchar_t** argv)
             switches = false;
     }
     Record(options, "command line: " + ToUtf8(GetCommandLineW()));
+    wchar_t folder[MAX_PATH] = {};
+    Record(options, "working folder: " + ToUtf8(std::wstring(folder, GetCurrentDirectoryW(MAX_PATH, folder))));
     if (!passwordArgument.empty())
         Record(options, "password: " + passwordArgument);
     const std::string command = positional.size() > 0 ? positional[0] : std::string("l");

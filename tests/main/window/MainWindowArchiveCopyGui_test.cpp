@@ -2,7 +2,8 @@
 // on a folder holding a zip Debian's zip made, the right one on an empty folder. Real key presses
 // open the zip, put the cursor on a folder inside it and extract it with F5 and Enter; the files
 // arrive byte for byte through our zip packer and the log window shows the extract lines; then
-// F5 on a file of the folder panel packs it into the zip.
+// F5 on a file of the folder panel packs it into the zip. The same zip under an extension only our
+// console archiver knows (configured in the program's "multiarc.ini") goes through it instead.
 #define wWinMain RavlenProgramBody
 #include "main/Ravlen.cpp"
 #undef wWinMain
@@ -58,6 +59,10 @@ public:
     explicit TDriver(fs::path root)
         : m_root(std::move(root))
     {
+        for (const auto& entry : fs::directory_iterator(m_root / "left"))
+            m_archive = entry.path().filename().string();
+        // Our archiver extracts a folder with one command: its line names the archive, not the file.
+        m_extractLineEnd = m_archive.ends_with(".zip") ? "x.txt" : " -> ";
     }
 
     void Run()
@@ -165,7 +170,7 @@ private:
                 return Fail("no main window");
             std::this_thread::sleep_for(50ms);
         }
-        if (!WaitFor([](const TPanels& panels) { return panels.left == std::vector<std::string>{"extract.zip"}; }))
+        if (!WaitFor([this](const TPanels& panels) { return panels.left == std::vector<std::string>{m_archive}; }))
             return Fail("the left panel never listed the zip");
         if (!maintest::BringToFront(m_window))
             return Fail("the main window never came to the front");
@@ -188,11 +193,13 @@ private:
         if (!fs::exists(arrived) || maintest::ReadFile(arrived) != "first x\n")
             Fail("a\\x.txt did not arrive byte-identical on the right");
         if (!WaitFor(
-                [](const TPanels& panels)
+                [this](const TPanels& panels)
                 {
                     return std::any_of(panels.successLines.begin(), panels.successLines.end(),
-                                       [](const std::string& line)
-                                       { return line.starts_with("Done: Extract file ") && line.ends_with("x.txt"); });
+                                       [this](const std::string& line) {
+                                           return line.starts_with("Done: Extract file ") &&
+                                                  line.ends_with(m_extractLineEnd);
+                                       });
                 },
                 10s))
             Fail("the log window shows no \"Done: Extract file\" line");
@@ -216,6 +223,8 @@ private:
     }
 
     fs::path m_root;
+    std::string m_archive;
+    std::string m_extractLineEnd;
     HWND m_window = nullptr;
     std::mutex m_lock;
     std::vector<std::string> m_problems;
@@ -232,7 +241,9 @@ void RunInThisProcess(const fs::path& root)
         ADD_FAILURE() << problem;
 }
 
-TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAZipPanel)
+// Runs the program on a copy of extract.zip named `archive`, with `config` in its settings and
+// `multiArc` as its "multiarc.ini" (none when empty).
+void RunScenario(const std::string& archive, const std::string& config, const std::string& multiArc)
 {
     const std::wstring commandLine = ::GetCommandLineW();
     if (const auto mark = commandLine.find(kChildMark); mark != std::wstring::npos)
@@ -247,31 +258,56 @@ TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAZipPanel)
     fs::remove_all(root);
     for (const char* folder : {"cfg", "left", "right"})
         fs::create_directories(root / folder);
-    wchar_t exe[MAX_PATH];
-    const fs::path program = fs::path(std::wstring(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH))).parent_path();
     fs::copy_file(fs::path(testing_support::SourceDirectory()) / "tests/data/filesources/archives/extract.zip",
-                  root / "left" / "extract.zip");
+                  root / "left" / archive);
     std::ofstream(root / "right" / "new.txt", std::ios::binary) << "packed by F5\n";
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Layout><LogWindow>True"
-           "</LogWindow></Layout><Log Enabled=\"True\"/><Plugins><WcxPlugins><WcxPlugin Enabled=\"True\">"
-           "<ArchiveExt>zip</ArchiveExt><Flags>95</Flags><Path>"
-        << framework::Narrow((program / "plugins" / "wcx" / "zip" / "zip.wcx64").wstring())
-        << "</Path></WcxPlugin></WcxPlugins></Plugins></Velmora>";
+           "</LogWindow></Layout><Log Enabled=\"True\"/>"
+        << config << "</Velmora>";
+    if (!multiArc.empty())
+        std::ofstream(root / "cfg" / "multiarc.ini", std::ios::binary) << multiArc;
 
     maintest::RunSelfAsProgram(root, kChildMark, L"archivecopy", root / "left", root / "right");
     const std::string log = maintest::ReadFile(root / "cfg" / "ravlen.log");
     EXPECT_NE(log.find("Done: Extract file "), std::string::npos) << log;
-    EXPECT_NE(log.find("Done: Pack to file " + framework::Narrow((root / "left" / "extract.zip").wstring())),
+    EXPECT_NE(log.find("Done: Pack to file " + framework::Narrow((root / "left" / archive).wstring())),
               std::string::npos)
         << log;
     // The zip holds the new entry beside the old ones, every CRC checked by Debian's unzip -t in
     // archive-copy-gui-check.sh when it runs this test.
     if (const char* keep = std::getenv("RAVLEN_KEEP_PACKED_ZIP"))
-        fs::copy_file(root / "left" / "extract.zip", fs::path(keep), fs::copy_options::overwrite_existing);
+        fs::copy_file(root / "left" / archive, fs::path(keep), fs::copy_options::overwrite_existing);
     std::error_code ignored;
     fs::remove_all(root, ignored);
+}
+
+fs::path ProgramFolder()
+{
+    wchar_t exe[MAX_PATH];
+    return fs::path(std::wstring(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH))).parent_path();
+}
+
+TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAZipPanel)
+{
+    RunScenario("extract.zip",
+                "<Plugins><WcxPlugins><WcxPlugin Enabled=\"True\"><ArchiveExt>zip</ArchiveExt><Flags>95</Flags><Path>" +
+                    framework::Narrow((ProgramFolder() / "plugins" / "wcx" / "zip" / "zip.wcx64").wstring()) +
+                    "</Path></WcxPlugin></WcxPlugins></Plugins>",
+                {});
+}
+
+TEST(MainWindowArchiveCopyGui, F5ExtractsFromAndPacksIntoAnExternalArchiverPanel)
+{
+    RunScenario("extract.tza", {},
+                "[MultiArc]\r\nFirstTime=0\r\n[TESTARC]\r\nArchiver=" +
+                    framework::Narrow((ProgramFolder() / "testarc.exe").wstring()) +
+                    "\r\nDescription=Test archiver\r\nExtension=tza\r\nStart=^-----\r\nEnd=^-----\r\n"
+                    "Format0=" +
+                    std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') +
+                    " yyyy-tt-dd hh:mm\r\nList=%P -nUTF8%OU -dirslash l -- %AQ\r\n"
+                    "Extract=%P x -- %AQ @%LQU\r\nAdd=%P a -- %AQ @%LQU\r\n");
 }
 
 } // namespace archivecopygui

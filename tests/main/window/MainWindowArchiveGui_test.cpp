@@ -1,9 +1,12 @@
 // A zip in a panel of the real window, opened through our zip packer: Enter goes in, its folders
-// (those only the names imply too) are entered, and ".." at its root comes back beside the zip.
+// (those only the names imply too) are entered, and ".." at its root comes back beside the zip. An
+// archive of an extension only our console archiver knows opens the same way, listed by it.
 #include "TestData.h"
 #include "config/ConfigPaths.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationsManager.h"
+#include "filesources/archives/MultiArc.h"
+#include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "fileviews/ColumnsFileView.h"
@@ -53,6 +56,7 @@ protected:
         filesources::ConfiguredPackerPlugins().Add("zip", 0x5F, ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64");
         filesources::ClearArchiveBackEnds();
         filesources::RegisterWcxArchiveBackEnd();
+        filesources::RegisterMultiArchiveBackEnd();
         std::filesystem::copy_file(std::string(testing_support::SourceDirectory()) +
                                        "/tests/data/filesources/archives/implied.zip",
                                    m_root + "implied.zip");
@@ -62,6 +66,7 @@ protected:
         m_window.reset();
         filesources::ClearArchiveBackEnds();
         filesources::ConfiguredPackerPlugins().Clear();
+        filesources::ConfiguredArchivers.Clear();
         SetCreateFileViewFunction({});
         config::ExePath = m_savedExePath;
         TLocalViewGuiFixture::TearDown();
@@ -126,6 +131,45 @@ TEST_F(MainWindowArchiveGui, EnterOpensAZipItsFoldersAndLeavesItBesideTheZip)
     ASSERT_TRUE(PumpUntil([&] { return !InArchive(left) && left.GetCurrentPath() == m_root; }))
         << left.GetCurrentPath();
     EXPECT_TRUE(PumpUntil([&] { return left.GetActiveFileName() == "implied.zip"; })) << left.GetActiveFileName();
+}
+
+TEST_F(MainWindowArchiveGui, EnterListsAnArchiveOnlyAnExternalArchiverKnows)
+{
+    auto archiver = std::make_unique<filesources::TMultiArcItem>();
+    archiver->Archiver = ProgramFolder() + "testarc.exe";
+    archiver->Description = "Test archiver";
+    archiver->SetExtension("tza");
+    archiver->Start = "^-----";
+    archiver->End = "^-----";
+    archiver->Format = {std::string(40, 'n') + " " + std::string(12, 'z') + " " + std::string(12, 'p') +
+                        " yyyy-tt-dd hh:mm"};
+    archiver->List = "%P -nUTF8%OU -dirslash l -- %AQ";
+    archiver->Extract = "%P x -- %AQ @%LQU";
+    archiver->Enabled = true;
+    filesources::ConfiguredArchivers.Add("TESTARC", std::move(archiver));
+    std::filesystem::copy_file(std::string(testing_support::SourceDirectory()) +
+                                   "/tests/data/filesources/archives/implied.zip",
+                               m_root + "implied.tza");
+
+    TfrmMain& window = MakeWindow();
+    TFileView& left = *window.FrameLeft();
+    left.SetCurrentPath(m_root);
+    ASSERT_TRUE(EnterOn(left, "implied.tza"));
+    const auto external = [&]
+    {
+        const IFileSourceRef source = left.GetFileSource();
+        return source && source->IsClass(filesources::TFileSourceClass::Of<filesources::TMultiArchiveFileSource>());
+    };
+    ASSERT_TRUE(PumpUntil([&] { return external() && left.GetCurrentPath() == "\\"; })) << left.GetCurrentPath();
+    EXPECT_EQ(left.GetFileSource()->GetCurrentAddress(), m_root + "implied.tza");
+    auto& ordered = dynamic_cast<fileviews::TOrderedFileView&>(left);
+    EXPECT_TRUE(PumpUntil([&] { return ordered.SetActiveFileByName("dir", true, -1); }));
+    ASSERT_TRUE(EnterOn(left, "a"));
+    ASSERT_TRUE(PumpUntil([&] { return left.GetCurrentPath() == "\\a\\"; })) << left.GetCurrentPath();
+    EXPECT_TRUE(PumpUntil([&] { return ordered.SetActiveFileByName("d.txt", true, -1); }));
+    ASSERT_TRUE(EnterOn(left, "b"));
+    ASSERT_TRUE(PumpUntil([&] { return left.GetCurrentPath() == "\\a\\b\\"; })) << left.GetCurrentPath();
+    EXPECT_TRUE(PumpUntil([&] { return ordered.SetActiveFileByName("c.txt", true, -1); }));
 }
 
 } // namespace

@@ -12,4 +12,11 @@ RAVLEN_KEEP_PACKED_ZIP="Z:${dir//\//\\}\\packed.zip" "$wine_run" "$test_exe" \
 unzip -tq "$dir/packed.zip"
 [ "$(unzip -p "$dir/packed.zip" new.txt)" = "packed by F5" ] || { echo "new.txt differs"; exit 1; }
 [ "$(unzip -p "$dir/packed.zip" a/x.txt)" = "first x" ] || { echo "a/x.txt differs"; exit 1; }
-echo "unzip accepts the zip F5 packed into."
+# The same through our console archiver: its archive is a zip too.
+RAVLEN_KEEP_PACKED_ZIP="Z:${dir//\//\\}\\packed.tza" "$wine_run" "$test_exe" \
+    --gtest_filter=MainWindowArchiveCopyGui.F5ExtractsFromAndPacksIntoAnExternalArchiverPanel > "$dir/test2.log" 2>&1 ||
+    { cat "$dir/test2.log"; exit 1; }
+unzip -tq "$dir/packed.tza"
+unzip -l "$dir/packed.tza" | grep -q ' new.txt$' || { echo "unzip -l lists no new.txt"; exit 1; }
+[ "$(unzip -p "$dir/packed.tza" new.txt)" = "packed by F5" ] || { echo "new.txt differs in packed.tza"; exit 1; }
+echo "unzip accepts the zip F5 packed into, through the packer and through the archiver."

@@ -94,18 +94,35 @@ TEST_F(CommandRunnerWinTest, ANameInAnOutputGroupIsTextToTheCommandInterpreter)
     EXPECT_EQ(ReadFileBytes(text), "\"a & echo INJECTED.txt\" \r\n");
 }
 
+// Names an archive or a plug-in may hold: injected, the last two would leave a marker file behind.
 TEST_F(CommandRunnerWinTest, HostileNamesReachTheProgramAsOneArgumentEach)
 {
+    // The commands' working folder, where a marker would land; it goes once the last terminal ended.
+    const std::string work = folder / "work\\";
+    ASSERT_TRUE(::CreateDirectoryW(testing_support::Wide(work).c_str(), nullptr));
+    const struct Remove
+    {
+        const std::string& work;
+        ~Remove()
+        {
+            for (int wait = 0; wait < 200 && !::RemoveDirectoryW(testing_support::Wide(work).c_str()); ++wait)
+                ::Sleep(50);
+        }
+    } remove{work};
     for (const bool terminal : {false, true})
-        for (const char* name : {"a & echo INJECTED.txt", "x^y.txt", "q\"t.txt", "%COMSPEC%.txt"})
+        for (const char* name : {"a & echo INJECTED.txt", "x^y.txt", "q\"t.txt", "%COMSPEC%.txt",
+                                 "a & echo x > marker.txt", "b\" | echo x > marker.txt & \""})
         {
             if (terminal && std::string_view(name).find('%') != std::string_view::npos && testing_support::IsWine())
                 continue; // Wine: cmd /C keeps the caret of an escaped '%', where Windows drops it
             TFile file("\\archive\\dir\\");
             file.SetName(name);
             file.SetAttributesProperty(TNtfsFileAttributesProperty::CreateWithAttributes(0x20));
-            EXPECT_TRUE(shell::ProcessExtCommand(HelperPath(), "%f -next", {}, &file, terminal, false)) << name;
+            EXPECT_TRUE(shell::ProcessExtCommand(HelperPath(), "%f -next", work, &file, terminal, false)) << name;
             EXPECT_EQ(ToolLog(), std::string(name) + "\n-next\nend\n") << name << (terminal ? " in a terminal" : "");
+            EXPECT_EQ(::GetFileAttributesW(testing_support::Wide(folder / "marker.txt").c_str()),
+                      INVALID_FILE_ATTRIBUTES)
+                << name << " ran a second command";
         }
 }
 

@@ -45,6 +45,21 @@ TEST_F(ViewEditProgramGui, TheCommandLineExpandsTheCursorFileAndThePanelPath)
         << ReadFile(m_root / "log.txt");
 }
 
+// The command line's "cm_" name with a parameter goes to the program's own copy command, which takes
+// the parameter (the dialog asked for) and starts no program of that name.
+TEST_F(ViewEditProgramGui, ACommandOfTheTableWithAParameterRunsThatCommand)
+{
+    // No confirmations asked by the settings: the dialog comes from the parameter alone.
+    WriteConfig(false, "</Behaviours><FileOperations><Confirmations>0</Confirmations></FileOperations><Behaviours>");
+    ASSERT_TRUE(Start());
+    const size_t before = TopWindowsOf(m_programs.ProcessId(0)).size();
+    TypeCommandLine(L"cm_Copy confirmation=1");
+    EXPECT_TRUE(Reaches([&] { return CaptionShown({L"Copy file(s)"}); })) << Captions();
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(Reaches([&] { return !CaptionShown({L"Copy file(s)"}); })) << Captions();
+    EXPECT_EQ(TopWindowsOf(m_programs.ProcessId(0)).size(), before);
+}
+
 TEST_F(ViewEditProgramGui, F3WithoutAnExternalViewerOpensTheProgramsViewerOnTheFile)
 {
     WriteConfig(false);

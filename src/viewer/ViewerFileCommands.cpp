@@ -55,7 +55,8 @@ bool TfrmViewer::CopyMoveFile(bool move)
         controls::MsgError(rsMsgInvalidPath.Str());
         return false;
     }
-    const std::string target = foundation::StripTrailingDelimiter(folder) + "\\" + foundation::ExtractNamePart(source);
+    const std::string target = foundation::StripTrailingDelimiter(foundation::ResolveDotSegments(folder)) + "\\" +
+                               foundation::ExtractNamePart(source);
     // Compared as files, not as names: another spelling of the same folder would make the copy
     // truncate its own source.
     if (foundation::IsSameFile(source, target))

@@ -23,6 +23,9 @@ TGrab GrabAt(const TEditRect& selection, int x, int y, int edge)
     const bool rows[3] = {in(y, s.top, s.top + edge), in(y, s.top + edge, s.bottom - edge),
                           in(y, s.bottom - edge + 1, s.bottom)};
     TGrab grab;
+    // No selection yet (or a line): nothing to hold, a press starts a new one.
+    if (s.Width() <= 0 || s.Height() <= 0)
+        return grab;
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row)
             if (columns[column] && rows[row])

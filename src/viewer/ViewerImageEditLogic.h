@@ -37,7 +37,8 @@ constexpr int kGrabEdge = 10;
 // `position` × picture size / control size, rounded; unchanged for a control of no size.
 int ToPictureCoordinate(int position, int pictureSize, int controlSize);
 
-// The zone under (x, y), tested in order with a later match replacing an earlier one.
+// The zone under (x, y), tested in order with a later match replacing an earlier one; none on a
+// selection without width or height.
 TGrab GrabAt(const TEditRect& selection, int x, int y, int edge = kGrabEdge);
 
 // The selection while the pointer at (x, y) drags with `grab`: the held edges follow it; a left or

@@ -39,7 +39,6 @@ TPreviewGrid::TPreviewGrid(const std::vector<std::string>& fileList)
     SetFixedRows(0);
     SetColCount(1);
     SetRowCount(1);
-    SetAutoFillColumns(true);
     SetBorder(false);
     SetOptions(GridDrawFocusSelected);
     SetFixedColor(kColorAppWorkspace);
@@ -68,6 +67,10 @@ void TPreviewGrid::UpdateColRowCount()
     BeginUpdate();
     SetColCount(columns);
     SetRowCount(std::max(1, PreviewRows(FileCount(), columns)));
+    // The columns share the width between them.
+    const int width = std::max(DefaultColWidth(), ClientWidth() / std::max(1, columns));
+    for (int col = 0; col < columns; ++col)
+        SetColWidth(col, width);
     EndUpdate();
     --m_updating;
 }

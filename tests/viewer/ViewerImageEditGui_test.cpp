@@ -6,6 +6,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/rtl/HandleStream.h"
 #include "viewer/ModViewDlg.h"
 #include "viewer/ViewerImageEdit.h"
 #include "viewer/ViewerInputSupport.h"
@@ -62,10 +63,23 @@ protected:
         RealInput::Click(RealInput::Centre(button, button.ClientRect()));
     }
     static uint32_t PixelAt(TfrmViewer& viewer, int x, int y) { return viewer.StillPicture().At(x, y); }
+    // The next box must say `message`; it is answered with `button` either way.
     static void AnswerBox(DialogScript& script, const std::string& message, filesources::TMyMsgButton button)
     {
-        script.OnBox(message, [button](controls::TfrmMsg& box)
-                     { PostClick(*controls::testing_support::ButtonOf(box, button)); });
+        script.Then(
+            [message, button]
+            {
+                controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
+                if (!box)
+                    return false;
+                EXPECT_EQ(box->lblMsg->Caption(), message);
+                if (framework::Button* answer = controls::testing_support::ButtonOf(*box, button))
+                    PostClick(*answer);
+                else
+                    ::PostMessageW(box->Handle(), WM_CLOSE, 0, 0);
+                return true;
+            });
+        script.UntilClosed(message);
     }
     // Chooses row `row` of the copy-move dialog by its digit key.
     static void AnswerFolder(DialogScript& script, char row)
@@ -106,8 +120,9 @@ TEST_F(ViewerImageEditGui, HighlightCropUndoPaintResizeAndSave)
     EXPECT_EQ(edit.SelectionRect(), (TEditRect{20, 30, 120, 110}));
     EXPECT_EQ(viewer.Status->Panels()[3].text, "100x80");
     // Both frames are drawn into the picture, the rectangle and the one 10 pixels inside it.
-    EXPECT_NE(PixelAt(viewer, 20, 60), 0xFFFAFAFAu);
-    EXPECT_NE(PixelAt(viewer, 30, 60), 0xFFFAFAFAu);
+    // (dotted: every other pixel)
+    EXPECT_NE(PixelAt(viewer, 20, 60) & PixelAt(viewer, 20, 61), 0xFFFAFAFAu);
+    EXPECT_NE(PixelAt(viewer, 30, 60) & PixelAt(viewer, 30, 61), 0xFFFAFAFAu);
     EXPECT_EQ(PixelAt(viewer, 25, 60), 0xFFFAFAFAu);
     // Dragging the selection's left edge past the picture's border stops it at 0.
     RealInput::Drag(On(viewer, 25, 70), On(viewer, -15, 70));
@@ -166,7 +181,7 @@ TEST_F(ViewerImageEditGui, HighlightCropUndoPaintResizeAndSave)
             PostClick(*dialog->btnOK);
             return true;
         });
-    ASSERT_TRUE(RunScript(resize, [&] { ClickButton(*edit.btnResize); }));
+    ASSERT_TRUE(RunScript(resize, [&] { edit.btnResize->Click(); }));
     EXPECT_EQ(viewer.Image->GetBitmap().Width(), 60);
     EXPECT_EQ(viewer.Image->GetBitmap().Height(), 40);
 
@@ -194,9 +209,12 @@ TEST_F(ViewerImageEditGui, RedEyesInTheHighlightedRectangle)
     TfrmViewer& viewer = Open({file});
     TViewerImageEdit& edit = viewer.ImageEdit();
     ClickButton(*edit.btnHightlight);
+    ASSERT_TRUE(edit.Highlighting());
     RealInput::Drag(On(viewer, 10, 10), On(viewer, 30, 30));
+    ASSERT_EQ(edit.SelectionRect(), (TEditRect{10, 10, 30, 30}));
+    ASSERT_TRUE(edit.btnRedEye->Enabled());
     ClickButton(*edit.btnRedEye);
-    EXPECT_EQ(PixelAt(viewer, 20, 20), 0xFF282828u) << "red takes the blue value";
+    EXPECT_EQ(PixelAt(viewer, 20, 20), 0xFF281E28u) << "red takes the blue value";
     EXPECT_EQ(PixelAt(viewer, 45, 20), 0xFFC81E28u) << "outside the selection";
 }
 
@@ -265,8 +283,7 @@ TEST_F(ViewerFileCommandsGui, CopyMoveAndDeleteTheShownFile)
             controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>();
             if (!box)
                 return false;
-            EXPECT_NE(box->lblMsg->Caption().find("used by another process"), std::string::npos)
-                << box->lblMsg->Caption();
+            EXPECT_EQ(box->lblMsg->Caption(), rtl::SysErrorMessage(ERROR_SHARING_VIOLATION));
             PostClick(*controls::testing_support::ButtonOf(*box, filesources::msmbOK));
             return true;
         });

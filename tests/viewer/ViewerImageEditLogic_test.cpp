@@ -28,6 +28,9 @@ TEST(ViewerImageEditLogic, NineZonesWithTenPixelEdges)
     EXPECT_EQ(GrabAt(selection, 150, 141).mode, 0);
     EXPECT_EQ(GrabAt(selection, 150, 142).mode, 6);
 
+    // Without a selection the origin's corner holds nothing: the press starts a new rectangle.
+    EXPECT_EQ(GrabAt({0, 0, 0, 0}, 5, 5).mode, 0);
+    EXPECT_EQ(GrabAt({10, 10, 10, 60}, 10, 30).mode, 0);
     // In a narrow rectangle the zones overlap and the later one wins: the right edge over the left.
     EXPECT_EQ(GrabAt({0, 0, 15, 100}, 8, 50).mode, 8);
     const TGrab grab = GrabAt(selection, 195, 55);

@@ -3,6 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "controls/LUXStatusBar.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Handles.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "viewer/ModViewDlg.h"
@@ -33,12 +34,6 @@ constexpr int kImageUndo = 20;
 constexpr int kImagePaint = 21;
 constexpr int kImageHighlight = 23;
 constexpr int kImageResize = 25;
-
-struct GdiObjectDeleter
-{
-    void operator()(HGDIOBJ object) const noexcept { ::DeleteObject(object); }
-};
-using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, GdiObjectDeleter>;
 
 // Draws on a bitmap of `pixels` with the system's pen and brush and gives the result, opaque again
 // (the system leaves alpha at 0 where it draws).
@@ -249,7 +244,7 @@ void TViewerImageEdit::MouseMove(unsigned, Point point)
             DrawOn(base,
                    [&](HDC dc)
                    {
-                       const UniqueGdiObject pen(::CreatePen(PS_SOLID, m_penWidth, ColorToRgb(m_penColor)));
+                       const UniquePen pen(::CreatePen(PS_SOLID, m_penWidth, ColorToRgb(m_penColor)));
                        const HGDIOBJ oldPen = ::SelectObject(dc, pen.get());
                        const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
                        if (mode == 0)

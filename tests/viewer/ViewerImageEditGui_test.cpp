@@ -6,6 +6,7 @@
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/framework/Wide.h"
 #include "platform/rtl/HandleStream.h"
 #include "viewer/ModViewDlg.h"
 #include "viewer/ViewerImageEdit.h"
@@ -323,6 +324,34 @@ TEST_F(ViewerFileCommandsGui, CopyMoveAndDeleteTheShownFile)
     EXPECT_EQ(viewer.FileList(), (std::vector<std::string>{a, c}));
     EXPECT_EQ(viewer.FileIndex(), 1);
     EXPECT_EQ(viewer.ShownFileName(), c);
+}
+
+// The folder reached through a link to it names the same file by another text.
+TEST_F(ViewerFileCommandsGui, ALinkToTheFilesOwnFolderIsTheFileItself)
+{
+    const std::string a = Write("a.txt", "alpha");
+    const std::string b = Write("b.txt", "bravo");
+    const std::string link = targets / "link";
+    if (!::CreateSymbolicLinkW(framework::Widen(link).c_str(),
+                               framework::Widen(foundation::StripTrailingDelimiter(folder.Path())).c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "no folder links here (error " << ::GetLastError() << ")";
+    // Wine makes the link, but here one that does not lead into the folder.
+    if (!foundation::FileExists(link + "\\a.txt"))
+    {
+        foundation::RemoveDirectory(link);
+        ::DeleteFileW(framework::Widen(link).c_str());
+        GTEST_SKIP() << "the folder link does not lead into the folder";
+    }
+    settings.viewerCopyMovePath1 = link;
+    TfrmViewer& viewer = Open({a, b});
+    DialogScript self;
+    AnswerFolder(self, '1');
+    AnswerBox(self, "You can not copy/move a file \"" + a + "\" to itself!", filesources::msmbOK);
+    ASSERT_TRUE(RunScript(self, [&] { viewer.Commands().ExecuteCommand("cm_MoveFile", {}); }));
+    EXPECT_EQ(ReadFileBytes(a), "alpha");
+    EXPECT_EQ(viewer.FileList().size(), 2u);
+    foundation::RemoveDirectory(link);
 }
 
 TEST_F(ViewerFileCommandsGui, TheDialogsKeysAndItsStoredFolders)

@@ -182,6 +182,8 @@ TEST_F(ViewerImageEditGui, HighlightCropUndoPaintResizeAndSave)
             PostClick(*dialog->btnOK);
             return true;
         });
+    // The button's own click: under Wine a modal dialog opened from inside a real click's message waits
+    // in SetActiveWindow for as long as the test lets it.
     ASSERT_TRUE(RunScript(resize, [&] { edit.btnResize->Click(); }));
     EXPECT_EQ(viewer.Image->GetBitmap().Width(), 60);
     EXPECT_EQ(viewer.Image->GetBitmap().Height(), 40);

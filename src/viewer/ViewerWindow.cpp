@@ -31,6 +31,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
 #include "viewer/FindViewDialog.h"
+#include "viewer/ModViewDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerImageEdit.h"
 #include "viewer/ViewerPreview.h"
@@ -1535,7 +1536,7 @@ bool TfrmViewer::HasPictureWriter(const std::string& fileName)
     return format != nullptr && format->encoder != TPictureEncoder::None;
 }
 
-bool TfrmViewer::SaveImage(const std::string& target)
+bool TfrmViewer::SaveImage(const std::string& target, int jpegQuality)
 {
     std::string bytes;
     try
@@ -1544,7 +1545,8 @@ bool TfrmViewer::SaveImage(const std::string& target)
         if (format == nullptr || format->encoder == TPictureEncoder::None)
             throw EPictureError("No writer for the format of " + target);
         bytes = EncodePicture(Image->GetBitmap(),
-                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg);
+                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg,
+                              jpegQuality > 0 ? jpegQuality : ViewerSettings().viewerJpegQuality);
     }
     catch (const std::exception& error)
     {
@@ -1596,7 +1598,18 @@ void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
             if (format.encoder != TPictureEncoder::None && ++writable == dialog.filterIndex)
                 target += "." + format.extensions.substr(0, format.extensions.find(';'));
     }
-    SaveImage(target);
+    // A JPEG target asks for its quality, for this save only.
+    int quality = 0;
+    if (const TPictureFormatEntry* format = PictureRegistry().FindByFileName(target);
+        format != nullptr && format->encoder == TPictureEncoder::Jpeg)
+    {
+        TfrmModView ask(TModViewMode::Quality, ViewerSettings());
+        ask.SetCaption(dialog.title.empty() ? std::string("Save As") : dialog.title);
+        if (ask.ShowModal() != mrOk)
+            return;
+        quality = ask.Quality();
+    }
+    SaveImage(target, quality);
 }
 
 void TfrmViewer::ApplyTransparencyBackground()

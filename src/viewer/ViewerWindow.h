@@ -209,7 +209,8 @@ public:
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
     // over it only once whole; false (and the error shown) when that fails or no writer exists.
-    bool SaveImage(const std::string& target);
+    // JPEG at `jpegQuality` percent, 0 for the setting's.
+    bool SaveImage(const std::string& target, int jpegQuality = 0);
     // Whether a picture can be written in the format of the file's extension.
     static bool HasPictureWriter(const std::string& fileName);
 

@@ -221,6 +221,31 @@ TEST_F(ViewerImageEditGui, RedEyesInTheHighlightedRectangle)
     EXPECT_EQ(PixelAt(viewer, 45, 20), 0xFFC81E28u) << "outside the selection";
 }
 
+// Saving a JPEG over itself takes the quality setting.
+TEST_F(ViewerImageEditGui, SavingAJpegTakesTheQualitySetting)
+{
+    framework::Bitmap noise(160, 120);
+    uint32_t seed = 7;
+    for (int i = 0; i < 160 * 120; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        noise.Pixels()[i] = 0xFF000000u | (seed >> 8 & 0xFFFFFF);
+    }
+    if (framework::EncodePicture(noise, framework::PictureFormat::Jpeg, 10).size() ==
+        framework::EncodePicture(noise, framework::PictureFormat::Jpeg, 95).size())
+        GTEST_SKIP() << "this system's JPEG encoder does not take the ImageQuality option (Wine's)";
+    const std::string file = Write("noise.jpg", framework::EncodePicture(noise, framework::PictureFormat::Jpeg));
+    TfrmViewer& viewer = Open({file});
+    ASSERT_TRUE(viewer.Action("actSave")->Enabled());
+    settings.viewerJpegQuality = 95;
+    viewer.Commands().ExecuteCommand("cm_Save", {});
+    const size_t fine = ReadFileBytes(file).size();
+    settings.viewerJpegQuality = 10;
+    viewer.Commands().ExecuteCommand("cm_Save", {});
+    const size_t coarse = ReadFileBytes(file).size();
+    EXPECT_LT(coarse * 2, fine);
+}
+
 class ViewerFileCommandsGui : public ViewerImageEditGui
 {
 protected:

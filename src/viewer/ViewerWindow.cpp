@@ -31,7 +31,10 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
 #include "viewer/FindViewDialog.h"
+#include "viewer/ModViewDlg.h"
 #include "viewer/OfficeXml.h"
+#include "viewer/ViewerImageEdit.h"
+#include "viewer/ViewerPreview.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
@@ -189,6 +192,10 @@ const commands::TCommandMethodEntry kMethods[] = {
     {"cm_PrintSetup", commands::CommandMethod<&TfrmViewer::cm_PrintSetup>},
     {"cm_ShowCaret", commands::CommandMethod<&TfrmViewer::cm_ShowCaret>},
     {"cm_WrapText", commands::CommandMethod<&TfrmViewer::cm_WrapText>},
+    {"cm_CopyFile", commands::CommandMethod<&TfrmViewer::cm_CopyFile>},
+    {"cm_MoveFile", commands::CommandMethod<&TfrmViewer::cm_MoveFile>},
+    {"cm_DeleteFile", commands::CommandMethod<&TfrmViewer::cm_DeleteFile>},
+    {"cm_Undo", commands::CommandMethod<&TfrmViewer::cm_Undo>},
 };
 
 // The extension in ASCII small letters, without the dot.
@@ -294,6 +301,8 @@ TfrmViewer::TfrmViewer(bool quickView)
     GifAnim->SetVisible(false);
 
     BuildToolbar();
+    BuildEditTools();
+    BuildPreview();
 
     pnlFolder = makePanel("pnlFolder");
     memFolder = &pnlFolder->Add<Memo>();
@@ -361,6 +370,7 @@ TfrmViewer::TfrmViewer(bool quickView)
 
 TfrmViewer::~TfrmViewer()
 {
+    m_preview->StopThread();
     StopCalcFolderSize();
     // The menus moved into the status line's menu belong to the main menu's items.
     if (m_quickView)
@@ -681,10 +691,13 @@ TViewerControlMode TfrmViewer::TextMode() const
 
 void TfrmViewer::SetFileList(const std::vector<std::string>& fileNames)
 {
+    m_preview->StopThread();
     m_fileList = fileNames;
     const bool several = m_fileList.size() > 1;
     Action("actMoveFile")->SetEnabled(several);
     Action("actDeleteFile")->SetEnabled(several);
+    if (m_preview->Visible())
+        m_preview->Show(true);
 }
 
 void TfrmViewer::ApplyStartMode(int mode, bool forced)
@@ -718,6 +731,7 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
 void TfrmViewer::LoadFile(const std::string& fileName)
 {
     m_search.Reset();
+    m_imageEdit->FileLoaded();
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
         form->SetCaption(foundation::PathForDisplay(fileName));
     ViewerControl->SetFileName({});
@@ -967,6 +981,7 @@ void TfrmViewer::LoadFileByIndex(int index)
     m_fileIndex = index;
     LoadFile(m_fileList[static_cast<size_t>(index)]);
     SetStatus(0, std::to_string(index + 1) + "/" + std::to_string(m_fileList.size()));
+    m_preview->Follow(index);
     AfterIndexChange(changed);
     if (changed)
         StopAutoReload();
@@ -1128,6 +1143,11 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
     // Saving over the file needs a writer of its format; Save As offers only formats with one.
     Action("actSave")->SetEnabled(still && HasPictureWriter(m_pictureFile));
     Action("actSaveAs")->SetEnabled(still);
+    // The thumbnail thread reads the files; its end enables saving again.
+    if (m_preview->Running())
+        for (const char* name : {"actSave", "actSaveAs"})
+            Action(name)->SetEnabled(false);
+    m_imageEdit->UpdateButtons();
     for (const char* name : {"miRotate", "miZoomIn", "miZoomOut", "miSave", "miSaveAs", "miShowTransparency"})
         MenuItem(name)->SetVisible(still);
     MenuItem("miFullScreen")->SetVisible(still && !m_quickView);
@@ -1286,6 +1306,7 @@ void TfrmViewer::StoreSettings()
     settings.viewerImageStretchLargeOnly = Action("actStretchOnlyLarge")->Checked();
     settings.viewerImageShowTransparency = Action("actShowTransparency")->Checked();
     settings.viewerImageCenter = Action("actImageCenter")->Checked();
+    m_imageEdit->StoreSettings();
     switch (ViewerControl->Mode())
     {
     case TViewerControlMode::vcmBin:
@@ -1515,7 +1536,7 @@ bool TfrmViewer::HasPictureWriter(const std::string& fileName)
     return format != nullptr && format->encoder != TPictureEncoder::None;
 }
 
-bool TfrmViewer::SaveImage(const std::string& target)
+bool TfrmViewer::SaveImage(const std::string& target, int jpegQuality)
 {
     std::string bytes;
     try
@@ -1524,7 +1545,8 @@ bool TfrmViewer::SaveImage(const std::string& target)
         if (format == nullptr || format->encoder == TPictureEncoder::None)
             throw EPictureError("No writer for the format of " + target);
         bytes = EncodePicture(Image->GetBitmap(),
-                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg);
+                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg,
+                              jpegQuality > 0 ? jpegQuality : ViewerSettings().viewerJpegQuality);
     }
     catch (const std::exception& error)
     {
@@ -1537,6 +1559,16 @@ bool TfrmViewer::SaveImage(const std::string& target)
     {
         controls::MsgError(saved.message.empty() ? "Cannot save " + target : saved.message);
         return false;
+    }
+    // The strip shows the picture as saved.
+    const auto entry = std::find(m_fileList.begin(), m_fileList.end(), target);
+    if (entry != m_fileList.end())
+    {
+        const int index = static_cast<int>(entry - m_fileList.begin());
+        CreatePreview(target, index, true);
+        CreatePreview(target, index, false);
+        if (DrawPreview != nullptr)
+            DrawPreview->Invalidate();
     }
     return true;
 }
@@ -1566,7 +1598,18 @@ void TfrmViewer::cm_SaveAs(const commands::TCommandParams&)
             if (format.encoder != TPictureEncoder::None && ++writable == dialog.filterIndex)
                 target += "." + format.extensions.substr(0, format.extensions.find(';'));
     }
-    SaveImage(target);
+    // A JPEG target asks for its quality, for this save only.
+    int quality = 0;
+    if (const TPictureFormatEntry* format = PictureRegistry().FindByFileName(target);
+        format != nullptr && format->encoder == TPictureEncoder::Jpeg)
+    {
+        TfrmModView ask(TModViewMode::Quality, ViewerSettings());
+        ask.SetCaption(dialog.title.empty() ? std::string("Save As") : dialog.title);
+        if (ask.ShowModal() != mrOk)
+            return;
+        quality = ask.Quality();
+    }
+    SaveImage(target, quality);
 }
 
 void TfrmViewer::ApplyTransparencyBackground()
@@ -1714,6 +1757,7 @@ void TViewerWindow::DoClose(CloseAction& action)
     // Full-screen bounds are no place to open at again.
     if (m_storage != nullptr && GetWindowState() != WindowState::FullScreen)
         m_storage->SaveProperties();
+    m_viewer->Preview().StopThread();
     m_viewer->StoreSettings();
     m_viewer->StopCalcFolderSize();
     m_viewer->ExitPluginMode();
@@ -1728,6 +1772,12 @@ TViewerWindow& ShowViewer(const std::vector<std::string>& fileNames, int mode)
     if (!fileNames.empty())
         viewer.LoadFileByIndex(0);
     window.Show();
+    // A strip left shown opens again, with its thread.
+    if (ViewerSettings().viewerPreviewVisible)
+    {
+        viewer.Action("actPreview")->SetChecked(false);
+        viewer.cm_Preview({});
+    }
     return window;
 }
 

@@ -53,6 +53,9 @@ namespace viewer
 
 class TGIFView;
 class TfrmFindView;
+class TPreviewGrid;
+class TViewerPreview;
+class TViewerImageEdit;
 
 // The settings the viewer reads when it opens and writes when it closes; null returns to a private
 // set of defaults.
@@ -206,7 +209,8 @@ public:
 
     // Writes the shown picture to `target` in the format its extension names, beside it first and
     // over it only once whole; false (and the error shown) when that fails or no writer exists.
-    bool SaveImage(const std::string& target);
+    // JPEG at `jpegQuality` percent, 0 for the setting's.
+    bool SaveImage(const std::string& target, int jpegQuality = 0);
     // Whether a picture can be written in the format of the file's extension.
     static bool HasPictureWriter(const std::string& fileName);
 
@@ -257,7 +261,30 @@ public:
     framework::MenuItem* MenuItem(std::string_view name) const;
     framework::Action* Action(std::string_view name) const;
 
+    // The strip of thumbnails (ViewerPreview): makes or drops the thumbnail of an entry.
+    void CreatePreview(const std::string& fullPath, int index, bool remove);
+    TViewerPreview& Preview() noexcept { return *m_preview; }
+    framework::Panel* pnlPreview = nullptr;
+    framework::Splitter* Splitter = nullptr;
+    TPreviewGrid* DrawPreview = nullptr;
+
+    // Picture editing (ViewerImageEdit): the one level of undo and the edit tool bar's state.
+    void CreateUndoBitmap();
+    void RestoreUndoBitmap();
+    TViewerImageEdit& ImageEdit() noexcept { return *m_imageEdit; }
+    // Copy or move the shown file to a remembered folder, or delete it (ViewerFileCommands); false
+    // when the file stays where it was.
+    bool CopyMoveFile(bool move);
+    bool DeleteCurrentFile();
+    void cm_CopyFile(const commands::TCommandParams& params);
+    void cm_MoveFile(const commands::TCommandParams& params);
+    void cm_DeleteFile(const commands::TCommandParams& params);
+    void cm_Undo(const commands::TCommandParams& params);
+
 private:
+    void BuildPreview();
+    void BuildEditTools();
+    bool DeleteCurrentFile(std::string& error);
     void BuildActions();
     void BuildMenus();
     void BuildToolbar();
@@ -312,6 +339,8 @@ private:
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;
     filesources::TFileSourceOperation* m_calcOperation = nullptr;
+    std::unique_ptr<TViewerPreview> m_preview;
+    std::unique_ptr<TViewerImageEdit> m_imageEdit;
 };
 
 // The viewer in a window of its own: it holds the viewer's menu, registers as the hot-key form

@@ -21,6 +21,7 @@
 #include "platform/rtl/HandleStream.h"
 #include "viewer/FindViewDialog.h"
 #include "viewer/PrintSetupDialog.h"
+#include "viewer/ViewerPreview.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/IconToBitmap.h"
@@ -359,9 +360,9 @@ void TfrmViewer::cm_Preview(const commands::TCommandParams&)
     framework::Action& preview = *Action("actPreview");
     if (!preview.Enabled())
         return;
-    // The strip of thumbnails comes with its own unit; until then the choice is kept.
     preview.SetChecked(!preview.Checked());
     ViewerSettings().viewerPreviewVisible = preview.Checked();
+    m_preview->Show(preview.Checked());
 }
 
 void TfrmViewer::cm_ShowPlugins(const commands::TCommandParams&)

@@ -3,7 +3,8 @@
 // selected with the caret at its end above the same bytes selected in hex; and the viewer window,
 // "--window=1" on a text, "--window=2" on a folder with its size counted, "--window=3" on a picture,
 // "--window=4" on an SVG drawing, "--window=5" on C++ in the code panel, "--window=6" on a text with a
-// hit found and the find dialog open.
+// hit found and the find dialog open, "--window=7" on pictures with the strip of thumbnails beside them,
+// "--window=8" on a picture with a highlighted rectangle and the edit tool bar.
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "config/MainConfig.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerControl.h"
+#include "viewer/ViewerImageEdit.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/images/VectorImage.h"
 
@@ -185,6 +187,26 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bo
                                                static_cast<uint32_t>(y * 255 / 199) << 8 | 0x60;
         files = {(shown / "gradient.png").string()};
         std::ofstream(files[0], std::ios::binary) << framework::EncodePicture(bitmap, framework::PictureFormat::Png);
+        if (window == 7)
+        {
+            // More pictures for the strip: the gradient turned to other colours.
+            for (int i = 1; i < 12; ++i)
+            {
+                framework::Bitmap other(300, 200);
+                for (int k = 0; k < 300 * 200; ++k)
+                {
+                    const uint32_t pixel = bitmap.Pixels()[k];
+                    const uint32_t turned = ((pixel << (8 * (i % 3))) | (pixel >> (24 - 8 * (i % 3)))) & 0xFFFFFF;
+                    other.Pixels()[k] = 0xFF000000u | (turned ^ (i * 0x0B1733u & 0x7F7F7F));
+                }
+                files.push_back((shown / ("picture" + std::to_string(i) + ".png")).string());
+                std::ofstream(files.back(), std::ios::binary)
+                    << framework::EncodePicture(other, framework::PictureFormat::Png);
+            }
+            settings.viewerPreviewVisible = true;
+        }
+        if (window == 8)
+            settings.viewerImageStretch = false;
         if (svg)
         {
             viewer::TVectorImage::RegisterReaderClass(std::make_shared<viewer::TRVReaderSVG>());
@@ -210,6 +232,20 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bo
     viewer::TfrmViewer& viewer = shownWindow.Viewer();
     if (window == 5)
         viewer.cm_ShowCode({});
+    if (window == 8)
+    {
+        // A rectangle highlighted as the mouse does it: pressed, dragged, released.
+        viewer::TViewerImageEdit& edit = viewer.ImageEdit();
+        edit.btnHightlight->Click();
+        framework::MouseEvent press;
+        press.point = {60, 40};
+        edit.MouseDown(press);
+        edit.MouseMove(framework::ShiftLeft, {150, 100});
+        edit.MouseMove(framework::ShiftLeft, {230, 150});
+        framework::MouseEvent release;
+        release.point = {230, 150};
+        edit.MouseUp(release);
+    }
     if (window == 6)
     {
         // A search repeated from the history selects the hit; then the dialog asks again.
@@ -244,7 +280,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (window != 0)
     {
-        ShowWindow(file, window == 2, window == 3 || window == 4, window == 4, window);
+        ShowWindow(file, window == 2, window == 3 || window == 4 || window == 7 || window == 8, window == 4, window);
         while (!application.Terminated())
             application.HandleMessage();
         std::error_code error;

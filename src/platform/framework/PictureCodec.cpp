@@ -268,6 +268,12 @@ TDecodedPicture DecodePictureFile(const std::string& fileName, const TPictureDec
 
 std::string EncodePicture(const Bitmap& bitmap, PictureFormat format)
 {
+    // Thumbnails are looked at small: a high quality costs little space at that size.
+    return EncodePicture(bitmap, format, 90);
+}
+
+std::string EncodePicture(const Bitmap& bitmap, PictureFormat format, int jpegQuality)
+{
     if (bitmap.IsEmpty() || !bitmap.Pixels())
         throw EPictureError("There is no picture to encode");
     if (format != PictureFormat::Png && format != PictureFormat::Jpeg)
@@ -296,13 +302,12 @@ std::string EncodePicture(const Bitmap& bitmap, PictureFormat format)
     ComPtr<IPropertyBag2> frameOptions(rawOptions);
     if (format == PictureFormat::Jpeg && frameOptions)
     {
-        // Thumbnails are looked at small: a high quality costs little space at that size.
         PROPBAG2 option{};
         option.pstrName = const_cast<LPOLESTR>(L"ImageQuality");
         VARIANT value;
         ::VariantInit(&value);
         value.vt = VT_R4;
-        value.fltVal = 0.9f;
+        value.fltVal = static_cast<float>(std::clamp(jpegQuality, 1, 100)) / 100.0f;
         frameOptions->Write(1, &option, &value); // an encoder without the option keeps its default
     }
     Check(frame->Initialize(frameOptions.get()), "The encoder cannot start the frame");

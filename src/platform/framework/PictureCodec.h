@@ -52,5 +52,7 @@ TDecodedPicture DecodePictureFile(const std::string& fileName, const TPictureDec
 // The encoded bytes; PNG keeps the alpha channel, JPEG is opaque. Raises EPictureError for an empty
 // bitmap and for another format.
 std::string EncodePicture(const Bitmap& bitmap, PictureFormat format);
+// JPEG at `jpegQuality` percent (1 to 100; PNG ignores it).
+std::string EncodePicture(const Bitmap& bitmap, PictureFormat format, int jpegQuality);
 
 } // namespace framework

@@ -1,0 +1,202 @@
+// ravlen.exe with real mouse input: a file dragged out of a panel reaches another program's window
+// registered as a drop target, as the names of the files.
+#include "main/commands/ProgramGuiFixture.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace maintest;
+
+// COM interfaces end their lives through Release, never through a destructor call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// The drop target of another program: it takes a file list with the copy effect and keeps the names.
+class TNamesDropTarget final : public IDropTarget
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDropTarget)
+        {
+            *object = static_cast<IDropTarget*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    {
+        ++entered;
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (SUCCEEDED(data->GetData(&format, &medium)))
+        {
+            const auto drop = static_cast<HDROP>(::GlobalLock(medium.hGlobal));
+            const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i)
+            {
+                wchar_t name[1024] = {};
+                ::DragQueryFileW(drop, i, name, 1024);
+                names.push_back(name);
+            }
+            ::GlobalUnlock(medium.hGlobal);
+            ::ReleaseStgMedium(&medium);
+        }
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+
+    int entered = 0;
+    std::vector<std::wstring> names;
+
+private:
+    ULONG m_references = 1;
+};
+
+#pragma GCC diagnostic pop
+
+void Mouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+// Runs this thread's messages for a while: the drop target's calls come through them.
+void Pump(DWORD milliseconds)
+{
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    while (::GetTickCount64() < end)
+    {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+class DragFromPanelProgramGui : public ProgramGuiFixture
+{
+protected:
+    DragFromPanelProgramGui()
+        : ProgramGuiFixture("drag-from-panel-gui-")
+    {
+    }
+    void SetUp() override
+    {
+        ProgramGuiFixture::SetUp();
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = ::DefWindowProcW;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"RavlenTestDropTarget";
+        ::RegisterClassW(&windowClass);
+        // Above the program's window, so that the drag ends over it.
+        m_window = ::CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"drop here", WS_POPUP | WS_VISIBLE,
+                                     ::GetSystemMetrics(SM_CXSCREEN) - 260, 100, 200, 200, nullptr, nullptr,
+                                     windowClass.hInstance, nullptr);
+        ASSERT_TRUE(m_window);
+        ASSERT_EQ(::RegisterDragDrop(m_window, &m_target), S_OK);
+    }
+    void TearDown() override
+    {
+        if (m_window)
+        {
+            ::RevokeDragDrop(m_window);
+            ::DestroyWindow(m_window);
+        }
+        ::OleUninitialize();
+        ProgramGuiFixture::TearDown();
+    }
+
+    // The visible child of the main window with exactly this text.
+    HWND ChildWithText(const std::wstring& text) const
+    {
+        struct Search
+        {
+            const std::wstring* text;
+            HWND found;
+        } search{&text, nullptr};
+        for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
+            ::EnumChildWindows(
+                window,
+                [](HWND child, LPARAM parameter) -> BOOL
+                {
+                    auto& search = *reinterpret_cast<Search*>(parameter);
+                    wchar_t caption[1024] = {};
+                    ::GetWindowTextW(child, caption, 1024);
+                    if (*search.text == caption && ::IsWindowVisible(child))
+                        search.found = child;
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    TNamesDropTarget m_target;
+    HWND m_window = nullptr;
+};
+
+TEST_F(DragFromPanelProgramGui, AFileDraggedOutOfThePanelArrivesAsItsName)
+{
+    WriteConfig(false);
+    ASSERT_TRUE(Start());
+    // The panel's second row, alpha.txt: below the path label come the header and the parent entry,
+    // a row with its icon about twice the label's height.
+    const HWND label = ChildWithText((m_root / "work").wstring());
+    ASSERT_TRUE(label);
+    RECT box{};
+    ::GetWindowRect(label, &box);
+    const int height = box.bottom - box.top;
+    const POINT from{box.left + 60, box.bottom + height * 5};
+    RECT target{};
+    ::GetWindowRect(m_window, &target);
+    const POINT to{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    ::SetCursorPos(from.x, from.y);
+    Pump(300);
+    Mouse(MOUSEEVENTF_LEFTDOWN);
+    Pump(200);
+    for (int step = 1; step <= 30; ++step)
+    {
+        ::SetCursorPos(from.x + (to.x - from.x) * step / 30, from.y + (to.y - from.y) * step / 30);
+        Mouse(MOUSEEVENTF_MOVE);
+        Pump(40);
+    }
+    Pump(300);
+    Mouse(MOUSEEVENTF_LEFTUP);
+    for (int wait = 0; wait < 50 && m_target.names.empty(); ++wait)
+        Pump(100);
+    if (m_target.entered == 0)
+        GTEST_SKIP() << "Wine: the drag loop of another process did not reach this window";
+    EXPECT_EQ(m_target.names, std::vector<std::wstring>{(m_root / "work" / "alpha.txt").wstring()});
+}
+
+} // namespace

@@ -357,6 +357,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::differ::SetDifferSettings(&settings);
     // The viewer window, the quick view and the viewer's settings.
     viewer::SetViewerSettings(&settings);
+    viewer::SetViewerSearchTemplates(&search::SearchTemplates());
     // The viewer's searches share the search-text history.
     viewer::SetViewerHistories(histories);
     viewer::InstallViewerWindow();
@@ -624,6 +625,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},
         {"SetMultiRenameStore", &multirename::HasMultiRenameStore, {}},
         {"SetMultiRenameConfiguration", &multirename::HasMultiRenameConfiguration, {}},
+        {"SetViewerSearchTemplates", &viewer::HasViewerSearchTemplates, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
         {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
         {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},

@@ -5,6 +5,7 @@
 // without menu; on its own it lives in a window of its own (TViewerWindow) that ShowViewer opens.
 #pragma once
 
+#include "config/FileServices.h"
 #include "controls/LUXComCtrls.h"
 #include "controls/LUXStatusBar.h"
 #include "controls/OSForms.h"
@@ -60,6 +61,9 @@ class TViewerImageEdit;
 // The settings the viewer reads when it opens and writes when it closes; null returns to a private
 // set of defaults.
 void SetViewerSettings(config::TMainSettings* settings) noexcept;
+// The saved searches a code-view mask beginning with ">" names; start-up gives them.
+void SetViewerSearchTemplates(const config::ISearchTemplateList* templates) noexcept;
+bool HasViewerSearchTemplates() noexcept;
 config::TMainSettings& ViewerSettings() noexcept;
 bool ViewerSettingsInstalled() noexcept;
 

@@ -7,6 +7,8 @@
 #include "editor/manager/HighlighterManager.h"
 #include "editor/search/EditSearchReplace.h"
 #include "filesources/filesystem/Elevation.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
+#include "fileviews/FileViewWorkers.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
@@ -567,15 +569,47 @@ void TfrmViewer::CodeStatus()
     SetStatus(2, std::to_string(SynEdit->Lines().Count()));
 }
 
+namespace
+{
+
+const config::ISearchTemplateList*& SearchTemplatesPointer() noexcept
+{
+    static const config::ISearchTemplateList* s_templates = nullptr;
+    return s_templates;
+}
+
+// A mask naming a saved search takes the file when the search would find it; an empty one takes none.
+bool CodeViewMaskMatches(const std::string& mask, const std::string& fileName)
+{
+    if (mask.empty())
+        return false;
+    if (!config::IsMaskSearchTemplate(mask))
+        return foundation::MaskListMatches(fileName, mask, ";", 0);
+    const config::ISearchTemplateList* templates = SearchTemplatesPointer();
+    const config::ISearchTemplate* found = templates != nullptr ? templates->TemplateByName(mask) : nullptr;
+    if (found == nullptr)
+        return false;
+    const std::unique_ptr<filesources::TFile> file = filesources::TFileSystemFileSource::CreateFileFromDisk(fileName);
+    return file != nullptr && found->CheckFile(fileviews::TFileInfo(*file));
+}
+
+} // namespace
+
+void SetViewerSearchTemplates(const config::ISearchTemplateList* templates) noexcept
+{
+    SearchTemplatesPointer() = templates;
+}
+
+bool HasViewerSearchTemplates() noexcept
+{
+    return SearchTemplatesPointer() != nullptr;
+}
+
 bool TfrmViewer::CheckSynEdit(const std::string& fileName, bool force)
 {
     const config::TMainSettings& settings = ViewerSettings();
-    if (!force)
-    {
-        const std::string& mask = settings.viewerSynEditMask;
-        if (mask.empty() || !foundation::MaskListMatches(fileName, mask, ";", 0))
-            return false;
-    }
+    if (!force && !CodeViewMaskMatches(settings.viewerSynEditMask, fileName))
+        return false;
     // Forced too: the code panel holds the whole file (twice, raw and converted), so a huge log
     // stays in the text control, which maps it.
     const int64_t size = foundation::GetFileSizeByName(fileName);

@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "config/Histories.h"
 #include "controls/DialogScript.h"
+#include "editor/manager/HighlighterManager.h"
 #include "editor/search/EditSearchReplace.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -245,6 +246,51 @@ TEST_F(ViewerWindowCommandsGui, AForcedCodeViewKeepsTheSizeLimit)
     EXPECT_TRUE(viewer.RawText().empty());
     EXPECT_EQ(viewer.Status->Panels()[4].text, "File too large for the code view");
     EXPECT_EQ(viewer.ViewerControl->FileSize(), static_cast<int64_t>(Lines(10).size()));
+}
+
+// A saved search of the test's own: it finds the files whose names hold "keep".
+class TNameTemplates final : public config::ISearchTemplateList
+{
+    class TTemplate final : public config::ISearchTemplate
+    {
+    public:
+        std::unique_ptr<config::ISearchTemplate> Clone() const override { return std::make_unique<TTemplate>(); }
+        bool CheckFile(const config::IFileInfo& file) const override
+        {
+            return file.GetName().find("keep") != std::string::npos;
+        }
+    };
+
+public:
+    const config::ISearchTemplate* TemplateByName(std::string_view name) const override
+    {
+        return name == ">Code" || name == "Code" ? &m_template : nullptr;
+    }
+
+private:
+    TTemplate m_template;
+};
+
+TEST_F(ViewerWindowCommandsGui, ACodeViewMaskNamingASavedSearchTakesTheFilesItFinds)
+{
+    editor::manager::dmHighl = std::make_unique<editor::manager::TdmHighl>();
+    const TNameTemplates templates;
+    SetViewerSearchTemplates(&templates);
+    struct Restore
+    {
+        ~Restore()
+        {
+            SetViewerSearchTemplates(nullptr);
+            editor::manager::dmHighl.reset();
+        }
+    } restore;
+    settings.viewerSynEditMask = ">Code";
+    EXPECT_EQ(Open({Write("keep.cpp", "int a;\n")}).ShownPanel(), TViewerPanel::Code);
+    EXPECT_EQ(Open({Write("other.cpp", "int b;\n")}).ShownPanel(), TViewerPanel::Text);
+    settings.viewerSynEditMask = ">No such search";
+    EXPECT_EQ(Open({Write("keep2.cpp", "int c;\n")}).ShownPanel(), TViewerPanel::Text);
+    settings.viewerSynEditMask = "*.cpp";
+    EXPECT_EQ(Open({Write("plain.cpp", "int d;\n")}).ShownPanel(), TViewerPanel::Code);
 }
 
 TEST_F(ViewerWindowCommandsGui, TheFontStepStopsAtTheFontsLimits)

@@ -9,6 +9,7 @@
 #include "filesources/filesystem/Elevation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "filesources/plugins/ExifReader.h"
+#include "filesources/plugins/WlxModule.h"
 #include "fileviews/FileViewGrid.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ColorUtils.h"
@@ -32,6 +33,8 @@
 #include "platform/rtl/HandleStream.h"
 #include "viewer/FindViewDialog.h"
 #include "viewer/OfficeXml.h"
+#include "viewer/ViewerPlugins.h"
+#include "viewer/ViewerPluginsLogic.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
@@ -69,12 +72,6 @@ config::TMainSettings*& SettingsPointer() noexcept
 {
     static config::TMainSettings* s_settings = nullptr;
     return s_settings;
-}
-
-TViewerListerCheck& ListerCheck()
-{
-    static TViewerListerCheck s_check;
-    return s_check;
 }
 
 const TViewerControlMode kTextModes[2] = {TViewerControlMode::vcmText, TViewerControlMode::vcmWrap};
@@ -227,20 +224,11 @@ bool ViewerSettingsInstalled() noexcept
     return SettingsPointer() != nullptr;
 }
 
-void SetViewerListerCheck(TViewerListerCheck check)
-{
-    ListerCheck() = std::move(check);
-}
-
-bool ViewerListerCheckInstalled()
-{
-    return static_cast<bool>(ListerCheck());
-}
-
 const commands::TCommandClass TfrmViewer::kCommandClass{"TfrmViewer", nullptr, kMethods};
 
 TfrmViewer::TfrmViewer(bool quickView)
     : m_quickView(quickView)
+    , m_wlxModules(CopyConfiguredListerPlugins())
 {
     SetName("frmViewer");
     BuildActions();
@@ -362,6 +350,9 @@ TfrmViewer::TfrmViewer(bool quickView)
 TfrmViewer::~TfrmViewer()
 {
     StopCalcFolderSize();
+    ExitPluginMode();
+    for (int index = 0; index < m_wlxModules->Count(); ++index)
+        m_wlxModules->GetWlxModule(index)->UnloadModule();
     // The menus moved into the status line's menu belong to the main menu's items.
     if (m_quickView)
         for (const char* name : {"miView", "mnuPlugins", "miEncoding", "miImage"})
@@ -478,7 +469,7 @@ void TfrmViewer::BuildMenus()
     item(miView, "miWrapText", "WrapText");
     item(miView, "miShowCaret", "ShowCaret");
 
-    menu("mnuPlugins", "Plugins");
+    menu("mnuPlugins", "Plugins").SetVisible(false);
 
     framework::MenuItem& miEncoding = menu("miEncoding", "En&coding");
     std::vector<std::string> encodings;
@@ -797,16 +788,6 @@ void TfrmViewer::ClearPicture()
     GifAnim->SetVisible(false);
 }
 
-bool TfrmViewer::CheckPlugins(const std::string& fileName, bool force)
-{
-    return ListerCheck() && ListerCheck()(fileName, force);
-}
-
-void TfrmViewer::ExitPluginMode()
-{
-    m_pluginMode = false;
-}
-
 bool TfrmViewer::CheckGraphics(const std::string& fileName) const
 {
     return PictureRegistry().FindByFileName(fileName) != nullptr;
@@ -957,6 +938,7 @@ void TfrmViewer::UpdateFileName(const std::string& fileName)
 {
     SetStatus(5, (Action("actAutoReload")->Checked() ? "* " : "") + fileName);
     m_fileName = fileName;
+    UpdatePluginsMenu();
 }
 
 void TfrmViewer::LoadFileByIndex(int index)
@@ -983,12 +965,30 @@ void TfrmViewer::AfterIndexChange(bool changed)
 
 void TfrmViewer::LoadFileAt(int index)
 {
+    if (index >= 0 && index < static_cast<int>(m_fileList.size()) &&
+        PluginLoadNext(m_fileList[static_cast<size_t>(index)]))
+    {
+        const std::string& fileName = m_fileList[static_cast<size_t>(index)];
+        SetStatus(0, std::to_string(index + 1) + "/" + std::to_string(m_fileList.size()));
+        UpdateFileName(fileName);
+        if (Form* form = ParentForm(); form != nullptr && !m_quickView)
+            form->SetCaption(foundation::PathForDisplay(fileName));
+        m_fileIndex = index;
+        return;
+    }
     ExitPluginMode();
     LoadFileByIndex(index);
 }
 
 void TfrmViewer::LoadNextFile(const std::string& fileName)
 {
+    if (PluginLoadNext(fileName))
+    {
+        m_fileList = {fileName};
+        m_fileIndex = 0;
+        UpdateFileName(fileName);
+        return;
+    }
     ExitPluginMode();
     ViewerControl->ResetEncoding();
     LoadFile(fileName);
@@ -1055,15 +1055,15 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
             shown->SetVisible(true);
     m_panel = panel;
 
-    // No lister plug-in is hosted yet, so none takes commands or searches.
-    const bool pluginCommands = false;
-    const bool pluginSearch = false;
+    const bool pluginCommands = PluginCommands();
+    const bool pluginSearch = PluginSearches();
     const bool text = panel == TViewerPanel::Text;
     const bool code = panel == TViewerPanel::Code;
     const bool focusable = !m_quickView && ParentForm() != nullptr && ParentForm()->Visible();
     switch (panel)
     {
     case TViewerPanel::Plugin:
+        SetStatus(1, m_activePlugin != nullptr ? m_activePlugin->Name : std::string());
         SetStatus(2, {});
         EnableEncodings({"Auto-detect", "ANSI", "OEM"}, true);
         EncodingStatus();
@@ -1419,6 +1419,12 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
         ShowEncodingStatus((*found)->Caption());
         return;
     }
+    if (m_pluginMode)
+    {
+        const std::string name = foundation::NormalizeEncodingName(params[0]);
+        m_pluginEncoding = name == "ansi" ? kShowAnsi : name == "oem" ? kShowOem : 0;
+        SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
+    }
     ViewerControl->SetEncodingName(params[0]);
     m_search.ChangeEncoding(ViewerControl->GetEncodingName());
     EncodingStatus();
@@ -1436,6 +1442,7 @@ void TfrmViewer::ToggleStretch(const char* toggled, const char* other)
         Action(other)->SetChecked(false);
     }
     AdjustImageSize();
+    SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
 }
 
 void TfrmViewer::cm_StretchImage(const commands::TCommandParams&)
@@ -1453,6 +1460,7 @@ void TfrmViewer::cm_ImageCenter(const commands::TCommandParams&)
     framework::Action& center = *Action("actImageCenter");
     center.SetChecked(!center.Checked());
     AdjustImageSize();
+    SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
 }
 
 void TfrmViewer::cm_Zoom(const commands::TCommandParams& params)

@@ -139,6 +139,11 @@ extern "C"
         return TRUE;
     }
 
+    void ListSetDefaultParams(TListDefaultParamStruct*)
+    {
+        Counters().loadThread = ::GetCurrentThreadId();
+    }
+
     TWlxWindow ListLoadW(TWlxWindow parentWin, const char16_t* fileToLoad, int32_t showFlags)
     {
         CallScope scope(Counters().listLoad);

@@ -20,6 +20,7 @@ struct TCounters
     // Calls running now, and the most that ever ran at once.
     LONG inProgress, maxInProgress;
     int32_t lastShowFlags;
+    DWORD loadThread; // the thread ListSetDefaultParams ran on: the one that loaded the library
     int32_t lastCommand, lastCommandParameter;
     int32_t searchFlags[8];   // of the calls to ListSearchText, in order
     int32_t searchDialogs[8]; // the parameter of each call to ListSearchDialog

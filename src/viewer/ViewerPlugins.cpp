@@ -359,8 +359,14 @@ bool TfrmViewer::PluginRequest(WPARAM wParam)
 
 LRESULT TfrmViewer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND && PluginRequest(wParam))
-        return 0;
+    // Only what comes from the plug-in's side: a control of ours may send codes in the same range.
+    if (message == WM_COMMAND && m_pluginMode && m_activePlugin != nullptr)
+    {
+        const HWND plugin = static_cast<HWND>(m_activePlugin->PluginWindow());
+        const HWND from = reinterpret_cast<HWND>(lParam);
+        if ((from == nullptr || from == plugin || ::IsChild(plugin, from)) && PluginRequest(wParam))
+            return 0;
+    }
     if (message == WM_SETFOCUS && m_pluginMode && m_activePlugin != nullptr)
     {
         m_activePlugin->SetFocus();

@@ -59,4 +59,17 @@ inline TCounters* OpenCounters(const std::wstring& libraryBaseName)
     return static_cast<TCounters*>(::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(TCounters)));
 }
 
+// The built plug-in of that base name beside the test program, as UTF-8.
+inline std::string TestPluginPath(const std::string& libraryBaseName)
+{
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring path(exe, length);
+    path = path.substr(0, path.rfind(L'\\') + 1) + L"testplugins\\";
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return narrow + libraryBaseName + ".wlx64";
+}
+
 } // namespace fake_wlx

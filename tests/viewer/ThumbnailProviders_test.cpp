@@ -23,14 +23,6 @@ namespace viewer
 namespace
 {
 
-std::string TestPluginPath(const std::string& name)
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::string path = ::testing_support::Narrow(std::wstring(exe, length));
-    return path.substr(0, path.rfind('\\') + 1) + "testplugins\\" + name + ".wlx64";
-}
-
 // The colour of the picture's middle, as 0xRRGGBB.
 uint32_t MiddleColour(const framework::Bitmap& bitmap)
 {
@@ -52,8 +44,8 @@ protected:
         std::memset(full, 0, sizeof *full);
         std::memset(bare, 0, sizeof *bare);
         // The one without a preview first: it is passed over.
-        Plugins().Add("fakewlxbare", TestPluginPath("fakewlxbare"), "EXT=\"TXT\"");
-        Plugins().Add("fakewlx", TestPluginPath("fakewlx"), "EXT=\"TXT\"");
+        Plugins().Add("fakewlxbare", fake_wlx::TestPluginPath("fakewlxbare"), "EXT=\"TXT\"");
+        Plugins().Add("fakewlx", fake_wlx::TestPluginPath("fakewlx"), "EXT=\"TXT\"");
         file = folder / "a.txt";
         ::testing_support::WriteFileBytes(file, "some text");
     }

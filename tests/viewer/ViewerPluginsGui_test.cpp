@@ -30,14 +30,6 @@ using controls::testing_support::DialogScript;
 using controls::testing_support::OpenForm;
 using controls::testing_support::PostClick;
 
-std::string TestPluginPath(const std::string& name)
-{
-    wchar_t exe[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::string path = ::testing_support::Narrow(std::wstring(exe, length));
-    return path.substr(0, path.rfind('\\') + 1) + "testplugins\\" + name + ".wlx64";
-}
-
 std::string Narrow(const wchar_t* text)
 {
     return ::testing_support::Narrow(std::wstring(text));
@@ -72,8 +64,8 @@ protected:
         std::memset(full, 0, sizeof *full);
         std::memset(bare, 0, sizeof *bare);
         full->searchDialogResult = 1;
-        plugins.Add("fakewlx", TestPluginPath("fakewlx"), "EXT=\"TXT\"");
-        plugins.Add("fakewlxbare", TestPluginPath("fakewlxbare"), "EXT=\"TXT\"");
+        plugins.Add("fakewlx", fake_wlx::TestPluginPath("fakewlx"), "EXT=\"TXT\"");
+        plugins.Add("fakewlxbare", fake_wlx::TestPluginPath("fakewlxbare"), "EXT=\"TXT\"");
         SetViewerListerPlugins(&plugins);
     }
     void TearDown() override

@@ -708,6 +708,9 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
 
 void TfrmViewer::LoadFile(const std::string& fileName)
 {
+    // A plug-in window never stays behind the file it showed.
+    if (m_activePlugin != nullptr)
+        ExitPluginMode();
     m_search.Reset();
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
         form->SetCaption(foundation::PathForDisplay(fileName));

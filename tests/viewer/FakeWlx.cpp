@@ -224,10 +224,16 @@ extern "C"
     }
 
     // A picture of the asked size, orange with a dark frame, so the tests know it for ours.
-    void* ListGetPreviewBitmapW(const char16_t*, int32_t width, int32_t height, const char*, int32_t)
+    void* ListGetPreviewBitmapW(const char16_t* fileToLoad, int32_t width, int32_t height, const char*, int32_t)
     {
         fake_wlx::TCounters& counters = Counters();
+        const LONG call = counters.listPreview;
         CallScope scope(counters.listPreview);
+        if (call < 8)
+        {
+            const std::wstring name = reinterpret_cast<const wchar_t*>(fileToLoad);
+            Copy(counters.previewed[call], 64, name.substr(name.find_last_of(L"\\/") + 1));
+        }
         if (counters.previewPauseMs > 0)
             ::Sleep(static_cast<DWORD>(counters.previewPauseMs));
         if (width <= 0 || height <= 0 || width > 4096 || height > 4096)

@@ -30,6 +30,7 @@ struct TCounters
     wchar_t printFile[520];
     wchar_t printer[64];
     wchar_t searchText[128];
+    wchar_t previewed[8][64]; // the names without folder of the first files asked for a preview
     // Switches the tests set: ListLoad answers no window; ListLoadNext's result; ListSearchDialog's
     // result (0: the plug-in showed its own); a pause inside every preview, in milliseconds.
     int32_t failLoad;

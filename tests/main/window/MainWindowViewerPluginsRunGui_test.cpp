@@ -41,6 +41,17 @@ int PluginWindowsIn(HWND window)
     return count;
 }
 
+// The class of the window with the keyboard focus in the window's thread, for a failure's message.
+std::string FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    wchar_t name[64] = {};
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus)
+        ::GetClassNameW(info.hwndFocus, name, 64);
+    return "focus: " + Narrow(name);
+}
+
 class MainWindowViewerPluginsRunGui : public testing::Test
 {
 protected:
@@ -63,7 +74,7 @@ protected:
         fs::remove_all(m_root);
         for (const char* folder : {"cfg", "work", "other"})
             fs::create_directories(m_root / folder);
-        for (const char* name : {"alpha.txt", "beta.txt"})
+        for (const char* name : {"a-locked.txt", "alpha.txt", "beta.txt"})
             std::ofstream(m_root / "work" / name) << name;
         const auto entry = [&](const char* name)
         {
@@ -100,8 +111,10 @@ TEST_F(MainWindowViewerPluginsRunGui, TheQuickViewTheViewerAndTheThumbnailsGoThr
     ASSERT_TRUE(BringToFront(window));
     const DWORD process = m_programs.ProcessId(index);
 
-    // The cursor on alpha.txt, after "..": the quick view shows it in the first plug-in that takes it.
+    // The cursor on alpha.txt, after ".." and a-locked.txt: the quick view shows it in the first
+    // plug-in that takes it.
     Press(VK_HOME);
+    Press(VK_DOWN);
     Press(VK_DOWN);
     Press('Q', {VK_CONTROL});
     ASSERT_TRUE(Reaches([&] { return PluginWindowsIn(window) == 1; })) << "the quick view shows the plug-in";
@@ -109,7 +122,7 @@ TEST_F(MainWindowViewerPluginsRunGui, TheQuickViewTheViewerAndTheThumbnailsGoThr
     EXPECT_EQ(fs::path(m_bare->lastFile).filename(), L"alpha.txt");
     // The next file under the cursor goes to the same window.
     Press(VK_DOWN);
-    EXPECT_TRUE(Reaches([&] { return fs::path(m_bare->lastFile).filename() == L"beta.txt"; }));
+    EXPECT_TRUE(Reaches([&] { return fs::path(m_bare->lastFile).filename() == L"beta.txt"; })) << FocusOf(window);
     Press('Q', {VK_CONTROL});
     EXPECT_TRUE(Reaches([&] { return PluginWindowsIn(window) == 0; })) << "closing the quick view closes it";
     EXPECT_GE(m_bare->listCloseWindow, 1);
@@ -132,11 +145,18 @@ TEST_F(MainWindowViewerPluginsRunGui, TheQuickViewTheViewerAndTheThumbnailsGoThr
     ::PostMessageW(viewer, WM_CLOSE, 0, 0);
     ASSERT_TRUE(Reaches([&] { return viewerWindows().empty(); }));
 
-    // The thumbnails view: the plug-in without previews is passed over, the other one draws them.
+    // The thumbnails view: the plug-in without previews is passed over, the other one draws them,
+    // in the order of the list; a file locked exclusively (the first) gets none.
+    const HANDLE locked = ::CreateFileW((m_root / "work" / "a-locked.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(BringToFront(window));
     Press(VK_F1, {VK_CONTROL, VK_SHIFT});
     EXPECT_TRUE(Reaches([&] { return m_full->listPreview >= 2; })) << "both text files get the plug-in's picture";
     EXPECT_EQ(m_bare->listPreview, 0);
+    EXPECT_EQ(std::wstring(m_full->previewed[0]), L"alpha.txt");
+    EXPECT_EQ(std::wstring(m_full->previewed[1]), L"beta.txt");
+    ::CloseHandle(locked);
 
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(m_programs.WaitForEnd(index));

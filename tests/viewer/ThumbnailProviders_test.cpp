@@ -96,15 +96,20 @@ TEST_F(WlxThumbnailProviderGui, AFileLockedExclusivelyGetsNoPluginPreview)
     EXPECT_TRUE(WlxThumbnailProvider(file, {64, 48}));
 }
 
-// Two thumbnail threads (a file view's and the viewer's strip) asking the same plug-in: it is loaded
-// once, on the main thread, and never runs two previews at once.
-TEST_F(WlxThumbnailProviderGui, TwoThreadsNeverOverlapInOnePluginWhichLoadsOnTheMainThread)
+// Two thumbnail threads (a file view's and the viewer's strip) asking the same plug-in, while a third
+// calls the same library through a module of its own (as a viewer window's copy of the list does): the
+// library is loaded once for the list, on the main thread, and never runs two calls at once.
+TEST_F(WlxThumbnailProviderGui, ThreadsNeverOverlapInOnePluginWhichLoadsOnTheMainThread)
 {
     full->previewPauseMs = 20;
     ASSERT_FALSE(Plugins().GetWlxModule(1)->IsLoaded());
+    filesources::TWlxModule copy;
+    copy.FileName = fake_wlx::TestPluginPath("fakewlx");
+    ASSERT_TRUE(copy.LoadModule());
+    full->loadThread = 0;
     constexpr int kPerThread = 6;
     std::atomic<int> given{0};
-    std::atomic<int> running{2};
+    std::atomic<int> running{3};
     const auto ask = [&]
     {
         for (int i = 0; i < kPerThread; ++i)
@@ -112,15 +117,28 @@ TEST_F(WlxThumbnailProviderGui, TwoThreadsNeverOverlapInOnePluginWhichLoadsOnThe
                 ++given;
         --running;
     };
+    const auto askCopy = [&]
+    {
+        for (int i = 0; i < kPerThread; ++i)
+            if (void* bitmap = copy.CallListGetPreviewBitmap(file, 16, 16, "some text"))
+            {
+                ::DeleteObject(static_cast<HBITMAP>(bitmap));
+                ++given;
+            }
+        --running;
+    };
     std::thread first(ask);
     std::thread second(ask);
+    std::thread third(askCopy);
     // The workers hand the loading to this thread.
     while (running > 0)
         rtl::CheckSynchronize(std::chrono::milliseconds(10));
     first.join();
     second.join();
-    EXPECT_EQ(given, 2 * kPerThread);
-    EXPECT_EQ(full->listPreview, 2 * kPerThread);
+    third.join();
+    copy.UnloadModule();
+    EXPECT_EQ(given, 3 * kPerThread);
+    EXPECT_EQ(full->listPreview, 3 * kPerThread);
     EXPECT_EQ(full->maxInProgress, 1);
     EXPECT_EQ(full->loadThread, ::GetCurrentThreadId());
 }

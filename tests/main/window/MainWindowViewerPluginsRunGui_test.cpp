@@ -128,16 +128,7 @@ TEST_F(MainWindowViewerPluginsRunGui, TheQuickViewTheViewerAndTheThumbnailsGoThr
     EXPECT_GE(m_bare->listCloseWindow, 1);
 
     // F3: the viewer window shows the file in the plug-in too.
-    const auto viewerWindows = [process]
-    {
-        return WindowsOf(process,
-                         [](HWND candidate)
-                         {
-                             wchar_t className[64] = {};
-                             ::GetClassNameW(candidate, className, 64);
-                             return std::wstring(className) == L"RavlenForm" && ::GetMenu(candidate) != nullptr;
-                         });
-    };
+    const auto viewerWindows = [process] { return ViewerWindowsOf(process); };
     Press(VK_F3);
     ASSERT_TRUE(Reaches([&] { return viewerWindows().size() == 1; })) << "F3 opens the viewer window";
     const HWND viewer = viewerWindows()[0];

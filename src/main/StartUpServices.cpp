@@ -83,6 +83,8 @@
 #include "tools/search/SearchTemplate.h"
 #include "tools/syncdirs/SyncDirsDlg.h"
 #include "viewer/OfficeXml.h"
+#include "viewer/ThumbnailProviders.h"
+#include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/images/VectorImage.h"
 
@@ -223,6 +225,7 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
 namespace
 {
 bool g_svgThumbnailsRegistered = false;
+bool g_pluginThumbnailsRegistered = false;
 bool g_connectionHooksSet = false;
 
 const rtl::ResourceString rsCaptionForTextFormatToImport{"ulng.rscaptionfortextformattoimport",
@@ -361,6 +364,8 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // The viewer's searches share the search-text history.
     viewer::SetViewerHistories(histories);
     viewer::InstallViewerWindow();
+    // Every viewer window and quick view copies the configured lister plug-ins.
+    viewer::SetViewerListerPlugins(&filesources::ConfiguredListerPlugins());
     // A packer plug-in asks for its next volume from the thread it works on.
     filesources::TWcxVolumeServices volumes;
     volumes.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
@@ -515,22 +520,38 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
                                         std::string(rsMsgPromptAskingFilename.Text()), name);
     };
     filesources::shell::SetDropPrompts(std::move(dropPrompts));
-    // Our SVG thumbnails come after every other provider's; librsvg's, when it loaded, came first.
-    if (const auto reader = viewer::TVectorImage::ReaderClass(); reader && !reader->IsLibrsvg())
+    // The thumbnail providers in their order: librsvg's when it loaded, the lister plug-ins', the
+    // shell's, and our own SVG renderer when librsvg did not load.
+    const auto reader = viewer::TVectorImage::ReaderClass();
+    for (const viewer::TThumbnailProviderKind kind :
+         viewer::ThumbnailProviderOrder(reader != nullptr, reader != nullptr && reader->IsLibrsvg()))
     {
-        fileviews::TThumbnailManager::RegisterProvider(&viewer::SvgThumbnailProvider);
-        g_svgThumbnailsRegistered = true;
+        switch (kind)
+        {
+        case viewer::TThumbnailProviderKind::Rsvg:
+            fileviews::TThumbnailManager::RegisterProvider(&viewer::RsvgThumbnailProvider);
+            g_svgThumbnailsRegistered = true;
+            break;
+        case viewer::TThumbnailProviderKind::Lister:
+            fileviews::TThumbnailManager::RegisterProvider(&viewer::WlxThumbnailProvider);
+            g_pluginThumbnailsRegistered = true;
+            break;
+        case viewer::TThumbnailProviderKind::Shell:
+            fileviews::TThumbnailManager::RegisterProvider(&viewer::ShellThumbnailProvider);
+            break;
+        case viewer::TThumbnailProviderKind::Svg:
+            fileviews::TThumbnailManager::RegisterProvider(&viewer::SvgThumbnailProvider);
+            g_svgThumbnailsRegistered = true;
+            break;
+        }
     }
 }
 
 void InstallVectorImages(const std::string& libraryFolder)
 {
     fileviews::icons::AddIconExtensions("svg;svgz");
-    if (viewer::RegisterVectorImages(libraryFolder)->IsLibrsvg())
-    {
-        fileviews::TThumbnailManager::RegisterProvider(&viewer::RsvgThumbnailProvider);
-        g_svgThumbnailsRegistered = true;
-    }
+    // Its thumbnail provider is registered with the others (InstallProgramServices).
+    viewer::RegisterVectorImages(libraryFolder);
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -566,7 +587,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
         {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
         {"SetViewerHistories", &viewer::ViewerHistoriesInstalled, {}},
-        {"SetViewerListerCheck", &viewer::ViewerListerCheckInstalled, "the lister plug-ins come with their hosting"},
+        {"SetViewerListerPlugins", &viewer::ViewerListerPluginsInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
         {"SetSpecialDirServices.knownFolder",
@@ -696,6 +717,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
         {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
+        {"TThumbnailManager.RegisterProvider(lister, shell)", [] { return g_pluginThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},
         {"RunningProgramsServices.connectNetworkResource",
          [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },

@@ -9,6 +9,7 @@
 #include "filesources/filesystem/Elevation.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "filesources/plugins/ExifReader.h"
+#include "filesources/plugins/WlxModule.h"
 #include "fileviews/FileViewGrid.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ColorUtils.h"
@@ -34,6 +35,8 @@
 #include "viewer/ModViewDlg.h"
 #include "viewer/OfficeXml.h"
 #include "viewer/ViewerImageEdit.h"
+#include "viewer/ViewerPlugins.h"
+#include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerPreview.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/BitmapUtilities.h"
@@ -72,12 +75,6 @@ config::TMainSettings*& SettingsPointer() noexcept
 {
     static config::TMainSettings* s_settings = nullptr;
     return s_settings;
-}
-
-TViewerListerCheck& ListerCheck()
-{
-    static TViewerListerCheck s_check;
-    return s_check;
 }
 
 const TViewerControlMode kTextModes[2] = {TViewerControlMode::vcmText, TViewerControlMode::vcmWrap};
@@ -234,20 +231,11 @@ bool ViewerSettingsInstalled() noexcept
     return SettingsPointer() != nullptr;
 }
 
-void SetViewerListerCheck(TViewerListerCheck check)
-{
-    ListerCheck() = std::move(check);
-}
-
-bool ViewerListerCheckInstalled()
-{
-    return static_cast<bool>(ListerCheck());
-}
-
 const commands::TCommandClass TfrmViewer::kCommandClass{"TfrmViewer", nullptr, kMethods};
 
 TfrmViewer::TfrmViewer(bool quickView)
     : m_quickView(quickView)
+    , m_wlxModules(CopyConfiguredListerPlugins())
 {
     SetName("frmViewer");
     BuildActions();
@@ -372,6 +360,9 @@ TfrmViewer::~TfrmViewer()
 {
     m_preview->StopThread();
     StopCalcFolderSize();
+    ExitPluginMode();
+    for (int index = 0; index < m_wlxModules->Count(); ++index)
+        m_wlxModules->GetWlxModule(index)->UnloadModule();
     // The menus moved into the status line's menu belong to the main menu's items.
     if (m_quickView)
         for (const char* name : {"miView", "mnuPlugins", "miEncoding", "miImage"})
@@ -488,7 +479,7 @@ void TfrmViewer::BuildMenus()
     item(miView, "miWrapText", "WrapText");
     item(miView, "miShowCaret", "ShowCaret");
 
-    menu("mnuPlugins", "Plugins");
+    menu("mnuPlugins", "Plugins").SetVisible(false);
 
     framework::MenuItem& miEncoding = menu("miEncoding", "En&coding");
     std::vector<std::string> encodings;
@@ -730,6 +721,9 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
 
 void TfrmViewer::LoadFile(const std::string& fileName)
 {
+    // A plug-in window never stays behind the file it showed.
+    if (m_activePlugin != nullptr)
+        ExitPluginMode();
     m_search.Reset();
     m_imageEdit->FileLoaded();
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
@@ -809,16 +803,6 @@ void TfrmViewer::ClearPicture()
     Image->SetBitmap({});
     GifAnim->SetFileName({});
     GifAnim->SetVisible(false);
-}
-
-bool TfrmViewer::CheckPlugins(const std::string& fileName, bool force)
-{
-    return ListerCheck() && ListerCheck()(fileName, force);
-}
-
-void TfrmViewer::ExitPluginMode()
-{
-    m_pluginMode = false;
 }
 
 bool TfrmViewer::CheckGraphics(const std::string& fileName) const
@@ -971,6 +955,7 @@ void TfrmViewer::UpdateFileName(const std::string& fileName)
 {
     SetStatus(5, (Action("actAutoReload")->Checked() ? "* " : "") + fileName);
     m_fileName = fileName;
+    UpdatePluginsMenu();
 }
 
 void TfrmViewer::LoadFileByIndex(int index)
@@ -998,12 +983,30 @@ void TfrmViewer::AfterIndexChange(bool changed)
 
 void TfrmViewer::LoadFileAt(int index)
 {
+    if (index >= 0 && index < static_cast<int>(m_fileList.size()) &&
+        PluginLoadNext(m_fileList[static_cast<size_t>(index)]))
+    {
+        const std::string& fileName = m_fileList[static_cast<size_t>(index)];
+        SetStatus(0, std::to_string(index + 1) + "/" + std::to_string(m_fileList.size()));
+        UpdateFileName(fileName);
+        if (Form* form = ParentForm(); form != nullptr && !m_quickView)
+            form->SetCaption(foundation::PathForDisplay(fileName));
+        m_fileIndex = index;
+        return;
+    }
     ExitPluginMode();
     LoadFileByIndex(index);
 }
 
 void TfrmViewer::LoadNextFile(const std::string& fileName)
 {
+    if (PluginLoadNext(fileName))
+    {
+        m_fileList = {fileName};
+        m_fileIndex = 0;
+        UpdateFileName(fileName);
+        return;
+    }
     ExitPluginMode();
     ViewerControl->ResetEncoding();
     LoadFile(fileName);
@@ -1070,15 +1073,15 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
             shown->SetVisible(true);
     m_panel = panel;
 
-    // No lister plug-in is hosted yet, so none takes commands or searches.
-    const bool pluginCommands = false;
-    const bool pluginSearch = false;
+    const bool pluginCommands = PluginCommands();
+    const bool pluginSearch = PluginSearches();
     const bool text = panel == TViewerPanel::Text;
     const bool code = panel == TViewerPanel::Code;
     const bool focusable = !m_quickView && ParentForm() != nullptr && ParentForm()->Visible();
     switch (panel)
     {
     case TViewerPanel::Plugin:
+        SetStatus(1, m_activePlugin != nullptr ? m_activePlugin->Name : std::string());
         SetStatus(2, {});
         EnableEncodings({"Auto-detect", "ANSI", "OEM"}, true);
         EncodingStatus();
@@ -1440,6 +1443,12 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
         ShowEncodingStatus((*found)->Caption());
         return;
     }
+    if (m_pluginMode)
+    {
+        const std::string name = foundation::NormalizeEncodingName(params[0]);
+        m_pluginEncoding = name == "ansi" ? kShowAnsi : name == "oem" ? kShowOem : 0;
+        SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
+    }
     ViewerControl->SetEncodingName(params[0]);
     m_search.ChangeEncoding(ViewerControl->GetEncodingName());
     EncodingStatus();
@@ -1457,6 +1466,7 @@ void TfrmViewer::ToggleStretch(const char* toggled, const char* other)
         Action(other)->SetChecked(false);
     }
     AdjustImageSize();
+    SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
 }
 
 void TfrmViewer::cm_StretchImage(const commands::TCommandParams&)
@@ -1474,6 +1484,7 @@ void TfrmViewer::cm_ImageCenter(const commands::TCommandParams&)
     framework::Action& center = *Action("actImageCenter");
     center.SetChecked(!center.Checked());
     AdjustImageSize();
+    SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
 }
 
 void TfrmViewer::cm_Zoom(const commands::TCommandParams& params)

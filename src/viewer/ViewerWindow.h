@@ -49,6 +49,12 @@ namespace foundation
 class TIniPropStorageEx;
 }
 
+namespace filesources
+{
+class TWlxModule;
+class TWLXModuleList;
+} // namespace filesources
+
 namespace viewer
 {
 
@@ -67,16 +73,16 @@ bool HasViewerSearchTemplates() noexcept;
 config::TMainSettings& ViewerSettings() noexcept;
 bool ViewerSettingsInstalled() noexcept;
 
-// Whether a lister plug-in takes the file (a folder's path ends in a backslash), `force` to pass over
-// the plug-ins' detect strings; unset, none does. Filled by the plug-in hosting.
-using TViewerListerCheck = std::function<bool(const std::string& fileName, bool force)>;
-void SetViewerListerCheck(TViewerListerCheck check);
-bool ViewerListerCheckInstalled();
+// The configured lister plug-ins, which every viewer window copies when it is made; null: none.
+void SetViewerListerPlugins(const filesources::TWLXModuleList* plugins) noexcept;
+bool ViewerListerPluginsInstalled() noexcept;
 
 // The program's histories, whose search-text list the viewer's searches share; null returns to a
 // private set.
 void SetViewerHistories(config::THistories* histories) noexcept;
 bool ViewerHistoriesInstalled() noexcept;
+// The histories the viewer uses now: the program's, or the private set.
+config::THistories& ViewerHistories() noexcept;
 
 // The panels a file may be shown in; Plugin stands for a lister plug-in's own window.
 enum class TViewerPanel
@@ -123,6 +129,20 @@ public:
     bool LoadSynEdit(const std::string& fileName);
     void ExitPluginMode();
     void UpdateFileName(const std::string& fileName);
+
+    // Lister plug-in hosting (ViewerPlugins.cpp): the window's own copy of the configured plug-ins,
+    // the one that shows the file, and the show flags the viewer's options make (never forced).
+    bool LoadPlugin(const std::string& fileName, int index, int showFlags);
+    int PluginShowFlags() const;
+    void UpdatePluginsMenu();
+    void miPluginsClick(framework::MenuItem& item);
+    filesources::TWLXModuleList& WlxModules() noexcept { return *m_wlxModules; }
+    filesources::TWlxModule* ActivePlugin() const noexcept { return m_activePlugin; }
+    int ActivePluginIndex() const noexcept { return m_activePluginIndex; }
+    int PluginEncoding() const noexcept { return m_pluginEncoding; }
+    // The window's client area less the status bar, right of the preview strip and its splitter.
+    framework::Rect PluginRect() const;
+    void ApplyLayout() override;
 
     void StartCalcFolderSize();
     void StopCalcFolderSize();
@@ -289,6 +309,23 @@ private:
     void BuildPreview();
     void BuildEditTools();
     bool DeleteCurrentFile(std::string& error);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // The active plug-in takes the next file when its detect string accepts it; false when it has
+    // none, refuses, or answers the load-next call with an error.
+    bool PluginLoadNext(const std::string& fileName);
+    void SendPluginCommand(int command, int parameter);
+    bool PluginRequest(WPARAM wParam);
+    void SyncPluginsMenu();
+    void PluginPrintActions(bool canPrint);
+    bool PluginSearch(bool quick, bool backwards);
+    // Whether a plug-in shows the file and takes commands, or searches.
+    bool PluginCommands() const;
+    bool PluginSearches() const;
+
     void BuildActions();
     void BuildMenus();
     void BuildToolbar();
@@ -345,6 +382,10 @@ private:
     filesources::TFileSourceOperation* m_calcOperation = nullptr;
     std::unique_ptr<TViewerPreview> m_preview;
     std::unique_ptr<TViewerImageEdit> m_imageEdit;
+    std::unique_ptr<filesources::TWLXModuleList> m_wlxModules;
+    filesources::TWlxModule* m_activePlugin = nullptr;
+    int m_activePluginIndex = -1;
+    int m_pluginEncoding = 0;
 };
 
 // The viewer in a window of its own: it holds the viewer's menu, registers as the hot-key form

@@ -23,6 +23,7 @@
 #include "platform/rtl/HandleStream.h"
 #include "viewer/FindViewDialog.h"
 #include "viewer/PrintSetupDialog.h"
+#include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerPreview.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/gif/GifViewer.h"
@@ -123,6 +124,11 @@ bool ViewerHistoriesInstalled() noexcept
     return HistoriesPointer() != nullptr;
 }
 
+config::THistories& ViewerHistories() noexcept
+{
+    return Histories();
+}
+
 void TfrmViewer::cm_About(const commands::TCommandParams&)
 {
     controls::MsgOK(rsViewAboutText.Str());
@@ -172,6 +178,9 @@ void TfrmViewer::cm_CopyToClipboard(const commands::TCommandParams&)
 {
     switch (m_panel)
     {
+    case TViewerPanel::Plugin:
+        SendPluginCommand(kPluginCommandCopy, 0);
+        break;
     case TViewerPanel::Code:
         SynEdit->CopyToClipboard();
         break;
@@ -197,7 +206,9 @@ void TfrmViewer::cm_CopyToClipboardFormatted(const commands::TCommandParams&)
 
 void TfrmViewer::cm_SelectAll(const commands::TCommandParams&)
 {
-    if (m_panel == TViewerPanel::Code)
+    if (m_panel == TViewerPanel::Plugin)
+        SendPluginCommand(kPluginCommandSelectAll, 0);
+    else if (m_panel == TViewerPanel::Code)
         SynEdit->SelectAll();
     else if (m_panel == TViewerPanel::Text)
         ViewerControl->SelectAll();
@@ -207,7 +218,7 @@ void TfrmViewer::cm_Find(const commands::TCommandParams&)
 {
     if (m_panel == TViewerPanel::Code)
         CodeSearch(false, false);
-    else if (m_panel == TViewerPanel::Text)
+    else if (m_panel == TViewerPanel::Text || m_pluginMode)
         DoSearch(false, m_findDialog != nullptr && m_findDialog->cbBackwards->Checked());
 }
 
@@ -215,7 +226,7 @@ void TfrmViewer::cm_FindNext(const commands::TCommandParams&)
 {
     if (m_panel == TViewerPanel::Code)
         CodeSearch(true, false);
-    else if (m_panel == TViewerPanel::Text)
+    else if (m_panel == TViewerPanel::Text || m_pluginMode)
         DoSearch(true, false);
 }
 
@@ -223,7 +234,7 @@ void TfrmViewer::cm_FindPrev(const commands::TCommandParams&)
 {
     if (m_panel == TViewerPanel::Code)
         CodeSearch(true, true);
-    else if (m_panel == TViewerPanel::Text)
+    else if (m_panel == TViewerPanel::Text || m_pluginMode)
         DoSearch(true, true);
 }
 
@@ -261,8 +272,7 @@ void TfrmViewer::CodeSearch(bool quick, bool backwards)
 
 void TfrmViewer::DoSearch(bool quick, bool backwards)
 {
-    // No lister plug-in is hosted yet: a plug-in's search comes with its hosting.
-    if (m_panel != TViewerPanel::Text)
+    if (PluginSearch(quick, backwards) || m_panel != TViewerPanel::Text)
         return;
     if (!m_findDialog)
         m_findDialog = std::make_unique<TfrmFindView>();
@@ -371,9 +381,18 @@ void TfrmViewer::cm_ShowPlugins(const commands::TCommandParams&)
 {
     if (m_fileIndex < 0 || m_fileIndex >= static_cast<int>(m_fileList.size()))
         return;
+    // The active one's index stays: forcing moves on to the next plug-in that takes the file.
+    const int active = m_activePluginIndex;
+    const bool wasPlugin = m_pluginMode;
     ExitPluginMode();
-    if (CheckPlugins(m_fileList[static_cast<size_t>(m_fileIndex)], true))
+    m_activePluginIndex = active;
+    const std::string& fileName = m_fileList[static_cast<size_t>(m_fileIndex)];
+    if (CheckPlugins(fileName, true))
         ActivatePanel(TViewerPanel::Plugin);
+    else if (wasPlugin)
+        LoadFile(fileName); // none takes it now: a built-in panel, not an empty window
+    else
+        SyncPluginsMenu();
 }
 
 void TfrmViewer::cm_ShowCode(const commands::TCommandParams&)
@@ -425,7 +444,9 @@ void TfrmViewer::cm_WrapText(const commands::TCommandParams&)
     settings.viewerWrapText = !settings.viewerWrapText;
     Action("actWrapText")->SetChecked(settings.viewerWrapText);
     const TViewerControlMode mode = ViewerControl->Mode();
-    if (!m_imageShown && !m_pluginMode && (mode == TViewerControlMode::vcmText || mode == TViewerControlMode::vcmWrap))
+    if (m_pluginMode)
+        SendPluginCommand(kPluginCommandNewParams, PluginShowFlags());
+    else if (!m_imageShown && (mode == TViewerControlMode::vcmText || mode == TViewerControlMode::vcmWrap))
         ViewerControl->SetViewerMode(TextMode());
 }
 

@@ -162,6 +162,18 @@ inline std::vector<HWND> MainWindowsOf(DWORD processId)
                      });
 }
 
+// The viewer windows: forms of ours with a menu bar.
+inline std::vector<HWND> ViewerWindowsOf(DWORD processId)
+{
+    return WindowsOf(processId,
+                     [](HWND candidate)
+                     {
+                         wchar_t className[64] = {};
+                         ::GetClassNameW(candidate, className, 64);
+                         return std::wstring(className) == L"RavlenForm" && ::GetMenu(candidate) != nullptr;
+                     });
+}
+
 // The program's body run in a second process of the test executable, as the tests that link it do:
 // the child gets the current test's filter, `childMark` before the configuration folder root/"cfg",
 // the debug log root/"log.txt", a server name of its own and the panels' paths, and writes its output

@@ -32,7 +32,7 @@ protected:
                 window->Close();
         Settle();
         SetViewerSettings(nullptr);
-        SetViewerListerCheck(nullptr);
+        SetViewerListerPlugins(nullptr);
         fileviews::SetQuickViewerFactory(nullptr);
         commands::SetShowViewer(nullptr);
         config::ConfigDir = m_savedConfigDir;

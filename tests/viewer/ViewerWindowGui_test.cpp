@@ -566,33 +566,6 @@ TEST_F(ViewerWindowGui, WhatNoOtherPanelShowsGoesToTheTextControl)
     }
 }
 
-TEST_F(ViewerWindowGui, AFolderIsOfferedToTheListersWithATrailingBackslash)
-{
-    const std::string sub = folder / "sub";
-    std::filesystem::create_directory(std::filesystem::u8path(sub));
-    const std::string text = Write("a.txt", "a");
-    std::vector<std::string> offered;
-    SetViewerListerCheck(
-        [&offered](const std::string& fileName, bool force)
-        {
-            offered.push_back(fileName + (force ? " forced" : ""));
-            return fileName.ends_with('\\');
-        });
-    TViewerWindow& window = Open({sub, text});
-    TfrmViewer& viewer = window.Viewer();
-    EXPECT_EQ(offered, std::vector<std::string>{sub + "\\"});
-    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Plugin);
-    EXPECT_TRUE(viewer.PluginMode());
-    EXPECT_FALSE(viewer.FolderSizeRunning());
-    EXPECT_TRUE(viewer.MenuItem("miPlugins")->Checked());
-
-    Run(viewer, "cm_LoadNextFile");
-    EXPECT_EQ(offered, (std::vector<std::string>{sub + "\\", text}));
-    EXPECT_EQ(viewer.ShownPanel(), TViewerPanel::Text);
-    EXPECT_FALSE(viewer.PluginMode());
-    CloseAndWait(window);
-}
-
 // What each panel brings of the menus and actions.
 TEST_F(ViewerWindowGui, EachPanelBringsItsMenusAndActions)
 {

@@ -2,7 +2,8 @@
 // program subclasses both the plug-in's window and its parent, so that keys the plug-in ignores reach
 // the viewer and commands the plug-in sends its parent reach the viewer's control; closing restores
 // both. The viewer (main thread) and the thumbnail builder (its own thread) use a module at once, so
-// detect tests, loading, unloading and previews take the module's lock.
+// detect tests, loading, unloading and previews take the module's lock, and every call into a library
+// that of the library, which two modules of the same file share.
 #pragma once
 
 #include "filesources/archives/PluginInstall.h"

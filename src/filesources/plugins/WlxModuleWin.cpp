@@ -7,12 +7,16 @@
 #include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace filesources
 {
@@ -93,6 +97,26 @@ void Restore(HWND window, bool wide)
 std::u16string Utf16(const std::string& text)
 {
     return rtl::Utf8ToUtf16(text);
+}
+
+// One lock a library: a viewer window's copy of the plug-in list and the configured list (which the
+// thumbnail threads use) load the same library as two modules, and a plug-in is not written for two
+// threads at once.
+std::recursive_mutex& LibraryLock(const std::string& path)
+{
+    static std::mutex s_lock;
+    static std::map<std::string, std::unique_ptr<std::recursive_mutex>> s_locks;
+    std::lock_guard guard(s_lock);
+    std::unique_ptr<std::recursive_mutex>& slot = s_locks[rtl::Utf8LowerCase(path)];
+    if (!slot)
+        slot = std::make_unique<std::recursive_mutex>();
+    return *slot;
+}
+
+template <class Call> auto CallLibrary(const std::string& path, const char* name, Call&& call)
+{
+    std::lock_guard library(LibraryLock(path));
+    return CallPluginGuardedResult(path, name, std::forward<Call>(call));
 }
 
 template <class Function> void Resolve(void* library, const char* name, Function& slot)
@@ -178,8 +202,7 @@ void TWlxModule::CallListSetDefaultParams()
     params->pluginInterfaceVersionHi = kWlxVersionHigh;
     const std::string iniName = foundation::FileNameToAnsi(config::ConfigDir + "wlx.ini");
     std::memcpy(params->defaultIniName, iniName.data(), std::min(iniName.size(), sizeof params->defaultIniName - 1));
-    CallPluginGuardedResult(m_libraryPath, "ListSetDefaultParams",
-                            [&] { m_exports.listSetDefaultParams(params.get()); });
+    CallLibrary(m_libraryPath, "ListSetDefaultParams", [&] { m_exports.listSetDefaultParams(params.get()); });
 }
 
 TWlxWindow TWlxModule::CallListLoad(TWlxWindow parentWin, const std::string& fileName, int32_t showFlags)
@@ -190,14 +213,14 @@ TWlxWindow TWlxModule::CallListLoad(TWlxWindow parentWin, const std::string& fil
     if (m_exports.listLoadW)
     {
         const std::u16string name = Utf16(fileName);
-        window = CallPluginGuardedResult(m_libraryPath, "ListLoadW",
-                                         [&] { return m_exports.listLoadW(parentWin, name.c_str(), showFlags); });
+        window = CallLibrary(m_libraryPath, "ListLoadW",
+                             [&] { return m_exports.listLoadW(parentWin, name.c_str(), showFlags); });
     }
     else if (m_exports.listLoad)
     {
         const std::string name = foundation::Utf8ToAnsi(fileName);
-        window = CallPluginGuardedResult(m_libraryPath, "ListLoad",
-                                         [&] { return m_exports.listLoad(parentWin, name.c_str(), showFlags); });
+        window = CallLibrary(m_libraryPath, "ListLoad",
+                             [&] { return m_exports.listLoad(parentWin, name.c_str(), showFlags); });
     }
     else
         return nullptr;
@@ -220,16 +243,14 @@ int32_t TWlxModule::CallListLoadNext(TWlxWindow parentWin, const std::string& fi
     if (m_exports.listLoadNextW)
     {
         const std::u16string name = Utf16(fileName);
-        return CallPluginGuardedResult(
-            m_libraryPath, "ListLoadNextW",
-            [&] { return m_exports.listLoadNextW(parentWin, m_pluginWindow, name.c_str(), showFlags); });
+        return CallLibrary(m_libraryPath, "ListLoadNextW",
+                           [&] { return m_exports.listLoadNextW(parentWin, m_pluginWindow, name.c_str(), showFlags); });
     }
     if (m_exports.listLoadNext)
     {
         const std::string name = foundation::Utf8ToAnsi(fileName);
-        return CallPluginGuardedResult(
-            m_libraryPath, "ListLoadNext",
-            [&] { return m_exports.listLoadNext(parentWin, m_pluginWindow, name.c_str(), showFlags); });
+        return CallLibrary(m_libraryPath, "ListLoadNext",
+                           [&] { return m_exports.listLoadNext(parentWin, m_pluginWindow, name.c_str(), showFlags); });
     }
     return 1;
 }
@@ -250,7 +271,7 @@ void TWlxModule::CallListCloseWindow()
     Restore(window, false);
     Restore(parent ? parent : static_cast<HWND>(m_parentWindow), true);
     if (m_exports.listCloseWindow)
-        CallPluginGuardedResult(m_libraryPath, "ListCloseWindow", [&] { m_exports.listCloseWindow(window); });
+        CallLibrary(m_libraryPath, "ListCloseWindow", [&] { m_exports.listCloseWindow(window); });
     else if (::IsWindow(window))
         ::DestroyWindow(window);
 }
@@ -261,8 +282,8 @@ std::string TWlxModule::CallListGetDetectString()
     if (!m_exports.listGetDetectString)
         return {};
     std::array<char, kWlxDetectStringSize> buffer{};
-    CallPluginGuardedResult(m_libraryPath, "ListGetDetectString",
-                            [&] { m_exports.listGetDetectString(buffer.data(), kWlxDetectStringSize); });
+    CallLibrary(m_libraryPath, "ListGetDetectString",
+                [&] { m_exports.listGetDetectString(buffer.data(), kWlxDetectStringSize); });
     std::string_view text(buffer.data(), strnlen(buffer.data(), buffer.size()));
     while (!text.empty() && static_cast<unsigned char>(text.front()) < 33)
         text.remove_prefix(1);
@@ -277,16 +298,14 @@ int32_t TWlxModule::CallListSearchText(const std::string& text, int32_t paramete
     if (m_exports.listSearchTextW)
     {
         const std::u16string wide = Utf16(text);
-        return CallPluginGuardedResult(m_libraryPath, "ListSearchTextW",
-                                       [&]
-                                       { return m_exports.listSearchTextW(m_pluginWindow, wide.c_str(), parameter); });
+        return CallLibrary(m_libraryPath, "ListSearchTextW",
+                           [&] { return m_exports.listSearchTextW(m_pluginWindow, wide.c_str(), parameter); });
     }
     if (m_exports.listSearchText)
     {
         const std::string ansi = foundation::Utf8ToAnsi(text);
-        return CallPluginGuardedResult(m_libraryPath, "ListSearchText",
-                                       [&]
-                                       { return m_exports.listSearchText(m_pluginWindow, ansi.c_str(), parameter); });
+        return CallLibrary(m_libraryPath, "ListSearchText",
+                           [&] { return m_exports.listSearchText(m_pluginWindow, ansi.c_str(), parameter); });
     }
     return 1;
 }
@@ -296,8 +315,8 @@ int32_t TWlxModule::CallListSearchDialog(int32_t findNext)
     std::lock_guard guard(m_lock);
     if (!m_exports.listSearchDialog)
         return 1;
-    return CallPluginGuardedResult(m_libraryPath, "ListSearchDialog",
-                                   [&] { return m_exports.listSearchDialog(m_pluginWindow, findNext); });
+    return CallLibrary(m_libraryPath, "ListSearchDialog",
+                       [&] { return m_exports.listSearchDialog(m_pluginWindow, findNext); });
 }
 
 int32_t TWlxModule::CallListSendCommand(int32_t command, int32_t parameter)
@@ -305,8 +324,8 @@ int32_t TWlxModule::CallListSendCommand(int32_t command, int32_t parameter)
     std::lock_guard guard(m_lock);
     if (!m_exports.listSendCommand)
         return 1;
-    return CallPluginGuardedResult(m_libraryPath, "ListSendCommand",
-                                   [&] { return m_exports.listSendCommand(m_pluginWindow, command, parameter); });
+    return CallLibrary(m_libraryPath, "ListSendCommand",
+                       [&] { return m_exports.listSendCommand(m_pluginWindow, command, parameter); });
 }
 
 int32_t TWlxModule::CallListPrint(const std::string& fileName, const std::string& defPrinter, int32_t flags,
@@ -318,7 +337,7 @@ int32_t TWlxModule::CallListPrint(const std::string& fileName, const std::string
     {
         const std::u16string name = Utf16(fileName);
         const std::u16string printer = Utf16(defPrinter);
-        return CallPluginGuardedResult(
+        return CallLibrary(
             m_libraryPath, "ListPrintW",
             [&] { return m_exports.listPrintW(m_pluginWindow, name.c_str(), printer.c_str(), flags, &rect); });
     }
@@ -326,7 +345,7 @@ int32_t TWlxModule::CallListPrint(const std::string& fileName, const std::string
     {
         const std::string name = foundation::Utf8ToAnsi(fileName);
         const std::string printer = foundation::Utf8ToAnsi(defPrinter);
-        return CallPluginGuardedResult(
+        return CallLibrary(
             m_libraryPath, "ListPrint",
             [&] { return m_exports.listPrint(m_pluginWindow, name.c_str(), printer.c_str(), flags, &rect); });
     }
@@ -341,14 +360,14 @@ void* TWlxModule::CallListGetPreviewBitmap(const std::string& fileName, int32_t 
     if (m_exports.listGetPreviewBitmapW)
     {
         const std::u16string name = Utf16(fileName);
-        return CallPluginGuardedResult(
+        return CallLibrary(
             m_libraryPath, "ListGetPreviewBitmapW",
             [&] { return m_exports.listGetPreviewBitmapW(name.c_str(), width, height, content.data(), length); });
     }
     if (m_exports.listGetPreviewBitmap)
     {
         const std::string name = foundation::Utf8ToAnsi(fileName);
-        return CallPluginGuardedResult(
+        return CallLibrary(
             m_libraryPath, "ListGetPreviewBitmap",
             [&] { return m_exports.listGetPreviewBitmap(name.c_str(), width, height, content.data(), length); });
     }

@@ -219,16 +219,7 @@ TEST_F(MainWindowUserRunGui, TheViewerOpensOnTheSelectedFilesAndTheQuickViewFoll
     const HWND window = Start();
     ASSERT_TRUE(window);
     const DWORD process = m_programs.ProcessId(0);
-    const auto viewerWindows = [process]
-    {
-        return WindowsOf(process,
-                         [](HWND candidate)
-                         {
-                             wchar_t className[64] = {};
-                             ::GetClassNameW(candidate, className, 64);
-                             return std::wstring(className) == L"RavlenForm" && ::GetMenu(candidate) != nullptr;
-                         });
-    };
+    const auto viewerWindows = [process] { return ViewerWindowsOf(process); };
     const auto captionOf = [](HWND candidate)
     {
         wchar_t text[MAX_PATH] = {};

@@ -92,6 +92,7 @@
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/SearchTemplate.h"
 #include "tools/syncdirs/SyncDirsDlg.h"
 
@@ -162,6 +163,7 @@ void InstallServices()
     editor::differ::RegisterDifferCommands();
     editor::window::RegisterEditorCommands();
     syncdirs::RegisterSyncDirsCommands();
+    search::RegisterFindFilesCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();

@@ -509,6 +509,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             application.Run();
 
         // The window's teardown needs the services below: it goes first, not with the application.
+        search::FreeFindWindows();
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
         RemoveCommandRunnerWindow();

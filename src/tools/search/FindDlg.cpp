@@ -189,6 +189,25 @@ TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
     m_criteria.utf8EngineAvailable = foundation::IsPcre2Loaded();
     m_criteria.systemEncoding = foundation::SystemEncodingName();
 
+    pgcSearch = &Add<PageControl>();
+    pgcSearch->SetName("pgcSearch");
+    pgcSearch->SetAlign(Align::Client);
+    tsStandard = &pgcSearch->AddPage("Standard");
+    tsAdvanced = &pgcSearch->AddPage("Advanced");
+    tsPlugins = &pgcSearch->AddPage("Plugins");
+    tsLoadSave = &pgcSearch->AddPage("Load/Save");
+    tsResults = &pgcSearch->AddPage("Results");
+    for (TabSheet* sheet : {tsStandard, tsAdvanced, tsPlugins, tsLoadSave, tsResults})
+    {
+        sheet->GetChildSizing().leftRightSpacing = 8;
+        sheet->GetChildSizing().topBottomSpacing = 8;
+    }
+    BuildStandardPage();
+    BuildAdvancedPage();
+    BuildPluginsPage();
+    BuildLoadSavePage();
+    BuildResultsPage();
+    // After the pages: an accelerator of the page shown comes before the same one of a bottom button.
     Panel& buttons = AddLine(*this, 0);
     buttons.SetAlign(Align::Bottom);
     buttons.GetBorderSpacing().top = 6;
@@ -214,31 +233,14 @@ TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
         bottom->onKeyDown = [this, bottom](Control&, std::uint16_t& key, unsigned shift)
         {
             if ((key == VK_LEFT || key == VK_RIGHT) && (shift & (ShiftShift | ShiftCtrl | ShiftAlt)) == 0 &&
-                m_found.Count() > 0 && pgcSearch->ActivePageIndex() == fpResults)
+                m_found.Count() > 0)
             {
-                key = 0;
+                if (pgcSearch->ActivePageIndex() == fpResults)
+                    key = 0;
                 FocusResultsFrom(*bottom);
             }
         };
 
-    pgcSearch = &Add<PageControl>();
-    pgcSearch->SetName("pgcSearch");
-    pgcSearch->SetAlign(Align::Client);
-    tsStandard = &pgcSearch->AddPage("Standard");
-    tsAdvanced = &pgcSearch->AddPage("Advanced");
-    tsPlugins = &pgcSearch->AddPage("Plugins");
-    tsLoadSave = &pgcSearch->AddPage("Load/Save");
-    tsResults = &pgcSearch->AddPage("Results");
-    for (TabSheet* sheet : {tsStandard, tsAdvanced, tsPlugins, tsLoadSave, tsResults})
-    {
-        sheet->GetChildSizing().leftRightSpacing = 8;
-        sheet->GetChildSizing().topBottomSpacing = 8;
-    }
-    BuildStandardPage();
-    BuildAdvancedPage();
-    BuildPluginsPage();
-    BuildLoadSavePage();
-    BuildResultsPage();
     BuildActionsAndMenus();
     EnableResultActions(false);
     pgcSearch->onChange = [this](PageControl&) { pgcSearchChange(); };
@@ -252,8 +254,14 @@ TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
         return editor.ShowModal() == mrOk;
     };
     askYesNo = [](const std::string& text) { return controls::MsgYesNo(text); };
-    askText = [](const std::string& caption, const std::string& prompt, std::string& value)
-    { return controls::ShowInputQuery(caption, prompt, value); };
+    askText = [this](const std::string& caption, const std::string& prompt, std::string& value)
+    {
+        const bool confirmed = controls::ShowInputQuery(caption, prompt, value);
+        // The box may hand the activation back to the main window.
+        if (Visible())
+            BringToFront();
+        return confirmed;
+    };
     showInfo = [](const std::string& text) { controls::MsgOK(text); };
     LoadPlugins();
     LoadHistory();

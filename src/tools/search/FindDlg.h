@@ -204,6 +204,9 @@ TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& t
 void ViewSearches();
 // Every window stopped, closed and freed, the last first.
 void DeleteSearches();
+// Program end, while the services the windows stop their searches with still stand: every listed
+// window freed, the last first.
+void FreeFindWindows();
 
 // Start-up: the window's commands under the category "Find files" for the command registry.
 void RegisterFindFilesCommands();

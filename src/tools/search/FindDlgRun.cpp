@@ -10,6 +10,7 @@
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/ColumnSets.h"
 #include "foundation/ConvEncoding.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathUtils.h"
 #include "main/commands/MainWindowServices.h"
@@ -147,6 +148,13 @@ void DeleteSearches()
     const std::vector<TfrmFindDlg*> windows = FindWindowList();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window)
         (*window)->CancelCloseAndFreeMem();
+}
+
+void FreeFindWindows()
+{
+    const std::vector<TfrmFindDlg*> windows = FindWindowList();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        Application::Instance().DestroyComponent(**window);
 }
 
 void TfrmFindDlg::BuildResultsPage()

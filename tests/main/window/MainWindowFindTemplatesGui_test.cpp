@@ -1,0 +1,343 @@
+// Templates and a search plug-in in the find-files window, end to end: the program's own main body in
+// the test process, the left panel on a folder of its own and our test plug-in configured. Real key
+// presses save "*.txt" with the start path as a template on "Load/Save", close the window, open a new
+// one from the right panel and load the template back (mask and start path); then the plug-in
+// searches the loaded start path and the results list every file of the folder.
+#define wWinMain RavlenProgramBody
+#include "main/Ravlen.cpp"
+#undef wWinMain
+
+#include "fileviews/FileView.h"
+#include "fileviews/FileViewNotebook.h"
+#include "main/ProgramProcess.h"
+#include "main/window/MainWindow.h"
+#include "platform/framework/Application.h"
+#include "platform/rtl/MainThread.h"
+#include "platform/rtl/Utf8.h"
+#include "tools/search/FindDlg.h"
+#include "tools/search/SearchTemplate.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace templatesgui
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kChildMark[] = L"--config-dir=";
+constexpr int kTextFiles = 6;
+constexpr int kOtherFiles = 4;
+
+std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files)
+{
+    std::vector<std::string> names;
+    if (files)
+        for (int i = 0; i < files->GetCount(); ++i)
+            if (files->GetItem(i)->IsNameValid() && files->GetItem(i)->GetName() != "..")
+                names.push_back(files->GetItem(i)->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TDriver
+{
+public:
+    void Run()
+    {
+        try
+        {
+            Drive();
+        }
+        catch (const std::exception& error)
+        {
+            Fail(std::string("driver: ") + error.what());
+        }
+        if (HWND window = FindMainWindowHandle())
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        const auto closed = std::chrono::steady_clock::now();
+        while (FindMainWindowHandle())
+        {
+            if (std::chrono::steady_clock::now() - closed > 30s)
+            {
+                Fail("the program did not end when its window was closed");
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    std::vector<std::string> Problems()
+    {
+        std::lock_guard lock(m_lock);
+        return m_problems;
+    }
+
+private:
+    struct TState
+    {
+        std::vector<std::string> left;
+        int tabs = 0;
+        int activeTab = -1;
+        bool flat = false;
+        bool findShown = false;
+        bool searching = false;
+        int finds = 0;
+        int page = -1;
+        std::string caption, status, startPath, mask, templateContents;
+        int results = 0;
+        std::vector<std::string> templates;
+        std::string templatePath;
+    };
+
+    void Fail(std::string problem)
+    {
+        // What is on screen tells a key that went astray from a window that did not come.
+        ::EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL
+            {
+                wchar_t title[256] = {};
+                if (::IsWindowVisible(window) && ::GetWindowTextW(window, title, 256) > 0)
+                    reinterpret_cast<std::string*>(data)->append(" [" + rtl::WideToUtf8(title) + "]");
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&problem));
+        std::fprintf(stderr, "problem: %s\n", problem.c_str());
+        std::fflush(stderr);
+        std::lock_guard lock(m_lock);
+        m_problems.push_back(std::move(problem));
+    }
+
+    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
+
+    TState Ask()
+    {
+        TState state;
+        rtl::Synchronize(
+            [&state]
+            {
+                for (framework::Form* form : framework::Screen::Instance().Forms())
+                {
+                    if (auto* find = dynamic_cast<search::TfrmFindDlg*>(form); find && find->Visible())
+                    {
+                        ++state.finds;
+                        state.page = find->pgcSearch->ActivePageIndex();
+                        state.mask = find->cmbFindFileMask->Text();
+                        state.templateContents = find->lblSearchContents->Caption();
+                        state.findShown = find->Visible();
+                        state.searching = find->Searching();
+                        state.caption = find->Caption();
+                        state.status = find->lblStatus->Caption();
+                        state.startPath = find->cmbFindPathStart->Text();
+                        state.results = static_cast<int>(find->lsFoundedFiles->Count());
+                    }
+                    auto* window = dynamic_cast<mainwindow::TfrmMain*>(form);
+                    if (!window || !window->FrameLeft() || !window->ActiveNotebook())
+                        continue;
+                    state.left = Names(window->FrameLeft()->CloneFiles());
+                    state.tabs = window->ActiveNotebook()->PageCount();
+                    state.activeTab = window->ActiveNotebook()->ActivePageIndex();
+                    state.flat = window->FrameLeft()->FlatView();
+                }
+            });
+        rtl::Synchronize(
+            [&state]
+            {
+                const search::TSearchTemplateList& list = search::SearchTemplates();
+                for (int i = 0; i < list.Count(); ++i)
+                    state.templates.push_back(list.GetTemplate(i)->GetTemplateName());
+                if (list.Count() > 0)
+                    state.templatePath = list.GetTemplate(0)->SearchRecord().StartPath;
+            });
+        return state;
+    }
+
+    bool WaitFor(const std::function<bool(const TState&)>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done(Ask()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void Key(WORD code, bool alt = false)
+    {
+        std::vector<INPUT> inputs;
+        const auto add = [&inputs](WORD key, DWORD flags)
+        {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        };
+        if (alt)
+            add(VK_MENU, 0);
+        add(code, 0);
+        add(code, KEYEVENTF_KEYUP);
+        if (alt)
+            add(VK_MENU, KEYEVENTF_KEYUP);
+        if (::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size())
+            Fail("SendInput failed for key " + std::to_string(code));
+        std::this_thread::sleep_for(150ms);
+    }
+
+    void Type(const std::wstring& text)
+    {
+        for (const wchar_t c : text)
+        {
+            INPUT inputs[2]{};
+            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+            inputs[0].ki.wScan = inputs[1].ki.wScan = c;
+            inputs[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            inputs[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+            ::SendInput(2, inputs, sizeof(INPUT));
+            std::this_thread::sleep_for(30ms);
+        }
+    }
+
+    void Drive()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        HWND window = nullptr;
+        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
+        {
+            if (std::chrono::steady_clock::now() - started > 60s)
+                return Fail("no main window");
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
+            return Fail("the left panel never listed its files");
+        ::SetForegroundWindow(window);
+        std::this_thread::sleep_for(300ms);
+
+        // Save "*.txt" with the start path as "Texts".
+        Key(VK_F7, true);
+        if (!WaitFor([](const TState& state) { return state.findShown; }))
+            return Fail("Alt+F7 showed no find-files window");
+        std::this_thread::sleep_for(500ms);
+        const std::string leftPath = Ask().startPath;
+        Type(L"*.txt");
+        Key('4', true);
+        if (!WaitFor([](const TState& state) { return state.page == 3; }))
+            return Fail("Alt+4 did not show \"Load/Save\"");
+        Key('V', true);
+        std::this_thread::sleep_for(800ms);
+        Type(L"Texts");
+        Key(VK_RETURN);
+        if (!WaitFor(
+                [&](const TState& state)
+                { return state.templates == std::vector<std::string>{"Texts"} && state.templatePath == leftPath; }))
+            return Fail("no template \"Texts\" with the start path " + leftPath + ": " +
+                        std::to_string(Ask().templates.size()) + " templates, path " + Ask().templatePath);
+        const std::string shown = Ask().templateContents;
+        if (shown != "\"*.txt\" -> \"" + leftPath + "\"")
+            Fail("the description reads " + shown);
+
+        // Closed before any search, the window goes; a new one from the right panel loads the template.
+        Key(VK_ESCAPE);
+        if (!WaitFor([](const TState& state) { return !state.findShown; }))
+            return Fail("Escape did not close the find-files window");
+        Key(VK_TAB);
+        std::this_thread::sleep_for(300ms);
+        Key(VK_F7, true);
+        if (!WaitFor([](const TState& state) { return state.findShown; }))
+            return Fail("Alt+F7 from the right panel showed no window");
+        std::this_thread::sleep_for(500ms);
+        if (Ask().startPath == leftPath)
+            Fail("the new window starts in the left folder already");
+        Key('4', true);
+        if (!WaitFor([](const TState& state) { return state.page == 3; }))
+            return Fail("Alt+4 did not show \"Load/Save\" again");
+        Key('O', true);
+        if (!WaitFor([&](const TState& state) { return state.mask == "*.txt" && state.startPath == leftPath; }))
+            return Fail("loading the template gave the mask \"" + Ask().mask + "\" and the start path " +
+                        Ask().startPath);
+
+        // The plug-in searches the loaded start path: every file of the folder.
+        Key('3', true);
+        std::this_thread::sleep_for(300ms);
+        Key('U', true);
+        std::this_thread::sleep_for(300ms);
+        Key(VK_F9);
+        if (!WaitFor([](const TState& state) { return !state.searching && state.results == kTextFiles + kOtherFiles; }))
+            return Fail("the plug-in's search listed " + std::to_string(Ask().results) + " results");
+        if (Ask().caption.rfind("Find files - Finished - Found: " + std::to_string(kTextFiles + kOtherFiles), 0) != 0)
+            Fail("caption \"" + Ask().caption + "\"");
+        if (const char* shot = std::getenv("RAVLEN_TEMPLATES_SCREENSHOT"); shot && *shot)
+        {
+            Key('4', true);
+            std::this_thread::sleep_for(1500ms);
+            std::printf("screenshot-ready\n");
+            std::fflush(stdout);
+            std::this_thread::sleep_for(6s);
+        }
+        Key(VK_ESCAPE);
+        WaitFor([](const TState& state) { return !state.findShown; });
+    }
+
+    std::mutex m_lock;
+    std::vector<std::string> m_problems;
+};
+
+void RunInThisProcess()
+{
+    TDriver driver;
+    std::thread thread([&driver] { driver.Run(); });
+    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
+    thread.join();
+    EXPECT_EQ(exitCode, 0);
+    for (const std::string& problem : driver.Problems())
+        ADD_FAILURE() << problem;
+}
+
+std::string PluginPath()
+{
+    wchar_t exe[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const fs::path folder = fs::path(std::wstring(exe, length)).parent_path();
+    return (folder / "testplugins" / "testrsx.rsx").string();
+}
+
+TEST(MainWindowFindTemplatesGui, ATemplateIsSavedAndLoadedAndAPluginFillsTheResults)
+{
+    if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
+        return RunInThisProcess();
+
+    const fs::path root = fs::temp_directory_path() / ("templates-gui-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(root);
+    for (const char* folder : {"cfg", "left", "right"})
+        fs::create_directories(root / folder);
+    for (int i = 0; i < kTextFiles; ++i)
+        std::ofstream(root / "left" / ("text" + std::to_string(1000 + i) + ".txt")) << "x";
+    for (int i = 0; i < kOtherFiles; ++i)
+        std::ofstream(root / "left" / ("other" + std::to_string(i) + ".log")) << "x";
+    std::ofstream(root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Plugins><RsxPlugins><RsxPlugin>"
+           "<Name>TestRsx</Name><Path>"
+        << PluginPath()
+        << "</Path><Description>lists a folder</Description></RsxPlugin></RsxPlugins></Plugins></Velmora>";
+    maintest::RunSelfAsProgram(root, kChildMark, L"templatesgui", root / "left", root / "right");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+} // namespace templatesgui

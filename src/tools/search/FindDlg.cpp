@@ -183,7 +183,7 @@ TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
     SetCaption("Find files");
     SetPosition(FormPosition::ScreenCenter);
     SetBorderStyle(BorderStyle::Sizeable);
-    SetClientSize(640, 560);
+    SetClientSize(640, 590);
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
     m_criteria.utf8EngineAvailable = foundation::IsPcre2Loaded();

@@ -437,5 +437,77 @@ TEST_F(FindDlgCommandsGuiTest, EditingATemplateMakesOneOrChangesTheGivenOne)
     EXPECT_EQ(made->SearchRecord().FilesMasks, "*.log");
 }
 
+TEST_F(FindDlgCommandsGuiTest, ResultsListArrowsRightClicksAndZoom)
+{
+    TfrmFindDlg& window = Open();
+    window.cmbFindFileMask->SetText("*");
+    ASSERT_TRUE(Search(window));
+    framework::VirtualListBox& list = *window.lsFoundedFiles;
+    ASSERT_EQ(list.Count(), 3);
+
+    // Left or Right leaves the list for the button it was entered from, else "New search".
+    const auto press = [&list](std::uint16_t key)
+    {
+        list.SetFocus();
+        list.onKeyDown(list, key, 0);
+        return key;
+    };
+    EXPECT_EQ(press(VK_RIGHT), 0);
+    EXPECT_TRUE(window.btnNewSearch->Focused());
+    std::uint16_t key = VK_LEFT;
+    window.btnClose->onKeyDown(*window.btnClose, key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(list.Focused());
+    press(VK_LEFT);
+    EXPECT_TRUE(window.btnClose->Focused());
+
+    // A right click on an entry outside the selection makes it the selection; inside, it stays.
+    list.SetItemIndex(0);
+    list.SetSelected(1, true);
+    RECT item{};
+    ::SendMessageW(list.Handle(), LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    framework::MouseEvent right;
+    right.button = framework::MouseButton::Right;
+    right.point = {item.left + 2, item.top + 2};
+    list.onMouseDown(list, right);
+    EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{2}));
+    list.SetSelected(0, true);
+    ::SendMessageW(list.Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    right.point = {item.left + 2, item.top + 2};
+    list.onMouseDown(list, right);
+    EXPECT_EQ(list.SelectedIndexes(), (std::vector<int>{0, 2}));
+
+    // With Ctrl the system's menu stands in for the list's own.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const auto withCtrl = [&](bool down)
+    {
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        bool handled = false;
+        list.onContextPopup(list, {-1, -1}, handled);
+        return handled;
+    };
+    EXPECT_FALSE(withCtrl(false));
+    EXPECT_TRUE(withCtrl(true));
+    withCtrl(false);
+
+    // Ctrl and the wheel size the results font within its bounds, in the settings too.
+    settings.mouseZoomWithCtrlWheel = true;
+    config::TRVFontOptions& font = settings.fonts[config::rvfSearchResults];
+    font.size = 10;
+    font.maxValue = 11;
+    EXPECT_TRUE(list.onMouseWheel(list, framework::ShiftCtrl, 120, {}));
+    EXPECT_TRUE(list.onMouseWheel(list, framework::ShiftCtrl, 120, {}));
+    EXPECT_EQ(font.size, 11);
+    EXPECT_EQ(list.GetFont().PointSize(), 11);
+    EXPECT_TRUE(list.onMouseWheel(list, framework::ShiftCtrl, -120, {}));
+    EXPECT_EQ(list.GetFont().PointSize(), 10);
+    EXPECT_FALSE(list.onMouseWheel(list, framework::ShiftNone, 120, {}));
+    settings.mouseZoomWithCtrlWheel = false;
+    EXPECT_FALSE(list.onMouseWheel(list, framework::ShiftCtrl, 120, {}));
+    EXPECT_EQ(font.size, 10);
+}
+
 } // namespace
 } // namespace search

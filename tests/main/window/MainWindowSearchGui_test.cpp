@@ -1,7 +1,10 @@
 // Alt+F7 end to end: the program's own main body in the test process (as the F5 test runs it), the
 // left panel on a folder of 200 files; real key presses open the find-files window on that folder,
 // type "*.txt" and start the search with Enter; the results arrive, and "Feed to listbox" (Alt+L)
-// makes them a new tab of the active panel, in flat view, listing exactly the found files.
+// makes them a new tab of the active panel, in flat view, listing exactly the found files. With our test
+// search plug-in configured, real keys also save "*.txt" with the start path as a template on
+// "Load/Save", close the window, open a new one from the right panel and load the template back (mask
+// and start path); then the plug-in searches the loaded start path and lists every file of the folder.
 #define wWinMain RavlenProgramBody
 #include "main/Ravlen.cpp"
 #undef wWinMain
@@ -13,6 +16,7 @@
 #include "platform/framework/Application.h"
 #include "platform/rtl/MainThread.h"
 #include "tools/search/FindDlg.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
 
@@ -50,14 +54,28 @@ std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files
     return names;
 }
 
+enum class TScenario
+{
+    Feed,
+    Templates,
+};
+
 class TDriver
 {
 public:
+    explicit TDriver(TScenario scenario)
+        : m_scenario(scenario)
+    {
+    }
+
     void Run()
     {
         try
         {
-            Drive();
+            if (m_scenario == TScenario::Feed)
+                Drive();
+            else
+                DriveTemplates();
         }
         catch (const std::exception& error)
         {
@@ -92,8 +110,11 @@ private:
         bool flat = false;
         bool findShown = false;
         bool searching = false;
-        std::string caption, status, startPath;
+        int page = -1;
+        std::string caption, status, startPath, mask, templateContents;
         int results = 0;
+        std::vector<std::string> templates;
+        std::string templatePath;
     };
 
     void Fail(std::string problem)
@@ -114,8 +135,11 @@ private:
             {
                 for (framework::Form* form : framework::Screen::Instance().Forms())
                 {
-                    if (auto* find = dynamic_cast<search::TfrmFindDlg*>(form))
+                    if (auto* find = dynamic_cast<search::TfrmFindDlg*>(form); find && find->Visible())
                     {
+                        state.page = find->pgcSearch->ActivePageIndex();
+                        state.mask = find->cmbFindFileMask->Text();
+                        state.templateContents = find->lblSearchContents->Caption();
                         state.findShown = find->Visible();
                         state.searching = find->Searching();
                         state.caption = find->Caption();
@@ -131,6 +155,11 @@ private:
                     state.activeTab = window->ActiveNotebook()->ActivePageIndex();
                     state.flat = window->FrameLeft()->FlatView();
                 }
+                const search::TSearchTemplateList& list = search::SearchTemplates();
+                for (int i = 0; i < list.Count(); ++i)
+                    state.templates.push_back(list.GetTemplate(i)->GetTemplateName());
+                if (list.Count() > 0)
+                    state.templatePath = list.GetTemplate(0)->SearchRecord().StartPath;
             });
         return state;
     }
@@ -239,13 +268,86 @@ private:
         }
     }
 
+    void DriveTemplates()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        HWND window = nullptr;
+        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
+        {
+            if (std::chrono::steady_clock::now() - started > 60s)
+                return Fail("no main window");
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
+            return Fail("the left panel never listed its files");
+        ::SetForegroundWindow(window);
+        std::this_thread::sleep_for(300ms);
+
+        // Save "*.txt" with the start path as "Texts".
+        Key(VK_F7, true);
+        if (!WaitFor([](const TState& state) { return state.findShown; }))
+            return Fail("Alt+F7 showed no find-files window");
+        std::this_thread::sleep_for(500ms);
+        const std::string leftPath = Ask().startPath;
+        Type(L"*.txt");
+        Key('4', true);
+        if (!WaitFor([](const TState& state) { return state.page == 3; }))
+            return Fail("Alt+4 did not show \"Load/Save\"");
+        Key('V', true);
+        std::this_thread::sleep_for(800ms);
+        Type(L"Texts");
+        Key(VK_RETURN);
+        if (!WaitFor(
+                [&](const TState& state)
+                { return state.templates == std::vector<std::string>{"Texts"} && state.templatePath == leftPath; }))
+            return Fail("no template \"Texts\" with the start path " + leftPath + ": " +
+                        std::to_string(Ask().templates.size()) + " templates, path " + Ask().templatePath);
+        const std::string shown = Ask().templateContents;
+        if (shown != "\"*.txt\" -> \"" + leftPath + "\"")
+            Fail("the description reads " + shown);
+
+        // Closed before any search, the window goes; a new one from the right panel loads the template.
+        Key(VK_ESCAPE);
+        if (!WaitFor([](const TState& state) { return !state.findShown; }))
+            return Fail("Escape did not close the find-files window");
+        Key(VK_TAB);
+        std::this_thread::sleep_for(300ms);
+        Key(VK_F7, true);
+        if (!WaitFor([](const TState& state) { return state.findShown; }))
+            return Fail("Alt+F7 from the right panel showed no window");
+        std::this_thread::sleep_for(500ms);
+        if (Ask().startPath == leftPath)
+            Fail("the new window starts in the left folder already");
+        Key('4', true);
+        if (!WaitFor([](const TState& state) { return state.page == 3; }))
+            return Fail("Alt+4 did not show \"Load/Save\" again");
+        Key('O', true);
+        if (!WaitFor([&](const TState& state) { return state.mask == "*.txt" && state.startPath == leftPath; }))
+            return Fail("loading the template gave the mask \"" + Ask().mask + "\" and the start path " +
+                        Ask().startPath);
+
+        // The plug-in searches the loaded start path: every file of the folder.
+        Key('3', true);
+        std::this_thread::sleep_for(300ms);
+        Key('U', true);
+        std::this_thread::sleep_for(300ms);
+        Key(VK_F9);
+        if (!WaitFor([](const TState& state) { return !state.searching && state.results == kTextFiles + kOtherFiles; }))
+            return Fail("the plug-in's search listed " + std::to_string(Ask().results) + " results");
+        if (Ask().caption.rfind("Find files - Finished - Found: " + std::to_string(kTextFiles + kOtherFiles), 0) != 0)
+            Fail("caption \"" + Ask().caption + "\"");
+        Key(VK_ESCAPE);
+        WaitFor([](const TState& state) { return !state.findShown; });
+    }
+
+    TScenario m_scenario;
     std::mutex m_lock;
     std::vector<std::string> m_problems;
 };
 
-void RunInThisProcess()
+void RunInThisProcess(TScenario scenario)
 {
-    TDriver driver;
+    TDriver driver(scenario);
     std::thread thread([&driver] { driver.Run(); });
     const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
     thread.join();
@@ -254,10 +356,18 @@ void RunInThisProcess()
         ADD_FAILURE() << problem;
 }
 
-TEST(MainWindowSearchGui, AltF7FindsFilesAndFeedsThemToANewTab)
+std::string PluginPath()
+{
+    wchar_t exe[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const fs::path folder = fs::path(std::wstring(exe, length)).parent_path();
+    return (folder / "testplugins" / "testrsx.rsx").string();
+}
+
+void RunProgram(TScenario scenario, const wchar_t* name)
 {
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
-        return RunInThisProcess();
+        return RunInThisProcess(scenario);
 
     const fs::path root = fs::temp_directory_path() / ("search-gui-" + std::to_string(::GetCurrentProcessId()));
     fs::remove_all(root);
@@ -269,10 +379,23 @@ TEST(MainWindowSearchGui, AltF7FindsFilesAndFeedsThemToANewTab)
         std::ofstream(root / "left" / ("other" + std::to_string(i) + ".log")) << "x";
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
-           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
-    maintest::RunSelfAsProgram(root, kChildMark, L"searchgui", root / "left", root / "right");
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Plugins><RsxPlugins><RsxPlugin>"
+           "<Name>TestRsx</Name><Path>"
+        << PluginPath()
+        << "</Path><Description>lists a folder</Description></RsxPlugin></RsxPlugins></Plugins></Velmora>";
+    maintest::RunSelfAsProgram(root, kChildMark, name, root / "left", root / "right");
     std::error_code ignored;
     fs::remove_all(root, ignored);
+}
+
+TEST(MainWindowSearchGui, AltF7FindsFilesAndFeedsThemToANewTab)
+{
+    RunProgram(TScenario::Feed, L"searchgui");
+}
+
+TEST(MainWindowSearchGui, ATemplateIsSavedAndLoadedAndAPluginFillsTheResults)
+{
+    RunProgram(TScenario::Templates, L"templatesgui");
 }
 
 } // namespace searchgui

@@ -431,11 +431,17 @@ void TfrmFindDlg::SetupForTemplateMode()
                                          cbSelectedFiles, cbOpenedTabs, btnStart, btnStop, btnNewSearch, btnLastSearch,
                                          btnSearchSaveWithStartingPath, gbFindData, chkDuplicates, pnlDuplicates})
         hidden->SetVisible(false);
+    // A button shows as its action does.
+    for (const char* name : {"actStart", "actCancel", "actNewSearch", "actLastSearch"})
+        Act(name).SetVisible(false);
     Act("actPageResults").SetEnabled(false);
     Button& chosen = m_mode == TFindDlgMode::DefineTemplate ? *btnSaveTemplate : *btnUseTemplate;
     chosen.SetVisible(true);
     btnStart->SetDefault(false);
     chosen.SetDefault(true);
+    // The mask takes the keys as the window opens, its text selected to be typed over.
+    SetActiveControl(cmbFindFileMask);
+    onActivate = [this](Form&) { SelectAllText(*cmbFindFileMask); };
 }
 
 namespace
@@ -447,7 +453,12 @@ bool RunTemplateWindow(TFindDlgMode mode, const std::function<void(TfrmFindDlg&)
     // Made for this one run: never listed among the find windows, freed when it ends.
     TfrmFindDlg window(mode);
     prepare(window);
-    if (window.ShowModal() != mrOk)
+    // The caller's dialog gets the activation back, which the system may hand to another window.
+    const HWND caller = ::GetActiveWindow();
+    const int result = window.ShowModal();
+    if (caller && ::IsWindow(caller))
+        ::SetActiveWindow(caller);
+    if (result != mrOk)
         return false;
     confirmed(window);
     return true;

@@ -3,6 +3,7 @@
 #include "filesources/plugins/RsxModule.h"
 #include "platform/rtl/Utf8.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace search
@@ -10,6 +11,18 @@ namespace search
 
 namespace
 {
+
+// The layout the plug-ins read, byte for byte.
+using filesources::TRsxSearchRecord;
+static_assert(sizeof(TRsxSearchRecord) == 4288);
+static_assert(offsetof(TRsxSearchRecord, startPath) == 0 && offsetof(TRsxSearchRecord, fileMask) == 1024);
+static_assert(offsetof(TRsxSearchRecord, attributes) == 2048 && offsetof(TRsxSearchRecord, attribStr) == 2052);
+static_assert(offsetof(TRsxSearchRecord, caseSens) == 2180 && offsetof(TRsxSearchRecord, isTimeTo) == 2184);
+static_assert(offsetof(TRsxSearchRecord, dateTimeFrom) == 2192 && offsetof(TRsxSearchRecord, dateTimeTo) == 2200);
+static_assert(offsetof(TRsxSearchRecord, isFileSizeFrom) == 2208 && offsetof(TRsxSearchRecord, fileSizeFrom) == 2216);
+static_assert(offsetof(TRsxSearchRecord, fileSizeTo) == 2224 && offsetof(TRsxSearchRecord, isFindText) == 2232);
+static_assert(offsetof(TRsxSearchRecord, findText) == 2233 && offsetof(TRsxSearchRecord, isReplaceText) == 3257);
+static_assert(offsetof(TRsxSearchRecord, replaceText) == 3258 && offsetof(TRsxSearchRecord, notContainingText) == 4282);
 
 std::string ValidUtf8(std::string_view text)
 {

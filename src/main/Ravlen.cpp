@@ -93,6 +93,7 @@
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
+#include "tools/search/FindDlg.h"
 #include "tools/search/SearchTemplate.h"
 #include "tools/syncdirs/SyncDirsDlg.h"
 
@@ -163,6 +164,7 @@ void InstallServices()
     editor::differ::RegisterDifferCommands();
     editor::window::RegisterEditorCommands();
     syncdirs::RegisterSyncDirsCommands();
+    search::RegisterFindFilesCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
     filesources::InstallWfxCopyMoveOptionsUI();
@@ -509,6 +511,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
             application.Run();
 
         // The window's teardown needs the services below: it goes first, not with the application.
+        search::FreeFindWindows();
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
         RemoveCommandRunnerWindow();

@@ -25,6 +25,7 @@
 #include "filesources/archives/WcxArchiveCopyOperationOptions.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModule.h"
+#include "filesources/filesystem/FileSystemCopyMoveOperationOptions.h"
 #include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/RsxModule.h"
@@ -288,7 +289,10 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         editor.onOk = [&pattern](const std::string& text) { pattern = text; };
         return editor.ShowModal() == framework::mrOk;
     };
+    maskInput.defineTemplate = &search::ShowDefineTemplateDlg;
     commands::SetMaskInputServices(std::move(maskInput));
+    // The copy and move options edit their file filter in the find-files window.
+    filesources::SetEditTemplateDialog(&search::ShowEditTemplateDlg);
     services.showOpenDialog = &ShowOpenDialog;
     services.showSaveDialog = &ShowSaveDialog;
     // ">name" masks of marking and tool tips.
@@ -699,7 +703,8 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"TMaskInputServices.defineTemplate",
          [] { return static_cast<bool>(commands::MaskInputServices().defineTemplate); },
-         "the template-definition window comes with the find-files window"},
+         {}},
+        {"SetEditTemplateDialog", &filesources::HasEditTemplateDialog, {}},
         {"TMaskInputServices.editAttributes",
          [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
          {}},

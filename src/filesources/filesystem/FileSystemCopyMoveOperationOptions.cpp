@@ -306,6 +306,11 @@ void SetEditTemplateDialog(TEditTemplateDialog dialog)
     s_editTemplateDialog = std::move(dialog);
 }
 
+bool HasEditTemplateDialog()
+{
+    return static_cast<bool>(s_editTemplateDialog);
+}
+
 bool ShowEditTemplateDlg(std::unique_ptr<TSearchTemplate>& searchTemplate)
 {
     return s_editTemplateDialog && s_editTemplateDialog(searchTemplate);

@@ -82,6 +82,7 @@ public:
 // there was none) then holds the conditions. Until it is installed no template can be chosen.
 using TEditTemplateDialog = std::function<bool(std::unique_ptr<TSearchTemplate>& searchTemplate)>;
 void SetEditTemplateDialog(TEditTemplateDialog dialog);
+bool HasEditTemplateDialog();
 bool ShowEditTemplateDlg(std::unique_ptr<TSearchTemplate>& searchTemplate);
 
 // Start-up: the copy and move operations name these frames from now on.

@@ -7,6 +7,7 @@
 #include "foundation/ConvEncoding.h"
 #include "foundation/Pcre2Library.h"
 #include "foundation/RegExpr.h"
+#include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/rtl/Utf8.h"
 #include "tools/search/ContentSearch.h"
@@ -172,47 +173,21 @@ std::string CompileError(const std::function<void()>& compile)
     }
 }
 
-TSearchPluginListFunction& SearchPluginListHook()
-{
-    static TSearchPluginListFunction s_list;
-    return s_list;
-}
-
 } // namespace
 
-void SetSearchPluginList(TSearchPluginListFunction list)
-{
-    SearchPluginListHook() = std::move(list);
-}
-
-const TSearchPluginListFunction& SearchPluginList()
-{
-    return SearchPluginListHook();
-}
-
-TfrmFindDlg::TfrmFindDlg()
+TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
     : m_criteria(FindEncodingNames(foundation::ListTextEncodings()), LocalNowValue())
+    , m_mode(mode)
 {
     SetName("frmFindDlg");
     SetCaption("Find files");
     SetPosition(FormPosition::ScreenCenter);
     SetBorderStyle(BorderStyle::Sizeable);
-    SetClientSize(640, 560);
+    SetClientSize(640, 590);
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
     m_criteria.utf8EngineAvailable = foundation::IsPcre2Loaded();
     m_criteria.systemEncoding = foundation::SystemEncodingName();
-
-    Panel& buttons = AddLine(*this, 0);
-    buttons.SetAlign(Align::Bottom);
-    buttons.GetBorderSpacing().top = 6;
-    btnClose = &AddButton(buttons, "btnClose", "&Close");
-    btnClose->onClick = [this](Control&) { Close(); };
-    btnStop = &AddButton(buttons, "btnStop", "C&ancel");
-    btnStop->onClick = [this](Control&) { cm_Cancel(); };
-    btnStart = &AddButton(buttons, "btnStart", "&Start");
-    btnStart->SetDefault(true);
-    btnStart->onClick = [this](Control&) { cm_Start(); };
 
     pgcSearch = &Add<PageControl>();
     pgcSearch->SetName("pgcSearch");
@@ -230,10 +205,45 @@ TfrmFindDlg::TfrmFindDlg()
     BuildStandardPage();
     BuildAdvancedPage();
     BuildPluginsPage();
-    lbSearchTemplates = &tsLoadSave->Add<ListBox>();
-    lbSearchTemplates->SetName("lbSearchTemplates");
-    lbSearchTemplates->SetAlign(Align::Client);
+    BuildLoadSavePage();
     BuildResultsPage();
+    // After the pages: an accelerator of the page shown comes before the same one of a bottom button.
+    Panel& buttons = AddLine(*this, 0);
+    buttons.SetAlign(Align::Bottom);
+    buttons.GetBorderSpacing().top = 6;
+    btnClose = &AddButton(buttons, "btnClose", "&Close");
+    btnStop = &AddButton(buttons, "btnStop", "C&ancel");
+    btnStart = &AddButton(buttons, "btnStart", "&Start");
+    btnStart->SetDefault(true);
+    btnUseTemplate = &AddButton(buttons, "btnUseTemplate", "Use template");
+    btnUseTemplate->SetModalResult(mrOk);
+    btnSaveTemplate = &AddButton(buttons, "btnSaveTemplate", "&Save");
+    btnSaveTemplate->onClick = [this](Control&)
+    {
+        SetModalResult(mrNone);
+        SaveTemplate(false);
+        if (GetModalResult() != mrCancel)
+            SetModalResult(mrOk);
+    };
+    for (Button* hidden : {btnUseTemplate, btnSaveTemplate})
+        hidden->SetVisible(false);
+    btnNewSearch = &AddButton(buttons, "btnNewSearch", "&New search", Align::Left);
+    btnLastSearch = &AddButton(buttons, "btnLastSearch", "&Last search", Align::Left);
+    for (Button* bottom : {btnClose, btnStop, btnStart, btnNewSearch, btnLastSearch})
+        bottom->onKeyDown = [this, bottom](Control&, std::uint16_t& key, unsigned shift)
+        {
+            if ((key == VK_LEFT || key == VK_RIGHT) && (shift & (ShiftShift | ShiftCtrl | ShiftAlt)) == 0 &&
+                m_found.Count() > 0)
+            {
+                if (pgcSearch->ActivePageIndex() == fpResults)
+                    key = 0;
+                FocusResultsFrom(*bottom);
+            }
+        };
+
+    BuildActionsAndMenus();
+    EnableResultActions(false);
+    pgcSearch->onChange = [this](PageControl&) { pgcSearchChange(); };
 
     chooseEncoding = [this](std::vector<TEncodingEntry>& encodings) { return ChooseEncoding(this, encodings); };
     editAttributes = [](std::string& pattern)
@@ -243,6 +253,16 @@ TfrmFindDlg::TfrmFindDlg()
         editor.onOk = [&pattern](const std::string& text) { pattern = text; };
         return editor.ShowModal() == mrOk;
     };
+    askYesNo = [](const std::string& text) { return controls::MsgYesNo(text); };
+    askText = [this](const std::string& caption, const std::string& prompt, std::string& value)
+    {
+        const bool confirmed = controls::ShowInputQuery(caption, prompt, value);
+        // The box may hand the activation back to the main window.
+        if (Visible())
+            BringToFront();
+        return confirmed;
+    };
+    showInfo = [](const std::string& text) { controls::MsgOK(text); };
     LoadPlugins();
     LoadHistory();
     m_criteria.updating = true;
@@ -250,7 +270,57 @@ TfrmFindDlg::TfrmFindDlg()
     m_criteria.updating = false;
     Push();
     SetIdleState();
+    if (m_mode != TFindDlgMode::Normal)
+        SetupForTemplateMode();
     pgcSearch->SetActivePageIndex(0);
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
+        if (hotkeys::THMForm* form = manager->RegisterForm(*this, "Find files"))
+        {
+            m_hotkeysRegistered = true;
+            form->RegisterActionList(*actList);
+        }
+}
+
+void TfrmFindDlg::BuildLoadSavePage()
+{
+    pnlLoadSaveBottomButtons = &tsLoadSave->Add<Panel>();
+    pnlLoadSaveBottomButtons->SetName("pnlLoadSaveBottomButtons");
+    pnlLoadSaveBottomButtons->SetBevelOuter(Bevel::None);
+    pnlLoadSaveBottomButtons->SetAlign(Align::Bottom);
+    pnlLoadSaveBottomButtons->SetAutoSize(true);
+    pnlLoadSaveBottomButtons->GetBorderSpacing().top = 6;
+    const auto button = [this](const char* name, const char* caption)
+    {
+        Button& made = AddButton(*pnlLoadSaveBottomButtons, name, caption, Align::Left);
+        made.GetBorderSpacing().left = 0;
+        made.GetBorderSpacing().right = 6;
+        return &made;
+    };
+    btnSearchLoad = button("btnSearchLoad", "L&oad");
+    btnSearchSave = button("btnSearchSave", "S&ave");
+    btnSearchSaveWithStartingPath = button("btnSearchSaveWithStartingPath", "Sa&ve with \"Start in directory\"");
+    btnSearchDelete = button("btnSearchDelete", "&Delete");
+    btnSearchLoad->onClick = [this](Control&) { btnSearchLoadClick(); };
+    btnSearchSave->onClick = [this](Control&) { btnSearchSaveClick(); };
+    btnSearchSaveWithStartingPath->onClick = [this](Control&) { btnSearchSaveWithStartingPathClick(); };
+    btnSearchDelete->onClick = [this](Control&) { btnSearchDeleteClick(); };
+    Panel& contents = tsLoadSave->Add<Panel>();
+    contents.SetBevelOuter(Bevel::Lowered);
+    contents.SetAlign(Align::Bottom);
+    contents.SetHeight(Scale96(48));
+    contents.GetBorderSpacing().top = 6;
+    contents.GetChildSizing().leftRightSpacing = 6;
+    contents.GetChildSizing().topBottomSpacing = 4;
+    lblSearchContents = &contents.Add<Label>();
+    lblSearchContents->SetName("lblSearchContents");
+    lblSearchContents->SetAlign(Align::Client);
+    lblSearchContents->SetWordWrap(true);
+    AddCaption(*tsLoadSave, "&Templates:").GetBorderSpacing().bottom = 4;
+    lbSearchTemplates = &tsLoadSave->Add<ListBox>();
+    lbSearchTemplates->SetName("lbSearchTemplates");
+    lbSearchTemplates->SetAlign(Align::Client);
+    lbSearchTemplates->onSelectionChange = [this](ListBox&) { lbSearchTemplatesSelectionChange(); };
+    lbSearchTemplates->onDblClick = [this](Control&) { LoadSelectedTemplate(); };
 }
 
 TfrmFindDlg::~TfrmFindDlg()
@@ -258,13 +328,16 @@ TfrmFindDlg::~TfrmFindDlg()
     // At program end the application frees the windows still listed.
     std::vector<TfrmFindDlg*>& windows = FindWindowList();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    StopPluginSearch();
     SetIdleState();
+    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan(); manager && m_hotkeysRegistered)
+        manager->UnRegisterForm(*this);
 }
 
 void TfrmFindDlg::BuildStandardPage()
 {
     gbDirectories = &AddGroup(*tsStandard, "gbDirectories", "Directories");
-    AddCaption(*gbDirectories, "Start in &directory");
+    lblFindPathStart = &AddCaption(*gbDirectories, "Start in &directory");
     Panel& start = AddLine(*gbDirectories);
     btnChooseFolder = &AddButton(start, "btnChooseFolder", "...");
     btnChooseFolder->SetAutoSize(false);
@@ -625,7 +698,13 @@ void TfrmFindDlg::SetupForFileSource(bool packerArchive, int32_t capabilities, c
 
 void TfrmFindDlg::LoadPlugins()
 {
-    m_criteria.LoadPlugins(SearchPluginList() ? SearchPluginList()() : TSearchPluginNames());
+    // The window searches with copies of its own; the configured list keeps its loaded libraries.
+    if (!m_rsxSearchOwner)
+        m_rsxModules.Assign(filesources::ConfiguredSearchPlugins());
+    TSearchPluginNames names;
+    for (int32_t i = 0; i < m_rsxModules.Count(); ++i)
+        names.emplace_back(m_rsxModules.GetRsxModule(i)->Name, m_rsxModules.GetRsxModule(i)->Description);
+    m_criteria.LoadPlugins(names);
     cmbPlugin->SetItems(m_criteria.pluginEntries);
     Push();
 }

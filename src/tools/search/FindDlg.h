@@ -5,9 +5,12 @@
 #pragma once
 
 #include "config/Histories.h"
+#include "controls/FormCommandsHost.h"
 #include "controls/LUXComboBox.h"
 #include "controls/OSForms.h"
 #include "filesources/FileSource.h"
+#include "filesources/plugins/RsxModule.h"
+#include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/CalcEdit.h"
 #include "platform/framework/DateTimePicker.h"
@@ -23,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +43,8 @@ class IMainFileView;
 namespace filesources
 {
 class TWcxModule;
-}
+class TSearchTemplate;
+} // namespace filesources
 
 namespace search
 {
@@ -181,11 +186,8 @@ private:
     std::vector<framework::Label*> m_headers;
 };
 
-// The configured search plug-ins' names and descriptions; none until the plug-in host gives them.
+// The search plug-ins' names and descriptions, as the window lists them.
 using TSearchPluginNames = std::vector<std::pair<std::string, std::string>>;
-using TSearchPluginListFunction = std::function<TSearchPluginNames()>;
-void SetSearchPluginList(TSearchPluginListFunction list);
-const TSearchPluginListFunction& SearchPluginList();
 
 class TfrmFindDlg;
 
@@ -202,13 +204,82 @@ TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& t
 void ViewSearches();
 // Every window stopped, closed and freed, the last first.
 void DeleteSearches();
+// Program end, while the services the windows stop their searches with still stand: every listed
+// window freed, the last first.
+void FreeFindWindows();
+
+// Start-up: the window's commands under the category "Find files" for the command registry.
+void RegisterFindFilesCommands();
+// The window as a template editor: picks or defines a template by name (the mask dialog's "Define..."),
+// or edits one, made when none is given (the copy dialog's "Template..."). True on OK.
+bool ShowDefineTemplateDlg(std::string& templateName);
+bool ShowEditTemplateDlg(std::unique_ptr<filesources::TSearchTemplate>& searchTemplate);
+
+enum class TFindDlgMode
+{
+    Normal,
+    DefineTemplate,
+    EditTemplate,
+};
 
 // The criteria pages of the find-files window, its search and its results.
-class TfrmFindDlg : public controls::TAloneForm
+class TfrmFindDlg
+    : public controls::TAloneForm
+    , public controls::TFormCommandsHost
 {
 public:
-    TfrmFindDlg();
+    explicit TfrmFindDlg(TFindDlgMode mode = TFindDlgMode::Normal);
     ~TfrmFindDlg() override;
+
+    static const commands::TCommandClass kCommandClass;
+    const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
+    TFindDlgMode Mode() const noexcept { return m_mode; }
+
+    // Commands of the window beyond the search run's.
+    void cm_NewSearch(const commands::TCommandParams& params);
+    void cm_LastSearch();
+    void cm_IntelliFocus();
+    void cm_PageNext();
+    void cm_PagePrev();
+    void cm_FreeFromMemAllOthers();
+    void cm_ConfigFileSearchHotKeys();
+    // The main window's commands the menus offer; unset in tests.
+    void AddMainWindowActions(const commands::IFormCommands& mainCommands);
+
+    // The "Load/Save" page.
+    void tsLoadSaveShow();
+    void lbSearchTemplatesSelectionChange();
+    void btnSearchLoadClick() { LoadSelectedTemplate(); }
+    void btnSearchSaveClick() { SaveTemplate(false); }
+    void btnSearchSaveWithStartingPathClick() { SaveTemplate(true); }
+    void btnSearchDeleteClick();
+    void SaveTemplate(bool withStartPath);
+    void LoadSelectedTemplate();
+    void SelectTemplateByName(const std::string& name);
+    void RefreshTemplateList();
+    void pgcSearchChange();
+
+    // The boxes the commands and templates ask; tests answer instead.
+    std::function<bool(const std::string& text)> askYesNo;
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> askText;
+    std::function<void(const std::string& text)> showInfo;
+
+    framework::ActionList* actList;
+    framework::MainMenu* mmMain = nullptr;
+    framework::MenuItem* miAction;
+    framework::MenuItem* miViewTab;
+    framework::MenuItem* miResult;
+    framework::MenuItem* miOptions;
+    framework::Button* btnLastSearch;
+    framework::Button* btnUseTemplate;
+    framework::Button* btnSaveTemplate;
+    framework::Label* lblSearchContents;
+    framework::Panel* pnlLoadSaveBottomButtons;
+    framework::Button* btnSearchLoad;
+    framework::Button* btnSearchSave;
+    framework::Button* btnSearchSaveWithStartingPath;
+    framework::Button* btnSearchDelete;
+    framework::PopupMenu* PopupMenuFind;
 
     // Search run and results.
     void SetMainWindow(commands::IMainWindow* mainWindow) noexcept { m_mainWindow = mainWindow; }
@@ -279,6 +350,7 @@ public:
     framework::GroupBox* gbDirectories;
     framework::GroupBox* gbFiles;
     framework::GroupBox* gbFindData;
+    framework::Label* lblFindPathStart;
     controls::TComboBoxWithDelItems* cmbFindPathStart;
     framework::Button* btnChooseFolder;
     controls::TComboBoxWithDelItems* cmbExcludeDirectories;
@@ -347,6 +419,7 @@ private:
     void BuildStandardPage();
     void BuildAdvancedPage();
     void BuildPluginsPage();
+    void BuildLoadSavePage();
     // A control's change: into the model, its rule, back out.
     void Changed(void (TFindCriteria::*handler)());
     void Bind(framework::CheckBox& box, void (TFindCriteria::*handler)());
@@ -367,7 +440,28 @@ private:
     void FillResultsList();
     int CurrentEntry() const;
     bool ShowError(const std::string& text);
+    framework::Action& Act(const char* name) const;
+    void BuildActionsAndMenus();
+    void SetupForTemplateMode();
+    void FocusResultsFrom(framework::Button& button);
+    void lsFoundedFilesMouseDown(const framework::MouseEvent& event);
+    void lsFoundedFilesContextPopup(framework::Point point, bool& handled);
+    bool lsFoundedFilesMouseWheel(unsigned shift, int delta);
+    void ApplyResultsFont();
+    // The search through a search plug-in.
+    bool PluginSearchChosen() const;
+    void StartPluginSearch(const TSearchTemplateRec& record);
+    void StopPluginSearch();
+    void ClearPluginSearch();
 
+public:
+    // What a search plug-in reported, on the main thread, in the order it reported it.
+    void PluginFileFound(const std::string& name);
+    void PluginStatus(const std::string& folder, int32_t scanned);
+    const filesources::TRSXModuleList& SearchPlugins() const noexcept { return m_rsxModules; }
+    bool OwnsPluginSearch() const noexcept { return m_rsxSearchOwner; }
+
+private:
     class TReceiver;
     TFindCriteria m_criteria;
     bool m_pushing = false;
@@ -385,6 +479,14 @@ private:
     bool m_duplicatesSearch = false;
     bool m_usesContentPlugins = false;
     size_t m_longestEntry = 0;
+    TFindDlgMode m_mode;
+    std::optional<TSearchTemplateRec> m_lastSearch;
+    framework::Button* m_lastFocusedButton = nullptr;
+    filesources::TRSXModuleList m_rsxModules;
+    bool m_rsxSearchOwner = false;
+    int32_t m_rsxSearchIndex = -1;
+    bool m_hotkeysRegistered = false;
+    framework::MenuItem* m_miShowAllFound = nullptr;
 };
 
 } // namespace search

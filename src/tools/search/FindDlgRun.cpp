@@ -1,5 +1,7 @@
 // The find-files window at work: the window list, a search started, watched and stopped, the results
 // arriving, going to a found file and feeding the results to a panel.
+#include "config/ConfigKeys.h"
+#include "controls/OSFormHelpers.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
 #include "filesources/SearchResultFileSource.h"
@@ -8,6 +10,7 @@
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "fileviews/ColumnSets.h"
 #include "foundation/ConvEncoding.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathUtils.h"
 #include "main/commands/MainWindowServices.h"
@@ -91,6 +94,10 @@ TfrmFindDlg& ShowFindDlg(commands::IMainWindow& mainWindow, const std::string& t
     {
         window = &Application::Instance().Make<TfrmFindDlg>();
         windows.push_back(window);
+        if (auto* owner = dynamic_cast<commands::IFormCommandsOwner*>(Application::Instance().MainForm()))
+            window->AddMainWindowActions(owner->OwnedFormCommands());
+        else if (auto* main = dynamic_cast<commands::IFormCommands*>(Application::Instance().MainForm()))
+            window->AddMainWindowActions(*main);
     }
     window->SetMainWindow(&mainWindow);
     if (!window->Searching())
@@ -143,6 +150,13 @@ void DeleteSearches()
         (*window)->CancelCloseAndFreeMem();
 }
 
+void FreeFindWindows()
+{
+    const std::vector<TfrmFindDlg*> windows = FindWindowList();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+        Application::Instance().DestroyComponent(**window);
+}
+
 void TfrmFindDlg::BuildResultsPage()
 {
     Panel& status = tsResults->Add<Panel>();
@@ -185,20 +199,10 @@ void TfrmFindDlg::BuildResultsPage()
         made.GetBorderSpacing().right = 6;
         return &made;
     };
-    btnNewSearch = button("btnNewSearch", "&New search");
     btnView = button("btnView", "&View");
     btnEdit = button("btnEdit", "&Edit");
     btnGoToPath = button("btnGoToPath", "&Go to file");
     btnWorkWithFound = button("btnWorkWithFound", "Feed to &listbox");
-    btnNewSearch->onClick = [this](Control&)
-    {
-        UpdateCaption(1);
-        pgcSearch->SetActivePageIndex(fpStandard);
-    };
-    btnGoToPath->onClick = [this](Control&) { cm_GoToFile(true); };
-    btnView->onClick = [this](Control&) { cm_View(); };
-    btnEdit->onClick = [this](Control&) { cm_Edit(); };
-    btnWorkWithFound->onClick = [this](Control&) { cm_FeedToListbox(); };
     lsFoundedFiles = &tsResults->Add<VirtualListBox>();
     lsFoundedFiles->SetName("lsFoundedFiles");
     lsFoundedFiles->SetAlign(Align::Client);
@@ -231,13 +235,28 @@ void TfrmFindDlg::BuildResultsPage()
             key = 0;
             RemoveSelectedFromList();
         }
+        else if (key == VK_LEFT || key == VK_RIGHT)
+        {
+            key = 0;
+            Button* target = m_searchingActive ? btnStop : m_lastFocusedButton ? m_lastFocusedButton : btnNewSearch;
+            if (target->CanFocus())
+                target->SetFocus();
+        }
     };
-    PopupMenu& menu = Make<PopupMenu>();
+    lsFoundedFiles->onMouseDown = [this](Control&, const MouseEvent& event) { lsFoundedFilesMouseDown(event); };
+    lsFoundedFiles->onContextPopup = [this](Control&, Point point, bool& handled)
+    { lsFoundedFilesContextPopup(point, handled); };
+    lsFoundedFiles->onMouseWheel = [this](Control&, unsigned shift, int delta, Point)
+    { return lsFoundedFilesMouseWheel(shift, delta); };
+    PopupMenuFind = &Make<PopupMenu>();
+    PopupMenuFind->SetName("PopupMenuFind");
+    PopupMenu& menu = *PopupMenuFind;
     menu.Add("Open In New Tab(s)", [this](MenuItem&) { OpenInNewTabs(); });
     MenuItem& viewer = menu.Add("Show In Viewer", [this](MenuItem&) { ShowInViewer(); });
     MenuItem& editor = menu.Add("Show In Editor", [this](MenuItem&) { cm_Edit(); });
     menu.Add("Remove from list", [this](MenuItem&) { RemoveSelectedFromList(); });
-    menu.Add("Show all found items", [this](MenuItem&) { ShowAllFound(); });
+    m_miShowAllFound = &menu.Add("Show all found items", [this](MenuItem&) { ShowAllFound(); });
+    m_miShowAllFound->SetVisible(false);
     lsFoundedFiles->SetPopupMenu(&menu);
     menu.onPopup = [this, &viewer, &editor](PopupMenu&)
     {
@@ -246,6 +265,7 @@ void TfrmFindDlg::BuildResultsPage()
         viewer.SetVisible(!archive);
         editor.SetVisible(!archive);
     };
+    ApplyResultsFont();
 
     FUpdateTimer = &Make<Timer>();
     FUpdateTimer->SetInterval(100);
@@ -254,7 +274,9 @@ void TfrmFindDlg::BuildResultsPage()
     showError = [](const std::string& text) { controls::MsgError(text); };
     onCloseQuery = [this](Form&, bool& canClose)
     {
-        // The search goes on its own: nothing of it reaches this window after closing.
+        // The search goes on its own: nothing of it reaches this window after closing. A plug-in's
+        // search is stopped, as it would report to a window that is gone.
+        StopPluginSearch();
         m_receiver.reset();
         FUpdateTimer->SetEnabled(false);
         SetIdleState();
@@ -271,7 +293,6 @@ void TfrmFindDlg::BuildResultsPage()
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
         action = CloseAction::Free;
     };
-    EnableResultActions(false);
 }
 
 void TfrmFindDlg::PrepareForView(const commands::IMainFileView& view)
@@ -302,21 +323,108 @@ void TfrmFindDlg::SetIdleState()
     m_searchingActive = false;
     if (s_contentPluginSearch == this)
         s_contentPluginSearch = nullptr;
-    btnStart->SetEnabled(true);
-    btnClose->SetEnabled(true);
-    btnNewSearch->SetEnabled(true);
-    btnStop->SetEnabled(false);
-    btnStart->SetDefault(true);
+    ClearPluginSearch();
+    for (const char* name : {"actStart", "actClose", "actNewSearch", "actNewSearchClearFilters"})
+        Act(name).SetEnabled(true);
+    Act("actLastSearch").SetEnabled(m_lastSearch.has_value());
+    Act("actCancel").SetEnabled(false);
+    btnStop->SetDefault(false);
+    btnStart->SetDefault(m_mode == TFindDlgMode::Normal);
 }
 
 void TfrmFindDlg::SetSearchingState()
 {
     m_searchingActive = true;
-    btnStart->SetEnabled(false);
-    btnClose->SetEnabled(false);
-    btnNewSearch->SetEnabled(false);
-    btnStop->SetEnabled(true);
+    for (const char* name : {"actStart", "actClose", "actNewSearch", "actNewSearchClearFilters", "actLastSearch"})
+        Act(name).SetEnabled(false);
+    Act("actCancel").SetEnabled(true);
+    btnStart->SetDefault(false);
     btnStop->SetDefault(true);
+}
+
+void TfrmFindDlg::FocusResultsFrom(Button& button)
+{
+    m_lastFocusedButton = &button;
+    if (pgcSearch->ActivePageIndex() != fpResults)
+        return;
+    btnStart->SetDefault(false);
+    if (lsFoundedFiles->SelectedIndexes().empty() && lsFoundedFiles->Count() > 0)
+        lsFoundedFiles->SetItemIndex(0);
+    if (lsFoundedFiles->CanFocus())
+        lsFoundedFiles->SetFocus();
+    if (const int item = lsFoundedFiles->ItemIndex(); item >= 0)
+        lsFoundedFiles->SetSelected(item, true);
+}
+
+void TfrmFindDlg::lsFoundedFilesMouseDown(const MouseEvent& event)
+{
+    if (event.button != MouseButton::Right || !lsFoundedFiles->HandleAllocated())
+        return;
+    const LRESULT hit =
+        ::SendMessageW(lsFoundedFiles->Handle(), LB_ITEMFROMPOINT, 0, MAKELPARAM(event.point.x, event.point.y));
+    const int item = LOWORD(hit);
+    if (HIWORD(hit) != 0 || item >= lsFoundedFiles->Count() || lsFoundedFiles->Selected(item))
+        return;
+    // A right click on an entry outside the selection makes it the selection.
+    lsFoundedFiles->SetItemIndex(item);
+}
+
+void TfrmFindDlg::lsFoundedFilesContextPopup(Point point, bool& handled)
+{
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0)
+        return;
+    handled = true;
+    auto files = std::make_unique<filesources::TFiles>(std::string());
+    for (const int position : lsFoundedFiles->SelectedIndexes())
+    {
+        const TFindResult& result = m_found.Get(m_found.Shown()[static_cast<size_t>(position)]);
+        if (FoundItemKind(result) != fikArchiveEntry)
+            files->Add(filesources::TFileSystemFileSource::CreateFile(result.Name));
+    }
+    if (files->GetCount() == 0)
+        return;
+    if (point.x < 0 || point.y < 0)
+        point = {0, 0};
+    const Point screen = lsFoundedFiles->ClientToScreen(point);
+    try
+    {
+        controls::ShowContextMenu(lsFoundedFiles, std::move(files), screen.x, screen.y, false, nullptr);
+    }
+    catch (const std::exception& error)
+    {
+        ShowError(error.what());
+    }
+}
+
+bool TfrmFindDlg::lsFoundedFilesMouseWheel(unsigned shift, int delta)
+{
+    config::TMainSettings* settings = FindSettings();
+    if ((shift & (ShiftShift | ShiftCtrl | ShiftAlt)) != ShiftCtrl || !settings || !settings->mouseZoomWithCtrlWheel)
+        return false;
+    config::TRVFontOptions& font = settings->fonts[config::rvfSearchResults];
+    const int size = std::clamp(font.size + (delta > 0 ? 1 : -1), font.minValue, font.maxValue);
+    if (size != font.size)
+    {
+        // The setting itself changes: every results list opened later starts at this size.
+        font.size = size;
+        ApplyResultsFont();
+    }
+    return true;
+}
+
+void TfrmFindDlg::ApplyResultsFont()
+{
+    const config::TMainSettings* settings = FindSettings();
+    if (!settings)
+        return;
+    Font font = lsFoundedFiles->GetFont();
+    config::ApplyFontOptions(settings->fonts[config::rvfSearchResults], font);
+    lsFoundedFiles->SetFont(font);
+    if (lsFoundedFiles->HandleAllocated())
+    {
+        ::SendMessageW(lsFoundedFiles->Handle(), LB_SETITEMHEIGHT, 0, lsFoundedFiles->ItemHeight());
+        lsFoundedFiles->Invalidate();
+    }
 }
 
 void TfrmFindDlg::FocusAfterSearch()
@@ -351,10 +459,11 @@ void TfrmFindDlg::UpdateSearchStatus()
 void TfrmFindDlg::EnableResultActions(bool on)
 {
     m_criteria.SetResultsPresent(on);
-    btnView->SetEnabled(m_criteria.actView.enabled);
-    btnEdit->SetEnabled(m_criteria.actEdit.enabled);
-    btnGoToPath->SetEnabled(on);
-    btnWorkWithFound->SetEnabled(m_criteria.actFeedToListbox.enabled);
+    Act("actView").SetEnabled(m_criteria.actView.enabled);
+    Act("actEdit").SetEnabled(m_criteria.actEdit.enabled);
+    Act("actGoToFile").SetEnabled(on);
+    Act("actFeedToListbox").SetEnabled(m_criteria.actFeedToListbox.enabled);
+    pnlResultButtons->SetEnabled(on);
 }
 
 void TfrmFindDlg::ClearResults()
@@ -363,6 +472,7 @@ void TfrmFindDlg::ClearResults()
     lsFoundedFiles->SetCount(0);
     lsFoundedFiles->SetScrollWidth(0);
     m_longestEntry = 0;
+    m_miShowAllFound->SetVisible(false);
     EnableResultActions(false);
 }
 
@@ -466,7 +576,7 @@ void TfrmFindDlg::cm_Start()
     SetSearchingState();
     TSearchTemplateRec record;
     FillSearchRecord(record, true);
-    if (record.ContentPlugin)
+    if (record.ContentPlugin && !PluginSearchChosen())
     {
         if (s_contentPluginSearch && s_contentPluginSearch != this)
         {
@@ -478,6 +588,11 @@ void TfrmFindDlg::cm_Start()
         s_contentPluginSearch = this;
     }
     m_duplicatesSearch = record.Duplicates;
+    m_lastSearch = record;
+    m_lastSearch->StartPath.clear();
+    m_lastFocusedButton = nullptr;
+    if (PluginSearchChosen())
+        return StartPluginSearch(record);
     std::vector<std::string> fileList;
     if (m_criteria.cbSelectedFiles.checked)
         fileList = m_selectedFiles;
@@ -513,6 +628,12 @@ void TfrmFindDlg::cm_Start()
 
 void TfrmFindDlg::StopSearch()
 {
+    if (m_rsxSearchOwner)
+    {
+        StopPluginSearch();
+        SetIdleState();
+        FocusAfterSearch();
+    }
     if (m_receiver && m_receiver->Attached())
         m_receiver->StopSearch();
 }
@@ -549,12 +670,14 @@ void TfrmFindDlg::OnSearchThreadTerminate()
 void TfrmFindDlg::RemoveSelectedFromList()
 {
     m_found.RemoveShown(lsFoundedFiles->SelectedIndexes());
+    m_miShowAllFound->SetVisible(true);
     FillResultsList();
 }
 
 void TfrmFindDlg::ShowAllFound()
 {
     m_found.ShowAll();
+    m_miShowAllFound->SetVisible(false);
     FillResultsList();
 }
 

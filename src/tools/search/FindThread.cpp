@@ -16,14 +16,14 @@ const foundation::ResourceString rsFindFinished{"ulng.rsfindfinished", "Finished
 
 namespace
 {
-const config::TMainSettings* s_findSettings = nullptr;
+config::TMainSettings* s_findSettings = nullptr;
 }
 
-void SetFindSettings(const config::TMainSettings* settings)
+void SetFindSettings(config::TMainSettings* settings)
 {
     s_findSettings = settings;
 }
-const config::TMainSettings* FindSettings()
+config::TMainSettings* FindSettings()
 {
     return s_findSettings;
 }

@@ -148,8 +148,9 @@ struct TFindServices
 // the settings start-up installed (Windows only). Read when a search is created, so a changed option
 // holds from the next search on.
 TFindServices ProgramFindServices();
-void SetFindSettings(const config::TMainSettings* settings);
-const config::TMainSettings* FindSettings();
+// The windows change the results font's size when the user zooms the list.
+void SetFindSettings(config::TMainSettings* settings);
+config::TMainSettings* FindSettings();
 
 class TFindThread : public rtl::TThread
 {

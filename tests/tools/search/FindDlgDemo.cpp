@@ -1,11 +1,13 @@
 // Shows the find-files window for the screenshots (find-files-screenshots): "--mode=0" the Standard
 // page with two start folders, masks and a text in two encodings, "--mode=1" the Advanced page with
 // dates, sizes, an attribute pattern and duplicates, "--mode=2" the attribute editor, "--mode=3" the
-// Results page after a search of a folder of its own.
+// Results page after a search of a folder of its own, "--mode=4" the "Load/Save" page with three
+// templates, the second selected.
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 #include "platform/framework/Wide.h"
 #include "tools/search/FindDlg.h"
+#include "tools/search/SearchTemplate.h"
 
 #include <windows.h>
 
@@ -20,7 +22,29 @@ int wmain(int argc, wchar_t** argv)
     const int mode = framework::demo::Option(argc, argv, L"mode", 0);
 
     std::unique_ptr<framework::Form> form;
-    if (mode == 3)
+    if (mode == 4)
+    {
+        const auto add = [](const char* name, const char* masks, const char* startPath)
+        {
+            auto made = std::make_unique<search::TSearchTemplate>();
+            made->SetTemplateName(name);
+            search::TSearchTemplateRec record;
+            record.FilesMasks = masks;
+            record.StartPath = startPath;
+            made->SetSearchRecord(record);
+            search::SearchTemplates().Add(std::move(made));
+        };
+        add("Sources", "*.cpp;*.h", "");
+        add("Photos of 2024", "*.jpg;*.png;*.heic", "D:\\Pictures\\2024");
+        add("Office documents", "*.docx;*.xlsx;*.odt", "");
+        auto window = std::make_unique<search::TfrmFindDlg>();
+        window->Show();
+        window->pgcSearch->SetActivePageIndex(search::fpLoadSave);
+        window->lbSearchTemplates->SetItemIndex(1);
+        window->lbSearchTemplatesSelectionChange();
+        form = std::move(window);
+    }
+    else if (mode == 3)
     {
         wchar_t temp[MAX_PATH + 1] = {};
         ::GetTempPathW(MAX_PATH + 1, temp);

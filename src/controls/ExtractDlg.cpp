@@ -275,6 +275,7 @@ void ShowExtractDlg(const IFileSourceRef& sourceFileSource, const TFiles& files,
     form.edtPassword->SetEnabled(false);
     if (files.GetCount() == 1)
         form.SetArchiveType(files[0]->GetExtension());
+    form.SetActiveControl(form.edtExtractTo);
     if (form.ShowModal() != mrOk)
         return;
     const std::string mask = form.cbFileMask->Text();

@@ -620,6 +620,7 @@ void ShowPackDlg(const IFileSourceRef& sourceFileSource, const IFileSourceRef& t
     {
         TfrmPackDlg form(sourceFileSource, targetFileSource, files, targetFolder, pathInArchive);
         form.FormShow();
+        form.SetActiveControl(form.edtPackCmd);
         if (form.ShowModal() != mrOk)
             return;
         job = std::make_shared<TPackJob>(form.Choices());

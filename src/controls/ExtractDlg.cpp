@@ -174,7 +174,7 @@ void TfrmExtractDlg::Extract(const IFileSourceRef& source, const TFiles& files, 
     {
         if (!source->GetOperationsTypes().Contains(filesources::fsoCopyOut))
         {
-            MsgError(filesources::FunctionNotSupportedText());
+            ShowArchiveDialogError(filesources::FunctionNotSupportedText());
             return;
         }
         const auto* archive = dynamic_cast<const filesources::TArchiveFileSource*>(source.Get());
@@ -184,7 +184,7 @@ void TfrmExtractDlg::Extract(const IFileSourceRef& source, const TFiles& files, 
             source->CreateCopyOutOperation(target, files, path);
         if (!operation)
         {
-            MsgError(filesources::NotImplementedText());
+            ShowArchiveDialogError(filesources::NotImplementedText());
             return;
         }
         // The entries chosen inside an archive take every answer of the dialog, as whole archives do.
@@ -199,7 +199,7 @@ void TfrmExtractDlg::Extract(const IFileSourceRef& source, const TFiles& files, 
     }
     if (!IsFileSystem(*source))
     {
-        MsgError(filesources::FunctionNotSupportedText());
+        ShowArchiveDialogError(filesources::FunctionNotSupportedText());
         return;
     }
     int32_t queue = GetQueueIdentifier();
@@ -223,7 +223,7 @@ void TfrmExtractDlg::ExtractArchive(const filesources::IArchiveFileSourceRef& ar
     const filesources::TFileSourceOperationTypes operations = archive->GetOperationsTypes();
     if (!operations.Contains(filesources::fsoList) || !operations.Contains(filesources::fsoCopyOut))
     {
-        MsgError(filesources::FunctionNotSupportedText());
+        ShowArchiveDialogError(filesources::FunctionNotSupportedText());
         return;
     }
     const std::unique_ptr<TFiles> entries = archive->GetFiles(archive->GetCurrentRootDir());
@@ -239,7 +239,7 @@ void TfrmExtractDlg::ExtractArchive(const filesources::IArchiveFileSourceRef& ar
         archive->CreateCopyOutOperation(target, *entries, path);
     if (!operation)
     {
-        MsgError(filesources::NotImplementedText());
+        ShowArchiveDialogError(filesources::NotImplementedText());
         return;
     }
     filesources::TArchiveUnpackOptions options;
@@ -258,7 +258,7 @@ void ShowExtractDlg(const IFileSourceRef& sourceFileSource, const TFiles& files,
 {
     if (!targetFileSource || !IsFileSystem(*targetFileSource))
     {
-        MsgError(filesources::FunctionNotSupportedText());
+        ShowArchiveDialogError(filesources::FunctionNotSupportedText());
         return;
     }
     TfrmExtractDlg form(sourceFileSource);

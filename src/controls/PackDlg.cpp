@@ -152,6 +152,14 @@ void QueueArchiveOperation(std::unique_ptr<filesources::TFileSourceOperation> op
         filesources::OperationsManager().AddOperationToQueue(std::move(operation), queue, false, true);
 }
 
+void ShowArchiveDialogError(const std::string& text)
+{
+    if (s_services.showError)
+        s_services.showError(text);
+    else
+        MsgError(text);
+}
+
 int32_t NewArchiveQueueIdentifier()
 {
     return s_services.newQueueIdentifier ? s_services.newQueueIdentifier()

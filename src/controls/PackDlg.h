@@ -45,6 +45,8 @@ struct TArchiveDialogServices
     // Queues an operation (not first, its progress shown), and the lowest free queue identifier.
     std::function<void(std::unique_ptr<filesources::TFileSourceOperation> operation, int32_t queue)> addOperation;
     std::function<int32_t()> newQueueIdentifier;
+    // The error box of the dialogs' refusals.
+    std::function<void(const std::string& text)> showError;
     std::string multiArcFileName;
 };
 void SetArchiveDialogServices(TArchiveDialogServices services);
@@ -52,6 +54,7 @@ const TArchiveDialogServices& ArchiveDialogServices();
 bool ArchiveDialogServicesInstalled();
 void QueueArchiveOperation(std::unique_ptr<filesources::TFileSourceOperation> operation, int32_t queue);
 int32_t NewArchiveQueueIdentifier();
+void ShowArchiveDialogError(const std::string& text);
 
 // The first enabled archiver whose extension masks take ".<type>"; null for none.
 filesources::TMultiArcItem* FindArchiverForType(std::string_view type);

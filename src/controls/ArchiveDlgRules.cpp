@@ -1,5 +1,6 @@
 #include "controls/ArchiveDlgRules.h"
 
+#include "filesources/FileSourceUtil.h"
 #include "foundation/PathUtils.h"
 #include "platform/rtl/AsciiCase.h"
 
@@ -8,13 +9,6 @@ namespace controls
 
 namespace
 {
-
-std::string WithDelimiter(std::string path)
-{
-    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
-        path += '\\';
-    return path;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -84,9 +78,9 @@ TTarRuleStates ApplyTarRule(bool oneFileOnly, bool hasFolder, int fileCount, std
 std::string AbsoluteUnpackPath(std::string_view path, std::string_view archiveFileName)
 {
     if (foundation::ClassifyPath(path) == foundation::PathKind::Absolute)
-        return WithDelimiter(std::string(path));
+        return filesources::WithTrailingBackslash(std::string(path));
     const std::string folder = foundation::ExtractDirPart(archiveFileName);
-    return WithDelimiter(foundation::ResolveDotSegments(folder + std::string(path)));
+    return filesources::WithTrailingBackslash(foundation::ResolveDotSegments(folder + std::string(path)));
 }
 
 } // namespace controls

@@ -43,11 +43,7 @@ TfrmExtractDlg::TfrmExtractDlg(const IFileSourceRef& sourceFileSource)
     SetCaption("Unpack files");
     SetPosition(FormPosition::OwnerFormCenter);
 
-    const auto top = [](Control& control, int space)
-    {
-        control.SetAlign(Align::Top);
-        control.GetBorderSpacing().top = space;
-    };
+    const auto top = &StackAtTop;
     const auto row = [&](const char* name)
     {
         Panel& panel = pnlContent->Add<Panel>();
@@ -67,14 +63,8 @@ TfrmExtractDlg::TfrmExtractDlg(const IFileSourceRef& sourceFileSource)
         text.SetLayout(VerticalAlignment::Center);
         return &text;
     };
-    const auto box = [&](const char* name, const char* caption)
-    {
-        CheckBox& check = pnlContent->Add<CheckBox>();
-        check.SetName(name);
-        check.SetCaption(caption);
-        top(check, 2);
-        return &check;
-    };
+    const auto box = [this](const char* name, const char* caption)
+    { return AddStackedCheckBox(*pnlContent, name, caption); };
     cbOverwrite = box("cbOverwrite", "O&verwrite existing files");
     cbExtractPath = box("cbExtractPath", "&Unpack path names if stored with files");
     cbInSeparateFolder = box("cbInSeparateFolder", "Unpack each archive to a &separate subdir (name of the archive)");

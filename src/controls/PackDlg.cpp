@@ -91,18 +91,11 @@ std::vector<std::string> SplitWords(const std::string& text)
     return words;
 }
 
-std::string WithDelimiter(std::string path)
-{
-    if (path.empty() || (path.back() != '\\' && path.back() != '/'))
-        path += '\\';
-    return path;
-}
-
 std::string AbsoluteAgainst(const std::string& base, const std::string& name)
 {
     if (foundation::ClassifyPath(name) == foundation::PathKind::Absolute)
         return name;
-    return foundation::ResolveDotSegments(WithDelimiter(base) + name);
+    return foundation::ResolveDotSegments(filesources::WithTrailingBackslash(base) + name);
 }
 
 std::vector<std::string> HistoryOf(config::HistoryKind kind)
@@ -166,6 +159,21 @@ int32_t NewArchiveQueueIdentifier()
                                          : filesources::OperationsManager().GetNewQueueIdentifier();
 }
 
+void StackAtTop(Control& control, int space)
+{
+    control.SetAlign(Align::Top);
+    control.GetBorderSpacing().top = space;
+}
+
+CheckBox* AddStackedCheckBox(Panel& panel, const char* name, const char* caption)
+{
+    CheckBox& check = panel.Add<CheckBox>();
+    check.SetName(name);
+    check.SetCaption(caption);
+    StackAtTop(check, 2);
+    return &check;
+}
+
 filesources::TMultiArcItem* FindArchiverForType(std::string_view type)
 {
     filesources::TMultiArcList& list = Archivers();
@@ -191,19 +199,9 @@ TfrmPackDlg::TfrmPackDlg(const IFileSourceRef& sourceFileSource, const IFileSour
     SetCaption("Pack files");
     SetPosition(FormPosition::OwnerFormCenter);
 
-    const auto top = [](Control& control, int space)
-    {
-        control.SetAlign(Align::Top);
-        control.GetBorderSpacing().top = space;
-    };
-    const auto box = [&](const char* name, const char* caption)
-    {
-        CheckBox& check = pnlContent->Add<CheckBox>();
-        check.SetName(name);
-        check.SetCaption(caption);
-        top(check, 2);
-        return &check;
-    };
+    const auto top = &StackAtTop;
+    const auto box = [this](const char* name, const char* caption)
+    { return AddStackedCheckBox(*pnlContent, name, caption); };
     // Top-aligned controls stack by their position: the order is set once all exist.
     cbCreateSeparateArchives = box("cbCreateSeparateArchives", "C&reate separate archives, one per selected file/dir");
     cbPutInTarFirst = box("cbPutInTarFirst", "P&ut in the TAR archive first");
@@ -476,7 +474,7 @@ void TfrmPackDlg::cbCreateSeparateArchivesChange()
 
 bool TfrmPackDlg::edtPackCmdAcceptDirectory(std::string& directory)
 {
-    directory = WithDelimiter(directory) + foundation::ExtractNamePart(edtPackCmd->Text());
+    directory = filesources::WithTrailingBackslash(directory) + foundation::ExtractNamePart(edtPackCmd->Text());
     return true;
 }
 

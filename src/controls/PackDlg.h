@@ -56,6 +56,11 @@ void QueueArchiveOperation(std::unique_ptr<filesources::TFileSourceOperation> op
 int32_t NewArchiveQueueIdentifier();
 void ShowArchiveDialogError(const std::string& text);
 
+// The archive dialogs' layout: a control aligned to the top of its panel below the ones before it, and
+// a check box so placed.
+void StackAtTop(framework::Control& control, int space);
+framework::CheckBox* AddStackedCheckBox(framework::Panel& panel, const char* name, const char* caption);
+
 // The first enabled archiver whose extension masks take ".<type>"; null for none.
 filesources::TMultiArcItem* FindArchiverForType(std::string_view type);
 

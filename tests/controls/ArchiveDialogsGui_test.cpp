@@ -187,6 +187,17 @@ protected:
             files.Add(Entry(files.GetPath(), name, folders));
         return files;
     }
+    // Our zip packer under its zip entry, the only back end.
+    static void UseOurZipPacker()
+    {
+        ClearArchiveBackEnds();
+        RegisterWcxArchiveBackEnd();
+        char exe[MAX_PATH] = {};
+        ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+        std::string folder = exe;
+        folder.resize(folder.rfind('\\') + 1);
+        ConfiguredPackerPlugins().Add("zip", 735, folder + "plugins\\wcx\\zip\\zip.wcx64");
+    }
     IFileSourceRef Local() const { return IFileSourceRef(TFileSystemFileSource::GetSharedInstance().Get()); }
     std::unique_ptr<TfrmPackDlg> PackDlg(const TFiles& files, const std::string& target = "C:\\out\\")
     {
@@ -508,13 +519,7 @@ TEST_F(ArchiveDialogsGui, FilesNoBackEndKnowsByNameOrContentArePassedOverSilentl
 {
     // Our zip packer alone, under its zip entry: a .7z it neither claims by name nor reads by content;
     // a .tar.xz it does not claim by name but reads by content, as it reads xz and tar.
-    ClearArchiveBackEnds();
-    RegisterWcxArchiveBackEnd();
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string folder = exe;
-    folder.resize(folder.rfind('\\') + 1);
-    ConfiguredPackerPlugins().Add("zip", 735, folder + "plugins\\wcx\\zip\\zip.wcx64");
+    UseOurZipPacker();
     TFiles files(::testing_support::TestDataPath("controls/"));
     for (const char* name : {"unknown.7z", "unknown.tar.xz"})
         files.Add(TFileSystemFileSource::CreateFileFromDisk(files.GetPath() + name));
@@ -622,13 +627,7 @@ TEST_F(ArchiveDialogsGui, EntriesChosenInsideAnArchiveTakeEveryAnswerOfTheDialog
 // entries land without their folders.
 TEST_F(ArchiveDialogsGui, EntriesChosenInsideAPackerPluginArchiveOverwriteAndDropPaths)
 {
-    ClearArchiveBackEnds();
-    RegisterWcxArchiveBackEnd();
-    char exe[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string folder = exe;
-    folder.resize(folder.rfind('\\') + 1);
-    ConfiguredPackerPlugins().Add("zip", 735, folder + "plugins\\wcx\\zip\\zip.wcx64");
+    UseOurZipPacker();
     const IArchiveFileSourceRef archive = GetArchiveFileSourceForPath(
         Local(), ::testing_support::TestDataPath("filesources/archives/debian.zip"), {}, false, false);
     ASSERT_TRUE(archive);

@@ -1,6 +1,7 @@
 // The archive and open commands over fake panels: which panel is the target, what is refused, what
 // the dialogs and the test are handed, and what opening with the shell opens.
 #include "MainCommandsFakes.h"
+#include "ShowFormFakes.h"
 #include "main/commands/MainCommandsArchive.h"
 
 #include <gtest/gtest.h>
@@ -187,3 +188,46 @@ TEST_F(ArchiveCommands, OpenBarChangesNothingAndSucceeds)
 
 } // namespace
 } // namespace commands::fakes
+
+namespace commands::showfakes
+{
+namespace
+{
+
+class PackPreparation : public ShowFormFixture
+{
+};
+
+TEST_F(PackPreparation, RemoteFilesArePackedFromTheirTemporaryCopyOnceItFinished)
+{
+    struct Case
+    {
+        const char* what;
+        TFileSourceProperties properties;
+        TCopyEnd end;
+        std::vector<std::string> packed;
+    };
+    const Case cases[] = {
+        {"local", {fspDirectAccess}, TCopyEnd::Finished, {"archive \\docs\\a.txt"}},
+        {"copied", {}, TCopyEnd::Finished, {"temp T:\\tmp1\\a.txt"}},
+        {"aborted", {}, TCopyEnd::Aborted, {}},
+    };
+    for (const Case& c : cases)
+    {
+        disk = {};
+        tempCount = 0;
+        auto* fake = new TFakeToolSource(disk, {fsoCopyOut}, c.properties);
+        fake->copyOutEnd = c.end;
+        const IFileSourceRef source(fake);
+        TFiles files("\\docs\\");
+        files.Add(MakeFile("a.txt", "\\docs\\"));
+        std::vector<std::string> packed;
+        PrepareFilesForPacking(source, files,
+                               [&](const IFileSourceRef& from, const TFiles& local)
+                               { packed.push_back(from->GetClassName() + " " + local[0]->GetFullPath()); });
+        EXPECT_EQ(packed, c.packed) << c.what;
+    }
+}
+
+} // namespace
+} // namespace commands::showfakes

@@ -40,6 +40,8 @@ public:
     // File n of the job takes its new values from template file n.
     void SetTemplateFiles(std::unique_ptr<TFiles> files) { m_templateFiles = std::move(files); }
     const TFileProperties& NewProperties() const noexcept { return m_newProperties; }
+    // The attributes-and-times dialog edits the values before the operation runs.
+    TFileProperties& EditNewProperties() noexcept { return m_newProperties; }
 
     bool ReloadAfter = true;
     bool Recursive = false;

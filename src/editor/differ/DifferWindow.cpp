@@ -380,7 +380,8 @@ void TfrmDiffer::OpenFile(bool left, const std::string& name)
 
 void TfrmDiffer::LoadFromFile(TSynDiffEdit& pane, const std::string& name)
 {
-    const std::string bytes = foundation::ReadWholeFile(name, foundation::FileSharing::DenyNone);
+    // Through the elevated worker when the file needs rights the program lacks.
+    const std::string bytes = filesources::ReadWholeFileUAC(name);
     TDifferText read = ReadDifferText(bytes, pane.Encoding());
     if (pane.Encoding().empty())
     {
@@ -418,8 +419,24 @@ bool TfrmDiffer::SaveToFile(TSynDiffEdit& pane, const std::string& name)
     const foundation::SafeSaveResult saved = foundation::SafeSaveFile(name, encoded.bytes);
     if (!saved.Succeeded())
     {
-        controls::MsgError(saved.message.empty() ? name : saved.message);
-        return false;
+        bool elevated = false;
+        // A folder the user may not write to: the elevated worker writes the file there.
+        if (saved.status == foundation::SafeSaveStatus::WriteFailed)
+        {
+            try
+            {
+                filesources::SaveFileElevated(name, encoded.bytes);
+                elevated = true;
+            }
+            catch (const std::exception&)
+            {
+            }
+        }
+        if (!elevated)
+        {
+            controls::MsgError(saved.message.empty() ? name : saved.message);
+            return false;
+        }
     }
     pane.SetModified(false);
     return true;
@@ -768,7 +785,7 @@ void TfrmDiffer::FormCloseQuery(bool& canClose)
         switch (controls::MsgYesNoCancel(rtl::Format(rsMsgFileChangedSave.Text(), {name})))
         {
         case filesources::msmbYes:
-            if (!SaveToFile(*pane, name))
+            if (const TElevationScope elevation(*this); !SaveToFile(*pane, name))
             {
                 canClose = false;
                 return;

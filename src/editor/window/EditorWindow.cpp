@@ -110,53 +110,6 @@ std::string WithoutAccelerator(std::string_view caption)
     return text;
 }
 
-// The whole file through the elevation-aware stream; raises EFOpenError or EReadError.
-std::string ReadFileUAC(const std::string& fileName)
-{
-    filesources::TFileStreamUAC stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
-    const int64_t size = stream.GetSize();
-    if (size < 0 || static_cast<uint64_t>(size) > std::string().max_size())
-        throw std::bad_alloc();
-    std::string bytes(static_cast<size_t>(size), '\0');
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const size_t read = stream.Read(bytes.data() + done, bytes.size() - done);
-        if (read == 0)
-            throw rtl::EReadError("The file ended before its size.");
-        done += read;
-    }
-    return bytes;
-}
-
-// A folder the user may not write to: the temporary file goes through the elevated worker and
-// replaces the old one there, keeping its attributes and security. Raises on failure; the old file
-// is then untouched.
-void SaveFileElevated(const std::string& fileName, std::string_view bytes)
-{
-    const std::string temp = foundation::MakeTempFileName(fileName, "tmp");
-    if (temp.empty())
-        throw rtl::EFCreateError(fileName);
-    try
-    {
-        {
-            filesources::TFileStreamUAC stream(temp, rtl::fmCreate);
-            if (stream.Write(bytes.data(), bytes.size()) != bytes.size() || !stream.Flush())
-                throw rtl::EWriteError(temp);
-        }
-        if (filesources::FileExistsUAC(fileName))
-            filesources::FileCopyAttrUAC(
-                fileName, temp, foundation::acoAttributes | foundation::acoOwnerGroup | foundation::acoPermissions);
-        if (!filesources::RenameFileUAC(temp, fileName))
-            throw rtl::EWriteError(rtl::SysErrorMessage(::GetLastError()));
-    }
-    catch (...)
-    {
-        filesources::DeleteFileUAC(temp);
-        throw;
-    }
-}
-
 std::string ExtensionWithDot(const std::string& fileName)
 {
     const std::string extension = foundation::ExtractExtWithoutDot(fileName);
@@ -330,7 +283,7 @@ bool TfrmEditor::OpenFile(const std::string& fileName)
     std::string buffer;
     try
     {
-        buffer = ReadFileUAC(fileName);
+        buffer = filesources::ReadWholeFileUAC(fileName);
     }
     catch (const rtl::EFOpenError& error)
     {
@@ -431,7 +384,7 @@ bool TfrmEditor::SaveFile(const std::string& fileName)
             return fail(saved.message);
         try
         {
-            SaveFileElevated(fileName, encoded.bytes);
+            filesources::SaveFileElevated(fileName, encoded.bytes);
         }
         catch (const std::exception&)
         {

@@ -2,6 +2,7 @@
 
 #include "foundation/Environment.h"
 #include "foundation/FileCopyEx.h"
+#include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
 #include "foundation/WindowsInfo.h"
 #include "platform/rtl/Exceptions.h"
@@ -338,6 +339,49 @@ void TStringListUAC::SaveToFile(const std::string& fileName) const
     SaveToStream(stream);
     if (!foundation::FileTruncate(stream.Handle(), stream.GetPosition()))
         throw rtl::EWriteError(rtl::SysErrorMessage(::GetLastError()));
+}
+
+std::string ReadWholeFileUAC(const std::string& fileName)
+{
+    filesources::TFileStreamUAC stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
+    const int64_t size = stream.GetSize();
+    if (size < 0 || static_cast<uint64_t>(size) > std::string().max_size())
+        throw std::bad_alloc();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const size_t read = stream.Read(bytes.data() + done, bytes.size() - done);
+        if (read == 0)
+            throw rtl::EReadError("The file ended before its size.");
+        done += read;
+    }
+    return bytes;
+}
+
+void SaveFileElevated(const std::string& fileName, std::string_view bytes)
+{
+    const std::string temp = foundation::MakeTempFileName(fileName, "tmp");
+    if (temp.empty())
+        throw rtl::EFCreateError(fileName);
+    try
+    {
+        {
+            filesources::TFileStreamUAC stream(temp, rtl::fmCreate);
+            if (stream.Write(bytes.data(), bytes.size()) != bytes.size() || !stream.Flush())
+                throw rtl::EWriteError(temp);
+        }
+        if (filesources::FileExistsUAC(fileName))
+            filesources::FileCopyAttrUAC(
+                fileName, temp, foundation::acoAttributes | foundation::acoOwnerGroup | foundation::acoPermissions);
+        if (!filesources::RenameFileUAC(temp, fileName))
+            throw rtl::EWriteError(rtl::SysErrorMessage(::GetLastError()));
+    }
+    catch (...)
+    {
+        filesources::DeleteFileUAC(temp);
+        throw;
+    }
 }
 
 } // namespace filesources

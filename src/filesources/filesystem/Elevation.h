@@ -124,6 +124,13 @@ public:
     TFileStreamUAC(const std::string& fileName, uint32_t mode);
 };
 
+// The whole file through TFileStreamUAC; raises EFOpenError or EReadError.
+std::string ReadWholeFileUAC(const std::string& fileName);
+// For a folder the user may not write to: a temporary file made through the elevated worker replaces
+// the old one there, which keeps its attributes and security. Raises on failure; the old file is then
+// untouched.
+void SaveFileElevated(const std::string& fileName, std::string_view bytes);
+
 // Loads and saves through TFileStreamUAC. Saving over an existing file rewrites it in place, like
 // TStringListEx, so a hidden or read-only-for-others file keeps its attributes and security.
 class TStringListUAC : public foundation::TStringListEx

@@ -246,6 +246,11 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_ViewSearches", CommandMethod<&TMainCommands::cm_ViewSearches>},
     {"cm_DeleteSearches", CommandMethod<&TMainCommands::cm_DeleteSearches>},
     {"cm_SyncDirs", CommandMethod<&TMainCommands::cm_SyncDirs>},
+    {"cm_EditNew", CommandMethod<&TMainCommands::cm_EditNew>},
+    {"cm_RunTerm", CommandMethod<&TMainCommands::cm_RunTerm>},
+    {"cm_CopySamePanel", CommandMethod<&TMainCommands::cm_CopySamePanel>},
+    {"cm_OperationsViewer", CommandMethod<&TMainCommands::cm_OperationsViewer>},
+    {"cm_Benchmark", CommandMethod<&TMainCommands::cm_Benchmark>},
     {"cm_CopyNoAsk", CommandMethod<&TMainCommands::cm_CopyNoAsk>},
     {"cm_Rename", CommandMethod<&TMainCommands::cm_Rename>},
     {"cm_RenameNoAsk", CommandMethod<&TMainCommands::cm_RenameNoAsk>},
@@ -368,6 +373,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_FileLinker", CommandMethod<&TMainCommands::cm_FileLinker>},
     {"cm_FileSpliter", CommandMethod<&TMainCommands::cm_FileSpliter>},
     {"cm_FileProperties", CommandMethod<&TMainCommands::cm_FileProperties>},
+    {"cm_SetFileProperties", CommandMethod<&TMainCommands::cm_SetFileProperties>},
     {"cm_EditComment", CommandMethod<&TMainCommands::cm_EditComment>},
     {"cm_CalculateSpace", CommandMethod<&TMainCommands::cm_CalculateSpace>},
     {"cm_CountDirContent", CommandMethod<&TMainCommands::cm_CountDirContent>},
@@ -1014,7 +1020,12 @@ bool HasShowSyncDirsDlg()
 
 void TMainCommands::cm_SyncDirs(const TCommandParams&)
 {
-    if (!SyncDirsHook())
+    IMainFileView* left = m_mainWindow.FrameLeft();
+    IMainFileView* right = m_mainWindow.FrameRight();
+    const bool canCopy = left != nullptr && right != nullptr &&
+                         (CanCopyBetween(left->GetFileSource(), right->GetFileSource()) ||
+                          CanCopyBetween(right->GetFileSource(), left->GetFileSource()));
+    if (!SyncDirsHook() || !canCopy)
     {
         m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
         return;

@@ -144,6 +144,8 @@ const TFindWindowHooks& FindWindowHooks();
 // start-up fills it.
 using TShowSyncDirsDlg = std::function<void(IMainFileView* left, IMainFileView* right)>;
 void SetShowSyncDirsDlg(TShowSyncDirsDlg show);
+// Whether files can be copied from `source` to `target` by any kind of copy.
+bool CanCopyBetween(const filesources::IFileSourceRef& source, const filesources::IFileSourceRef& target);
 bool HasShowSyncDirsDlg();
 
 // A new sorting by the first of `functions`: the reverse of the direction the view sorts by the
@@ -203,6 +205,12 @@ public:
     void cm_ExtractFiles(const TCommandParams& params);
     void cm_ShellExecute(const TCommandParams& params);
     void cm_OpenBar(const TCommandParams& params);
+    // The tool-launching commands (MainCommandsTools.cpp).
+    void cm_EditNew(const TCommandParams& params);
+    void cm_RunTerm(const TCommandParams& params);
+    void cm_CopySamePanel(const TCommandParams& params);
+    void cm_OperationsViewer(const TCommandParams& params);
+    void cm_Benchmark(const TCommandParams& params);
 
     // Navigation and panel commands.
     void cm_GoToFirstEntry(const TCommandParams& params);
@@ -333,6 +341,7 @@ public:
     void cm_FileLinker(const TCommandParams& params);
     void cm_FileSpliter(const TCommandParams& params);
     void cm_FileProperties(const TCommandParams& params);
+    void cm_SetFileProperties(const TCommandParams& params);
     void cm_EditComment(const TCommandParams& params);
     void cm_CalculateSpace(const TCommandParams& params);
     void cm_CountDirContent(const TCommandParams& params);

@@ -183,6 +183,40 @@ void TMainCommands::cm_FileProperties(const TCommandParams&)
         m_mainWindow.ExecuteInMainThread(*operation);
 }
 
+void TMainCommands::cm_SetFileProperties(const TCommandParams&)
+{
+    IMainFileView& view = m_mainWindow.ActiveFrame();
+    const IFileSourceRef fileSource = view.GetFileSource();
+    if (!fileSource->GetOperationsTypes().Contains(fsoSetFileProperty))
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    std::unique_ptr<TFiles> files = view.CloneSelectedOrActiveFiles();
+    const std::unique_ptr<TFile> active = view.CloneActiveFile();
+    if (!active || !files || files->GetCount() == 0)
+        return;
+    // The dialog starts from the exact times, not from what the listing read a while ago.
+    if (fileSource->GetProperties().Contains(fspDirectAccess) && FileToolForms().readFileTimes)
+        FileToolForms().readFileTimes(*active);
+    TFileProperties values;
+    for (const TFilePropertyType type : {fpAttributes, fpModificationTime, fpCreationTime, fpLastAccessTime})
+        if (const TFileProperty* property = active->GetProperty(type))
+            values[type] = property->Clone();
+    std::unique_ptr<TFileSourceOperation> operation = fileSource->CreateSetFilePropertyOperation(*files, values);
+    auto* setProperties = dynamic_cast<TFileSourceSetFilePropertyOperation*>(operation.get());
+    const auto supports = [setProperties](TFilePropertyType type)
+    { return setProperties->SupportedProperties.Contains(type); };
+    if (!setProperties || !(supports(fpAttributes) || supports(fpModificationTime) || supports(fpCreationTime) ||
+                            supports(fpLastAccessTime)))
+    {
+        m_mainWindow.MsgWarning(rsMsgErrNotSupported.Text());
+        return;
+    }
+    if (FileToolForms().setFileProperties && FileToolForms().setFileProperties(*setProperties))
+        m_mainWindow.AddOperation(std::move(operation));
+}
+
 void TMainCommands::cm_EditComment(const TCommandParams&)
 {
     IMainFileView& view = m_mainWindow.ActiveFrame();

@@ -5,6 +5,7 @@
 
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
+#include "filesources/FileSourceSetFilePropertyOperation.h"
 #include "main/commands/CommandParams.h"
 
 #include <functional>
@@ -30,6 +31,10 @@ struct TFileToolForms
         splitter;
     // The comment editor for a file's full path; true when the comment was saved.
     std::function<bool(const std::string& fileName)> editComment;
+    // The attributes-and-times dialog over the prepared operation; true on OK.
+    std::function<bool(filesources::TFileSourceSetFilePropertyOperation& operation)> setFileProperties;
+    // The file's three times read afresh from the disk, where it carries them.
+    std::function<void(filesources::TFile& file)> readFileTimes;
     // The system's "Properties" dialog for local files.
     std::function<void(const filesources::IFileSourceRef& fileSource, const filesources::TFiles& files)> fileProperties;
 };

@@ -30,12 +30,12 @@ const TFindWindowHooks& FindWindowHooks()
 namespace
 {
 
-// Only the local file system and archives are searched.
+// A reused window searches only the local file system and archives; a new one is not asked.
 void ShowSearch(IMainWindow& mainWindow, const TCommandParams& params, bool newWindow)
 {
     const filesources::IFileSourceRef fileSource = mainWindow.ActiveFrame().GetFileSource();
-    if (!Hooks().showFindDlg || !fileSource ||
-        !(mainWindow.IsLocalFileSystem(fileSource) || mainWindow.IsArchive(fileSource)))
+    if (!Hooks().showFindDlg ||
+        (!newWindow && !(fileSource && (mainWindow.IsLocalFileSystem(fileSource) || mainWindow.IsArchive(fileSource)))))
     {
         mainWindow.MsgError(rsMsgErrNotSupported.Text());
         return;

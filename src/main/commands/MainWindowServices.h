@@ -339,6 +339,15 @@ protected:
     virtual ~IMainCommandLine() = default;
 };
 
+// What making a new file for the editor found.
+enum class TNewFileResult
+{
+    Created,
+    Exists,    // a file of that name, opened as it is
+    Directory, // a folder of that name; nothing made
+    Failed     // the system's text says why
+};
+
 enum class TMsgAnswer
 {
     Yes,
@@ -726,6 +735,24 @@ public:
     // View and edit commands.
     // The layout setting that shows the current directory above the panels ("CurrentDirectory").
     virtual bool ShowsCurrentDirectory() const { return false; }
+
+    // The tool-launching commands' window side.
+    virtual bool CommandLineFocused() const { return false; }
+    // The configured terminal program in `path`.
+    virtual void RunTerminal(const std::string& /*path*/) {}
+    virtual void ShowOperationsViewer() {}
+    // A hash benchmark owned by the window, shown while it runs.
+    virtual void StartHashBenchmark() {}
+    // An empty local file made when none is there, with the elevation-aware calls.
+    virtual TNewFileResult CreateNewFile(const std::string& /*fileName*/, std::string& error)
+    {
+        error.clear();
+        return TNewFileResult::Failed;
+    }
+    virtual void MsgWarningBox(std::string_view /*caption*/, std::string_view text) { MsgWarning(text); }
+    virtual void ReloadPath(const filesources::IFileSourceRef& /*fileSource*/, const std::string& /*path*/) {}
+    // The file's "edit" association, else the configured editor.
+    virtual void EditFileByAssociation(const std::string& /*fileName*/) {}
 
 protected:
     virtual ~IMainWindow() = default;

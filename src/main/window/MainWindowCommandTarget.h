@@ -39,6 +39,10 @@ using TSelectDuplicatesDialog = std::function<void(fileviews::TFileView& view)>;
 void SetSelectDuplicatesDialog(TSelectDuplicatesDialog dialog);
 const TSelectDuplicatesDialog& SelectDuplicatesDialog();
 
+// An empty file made when the name is free, through the file-system calls with the thread's own
+// elevation answer set aside; the system's text in `error` when that failed.
+commands::TNewFileResult CreateNewLocalFile(const std::string& fileName, std::string& error);
+
 class TMainFileViewHolder
 {
 public:
@@ -340,6 +344,15 @@ public:
     bool ChoosePluginFile(const std::string& folder, std::string& fileName) override;
     bool FileExists(const std::string& fileName) const override;
     bool FileOrDirectoryExists(const std::string& path) const override;
+    // The tool-launching commands (MainWindowCommandTargetTools.cpp).
+    bool CommandLineFocused() const override;
+    void RunTerminal(const std::string& path) override;
+    void ShowOperationsViewer() override;
+    void StartHashBenchmark() override;
+    commands::TNewFileResult CreateNewFile(const std::string& fileName, std::string& error) override;
+    void MsgWarningBox(std::string_view caption, std::string_view text) override;
+    void ReloadPath(const filesources::IFileSourceRef& fileSource, const std::string& path) override;
+    void EditFileByAssociation(const std::string& fileName) override;
     bool DeleteLocalFile(const std::string& fileName) override;
     bool ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) override;
     std::unique_ptr<filesources::TFileTreeNode> LocalTreeFromDisk(const std::vector<std::string>& paths) override;

@@ -7,12 +7,14 @@
 #include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
+#include "controls/filetools/SetFilePropertiesDlg.h"
 #include "controls/filetools/SplitterDlg.h"
 #include "filesources/OperationServices.h"
 #include "filesources/OperationsManager.h"
 #include "filesources/filesystem/ElevationPolicy.h"
 #include "filesources/filesystem/FakeElevatedWorker.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "filesources/filesystem/FileSystemSetFilePropertyOperation.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/GuiTestFixture.h"
 
@@ -259,6 +261,122 @@ TEST_F(FileToolDialogsGui, RealSymbolicLinkIsMadeOnWindows)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "this account may not create symbolic links";
     EXPECT_NE(attributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+}
+
+// --- Attributes and times --------------------------------------------------------------------------
+
+class SetFilePropertiesDialogGui : public FileToolDialogsGui
+{
+protected:
+    // Three files from 2020, the first two read-only and hidden; the operation as the command makes it.
+    std::unique_ptr<TFileSystemSetFilePropertyOperation> Operation()
+    {
+        auto files = std::make_unique<TFiles>(m_folder.Path());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        {
+            WriteFileBytes(m_folder / name, name);
+            if (name[0] != 'c')
+                ::SetFileAttributesW(Wide(m_folder / name).c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+            SetTime(m_folder / name, rtl::EncodeDate(2020, 5, 1));
+            files->Add(TFileSystemFileSource::CreateFileFromDisk(m_folder / name));
+        }
+        TFileProperties values;
+        const TFile& cursor = *(*files)[0];
+        values[fpAttributes] = cursor.GetAttributesProperty()->Clone();
+        values[fpModificationTime] = cursor.GetModificationTimeProperty()->Clone();
+        values[fpCreationTime] = cursor.GetCreationTimeProperty()->Clone();
+        values[fpLastAccessTime] = cursor.GetLastAccessTimeProperty()->Clone();
+        return std::make_unique<TFileSystemSetFilePropertyOperation>(
+            IFileSourceRef(TFileSystemFileSource::GetSharedInstance().Get()), std::move(files), std::move(values));
+    }
+    static void SetTime(const std::string& fileName, rtl::TDateTime local)
+    {
+        const rtl::DecodedDateTime parts = rtl::DecodeDateTime(local);
+        SYSTEMTIME time{static_cast<WORD>(parts.year),
+                        static_cast<WORD>(parts.month),
+                        0,
+                        static_cast<WORD>(parts.day),
+                        static_cast<WORD>(parts.hour),
+                        static_cast<WORD>(parts.minute),
+                        static_cast<WORD>(parts.second),
+                        0};
+        FILETIME localTime{}, utc{};
+        ::SystemTimeToFileTime(&time, &localTime);
+        ::LocalFileTimeToFileTime(&localTime, &utc);
+        const HANDLE file = ::CreateFileW(Wide(fileName).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        ::SetFileTime(file, nullptr, nullptr, &utc);
+        ::CloseHandle(file);
+    }
+    static int ModifiedYear(const std::string& fileName)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        ::GetFileAttributesExW(Wide(fileName).c_str(), GetFileExInfoStandard, &data);
+        FILETIME local{};
+        SYSTEMTIME time{};
+        ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+        ::FileTimeToSystemTime(&local, &time);
+        return time.wYear;
+    }
+    DWORD Attributes(const char* name) const { return ::GetFileAttributesW(Wide(m_folder / name).c_str()); }
+};
+
+TEST_F(SetFilePropertiesDialogGui, TheBoxesClickedAndTheTimeTickedReachEveryFile)
+{
+    std::unique_ptr<TFileSystemSetFilePropertyOperation> operation = Operation();
+    const bool ok = Run<TfrmSetFileProperties>(
+        [&] { return ShowChangeFilePropertiesDialog(*operation); },
+        [](TfrmSetFileProperties& dialog)
+        {
+            EXPECT_TRUE(dialog.gbWinAttributes->Visible());
+            EXPECT_FALSE(dialog.gbUnixAttributes->Visible());
+            EXPECT_TRUE(dialog.lblAttrInfo->Visible()) << "several files: grey means unchanged";
+            for (CheckBox* box : dialog.chkWindows)
+                EXPECT_EQ(box->State(), CheckState::Grayed);
+            for (CheckBox* box : dialog.chkTimes)
+                EXPECT_FALSE(box->Checked());
+            // Grey, then clear, then set: read only set for all; hidden cleared for all.
+            dialog.chkWindows[0]->Click();
+            dialog.chkWindows[0]->Click();
+            dialog.chkWindows[1]->Click();
+            EXPECT_EQ(dialog.chkWindows[0]->State(), CheckState::Checked);
+            EXPECT_EQ(dialog.chkWindows[1]->State(), CheckState::Unchecked);
+            // A "now" pressed later keeps the boxes as they were clicked.
+            dialog.btnTimes[tiLastAccess]->Click();
+            EXPECT_EQ(dialog.chkWindows[0]->State(), CheckState::Checked);
+            dialog.zvTimes[tiLastWrite]->SetValue(rtl::EncodeDate(2024, 7, 1) + rtl::EncodeTime(12, 0, 0, 0));
+            dialog.chkTimes[tiLastWrite]->Click();
+            PostClick(*dialog.btnOK);
+        });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(operation->IncludeAttributes, DWORD{FILE_ATTRIBUTE_READONLY});
+    EXPECT_EQ(operation->ExcludeAttributes, DWORD{FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_FALSE(operation->NewProperties()[fpCreationTime]) << "an untouched time stays";
+    EXPECT_TRUE(operation->NewProperties()[fpLastAccessTime]);
+    OperationsManager().AddOperation(std::move(operation), false);
+    WaitForOperations();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    {
+        EXPECT_EQ(Attributes(name) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), DWORD{FILE_ATTRIBUTE_READONLY})
+            << name;
+        EXPECT_EQ(ModifiedYear(m_folder / name), 2024) << name;
+        ::SetFileAttributesW(Wide(m_folder / name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST_F(SetFilePropertiesDialogGui, AnUntouchedOkWithSeveralFilesChangesNothing)
+{
+    std::unique_ptr<TFileSystemSetFilePropertyOperation> operation = Operation();
+    ASSERT_TRUE(Run<TfrmSetFileProperties>([&] { return ShowChangeFilePropertiesDialog(*operation); },
+                                           [](TfrmSetFileProperties& dialog) { PostClick(*dialog.btnOK); }));
+    OperationsManager().AddOperation(std::move(operation), false);
+    WaitForOperations();
+    EXPECT_EQ(Attributes("a.txt") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              DWORD{FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN});
+    EXPECT_EQ(Attributes("c.txt") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+    EXPECT_EQ(ModifiedYear(m_folder / "c.txt"), 2020);
+    for (const char* name : {"a.txt", "b.txt"})
+        ::SetFileAttributesW(Wide(m_folder / name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // --- Combine ---------------------------------------------------------------------------------------

@@ -1,14 +1,17 @@
 // Shows the split, combine and symbolic-link dialogs for the screenshots (filetools-screenshots):
 // "--mode=0" the split dialog on a 3,000,000-byte file at the 1.44M preset, "--mode=1" the combine
 // dialog with four parts, "--mode=2" the symbolic-link dialog with the relative-path box ticked,
-// "--mode=3" the comment editor with a two-line comment.
+// "--mode=3" the comment editor with a two-line comment, "--mode=4" the attributes dialog for three
+// files.
 #include "config/ConfigPaths.h"
 #include "controls/filetools/DescrEditDlg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "controls/filetools/LinkerDlg.h"
+#include "controls/filetools/SetFilePropertiesDlg.h"
 #include "controls/filetools/SplitterDlg.h"
 #include "filesources/FileProperty.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "filesources/filesystem/FileSystemSetFilePropertyOperation.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
 
@@ -71,6 +74,28 @@ int wmain(int argc, wchar_t** argv)
         auto dialog = std::make_unique<controls::TfrmDescrEdit>(description, "C:\\Projects\\Ravlen\\release-notes.txt");
         dialog->memDescr->SetText("Draft of the notes for 0.2.\r\nCheck the list of fixed faults before sending.");
         dialog->cbEncoding->SetCaption("UTF8BOM");
+        dialog->Show();
+        form = std::move(dialog);
+    }
+    else if (mode == 4)
+    {
+        using namespace filesources;
+        auto files = std::make_unique<TFiles>("C:\\Photos\\");
+        for (const char* name : {"harbour.jpg", "lighthouse.jpg", "notes.txt"})
+        {
+            auto file = DemoFile("C:\\Photos\\", name, 120000);
+            file->SetAttributesProperty(TNtfsFileAttributesProperty::CreateWithAttributes(0x20));
+            files->Add(std::move(file));
+        }
+        TFileProperties values;
+        values[fpAttributes] = TNtfsFileAttributesProperty::CreateWithAttributes(0x20);
+        const rtl::TDateTime when = rtl::EncodeDate(2026, 12, 20) + rtl::EncodeTime(14, 30, 5, 250);
+        values[fpModificationTime] = std::make_unique<TFileModificationDateTimeProperty>(when);
+        values[fpCreationTime] = std::make_unique<TFileCreationDateTimeProperty>(when - 30);
+        values[fpLastAccessTime] = std::make_unique<TFileLastAccessDateTimeProperty>(when + 2);
+        static TFileSystemSetFilePropertyOperation operation(source, std::move(files), std::move(values));
+        auto dialog = std::make_unique<controls::TfrmSetFileProperties>(operation);
+        dialog->chkTimes[1]->SetChecked(true);
         dialog->Show();
         form = std::move(dialog);
     }

@@ -2,6 +2,7 @@
 #include "config/ConfigKeys.h"
 #include "controls/DialogScript.h"
 #include "editor/differ/DifferWindowFixture.h"
+#include "filesources/filesystem/FakeElevatedWorker.h"
 #include "foundation/SafeSave.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -188,6 +190,42 @@ TEST_F(DifferWindowGui, SavingKeepsTheFinalBreakAndRefusesWhatTheEncodingLacks)
     EXPECT_EQ(foundation::ReadWholeFile(leftName), "ONE\ntwo\n");
 }
 
+filesources::elevation_testing::FakeWorker* g_worker = nullptr;
+std::string g_guarded;
+
+// A file the plain calls may not open is read through the elevated worker; a save the folder refuses
+// goes through the elevation-aware calls (the plain ones here, the worker answering no creation).
+TEST_F(DifferWindowGui, AFileThatNeedsRightsOpensAndSavesThroughTheElevationAwareCalls)
+{
+    using namespace filesources;
+    const std::string leftName = Write("guarded.txt", "secret\nline\n");
+    elevation_testing::FakeWorker worker;
+    worker.opensFiles = true;
+    g_worker = &worker;
+    g_guarded = leftName;
+    SetElevatedWorkerProvider([]() -> IElevatedWorker* { return g_worker; });
+    SetPlainCallFault([](std::string_view path) -> uint32_t { return path == g_guarded ? ERROR_ACCESS_DENIED : 0; });
+    SetElevationPrompt([](const std::string&, const std::string&) { return msmbOK; });
+    SetIsElevated(false);
+    TfrmDiffer& window = Opened(leftName, Write("r.txt", "secret\n"));
+    SetIsElevated(true);
+    SetElevationPrompt(nullptr);
+    SetPlainCallFault(nullptr);
+    SetElevatedWorkerProvider(nullptr);
+    g_worker = nullptr;
+    EXPECT_NE(std::find(worker.calls.begin(), worker.calls.end(), "FileOpen " + leftName), worker.calls.end());
+    ASSERT_EQ(window.LeftPane().Lines().Count(), 3);
+    EXPECT_EQ(window.LeftPane().Lines().Get(1), "line");
+
+    window.LeftPane().Lines().Set(1, "LINE");
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep step)
+                                 { return step == foundation::SafeSaveStep::WriteTemporary; });
+    EXPECT_TRUE(window.SaveToFile(window.LeftPane(), leftName));
+    foundation::SetSafeSaveFault(nullptr);
+    EXPECT_EQ(foundation::ReadWholeFile(leftName), "secret\nLINE\n");
+    EXPECT_FALSE(window.LeftPane().Modified());
+}
+
 TEST_F(DifferWindowGui, ClosingAsksForEachEditedPaneAndCancelKeepsTheWindow)
 {
     const std::string leftName = Write("l.txt", "a\n");
@@ -203,8 +241,10 @@ TEST_F(DifferWindowGui, ClosingAsksForEachEditedPaneAndCancelKeepsTheWindow)
     Settle();
     EXPECT_TRUE(window.Visible());
 
-    // Yes with a save that fails: the error is told and the window stays, still modified.
-    foundation::SetSafeSaveFault([](foundation::SafeSaveStep) { return true; });
+    // Yes with a save that fails: the error is told and the window stays, still modified. (A refused
+    // temporary file would go through the elevation-aware calls instead: the rename fails here.)
+    foundation::SetSafeSaveFault([](foundation::SafeSaveStep step)
+                                 { return step == foundation::SafeSaveStep::Rename; });
     DialogScript failing;
     Answer(failing, "File " + leftName + " changed, save?", "&Yes");
     failing.Then(

@@ -263,6 +263,24 @@ extern "C"
     // and ends with RAVLEN_SCRIPTED_DONE_RESULT.
     int32_t PackFilesW(char16_t* packedFile, char16_t* subPath, char16_t* srcPath, char16_t* addList, int32_t flags)
     {
+        const int32_t inside = ++s_probe.packsInside;
+        for (int32_t most = s_probe.mostPacksInside;
+             inside > most && !s_probe.mostPacksInside.compare_exchange_weak(most, inside);)
+        {
+        }
+        wchar_t delay[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_DELAY", delay, 16) != 0)
+            ::Sleep(static_cast<DWORD>(std::wcstol(delay, nullptr, 10)));
+        // RAVLEN_SCRIPTED_PACK_MEET=n: wait, up to 10 s, until n calls are inside at once.
+        wchar_t meet[16] = {};
+        if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_MEET", meet, 16) != 0)
+            for (int waited = 0; s_probe.mostPacksInside < std::wcstol(meet, nullptr, 10) && waited < 10000;
+                 waited += 5)
+                ::Sleep(5);
+        const struct Leave
+        {
+            ~Leave() { --s_probe.packsInside; }
+        } leave;
         wchar_t record[MAX_PATH] = {};
         if (::GetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_RECORD", record, MAX_PATH) != 0)
         {

@@ -3,6 +3,7 @@
 
 #include "filesources/plugins/WcxApi.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace scripted_packer
@@ -24,6 +25,9 @@ struct Probe
     // The volume name buffer handed to the callback: 260 units and a guard of '#' behind the name.
     char16_t volumeBuffer[320]{};
     int32_t volumeResult = -1;
+    // The most pack calls of this library that ran at once (each holds RAVLEN_SCRIPTED_PACK_DELAY ms).
+    std::atomic<int32_t> packsInside{0};
+    std::atomic<int32_t> mostPacksInside{0};
 };
 
 using TScriptedProbe = const Probe* (*)();

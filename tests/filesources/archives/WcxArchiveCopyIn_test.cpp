@@ -3,6 +3,7 @@
 // memory, where a moved source goes only once the archive holding it is complete.
 #include "ArchiveOperationRun.h"
 #include "ArchiveTestPaths.h"
+#include "ScriptedPacker.h"
 #include "filesources/OperationServices.h"
 #include "filesources/archives/WcxArchiveCopyInOperation.h"
 #include "filesources/archives/WcxModuleList.h"
@@ -182,6 +183,10 @@ TEST_F(WcxCopyInTest, TwoPacksEachGetTheirOwnProgressInTurnOrTogether)
         ::CopyFileW(Wide(ProgramFolder() + "testplugins\\scripted_extract.wcx64").c_str(),
                     Wide(ProgramFolder() + "testplugins\\" + library).c_str(), FALSE);
         ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", Wide(flags).c_str());
+        // Without background flags a pack holds the library until it ends; with them two meet inside.
+        const bool together = std::string(flags) == "2";
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_DELAY", together ? nullptr : L"300");
+        ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_PACK_MEET", together ? L"2" : nullptr);
         auto first = Pack(Archive("p.scr", "entry 1 0 1 0 0 0 0 x\n", 0x5F, library), *Local({"g.txt"}), "\\in\\");
         auto second = Pack(Archive("q.scr", "entry 1 0 1 0 0 0 0 x\n", 0x5F, library), *Local({"h.txt"}), "\\in\\");
         first->SkipTargetReload = second->SkipTargetReload = true;
@@ -206,8 +211,14 @@ TEST_F(WcxCopyInTest, TwoPacksEachGetTheirOwnProgressInTurnOrTogether)
         EXPECT_EQ(first->RetrieveStatistics().DoneBytes, 200);
         EXPECT_EQ(second->RetrieveStatistics().DoneBytes, 500);
         EXPECT_EQ(Calls().size(), 2u);
+        const auto probe = reinterpret_cast<scripted_packer::TScriptedProbe>(
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(Wide(library).c_str()), "ScriptedProbe")));
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe()->mostPacksInside, together ? 2 : 1);
     }
-    ::SetEnvironmentVariableW(L"RAVLEN_SCRIPTED_BACKGROUND", nullptr);
+    for (const wchar_t* name :
+         {L"RAVLEN_SCRIPTED_BACKGROUND", L"RAVLEN_SCRIPTED_PACK_DELAY", L"RAVLEN_SCRIPTED_PACK_MEET"})
+        ::SetEnvironmentVariableW(name, nullptr);
 }
 
 TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)

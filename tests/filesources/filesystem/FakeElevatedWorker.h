@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filesources/filesystem/Elevation.h"
+#include "foundation/FilePrimitives.h"
 
 #include <windows.h>
 
@@ -19,6 +20,8 @@ public:
     std::vector<std::string> calls;
     // What the last symbolic link was to point to, as the caller gave it.
     std::string symbolicLinkTarget;
+    // Opens files for real, as a worker with the rights would (else no handle is given).
+    bool opensFiles = false;
 
     bool FileExists(const std::string& path) override { return Record("FileExists " + path); }
     bool DirectoryExists(const std::string& path) override { return Record("DirectoryExists " + path); }
@@ -39,10 +42,10 @@ public:
         Record("FileCopyAttr " + target);
         return 0;
     }
-    HANDLE FileOpen(const std::string& path, uint32_t) override
+    HANDLE FileOpen(const std::string& path, uint32_t mode) override
     {
         Record("FileOpen " + path);
-        return INVALID_HANDLE_VALUE;
+        return opensFiles ? foundation::FileOpen(path, mode) : INVALID_HANDLE_VALUE;
     }
     HANDLE FileCreate(const std::string& path, uint32_t) override
     {

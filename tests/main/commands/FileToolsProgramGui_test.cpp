@@ -72,3 +72,122 @@ TEST_F(FileToolsProgramGui, SplitCommandOnAFolderSaysTheSelectionIsInvalid)
 }
 
 } // namespace
+
+namespace
+{
+
+// The visible children of the program's windows with this caption, top to bottom.
+std::vector<HWND> ChildrenCaptioned(const std::vector<HWND>& windows, const std::wstring& caption)
+{
+    struct Search
+    {
+        const std::wstring* caption;
+        std::vector<HWND> found;
+    } search{&caption, {}};
+    for (HWND window : windows)
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                auto& search = *reinterpret_cast<Search*>(raw);
+                wchar_t text[256] = {};
+                ::GetWindowTextW(child, text, 256);
+                if (::IsWindowVisible(child) && *search.caption == text)
+                    search.found.push_back(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    std::sort(search.found.begin(), search.found.end(),
+              [](HWND a, HWND b)
+              {
+                  RECT boxA{}, boxB{};
+                  ::GetWindowRect(a, &boxA);
+                  ::GetWindowRect(b, &boxB);
+                  return boxA.top < boxB.top;
+              });
+    return search.found;
+}
+
+void ClickOn(HWND control)
+{
+    RECT box{};
+    ::GetWindowRect(control, &box);
+    // Left of centre: a check box toggles by its box and its caption alike.
+    ::SetCursorPos(box.left + 8, (box.top + box.bottom) / 2);
+    ::Sleep(100);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+    ::Sleep(300);
+}
+
+int ModifiedYear(const fs::path& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+    SYSTEMTIME time{};
+    ::FileTimeToSystemTime(&data.ftLastWriteTime, &time);
+    return time.wYear;
+}
+
+} // namespace
+
+TEST_F(FileToolsProgramGui, SetFilePropertiesChangesTheAttributesAndTimeOfEveryMarkedFile)
+{
+    std::ofstream(m_root / "work" / "gamma.txt") << "gamma";
+    const fs::path names[] = {m_root / "work" / "alpha.txt", m_root / "work" / "beta.txt",
+                              m_root / "work" / "gamma.txt"};
+    for (const fs::path& file : names)
+    {
+        const HANDLE handle =
+            ::CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        const FILETIME old{0xD53E8000, 0x01D61F1A}; // in May 2020
+        ::SetFileTime(handle, nullptr, nullptr, &old);
+        ::CloseHandle(handle);
+    }
+    ::SetFileAttributesW(names[0].c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ::SetFileAttributesW(names[1].c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_EQ(ModifiedYear(names[2]), 2020);
+    WriteConfig(false, "<ShowSystemFiles>True</ShowSystemFiles>");
+    ASSERT_TRUE(Start());
+    TypeCommandLine(L"cm_MarkMarkAll");
+    ::Sleep(500);
+    TypeCommandLine(L"cm_SetFileProperties");
+    ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Change attributes"}); })) << Captions();
+    ::Sleep(500);
+    const std::vector<HWND> windows = TopWindowsOf(m_programs.ProcessId(0));
+    const std::vector<HWND> readOnly = ChildrenCaptioned(windows, L"Read only");
+    const std::vector<HWND> hidden = ChildrenCaptioned(windows, L"Hidden");
+    const std::vector<HWND> now = ChildrenCaptioned(windows, L"Now");
+    const std::vector<HWND> ok = ChildrenCaptioned(windows, L"&OK");
+    ASSERT_EQ(readOnly.size(), 1u);
+    ASSERT_EQ(hidden.size(), 1u);
+    ASSERT_EQ(now.size(), 3u);
+    ASSERT_EQ(ok.size(), 1u);
+    // Several files: each box starts grey; a click clears, a second one sets.
+    ClickOn(readOnly[0]);
+    ClickOn(readOnly[0]);
+    ClickOn(hidden[0]);
+    ClickOn(now[1]); // the modification time's
+    ClickOn(ok[0]);
+    EXPECT_TRUE(Reaches([&] { return !CaptionShown({L"Change attributes"}); })) << Captions();
+    SYSTEMTIME today{};
+    ::GetSystemTime(&today);
+    for (const fs::path& file : names)
+    {
+        EXPECT_TRUE(Reaches(
+            [&]
+            {
+                const DWORD attributes = ::GetFileAttributesW(file.c_str());
+                return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) == FILE_ATTRIBUTE_READONLY;
+            }))
+            << file << " " << ::GetFileAttributesW(file.c_str()) << "\n"
+            << ReadFile(m_root / "log.txt");
+        EXPECT_GE(ModifiedYear(file), today.wYear - 1) << file;
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}

@@ -1,7 +1,9 @@
 // The file-tool commands over fake panels: what each checks, which files it takes and what it hands
 // to its dialog or queues.
 #include "MainCommandsFakes.h"
+#include "filesources/FileProperty.h"
 #include "filesources/FileSourceOperationKinds.h"
+#include "filesources/FileSourceSetFilePropertyOperation.h"
 #include "main/commands/MainCommandsFileTools.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,39 @@ public:
     void UpdateStatisticsAtStartTime() override {}
 };
 
+class TSetPropertiesRecord : public TFileSourceSetFilePropertyOperation
+{
+public:
+    TSetPropertiesRecord(const IFileSourceRef& source, const TFiles& files, const TFileProperties& values,
+                         TFilePropertiesTypes supported)
+        : TFileSourceSetFilePropertyOperation(source, files.Clone(), CloneValues(values))
+    {
+        SupportedProperties = supported;
+    }
+    const char* ClassName() const noexcept override { return "TSetPropertiesRecord"; }
+    void MainExecute() override {}
+
+private:
+    static TFileProperties CloneValues(const TFileProperties& values)
+    {
+        TFileProperties copy;
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i])
+                copy[i] = values[i]->Clone();
+        return copy;
+    }
+    TSetFilePropertyResult SetNewProperty(TFile&, TFileProperty&) override { return sfprSuccess; }
+};
+
 class TToolSource : public TFakeSource
 {
 public:
+    std::unique_ptr<TFileSourceOperation> CreateSetFilePropertyOperation(const TFiles& files,
+                                                                         const TFileProperties& values) override
+    {
+        return std::make_unique<TSetPropertiesRecord>(IFileSourceRef(this), files, values, settable);
+    }
+    TFilePropertiesTypes settable{fpName, fpAttributes, fpModificationTime, fpCreationTime, fpLastAccessTime};
     using TFakeSource::TFakeSource;
     std::unique_ptr<TFileSourceOperation> CreateExecuteOperation(const TFile& file, std::string_view basePath,
                                                                  std::string_view verb) override
@@ -57,6 +89,11 @@ public:
             for (int i = 0; i < combine->SourceFiles().GetCount(); ++i)
                 text += combine->SourceFiles()[i]->GetName() + ";";
             queued.push_back(text);
+            return;
+        }
+        if (auto* setProperties = dynamic_cast<TSetPropertiesRecord*>(operation.get()))
+        {
+            queued.push_back("set properties of " + std::to_string(setProperties->TargetFiles().GetCount()) + " files");
             return;
         }
         TFakeMainWindow::AddOperation(std::move(operation));
@@ -108,6 +145,15 @@ protected:
             dialogs.push_back("splitter " + file.GetFullPath() + " to " + target);
             return true;
         };
+        forms.setFileProperties = [this](TFileSourceSetFilePropertyOperation& operation)
+        {
+            std::string text = "attributes:";
+            for (const TFilePropertyType type : {fpAttributes, fpModificationTime, fpCreationTime, fpLastAccessTime})
+                text += operation.NewProperties()[type] ? " " + std::to_string(type) : std::string();
+            dialogs.push_back(text);
+            return setPropertiesAnswer;
+        };
+        forms.readFileTimes = [this](TFile& file) { dialogs.push_back("times of " + file.GetName()); };
         SetFileToolForms(std::move(forms));
     }
     ~FileToolCommands() override { SetFileToolForms({}); }
@@ -124,6 +170,7 @@ protected:
     TMainCommands commands{window, nullptr};
     std::vector<std::string> dialogs;
     bool linkAnswer = true;
+    bool setPropertiesAnswer = true;
 };
 
 TEST_F(FileToolCommands, LinkCommandsProposeANameInTheRightFolder)
@@ -261,6 +308,33 @@ TEST_F(FileToolCommands, FilePropertiesShowTheSystemDialogOrRunThePluginsVerb)
     Run("cm_FileProperties");
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(FileToolCommands, SetFilePropertiesStartsFromTheCursorsFileAndQueuesOnlyOnOk)
+{
+    auto* source = new TToolSource("local", {fsoSetFileProperty}, {fspDirectAccess});
+    window.active.source = source;
+    Run("cm_SetFileProperties");
+    EXPECT_TRUE(dialogs.empty()) << "no file under the cursor";
+
+    Select({"a.txt", "b.txt"});
+    window.active.active = MakeFile("a.txt");
+    window.active.active->SetModificationTimeProperty(std::make_unique<TFileModificationDateTimeProperty>(45000.0));
+    Run("cm_SetFileProperties");
+    setPropertiesAnswer = false;
+    Run("cm_SetFileProperties");
+    const std::string values = "attributes: " + std::to_string(fpAttributes) + " " + std::to_string(fpModificationTime);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"times of a.txt", values, "times of a.txt", values}));
+    EXPECT_EQ(window.queued, (std::vector<std::string>{"set properties of 2 files"}));
+
+    // Only renaming, or no property operation at all: nothing to change here.
+    source->settable = {fpName};
+    Run("cm_SetFileProperties");
+    window.active.source = new TFakeSource("archive", {});
+    Run("cm_SetFileProperties");
+    EXPECT_EQ(window.messages,
+              (std::vector<std::string>{"warning Function not supported!", "warning Function not supported!"}));
+    EXPECT_EQ(dialogs.size(), 5u) << "only the times were read";
 }
 
 TEST_F(FileToolCommands, CalculateSpaceQueuesTheStatisticsOrSaysWhyNot)

@@ -23,7 +23,7 @@ protected:
     std::vector<std::string> shown;
 };
 
-TEST_F(MainCommandsSearchTest, SearchesOpenForLocalFoldersAndArchivesOnly)
+TEST_F(MainCommandsSearchTest, AReusedSearchOpensForLocalFoldersAndArchivesOnlyANewOneAnywhere)
 {
     EXPECT_TRUE(IsMainCommandBuilt("cm_Search"));
     commands.ExecuteCommand("cm_Search", {});
@@ -32,9 +32,10 @@ TEST_F(MainCommandsSearchTest, SearchesOpenForLocalFoldersAndArchivesOnly)
     commands.ExecuteCommand("cm_Search", {"Big files"});
     window.active.source = new TFakeSource("multilist", {});
     commands.ExecuteCommand("cm_Search", {});
+    commands.ExecuteCommand("cm_AddNewSearch", {});
     commands.ExecuteCommand("cm_ViewSearches", {});
     commands.ExecuteCommand("cm_DeleteSearches", {});
-    EXPECT_EQ(shown, (std::vector<std::string>{" last", "Docs new", "Big files last", "view", "delete"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{" last", "Docs new", "Big files last", " new", "view", "delete"}));
     EXPECT_EQ(window.messages, (std::vector<std::string>{"error Function not supported!"}));
 }
 

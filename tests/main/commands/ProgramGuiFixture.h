@@ -45,13 +45,14 @@ protected:
         fs::remove_all(m_root, ignored);
     }
 
-    // The configuration, with the helper as external viewer when asked.
-    void WriteConfig(bool externalViewer)
+    // The configuration, with the helper as external viewer when asked and more behaviour keys.
+    void WriteConfig(bool externalViewer, const std::string& behaviours = {})
     {
         const fs::path helper = TProgramProcesses::ProgramPath().parent_path() / "tool_helper.exe";
         std::ofstream config(m_root / "cfg" / "ravlen.xml");
         config << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
-                  "</OnlyOneAppInstance></Behaviours>";
+                  "</OnlyOneAppInstance>"
+               << behaviours << "</Behaviours>";
         if (externalViewer)
             config << "<Tools><Viewer Enabled=\"True\"><Path>" << helper.string() << "</Path></Viewer></Tools>";
         config << "</Velmora>";
@@ -156,6 +157,14 @@ protected:
     // A click into the command line, as a person would, then the line and Enter.
     void TypeCommandLine(const wchar_t* line)
     {
+        ClickIntoCommandLine();
+        Type(line);
+        ::Sleep(300);
+        Press(VK_RETURN);
+    }
+
+    void ClickIntoCommandLine()
+    {
         const HWND edit = CommandLineEdit();
         ASSERT_TRUE(edit);
         RECT box{};
@@ -169,9 +178,6 @@ protected:
             ::SendInput(1, &input, sizeof(INPUT));
         }
         ::Sleep(300);
-        Type(line);
-        ::Sleep(300);
-        Press(VK_RETURN);
     }
 
     std::string Captions() const

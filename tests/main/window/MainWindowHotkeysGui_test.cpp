@@ -228,7 +228,7 @@ TEST_F(MainWindowHotkeysGui, AKeyOrButtonOfACommandNotBuiltSaysNotAvailableYet)
     int warnings = 0;
     controls::gShowWarningMessages = false;
     controls::SetWarningBeep([&warnings] { ++warnings; });
-    for (const char* key : {"Alt+F9", "F9", "Shift+F5", "Alt+V", "Alt+F5"})
+    for (const char* key : {"Alt+F9", "Alt+F5"})
     {
         const hotkeys::THotkey* hotkey = MainHolder().Hotkeys.Find({key});
         if (!hotkey)

@@ -67,6 +67,73 @@ TEST_F(PickerGuiTest, PickerShowsItsPartAndKeepsTheOther)
     EXPECT_TRUE(::IsWindowEnabled(date.Handle()));
 }
 
+void PressKey(WORD key)
+{
+    for (const DWORD flag : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}})
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+}
+
+std::wstring WindowText(const Control& control)
+{
+    wchar_t text[128] = {};
+    ::GetWindowTextW(control.Handle(), text, 128);
+    return text;
+}
+
+TEST_F(PickerGuiTest, APrecisePickerShowsMillisecondsTakesTypedOnesAndABlankNullDate)
+{
+    Form form;
+    form.SetClientSize(400, 100);
+    DateTimePicker& picker = form.Add<DateTimePicker>();
+    picker.SetKind(DateTimeKind::DateTime);
+    picker.SetPreciseTime(true);
+    picker.SetWidth(300);
+    picker.SetNull();
+    form.Show();
+    EXPECT_TRUE(picker.IsNull());
+    EXPECT_EQ(WindowText(picker).find_first_not_of(L' '), std::wstring::npos) << "blank: " << WindowText(picker);
+
+    int changes = 0;
+    picker.onChange = [&changes](DateTimePicker&) { ++changes; };
+    picker.SetValue(rtl::EncodeDate(2024, 2, 29) + rtl::EncodeTime(13, 45, 30, 123));
+    EXPECT_FALSE(picker.IsNull());
+    // The millisecond field's keys as the control hands them on: digits replace, arrows step.
+    for (const WORD key : std::initializer_list<WORD>{'0', '4', '5', VK_UP})
+    {
+        NMDATETIMEWMKEYDOWNW down{};
+        down.nmhdr.hwndFrom = picker.Handle();
+        down.nmhdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(picker.Handle()));
+        down.nmhdr.code = DTN_WMKEYDOWNW;
+        down.nVirtKey = key;
+        down.pszFormat = L"XXX";
+        ::SendMessageW(form.Handle(), WM_NOTIFY, down.nmhdr.idFrom, reinterpret_cast<LPARAM>(&down));
+    }
+    EXPECT_EQ(rtl::DecodeDateTime(picker.Value()).millisecond, 46);
+    EXPECT_EQ(rtl::DecodeDateTime(picker.Value()).second, 30);
+    EXPECT_EQ(changes, 4);
+
+    Settle();
+    if (!picker.MillisecondsShown())
+        GTEST_SKIP() << "the system's picker draws no callback fields (Wine's shows the time to the second)";
+    EXPECT_NE(WindowText(picker).find(L"13:45:30.046"), std::wstring::npos) << WindowText(picker);
+    // By real keys: End reaches the last field, the milliseconds'.
+    form.BringToFront();
+    picker.SetFocus();
+    Settle();
+    for (const WORD key : std::initializer_list<WORD>{VK_END, '1', '2', '3'})
+    {
+        PressKey(key);
+        Settle();
+    }
+    EXPECT_EQ(rtl::DecodeDateTime(picker.Value()).millisecond, 123) << WindowText(picker);
+}
+
 TEST_F(PickerGuiTest, CalculatorResultReplacesTheNumberOnlyOnOk)
 {
     Form form;

@@ -5,7 +5,9 @@
 #include "config/ForeignManager.h"
 #include "config/Histories.h"
 #include "config/SpecialDir.h"
+#include "controls/ExtractDlg.h"
 #include "controls/OSFormHelpers.h"
+#include "controls/PackDlg.h"
 #include "controls/ShowMsg.h"
 #include "controls/filetools/LinkDlg.h"
 #include "editor/differ/DifferWindow.h"
@@ -17,6 +19,7 @@
 #include "filesources/CommandServices.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/ArchiveUtils.h"
 #include "filesources/archives/MultiArchiveCopyOperationOptions.h"
 #include "filesources/archives/MultiArchiveFileSource.h"
 #include "filesources/archives/OutputParser.h"
@@ -60,6 +63,7 @@
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
 #include "main/commands/MainCommands.h"
+#include "main/commands/MainCommandsArchive.h"
 #include "main/commands/MainCommandsFileTools.h"
 #include "main/commands/MainCommandsScript.h"
 #include "main/commands/MainWindowServicesWin.h"
@@ -451,6 +455,23 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     filesources::RegisterWcxArchiveBackEnd();
     // Then the external archivers of "multiarc.ini".
     filesources::RegisterMultiArchiveBackEnd();
+    // Alt+F5, Alt+F9 and their kin: the pack and extract dialogs with the settings and histories they
+    // keep; files of a remote source are copied out before they are packed.
+    controls::TArchiveDialogServices archiveDialogs;
+    archiveDialogs.settings = &settings;
+    archiveDialogs.histories = histories;
+    controls::SetArchiveDialogServices(std::move(archiveDialogs));
+    commands::TArchiveCommandHooks archiveCommands;
+    archiveCommands.showPackDlg = [](const filesources::IFileSourceRef& source,
+                                     const filesources::IFileSourceRef& target, const filesources::TFiles& files,
+                                     const std::string& targetPath, const std::string& pathInArchive)
+    { controls::ShowPackDlg(source, target, files, targetPath, pathInArchive, &commands::PrepareFilesForPacking); };
+    archiveCommands.showExtractDlg = &controls::ShowExtractDlg;
+    archiveCommands.testArchives =
+        [](const filesources::IFileSourceRef& source, const filesources::TFiles& files, int32_t queue)
+    { filesources::TestArchives(source, files, queue, filesources::OperationsManager()); };
+    archiveCommands.openWithAssociatedProgram = &foundation::OpenWithAssociatedProgram;
+    commands::SetArchiveCommandHooks(std::move(archiveCommands));
     filesources::SetAutoExtractOpenMask(&settings.fileOperationsAutoExtractOpenMask);
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
@@ -645,6 +666,8 @@ std::vector<TStartUpService> StartUpServices()
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
         {"SetShowSyncDirsDlg", &commands::HasShowSyncDirsDlg, {}},
+        {"SetArchiveCommandHooks", &commands::HasArchiveCommandHooks, {}},
+        {"SetArchiveDialogServices", &controls::ArchiveDialogServicesInstalled, {}},
         {"InstallFileToolForms", [] { return static_cast<bool>(commands::FileToolForms().splitter); }, {}},
         {"SetLinkForms", &mainwindow::HasLinkForms, {}},
         {"SetSyncDirsServices", &syncdirs::HasSyncDirsServices, {}},

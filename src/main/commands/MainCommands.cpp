@@ -460,6 +460,13 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_DebugShowCommandParameters", CommandMethod<&TMainCommands::cm_DebugShowCommandParameters>},
     {"cm_LoadList", CommandMethod<&TMainCommands::cm_LoadList>},
     {"cm_AddPlugin", CommandMethod<&TMainCommands::cm_AddPlugin>},
+    // Archive and open commands.
+    {"cm_OpenArchive", CommandMethod<&TMainCommands::cm_OpenArchive>},
+    {"cm_TestArchive", CommandMethod<&TMainCommands::cm_TestArchive>},
+    {"cm_PackFiles", CommandMethod<&TMainCommands::cm_PackFiles>},
+    {"cm_ExtractFiles", CommandMethod<&TMainCommands::cm_ExtractFiles>},
+    {"cm_ShellExecute", CommandMethod<&TMainCommands::cm_ShellExecute>},
+    {"cm_OpenBar", CommandMethod<&TMainCommands::cm_OpenBar>},
 };
 
 // A key, button or menu item of a command not built yet tells the user instead of doing nothing.

@@ -198,6 +198,13 @@ public:
     void cm_ViewSearches(const TCommandParams& params);
     void cm_DeleteSearches(const TCommandParams& params);
     void cm_SyncDirs(const TCommandParams& params);
+    // Archive and open commands (MainCommandsArchive.cpp).
+    void cm_OpenArchive(const TCommandParams& params);
+    void cm_TestArchive(const TCommandParams& params);
+    void cm_PackFiles(const TCommandParams& params);
+    void cm_ExtractFiles(const TCommandParams& params);
+    void cm_ShellExecute(const TCommandParams& params);
+    void cm_OpenBar(const TCommandParams& params);
     // The tool-launching commands (MainCommandsTools.cpp).
     void cm_EditNew(const TCommandParams& params);
     void cm_RunTerm(const TCommandParams& params);

@@ -110,6 +110,13 @@ public:
     // Opens the file as an archive chosen by its name alone; false when none takes it.
     virtual bool ChooseArchive(const filesources::TFile& /*file*/) { return false; }
 
+    // Archive and open commands.
+    // Enters the folder (or the link's folder) under the cursor.
+    virtual void ChangePathToChild(const filesources::TFile& /*file*/) {}
+    // Opens the file as an archive, asking the archivers by content when none claims its name; false
+    // when none takes it.
+    virtual bool OpenArchiveProbingContent(const filesources::TFile& /*file*/) { return false; }
+
     // Hot list, history and menu commands.
     // The path with the address of a remote source in front, as the hot list stores places.
     virtual std::string GetCurrentLocation() const { return GetCurrentPath(); }

@@ -267,6 +267,17 @@ template <class Base> bool TMainFileViewOf<Base>::ChooseArchive(const filesource
     return m_view && filesources::OpenArchiveInView(*m_view, m_view->GetFileSource(), file, false);
 }
 
+template <class Base> void TMainFileViewOf<Base>::ChangePathToChild(const filesources::TFile& file)
+{
+    if (m_view)
+        m_view->ChangePathToChild(file);
+}
+
+template <class Base> bool TMainFileViewOf<Base>::OpenArchiveProbingContent(const filesources::TFile& file)
+{
+    return m_view && filesources::OpenArchiveInView(*m_view, m_view->GetFileSource(), file, true);
+}
+
 template <class Base> std::string TMainFileViewOf<Base>::GetCurrentLocation() const
 {
     return m_view ? m_view->GetCurrentLocation() : std::string();

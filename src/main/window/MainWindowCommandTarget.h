@@ -99,6 +99,8 @@ public:
     std::unique_ptr<filesources::TFiles> CloneSelectedFiles() const override;
     bool Focused() const override;
     bool ChooseArchive(const filesources::TFile& file) override;
+    void ChangePathToChild(const filesources::TFile& file) override;
+    bool OpenArchiveProbingContent(const filesources::TFile& file) override;
     std::string GetCurrentLocation() const override;
     void GoToPrevHistory() override;
     void GoToNextHistory() override;

@@ -7,6 +7,7 @@
 #include "MultiArcTestConfig.h"
 #include "TestArchiver.h"
 #include "filesources/OperationServices.h"
+#include "filesources/archives/ArchiveOperationOptions.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/MultiArchiveCopyInOperation.h"
 #include "filesources/archives/MultiArchiveCopyOutOperation.h"
@@ -370,6 +371,42 @@ TEST_F(MultiArchivePackTest, ASubfolderNeedsATemplateThatTakesIt)
     auto taken = Pack("new.tza", {"a.txt"}, "\\docs\\");
     archivestest::RunAnswering(*taken);
     EXPECT_NE(Recorded().find(" -apdocs "), std::string::npos) << Recorded();
+}
+
+// What the pack and extract dialogs chose reaches the external archiver's operations.
+TEST_F(MultiArchivePackTest, TheDialogsOptionsReachTheArchiversOperations)
+{
+    Configure({});
+    auto pack = Pack("new.tza", {"a.txt"});
+    TArchivePackOptions packOptions;
+    packOptions.packingFlags = 1;
+    packOptions.tarBefore = true;
+    packOptions.password = "secret";
+    packOptions.volumeSize = "10M";
+    packOptions.customParams = "-mx9";
+    ApplyArchivePackOptions(*pack, packOptions);
+    EXPECT_EQ(pack->PackingFlags, 1);
+    EXPECT_TRUE(pack->TarBefore);
+    EXPECT_EQ(pack->Password, "secret");
+    EXPECT_EQ(pack->VolumeSize, "10M");
+    EXPECT_EQ(pack->CustomParams, "-mx9");
+    EXPECT_TRUE(pack->SkipTargetReload);
+
+    const IFileSourceRef source(
+        new TMultiArchiveFileSource(holder, folder / "new.tza", *ConfiguredArchivers.GetItem(0)));
+    auto extract = source->CreateCopyOutOperation(holder, TFiles("\\"), folder.Path());
+    ASSERT_TRUE(extract);
+    TArchiveUnpackOptions unpackOptions;
+    unpackOptions.overwrite = true;
+    unpackOptions.extractWithoutPath = true;
+    unpackOptions.password = "secret";
+    unpackOptions.extractMask = "*.txt";
+    ApplyArchiveUnpackOptions(*extract, unpackOptions);
+    auto& copyOut = static_cast<TMultiArchiveCopyOutOperation&>(*extract);
+    EXPECT_EQ(copyOut.FileExistsOption, 2);
+    EXPECT_TRUE(copyOut.ExtractWithoutPath);
+    EXPECT_EQ(copyOut.Password, "secret");
+    EXPECT_EQ(copyOut.ExtractMask, "*.txt");
 }
 
 TEST_F(MultiArchivePackTest, SelfExtractingOnlyForExactlyExe)

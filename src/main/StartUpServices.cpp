@@ -219,9 +219,13 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
 }
 
+// The main window among the forms: the application's main form is the hidden one of the task bar.
 mainwindow::TfrmMain* MainWindowForm()
 {
-    return dynamic_cast<mainwindow::TfrmMain*>(framework::Application::Instance().MainForm());
+    for (framework::Form* form : framework::Screen::Instance().Forms())
+        if (auto* window = dynamic_cast<mainwindow::TfrmMain*>(form))
+            return window;
+    return nullptr;
 }
 
 // A bitmap of the icon manager's picture for a context-menu item, owned by the menu.

@@ -128,7 +128,9 @@ void InsertItem(HMENU menu, UINT position, UINT id, const std::string& caption, 
 // the menu draws over its own colour.
 HBITMAP CreateProgramIconBitmap(int size)
 {
-    HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+    // The program's icon is its first icon resource.
+    HICON icon =
+        static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
     if (!icon)
         return nullptr;
     BITMAPINFO info{};

@@ -147,8 +147,15 @@ HBITMAP CreateProgramIconBitmap(int size)
     {
         HDC dc = ::CreateCompatibleDC(nullptr);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
-        std::memset(bits, 0, static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+        // Drawn over the menu's colour and made opaque: menus that ignore the alpha of an item's
+        // bitmap would show its transparent parts black.
+        const RECT box{0, 0, size, size};
+        ::FillRect(dc, &box, ::GetSysColorBrush(COLOR_MENU));
         ::DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+        ::GdiFlush();
+        auto* pixels = static_cast<uint32_t*>(bits);
+        for (size_t i = 0; i < static_cast<size_t>(size) * static_cast<size_t>(size); ++i)
+            pixels[i] |= 0xFF000000u;
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
     }

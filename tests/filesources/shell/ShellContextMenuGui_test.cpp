@@ -362,9 +362,15 @@ private:
             Fail("the file's menu has none of the shell's items: " + shown);
         if (const char* marker = std::getenv("RAVLEN_SCREENSHOT_MARKER"))
         {
-            std::this_thread::sleep_for(500ms);
-            std::ofstream(marker) << "menu";
-            WaitFor([marker] { return !fs::exists(marker); }, 30s);
+            // The photograph shows the program's items: their submenu is opened first.
+            if (ClickItem("Actions") && WaitFor([] { return SubMenuShows("Actions"); }))
+            {
+                std::this_thread::sleep_for(500ms);
+                std::ofstream(marker) << "menu";
+                WaitFor([marker] { return !fs::exists(marker); }, 30s);
+                Press(VK_ESCAPE);
+                std::this_thread::sleep_for(300ms);
+            }
         }
         Press(VK_ESCAPE);
         if (!WaitFor(&MenuClosed))

@@ -174,6 +174,14 @@ HBITMAP CommandBitmap(const std::string& command, int size)
     return slot;
 }
 
+void StartVerb(HWND parent, const TComPtr<IContextMenu>& menu, const std::string& verb)
+{
+    if (Host().startShellThread)
+        Host().startShellThread(parent, menu, verb);
+    else
+        StartShellThread(parent, menu, verb);
+}
+
 std::string VerbOf(IContextMenu* menu, UINT offset)
 {
     char verb[256] = {};
@@ -667,10 +675,7 @@ void TShellContextMenu::CarryOutShellCommand(UINT command)
         run("actMakeDir");
     else if (EqualsNoCase(verb, "paste") || EqualsNoCase(verb, "delete"))
     {
-        if (host.startShellThread)
-            host.startShellThread(m_parent, m_shellMenu, verb);
-        else
-            StartShellThread(m_parent, m_shellMenu, verb);
+        StartVerb(m_parent, m_shellMenu, verb);
     }
     else if (EqualsNoCase(verb, "copyaspath") && count > 0)
         CopyAsPath();
@@ -769,10 +774,7 @@ void TShellContextMenu::CarryOutOwnItem(UINT command)
         {
             if (!m_shellMenu)
                 return;
-            if (host.startShellThread)
-                host.startShellThread(m_parent, m_shellMenu, "paste");
-            else
-                StartShellThread(m_parent, m_shellMenu, "paste");
+            StartVerb(m_parent, m_shellMenu, "paste");
         }
         else if (host.executeCommand)
             host.executeCommand(action->command);
@@ -815,10 +817,7 @@ void ShellPasteFromClipboard(HWND parent, const std::string& folder)
         host.shellMenu ? host.shellMenu(parent, &files, true) : GetShellContextMenu(parent, &files, true);
     if (!menu)
         return;
-    if (host.startShellThread)
-        host.startShellThread(parent, menu, "paste");
-    else
-        StartShellThread(parent, menu, "paste");
+    StartVerb(parent, menu, "paste");
 }
 
 namespace

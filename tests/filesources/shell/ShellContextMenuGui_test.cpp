@@ -9,6 +9,7 @@
 #include "main/Ravlen.cpp"
 #undef wWinMain
 
+#include "filesources/shell/MenuText.h"
 #include "filesources/shell/ShellContextMenu.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
@@ -48,26 +49,9 @@ std::string Narrow(const std::wstring& text)
     return maintest::Narrow(text);
 }
 
-// The menu as text: items by caption, separators "-", submenus in braces.
 std::string Describe(HMENU menu)
 {
-    std::string text;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-    {
-        wchar_t caption[256] = {};
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
-        item.dwTypeData = caption;
-        item.cch = 255;
-        ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-        if (!text.empty())
-            text += '|';
-        text += (item.fType & MFT_SEPARATOR) ? std::string("-") : Narrow(caption);
-        if (item.hSubMenu)
-            text += '{' + Describe(item.hSubMenu) + '}';
-    }
-    return text;
+    return shelltest::MenuText(menu);
 }
 
 // The menu being tracked, as the menu's own tracking hands it over (Wine keeps its popup windows out

@@ -5,6 +5,7 @@
 // Then Wine's own shell menu for a real file.
 #include "filesources/FileProperty.h"
 #include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/MenuText.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellContextMenu.h"
 #include "filesources/shell/ShellThread.h"
@@ -13,9 +14,8 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -146,29 +146,9 @@ std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
-// The menu as text: items by caption, separators "-", submenus in braces.
 std::string Describe(HMENU menu)
 {
-    std::string text;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
-    {
-        wchar_t caption[256] = {};
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU | MIIM_ID;
-        item.dwTypeData = caption;
-        item.cch = 255;
-        ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-        if (!text.empty())
-            text += '|';
-        if (item.fType & MFT_SEPARATOR)
-            text += '-';
-        else
-            text += Narrow(caption);
-        if (item.hSubMenu)
-            text += '{' + Describe(item.hSubMenu) + '}';
-    }
-    return text;
+    return shelltest::MenuText(menu);
 }
 
 // The identifier of the item with that caption, in the menu or its submenus; 0 when none.

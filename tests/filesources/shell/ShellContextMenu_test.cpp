@@ -9,6 +9,7 @@
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellContextMenu.h"
 #include "filesources/shell/ShellThread.h"
+#include "filesources/shell/ShellUtil.h"
 #include "foundation/PathUtils.h"
 #include "foundation/TestFolder.h"
 
@@ -636,6 +637,22 @@ TEST(ShellContextMenuLiveTest, TheSystemsMenuOfAFileHasTheProgramsActions)
         auto background = std::make_unique<TFiles>(foundation::ExtractDirPart(self));
         background->Add(MakeFile(self, FILE_ATTRIBUTE_DIRECTORY));
         EXPECT_TRUE(GetShellContextMenu(nullptr, background.get(), true));
+        // A drive's menu comes from This PC.
+        auto drive = std::make_unique<TFiles>("C:\\");
+        drive->Add(MakeFile("C:\\", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+        EXPECT_TRUE(GetShellContextMenu(nullptr, drive.get(), false));
+        // Files of two folders: the default menu over the program's data object.
+        auto spread = std::make_unique<TFiles>(folder.Path());
+        spread->Add(MakeFile(path, FILE_ATTRIBUTE_ARCHIVE));
+        spread->Add(MakeFile(self, FILE_ATTRIBUTE_DIRECTORY));
+        try
+        {
+            GetShellContextMenu(nullptr, spread.get(), false);
+        }
+        catch (const EOleError& error)
+        {
+            ADD_FAILURE() << "files of two folders: " << error.what();
+        }
     }
     SetShellMenuHost({});
     ::OleUninitialize();

@@ -229,6 +229,12 @@ void ParseInFolder(IShellFolder* folder, HWND parent, const std::string& text, P
 
 TComPtr<IShellFolder> BindFolder(IShellFolder* desktop, HWND parent, const std::string& path)
 {
+    // A file without a name (a drive's root, a folder given whole) is parsed in the desktop itself.
+    if (path.empty())
+    {
+        desktop->AddRef();
+        return TComPtr<IShellFolder>(desktop);
+    }
     PIDLIST_RELATIVE item = nullptr;
     ParseInFolder(desktop, parent, path, &item);
     const TUniqueItemIdList owner(item);

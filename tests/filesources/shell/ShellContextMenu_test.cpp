@@ -539,10 +539,24 @@ TEST_F(ShellContextMenuTest, NoShellMenuShowsNothingAndAFailingShellRaises)
 
 TEST_F(ShellContextMenuTest, MenuMessagesGoToTheNewestShellInterface)
 {
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    // The owner's own procedure counts the menu messages it sees.
+    static int s_ownerSaw = 0;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT
+    {
+        if (message == WM_INITMENUPOPUP || message == WM_MENUCHAR)
+            ++s_ownerSaw;
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    };
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"ShellContextMenuTestOwner";
+    ::RegisterClassW(&windowClass);
+    HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     for (int level : {3, 2, 1})
     {
+        s_ownerSaw = 0;
         fake = std::make_unique<TFakeContextMenu>(std::vector<std::string>{"open"}, level);
         LRESULT result = 0;
         {
@@ -553,6 +567,8 @@ TEST_F(ShellContextMenuTest, MenuMessagesGoToTheNewestShellInterface)
         ::SendMessageW(window, WM_INITMENUPOPUP, 0, 0); // the menu has gone: nothing more reaches it
         EXPECT_EQ(fake->handled3.size(), level == 3 ? 2u : 0u) << level;
         EXPECT_EQ(fake->handled2.size(), level == 2 ? 2u : 0u) << level;
+        // Without a newer interface the owner answers; after the menu it always does.
+        EXPECT_EQ(s_ownerSaw, level == 1 ? 3 : 1) << level;
         if (level == 3)
         {
             EXPECT_EQ(result, 77);

@@ -165,8 +165,10 @@ bool OpenWithAssociatedProgram(const std::string& path)
     const PhotosOpenDecision decision =
         DecidePhotosOpen(unified, associatedWithPhotos, associatedWithPhotos ? PhotosAppVersion() : PackageVersion{},
                          associatedWithPhotos ? QueryElevationState() : esNoUac);
-    if (decision.how == PhotosOpen::DefaultAppLauncher && g_runningProgramsServices.launchFileWithDefaultApp)
-        return g_runningProgramsServices.launchFileWithDefaultApp(decision.target);
+    // Where the runtime's launcher is missing, the file opens through its association below.
+    if (decision.how == PhotosOpen::DefaultAppLauncher && g_runningProgramsServices.launchFileWithDefaultApp &&
+        g_runningProgramsServices.launchFileWithDefaultApp(decision.target))
+        return true;
 
     const intptr_t result = ShellExecuteUtf8(decision.target, {}, GetCurrentDir(), SW_SHOWNORMAL);
     if (result == SE_ERR_NOASSOC)

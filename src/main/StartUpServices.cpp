@@ -45,9 +45,11 @@
 #include "filesources/shell/OleDragDrop.h"
 #include "filesources/shell/RecycleBinFileSource.h"
 #include "filesources/shell/RunCommands.h"
+#include "filesources/shell/ShellContextMenu.h"
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/ShellUtil.h"
 #include "filesources/shell/VfsFileSource.h"
+#include "filesources/shell/WinRTLauncher.h"
 #include "fileviews/DragDrop.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -76,6 +78,7 @@
 #include "main/window/MainWindowCommandTarget.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsToolbar.h"
+#include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
 #include "platform/rtl/MainThread.h"
@@ -223,6 +226,97 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf =
         [](fileviews::TFileView& view, const filesources::TFile& file, bool allFiles)
     { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
+}
+
+// The main window among the forms: the application's main form is the hidden one of the task bar.
+mainwindow::TfrmMain* MainWindowForm()
+{
+    for (framework::Form* form : framework::Screen::Instance().Forms())
+        if (auto* window = dynamic_cast<mainwindow::TfrmMain*>(form))
+            return window;
+    return nullptr;
+}
+
+// A bitmap of the icon manager's picture for a context-menu item, owned by the menu.
+HBITMAP MenuBitmapOf(intptr_t iconIndex)
+{
+    fileviews::icons::TPixMapManager* icons = fileviews::icons::PixMapManager;
+    if (!icons || iconIndex < 0)
+        return nullptr;
+    const std::unique_ptr<framework::Bitmap> bitmap = icons->GetBitmap(iconIndex);
+    return bitmap && !bitmap->IsEmpty()
+               ? static_cast<HBITMAP>(::CopyImage(bitmap->Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+               : nullptr;
+}
+
+// The shell's context menu reaches the main window, the settings and the file types through here.
+void InstallShellContextMenu(const config::TMainSettings& settings, const config::TExts& exts)
+{
+    filesources::shell::TShellMenuHost host;
+    host.settings = [&settings]
+    {
+        filesources::shell::TShellMenuSettings menu;
+        menu.expandedContextMenu = settings.internalAssociationsExpandedContextMenu;
+        menu.defaultContextActions = settings.internalAssociationsDefaultContextActions;
+        menu.executeViaShell = settings.internalAssociationsExecuteViaShell;
+        menu.openSystemWithTerminalClose = settings.internalAssociationsOpenSystemWithTerminalClose;
+        menu.openSystemWithTerminalStayOpen = settings.internalAssociationsOpenSystemWithTerminalStayOpen;
+        menu.includeFileAssociation = settings.internalAssociationsIncludeFileAssociation;
+        menu.externalViewerEnabled = settings.externalTools[config::etViewer].Enabled;
+        menu.externalEditorEnabled = settings.externalTools[config::etEditor].Enabled;
+        menu.iconSize = settings.iconsSize;
+        return menu;
+    };
+    host.collectFileActions = [&exts](const filesources::TFile& file, config::TExtActionList& actions, bool allTypes)
+    { exts.CollectFileActions(fileviews::TFileInfo(file), actions, nullptr, allTypes); };
+    host.commandCaption = [](const std::string& command)
+    {
+        mainwindow::TfrmMain* window = MainWindowForm();
+        return window ? window->CommandTable().GetCommandCaption(command, commands::cctShort) : command;
+    };
+    host.executeCommand = [](const std::string& command)
+    {
+        if (mainwindow::TfrmMain* window = MainWindowForm())
+            window->CommandTable().ExecuteCommand(command, {});
+    };
+    host.runAction = [](const std::string& name)
+    {
+        mainwindow::TfrmMain* window = MainWindowForm();
+        if (framework::Action* action = window && window->actionLst ? window->actionLst->Find(name) : nullptr)
+            action->Execute();
+    };
+    host.activePanelIsFileSystem = []
+    {
+        mainwindow::TfrmMain* window = MainWindowForm();
+        fileviews::TFileView* view = window ? window->ActiveFrame() : nullptr;
+        const filesources::IFileSourceRef source = view ? view->GetFileSource() : nullptr;
+        return source && source->GetClassName() == "TFileSystemFileSource";
+    };
+    host.reloadActivePanel = [](bool unlessWatched)
+    {
+        mainwindow::TfrmMain* window = MainWindowForm();
+        fileviews::TFileView* view = window ? window->ActiveFrame() : nullptr;
+        if (!view || (unlessWatched && view->IsWatching()))
+            return;
+        if (const filesources::IFileSourceRef source = view->GetFileSource())
+            source->ReloadPath(view->GetCurrentPath());
+    };
+    host.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
+    { return controls::ShowInputQuery(caption, prompt, value); };
+    host.setClipboardText = [](const std::string& text) { framework::SetClipboardText(text); };
+    host.showError = [](const std::string& text) { controls::MsgError(text); };
+    host.processExtCommand = [](const std::string& command, const std::string& parameters, const std::string& startPath)
+    { return filesources::shell::ProcessExtCommand(command, parameters, startPath, nullptr, false, false); };
+    host.commandBitmap = [](const std::string& command, int size) -> HBITMAP
+    {
+        fileviews::icons::TPixMapManager* icons = fileviews::icons::PixMapManager;
+        return icons ? MenuBitmapOf(icons->GetIconByName(command, size)) : nullptr;
+    };
+    host.iconBitmap = [](int iconIndex, int) { return MenuBitmapOf(iconIndex); };
+    filesources::shell::SetShellMenuHost(std::move(host));
+    filesources::shell::InstallShellContextMenu();
+    // Pictures whose default program is Photos open there with their neighbours.
+    foundation::g_runningProgramsServices.launchFileWithDefaultApp = &filesources::shell::TLauncher::LaunchFile;
 }
 
 } // namespace
@@ -511,6 +605,7 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     g_connectionHooksSet = true;
     // The system's drag and drop for the views; the main window then takes drops through it.
     filesources::shell::InitializeOleDragDrop();
+    InstallShellContextMenu(settings, exts);
     fileviews::SetDragDropMakers([](void* control) -> std::unique_ptr<fileviews::TDragDropSource>
                                  { return std::make_unique<filesources::shell::TDragDropSourceWindows>(control); },
                                  [](void* control) -> std::unique_ptr<fileviews::TDragDropTarget>
@@ -618,8 +713,10 @@ std::vector<TStartUpService> StartUpServices()
         {"SetSpecialDirServices.knownFolder",
          [] { return config::CurrentSpecialDirServices().knownFolder != nullptr; },
          {}},
-        {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory,
-         "the shell's context menu comes with the shell sources"},
+        {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory, {}},
+        {"SetShellMenuHost",
+         [] { return static_cast<bool>(filesources::shell::MutableShellMenuHost().runAction); },
+         {}},
         {"SetPluginBoxServices", &filesources::PluginBoxServicesInstalled, {}},
         {"SetPluginDialogServices", &filesources::PluginDialogServicesInstalled, {}},
         {"SetOfficeTextLoader", [] { return static_cast<bool>(search::OfficeTextLoader()); }, {}},
@@ -752,7 +849,10 @@ std::vector<TStartUpService> StartUpServices()
          {}},
         {"SetFileClipboardHooks.shellPaste",
          [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
-         "the shell's paste comes with the shell sources"},
+         {}},
+        {"RunningProgramsServices.launchFileWithDefaultApp",
+         [] { return static_cast<bool>(foundation::g_runningProgramsServices.launchFileWithDefaultApp); },
+         {}},
     };
 }
 

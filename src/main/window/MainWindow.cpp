@@ -488,8 +488,9 @@ void TfrmMain::FormCreate()
 void TfrmMain::InstallApplicationEvents()
 {
     // The files this program puts on the clipboard are this window's; what a paste cannot read as
-    // files belongs in the active panel's folder. The shell's own paste is not built yet.
+    // files belongs in the active panel's folder, through the shell's paste that start-up put in.
     foundation::TFileClipboardHooks clipboard;
+    clipboard.shellPaste = foundation::FileClipboardHooks().shellPaste;
     clipboard.ownerWindow = [this] { return static_cast<void*>(Handle()); };
     clipboard.activePanelFolder = [this]
     {

@@ -24,6 +24,7 @@ const commands::TCommandMethodEntry kOrderedCommands[] = {
     {"cm_GoToLastFile", commands::CommandMethod<&TOrderedFileView::cm_GoToLastFile>},
     {"cm_QuickSearch", commands::CommandMethod<&TOrderedFileView::cm_QuickSearch>},
     {"cm_QuickFilter", commands::CommandMethod<&TOrderedFileView::cm_QuickFilter>},
+    {"cm_Open", commands::CommandMethod<&TOrderedFileView::cm_Open>},
 };
 
 constexpr uint16_t kKeyEscape = VK_ESCAPE;
@@ -185,6 +186,11 @@ void TOrderedFileView::cm_QuickSearch(const TCommandParams& params)
 {
     if (!IsLoadingFileList())
         m_quickSearch->Execute(qsSearch, params);
+}
+
+void TOrderedFileView::cm_Open(const TCommandParams&)
+{
+    OpenActiveFile();
 }
 
 void TOrderedFileView::cm_QuickFilter(const TCommandParams& params)

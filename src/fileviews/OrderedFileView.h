@@ -29,6 +29,8 @@ public:
     void cm_GoToLastFile(const TCommandParams& params);
     void cm_QuickSearch(const TCommandParams& params);
     void cm_QuickFilter(const TCommandParams& params);
+    // As Enter on the file under the cursor.
+    void cm_Open(const TCommandParams& params);
 
     // The control's cursor moved.
     void DoActiveFileIndexChanged(int64_t index, int64_t topRowIndex);

@@ -266,6 +266,7 @@ constexpr TCommandMethodEntry kBuiltMethods[] = {
     {"cm_GoToPrevEntry", CommandMethod<&TMainCommands::cm_GoToPrevEntry>},
     {"cm_QuickSearch", CommandMethod<&TMainCommands::cm_QuickSearch>},
     {"cm_QuickFilter", CommandMethod<&TMainCommands::cm_QuickFilter>},
+    {"cm_Open", CommandMethod<&TMainCommands::cm_Open>},
     {"cm_ContextMenu", CommandMethod<&TMainCommands::cm_ContextMenu>},
     {"cm_RenameOnly", CommandMethod<&TMainCommands::cm_RenameOnly>},
     {"cm_TransferLeft", CommandMethod<&TMainCommands::cm_TransferLeft>},

@@ -221,6 +221,7 @@ public:
     void cm_GoToPrevEntry(const TCommandParams& params);
     void cm_QuickSearch(const TCommandParams& params);
     void cm_QuickFilter(const TCommandParams& params);
+    void cm_Open(const TCommandParams& params);
     void cm_ContextMenu(const TCommandParams& params);
     void cm_RenameOnly(const TCommandParams& params);
     void cm_TransferLeft(const TCommandParams& params);

@@ -67,6 +67,12 @@ void TMainCommands::cm_QuickSearch(const TCommandParams& params)
     ForwardToActiveView("cm_QuickSearch", params);
 }
 
+// The active view acts on the file under the cursor as Enter does: up, into, open or run.
+void TMainCommands::cm_Open(const TCommandParams& params)
+{
+    ForwardToActiveView("cm_Open", params);
+}
+
 void TMainCommands::cm_QuickFilter(const TCommandParams& params)
 {
     ForwardToActiveView("cm_QuickFilter", params);

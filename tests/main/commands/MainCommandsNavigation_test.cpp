@@ -62,6 +62,7 @@ TEST_F(NavigationCommandsTest, ForwardedCommandsRunOnTheActiveViewWithNoParamete
         {"cm_QuickFilter", {}, "run cm_QuickFilter"},
         {"cm_ContextMenu", {"x=1", "bare"}, "run cm_ContextMenu x=1 bare"},
         {"cm_RenameOnly", {"x=1"}, "run cm_RenameOnly x=1"},
+        {"cm_Open", {}, "run cm_Open"},
     };
     window.selected = Right;
     for (const Case& c : cases)

@@ -217,8 +217,9 @@ TEST_F(MainWindowHotkeysGui, PlainTabAloneSwitchesThePanels)
     EXPECT_TRUE(left->Focused());
 }
 
-// The words themselves are the commands' (MainActions_test); here the real keys and button reach them.
-TEST_F(MainWindowHotkeysGui, AKeyOrButtonOfACommandNotBuiltSaysNotAvailableYet)
+// Every command of a default key is built now; a button or right-click whose tool this window lacks
+// still says so.
+TEST_F(MainWindowHotkeysGui, AButtonOrRightClickWhoseToolIsMissingSaysSo)
 {
     TfrmMain& window = MakeWindow();
     TFileView* left = window.FrameLeft();
@@ -228,19 +229,6 @@ TEST_F(MainWindowHotkeysGui, AKeyOrButtonOfACommandNotBuiltSaysNotAvailableYet)
     int warnings = 0;
     controls::gShowWarningMessages = false;
     controls::SetWarningBeep([&warnings] { ++warnings; });
-    for (const char* key : {"Alt+F9", "Alt+F5"})
-    {
-        const hotkeys::THotkey* hotkey = MainHolder().Hotkeys.Find({key});
-        if (!hotkey)
-            hotkey = MainHolder().Controls.Find("Files Panel")->Hotkeys.Find({key});
-        ASSERT_TRUE(hotkey) << key;
-        ASSERT_FALSE(commands::IsMainCommandBuilt(hotkey->Command)) << key << " is built: take another key";
-        const int before = warnings;
-        PressShortcut(key);
-        EXPECT_TRUE(Reaches([&] { return warnings == before + 1; })) << key;
-        if (!left->Focused())
-            FocusOn(*left);
-    }
     int before = warnings;
     window.btnF4->onClick(*window.btnF4);
     EXPECT_EQ(warnings, before + 1) << "the F4 button";

@@ -14,6 +14,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
+#include "options/pages/OptionsPlugins.h"
 #include "options/pages/OptionsToolPages.h"
 #include "options/pages/OptionsToolbar.h"
 
@@ -49,6 +50,12 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
         {"8.2", &TfrmOptionsBriefView::kClass},
         {"8.3", &TfrmOptionsColumnsView::kClass},
+        {"9", &TfrmOptionsPluginsGroup::kClass},
+        {"9.1", &TfrmOptionsPluginsRSX::kClass},
+        {"9.2", &TfrmOptionsPluginsWCX::kClass},
+        {"9.3", &TfrmOptionsPluginsWDX::kClass},
+        {"9.4", &TfrmOptionsPluginsWFX::kClass},
+        {"9.5", &TfrmOptionsPluginsWLX::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},

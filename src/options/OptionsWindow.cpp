@@ -1,5 +1,7 @@
 #include "options/OptionsWindow.h"
 
+#include "options/pages/OptionsPlugins.h"
+
 #include "config/ConfigPaths.h"
 #include "config/ForeignManager.h"
 #include "config/FormSessionStorage.h"
@@ -620,6 +622,8 @@ void InstallOptionsWindow(TOptionsEnvironment environment)
 {
     SetOptionsEnvironment(std::move(environment));
     filesources::PluginInstallServices().showOptionsByName = [](const std::string& page) { ShowOptionsByName(page); };
+    filesources::PluginInstallServices().applyPluginPathStyle = [](const std::string& path)
+    { return ApplyPluginPathStyle(path); };
     config::SetShowMiscOptionsPage([] { ShowMiscOptionsPage(); });
 }
 
@@ -629,6 +633,7 @@ void RemoveOptionsWindow()
         Application::Instance().DestroyComponent(*s_frmOptions);
     s_frmOptions = nullptr;
     filesources::PluginInstallServices().showOptionsByName = {};
+    filesources::PluginInstallServices().applyPluginPathStyle = {};
     config::SetShowMiscOptionsPage({});
     SetOptionsEnvironment({});
 }

@@ -1,6 +1,7 @@
 // The page tree of the options window. A page joins it with one line at its place in the tree: the
 // numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
 #include "options/OptionsRegistry.h"
+#include "options/pages/OptionsArchivers.h"
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDragDrop.h"
@@ -66,6 +67,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"18", &TfrmOptionsAutoRefresh::kClass},
         {"19", &TfrmOptionsIcons::kClass},
         {"20", &TfrmOptionsIgnoreList::kClass},
+        // After the ignore list; the key only has to be unique at its level.
+        {"22", &TfrmOptionsArchivers::kClass},
         {"21", &TfrmOptionsToolbar::kClass},
         {"21.1", &TfrmOptionsToolbarMiddle::kClass},
         {"21.2", &TfrmOptionsToolbarExtra::kClass},

@@ -1,7 +1,5 @@
 #include "options/OptionsWindow.h"
 
-#include "options/pages/OptionsPlugins.h"
-
 #include "config/ConfigPaths.h"
 #include "config/ForeignManager.h"
 #include "config/FormSessionStorage.h"
@@ -15,6 +13,7 @@
 #include "options/OptionsCatalogue.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsMisc.h"
+#include "options/pages/OptionsPlugins.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Canvas.h"
 

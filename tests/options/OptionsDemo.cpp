@@ -4,12 +4,14 @@
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
 // of a menu's sub-bar selected, 16: the tool bars' path style); "--class=<page class>" any page by its
-// class name. "--close-after=<ms>" ends it.
+// class name (the packer plug-ins and the archivers with lists of their own). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "filesources/archives/MultiArc.h"
+#include "filesources/archives/WcxModuleList.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -178,6 +180,17 @@ int wmain(int argc, wchar_t** argv)
         settings.operationSizeFormat = foundation::fsfPersonalizedFloat;
         settings.operationSizeDigits = 3;
     }
+    if (className == "TfrmOptionsPluginsWCX")
+    {
+        // Two libraries, one of them serving three extensions with one disabled.
+        filesources::TWCXModuleList& packers = filesources::ConfiguredPackerPlugins();
+        packers.Add("zip", 95, true, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("jar", 95, true, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("tgz", 95, false, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("iso", 0, true, "C:\\Tools\\Plugins\\iso.wcx64");
+    }
+    if (className == "TfrmOptionsArchivers")
+        filesources::ConfiguredArchivers.LoadFromFile(folder + "multiarc.ini");
     options::ShowOptionsByName(className);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

@@ -1,8 +1,7 @@
 #include "filesources/archives/WcxModuleList.h"
 
-#include "filesources/plugins/PluginListUtil.h"
-
 #include "config/Crc32.h"
+#include "filesources/plugins/PluginListUtil.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
 #include "platform/rtl/Convert.h"

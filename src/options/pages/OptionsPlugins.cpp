@@ -40,8 +40,8 @@ const foundation::ResourceString rsMsgNotImplemented{"ulng.rsmsgnotimplemented",
 const foundation::ResourceString rsMsgErrEOpen{"ulng.rsmsgerreopen", "Cannot open existing file"};
 const foundation::ResourceString rsMsgProblemLoadingLuaLibrary{"ulng.rsmsgproblemloadingluaLibrary",
                                                                "ERROR: Problem loading Lua library file \"%s\""};
-const foundation::ResourceString rsMsgWantToConfigureLibraryLocation{
-    "ulng.rsmsgwanttoconfigurelibrarylocation", "Do you want to configure Lua library location?"};
+const foundation::ResourceString rsMsgWantToConfigureLibraryLocation{"ulng.rsmsgwanttoconfigurelibrarylocation",
+                                                                     "Do you want to configure Lua library location?"};
 const foundation::ResourceString rsOptPluginsActive{"ulng.rsoptpluginsactive", "Active"};
 const foundation::ResourceString rsOptPluginsName{"ulng.rsoptpluginsname", "Name"};
 const foundation::ResourceString rsOptPluginsRegisteredFor{"ulng.rsoptpluginsregisteredfor", "Registered for"};
@@ -281,7 +281,7 @@ void TfrmOptionsPluginsBase::AfterAdd()
 
 void TfrmOptionsPluginsBase::ShowInvalidPlugin(const std::string& text)
 {
-    framework::ShowMessageBox(text.empty() ? rsMsgInvalidPlugin.Str() : text, {}, MB_OK | MB_ICONERROR);
+    controls::MsgError(text.empty() ? rsMsgInvalidPlugin.Str() : text);
 }
 
 void TfrmOptionsPluginsBase::btnRemovePluginClick()

@@ -1,0 +1,313 @@
+// The plug-in and archiver pages in the real options window, over our own test plug-ins: what adding
+// a packer asks and stores, the built-in content module's row, a content list swapped by OK while a
+// worker is inside one of its modules, and the archivers page's edit states and file.
+#include "filesources/archives/MultiArc.h"
+#include "filesources/plugins/ExifWdx.h"
+#include "filesources/plugins/WdxHost.h"
+#include "options/pages/OptionsArchivers.h"
+#include "options/pages/OptionsPageFixture.h"
+#include "options/pages/OptionsPlugins.h"
+#include "platform/rtl/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace options
+{
+namespace
+{
+
+using namespace framework;
+using namespace testing_support;
+using controls::testing_support::DialogScript;
+using controls::testing_support::FindControl;
+using controls::testing_support::OpenForm;
+using controls::testing_support::PostClick;
+
+std::string TestPluginPath(const std::string& name)
+{
+    wchar_t exe[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::string path = rtl::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(exe), length));
+    return path.substr(0, path.rfind('\\') + 1) + "testplugins\\" + name;
+}
+
+Button* ButtonCaptioned(Control& parent, std::string_view caption)
+{
+    for (Control* child : parent.Controls())
+    {
+        if (auto* button = dynamic_cast<Button*>(child); button && button->Caption().find(caption) != std::string::npos)
+            return button;
+        if (Button* found = ButtonCaptioned(*child, caption))
+            return found;
+    }
+    return nullptr;
+}
+
+// Types `answer` into the input box captioned `caption` and presses its OK.
+DialogScript::Step AnswerInput(std::string caption, std::string answer)
+{
+    return [caption, answer]
+    {
+        Form* form = OpenForm<Form>([&](Form& f) { return f.Caption() == caption && FindControl<Edit>(f) != nullptr; });
+        if (form == nullptr)
+        {
+            if (Form* other = OpenForm<Form>())
+            {
+                std::string text = other->Caption();
+                if (auto* box = dynamic_cast<controls::TfrmMsg*>(other))
+                    text += ": " + box->lblMsg->Caption();
+                std::fprintf(stderr, "open form: %s\n", text.c_str());
+            }
+            return false;
+        }
+        FindControl<Edit>(*form)->SetText(answer);
+        PostClick(*ButtonCaptioned(*form, "OK"));
+        return true;
+    };
+}
+
+DialogScript::Step PressOnBox(std::string message, std::vector<std::string>& seen)
+{
+    return [message, &seen]
+    {
+        auto* box = OpenForm<controls::TfrmMsg>([&](controls::TfrmMsg& f)
+                                                { return f.lblMsg->Caption().find(message) != std::string::npos; });
+        if (box == nullptr)
+            return false;
+        seen.push_back(box->lblMsg->Caption());
+        PostClick(*controls::testing_support::ButtonOf(*box, filesources::msmbOK));
+        return true;
+    };
+}
+
+bool RunScript(DialogScript& script, const std::function<void()>& action)
+{
+    script.Start();
+    action();
+    for (int i = 0; i < 400 && !script.Finished(); ++i)
+    {
+        Application::Instance().ProcessMessages();
+        ::Sleep(5);
+    }
+    return script.Finished();
+}
+
+class OptionsPluginsGui : public OptionsPageFixture
+{
+protected:
+    void TearDown() override
+    {
+        filesources::ConfiguredPackerPlugins().Clear();
+        OptionsPageFixture::TearDown();
+    }
+};
+
+TEST_F(OptionsPluginsGui, APackerAddedForTwoExtensionsGetsTwoEntriesAndAgainOnlyAWarning)
+{
+    StartConfiguration();
+    filesources::ConfiguredPackerPlugins().Clear();
+    TfrmOptions& window = Open("TfrmOptionsPluginsWCX");
+    auto& page = PageOf<TfrmOptionsPluginsWCX>(window);
+    EXPECT_EQ(page.btnToggleOptionPlugins->Caption(), "By extension");
+    const std::string library = TestPluginPath("scripted_wide.wcx64");
+
+    DialogScript first;
+    first.Then(AnswerInput("Enter extension", "zz1  zz2"));
+    ASSERT_TRUE(RunScript(first, [&] { page.ActualAddPlugin(library); }));
+    ASSERT_EQ(page.WorkingList().Count(), 2);
+    EXPECT_EQ(page.WorkingList().GetExt(1), "zz2");
+    ASSERT_EQ(page.stgPlugins->RowCount(), 2) << "one row for the library";
+    EXPECT_EQ(page.stgPlugins->Cell(2, 1), "zz1 zz2");
+    EXPECT_EQ(page.stgPlugins->Row(), 1) << "the new row selected";
+    EXPECT_EQ(filesources::ConfiguredPackerPlugins().Count(), 0) << "the program's list changes only at Save";
+
+    std::vector<std::string> warnings;
+    DialogScript again;
+    again.Then(AnswerInput("Enter extension", "zz1")).Then(PressOnBox("is already assigned", warnings));
+    ASSERT_TRUE(RunScript(again, [&] { page.ActualAddPlugin(library); }));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\r\nzz1"), std::string::npos) << warnings[0];
+    EXPECT_EQ(page.WorkingList().Count(), 2);
+
+    const std::string notAPlugin = m_root / "fake.wcx64";
+    ::testing_support::WriteFileBytes(notAPlugin, "just text");
+    std::vector<std::string> errors;
+    DialogScript invalid;
+    invalid.Then(PressOnBox("This is not a valid plugin!", errors));
+    ASSERT_TRUE(RunScript(invalid, [&] { page.ActualAddPlugin(notAPlugin); }));
+    EXPECT_EQ(page.WorkingList().Count(), 2);
+
+    // The grouped row disabled shows one sign an extension.
+    page.btnEnablePluginClick();
+    EXPECT_EQ(page.stgPlugins->Cell(0, 1), "--");
+    EXPECT_EQ(page.btnEnablePlugin->Caption(), "E&nable");
+    Ok(window);
+    ASSERT_EQ(filesources::ConfiguredPackerPlugins().Count(), 2);
+    EXPECT_FALSE(filesources::ConfiguredPackerPlugins().GetEnabled(0));
+}
+
+TEST_F(OptionsPluginsGui, RemovingTheOnlyRowLeavesNoneSelected)
+{
+    StartConfiguration();
+    filesources::ConfiguredPackerPlugins().Clear();
+    filesources::ConfiguredPackerPlugins().Add("zz9", 0, true, TestPluginPath("scripted_wide.wcx64"));
+    TfrmOptions& window = Open("TfrmOptionsPluginsWCX");
+    auto& page = PageOf<TfrmOptionsPluginsWCX>(window);
+    page.stgPlugins->SetRow(1);
+    EXPECT_TRUE(page.btnRemovePlugin->IsEnabled());
+    page.btnRemovePluginClick();
+    EXPECT_EQ(page.stgPlugins->RowCount(), 1);
+    EXPECT_FALSE(page.btnRemovePlugin->IsEnabled());
+    EXPECT_FALSE(page.btnTweakPlugin->IsEnabled());
+    EXPECT_FALSE(page.btnConfigPlugin->IsEnabled());
+    EXPECT_EQ(filesources::ConfiguredPackerPlugins().Count(), 1) << "until Save";
+}
+
+TEST_F(OptionsPluginsGui, TheBuiltInContentModuleCannotBeRemovedOrTweaked)
+{
+    StartConfiguration();
+    filesources::TWDXModuleList& modules = filesources::ConfiguredContentModules();
+    if (modules.IndexOfName("<Exif>") < 0)
+        modules.AddModule(std::make_unique<filesources::TExifWdx>());
+    TfrmOptions& window = Open("TfrmOptionsPluginsWDX");
+    auto& page = PageOf<TfrmOptionsPluginsWDX>(window);
+    int builtIn = -1;
+    for (int32_t i = 0; i < page.WorkingList().Count(); ++i)
+        if (page.WorkingList().GetWdxModule(i)->IsBuiltIn())
+            builtIn = i;
+    ASSERT_GE(builtIn, 0);
+    page.stgPlugins->SetRow(builtIn + 1);
+    EXPECT_FALSE(page.btnRemovePlugin->IsEnabled());
+    EXPECT_FALSE(page.btnTweakPlugin->IsEnabled());
+}
+
+TEST_F(OptionsPluginsGui, OkSwapsTheContentListWhileAWorkerIsInsideAModule)
+{
+    StartConfiguration();
+    filesources::TWDXModuleList& modules = filesources::ConfiguredContentModules();
+    modules.Add("testwdx", TestPluginPath("testwdx.wdx64"), {});
+    const std::string file = m_root / "slow.txt";
+    ::testing_support::WriteFileBytes(file, "x");
+    filesources::TWDXModule* module = modules.GetWdxModuleByName("testwdx");
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(module->LoadModule());
+
+    TfrmOptions& window = Open("TfrmOptionsPluginsWDX");
+    auto& page = PageOf<TfrmOptionsPluginsWDX>(window);
+    page.WorkingList().DeleteItem(page.WorkingList().IndexOfName("testwdx"));
+    window.SelectPage("TfrmOptionsPluginsGroup");
+    auto& group = PageOf<TfrmOptionsPluginsGroup>(window);
+    group.fneLuaLibraryFilename->SetFileName(m_root / "none-lua.dll");
+
+    // A column's value being fetched from the slow field while OK swaps the list.
+    std::atomic<bool> inside{false};
+    std::string value;
+    std::thread worker(
+        [&]
+        {
+            const filesources::TContentModulesUse use;
+            filesources::TWDXModule* used = filesources::ConfiguredContentModules().GetWdxModuleByName("testwdx");
+            inside = true;
+            value = used->CallContentGetValue(file, "Blocking", {}, 0);
+        });
+    while (!inside)
+        ::Sleep(5);
+    ::Sleep(50);
+    // The library that does not load is reported, then the restart it needs.
+    std::vector<std::string> boxes;
+    const BoxAnswerer answerer(
+        [&boxes](const std::string& text)
+        {
+            boxes.push_back(text);
+            return true;
+        },
+        filesources::msmbOK);
+    Ok(window);
+    EXPECT_EQ(modules.IndexOfName("testwdx"), -1);
+    ASSERT_GT(filesources::RetiredContentModuleCount(), 0u) << "kept for the worker";
+    module->CallContentStopGetValue(file);
+    worker.join();
+    EXPECT_EQ(value, "stopped");
+    EXPECT_EQ(filesources::RetiredContentModuleCount(), 0u) << "freed with the last use";
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Problem loading Lua library"), std::string::npos) << boxes[0];
+}
+
+class OptionsArchiversGui : public OptionsPageFixture
+{
+protected:
+    void SetUp() override
+    {
+        OptionsPageFixture::SetUp();
+        StartConfiguration();
+        m_file = TfrmOptionsArchivers::ArchiverFileName();
+        ::testing_support::WriteFileBytes(m_file,
+                                          "[ZIP]\r\nArchiver=zip.exe\r\nDescription=Zip\r\nExtension=zip\r\n"
+                                          "IgnoreString0=skip me\r\nSizeStripChars=,\r\nFallBackArchivers=7z\r\n"
+                                          "Enabled=1\r\nFlags=5\r\n[MultiArc]\r\nFirstTime=0\r\n");
+        filesources::ConfiguredArchivers.LoadFromFile(m_file);
+    }
+    void TearDown() override
+    {
+        filesources::ConfiguredArchivers.Clear();
+        OptionsPageFixture::TearDown();
+    }
+    std::string m_file;
+};
+
+TEST_F(OptionsArchiversGui, EditsDisableTheListAndCountAsChangedAndOkWithoutChangeKeepsTheFile)
+{
+    const std::string before = ::testing_support::ReadFileBytes(m_file);
+    TfrmOptions& window = Open("TfrmOptionsArchivers");
+    auto& page = PageOf<TfrmOptionsArchivers>(window);
+    ASSERT_EQ(page.lbxArchiver->Items().size(), 1u);
+    EXPECT_EQ(page.edtArchiverDescription->Text(), "Zip");
+    const uint32_t signature = page.ComputeSignature();
+    page.edtArchiverDescription->SetText("Other");
+    page.edtArchiverDescription->SetText("Zip");
+    EXPECT_FALSE(page.lbxArchiver->IsEnabled());
+    EXPECT_EQ(page.lbxArchiver->Hint(),
+              "To change current editing archive configuration, either APPLY or DELETE current editing one");
+    EXPECT_NE(page.ComputeSignature(), signature) << "typed back, still changed";
+    page.ActualSaveCurrentMultiArcItem();
+    EXPECT_TRUE(page.lbxArchiver->IsEnabled());
+    EXPECT_EQ(page.WorkingList().GetItem(0)->Flags, 1u) << "bit 2 had no box";
+
+    page.chkArchiverEnabled->SetChecked(false);
+    EXPECT_FALSE(page.WorkingList().GetItem(0)->Enabled) << "without Apply";
+    EXPECT_FALSE(page.edtArchiverDescription->IsEnabled());
+    EXPECT_FALSE(page.edtArchiverDelete->IsEnabled()) << "the other tab too";
+    page.chkArchiverEnabled->SetChecked(true);
+    page.ActualSaveCurrentMultiArcItem();
+    page.chkFileNameOnlyList->SetChecked(true);
+    EXPECT_FALSE(page.edtArchiverList->IsEnabled());
+    EXPECT_FALSE(page.memArchiverListFormat->IsEnabled());
+    page.miDiscardModificationsClick();
+
+    page.btnArchiverCopyClick();
+    page.lbxArchiver->SetItemIndex(0);
+    page.btnArchiverCopyClick();
+    EXPECT_EQ(page.lbxArchiver->Items(), (std::vector<std::string>{"ZIP", "ZIP (3)", "ZIP (2)"}));
+    page.miDiscardModificationsClick();
+    Ok(window);
+    EXPECT_EQ(::testing_support::ReadFileBytes(m_file), before) << "nothing changed, nothing written";
+}
+
+TEST_F(OptionsArchiversGui, ACopyKeepsTheKeysWithoutControlsThroughSave)
+{
+    TfrmOptions& window = Open("TfrmOptionsArchivers");
+    auto& page = PageOf<TfrmOptionsArchivers>(window);
+    page.btnArchiverCopyClick();
+    Ok(window);
+    const std::string saved = ::testing_support::ReadFileBytes(m_file);
+    EXPECT_NE(saved.find("[ZIP (2)]"), std::string::npos) << saved;
+    for (const char* key : {"IgnoreString0=skip me", "SizeStripChars=,", "FallBackArchivers=7z"})
+        EXPECT_NE(saved.find(key), saved.rfind(key)) << key << " in both sections:\n" << saved;
+    EXPECT_EQ(filesources::ConfiguredArchivers.GetCount(), 2);
+}
+
+} // namespace
+} // namespace options

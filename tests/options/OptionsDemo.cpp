@@ -190,7 +190,24 @@ int wmain(int argc, wchar_t** argv)
         packers.Add("iso", 0, true, "C:\\Tools\\Plugins\\iso.wcx64");
     }
     if (className == "TfrmOptionsArchivers")
+    {
+        // The program's own archiver descriptions from the source tree, copied so that the first-time
+        // configuration writes only the copy.
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring source = exe;
+        for (int up = 0; up < 4; ++up)
+            source.erase(source.find_last_of(L'\\'));
+        std::wstring target;
+        for (const char c : folder)
+            target += static_cast<wchar_t>(c);
+        ::CopyFileW((source + L"\\resources\\default\\multiarc.ini").c_str(), (target + L"multiarc.ini").c_str(),
+                    FALSE);
         filesources::ConfiguredArchivers.LoadFromFile(folder + "multiarc.ini");
+        // As where the archivers are installed.
+        for (int i = 0; i < filesources::ConfiguredArchivers.GetCount(); ++i)
+            filesources::ConfiguredArchivers.GetItem(i)->Enabled = true;
+    }
     options::ShowOptionsByName(className);
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

@@ -38,7 +38,7 @@ const foundation::ResourceString rsOptionsEditorPluginsWlx{"ulng.rsoptionseditor
 const foundation::ResourceString rsMsgInvalidPlugin{"ulng.rsmsginvalidplugin", "This is not a valid plugin!"};
 const foundation::ResourceString rsMsgNotImplemented{"ulng.rsmsgnotimplemented", "Not implemented."};
 const foundation::ResourceString rsMsgErrEOpen{"ulng.rsmsgerreopen", "Cannot open existing file"};
-const foundation::ResourceString rsMsgProblemLoadingLuaLibrary{"ulng.rsmsgproblemloadingluaLibrary",
+const foundation::ResourceString rsMsgProblemLoadingLuaLibrary{"ulng.rsmsgproblemloadinglualibrary",
                                                                "ERROR: Problem loading Lua library file \"%s\""};
 const foundation::ResourceString rsMsgWantToConfigureLibraryLocation{"ulng.rsmsgwanttoconfigurelibrarylocation",
                                                                      "Do you want to configure Lua library location?"};
@@ -59,8 +59,7 @@ const foundation::ResourceString rsOptPluginSortOnlyWhenByExtension{
     "ulng.rsoptpluginsortonlywhenbyextension",
     "Sorting WCX plugins is only possible when showing plugins by extension!"};
 const foundation::ResourceString rsPluginFilenameStyleList{
-    "ulng.rspluginfilenamestylelist",
-    "With complete absolute path;Path relative to %NAVIGATOR_PATH%;Relative to the following"};
+    "ulng.rspluginfilenamestylelist", "With complete absolute path;Path relative to %s;Relative to the following"};
 const foundation::ResourceString rsMsgSelectLuaLibrary{"ulng.rsmsgselectlualibrary", "Select Lua library file"};
 const foundation::ResourceString rsFilterLibraries{"ulng.rsfilterlibraries", "Library files"};
 const foundation::ResourceString rsFilterAnyFiles{"ulng.rsfilteranyfiles", "Any files"};
@@ -329,15 +328,16 @@ const TOptionsEditorClass TfrmOptionsPluginsRSX::kClass{
 TfrmOptionsPluginsRSX::TfrmOptionsPluginsRSX()
     : TfrmOptionsPluginsBase(kClass, filesources::pkSearch)
 {
+    // Before the texts are translated by their identifiers.
+    SetDescription("Searc&h plugins allow one to use alternative search algorithms or external tools (like "
+                   "\"locate\", etc.)",
+                   "Search plugins (*.rsx)|*.rsx");
     SetButtonsShown(false, false);
 }
 
 void TfrmOptionsPluginsRSX::Init()
 {
     TfrmOptionsPluginsBase::Init();
-    SetDescription("Searc&h plugins allow one to use alternative search algorithms or external tools (like "
-                   "\"locate\", etc.)",
-                   "Search plugins (*.rsx)|*.rsx");
     stgPlugins->SetColCount(3);
     stgPlugins->SetRowTexts(0, {rsOptPluginsName.Str(), rsOptPluginsDescription.Str(), rsOptPluginsFileName.Str()});
 }
@@ -408,6 +408,9 @@ const TOptionsEditorClass TfrmOptionsPluginsWCX::kClass{
 TfrmOptionsPluginsWCX::TfrmOptionsPluginsWCX()
     : TfrmOptionsPluginsBase(kClass, filesources::pkPacker)
 {
+    // Before the texts are translated by their identifiers.
+    SetDescription("Pack&er plugins are used to work with archives",
+                   Replaced(Replaced("Archive plugins (%s)|%s", "*.wcx;*.wcx64"), "*.wcx;*.wcx64"));
     btnToggleOptionPlugins->Show();
     btnToggleOptionPlugins->onClick = [this](Control&) { btnToggleViewClick(); };
     btnEnablePlugin->onClick = [this](Control&) { btnEnablePluginClick(); };
@@ -417,8 +420,6 @@ TfrmOptionsPluginsWCX::TfrmOptionsPluginsWCX()
 void TfrmOptionsPluginsWCX::Init()
 {
     TfrmOptionsPluginsBase::Init();
-    SetDescription("Pack&er plugins are used to work with archives",
-                   Replaced(Replaced("Archive plugins (%s)|%s", "*.wcx;*.wcx64"), "*.wcx;*.wcx64"));
 }
 
 int32_t TfrmOptionsPluginsWCX::ViewMode() const
@@ -577,15 +578,16 @@ const TOptionsEditorClass TfrmOptionsPluginsWDX::kClass{
 TfrmOptionsPluginsWDX::TfrmOptionsPluginsWDX()
     : TfrmOptionsPluginsBase(kClass, filesources::pkContent)
 {
+    // Before the texts are translated by their identifiers.
+    SetDescription("Content plu&gins allow one to display extended file details like mp3 tags or image attributes "
+                   "in file lists, or use them in search and multi-rename tool",
+                   Replaced(Replaced("Content plugins (%s;*.lua)|%s;*.lua", "*.wdx;*.wdx64"), "*.wdx;*.wdx64"));
     SetButtonsShown(false, false);
 }
 
 void TfrmOptionsPluginsWDX::Init()
 {
     TfrmOptionsPluginsBase::Init();
-    SetDescription("Content plu&gins allow one to display extended file details like mp3 tags or image attributes "
-                   "in file lists, or use them in search and multi-rename tool",
-                   Replaced(Replaced("Content plugins (%s;*.lua)|%s;*.lua", "*.wdx;*.wdx64"), "*.wdx;*.wdx64"));
     stgPlugins->SetColCount(3);
     stgPlugins->SetRowTexts(0, {rsOptPluginsName.Str(), rsOptPluginsRegisteredFor.Str(), rsOptPluginsFileName.Str()});
 }
@@ -680,6 +682,10 @@ const TOptionsEditorClass TfrmOptionsPluginsWFX::kClass{
 TfrmOptionsPluginsWFX::TfrmOptionsPluginsWFX()
     : TfrmOptionsPluginsBase(kClass, filesources::pkFileSystem)
 {
+    // Before the texts are translated by their identifiers.
+    SetDescription("Fi&le system plugins allow access to disks inaccessible by operating system or to external "
+                   "devices like smartphones.",
+                   Replaced(Replaced("File system plugins (%s)|%s", "*.wfx;*.wfx64"), "*.wfx;*.wfx64"));
     btnEnablePlugin->onClick = [this](Control&) { btnEnablePluginClick(); };
     btnConfigPlugin->onClick = [this](Control&) { btnConfigPluginClick(); };
 }
@@ -687,9 +693,6 @@ TfrmOptionsPluginsWFX::TfrmOptionsPluginsWFX()
 void TfrmOptionsPluginsWFX::Init()
 {
     TfrmOptionsPluginsBase::Init();
-    SetDescription("Fi&le system plugins allow access to disks inaccessible by operating system or to external "
-                   "devices like smartphones.",
-                   Replaced(Replaced("File system plugins (%s)|%s", "*.wfx;*.wfx64"), "*.wfx;*.wfx64"));
     stgPlugins->SetColCount(3);
     stgPlugins->SetRowTexts(0, {rsOptPluginsActive.Str(), rsOptPluginsName.Str(), rsOptPluginsFileName.Str()});
 }
@@ -790,6 +793,10 @@ const TOptionsEditorClass TfrmOptionsPluginsWLX::kClass{
 TfrmOptionsPluginsWLX::TfrmOptionsPluginsWLX()
     : TfrmOptionsPluginsBase(kClass, filesources::pkLister)
 {
+    // Before the texts are translated by their identifiers.
+    SetDescription("Vie&wer plugins allow one to display file formats like images, spreadsheets, databases etc. in "
+                   "Viewer (F3, Ctrl+Q)",
+                   Replaced(Replaced("Viewer plugins (%s)|%s", "*.wlx;*.wlx64"), "*.wlx;*.wlx64"));
     SetButtonsShown(true, false);
     btnEnablePlugin->onClick = [this](Control&) { btnEnablePluginClick(); };
 }
@@ -797,9 +804,6 @@ TfrmOptionsPluginsWLX::TfrmOptionsPluginsWLX()
 void TfrmOptionsPluginsWLX::Init()
 {
     TfrmOptionsPluginsBase::Init();
-    SetDescription("Vie&wer plugins allow one to display file formats like images, spreadsheets, databases etc. in "
-                   "Viewer (F3, Ctrl+Q)",
-                   Replaced(Replaced("Viewer plugins (%s)|%s", "*.wlx;*.wlx64"), "*.wlx;*.wlx64"));
 }
 
 void TfrmOptionsPluginsWLX::Load()
@@ -943,7 +947,8 @@ void TfrmOptionsPluginsGroup::Init()
 {
     fneLuaLibraryFilename->dialogTitle = rsMsgSelectLuaLibrary.Str();
     fneLuaLibraryFilename->filter = rsFilterLibraries.Str() + "|*.dll|" + rsFilterAnyFiles.Str() + "|*";
-    cbPluginFilenameStyle->SetItems(SplitItems(rsPluginFilenameStyleList.Str()));
+    // The variable is put in after translation, which keeps only placeholders of its own kind.
+    cbPluginFilenameStyle->SetItems(SplitItems(Replaced(rsPluginFilenameStyleList.Str(), "%NAVIGATOR_PATH%")));
     m_needsRestart = false;
 }
 

@@ -326,7 +326,7 @@ const TOptionsEditorClass TfrmOptionsPluginsRSX::kClass{
     "TfrmOptionsPluginsRSX", &rsOptionsEditorPluginsRsx, " (.RSX)", 6, false, kHelp, &MakePage<TfrmOptionsPluginsRSX>};
 
 TfrmOptionsPluginsRSX::TfrmOptionsPluginsRSX()
-    : TfrmOptionsPluginsBase(kClass, filesources::pkSearch)
+    : TfrmOptionsPluginsOf(kClass, filesources::pkSearch)
 {
     // Before the texts are translated by their identifiers.
     SetDescription("Searc&h plugins allow one to use alternative search algorithms or external tools (like "
@@ -406,7 +406,7 @@ const TOptionsEditorClass TfrmOptionsPluginsWCX::kClass{
     "TfrmOptionsPluginsWCX", &rsOptionsEditorPluginsWcx, " (.WCX)", 6, false, kHelp, &MakePage<TfrmOptionsPluginsWCX>};
 
 TfrmOptionsPluginsWCX::TfrmOptionsPluginsWCX()
-    : TfrmOptionsPluginsBase(kClass, filesources::pkPacker)
+    : TfrmOptionsPluginsOf(kClass, filesources::pkPacker)
 {
     // Before the texts are translated by their identifiers.
     SetDescription("Pack&er plugins are used to work with archives",
@@ -576,7 +576,7 @@ const TOptionsEditorClass TfrmOptionsPluginsWDX::kClass{
     "TfrmOptionsPluginsWDX", &rsOptionsEditorPluginsWdx, " (.WDX)", 6, false, kHelp, &MakePage<TfrmOptionsPluginsWDX>};
 
 TfrmOptionsPluginsWDX::TfrmOptionsPluginsWDX()
-    : TfrmOptionsPluginsBase(kClass, filesources::pkContent)
+    : TfrmOptionsPluginsOf(kClass, filesources::pkContent)
 {
     // Before the texts are translated by their identifiers.
     SetDescription("Content plu&gins allow one to display extended file details like mp3 tags or image attributes "
@@ -680,7 +680,7 @@ const TOptionsEditorClass TfrmOptionsPluginsWFX::kClass{
     "TfrmOptionsPluginsWFX", &rsOptionsEditorPluginsWfx, " (.WFX)", 6, false, kHelp, &MakePage<TfrmOptionsPluginsWFX>};
 
 TfrmOptionsPluginsWFX::TfrmOptionsPluginsWFX()
-    : TfrmOptionsPluginsBase(kClass, filesources::pkFileSystem)
+    : TfrmOptionsPluginsOf(kClass, filesources::pkFileSystem)
 {
     // Before the texts are translated by their identifiers.
     SetDescription("Fi&le system plugins allow access to disks inaccessible by operating system or to external "
@@ -791,7 +791,7 @@ const TOptionsEditorClass TfrmOptionsPluginsWLX::kClass{
     "TfrmOptionsPluginsWLX", &rsOptionsEditorPluginsWlx, " (.WLX)", 6, false, kHelp, &MakePage<TfrmOptionsPluginsWLX>};
 
 TfrmOptionsPluginsWLX::TfrmOptionsPluginsWLX()
-    : TfrmOptionsPluginsBase(kClass, filesources::pkLister)
+    : TfrmOptionsPluginsOf(kClass, filesources::pkLister)
 {
     // Before the texts are translated by their identifiers.
     SetDescription("Vie&wer plugins allow one to display file formats like images, spreadsheets, databases etc. in "

@@ -78,7 +78,21 @@ protected:
     int m_dragRow = 0;
 };
 
-class TfrmOptionsPluginsRSX final : public TfrmOptionsPluginsBase
+// A list page over a working copy of type List.
+template <class List> class TfrmOptionsPluginsOf : public TfrmOptionsPluginsBase
+{
+public:
+    using TfrmOptionsPluginsBase::TfrmOptionsPluginsBase;
+    int32_t PluginCount() const override { return m_list.Count(); }
+    List& WorkingList() noexcept { return m_list; }
+
+protected:
+    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
+
+    List m_list;
+};
+
+class TfrmOptionsPluginsRSX final : public TfrmOptionsPluginsOf<filesources::TRSXModuleList>
 {
 public:
     static const TOptionsEditorClass kClass;
@@ -89,20 +103,14 @@ public:
     void ActualPluginsMove(int32_t fromIndex, int32_t toIndex) override;
     void FillTweakLists(filesources::TTweakPluginLists& lists) override { lists.search = &m_list; }
     void ConvertPaths(const std::function<std::string(const std::string&)>& convert) override;
-    int32_t PluginCount() const override { return m_list.Count(); }
-    filesources::TRSXModuleList& WorkingList() noexcept { return m_list; }
 
 protected:
     void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
-    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
-
-private:
-    filesources::TRSXModuleList m_list;
 };
 
-class TfrmOptionsPluginsWCX final : public TfrmOptionsPluginsBase
+class TfrmOptionsPluginsWCX final : public TfrmOptionsPluginsOf<filesources::TWCXModuleList>
 {
 public:
     static const TOptionsEditorClass kClass;
@@ -114,8 +122,6 @@ public:
     void ActualPluginsMove(int32_t fromIndex, int32_t toIndex) override;
     void FillTweakLists(filesources::TTweakPluginLists& lists) override { lists.packer = &m_list; }
     void ConvertPaths(const std::function<std::string(const std::string&)>& convert) override;
-    int32_t PluginCount() const override { return m_list.Count(); }
-    filesources::TWCXModuleList& WorkingList() noexcept { return m_list; }
 
     void btnToggleViewClick();
     void btnEnablePluginClick();
@@ -127,14 +133,12 @@ protected:
     void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
-    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
 
 private:
     int32_t ViewMode() const;
-    filesources::TWCXModuleList m_list;
 };
 
-class TfrmOptionsPluginsWDX final : public TfrmOptionsPluginsBase
+class TfrmOptionsPluginsWDX final : public TfrmOptionsPluginsOf<filesources::TWDXModuleList>
 {
 public:
     static const TOptionsEditorClass kClass;
@@ -146,20 +150,14 @@ public:
     void ActualPluginsMove(int32_t fromIndex, int32_t toIndex) override;
     void FillTweakLists(filesources::TTweakPluginLists& lists) override { lists.content = &m_list; }
     void ConvertPaths(const std::function<std::string(const std::string&)>& convert) override;
-    int32_t PluginCount() const override { return m_list.Count(); }
-    filesources::TWDXModuleList& WorkingList() noexcept { return m_list; }
 
 protected:
     void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
-    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
-
-private:
-    filesources::TWDXModuleList m_list;
 };
 
-class TfrmOptionsPluginsWFX final : public TfrmOptionsPluginsBase
+class TfrmOptionsPluginsWFX final : public TfrmOptionsPluginsOf<filesources::TWFXModuleList>
 {
 public:
     static const TOptionsEditorClass kClass;
@@ -171,8 +169,6 @@ public:
     void ActualPluginsMove(int32_t fromIndex, int32_t toIndex) override;
     void FillTweakLists(filesources::TTweakPluginLists& lists) override { lists.fileSystem = &m_list; }
     void ConvertPaths(const std::function<std::string(const std::string&)>& convert) override;
-    int32_t PluginCount() const override { return m_list.Count(); }
-    filesources::TWFXModuleList& WorkingList() noexcept { return m_list; }
 
     void btnEnablePluginClick();
     void btnConfigPluginClick();
@@ -181,13 +177,9 @@ protected:
     void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
-    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
-
-private:
-    filesources::TWFXModuleList m_list;
 };
 
-class TfrmOptionsPluginsWLX final : public TfrmOptionsPluginsBase
+class TfrmOptionsPluginsWLX final : public TfrmOptionsPluginsOf<filesources::TWLXModuleList>
 {
 public:
     static const TOptionsEditorClass kClass;
@@ -199,8 +191,6 @@ public:
     void ActualPluginsMove(int32_t fromIndex, int32_t toIndex) override;
     void FillTweakLists(filesources::TTweakPluginLists& lists) override { lists.lister = &m_list; }
     void ConvertPaths(const std::function<std::string(const std::string&)>& convert) override;
-    int32_t PluginCount() const override { return m_list.Count(); }
-    filesources::TWLXModuleList& WorkingList() noexcept { return m_list; }
 
     void btnEnablePluginClick();
 
@@ -208,10 +198,6 @@ protected:
     void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
-    uint32_t ExtraSignature(uint32_t seed) override { return m_list.ComputeSignature(seed); }
-
-private:
-    filesources::TWLXModuleList m_list;
 };
 
 class TfrmOptionsPluginsGroup final : public TOptionsEditor

@@ -748,7 +748,7 @@ void TfrmOptionsArchivers::miArchiverExportClick()
     dialog.defaultExt = "ini";
     dialog.title = rsOptArchiverWhereToSave.Str();
     dialog.fileName = rsOptArchiverDefaultExportFilename.Str();
-    if (!dialog.Execute(this))
+    if (!(executeFileDialog ? executeFileDialog(dialog) : dialog.Execute(this)))
         return;
     exported.SaveToFile(dialog.fileName);
     controls::MsgOK(Formatted(rsOptArchiverExportDone.Str(), exported.GetCount(), dialog.fileName));
@@ -760,7 +760,7 @@ void TfrmOptionsArchivers::miArchiverImportClick()
     dialog.filter = rsFilterArchiverConfigFiles.Str() + "|*.ini;*.addon|" + rsFilterAnyFiles.Str() + "|*";
     dialog.filterIndex = 1;
     dialog.title = rsOptArchiverImportFile.Str();
-    if (!dialog.Execute(this))
+    if (!(executeFileDialog ? executeFileDialog(dialog) : dialog.Execute(this)))
         return;
     filesources::TMultiArcList imported;
     {

@@ -6,10 +6,12 @@
 #include "controls/FileNameEdit.h"
 #include "filesources/archives/MultiArc.h"
 #include "options/OptionsEditor.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +41,13 @@ public:
     void miDiscardModificationsClick();
     void miSortArchiversClick();
     void miAdjustEnableAllClick(bool enable);
-    // The chosen entries (by the choice box, or `chosen` when given) to `fileName` (or the dialog's).
     void miArchiverExportClick();
     void miArchiverImportClick();
     // The parameter menu's item inserted into `edit` at its caret.
     void InsertParam(framework::Edit& edit, const std::string& caption);
     const filesources::TMultiArcList& WorkingList() const noexcept { return *m_list; }
+    // Runs the import and export file dialogs; empty: the system's.
+    std::function<bool(framework::FileDialog& dialog)> executeFileDialog;
     // Where "multiarc.ini" is written (the configuration folder's by default).
     static std::string ArchiverFileName();
 

@@ -4,6 +4,8 @@
 #include "filesources/archives/MultiArc.h"
 #include "filesources/plugins/ExifWdx.h"
 #include "filesources/plugins/WdxHost.h"
+#include "filesources/plugins/lua/LuaScript.h"
+#include "filesources/plugins/lua/LuaWdx.h"
 #include "options/pages/OptionsArchivers.h"
 #include "options/pages/OptionsPageFixture.h"
 #include "options/pages/OptionsPlugins.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -236,6 +239,50 @@ TEST_F(OptionsPluginsGui, OkSwapsTheContentListWhileAWorkerIsInsideAModule)
     EXPECT_NE(boxes[0].find("Problem loading Lua library"), std::string::npos) << boxes[0];
 }
 
+TEST_F(OptionsPluginsGui, AListerTakesItsDetectStringAndALuaModuleWithoutTheLibraryOffersItsSettings)
+{
+    StartConfiguration();
+    TfrmOptions& window = Open("TfrmOptionsPluginsWLX");
+    auto& lister = PageOf<TfrmOptionsPluginsWLX>(window);
+    const int32_t listers = lister.WorkingList().Count();
+    lister.ActualAddPlugin(TestPluginPath("testwlx.wlx64"));
+    ASSERT_EQ(lister.WorkingList().Count(), listers + 1);
+    EXPECT_EQ(lister.stgPlugins->Cell(0, lister.stgPlugins->RowCount() - 1), "+");
+    EXPECT_EQ(lister.stgPlugins->Cell(2, lister.stgPlugins->RowCount() - 1), "EXT=\"TXT\"")
+        << "as the plug-in proposes it";
+
+    // A configured library that is not there.
+    lua::TLuaProgramServices services;
+    services.libraryPath = [this] { return m_root / "missing-lua.dll"; };
+    lua::SetLuaProgramServices(std::move(services));
+    lua::UnloadLuaLib();
+    lua::InstallLuaWdx();
+    window.SelectPage("TfrmOptionsPluginsWDX");
+    auto& content = PageOf<TfrmOptionsPluginsWDX>(window);
+    const int32_t modules = content.WorkingList().Count();
+    const std::string script = m_root / "fields.lua";
+    ::testing_support::WriteFileBytes(script, "function ContentGetSupportedField(i) return '', '', 0 end\n");
+    std::vector<std::string> questions;
+    DialogScript answer;
+    answer.Then(
+        [&questions]
+        {
+            auto* box = OpenForm<controls::TfrmMsg>(
+                [](controls::TfrmMsg& f) { return f.lblMsg->Caption().find("Lua library") != std::string::npos; });
+            if (box == nullptr)
+                return false;
+            questions.push_back(box->lblMsg->Caption());
+            PostClick(*controls::testing_support::ButtonOf(*box, filesources::msmbYes));
+            return true;
+        });
+    ASSERT_TRUE(RunScript(answer, [&] { content.ActualAddPlugin(script); }));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("\nDo you want to configure Lua library location?"), std::string::npos);
+    EXPECT_EQ(content.WorkingList().Count(), modules) << "the entry is removed again";
+    Settle();
+    EXPECT_EQ(CurrentClass(window), "TfrmOptionsPluginsGroup") << "Yes opens the group page";
+}
+
 class OptionsArchiversGui : public OptionsPageFixture
 {
 protected:
@@ -307,6 +354,67 @@ TEST_F(OptionsArchiversGui, ACopyKeepsTheKeysWithoutControlsThroughSave)
     for (const char* key : {"IgnoreString0=skip me", "SizeStripChars=,", "FallBackArchivers=7z"})
         EXPECT_NE(saved.find(key), saved.rfind(key)) << key << " in both sections:\n" << saved;
     EXPECT_EQ(filesources::ConfiguredArchivers.GetCount(), 2);
+}
+
+} // namespace
+} // namespace options
+
+namespace options
+{
+namespace
+{
+
+// Ticks the items of the open choice box whose caption is `caption` and presses OK.
+DialogScript::Step ChooseItems(std::string caption, std::vector<int> items)
+{
+    return [caption, items]
+    {
+        Form* form = OpenForm<Form>([&](Form& f) { return f.Caption() == caption && FindControl<ListBox>(f); });
+        if (form == nullptr)
+            return false;
+        ListBox& list = *FindControl<ListBox>(*form);
+        for (int i = 0; i < static_cast<int>(list.Items().size()); ++i)
+            list.SetSelected(i, std::find(items.begin(), items.end(), i) != items.end());
+        PostClick(*ButtonCaptioned(*form, "OK"));
+        return true;
+    };
+}
+
+TEST_F(OptionsArchiversGui, ImportAppendsTheChosenEnabledAndExportWritesOnlyTheChosen)
+{
+    const std::string import = m_root / "three.ini";
+    ::testing_support::WriteFileBytes(import, "[A1]\r\nArchiver=a1.exe\r\nEnabled=0\r\n[A2]\r\nArchiver=a2.exe\r\n"
+                                              "[A3]\r\nArchiver=a3.exe\r\nEnabled=0\r\n");
+    const std::string importBefore = ::testing_support::ReadFileBytes(import);
+    TfrmOptions& window = Open("TfrmOptionsArchivers");
+    auto& page = PageOf<TfrmOptionsArchivers>(window);
+    std::string chosenFile = import;
+    page.executeFileDialog = [&chosenFile](FileDialog& dialog)
+    {
+        dialog.fileName = chosenFile;
+        return true;
+    };
+    std::vector<std::string> reports;
+    DialogScript importing;
+    importing.Then(ChooseItems("Import archiver configuration", {0, 2}))
+        .Then(PressOnBox("Importation of 2 elements", reports));
+    ASSERT_TRUE(RunScript(importing, [&] { page.miArchiverImportClick(); }));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(page.lbxArchiver->Items(), (std::vector<std::string>{"ZIP", "A1", "A3"}));
+    EXPECT_TRUE(page.WorkingList().GetItem(1)->Enabled);
+    EXPECT_TRUE(page.WorkingList().GetItem(2)->Enabled);
+    EXPECT_EQ(page.lbxArchiver->ItemIndex(), 2) << "the last one selected";
+    EXPECT_EQ(::testing_support::ReadFileBytes(import), importBefore) << "an import file is only read";
+
+    chosenFile = m_root / "exported.ini";
+    DialogScript exporting;
+    exporting.Then(ChooseItems("Export archiver configuration", {2}))
+        .Then(PressOnBox("Exportation of 1 elements", reports));
+    ASSERT_TRUE(RunScript(exporting, [&] { page.miArchiverExportClick(); }));
+    const std::string exported = ::testing_support::ReadFileBytes(chosenFile);
+    EXPECT_NE(exported.find("[A3]"), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("[ZIP]"), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("[A1]"), std::string::npos) << exported;
 }
 
 } // namespace

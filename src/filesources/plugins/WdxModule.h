@@ -143,6 +143,9 @@ public:
     virtual std::string CallContentGetText(const std::string& fileName, int32_t fieldIndex, int32_t& offset) = 0;
     virtual int32_t CallContentGetSupportedFieldFlags(int32_t fieldIndex) = 0;
 
+    // Held, no call runs in the module and it neither loads nor unloads (waits for a call in it).
+    std::unique_lock<std::recursive_mutex> LockCalls() const { return std::unique_lock(m_lock); }
+
     // A new module of the same kind, unloaded, with no name, file or detect string yet.
     virtual std::unique_ptr<TWDXModule> NewOfSameKind() const = 0;
     // Built-in modules are not written to the configuration.

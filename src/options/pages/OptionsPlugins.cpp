@@ -984,12 +984,18 @@ TOptionsSaveFlags TfrmOptionsPluginsGroup::Save()
     const std::string library = fneLuaLibraryFilename->FileName();
     if (settings.luaPathToLibrary != library)
     {
-        // Each Lua module's lock waits for a call that is inside it; none of them holds a state after.
+        // Each Lua module's lock waits for a call that is inside it, and held it keeps a worker from
+        // loading the module again before the library is gone.
         filesources::TWDXModuleList& modules = filesources::ConfiguredContentModules();
+        std::vector<std::unique_lock<std::recursive_mutex>> calls;
         for (int32_t i = 0; i < modules.Count(); ++i)
             if (auto* module = dynamic_cast<lua::TLuaWdx*>(modules.GetWdxModule(i)))
+            {
+                calls.push_back(module->LockCalls());
                 module->UnloadModule();
+            }
         lua::UnloadLuaLib();
+        calls.clear();
         settings.luaPathToLibrary = library;
         if (!lua::LoadLuaLib(ExpandPluginPath(library)))
             controls::MsgError(Replaced(rsMsgProblemLoadingLuaLibrary.Str(), library));

@@ -152,6 +152,50 @@ TEST_F(OptionsPluginsGui, APackerAddedForTwoExtensionsGetsTwoEntriesAndAgainOnly
     EXPECT_FALSE(filesources::ConfiguredPackerPlugins().GetEnabled(0));
 }
 
+TEST_F(OptionsPluginsGui, TheSixtyFourNameIsTakenAndAToggledViewIsNoChangeAndTheGroupedViewSortsNothing)
+{
+    StartConfiguration();
+    filesources::ConfiguredPackerPlugins().Clear();
+    // Only the "64" variant is there.
+    const std::string plain = TestPluginPath("scripted_wide.wcx");
+    TfrmOptions& window = Open("TfrmOptionsPluginsWCX");
+    auto& page = PageOf<TfrmOptionsPluginsWCX>(window);
+    DialogScript adding;
+    adding.Then(AnswerInput("Enter extension", "pk1 pk2"));
+    ASSERT_TRUE(RunScript(adding, [&] { page.ActualAddPlugin(plain); }));
+    ASSERT_EQ(page.WorkingList().Count(), 2);
+    EXPECT_EQ(page.WorkingList().GetFileName(0), plain + "64");
+
+    const uint32_t signature = page.ComputeSignature();
+    page.btnToggleViewClick();
+    EXPECT_EQ(page.btnToggleOptionPlugins->Caption(), "By Plugin");
+    EXPECT_EQ(page.stgPlugins->RowCount(), 3) << "a row an entry";
+    page.btnToggleViewClick();
+    EXPECT_EQ(page.ComputeSignature(), signature) << "refilled, not changed";
+
+    std::vector<std::string> refusals;
+    DialogScript dragging;
+    dragging.Then(PressOnBox("Sorting WCX plugins is only possible when showing plugins by extension!", refusals));
+    ASSERT_TRUE(RunScript(dragging,
+                          [&]
+                          {
+                              const Rect cell = page.stgPlugins->CellRect(1, 1);
+                              page.stgPluginsDragDrop({cell.left + 2, cell.top + 2});
+                          }));
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(page.WorkingList().GetExt(0), "pk1");
+
+    window.SelectPage("TfrmOptionsPluginsWFX");
+    auto& fileSystems = PageOf<TfrmOptionsPluginsWFX>(window);
+    // Named otherwise than the root it proposes.
+    const std::string renamed = TestPluginPath("mirrorwide.wfx64");
+    fileSystems.ActualAddPlugin(renamed);
+    const int row = fileSystems.stgPlugins->RowCount() - 1;
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(fileSystems.stgPlugins->Cell(1, row), "mirror") << "the root name the plug-in proposes";
+    EXPECT_EQ(fileSystems.stgPlugins->Cell(0, row), "+");
+}
+
 TEST_F(OptionsPluginsGui, RemovingTheOnlyRowLeavesNoneSelected)
 {
     StartConfiguration();

@@ -1,6 +1,7 @@
 // The page tree of the options window. A page joins it with one line at its place in the tree: the
 // numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
 #include "options/OptionsRegistry.h"
+#include "options/pages/OptionsArchivers.h"
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDragDrop.h"
@@ -14,6 +15,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
+#include "options/pages/OptionsPlugins.h"
 #include "options/pages/OptionsToolPages.h"
 #include "options/pages/OptionsToolbar.h"
 
@@ -49,6 +51,12 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
         {"8.2", &TfrmOptionsBriefView::kClass},
         {"8.3", &TfrmOptionsColumnsView::kClass},
+        {"9", &TfrmOptionsPluginsGroup::kClass},
+        {"9.1", &TfrmOptionsPluginsRSX::kClass},
+        {"9.2", &TfrmOptionsPluginsWCX::kClass},
+        {"9.3", &TfrmOptionsPluginsWDX::kClass},
+        {"9.4", &TfrmOptionsPluginsWFX::kClass},
+        {"9.5", &TfrmOptionsPluginsWLX::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},
@@ -59,6 +67,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"18", &TfrmOptionsAutoRefresh::kClass},
         {"19", &TfrmOptionsIcons::kClass},
         {"20", &TfrmOptionsIgnoreList::kClass},
+        // After the ignore list; the key only has to be unique at its level.
+        {"22", &TfrmOptionsArchivers::kClass},
         {"21", &TfrmOptionsToolbar::kClass},
         {"21.1", &TfrmOptionsToolbarMiddle::kClass},
         {"21.2", &TfrmOptionsToolbarExtra::kClass},

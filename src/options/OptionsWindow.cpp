@@ -13,6 +13,7 @@
 #include "options/OptionsCatalogue.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsMisc.h"
+#include "options/pages/OptionsPlugins.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Canvas.h"
 
@@ -620,6 +621,8 @@ void InstallOptionsWindow(TOptionsEnvironment environment)
 {
     SetOptionsEnvironment(std::move(environment));
     filesources::PluginInstallServices().showOptionsByName = [](const std::string& page) { ShowOptionsByName(page); };
+    filesources::PluginInstallServices().applyPluginPathStyle = [](const std::string& path)
+    { return ApplyPluginPathStyle(path); };
     config::SetShowMiscOptionsPage([] { ShowMiscOptionsPage(); });
 }
 
@@ -629,6 +632,7 @@ void RemoveOptionsWindow()
         Application::Instance().DestroyComponent(*s_frmOptions);
     s_frmOptions = nullptr;
     filesources::PluginInstallServices().showOptionsByName = {};
+    filesources::PluginInstallServices().applyPluginPathStyle = {};
     config::SetShowMiscOptionsPage({});
     SetOptionsEnvironment({});
 }

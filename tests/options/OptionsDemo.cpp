@@ -4,12 +4,14 @@
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
 // of a menu's sub-bar selected, 16: the tool bars' path style); "--class=<page class>" any page by its
-// class name. "--close-after=<ms>" ends it.
+// class name (the packer plug-ins and the archivers with lists of their own). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "filesources/archives/MultiArc.h"
+#include "filesources/archives/WcxModuleList.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -177,6 +179,34 @@ int wmain(int argc, wchar_t** argv)
         settings.footerSizeFormat = foundation::fsfByte;
         settings.operationSizeFormat = foundation::fsfPersonalizedFloat;
         settings.operationSizeDigits = 3;
+    }
+    if (className == "TfrmOptionsPluginsWCX")
+    {
+        // Two libraries, one of them serving three extensions with one disabled.
+        filesources::TWCXModuleList& packers = filesources::ConfiguredPackerPlugins();
+        packers.Add("zip", 95, true, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("jar", 95, true, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("tgz", 95, false, "%NAVIGATOR_PATH%\\plugins\\wcx\\zipfamily\\zipfamily.wcx64");
+        packers.Add("iso", 0, true, "C:\\Tools\\Plugins\\iso.wcx64");
+    }
+    if (className == "TfrmOptionsArchivers")
+    {
+        // The program's own archiver descriptions from the source tree, copied so that the first-time
+        // configuration writes only the copy.
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring source = exe;
+        for (int up = 0; up < 4; ++up)
+            source.erase(source.find_last_of(L'\\'));
+        std::wstring target;
+        for (const char c : folder)
+            target += static_cast<wchar_t>(c);
+        ::CopyFileW((source + L"\\resources\\default\\multiarc.ini").c_str(), (target + L"multiarc.ini").c_str(),
+                    FALSE);
+        filesources::ConfiguredArchivers.LoadFromFile(folder + "multiarc.ini");
+        // As where the archivers are installed.
+        for (int i = 0; i < filesources::ConfiguredArchivers.GetCount(); ++i)
+            filesources::ConfiguredArchivers.GetItem(i)->Enabled = true;
     }
     options::ShowOptionsByName(className);
     if (page == 3)

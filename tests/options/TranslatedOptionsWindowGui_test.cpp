@@ -37,6 +37,21 @@ protected:
 // The location choices end in their folder, which is data: " - [C:\...]" after the marked caption.
 // The choices of the two radio groups are one catalogue text split at ';', so the marks of the whole
 // stand at its ends; the test below holds their items to that text.
+// A page title's suffix is a file kind (" (.WCX)"), the same in every language.
+std::string WithoutTitleSuffix(const std::string& text)
+{
+    std::string result = text;
+    ForEachOptionsEditor(OptionsEditorClassList(),
+                         [&result](const TOptionsEditorClass& editorClass)
+                         {
+                             const std::string_view suffix = editorClass.titleSuffix;
+                             if (!suffix.empty() && result.size() >= suffix.size() &&
+                                 result.compare(result.size() - suffix.size(), suffix.size(), suffix) == 0)
+                                 result.erase(result.size() - suffix.size());
+                         });
+    return result;
+}
+
 std::string WithoutFoldersAndLists(const std::string& unmarked)
 {
     std::string kept;
@@ -47,6 +62,9 @@ std::string WithoutFoldersAndLists(const std::string& unmarked)
         const std::string line = unmarked.substr(start, end - start);
         start = end == std::string::npos ? unmarked.size() : end + 1;
         const size_t quote = line.find(": \"");
+        if (quote != std::string::npos && line.back() == '"' &&
+            IsMarkedOrHasNoWords(WithoutTitleSuffix(line.substr(quote + 3, line.size() - quote - 4))))
+            continue;
         const size_t folder = line.find(" - [");
         if (folder != std::string::npos && quote != std::string::npos && line.back() == '"' &&
             IsMarkedOrHasNoWords(line.substr(quote + 3, folder - quote - 3)))
@@ -99,7 +117,7 @@ TEST_F(TranslatedOptionsWindowGui, EveryPageShowsOnlyTranslatedTexts)
     for (size_t i = 0; i < options.size(); ++i)
         EXPECT_EQ(quick->cgpOptionsItems[i]->Caption(), options[i]);
     for (const auto& view : GetOptionsForm()->Views())
-        if (!IsMarkedOrHasNoWords(view->treeNode->Text()))
+        if (!IsMarkedOrHasNoWords(WithoutTitleSuffix(view->treeNode->Text())))
             unmarked += "tree: \"" + view->treeNode->Text() + "\"\n";
     EXPECT_EQ(unmarked, "");
 }

@@ -1,6 +1,7 @@
 #include "filesources/archives/WcxModuleList.h"
 
 #include "config/Crc32.h"
+#include "filesources/plugins/PluginListUtil.h"
 #include "foundation/DebugLog.h"
 #include "foundation/XmlConfig.h"
 #include "platform/rtl/Convert.h"
@@ -62,6 +63,11 @@ void TWCXModuleList::Delete(int32_t index)
 {
     (void)m_entries.at(static_cast<size_t>(index));
     m_entries.erase(m_entries.begin() + index);
+}
+
+void TWCXModuleList::Move(int32_t from, int32_t to)
+{
+    MoveListEntry(m_entries, from, to);
 }
 
 int32_t TWCXModuleList::Add(const std::string& extension, int32_t flags, const std::string& libraryPath)

@@ -43,6 +43,8 @@ public:
     void Assign(const TWCXModuleList& other);
     void Clear() { m_entries.clear(); }
     void Delete(int32_t index);
+    // Entry `from` taken out and put in at `to`; indexes out of range do nothing.
+    void Move(int32_t from, int32_t to);
     int32_t Count() const noexcept { return static_cast<int32_t>(m_entries.size()); }
     const std::string& Text(int32_t index) const { return m_entries.at(static_cast<size_t>(index)).text; }
 

@@ -7,6 +7,8 @@
 #include "platform/rtl/Utf8Case.h"
 #include "platform/xml/XmlDom.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +40,18 @@ void ForEachPluginEntry(const foundation::TXmlConfig& config, const xml::Element
         }
         add(name, path, plugin);
     }
+}
+
+// Entry `from` taken out and put in at `to`; indexes out of range do nothing.
+template <class T> void MoveListEntry(std::vector<T>& entries, int32_t from, int32_t to)
+{
+    const auto count = static_cast<int32_t>(entries.size());
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    if (from < to)
+        std::rotate(entries.begin() + from, entries.begin() + from + 1, entries.begin() + to + 1);
+    else
+        std::rotate(entries.begin() + to, entries.begin() + from, entries.begin() + from + 1);
 }
 
 // Modules in configuration order, found by name without regard to case.

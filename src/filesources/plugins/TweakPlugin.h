@@ -86,7 +86,35 @@ struct TTweakOtherShown
 };
 TTweakOtherShown TweakFieldsShown(TPluginKind kind);
 
-// The program's configured lists, by kind; the dialog reads and writes these. Windows only.
+class TRSXModuleList;
+class TWDXModuleList;
+class TWFXModuleList;
+class TWLXModuleList;
+
+// The lists the dialog edits: the option pages' working copies while they show it; a null member, or
+// no scope at all, is the program's configured list of that kind.
+struct TTweakPluginLists
+{
+    TRSXModuleList* search = nullptr;
+    TWCXModuleList* packer = nullptr;
+    TWDXModuleList* content = nullptr;
+    TWFXModuleList* fileSystem = nullptr;
+    TWLXModuleList* lister = nullptr;
+};
+class TTweakPluginListsScope
+{
+public:
+    explicit TTweakPluginListsScope(const TTweakPluginLists& lists);
+    ~TTweakPluginListsScope();
+    TTweakPluginListsScope(const TTweakPluginListsScope&) = delete;
+    TTweakPluginListsScope& operator=(const TTweakPluginListsScope&) = delete;
+
+private:
+    TTweakPluginLists m_previous;
+};
+TWCXModuleList& TweakPackerList();
+
+// The lists of the scope, by kind; the dialog reads and writes these. Windows only.
 TTweakOtherFields ReadTweakFields(TPluginKind kind, int32_t index);
 void WriteTweakFields(TPluginKind kind, int32_t index, const TTweakOtherFields& fields);
 

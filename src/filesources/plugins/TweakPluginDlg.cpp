@@ -203,7 +203,7 @@ void TfrmTweakPlugin::Fill(int32_t index)
         edtDescription->SetText(fields.description);
         return;
     }
-    m_packer = std::make_unique<TTweakPackerModel>(ConfiguredPackerPlugins(), index);
+    m_packer = std::make_unique<TTweakPackerModel>(TweakPackerList(), index);
     fnePlugin1->SetText(m_packer->OpeningPath());
     std::vector<std::string> extensions;
     for (const TTweakPackerModel::Item& item : m_packer->Items())
@@ -218,7 +218,7 @@ void TfrmTweakPlugin::Apply(int32_t index)
     if (m_kind == pkPacker)
     {
         if (m_packer)
-            m_packer->Apply(fnePlugin1->Text(), ConfiguredPackerPlugins());
+            m_packer->Apply(fnePlugin1->Text(), TweakPackerList());
         return;
     }
     WriteTweakFields(m_kind, index,

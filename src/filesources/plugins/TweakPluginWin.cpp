@@ -1,4 +1,5 @@
 // The configured lists of the program, which only the Windows build keeps.
+#include "filesources/archives/WcxModuleList.h"
 #include "filesources/plugins/RsxModule.h"
 #include "filesources/plugins/TweakPlugin.h"
 #include "filesources/plugins/WdxHost.h"
@@ -8,26 +9,65 @@
 namespace filesources
 {
 
+namespace
+{
+
+TTweakPluginLists s_lists;
+
+TRSXModuleList& SearchList()
+{
+    return s_lists.search ? *s_lists.search : ConfiguredSearchPlugins();
+}
+TWDXModuleList& ContentList()
+{
+    return s_lists.content ? *s_lists.content : ConfiguredContentModules();
+}
+TWFXModuleList& FileSystemList()
+{
+    return s_lists.fileSystem ? *s_lists.fileSystem : ConfiguredFileSystemPlugins();
+}
+TWLXModuleList& ListerList()
+{
+    return s_lists.lister ? *s_lists.lister : ConfiguredListerPlugins();
+}
+
+} // namespace
+
+TTweakPluginListsScope::TTweakPluginListsScope(const TTweakPluginLists& lists)
+    : m_previous(s_lists)
+{
+    s_lists = lists;
+}
+
+TTweakPluginListsScope::~TTweakPluginListsScope()
+{
+    s_lists = m_previous;
+}
+
+TWCXModuleList& TweakPackerList()
+{
+    return s_lists.packer ? *s_lists.packer : ConfiguredPackerPlugins();
+}
+
 TTweakOtherFields ReadTweakFields(TPluginKind kind, int32_t index)
 {
     TTweakOtherFields fields;
     switch (kind)
     {
     case pkSearch:
-        if (const TRsxModule* module = ConfiguredSearchPlugins().GetRsxModule(index))
+        if (const TRsxModule* module = SearchList().GetRsxModule(index))
             fields = {module->FileName, module->Name, {}, module->Description};
         break;
     case pkContent:
-        if (TWDXModule* module = ConfiguredContentModules().GetWdxModule(index))
+        if (TWDXModule* module = ContentList().GetWdxModule(index))
             fields = {module->GetFileName(), module->GetName(), module->GetDetectStr(), {}};
         break;
     case pkFileSystem:
-        if (index >= 0 && index < ConfiguredFileSystemPlugins().Count())
-            fields = {
-                ConfiguredFileSystemPlugins().GetFileName(index), ConfiguredFileSystemPlugins().GetName(index), {}, {}};
+        if (index >= 0 && index < FileSystemList().Count())
+            fields = {FileSystemList().GetFileName(index), FileSystemList().GetName(index), {}, {}};
         break;
     case pkLister:
-        if (const TWlxModule* module = ConfiguredListerPlugins().GetWlxModule(index))
+        if (const TWlxModule* module = ListerList().GetWlxModule(index))
             fields = {module->FileName, module->Name, module->GetDetectStr(), {}};
         break;
     case pkPacker:
@@ -41,7 +81,7 @@ void WriteTweakFields(TPluginKind kind, int32_t index, const TTweakOtherFields& 
     switch (kind)
     {
     case pkSearch:
-        if (TRsxModule* module = ConfiguredSearchPlugins().GetRsxModule(index))
+        if (TRsxModule* module = SearchList().GetRsxModule(index))
         {
             module->FileName = fields.path;
             module->Description = fields.description;
@@ -49,7 +89,7 @@ void WriteTweakFields(TPluginKind kind, int32_t index, const TTweakOtherFields& 
         }
         break;
     case pkContent:
-        if (TWDXModule* module = ConfiguredContentModules().GetWdxModule(index))
+        if (TWDXModule* module = ContentList().GetWdxModule(index))
         {
             module->SetFileName(fields.path);
             module->SetDetectStr(fields.detectString);
@@ -57,14 +97,14 @@ void WriteTweakFields(TPluginKind kind, int32_t index, const TTweakOtherFields& 
         }
         break;
     case pkFileSystem:
-        if (index >= 0 && index < ConfiguredFileSystemPlugins().Count())
+        if (index >= 0 && index < FileSystemList().Count())
         {
-            ConfiguredFileSystemPlugins().SetFileName(index, fields.path);
-            ConfiguredFileSystemPlugins().SetName(index, SanitizeRootName(fields.name));
+            FileSystemList().SetFileName(index, fields.path);
+            FileSystemList().SetName(index, SanitizeRootName(fields.name));
         }
         break;
     case pkLister:
-        if (TWlxModule* module = ConfiguredListerPlugins().GetWlxModule(index))
+        if (TWlxModule* module = ListerList().GetWlxModule(index))
         {
             module->FileName = fields.path;
             module->SetDetectStr(fields.detectString);

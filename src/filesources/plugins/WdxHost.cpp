@@ -81,6 +81,7 @@ TVariant ContentFieldValue(TWDXModuleList& modules, IFileSource& fileSource, con
 {
     if (!fileSource.GetProperties().Contains(fspDirectAccess))
         return {};
+    const TContentModulesUse use;
     TWDXModule* module = modules.GetWdxModuleByName(pluginName);
     if (module == nullptr || (!module->IsLoaded() && !module->LoadModule()))
         return {};

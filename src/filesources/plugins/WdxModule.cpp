@@ -645,6 +645,72 @@ void TWDXModuleList::Assign(const TWDXModuleList& other)
     }
 }
 
+namespace
+{
+
+// Whole lists of modules that a Replace took out, freed when the last use ends.
+struct TRetiredModules
+{
+    std::mutex lock;
+    int uses = 0;
+    std::vector<std::unique_ptr<TWDXModule>> modules;
+};
+
+TRetiredModules& RetiredModules()
+{
+    static TRetiredModules s_retired;
+    return s_retired;
+}
+
+} // namespace
+
+TContentModulesUse::TContentModulesUse()
+{
+    TRetiredModules& retired = RetiredModules();
+    std::lock_guard guard(retired.lock);
+    ++retired.uses;
+}
+
+TContentModulesUse::~TContentModulesUse()
+{
+    TRetiredModules& retired = RetiredModules();
+    std::vector<std::unique_ptr<TWDXModule>> free;
+    {
+        std::lock_guard guard(retired.lock);
+        if (--retired.uses == 0)
+            free.swap(retired.modules);
+    }
+    // Unloading runs the plug-ins' own code: never under the lock.
+}
+
+size_t RetiredContentModuleCount()
+{
+    TRetiredModules& retired = RetiredModules();
+    std::lock_guard guard(retired.lock);
+    return retired.modules.size();
+}
+
+void TWDXModuleList::Replace(const TWDXModuleList& other)
+{
+    TWDXModuleList fresh;
+    fresh.Assign(other);
+    std::vector<Entry> old;
+    {
+        std::unique_lock guard(m_entriesLock);
+        old.swap(m_modules);
+        m_modules.swap(fresh.m_modules);
+    }
+    TRetiredModules& retired = RetiredModules();
+    std::unique_lock guard(retired.lock);
+    if (retired.uses == 0)
+    {
+        guard.unlock();
+        return; // `old` goes here, with nobody inside its modules
+    }
+    for (Entry& entry : old)
+        retired.modules.push_back(std::move(entry.module));
+}
+
 void TWDXModuleList::DeleteItem(int32_t index)
 {
     if (index >= 0 && index < Count())
@@ -667,6 +733,7 @@ void TWDXModuleList::Clear() noexcept
 
 int32_t TWDXModuleList::IndexOfName(std::string_view name) const
 {
+    std::shared_lock guard(m_entriesLock);
     for (size_t i = 0; i < m_modules.size(); ++i)
         if (rtl::CompareText(m_modules[i].name, name) == 0)
             return static_cast<int32_t>(i);
@@ -680,7 +747,11 @@ TWDXModule* TWDXModuleList::GetWdxModule(int32_t index) const noexcept
 
 TWDXModule* TWDXModuleList::GetWdxModuleByName(std::string_view name) const
 {
-    return GetWdxModule(IndexOfName(name));
+    std::shared_lock guard(m_entriesLock);
+    for (const Entry& entry : m_modules)
+        if (rtl::CompareText(entry.name, name) == 0)
+            return entry.module.get();
+    return nullptr;
 }
 
 bool TWDXModuleList::IsLoaded(std::string_view name) const

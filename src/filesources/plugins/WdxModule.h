@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,9 @@ public:
     virtual std::string CallContentGetText(const std::string& fileName, int32_t fieldIndex, int32_t& offset) = 0;
     virtual int32_t CallContentGetSupportedFieldFlags(int32_t fieldIndex) = 0;
 
+    // Held, no call runs in the module and it neither loads nor unloads (waits for a call in it).
+    std::unique_lock<std::recursive_mutex> LockCalls() const { return std::unique_lock(m_lock); }
+
     // A new module of the same kind, unloaded, with no name, file or detect string yet.
     virtual std::unique_ptr<TWDXModule> NewOfSameKind() const = 0;
     // Built-in modules are not written to the configuration.
@@ -247,6 +251,9 @@ public:
     int32_t AddFromFile(const std::string& fileName);
     int32_t AddModule(std::unique_ptr<TWDXModule> module);
     void Assign(const TWDXModuleList& other);
+    // Assign for a list that workers read (the program's): the modules it held are freed only once no
+    // TContentModulesUse that may still be calling into them is left.
+    void Replace(const TWDXModuleList& other);
     void DeleteItem(int32_t index);
     void Move(int32_t from, int32_t to);
     void Clear() noexcept;
@@ -270,7 +277,23 @@ private:
         std::unique_ptr<TWDXModule> module;
     };
     std::vector<Entry> m_modules;
+    // Taken by the look-ups by name and by Replace, so that a worker's look-up never meets the
+    // entries half swapped.
+    mutable std::shared_mutex m_entriesLock;
 };
+
+// A worker's stretch of calls into the program's content modules (a value fetched, a file searched):
+// what a Replace took out meanwhile lives until the last such stretch that began before it ends.
+class TContentModulesUse
+{
+public:
+    TContentModulesUse();
+    ~TContentModulesUse();
+    TContentModulesUse(const TContentModulesUse&) = delete;
+    TContentModulesUse& operator=(const TContentModulesUse&) = delete;
+};
+// How many modules a Replace took out are waiting for the workers (for the tests).
+size_t RetiredContentModuleCount();
 
 // The program's content plug-ins, set at start-up; null until then.
 void SetContentModules(TWDXModuleList* modules) noexcept;

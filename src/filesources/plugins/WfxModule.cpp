@@ -3,6 +3,7 @@
 #include "config/Crc32.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
+#include "filesources/plugins/PluginListUtil.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/ResourceStrings.h"
@@ -309,6 +310,11 @@ void TWFXModuleList::Delete(int32_t index)
 {
     (void)Entry(index);
     m_entries.erase(m_entries.begin() + index);
+}
+
+void TWFXModuleList::Move(int32_t from, int32_t to)
+{
+    MoveListEntry(m_entries, from, to);
 }
 
 int32_t TWFXModuleList::Add(const std::string& name, const std::string& libraryPath)

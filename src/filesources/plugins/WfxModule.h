@@ -96,6 +96,8 @@ public:
     void Assign(const TWFXModuleList& other);
     void Clear() noexcept { m_entries.clear(); }
     void Delete(int32_t index);
+    // Entry `from` taken out and put in at `to`; indexes out of range do nothing.
+    void Move(int32_t from, int32_t to);
     int32_t Count() const noexcept { return static_cast<int32_t>(m_entries.size()); }
 
     int32_t Add(const std::string& name, const std::string& libraryPath) override;

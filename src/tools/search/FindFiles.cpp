@@ -420,6 +420,7 @@ bool CheckContentPlugins(const TSearchTemplateRec& record, const filesources::TF
                          const TWDXModuleList* modules)
 {
     const bool all = record.ContentPluginCombine;
+    const filesources::TContentModulesUse use;
     for (const TPluginSearchRec& condition : record.ContentPlugins)
         if (ConditionHolds(modules, condition, file) != all)
             return !all;

@@ -343,6 +343,12 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
         const fileviews::TFileView* view = frmMain.ActiveFrame();
         return view ? view->GetCurrentPath() : std::string();
     };
+    environment.inactivePanelPath = [&frmMain]
+    {
+        const fileviews::TFileView* view = frmMain.NotActiveFrame();
+        return view ? view->GetCurrentPath() : std::string();
+    };
+    environment.hotlistImages = frmMain.imgLstDirectoryHotlist;
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
     environment.activePanelSelection = [&frmMain](bool fullPaths)
     { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };

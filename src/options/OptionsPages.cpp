@@ -3,8 +3,10 @@
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsExternalTools.h"
+#include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
@@ -14,6 +16,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
+#include "options/pages/OptionsTabs.h"
 #include "options/pages/OptionsToolPages.h"
 #include "options/pages/OptionsToolbar.h"
 
@@ -52,6 +55,9 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},
+        {"13", &TfrmOptionsTabs::kClass},
+        {"13.1", &TfrmOptionsFavoriteTabs::kClass},
+        {"13.2", &TfrmOptionsTabsExtra::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},
         {"16", &TfrmOptionsQuickSearchFilter::kClass},
@@ -62,6 +68,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"21", &TfrmOptionsToolbar::kClass},
         {"21.1", &TfrmOptionsToolbarMiddle::kClass},
         {"21.2", &TfrmOptionsToolbarExtra::kClass},
+        {"24", &TfrmOptionsDirectoryHotlist::kClass},
+        {"24.1", &TfrmOptionsDirectoryHotlistExtra::kClass},
     };
     AddOptionsEditors(list, kPlaces);
 }

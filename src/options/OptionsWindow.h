@@ -42,6 +42,10 @@ struct TOptionsEnvironment
     std::function<std::vector<std::string>(bool fullPaths)> activePanelSelection;
     // Shows the current log file in the viewer.
     std::function<void()> viewLogFile;
+    // The inactive panel's folder, the hot list's target.
+    std::function<std::string()> inactivePanelPath;
+    // The main window's hot-list images (submenu, missing, submenu with missing, new).
+    framework::ImageList* hotlistImages = nullptr;
 };
 void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();
@@ -85,6 +89,12 @@ public:
     void btnApplyClick();
     void btnCancelClick();
 
+    // While a page waits for work of its own (serving messages meanwhile), the window takes no input
+    // and holds back a close until the page is done, so that the page outlives its wait.
+    void BeginBusy();
+    void EndBusy();
+    bool Busy() const noexcept { return m_busy > 0; }
+
     framework::TreeView* tvTreeView;
     framework::Edit* TreeFilterEdit;
     framework::Splitter* splOptionsSplitter;
@@ -119,6 +129,8 @@ private:
     TOptionsEditorView* m_current = nullptr;
     framework::ImageList* m_images = nullptr;
     std::string m_helpKeyword;
+    int m_busy = 0;
+    bool m_closeWhenIdle = false;
 };
 
 IOptionsHost* ShowOptions(const TOptionsEditorClass& pageClass);

@@ -22,6 +22,7 @@
 #include "main/window/MainWindow.h"
 #include "main/window/ViewEventsLogic.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/LogView.h"
@@ -1093,6 +1094,11 @@ void TMainWindowCommandTarget::ShowFavoriteTabsMenu(const commands::TMenuPlaceme
 
 // The options window is not built yet: the favourite-tabs page opens with it.
 void TMainWindowCommandTarget::ShowFavoriteTabsOptions() {}
+
+void TMainWindowCommandTarget::WorkWithDirectoryHotlist(const commands::THotlistActionRequest& request)
+{
+    options::WorkWithDirectoryHotlistInOptions(request.action, request.sourcePath, request.targetPath, request.index);
+}
 
 void TMainWindowCommandTarget::ShowOptionsByName(const std::string& pageClassName)
 {

@@ -661,8 +661,16 @@ uint32_t TfrmOptionsDirectoryHotlist::ExtraSignature(uint32_t seed)
 {
     if (m_scanRunning)
         return LastSignature();
-    m_working->RebuildFromTreeView(*tvDirectoryHotlist);
-    seed = m_working->ComputeSignature(seed);
+    // The list as the tree shows it, without refilling the tree (which would drop the scan's marks);
+    // what a scan or a sort notes in the entries is no change.
+    config::TDirectoryHotlist shown;
+    shown.AddFromTreeViewSelection(tvDirectoryHotlist->Items(), {}, nullptr, true);
+    for (size_t i = 0; i < shown.Count(); ++i)
+    {
+        shown.GetHotDir(i).existenceState = 0;
+        shown.GetHotDir(i).groupNumber = 0;
+    }
+    seed = shown.ComputeSignature(seed);
     for (Component* control :
          std::initializer_list<Component*>{rgWhereToAdd, cbAddTarget, cbFullExpandTree, cbShowPathInPopup, cbShowOnlyValidEnv})
         seed = ControlSignature(*control, seed);

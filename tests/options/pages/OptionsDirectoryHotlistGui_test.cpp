@@ -87,6 +87,39 @@ TreeNode& NodeNamed(const TreeModel& tree, std::string_view text)
     throw std::logic_error("no node " + std::string(text));
 }
 
+// Answers message boxes from a timer by the start of their texts, several at once; records the texts.
+class BoxAnswers
+{
+public:
+    explicit BoxAnswers(std::vector<std::pair<std::string, filesources::TMyMsgButton>> answers)
+    {
+        s_answers = std::move(answers);
+        s_seen.clear();
+        m_timer = ::SetTimer(nullptr, 0, 50,
+                             [](HWND, UINT, UINT_PTR, DWORD)
+                             {
+                                 for (const auto& [prefix, button] : s_answers)
+                                     if (auto* box = controls::testing_support::OpenForm<controls::TfrmMsg>(
+                                             [&prefix](controls::TfrmMsg& form)
+                                             { return form.lblMsg->Caption().starts_with(prefix); });
+                                         box && box->Tag() == 0)
+                                     {
+                                         box->SetTag(1);
+                                         s_seen.push_back(box->lblMsg->Caption());
+                                         controls::testing_support::PostClick(
+                                             *controls::testing_support::ButtonOf(*box, button));
+                                     }
+                             });
+    }
+    ~BoxAnswers() { ::KillTimer(nullptr, m_timer); }
+    const std::vector<std::string>& Seen() const { return s_seen; }
+
+private:
+    static inline std::vector<std::pair<std::string, filesources::TMyMsgButton>> s_answers;
+    static inline std::vector<std::string> s_seen;
+    UINT_PTR m_timer = 0;
+};
+
 class OptionsHotlistGui : public OptionsWindowFixture
 {
 protected:
@@ -136,15 +169,10 @@ protected:
     // The main window's hot-list menu as it shows it now (opened and left with Escape).
     std::vector<std::string> MainMenuCaptions()
     {
-        std::thread escape(
-            []
-            {
-                ::Sleep(600);
-                mainwindow::testing_support::SendKey(VK_ESCAPE, false);
-                mainwindow::testing_support::SendKey(VK_ESCAPE, true);
-            });
+        // The menu's own loop serves timers: one ends the menu once it is up.
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
         Main().CommandTable().ExecuteCommand("cm_DirHotList", {});
-        escape.join();
+        ::KillTimer(nullptr, timer);
         Settle();
         std::vector<std::string> captions;
         for (MenuItem* item : Main().pmHotList->Items().Items())
@@ -391,14 +419,12 @@ TEST_F(OptionsHotlistGui, BackupsWithinOneSecondBothStayAndRestoreYesShowsExactl
     }
     EXPECT_EQ(NodeTexts(page.tvDirectoryHotlist->Items()), before);
     {
-        BoxAnswerer yes([](const std::string& text) { return text.starts_with("Warning! When restoring"); },
-                        filesources::msmbYes);
-        // Submenu ends are not counted.
-        BoxAnswerer count([](const std::string& text) { return text == "Number of new entries: 3"; },
-                          filesources::msmbOK);
+        const BoxAnswers answers({{"Warning! When restoring", filesources::msmbYes},
+                                  {"Number of new entries", filesources::msmbOK}});
         page.miImportFromAnythingClick(2);
-        EXPECT_EQ(yes.Answered(), 1);
-        EXPECT_EQ(count.Answered(), 1);
+        // Submenu ends are not counted.
+        ASSERT_EQ(answers.Seen().size(), 2u);
+        EXPECT_EQ(answers.Seen()[1], "Number of new entries: 3");
     }
     EXPECT_EQ(NodeTexts(page.tvDirectoryHotlist->Items()), (std::vector<std::string>{"sub", "a", "b"}));
     Ok();

@@ -350,6 +350,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
+                                                             "Folder tabs",
+                                                             "Favorite Tabs",
+                                                             "Folder tabs extra",
                                                              "Log",
                                                              "Zeta",
                                                              "Quick search/filter",
@@ -359,7 +362,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Ignore list",
                                                              "Toolbar",
                                                              "Toolbar Middle",
-                                                             "Toolbar Extra"}));
+                                                             "Toolbar Extra",
+                                                             "Directory Hotlist",
+                                                             "Directory Hotlist Extra"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
     const std::vector<Control*> choices = page.gbSortOrderConfigurationOption->Controls();
     ASSERT_EQ(choices.size(), 2u);
@@ -369,6 +374,8 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
     EXPECT_EQ(ShownTitles(window), (std::vector<std::string>{"Language",
                                                              "Auto refresh",
                                                              "Behaviors",
+                                                             "Directory Hotlist",
+                                                             "Directory Hotlist Extra",
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
@@ -376,6 +383,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Files views extra",
                                                              "Brief",
                                                              "Columns",
+                                                             "Folder tabs",
+                                                             "Favorite Tabs",
+                                                             "Folder tabs extra",
                                                              "Fonts",
                                                              "Icons",
                                                              "Ignore list",

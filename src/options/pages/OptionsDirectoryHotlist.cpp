@@ -140,6 +140,66 @@ bool IsHotlistSeparator(const TreeNode& node)
     return entry != nullptr && entry->kind == config::hdkSeparator;
 }
 
+// The four marks drawn here when the icon theme has none: a folder, a red cross, a folder with a red
+// corner, a green plus. Premultiplied, so a colour's channels are scaled by its alpha (all opaque).
+void FillFallbackHotlistImages(ImageList& images, int size)
+{
+    images.SetSize(size, size);
+    const auto draw = [size](int kind)
+    {
+        Bitmap bitmap(size, size);
+        bitmap.Clear(kColorWindow, 0);
+        std::uint32_t* pixels = bitmap.Pixels();
+        const auto put = [&](int x, int y, std::uint32_t rgb)
+        {
+            if (x >= 0 && y >= 0 && x < size && y < size)
+                pixels[y * size + x] = 0xFF000000u | rgb;
+        };
+        const auto box = [&](int left, int top, int right, int bottom, std::uint32_t rgb)
+        {
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    put(x, y, rgb);
+        };
+        const int unit = std::max(1, size / 16);
+        const auto folder = [&]
+        {
+            box(1 * unit, 3 * unit, 7 * unit, 5 * unit, 0xC89B3C);
+            box(1 * unit, 5 * unit, 15 * unit, 14 * unit, 0xC89B3C);
+            box(2 * unit, 6 * unit, 14 * unit, 13 * unit, 0xF2CE6B);
+        };
+        const auto cross = [&](int left, int top, int extent)
+        {
+            for (int i = 0; i < extent; ++i)
+                for (int t = 0; t < 2 * unit; ++t)
+                {
+                    put(left + i + t, top + i, 0xD42020);
+                    put(left + extent - 1 - i + t, top + i, 0xD42020);
+                }
+        };
+        switch (kind)
+        {
+        case config::kHotlistImageSubmenu:
+            folder();
+            break;
+        case config::kHotlistImageMissing:
+            cross(2 * unit, 2 * unit, 11 * unit);
+            break;
+        case config::kHotlistImageSubmenuWithMissing:
+            folder();
+            cross(8 * unit, 8 * unit, 7 * unit);
+            break;
+        default:
+            box(7 * unit, 2 * unit, 9 * unit + unit, 14 * unit, 0x2E9E3E);
+            box(2 * unit, 7 * unit, 14 * unit, 9 * unit + unit, 0x2E9E3E);
+            break;
+        }
+        return bitmap;
+    };
+    for (int kind = 0; kind < 4; ++kind)
+        images.AddBitmap(draw(kind));
+}
+
 void SetNodeImage(TreeNode& node, int image)
 {
     node.SetImageIndex(image);
@@ -161,7 +221,7 @@ Tfrmhotdirexportimport::Tfrmhotdirexportimport()
     SetName("frmhotdirexportimport");
     SetCaption("Select the entries your want to import");
     SetPosition(FormPosition::ScreenCenter);
-    SetBounds(0, 0, Scale96(460), Scale96(480));
+    SetBounds(0, 0, 460, 480);
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 8;
     lblHintHoldControl = &AddTop<Label>(*this, "lblHintHoldControl", "Hold CTRL and click entries to select multiple ones");
@@ -180,7 +240,7 @@ Tfrmhotdirexportimport::Tfrmhotdirexportimport()
     btnSelectAll->SetAlign(Align::Right);
     btnSelectAll->SetModalResult(mrAll);
     for (Button* button : {btnCancelImportation, btnSelectionDone, btnSelectAll})
-        button->SetWidth(Scale96(120));
+        button->SetWidth(120);
     tvDirectoryHotlistToExportImport = &Add<TreeView>();
     tvDirectoryHotlistToExportImport->SetName("tvDirectoryHotlistToExportImport");
     tvDirectoryHotlistToExportImport->SetAlign(Align::Client);
@@ -221,7 +281,7 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
 {
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
-    SetHeight(Scale96(520));
+    SetHeight(520);
 
     pnlBottom = &Add<Panel>();
     pnlBottom->SetName("pnlBottom");
@@ -234,7 +294,7 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     {
         Panel& row = AddRow(*pnlBottom);
         label = &AddLeft<Label>(row, labelName, caption);
-        label->SetWidth(Scale96(70));
+        label->SetWidth(70);
         label->SetAutoSize(false);
         label->SetLayout(VerticalAlignment::Center);
         edit = &row.Add<Edit>();
@@ -270,13 +330,13 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     pnlButtons->SetBevelOuter(Bevel::None);
     pnlButtons->SetShowCaption(false);
     pnlButtons->SetAlign(Align::Right);
-    pnlButtons->SetWidth(Scale96(250));
+    pnlButtons->SetWidth(250);
     pnlButtons->GetBorderSpacing().left = 6;
     Panel& buttonGrid = pnlButtons->Add<Panel>();
     buttonGrid.SetBevelOuter(Bevel::None);
     buttonGrid.SetShowCaption(false);
     buttonGrid.SetAlign(Align::Top);
-    buttonGrid.SetHeight(Scale96(4 * 29));
+    buttonGrid.SetHeight(4 * 29);
     const char* const names[] = {"btnInsert", "btnAdd",    "btnDelete",        "btnExport",
                                  "btnImport", "btnBackup", "btnMiscellaneous", "btnSort"};
     const char* const captions[] = {"&Insert...", "A&dd...",   "De&lete...",        "E&xport...",
@@ -628,8 +688,18 @@ void TfrmOptionsDirectoryHotlist::Load()
         if (const config::TDirectoryHotlist* global = GlobalHotlist())
             global->CopyTo(*m_working);
     }
-    if (const TOptionsEnvironment& environment = OptionsEnvironment(); environment.hotlistImages)
-        tvDirectoryHotlist->SetImages(environment.hotlistImages);
+    // The main window's marks, or ours while its icon theme has none.
+    ImageList* images = OptionsEnvironment().hotlistImages;
+    if (images == nullptr || images->Count() < 4)
+    {
+        if (m_fallbackImages == nullptr)
+        {
+            m_fallbackImages = &Make<ImageList>();
+            FillFallbackHotlistImages(*m_fallbackImages, Scale96(16));
+        }
+        images = m_fallbackImages;
+    }
+    tvDirectoryHotlist->SetImages(images);
     m_working->FillTreeView(tvDirectoryHotlist->Items(), -1);
     ApplyFullExpand();
     m_loading = false;
@@ -747,6 +817,7 @@ void TfrmOptionsDirectoryHotlist::tvDirectoryHotlistSelectionChanged()
     }
     lbleditHotDirPath->Parent()->SetVisible(path || command);
     lbleditHotDirTarget->Parent()->SetVisible(path);
+    ArrangeFieldRows();
     cbSortHotDirPath->SetVisible(path);
     btnRelativePath->SetVisible(path);
     if (path || command)
@@ -781,6 +852,18 @@ void TfrmOptionsDirectoryHotlist::tvDirectoryHotlistSelectionChanged()
     m_loading = false;
     if (TfrmOptions* window = GetOptionsForm(); window && !window->tvTreeView->Focused() && anySelected)
         FocusNameField();
+}
+
+void TfrmOptionsDirectoryHotlist::ArrangeFieldRows()
+{
+    // Rows shown again keep their order under the name: the layout stacks by the rows' tops.
+    int top = 0;
+    for (Edit* edit : {lbleditHotDirName, lbleditHotDirPath, lbleditHotDirTarget})
+    {
+        Control& row = *edit->Parent();
+        row.SetTop(top);
+        top += row.Height() + 10;
+    }
 }
 
 void TfrmOptionsDirectoryHotlist::EditChanged(Edit& edit)
@@ -1193,6 +1276,7 @@ void TfrmOptionsDirectoryHotlist::miDetectIfPathExistClick(int tag)
     lbleditHotDirName->SetEnabled(false);
     lbleditHotDirPath->Parent()->SetVisible(false);
     lbleditHotDirTarget->Parent()->SetVisible(false);
+    ArrangeFieldRows();
     m_loading = false;
     config::HotDirPresenceServices services =
         HotlistPageDialogs().presence ? HotlistPageDialogs().presence() : config::SystemPresenceServices();

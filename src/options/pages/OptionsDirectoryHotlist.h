@@ -12,6 +12,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/ImageList.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
@@ -155,6 +156,7 @@ private:
     void BuildActionsAndMenus();
     void tvDirectoryHotlistSelectionChanged();
     void EditChanged(framework::Edit& edit);
+    void ArrangeFieldRows();
     void ShowPathHelper(framework::Edit& edit);
     void ApplyFullExpand();
     void Popup(framework::PopupMenu& menu, framework::Point screenPoint);
@@ -170,6 +172,7 @@ private:
     pages::TTreeCutList m_cut;
     bool m_loading = false;
     bool m_scanRunning = false;
+    framework::ImageList* m_fallbackImages = nullptr;
 };
 
 class TfrmOptionsDirectoryHotlistExtra : public TOptionsEditor

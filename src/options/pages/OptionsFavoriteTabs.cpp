@@ -110,7 +110,7 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
 {
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
-    SetHeight(Scale96(460));
+    SetHeight(460);
 
     gpSavedTabsRestorationAction = &Add<GroupBox>();
     gpSavedTabsRestorationAction->SetName("gpSavedTabsRestorationAction");
@@ -124,11 +124,11 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
         Panel& row = AddRow(*gpSavedTabsRestorationAction);
         Label& label = AddLeft<Label>(row, labelName, caption);
         label.SetAutoSize(false);
-        label.SetWidth(Scale96(230));
+        label.SetWidth(230);
         label.SetLayout(VerticalAlignment::Center);
         ComboBox& box = AddLeft<ComboBox>(row, name);
         box.SetStyle(ComboStyle::DropDownList);
-        box.SetWidth(Scale96(120));
+        box.SetWidth(120);
         box.SetTag(tag);
         label.SetFocusControl(&box);
         box.onChange = [this](ComboBox& changed) { ComboChanged(changed); };
@@ -146,7 +146,7 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
     pnlButtons->SetBevelOuter(Bevel::None);
     pnlButtons->SetShowCaption(false);
     pnlButtons->SetAlign(Align::Right);
-    pnlButtons->SetWidth(Scale96(130));
+    pnlButtons->SetWidth(130);
     pnlButtons->GetBorderSpacing().left = 6;
     const auto button = [this](const char* name, const char* caption, int tag)
     {

@@ -179,7 +179,7 @@ TfrmOptionsTabsExtra::TfrmOptionsTabsExtra()
                           "Enable Favorite Tabs extra options (select target side when restore, etc.)");
     gbDefaultTabSavedRestoration =
         &AddGroup(*this, "gbDefaultTabSavedRestoration", "Default extra settings when saving new Favorite Tabs:");
-    const int width = Scale96(280);
+    const int width = 280;
     cbDefaultTargetPanelLeftSaved = &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultTargetPanelLeftSaved",
                                                   "Tabs saved on left will be restored to:",
                                                   "cbDefaultTargetPanelLeftSaved", width);

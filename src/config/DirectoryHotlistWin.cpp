@@ -39,10 +39,10 @@ HotDirPresenceServices SystemPresenceServices()
     {
         // A plain full path is its own expansion; the system's full-path and drive-type calls are
         // kept for the texts they could change.
-        const bool plain = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
-                           path[1] == ':' && path[2] == '\\' && path.find_first_of("%/") == std::string_view::npos &&
-                           path.find("\\.") == std::string_view::npos &&
-                           path.find("\\\\") == std::string_view::npos && path.back() != ' ' && path.back() != '.';
+        const bool plain = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
+                           path[2] == '\\' && path.find_first_of("%/") == std::string_view::npos &&
+                           path.find("\\.") == std::string_view::npos && path.find("\\\\") == std::string_view::npos &&
+                           path.back() != ' ' && path.back() != '.';
         return plain ? std::string(path) : foundation::ExpandFullPath(path);
     };
     services.wait = [](int)

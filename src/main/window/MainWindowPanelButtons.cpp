@@ -373,7 +373,8 @@ void TfrmMain::HotDirSelected(int32_t tag)
     // With Shift the entry opens in the options window's hot-list page instead.
     if (KeyHeld(VK_SHIFT))
     {
-        CommandTable().ExecuteCommand("cm_WorkWithDirectoryHotlist", {"action=directconfig", "index=" + std::to_string(tag)});
+        CommandTable().ExecuteCommand("cm_WorkWithDirectoryHotlist",
+                                      {"action=directconfig", "index=" + std::to_string(tag)});
         return;
     }
     const config::THotDir entry = hotlist.GetHotDir(static_cast<size_t>(tag));

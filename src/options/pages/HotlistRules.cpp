@@ -232,7 +232,10 @@ namespace
 class GroupNumbering
 {
 public:
-    explicit GroupNumbering(const std::function<bool(const TreeNode&)>& isSeparator) : m_isSeparator(isSeparator) {}
+    explicit GroupNumbering(const std::function<bool(const TreeNode&)>& isSeparator)
+        : m_isSeparator(isSeparator)
+    {
+    }
 
     int Next() { return ++m_counter; }
     int Of(const TreeNode& node) const
@@ -280,7 +283,8 @@ void SortSiblings(TreeModel& tree, TreeNode* parent, const GroupNumbering& group
         {
             std::vector<TreeNode*> run(siblings.begin() + static_cast<ptrdiff_t>(start),
                                        siblings.begin() + static_cast<ptrdiff_t>(end));
-            std::stable_sort(run.begin(), run.end(), [&order](const TreeNode* a, const TreeNode* b)
+            std::stable_sort(run.begin(), run.end(),
+                             [&order](const TreeNode* a, const TreeNode* b)
                              { return order.Compare(a->Text(), b->Text()) < 0; });
             for (size_t i = 0; i < run.size(); ++i)
                 tree.Move(*run[i], parent, static_cast<int>(start + i));

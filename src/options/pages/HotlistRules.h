@@ -4,6 +4,7 @@
 // in the paths, the name a folder gets and the path style of added paths.
 #pragma once
 
+#include "config/ConfigKeys.h"
 #include "config/DirectoryHotlist.h"
 #include "foundation/TextCompare.h"
 #include "options/pages/ToolbarRules.h"
@@ -30,6 +31,17 @@ struct TNameOrder
         return foundation::CompareTextByOptions(a, b, natural, special, mode, locale);
     }
 };
+
+// The order the panel sort settings ask for.
+inline TNameOrder NameOrderOf(const config::TMainSettings& settings)
+{
+    TNameOrder order;
+    order.natural = settings.filesViewsSortingNaturalSorting;
+    order.special = settings.filesViewsSortingSpecialSorting;
+    const int32_t mode = settings.filesViewsSortingCaseSensitivity;
+    order.mode = static_cast<foundation::CaseSensitivity>(mode < 0 || mode > 2 ? 0 : mode);
+    return order;
+}
 
 inline config::THotDir* HotDirOf(const framework::TreeNode& node)
 {
@@ -101,10 +113,10 @@ TTreeDeleteOutcome DeleteTreeNodes(framework::TreeModel& tree, std::vector<frame
 // The sort menu's scopes.
 enum TTreeSortScope : int
 {
-    tssGroup = 1,          // the run between separators of each selected node
-    tssLevel = 2,          // all siblings of each selected node, separators still dividing
-    tssSubmenu = 3,        // the content of each selected submenu, no sublevels
-    tssSubmenuDeep = 4,    // the same with all sublevels
+    tssGroup = 1,       // the run between separators of each selected node
+    tssLevel = 2,       // all siblings of each selected node, separators still dividing
+    tssSubmenu = 3,     // the content of each selected submenu, no sublevels
+    tssSubmenuDeep = 4, // the same with all sublevels
     tssEverything = 5,
 };
 // Sorts each chosen run by the nodes' texts; separators stay where they are and nothing crosses

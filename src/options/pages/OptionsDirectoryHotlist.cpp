@@ -1,8 +1,8 @@
 #include "options/pages/OptionsDirectoryHotlist.h"
 
 #include "config/ConfigPaths.h"
-#include "config/FormSessionStorage.h"
 #include "config/ForeignManager.h"
+#include "config/FormSessionStorage.h"
 #include "config/SpecialDir.h"
 #include "controls/MenuModelMenus.h"
 #include "controls/ShowMsg.h"
@@ -13,6 +13,7 @@
 #include "options/ControlSignatures.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsMisc.h"
+#include "options/pages/OptionsToolbar.h"
 #include "options/pages/PageLayout.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DragManager.h"
@@ -43,9 +44,11 @@ const foundation::ResourceString rsHotDirWhereToAddNewEntry{"ulng.rshotdirwheret
                                                             "Add at &beginning;Add at the end;Smart add"};
 const foundation::ResourceString rsHotDirSortOrder{
     "ulng.rshotdirsortorder", "none;Name, a-z;Name, z-a;Ext, a-z;Ext, z-a;Size 9-0;Size 0-9;Date 9-0;Date 0-9"};
-const foundation::ResourceString rsPathStyles{
-    "ulng.rspluginfilenamestylelist",
-    "With complete absolute path;Path relative to %NAVIGATOR_PATH%;Relative to the following"};
+// The path styles, one text each: the program folder's variable is no text to translate.
+const foundation::ResourceString rsPathAbsolute{"ulng.rstoolbarpathabsolute", "With complete absolute path"};
+const foundation::ResourceString rsPathRelativeTo{"ulng.rstoolbarpathrelativeto", "Path relative to %s"};
+const foundation::ResourceString rsPathRelativeToFollowing{"ulng.rstoolbarpathrelativetofollowing",
+                                                           "Relative to the following"};
 const foundation::ResourceString rsMsgHotDirDeleteAllEntries{
     "ulng.rsmsghotdirdeleteallentries",
     "Are you sure you want to remove all entries of your Directory Hotlist? (There is no \"undo\" to this action!)"};
@@ -55,8 +58,7 @@ const foundation::ResourceString rsMsgHotDirWhatToDelete{
     "will keep element inside sub-menu."};
 const foundation::ResourceString rsMsgHotDirTotalBackuped{"ulng.rsmsghotdirtotalbackuped",
                                                           "Total entries saved: %d\n\nBackup filename: %s"};
-const foundation::ResourceString rsMsgHotDirTotalExported{"ulng.rsmsghotdirtotalexported",
-                                                          "Total entries exported: "};
+const foundation::ResourceString rsMsgHotDirTotalExported{"ulng.rsmsghotdirtotalexported", "Total entries exported: "};
 const foundation::ResourceString rsMsgHotDirErrorBackuping{"ulng.rsmsghotdirerrorbackuping",
                                                            "Error backuping entries..."};
 const foundation::ResourceString rsMsgHotDirErrorExporting{"ulng.rsmsghotdirerrorexporting",
@@ -85,10 +87,11 @@ const foundation::ResourceString rsHotDirForceSortingOrderChoices{"ulng.rshotdir
                                                                   "Determine if you want the active frame to be sorted "
                                                                   "in a specified order after changing directory"};
 const foundation::ResourceString rsHotDirTargetSortHint{"ulng.rshotdirtargetsorthint",
-                                                       "Determine if you want the not active frame to be sorted in a "
-                                                       "specified order after changing directory"};
+                                                        "Determine if you want the not active frame to be sorted in a "
+                                                        "specified order after changing directory"};
 const foundation::ResourceString rsPathHelperHint{
-    "ulng.rspathhelperhint", "Some functions to select appropriate path relative, absolute, windows special folders, etc."};
+    "ulng.rspathhelperhint",
+    "Some functions to select appropriate path relative, absolute, windows special folders, etc."};
 const foundation::ResourceString rsSelectDir{"ulng.rsselectdir", "Select a directory"};
 const foundation::ResourceString rsMsgHotDirLocateHotlistFile{"ulng.rsmsghotdirlocatehotlistfile",
                                                               "Locate \".hotlist\" file to import"};
@@ -106,17 +109,6 @@ constexpr int kTargetForeign = 0;
 constexpr int kTargetFile = 1;
 constexpr int kTargetBackup = 2;
 constexpr int kEraseExisting = 128;
-
-std::string DateTimeStampNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_s(&local, &now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%2.2d-%2.2d@%2.2d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
 
 std::string Fill(std::string format, std::initializer_list<std::string> values)
 {
@@ -208,6 +200,23 @@ void SetNodeImage(TreeNode& node, int image)
 
 } // namespace
 
+TSubmenuDeleteAnswer AskDeleteSubmenuContent(const TreeNode& submenu)
+{
+    switch (controls::MsgBox(Fill(rsMsgHotDirWhatToDelete.Str(), {submenu.Text()}),
+                             {filesources::msmbAll, filesources::msmbYes, filesources::msmbNo, filesources::msmbCancel},
+                             filesources::msmbCancel, filesources::msmbCancel))
+    {
+    case filesources::msmbAll:
+        return TSubmenuDeleteAnswer::All;
+    case filesources::msmbYes:
+        return TSubmenuDeleteAnswer::Yes;
+    case filesources::msmbNo:
+        return TSubmenuDeleteAnswer::No;
+    default:
+        return TSubmenuDeleteAnswer::Cancel;
+    }
+}
+
 THotlistPageDialogs& HotlistPageDialogs()
 {
     static THotlistPageDialogs s_dialogs;
@@ -224,7 +233,8 @@ Tfrmhotdirexportimport::Tfrmhotdirexportimport()
     SetBounds(0, 0, 460, 480);
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 8;
-    lblHintHoldControl = &AddTop<Label>(*this, "lblHintHoldControl", "Hold CTRL and click entries to select multiple ones");
+    lblHintHoldControl =
+        &AddTop<Label>(*this, "lblHintHoldControl", "Hold CTRL and click entries to select multiple ones");
     lbHint = &AddTop<Label>(*this, "lbHint", "When clicking a sub-menu, it will select the whole menu");
     Panel& buttons = AddRow(*this);
     buttons.SetAlign(Align::Bottom);
@@ -268,13 +278,9 @@ void CopyTTreeViewToAnother(const TreeModel& source, TreeModel& target)
 
 // The page
 
-const TOptionsEditorClass TfrmOptionsDirectoryHotlist::kClass{"TfrmOptionsDirectoryHotlist",
-                                                              &rsOptionsEditorDirectoryHotlist,
-                                                              {},
-                                                              33,
-                                                              false,
-                                                              "/directoryhotlist.html",
-                                                              &MakePage<TfrmOptionsDirectoryHotlist>};
+const TOptionsEditorClass TfrmOptionsDirectoryHotlist::kClass{
+    "TfrmOptionsDirectoryHotlist", &rsOptionsEditorDirectoryHotlist,      {}, 33, false,
+    "/directoryhotlist.html",      &MakePage<TfrmOptionsDirectoryHotlist>};
 
 TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     : TOptionsEditor(kClass)
@@ -289,8 +295,8 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     pnlBottom->SetShowCaption(false);
     pnlBottom->SetAlign(Align::Bottom);
     pnlBottom->SetAutoSize(true);
-    const auto fieldRow = [this](Label*& label, const char* labelName, const char* caption, Edit*& edit,
-                                 const char* editName)
+    const auto fieldRow =
+        [this](Label*& label, const char* labelName, const char* caption, Edit*& edit, const char* editName)
     {
         Panel& row = AddRow(*pnlBottom);
         label = &AddLeft<Label>(row, labelName, caption);
@@ -339,7 +345,7 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     buttonGrid.SetHeight(4 * 29);
     const char* const names[] = {"btnInsert", "btnAdd",    "btnDelete",        "btnExport",
                                  "btnImport", "btnBackup", "btnMiscellaneous", "btnSort"};
-    const char* const captions[] = {"&Insert...", "A&dd...",   "De&lete...",        "E&xport...",
+    const char* const captions[] = {"&Insert...", "A&dd...",    "De&lete...",        "E&xport...",
                                     "Impo&rt...", "Bac&kup...", "&Miscellaneous...", "&Sort..."};
     Button* buttons[8] = {};
     for (int i = 0; i < 8; ++i)
@@ -382,8 +388,8 @@ TfrmOptionsDirectoryHotlist::TfrmOptionsDirectoryHotlist()
     for (Button* button : buttons)
         button->onClick = [this](Control& control)
         {
-            PopupMenu* menus[] = {pmInsertDirectoryHotlist, pmAddDirectoryHotlist,   pmDeleteDirectoryHotlist,
-                                  pmExportDirectoryHotlist, pmImportDirectoryHotlist, pmBackupDirectoryHotlist,
+            PopupMenu* menus[] = {pmInsertDirectoryHotlist,        pmAddDirectoryHotlist,    pmDeleteDirectoryHotlist,
+                                  pmExportDirectoryHotlist,        pmImportDirectoryHotlist, pmBackupDirectoryHotlist,
                                   pmMiscellaneousDirectoryHotlist, pmSortDirectoryHotlist};
             const intptr_t tag = control.Tag();
             POINT cursor{};
@@ -432,8 +438,8 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
 {
     actList = &Make<ActionList>();
     actList->SetName("actList");
-    const auto action = [this](const char* name, const char* caption, const char* shortCut, int tag,
-                               std::function<void(int)> handler)
+    const auto action =
+        [this](const char* name, const char* caption, const char* shortCut, int tag, std::function<void(int)> handler)
     {
         Action& added = actList->Add(name, caption, TextToShortCut(shortCut));
         added.SetTag(tag);
@@ -495,7 +501,8 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
         action("actDeleteSubMenuKeepElem", "Delete just sub-menu but keep elements", "Ctrl+F8", 2, remove);
     actDeleteSubMenuAndElem =
         action("actDeleteSubMenuAndElem", "Delete sub-menu and all its elements", "Ctrl+Shift+F8", 3, remove);
-    Action* deleteAll = action("actDeleteAll", "Delete all!", "Ctrl+Shift+Alt+F8", 0, [this](int) { actDeleteAllExecute(); });
+    Action* deleteAll =
+        action("actDeleteAll", "Delete all!", "Ctrl+Shift+Alt+F8", 0, [this](int) { actDeleteAllExecute(); });
     pmDeleteDirectoryHotlist = &Make<PopupMenu>();
     pmDeleteDirectoryHotlist->Items().Add({}).SetAction(actDeleteSelectedItem);
     pmDeleteDirectoryHotlist->Items().AddSeparator();
@@ -526,7 +533,8 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
     pmBackupDirectoryHotlist->Items().Add("&Restore a backup of Directory Hotlist",
                                           [this](MenuItem&) { miImportFromAnythingClick(kTargetBackup); });
 
-    Action* moveUp = action("actMoveToPrevious", "Move to previous", "Ctrl+Up", 0, [this](int) { actMoveToPreviousExecute(); });
+    Action* moveUp =
+        action("actMoveToPrevious", "Move to previous", "Ctrl+Up", 0, [this](int) { actMoveToPreviousExecute(); });
     Action* moveDown = action("actMoveToNext", "Move to next", "Ctrl+Down", 0, [this](int) { actMoveToNextExecute(); });
     Action* cut = action("actCut", "Cut selection of entries", "Ctrl+Shift+X", 0, [this](int) { actCutExecute(); });
     actPaste = action("actPaste", "Paste what was cut", "Ctrl+Shift+V", 0, [this](int) { actPasteExecute(); });
@@ -537,7 +545,8 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
         action("actSearchAndReplaceInTargetPath", "Search && replace in &target path", "", 2, replace);
     Action* replaceBoth =
         action("actSearchAndReplaceInPathAndTarget", "Search && replace in both path and target", "Alt+F7", 3, replace);
-    Action* tweakPath = action("actTweakPath", "Tweak path", "Ctrl+Shift+P", 2, [this](int) { ShowPathHelper(*lbleditHotDirPath); });
+    Action* tweakPath =
+        action("actTweakPath", "Tweak path", "Ctrl+Shift+P", 2, [this](int) { ShowPathHelper(*lbleditHotDirPath); });
     Action* tweakTarget = action("actTweakTargetPath", "Tweak target path", "Ctrl+Shift+T", 3,
                                  [this](int) { ShowPathHelper(*lbleditHotDirTarget); });
     const auto selectNode = [this](TreeNode* node)
@@ -545,46 +554,54 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
         if (node != nullptr)
             SelectOnly(node);
     };
-    Action* focusTree = action("actFocusTreeWindow", "Focus tree window", "F2", 0, [this](int)
+    Action* focusTree = action("actFocusTreeWindow", "Focus tree window", "F2", 0,
+                               [this](int)
                                {
                                    if (tvDirectoryHotlist->CanFocus())
                                        tvDirectoryHotlist->SetFocus();
                                });
     Action* first = action("actGotoFirstItem", "Goto first item", "Ctrl+Home", 0,
                            [this, selectNode](int) { selectNode(tvDirectoryHotlist->Items().First()); });
-    Action* previous = action("actGoToPreviousItem", "Go to previous item", "", 0, [this, selectNode](int)
+    Action* previous = action("actGoToPreviousItem", "Go to previous item", "", 0,
+                              [this, selectNode](int)
                               {
                                   if (TreeNode* node = tvDirectoryHotlist->Selected())
                                       selectNode(PreviousShownNode(tvDirectoryHotlist->Items(), *node));
                               });
-    Action* next = action("actGoToNextItem", "Go to next item", "", 0, [this, selectNode](int)
+    Action* next = action("actGoToNextItem", "Go to next item", "", 0,
+                          [this, selectNode](int)
                           {
                               if (TreeNode* node = tvDirectoryHotlist->Selected())
                                   selectNode(NextShownNode(tvDirectoryHotlist->Items(), *node));
                           });
-    Action* last = action("actGotoLastItem", "Goto last item", "Ctrl+End", 0, [this, selectNode](int)
+    Action* last = action("actGotoLastItem", "Goto last item", "Ctrl+End", 0,
+                          [this, selectNode](int)
                           {
                               const auto& rows = tvDirectoryHotlist->Items().Rows();
                               if (!rows.empty())
                                   selectNode(rows.back().node);
                           });
-    Action* expand = action("actExpandItem", "Expand item", "Ctrl+Right", 0, [this](int)
+    Action* expand = action("actExpandItem", "Expand item", "Ctrl+Right", 0,
+                            [this](int)
                             {
                                 if (TreeNode* node = tvDirectoryHotlist->Selected(); node && node->Count() > 0)
                                     node->Expand();
                             });
-    Action* openAll = action("actOpenAllBranches", "Open all branches", "", 0, [this](int)
+    Action* openAll = action("actOpenAllBranches", "Open all branches", "", 0,
+                             [this](int)
                              {
                                  tvDirectoryHotlist->FullExpand();
                                  if (TreeNode* node = tvDirectoryHotlist->Selected())
                                      tvDirectoryHotlist->MakeVisible(*node);
                              });
-    Action* collapse = action("actCollapseItem", "Collapse item", "Ctrl+Left", 0, [this](int)
+    Action* collapse = action("actCollapseItem", "Collapse item", "Ctrl+Left", 0,
+                              [this](int)
                               {
                                   if (TreeNode* node = tvDirectoryHotlist->Selected())
                                       node->Collapse(Recursive::Yes);
                               });
-    Action* collapseAll = action("actCollapseAll", "Collapse all", "", 0, [this](int)
+    Action* collapseAll = action("actCollapseAll", "Collapse all", "", 0,
+                                 [this](int)
                                  {
                                      tvDirectoryHotlist->FullCollapse();
                                      if (TreeNode* node = tvDirectoryHotlist->Selected())
@@ -595,7 +612,8 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
     MenuItem& misc = pmMiscellaneousDirectoryHotlist->Items();
     misc.Add("Test resultin&g menu", [this](MenuItem&) { miTestResultingHotlistMenuClick(); });
     MenuItem& navigate = misc.Add("&Navigate...");
-    for (Action* entry : {focusTree, first, previous, next, last, expand, openAll, collapse, collapseAll, moveUp, moveDown})
+    for (Action* entry :
+         {focusTree, first, previous, next, last, expand, openAll, collapse, collapseAll, moveUp, moveDown})
         navigate.Add({}).SetAction(entry);
     misc.AddSeparator();
     misc.Add({}).SetAction(cut);
@@ -613,14 +631,14 @@ void TfrmOptionsDirectoryHotlist::BuildActionsAndMenus()
              [this](MenuItem&) { miDetectIfPathExistClick(2); });
 
     pmSortDirectoryHotlist = &Make<PopupMenu>();
-    const char* const sortCaptions[] = {"...single &group of item(s) only", "...current le&vel of item(s) selected only",
-                                        "...&content of submenu(s) selected, no sublevel",
-                                        "...content of submenu(s) selected and &all sublevels",
-                                        "...everything, from A to &Z!"};
+    const char* const sortCaptions[] = {
+        "...single &group of item(s) only", "...current le&vel of item(s) selected only",
+        "...&content of submenu(s) selected, no sublevel", "...content of submenu(s) selected and &all sublevels",
+        "...everything, from A to &Z!"};
     for (int tag = 1; tag <= 5; ++tag)
     {
-        MenuItem& item = pmSortDirectoryHotlist->Items().Add(sortCaptions[tag - 1],
-                                                              [this, tag](MenuItem&) { miSortDirectoryHotlistClick(tag); });
+        MenuItem& item = pmSortDirectoryHotlist->Items().Add(sortCaptions[tag - 1], [this, tag](MenuItem&)
+                                                             { miSortDirectoryHotlistClick(tag); });
         if (tag == 3 || tag == 4)
             submenuSortItems.push_back(&item);
     }
@@ -636,20 +654,16 @@ config::TDirectoryHotlist* TfrmOptionsDirectoryHotlist::GlobalHotlist() const
 
 TNameOrder TfrmOptionsDirectoryHotlist::NameOrder() const
 {
-    const config::TMainSettings& settings = OptionsSettings();
-    TNameOrder order;
-    order.natural = settings.filesViewsSortingNaturalSorting;
-    order.special = settings.filesViewsSortingSpecialSorting;
-    order.mode = static_cast<foundation::CaseSensitivity>(std::clamp(settings.filesViewsSortingCaseSensitivity, 0, 2));
-    return order;
+    return NameOrderOf(OptionsSettings());
 }
 
 TToolbarPathStyle HotlistPathStyleOf(const config::TMainSettings& settings)
 {
     TToolbarPathStyle style;
     style.filenameStyle = settings.miscellaneousFilenameStyle;
-    style.pathToBeRelativeTo =
-        settings.miscellaneousPathToBeRelativeTo.empty() ? "%NAVIGATOR_PATH%" : settings.miscellaneousPathToBeRelativeTo;
+    style.pathToBeRelativeTo = settings.miscellaneousPathToBeRelativeTo.empty()
+                                   ? "%NAVIGATOR_PATH%"
+                                   : settings.miscellaneousPathToBeRelativeTo;
     style.modifierElements = settings.miscellaneousPathModifierElements;
     return style;
 }
@@ -741,8 +755,8 @@ uint32_t TfrmOptionsDirectoryHotlist::ExtraSignature(uint32_t seed)
         shown.GetHotDir(i).groupNumber = 0;
     }
     seed = shown.ComputeSignature(seed);
-    for (Component* control :
-         std::initializer_list<Component*>{rgWhereToAdd, cbAddTarget, cbFullExpandTree, cbShowPathInPopup, cbShowOnlyValidEnv})
+    for (Component* control : std::initializer_list<Component*>{rgWhereToAdd, cbAddTarget, cbFullExpandTree,
+                                                                cbShowPathInPopup, cbShowOnlyValidEnv})
         seed = ControlSignature(*control, seed);
     return seed;
 }
@@ -936,7 +950,8 @@ void TfrmOptionsDirectoryHotlist::actInsertOrAddSomethingExecute(int tag)
     TreeNode* selected = tvDirectoryHotlist->Selected();
     const THotDir* selectedEntry = selected ? HotDirOf(*selected) : nullptr;
     const TOptionsEnvironment& environment = OptionsEnvironment();
-    const auto activePath = [&environment] { return environment.activePanelPath ? environment.activePanelPath() : std::string(); };
+    const auto activePath = [&environment]
+    { return environment.activePanelPath ? environment.activePanelPath() : std::string(); };
     TreeNode* added = nullptr;
     switch (what)
     {
@@ -994,7 +1009,8 @@ void TfrmOptionsDirectoryHotlist::actInsertOrAddSomethingExecute(int tag)
         break;
     }
     case 7:
-        if (selectedEntry && selectedEntry->kind != config::hdkSubmenuStart && selectedEntry->kind != config::hdkSubmenuEnd)
+        if (selectedEntry && selectedEntry->kind != config::hdkSubmenuStart &&
+            selectedEntry->kind != config::hdkSubmenuEnd)
         {
             const THotDir copy = *selectedEntry;
             added = ActualAddDirectories(copy.kind, copy.name, {}, {}, where);
@@ -1015,7 +1031,8 @@ void TfrmOptionsDirectoryHotlist::actInsertOrAddSomethingExecute(int tag)
             std::reverse(folders.begin(), folders.end());
         for (const std::string& folder : folders)
         {
-            TreeNode* node = ActualAddDirectories(config::hdkChangePath, HotDirNameOfPath(folder, false), folder, {}, where);
+            TreeNode* node =
+                ActualAddDirectories(config::hdkChangePath, HotDirNameOfPath(folder, false), folder, {}, where);
             if (added == nullptr || where == twBefore)
                 added = added ? added : node;
             if (where == twAfter)
@@ -1054,8 +1071,9 @@ void TfrmOptionsDirectoryHotlist::ExecuteHotlistAction(int action, const std::st
                 where = twAfter;
                 break;
             default:
-                anchor = TryToGetCloserHotDir(tree, path, [](std::string_view text) { return foundation::ExpandFullPath(text); },
-                                              NameOrder(), where);
+                anchor = TryToGetCloserHotDir(
+                    tree, path, [](std::string_view text) { return foundation::ExpandFullPath(text); }, NameOrder(),
+                    where);
                 break;
             }
         tvDirectoryHotlist->SetSelected(anchor);
@@ -1066,14 +1084,15 @@ void TfrmOptionsDirectoryHotlist::ExecuteHotlistAction(int action, const std::st
     case 1:
     case 2:
     case 3:
-        result = addOne(sourcePath,
-                        action == 3 || (action == 1 && cbAddTarget->Checked()) ? targetPath : std::string());
+        result =
+            addOne(sourcePath, action == 3 || (action == 1 && cbAddTarget->Checked()) ? targetPath : std::string());
         break;
     case 4:
     {
         int where = twAfter;
-        result = TryToGetCloserHotDir(tree, sourcePath, [](std::string_view text) { return foundation::ExpandFullPath(text); },
-                                      NameOrder(), where);
+        result = TryToGetCloserHotDir(
+            tree, sourcePath, [](std::string_view text) { return foundation::ExpandFullPath(text); }, NameOrder(),
+            where);
         break;
     }
     case 6:
@@ -1125,30 +1144,13 @@ void TfrmOptionsDirectoryHotlist::actDeleteSomethingExecute(int tag)
         return;
     tvDirectoryHotlist->SetEnabled(false);
     tvDirectoryHotlist->SetSelected(nullptr);
-    const TTreeDeleteOutcome outcome = DeleteTreeNodes(
-        tvDirectoryHotlist->Items(), selected, tag,
-        [](const TreeNode& submenu)
-        {
-            switch (controls::MsgBox(Fill(rsMsgHotDirWhatToDelete.Str(), {submenu.Text()}),
-                                     {filesources::msmbAll, filesources::msmbYes, filesources::msmbNo,
-                                      filesources::msmbCancel},
-                                     filesources::msmbCancel, filesources::msmbCancel))
-            {
-            case filesources::msmbAll:
-                return TSubmenuDeleteAnswer::All;
-            case filesources::msmbYes:
-                return TSubmenuDeleteAnswer::Yes;
-            case filesources::msmbNo:
-                return TSubmenuDeleteAnswer::No;
-            default:
-                return TSubmenuDeleteAnswer::Cancel;
-            }
-        },
-        [this]
-        {
-            m_cut.Clear();
-            actPaste->SetEnabled(false);
-        });
+    const TTreeDeleteOutcome outcome =
+        DeleteTreeNodes(tvDirectoryHotlist->Items(), selected, tag, AskDeleteSubmenuContent,
+                        [this]
+                        {
+                            m_cut.Clear();
+                            actPaste->SetEnabled(false);
+                        });
     tvDirectoryHotlist->SetEnabled(true);
     TreeNode* select = outcome.cancelled ? (selected.empty() ? nullptr : selected.front()) : outcome.select;
     if (select == nullptr)
@@ -1319,7 +1321,8 @@ std::string TfrmOptionsDirectoryHotlist::WhereItWouldGoText(const THotDir& entry
     std::string text = "This is hot dir named \"" + entry.name + "\"";
     if (entry.kind == config::hdkChangePath)
     {
-        text += "\r\n\r\nThis will change active frame to the following path:\r\n" + foundation::ExpandFullPath(entry.path);
+        text +=
+            "\r\n\r\nThis will change active frame to the following path:\r\n" + foundation::ExpandFullPath(entry.path);
         if (!entry.target.empty())
             text += "\r\n\r\nAnd inactive frame would change to the following path:\r\n" +
                     foundation::ExpandFullPath(entry.target);
@@ -1505,13 +1508,9 @@ void TfrmOptionsDirectoryHotlist::miImportFromAnythingClick(int tag)
 
 // The extra page
 
-const TOptionsEditorClass TfrmOptionsDirectoryHotlistExtra::kClass{"TfrmOptionsDirectoryHotlistExtra",
-                                                                   &rsOptionsEditorDirectoryHotlistExtra,
-                                                                   {},
-                                                                   33,
-                                                                   false,
-                                                                   "/configuration.html#ConfigDirHotlistEx",
-                                                                   &MakePage<TfrmOptionsDirectoryHotlistExtra>};
+const TOptionsEditorClass TfrmOptionsDirectoryHotlistExtra::kClass{
+    "TfrmOptionsDirectoryHotlistExtra",       &rsOptionsEditorDirectoryHotlistExtra,      {}, 33, false,
+    "/configuration.html#ConfigDirHotlistEx", &MakePage<TfrmOptionsDirectoryHotlistExtra>};
 
 TfrmOptionsDirectoryHotlistExtra::TfrmOptionsDirectoryHotlistExtra()
     : TOptionsEditor(kClass)
@@ -1519,20 +1518,26 @@ TfrmOptionsDirectoryHotlistExtra::TfrmOptionsDirectoryHotlistExtra()
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 4;
     gbDirectoryHotlistOptionsExtra = &AddGroup(*this, "gbDirectoryHotlistOptionsExtra", "Paths");
-    lbWayToSetPaths = &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lbWayToSetPaths", "Way to set paths when adding them:");
-    cbDirectoryHotlistFilenameStyle = &AddTop<ComboBox>(*gbDirectoryHotlistOptionsExtra, "cbDirectoryHotlistFilenameStyle");
+    lbWayToSetPaths =
+        &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lbWayToSetPaths", "Way to set paths when adding them:");
+    cbDirectoryHotlistFilenameStyle =
+        &AddTop<ComboBox>(*gbDirectoryHotlistOptionsExtra, "cbDirectoryHotlistFilenameStyle");
     cbDirectoryHotlistFilenameStyle->SetStyle(ComboStyle::DropDownList);
     lbWayToSetPaths->SetFocusControl(cbDirectoryHotlistFilenameStyle);
-    lbPathToBeRelativeTo = &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lbPathToBeRelativeTo", "Path to be relative to:");
+    lbPathToBeRelativeTo =
+        &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lbPathToBeRelativeTo", "Path to be relative to:");
     Panel& row = AddRow(*gbDirectoryHotlistOptionsExtra);
     btnPathToBeRelativeToHelper = &AddPathButton(row, "btnPathToBeRelativeToHelper");
     dePathToBeRelativeTo = &row.Add<Edit>();
     dePathToBeRelativeTo->SetName("dePathToBeRelativeTo");
     dePathToBeRelativeTo->SetAlign(Align::Client);
     lbPathToBeRelativeTo->SetFocusControl(dePathToBeRelativeTo);
-    lblApplySettingsFor = &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lblApplySettingsFor", "Do this for paths of:");
-    ckbDirectoryHotlistSource = &AddTop<CheckBox>(*gbDirectoryHotlistOptionsExtra, "ckbDirectoryHotlistSource", "Source");
-    ckbDirectoryHotlistTarget = &AddTop<CheckBox>(*gbDirectoryHotlistOptionsExtra, "ckbDirectoryHotlistTarget", "Target");
+    lblApplySettingsFor =
+        &AddTop<Label>(*gbDirectoryHotlistOptionsExtra, "lblApplySettingsFor", "Do this for paths of:");
+    ckbDirectoryHotlistSource =
+        &AddTop<CheckBox>(*gbDirectoryHotlistOptionsExtra, "ckbDirectoryHotlistSource", "Source");
+    ckbDirectoryHotlistTarget =
+        &AddTop<CheckBox>(*gbDirectoryHotlistOptionsExtra, "ckbDirectoryHotlistTarget", "Target");
     Panel& buttonRow = AddRow(*gbDirectoryHotlistOptionsExtra);
     btnPathToBeRelativeToAll =
         &AddLeft<Button>(buttonRow, "btnPathToBeRelativeToAll", "Apply current settings to directory hotlist");
@@ -1547,7 +1552,10 @@ TfrmOptionsDirectoryHotlistExtra::TfrmOptionsDirectoryHotlistExtra()
 
 void TfrmOptionsDirectoryHotlistExtra::Init()
 {
-    cbDirectoryHotlistFilenameStyle->SetItems(SplitItems(rsPathStyles.Str()));
+    std::string relative = rsPathRelativeTo.Str();
+    if (const size_t at = relative.find("%s"); at != std::string::npos)
+        relative.replace(at, 2, "%NAVIGATOR_PATH%");
+    cbDirectoryHotlistFilenameStyle->SetItems({rsPathAbsolute.Str(), relative, rsPathRelativeToFollowing.Str()});
 }
 
 void TfrmOptionsDirectoryHotlistExtra::UpdateVisibility()

@@ -12,8 +12,8 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/ExtControls.h"
-#include "platform/framework/ImageList.h"
 #include "platform/framework/Form.h"
+#include "platform/framework/ImageList.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
 #include "platform/framework/TreeView.h"
@@ -60,6 +60,9 @@ struct THotlistPageDialogs
     std::function<void(framework::PopupMenu& menu, framework::Point screenPoint)> popup;
 };
 THotlistPageDialogs& HotlistPageDialogs();
+
+// The question of a delete in mode 1 for a submenu: All, Yes (with its content), No, Cancel.
+pages::TSubmenuDeleteAnswer AskDeleteSubmenuContent(const framework::TreeNode& submenu);
 
 class TfrmOptionsDirectoryHotlist : public TOptionsEditor
 {

@@ -4,6 +4,7 @@
 #include "controls/ShowMsg.h"
 #include "options/ControlSignatures.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/PageLayout.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DragManager.h"
@@ -30,27 +31,23 @@ const foundation::ResourceString rsFavTabsPanelSideSelection{"ulng.rsfavtabspane
 const foundation::ResourceString rsFavTabsSaveDirHistory{"ulng.rsfavtabssavedirhistory", "No;Yes"};
 const foundation::ResourceString rsMsgFavoriteTabsSubMenuName{"ulng.rsmsgfavoritetabssubmenuname", "Submenu name"};
 const foundation::ResourceString rsMsgFavoriteTabsDragHereEntry{"ulng.rsmsgfavoritetabsdraghereentry",
-                                                               "Drag here other entries"};
+                                                                "Drag here other entries"};
 const foundation::ResourceString rsMsgFavoriteTabsRenameTitle{"ulng.rsmsgfavoritetabsrenametitle",
-                                                             "Rename Favorite Tabs"};
+                                                              "Rename Favorite Tabs"};
 const foundation::ResourceString rsMsgFavoriteTabsRenamePrompt{"ulng.rsmsgfavoritetabsrenameprompt",
-                                                              "Enter new friendly name for this Favorite Tabs"};
+                                                               "Enter new friendly name for this Favorite Tabs"};
 const foundation::ResourceString rsMsgFavoriteTabsRenameMenuTitle{"ulng.rsmsgfavoritetabsrenamemenutitle",
-                                                                 "Rename Favorite Tabs sub-menu"};
+                                                                  "Rename Favorite Tabs sub-menu"};
 const foundation::ResourceString rsMsgFavoriteTabsRenameMenuPrompt{"ulng.rsmsgfavoritetabsrenamemenuprompt",
-                                                                  "Enter new name for this menu"};
+                                                                   "Enter new name for this menu"};
 const foundation::ResourceString rsMsgFavoriteTabsDeleteAll{
     "ulng.rsmsgfavoritetabsdeleteall",
     "Are you sure you want to remove all entries of your Favorite Tabs? (There is no \"undo\" to this action!)"};
-const foundation::ResourceString rsMsgHotDirWhatToDelete{
-    "ulng.rsmsghotdirwhattodelete",
-    "Do you want to delete all elements inside the sub-menu [%s]?\nAnswering NO will delete only menu delimiters but "
-    "will keep element inside sub-menu."};
 const foundation::ResourceString rsMsgFavoriteTabsModifiedNotSaved{
     "ulng.rsmsgfavoritetabsmodifiednotsaved",
     "Last Favorite Tabs modification have been saved yet. Do you want to save them prior to continue?"};
 const foundation::ResourceString rsMsgFavoriteTabsImportedSubMenu{"ulng.rsmsgfavoritetabsimportedsubmenu",
-                                                                 "Legacy tabs imported"};
+                                                                  "Legacy tabs imported"};
 const foundation::ResourceString rsMsgFavoriteTabsImportTitle{
     "ulng.rsmsgfavoritetabsimporttitle", "Select .tab file(s) to import (could be more than one at the time!)"};
 const foundation::ResourceString rsMsgFavoriteTabsImportedSuccessfully{
@@ -58,7 +55,7 @@ const foundation::ResourceString rsMsgFavoriteTabsImportedSuccessfully{
 const foundation::ResourceString rsMsgFavoriteTabsExportedSuccessfully{
     "ulng.rsmsgfavoritetabsexportedsuccessfully", "Number of Favorite Tabs exported successfully: %d on %d"};
 const foundation::ResourceString rsMsgFavoriteTabsThisWillLoadFavTabs{"ulng.rsmsgfavoritetabsthiswillloadfavtabs",
-                                                                     "This will load the Favorite Tabs: \"%s\""};
+                                                                      "This will load the Favorite Tabs: \"%s\""};
 const foundation::ResourceString rsSelectDir{"ulng.rsselectdir", "Select a directory"};
 
 std::string FillNumbers(std::string format, std::initializer_list<std::string> values)
@@ -80,6 +77,21 @@ bool IsFavoriteSeparator(const TreeNode& node)
 {
     const TFavoriteTabs* entry = TfrmOptionsFavoriteTabs::EntryOf(node);
     return entry != nullptr && entry->kind == config::ftkSeparator;
+}
+
+// Every field of every entry: what decides whether Save must write the file.
+std::string ListText(const config::TFavoriteTabsList& list)
+{
+    std::string text;
+    for (size_t i = 0; i < list.Count(); ++i)
+    {
+        const TFavoriteTabs& entry = list.GetFavoriteTabs(i);
+        text += std::to_string(entry.kind) + "|" + entry.name + "|" +
+                std::to_string(entry.destinationForSavedLeftTabs) + "|" +
+                std::to_string(entry.destinationForSavedRightTabs) + "|" + std::to_string(entry.existingTabsToKeep) +
+                "|" + (entry.saveDirHistory ? "1" : "0") + "|" + config::GuidToString(entry.uniqueId) + "\n";
+    }
+    return text;
 }
 
 bool AskText(const std::string& caption, const std::string& prompt, std::string& value)
@@ -136,8 +148,8 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
     };
     cbTargetPanelLeftSavedTabs =
         choice("lblTargetPanelLeftSavedTabs", "Tabs saved on left to be restored to:", "cbTargetPanelLeftSavedTabs", 1);
-    cbTargetPanelRightSavedTabs = choice("lblTargetPanelRightSavedTabs", "Tabs saved on right to be restored to:",
-                                         "cbTargetPanelRightSavedTabs", 2);
+    cbTargetPanelRightSavedTabs = choice("lblTargetPanelRightSavedTabs",
+                                         "Tabs saved on right to be restored to:", "cbTargetPanelRightSavedTabs", 2);
     cbExistingTabsToKeep = choice("lblExistingTabsToKeep", "Existing tabs to keep:", "cbExistingTabsToKeep", 3);
     cbSaveDirHistory = choice("lblSaveDirHistory", "Save dir history:", "cbSaveDirHistory", 4);
 
@@ -171,14 +183,16 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
     tvFavoriteTabs->SetExpandOnDblClick(false);
 
     pmInsertAddToFavoriteTabs = &Make<PopupMenu>();
-    pmInsertAddToFavoriteTabs->Items().Add("a separator", [this](MenuItem&)
-                                           { miInsertAddFavoriteTabsClick(pmInsertAddToFavoriteTabs->Tag() * 16 + 1); });
-    pmInsertAddToFavoriteTabs->Items().Add("sub-menu", [this](MenuItem&)
-                                           { miInsertAddFavoriteTabsClick(pmInsertAddToFavoriteTabs->Tag() * 16 + 2); });
+    pmInsertAddToFavoriteTabs->Items().Add(
+        "a separator", [this](MenuItem&) { miInsertAddFavoriteTabsClick(pmInsertAddToFavoriteTabs->Tag() * 16 + 1); });
+    pmInsertAddToFavoriteTabs->Items().Add(
+        "sub-menu", [this](MenuItem&) { miInsertAddFavoriteTabsClick(pmInsertAddToFavoriteTabs->Tag() * 16 + 2); });
     pmDeleteFavoriteTabs = &Make<PopupMenu>();
     pmDeleteFavoriteTabs->Items().Add("selected item", [this](MenuItem&) { miDeleteSelectedEntryClick(1); });
-    pmDeleteFavoriteTabs->Items().Add("just sub-menu but keep elements", [this](MenuItem&) { miDeleteSelectedEntryClick(2); });
-    pmDeleteFavoriteTabs->Items().Add("sub-menu and all its elements", [this](MenuItem&) { miDeleteSelectedEntryClick(3); });
+    pmDeleteFavoriteTabs->Items().Add("just sub-menu but keep elements",
+                                      [this](MenuItem&) { miDeleteSelectedEntryClick(2); });
+    pmDeleteFavoriteTabs->Items().Add("sub-menu and all its elements",
+                                      [this](MenuItem&) { miDeleteSelectedEntryClick(3); });
     pmDeleteFavoriteTabs->Items().Add("delete all!", [this](MenuItem&) { miDeleteAllFavoriteTabsClick(); });
     pmImportExport = &Make<PopupMenu>();
     pmImportExport->Items().Add("Import legacy .tab file(s) at selected position",
@@ -190,21 +204,22 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
     pmImportExport->Items().Add("Export selection to legacy .tab file(s)",
                                 [this](MenuItem&) { miExportToLegacyTabsFileClick(); });
     pmImportExport->Items().AddSeparator();
-    pmImportExport->Items().Add("Test resulting menu",
-                                [this](MenuItem&)
-                                {
-                                    RebuildWorkingList();
-                                    pmFavoriteTabsTestMenu->Items().Clear();
-                                    controls::FillMenu(pmFavoriteTabsTestMenu->Items(), m_working->PopulateMenu(0),
-                                                       [this](const config::TMenuItemModel& item)
-                                                       {
-                                                           if (item.tag >= 0 && static_cast<size_t>(item.tag) < m_working->Count())
-                                                               controls::MsgOK(FillNumbers(
-                                                                   rsMsgFavoriteTabsThisWillLoadFavTabs.Str(),
-                                                                   {m_working->GetFavoriteTabs(static_cast<size_t>(item.tag)).name}));
-                                                       });
-                                    pmFavoriteTabsTestMenu->Popup(tvFavoriteTabs->ClientToScreen({tvFavoriteTabs->Width(), 0}), this);
-                                });
+    pmImportExport->Items().Add(
+        "Test resulting menu",
+        [this](MenuItem&)
+        {
+            RebuildWorkingList();
+            pmFavoriteTabsTestMenu->Items().Clear();
+            controls::FillMenu(
+                pmFavoriteTabsTestMenu->Items(), m_working->PopulateMenu(0),
+                [this](const config::TMenuItemModel& item)
+                {
+                    if (item.tag >= 0 && static_cast<size_t>(item.tag) < m_working->Count())
+                        controls::MsgOK(FillNumbers(rsMsgFavoriteTabsThisWillLoadFavTabs.Str(),
+                                                    {m_working->GetFavoriteTabs(static_cast<size_t>(item.tag)).name}));
+                });
+            pmFavoriteTabsTestMenu->Popup(tvFavoriteTabs->ClientToScreen({tvFavoriteTabs->Width(), 0}), this);
+        });
     pmImportExport->Items().Add("Open all branches", [this](MenuItem&) { tvFavoriteTabs->FullExpand(); });
     pmImportExport->Items().Add("Collapse all", [this](MenuItem&) { tvFavoriteTabs->FullCollapse(); });
     pmSortFavoriteTabsList = &Make<PopupMenu>();
@@ -213,7 +228,8 @@ TfrmOptionsFavoriteTabs::TfrmOptionsFavoriteTabs()
                                         "...content of submenu(s) selected and all sublevels",
                                         "...everything, from A to Z!"};
     for (int tag = 1; tag <= 5; ++tag)
-        pmSortFavoriteTabsList->Items().Add(sortCaptions[tag - 1], [this, tag](MenuItem&) { miSortFavoriteTabsClick(tag); });
+        pmSortFavoriteTabsList->Items().Add(sortCaptions[tag - 1],
+                                            [this, tag](MenuItem&) { miSortFavoriteTabsClick(tag); });
     pmFavoriteTabsTestMenu = &Make<PopupMenu>();
 
     // The tree's own menu and keys.
@@ -304,12 +320,7 @@ config::TFavoriteTabsList* TfrmOptionsFavoriteTabs::GlobalList() const
 
 TNameOrder TfrmOptionsFavoriteTabs::NameOrder() const
 {
-    const config::TMainSettings& settings = OptionsSettings();
-    TNameOrder order;
-    order.natural = settings.filesViewsSortingNaturalSorting;
-    order.special = settings.filesViewsSortingSpecialSorting;
-    order.mode = static_cast<foundation::CaseSensitivity>(std::clamp(settings.filesViewsSortingCaseSensitivity, 0, 2));
-    return order;
+    return NameOrderOf(OptionsSettings());
 }
 
 void TfrmOptionsFavoriteTabs::Init()
@@ -377,10 +388,10 @@ void TfrmOptionsFavoriteTabs::ReloadFromGlobal(const std::vector<foundation::Gui
     ApplyFullExpand();
     tvFavoriteTabs->SetSelected(nullptr);
     for (TreeNode* node = tvFavoriteTabs->Items().First(); node != nullptr; node = node->Next())
-        if (const TFavoriteTabs* entry = EntryOf(*node); entry && entry->kind == config::ftkEntry &&
-                                                         std::any_of(select.begin(), select.end(),
-                                                                     [entry](const foundation::Guid& guid)
-                                                                     { return config::SameGuid(guid, entry->uniqueId); }))
+        if (const TFavoriteTabs* entry = EntryOf(*node);
+            entry && entry->kind == config::ftkEntry &&
+            std::any_of(select.begin(), select.end(),
+                        [entry](const foundation::Guid& guid) { return config::SameGuid(guid, entry->uniqueId); }))
             tvFavoriteTabs->AddToSelection(*node);
     SelectionChanged();
 }
@@ -413,8 +424,12 @@ TOptionsSaveFlags TfrmOptionsFavoriteTabs::Save()
     RebuildWorkingList();
     if (config::TFavoriteTabsList* global = GlobalList())
     {
-        m_working->CopyTo(*global);
-        global->SaveToFile();
+        // An OK that changed nothing leaves the file as it is (or absent).
+        if (ListText(*m_working) != ListText(*global))
+        {
+            m_working->CopyTo(*global);
+            global->SaveToFile();
+        }
         global->RefreshMainMenu();
     }
     OptionsSettings().favoriteTabsOptionsExpand = cbFullExpandTree->Checked();
@@ -579,29 +594,8 @@ void TfrmOptionsFavoriteTabs::miDeleteSelectedEntryClick(int tag)
     if (selected.empty())
         return;
     tvFavoriteTabs->SetSelected(nullptr);
-    const TTreeDeleteOutcome outcome = DeleteTreeNodes(
-        tvFavoriteTabs->Items(), selected, tag,
-        [](const TreeNode& submenu)
-        {
-            std::string text = rsMsgHotDirWhatToDelete.Str();
-            if (const size_t at = text.find("%s"); at != std::string::npos)
-                text.replace(at, 2, submenu.Text());
-            switch (controls::MsgBox(text,
-                                     {filesources::msmbAll, filesources::msmbYes, filesources::msmbNo,
-                                      filesources::msmbCancel},
-                                     filesources::msmbCancel, filesources::msmbCancel))
-            {
-            case filesources::msmbAll:
-                return TSubmenuDeleteAnswer::All;
-            case filesources::msmbYes:
-                return TSubmenuDeleteAnswer::Yes;
-            case filesources::msmbNo:
-                return TSubmenuDeleteAnswer::No;
-            default:
-                return TSubmenuDeleteAnswer::Cancel;
-            }
-        },
-        [this] { ClearCutAndPasteList(); });
+    const TTreeDeleteOutcome outcome = DeleteTreeNodes(tvFavoriteTabs->Items(), selected, tag, AskDeleteSubmenuContent,
+                                                       [this] { ClearCutAndPasteList(); });
     TreeNode* select = outcome.cancelled ? selected.front() : outcome.select;
     RefreshTreeView(select ? select : tvFavoriteTabs->Items().First());
 }

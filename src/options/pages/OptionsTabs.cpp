@@ -63,7 +63,7 @@ ComboBox& LabelledList(Control& parent, const char* labelName, const char* capti
 // Folder tabs
 
 const TOptionsEditorClass TfrmOptionsTabs::kClass{
-    "TfrmOptionsTabs", &rsOptionsEditorFolderTabs, {}, 9, false, "/configuration.html#ConfigTabs",
+    "TfrmOptionsTabs",         &rsOptionsEditorFolderTabs, {}, 9, false, "/configuration.html#ConfigTabs",
     &MakePage<TfrmOptionsTabs>};
 
 TfrmOptionsTabs::TfrmOptionsTabs()
@@ -95,8 +95,9 @@ TfrmOptionsTabs::TfrmOptionsTabs()
     cbTabsShowDriveLetter = box("cbTabsShowDriveLetter", "Always show drive letter in tab title");
     cbTabsShowCloseButton = box("cbTabsShowCloseButton", "Show ta&b close button");
     cbKeepRenamedNameBackToNormal = box("cbKeepRenamedNameBackToNormal", "Keep renamed name when unlocking a tab");
-    cbTabsActionOnDoubleClick = &LabelledList(*gbTabs, "lblTabsActionOnDoubleClick",
-                                              "Action to do when double click on a tab:", "cbTabsActionOnDoubleClick", 0);
+    cbTabsActionOnDoubleClick =
+        &LabelledList(*gbTabs, "lblTabsActionOnDoubleClick",
+                      "Action to do when double click on a tab:", "cbTabsActionOnDoubleClick", 0);
     cmbTabsPosition = &LabelledList(*gbTabs, "lblTabsPosition", "Ta&bs position", "cmbTabsPosition", 0);
 }
 
@@ -161,13 +162,9 @@ TOptionsSaveFlags TfrmOptionsTabs::Save()
 
 // Folder tabs extra
 
-const TOptionsEditorClass TfrmOptionsTabsExtra::kClass{"TfrmOptionsTabsExtra",
-                                                       &rsOptionsEditorFolderTabsExtra,
-                                                       {},
-                                                       38,
-                                                       false,
-                                                       "/configuration.html#ConfigTabsEx",
-                                                       &MakePage<TfrmOptionsTabsExtra>};
+const TOptionsEditorClass TfrmOptionsTabsExtra::kClass{
+    "TfrmOptionsTabsExtra",         &rsOptionsEditorFolderTabsExtra, {}, 38, false, "/configuration.html#ConfigTabsEx",
+    &MakePage<TfrmOptionsTabsExtra>};
 
 TfrmOptionsTabsExtra::TfrmOptionsTabsExtra()
     : TOptionsEditor(kClass)
@@ -180,15 +177,15 @@ TfrmOptionsTabsExtra::TfrmOptionsTabsExtra()
     gbDefaultTabSavedRestoration =
         &AddGroup(*this, "gbDefaultTabSavedRestoration", "Default extra settings when saving new Favorite Tabs:");
     const int width = 280;
-    cbDefaultTargetPanelLeftSaved = &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultTargetPanelLeftSaved",
-                                                  "Tabs saved on left will be restored to:",
-                                                  "cbDefaultTargetPanelLeftSaved", width);
-    cbDefaultTargetPanelRightSaved = &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultTargetPanelRightSaved",
-                                                   "Tabs saved on right will be restored to:",
-                                                   "cbDefaultTargetPanelRightSaved", width);
-    cbDefaultExistingTabsToKeep = &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultExistingTabsToKeep",
-                                                "When restoring tab, existing tabs to keep:",
-                                                "cbDefaultExistingTabsToKeep", width);
+    cbDefaultTargetPanelLeftSaved =
+        &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultTargetPanelLeftSaved",
+                      "Tabs saved on left will be restored to:", "cbDefaultTargetPanelLeftSaved", width);
+    cbDefaultTargetPanelRightSaved =
+        &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultTargetPanelRightSaved",
+                      "Tabs saved on right will be restored to:", "cbDefaultTargetPanelRightSaved", width);
+    cbDefaultExistingTabsToKeep =
+        &LabelledList(*gbDefaultTabSavedRestoration, "lblDefaultExistingTabsToKeep",
+                      "When restoring tab, existing tabs to keep:", "cbDefaultExistingTabsToKeep", width);
     Panel& historyRow = AddRow(*this);
     lblFavoriteTabsSaveDirHistory =
         &AddLeft<Label>(historyRow, "lblFavoriteTabsSaveDirHistory", "Keep saving dir history with Favorite Tabs:");

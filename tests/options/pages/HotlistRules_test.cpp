@@ -161,7 +161,12 @@ TEST(DeleteTreeNodes, ModesOnSubmenusAndLeaves)
         {"leafKeep", {"a"}, tdmKeepElements, {}, {"[outer", "b", "[inner", "c", "]", "]", "d"}, "outer"},
         // Mode 1 asks: No keeps the content, Cancel stops with nothing deleted.
         {"askNo", {"inner"}, tdmSelected, {TSubmenuDeleteAnswer::No}, {"a", "[outer", "b", "c", "]", "d"}, "c"},
-        {"askCancel", {"outer"}, tdmSelected, {TSubmenuDeleteAnswer::Cancel}, {"a", "[outer", "b", "[inner", "c", "]", "]", "d"}, ""},
+        {"askCancel",
+         {"outer"},
+         tdmSelected,
+         {TSubmenuDeleteAnswer::Cancel},
+         {"a", "[outer", "b", "[inner", "c", "]", "]", "d"},
+         ""},
         // "All" answers every further submenu of the run: the second is never asked.
         {"all", {"outer", "x"}, tdmSelected, {TSubmenuDeleteAnswer::All}, {"a", "d"}, "d"},
     };
@@ -178,7 +183,8 @@ TEST(DeleteTreeNodes, ModesOnSubmenusAndLeaves)
         int deleting = 0;
         const TTreeDeleteOutcome outcome = DeleteTreeNodes(
             hot.tree, nodes, c.mode,
-            [&](const TreeNode&) { return asked < c.answers.size() ? c.answers[asked++] : TSubmenuDeleteAnswer::Cancel; },
+            [&](const TreeNode&)
+            { return asked < c.answers.size() ? c.answers[asked++] : TSubmenuDeleteAnswer::Cancel; },
             [&] { ++deleting; });
         EXPECT_EQ(hot.Shape(), c.expected) << c.name;
         EXPECT_EQ(asked, c.answers.size()) << c.name;
@@ -194,8 +200,8 @@ TEST(DeleteTreeNodes, ModesOnSubmenusAndLeaves)
 
 TEST(SortTreeRuns, FiveScopesSeparatorsStay)
 {
-    const std::vector<std::string> lines = {"c=1", "a=2", "-", "z=3", "b=4", "[m", "y=5", "x=6", "[n", "q=7", "p=8",
-                                            "]", "]"};
+    const std::vector<std::string> lines = {"c=1", "a=2", "-",   "z=3", "b=4", "[m", "y=5",
+                                            "x=6", "[n",  "q=7", "p=8", "]",   "]"};
     struct Case
     {
         int scope;
@@ -314,8 +320,11 @@ TEST(HotDirNameOfPath, LastFolderDriveAndAmpersands)
         std::string expected;
     };
     const Case cases[] = {
-        {"C:\\Work\\a&b\\", true, "a&&b"}, {"C:\\Work\\a&b", false, "a&b"}, {"C:\\", false, "C:"},
-        {"\\", false, "\\"},               {"", false, "\\"},
+        {"C:\\Work\\a&b\\", true, "a&&b"},
+        {"C:\\Work\\a&b", false, "a&b"},
+        {"C:\\", false, "C:"},
+        {"\\", false, "\\"},
+        {"", false, "\\"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HotDirNameOfPath(c.path, c.escape), c.expected) << c.path;

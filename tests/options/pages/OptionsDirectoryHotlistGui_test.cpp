@@ -8,6 +8,7 @@
 #include "main/window/MainWindow.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
+#include "options/pages/TreeTestSupport.h"
 
 #include <windows.h>
 
@@ -28,8 +29,8 @@ namespace
 using namespace framework;
 using namespace testing_support;
 using config::THotDir;
-using pages::HotDirOf;
 using mainwindow::TfrmMain;
+using pages::HotDirOf;
 
 // "name=path" a path entry, "-" a separator, "[name" a submenu start, "]" its end.
 void FillList(config::TDirectoryHotlist& list, const std::vector<std::string>& lines)
@@ -63,28 +64,12 @@ std::vector<std::string> ListNames(const config::TDirectoryHotlist& list)
     for (size_t i = 0; i < list.Count(); ++i)
     {
         const THotDir& entry = list.GetHotDir(i);
-        names.push_back(entry.kind == config::hdkSeparator    ? "-"
-                        : entry.kind == config::hdkSubmenuEnd ? "]"
+        names.push_back(entry.kind == config::hdkSeparator      ? "-"
+                        : entry.kind == config::hdkSubmenuEnd   ? "]"
                         : entry.kind == config::hdkSubmenuStart ? "[" + entry.name
-                                                                 : entry.name);
+                                                                : entry.name);
     }
     return names;
-}
-
-std::vector<std::string> NodeTexts(const TreeModel& tree)
-{
-    std::vector<std::string> texts;
-    for (TreeNode* node = tree.First(); node != nullptr; node = node->Next())
-        texts.push_back(node->Text());
-    return texts;
-}
-
-TreeNode& NodeNamed(const TreeModel& tree, std::string_view text)
-{
-    for (TreeNode* node = tree.First(); node != nullptr; node = node->Next())
-        if (node->Text() == text)
-            return *node;
-    throw std::logic_error("no node " + std::string(text));
 }
 
 // Answers message boxes from a timer by the start of their texts, several at once; records the texts.
@@ -95,21 +80,20 @@ public:
     {
         s_answers = std::move(answers);
         s_seen.clear();
-        m_timer = ::SetTimer(nullptr, 0, 50,
-                             [](HWND, UINT, UINT_PTR, DWORD)
-                             {
-                                 for (const auto& [prefix, button] : s_answers)
-                                     if (auto* box = controls::testing_support::OpenForm<controls::TfrmMsg>(
-                                             [&prefix](controls::TfrmMsg& form)
-                                             { return form.lblMsg->Caption().starts_with(prefix); });
-                                         box && box->Tag() == 0)
-                                     {
-                                         box->SetTag(1);
-                                         s_seen.push_back(box->lblMsg->Caption());
-                                         controls::testing_support::PostClick(
-                                             *controls::testing_support::ButtonOf(*box, button));
-                                     }
-                             });
+        m_timer = ::SetTimer(
+            nullptr, 0, 50,
+            [](HWND, UINT, UINT_PTR, DWORD)
+            {
+                for (const auto& [prefix, button] : s_answers)
+                    if (auto* box = controls::testing_support::OpenForm<controls::TfrmMsg>(
+                            [&prefix](controls::TfrmMsg& form) { return form.lblMsg->Caption().starts_with(prefix); });
+                        box && box->Tag() == 0)
+                    {
+                        box->SetTag(1);
+                        s_seen.push_back(box->lblMsg->Caption());
+                        controls::testing_support::PostClick(*controls::testing_support::ButtonOf(*box, button));
+                    }
+            });
     }
     ~BoxAnswers() { ::KillTimer(nullptr, m_timer); }
     const std::vector<std::string>& Seen() const { return s_seen; }
@@ -214,9 +198,8 @@ TEST_F(OptionsHotlistGui, TheMainWindowsAddPutsThePanelsFolderWhereSmartAddSaysA
 
     Ok();
     EXPECT_EQ(ListNames(m_chain->objects.hotlist), (std::vector<std::string>{"aa", "a&&b", "zz"}));
-    EXPECT_TRUE(foundation::FileNamesEqual(foundation::StripTrailingDelimiter(
-                                               m_chain->objects.hotlist.GetHotDir(1).path),
-                                           folder))
+    EXPECT_TRUE(foundation::FileNamesEqual(
+        foundation::StripTrailingDelimiter(m_chain->objects.hotlist.GetHotDir(1).path), folder))
         << m_chain->objects.hotlist.GetHotDir(1).path;
     config::TDirectoryHotlist stored;
     ASSERT_TRUE(stored.ImportXmlFile(config::SystemConfigFiles(), ConfigFolder() + "localconfig.xml"));
@@ -268,8 +251,8 @@ TEST_F(OptionsHotlistGui, ShiftOnTheMainMenusLastEntryOpensThePageAtIt)
 TEST_F(OptionsHotlistGui, TheScanAsksEachDriveOnceAndMarksMissingEntriesAndTheirSubmenus)
 {
     const std::string present = Folder("present");
-    FillList(m_chain->objects.hotlist, {"here=" + present, "gone=" + (m_root / "gone"), "[q", "q1=Q:\\one",
-                                        "[deeper", "q2=Q:\\two", "]", "]"});
+    FillList(m_chain->objects.hotlist,
+             {"here=" + present, "gone=" + (m_root / "gone"), "[q", "q1=Q:\\one", "[deeper", "q2=Q:\\two", "]", "]"});
     auto& page = OpenPage();
     std::mutex lock;
     std::vector<std::string> probes;
@@ -282,8 +265,8 @@ TEST_F(OptionsHotlistGui, TheScanAsksEachDriveOnceAndMarksMissingEntriesAndTheir
                 std::lock_guard<std::mutex> guard(lock);
                 probes.push_back(path);
             }
-            return !path.starts_with("Q:") && ::GetFileAttributesW(::testing_support::Wide(path).c_str()) !=
-                                                  INVALID_FILE_ATTRIBUTES;
+            return !path.starts_with("Q:") &&
+                   ::GetFileAttributesW(::testing_support::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
         };
         return services;
     };
@@ -296,7 +279,9 @@ TEST_F(OptionsHotlistGui, TheScanAsksEachDriveOnceAndMarksMissingEntriesAndTheir
     // One probe per drive: the folder's drive and "Q:", and never a folder on "Q:".
     EXPECT_EQ(drives.count("Q:\\"), 1u);
     EXPECT_EQ(drives.size(), 2u);
-    EXPECT_EQ(std::count_if(probes.begin(), probes.end(), [](const std::string& p) { return p.starts_with("Q:\\") && p.size() > 3; }), 0);
+    EXPECT_EQ(std::count_if(probes.begin(), probes.end(),
+                            [](const std::string& p) { return p.starts_with("Q:\\") && p.size() > 3; }),
+              0);
     const TreeModel& tree = page.tvDirectoryHotlist->Items();
     EXPECT_EQ(NodeNamed(tree, "here").ImageIndex(), -1);
     EXPECT_EQ(NodeNamed(tree, "gone").ImageIndex(), config::kHotlistImageMissing);
@@ -419,8 +404,8 @@ TEST_F(OptionsHotlistGui, BackupsWithinOneSecondBothStayAndRestoreYesShowsExactl
     }
     EXPECT_EQ(NodeTexts(page.tvDirectoryHotlist->Items()), before);
     {
-        const BoxAnswers answers({{"Warning! When restoring", filesources::msmbYes},
-                                  {"Number of new entries", filesources::msmbOK}});
+        const BoxAnswers answers(
+            {{"Warning! When restoring", filesources::msmbYes}, {"Number of new entries", filesources::msmbOK}});
         page.miImportFromAnythingClick(2);
         // Submenu ends are not counted.
         ASSERT_EQ(answers.Seen().size(), 2u);

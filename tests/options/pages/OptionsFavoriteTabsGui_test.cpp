@@ -8,6 +8,7 @@
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsTabs.h"
+#include "options/pages/TreeTestSupport.h"
 
 #include <windows.h>
 
@@ -25,22 +26,6 @@ using namespace framework;
 using namespace testing_support;
 using config::TFavoriteTabs;
 using mainwindow::TfrmMain;
-
-std::vector<std::string> NodeTexts(const TreeModel& tree)
-{
-    std::vector<std::string> texts;
-    for (TreeNode* node = tree.First(); node != nullptr; node = node->Next())
-        texts.push_back(node->Text());
-    return texts;
-}
-
-TreeNode& NodeNamed(const TreeModel& tree, std::string_view text)
-{
-    for (TreeNode* node = tree.First(); node != nullptr; node = node->Next())
-        if (node->Text() == text)
-            return *node;
-    throw std::logic_error("no node " + std::string(text));
-}
 
 std::vector<std::string> EntryNames(const config::TFavoriteTabsList& list)
 {
@@ -105,9 +90,10 @@ protected:
     std::string TabFile(const std::string& name)
     {
         const std::string path = m_root / (name + ".tab");
-        ::testing_support::WriteFileBytes(path, "<?xml version=\"1.0\"?><Velmora><Tabs><OpenedTabs><Left><Tab><Path>C:\\"
-                                                "</Path></Tab></Left><Right><Tab><Path>C:\\</Path></Tab></Right>"
-                                                "</OpenedTabs></Tabs></Velmora>");
+        ::testing_support::WriteFileBytes(path,
+                                          "<?xml version=\"1.0\"?><Velmora><Tabs><OpenedTabs><Left><Tab><Path>C:\\"
+                                          "</Path></Tab></Left><Right><Tab><Path>C:\\</Path></Tab></Right>"
+                                          "</OpenedTabs></Tabs></Velmora>");
         return path;
     }
 

@@ -13,6 +13,7 @@
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsIcons.h"
 #include "options/pages/OptionsLanguage.h"
+#include "options/pages/OptionsLayout.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
@@ -52,6 +53,9 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
         {"8.2", &TfrmOptionsBriefView::kClass},
         {"8.3", &TfrmOptionsColumnsView::kClass},
+        {"10", &TfrmOptionsLayout::kClass},
+        {"10.1", &TfrmOptionsDrivesListButton::kClass},
+        {"10.2", &TfrmOptionsTreeViewMenu::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},

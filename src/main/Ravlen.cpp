@@ -349,6 +349,7 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
         return view ? view->GetCurrentPath() : std::string();
     };
     environment.hotlistImages = frmMain.imgLstDirectoryHotlist;
+    environment.paintDriveFreeBar = &mainwindow::TfrmMain::PaintDriveFreeBar;
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
     environment.activePanelSelection = [&frmMain](bool fullPaths)
     { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };

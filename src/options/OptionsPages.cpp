@@ -2,6 +2,7 @@
 // numbers name the levels ("3.2.1" is a child of "3.2"), and siblings keep the table's order.
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsBehavior.h"
+#include "options/pages/OptionsColors.h"
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
@@ -45,6 +46,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},
+        {"5", &TfrmOptionsColors::kClass},
         {"6", &TfrmOptionsKeyboard::kClass},
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},

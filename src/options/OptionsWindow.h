@@ -46,6 +46,10 @@ struct TOptionsEnvironment
     std::function<std::string()> inactivePanelPath;
     // The main window's hot-list images (submenu, missing, submenu with missing, new).
     framework::ImageList* hotlistImages = nullptr;
+    // The main window's free-space bar painter (the bar's tag is the used percentage).
+    std::function<void(framework::Control& sender, framework::Canvas& canvas, bool gradient, framework::Color normal,
+                       framework::Color threshold, framework::Color background)>
+        paintDriveFreeBar;
 };
 void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();

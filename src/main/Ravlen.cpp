@@ -85,6 +85,7 @@
 #include "main/startup/Splash.h"
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
+#include "main/window/TreeViewMenuLogic.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsToolbar.h"
@@ -350,6 +351,10 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
     };
     environment.hotlistImages = frmMain.imgLstDirectoryHotlist;
     environment.paintDriveFreeBar = &mainwindow::TfrmMain::PaintDriveFreeBar;
+    environment.drawTreeViewMenuNode = [](const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state,
+                                          framework::TreeView& tree, framework::Canvas& canvas,
+                                          const framework::TreeNodePaint& paint)
+    { state.TreeViewMenuAdvancedCustomDrawItem(tree, canvas, paint); };
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
     environment.activePanelSelection = [&frmMain](bool fullPaths)
     { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };

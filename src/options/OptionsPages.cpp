@@ -21,6 +21,7 @@
 #include "options/pages/OptionsTabs.h"
 #include "options/pages/OptionsToolPages.h"
 #include "options/pages/OptionsToolbar.h"
+#include "options/pages/OptionsTreeViewMenuColor.h"
 
 namespace options
 {
@@ -58,6 +59,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"10", &TfrmOptionsLayout::kClass},
         {"10.1", &TfrmOptionsDrivesListButton::kClass},
         {"10.2", &TfrmOptionsTreeViewMenu::kClass},
+        {"10.3", &TfrmOptionsTreeViewMenuColor::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},

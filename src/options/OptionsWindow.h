@@ -20,6 +20,11 @@
 #include <string_view>
 #include <vector>
 
+namespace mainwindow
+{
+class TTreeViewMenuGenericRoutineAndVarHolder;
+}
+
 namespace options
 {
 
@@ -50,6 +55,10 @@ struct TOptionsEnvironment
     std::function<void(framework::Control& sender, framework::Canvas& canvas, bool gradient, framework::Color normal,
                        framework::Color threshold, framework::Color background)>
         paintDriveFreeBar;
+    // The tree-view menu's item painter over a preview state.
+    std::function<void(const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state, framework::TreeView& tree,
+                       framework::Canvas& canvas, const framework::TreeNodePaint& paint)>
+        drawTreeViewMenuNode;
 };
 void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();

@@ -4,7 +4,8 @@
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
 // of a menu's sub-bar selected, 16: the tool bars' path style, 17: the directory hot list with a
-// submenu after an existence scan, a path entry selected, 18: favourite tabs); "--class=<page class>"
+// submenu after an existence scan, a path entry selected, 18: favourite tabs, 19: the tree-view menu's
+// colours); "--class=<page class>"
 // any page by its class name. "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
@@ -20,6 +21,7 @@
 #include "main/hotkeys/HotkeyManager.h"
 #include "main/toolbar/ToolItems.h"
 #include "main/window/ToolbarsLogic.h"
+#include "main/window/TreeViewMenuLogic.h"
 #include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
@@ -166,7 +168,7 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 18);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 19);
     if (page == 14)
     {
         foundation::InitKeyboard();
@@ -228,6 +230,15 @@ int wmain(int argc, wchar_t** argv)
     }
     if (page == 17)
         FillDemoHotlist(configuration.objects.hotlist);
+    if (page == 19)
+    {
+        options::TOptionsEnvironment withPainter = options::OptionsEnvironment();
+        withPainter.drawTreeViewMenuNode = [](const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state,
+                                              framework::TreeView& tree, framework::Canvas& canvas,
+                                              const framework::TreeNodePaint& paint)
+        { state.TreeViewMenuAdvancedCustomDrawItem(tree, canvas, paint); };
+        options::SetOptionsEnvironment(std::move(withPainter));
+    }
     if (page == 18)
         FillDemoFavoriteTabs(configuration);
     const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc",
@@ -239,7 +250,7 @@ int wmain(int argc, wchar_t** argv)
                            "TfrmOptionsTerminal",      "TfrmOptionsDragDrop",
                            "TfrmOptionsHotkeys",       "TfrmOptionsToolbar",
                            "TfrmOptionsToolbarExtra",  "TfrmOptionsDirectoryHotlist",
-                           "TfrmOptionsFavoriteTabs"};
+                           "TfrmOptionsFavoriteTabs",  "TfrmOptionsTreeViewMenuColor"};
     // "--class=<page class>" opens any registered page by its name instead.
     std::string className = pages[page];
     for (int i = 1; i < argc; ++i)

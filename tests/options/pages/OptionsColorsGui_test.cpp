@@ -4,6 +4,7 @@
 #include "config/WindowColor.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsColors.h"
+#include "options/pages/OptionsTreeViewMenuColor.h"
 
 #include <windows.h>
 
@@ -86,6 +87,48 @@ TEST_F(OptionsColorsGui, OkWithTheDarkThemeChangesOnlyItAndTheThemeMessageShowsT
     ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
     EXPECT_EQ(themes.Theme(1).Log.ErrorColor, 0x123456);
     EXPECT_TRUE(themes.Theme(0) == light);
+}
+
+TEST_F(OptionsColorsGui, TheTreeViewMenuSampleZoomsWithCtrlAloneWithinTheFontsRange)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    config::TRVFontOptions& font = chain.settings.fonts[config::rvfTreeViewMenu];
+    font.size = 11;
+    font.minValue = 10;
+    font.maxValue = 12;
+    if (m_main == nullptr)
+        m_main = &StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(*m_main, {"TfrmOptionsTreeViewMenuColor"});
+    auto& page = PageOf<TfrmOptionsTreeViewMenuColor>(window);
+    // The keys held as the wheel's handler reads them: the thread's keyboard state.
+    const auto wheel = [&page](WPARAM keys, int delta)
+    {
+        BYTE state[256]{};
+        ::GetKeyboardState(state);
+        state[VK_CONTROL] = state[VK_LCONTROL] = (keys & MK_CONTROL) ? 0x80 : 0;
+        state[VK_SHIFT] = state[VK_LSHIFT] = (keys & MK_SHIFT) ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        ::SendMessageW(page.TreeViewMenuSample->Handle(), WM_MOUSEWHEEL,
+                       MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta))), 0);
+        state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_SHIFT] = state[VK_LSHIFT] = 0;
+        ::SetKeyboardState(state);
+        return page.FontRecord().size;
+    };
+    // Ctrl with Shift is no zoom; Ctrl alone steps a point and stops at the range's ends.
+    EXPECT_EQ(wheel(MK_CONTROL | MK_SHIFT, 120), 11);
+    EXPECT_EQ(wheel(MK_CONTROL, 120), 12);
+    EXPECT_EQ(wheel(MK_CONTROL, 120), 12);
+    EXPECT_EQ(wheel(MK_CONTROL, -120), 11);
+    EXPECT_EQ(wheel(MK_CONTROL, -120), 10);
+    EXPECT_EQ(wheel(MK_CONTROL, -120), 10);
+    EXPECT_EQ(static_cast<int>(page.sedFont->Value()), 10);
+    chain.settings.mouseZoomWithCtrlWheel = false;
+    EXPECT_EQ(wheel(MK_CONTROL, 120), 10);
+    // The sample: three roots, the found words under "Ravlen".
+    const TreeModel& tree = page.TreeViewMenuSample->Items();
+    ASSERT_EQ(tree.RootCount(), 3);
+    EXPECT_EQ(tree.Root(1).Text(), "Ravlen");
+    EXPECT_EQ(tree.Root(1).Count(), 3);
 }
 
 } // namespace

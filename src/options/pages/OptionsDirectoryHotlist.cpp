@@ -1354,10 +1354,7 @@ void TfrmOptionsDirectoryHotlist::miTestResultingHotlistMenuClick()
 
 std::string TfrmOptionsDirectoryHotlist::BackupFolder() const
 {
-    std::string folder = config::ConfigDir;
-    if (!folder.empty() && folder.back() != '\\')
-        folder += '\\';
-    return folder + "Backup\\";
+    return OptionsBackupFolder();
 }
 
 bool TfrmOptionsDirectoryHotlist::RunFileDialog(FileDialog& dialog)

@@ -1101,12 +1101,17 @@ void TfrmOptionsToolbarBase::miSrcRplClick(unsigned fields)
     controls::MsgOK(FillPlaceholder(rsMsgReplacementCount.Str(), std::to_string(count)));
 }
 
-std::string TfrmOptionsToolbarBase::BackupFolder() const
+std::string OptionsBackupFolder()
 {
     std::string folder = config::ConfigDir;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder + "Backup\\";
+}
+
+std::string TfrmOptionsToolbarBase::BackupFolder() const
+{
+    return OptionsBackupFolder();
 }
 
 bool TfrmOptionsToolbarBase::RunFileDialog(FileDialog& dialog)

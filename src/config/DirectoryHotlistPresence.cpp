@@ -95,17 +95,26 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
     };
 
     // One check a drive; the wait keeps `missing` and `pending` alive until every thread has reported.
+    // Each path is expanded once: the folder test after the wait takes the same text.
+    struct Expanded
+    {
+        THotDir* entry;
+        std::string path;
+        std::string pathDrive;
+        std::string target;
+        std::string targetDrive;
+    };
+    std::vector<Expanded> expanded;
     std::vector<std::string> drives;
     std::vector<std::string> missing;
     int pending = 0;
-    const auto checkDrive = [&](const std::string& path)
+    const auto checkDrive = [&](const std::string& drive)
     {
-        std::string drive = DriveOf(expand(path));
         if (drive.empty() || std::find(drives.begin(), drives.end(), drive) != drives.end())
             return;
         drives.push_back(drive);
         ++pending;
-        TCheckDrivePresenceThread::Start(std::move(drive), missing, pending, services.directoryExists);
+        TCheckDrivePresenceThread::Start(drive, missing, pending, services.directoryExists);
     };
     {
         TreeUpdate update(tree);
@@ -114,9 +123,17 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
             node->SetImageIndex(node->Count() > 0 ? kHotlistImageSubmenu : -1);
             if (THotDir* entry = pathEntry(*node))
             {
-                checkDrive(entry->path);
+                Expanded& item = expanded.emplace_back();
+                item.entry = entry;
+                item.path = expand(entry->path);
+                item.pathDrive = DriveOf(item.path);
+                checkDrive(item.pathDrive);
                 if (check == HotDirCheck::PathsAndTargets && !entry->target.empty())
-                    checkDrive(entry->target);
+                {
+                    item.target = expand(entry->target);
+                    item.targetDrive = DriveOf(item.target);
+                    checkDrive(item.targetDrive);
+                }
             }
             else if (auto* other = static_cast<THotDir*>(node->Data()))
                 other->existenceState = 0;
@@ -146,23 +163,31 @@ void MarkMissingHotDirs(framework::TreeModel& tree, HotDirCheck check, const Hot
         std::rethrow_exception(failure);
 
     // Folders are asked only on drives that answered.
-    const auto present = [&](const std::string& path)
+    const auto present = [&](const std::string& path, const std::string& drive)
     {
-        const std::string expanded = expand(path);
-        const std::string drive = DriveOf(expanded);
         if (!drive.empty() && std::find(missing.begin(), missing.end(), drive) != missing.end())
             return false;
-        return services.directoryExists(expanded);
+        return services.directoryExists(path);
     };
     TreeUpdate update(tree);
+    size_t next = 0;
     for (framework::TreeNode* node = tree.First(); node != nullptr; node = node->Next())
     {
         THotDir* entry = pathEntry(*node);
+        // The wait served messages: an entry whose expansion is not at hand is taken afresh.
         if (entry == nullptr)
             continue;
-        bool found = present(entry->path);
+        Expanded fresh;
+        if (next >= expanded.size() || expanded[next].entry != entry)
+        {
+            fresh = {entry, expand(entry->path), {}, entry->target.empty() ? std::string() : expand(entry->target), {}};
+            fresh.pathDrive = DriveOf(fresh.path);
+            fresh.targetDrive = DriveOf(fresh.target);
+        }
+        const Expanded& item = next < expanded.size() && expanded[next].entry == entry ? expanded[next++] : fresh;
+        bool found = present(item.path, item.pathDrive);
         if (found && check == HotDirCheck::PathsAndTargets && !entry->target.empty())
-            found = present(entry->target);
+            found = present(item.target, item.targetDrive);
         entry->existenceState = found ? kHotDirExists : kHotDirMissing;
         if (found)
             continue;

@@ -35,7 +35,16 @@ HotDirPresenceServices SystemPresenceServices()
 {
     HotDirPresenceServices services;
     services.directoryExists = [](const std::string& path) { return foundation::DirectoryExists(path); };
-    services.expandPath = [](std::string_view path) { return foundation::ExpandFullPath(path); };
+    services.expandPath = [](std::string_view path)
+    {
+        // A plain full path is its own expansion; the system's full-path and drive-type calls are
+        // kept for the texts they could change.
+        const bool plain = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':' &&
+                           path[2] == '\\' && path.find_first_of("%/") == std::string_view::npos &&
+                           path.find("\\.") == std::string_view::npos && path.find("\\\\") == std::string_view::npos &&
+                           path.back() != ' ' && path.back() != '.';
+        return plain ? std::string(path) : foundation::ExpandFullPath(path);
+    };
     services.wait = [](int)
     {
         framework::Application::Instance().ProcessMessages();

@@ -86,6 +86,7 @@
 #include "main/startup/Splash.h"
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
+#include "main/window/TreeViewMenuLogic.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsToolbar.h"
@@ -347,6 +348,17 @@ options::TOptionsEnvironment OptionsEnvironmentOf(config::TConfigChain& configur
         const fileviews::TFileView* view = frmMain.ActiveFrame();
         return view ? view->GetCurrentPath() : std::string();
     };
+    environment.inactivePanelPath = [&frmMain]
+    {
+        const fileviews::TFileView* view = frmMain.NotActiveFrame();
+        return view ? view->GetCurrentPath() : std::string();
+    };
+    environment.hotlistImages = frmMain.imgLstDirectoryHotlist;
+    environment.paintDriveFreeBar = &mainwindow::TfrmMain::PaintDriveFreeBar;
+    environment.drawTreeViewMenuNode = [](const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state,
+                                          framework::TreeView& tree, framework::Canvas& canvas,
+                                          const framework::TreeNodePaint& paint)
+    { state.TreeViewMenuAdvancedCustomDrawItem(tree, canvas, paint); };
     environment.compactThumbnailCache = [] { fileviews::TThumbnailManager::CompactCache(); };
     environment.activePanelSelection = [&frmMain](bool fullPaths)
     { return options::SelectedFileNames(frmMain.ActiveFrame(), fullPaths); };

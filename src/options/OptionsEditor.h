@@ -58,6 +58,8 @@ protected:
     // False when the page's state is not in plain controls: ExtraSignature then folds all of it.
     virtual bool SignatureFromControls() { return true; }
     virtual uint32_t ExtraSignature(uint32_t seed) { return seed; }
+    // After work that saved the page's data itself: the page counts as unchanged again.
+    void RetakeSignature() { m_lastSignature = ComputeSignature(); }
 
 private:
     const TOptionsEditorClass& m_editorClass;

@@ -3,21 +3,27 @@
 #include "options/OptionsRegistry.h"
 #include "options/pages/OptionsArchivers.h"
 #include "options/pages/OptionsBehavior.h"
+#include "options/pages/OptionsColors.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsExternalTools.h"
+#include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsIcons.h"
 #include "options/pages/OptionsLanguage.h"
+#include "options/pages/OptionsLayout.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsMisc.h"
 #include "options/pages/OptionsMouse.h"
 #include "options/pages/OptionsPlugins.h"
+#include "options/pages/OptionsTabs.h"
 #include "options/pages/OptionsToolPages.h"
 #include "options/pages/OptionsToolbar.h"
+#include "options/pages/OptionsTreeViewMenuColor.h"
 
 namespace options
 {
@@ -43,6 +49,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},
+        {"5", &TfrmOptionsColors::kClass},
         {"6", &TfrmOptionsKeyboard::kClass},
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},
@@ -57,9 +64,16 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"9.3", &TfrmOptionsPluginsWDX::kClass},
         {"9.4", &TfrmOptionsPluginsWFX::kClass},
         {"9.5", &TfrmOptionsPluginsWLX::kClass},
+        {"10", &TfrmOptionsLayout::kClass},
+        {"10.1", &TfrmOptionsDrivesListButton::kClass},
+        {"10.2", &TfrmOptionsTreeViewMenu::kClass},
+        {"10.3", &TfrmOptionsTreeViewMenuColor::kClass},
         {"12", &TfrmOptionsFileOperations::kClass},
         {"12.1", &TfrmOptionsFileSearch::kClass},
         {"12.2", &TfrmOptionsMultiRename::kClass},
+        {"13", &TfrmOptionsTabs::kClass},
+        {"13.1", &TfrmOptionsFavoriteTabs::kClass},
+        {"13.2", &TfrmOptionsTabsExtra::kClass},
         {"14", &TfrmOptionsLog::kClass},
         {"15", &TfrmOptionsConfiguration::kClass},
         {"16", &TfrmOptionsQuickSearchFilter::kClass},
@@ -72,6 +86,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"21", &TfrmOptionsToolbar::kClass},
         {"21.1", &TfrmOptionsToolbarMiddle::kClass},
         {"21.2", &TfrmOptionsToolbarExtra::kClass},
+        {"24", &TfrmOptionsDirectoryHotlist::kClass},
+        {"24.1", &TfrmOptionsDirectoryHotlistExtra::kClass},
     };
     AddOptionsEditors(list, kPlaces);
 }

@@ -494,6 +494,8 @@ void TfrmOptions::SaveConfiguration()
 
 void TfrmOptions::btnOKClick()
 {
+    if (Busy())
+        return;
     ApplyPages(true);
     SaveConfiguration();
     SetModalResult(mrOk);
@@ -502,6 +504,8 @@ void TfrmOptions::btnOKClick()
 
 void TfrmOptions::btnApplyClick()
 {
+    if (Busy())
+        return;
     ApplyPages(true);
     SaveConfiguration();
 }
@@ -512,8 +516,33 @@ void TfrmOptions::btnCancelClick()
     Close();
 }
 
+void TfrmOptions::BeginBusy()
+{
+    if (m_busy++ == 0 && HandleAllocated())
+        ::EnableWindow(Handle(), FALSE);
+}
+
+void TfrmOptions::EndBusy()
+{
+    if (m_busy == 0 || --m_busy > 0)
+        return;
+    if (HandleAllocated())
+        ::EnableWindow(Handle(), TRUE);
+    if (m_closeWhenIdle)
+    {
+        m_closeWhenIdle = false;
+        ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
 void TfrmOptions::FormCloseQuery(bool& canClose)
 {
+    if (Busy())
+    {
+        canClose = false;
+        m_closeWhenIdle = true;
+        return;
+    }
     if (GetModalResult() == mrOk || GetModalResult() == mrCancel)
         return;
     // A close by the title bar saves the pages the user said Yes to; those changes would be lost

@@ -20,6 +20,11 @@
 #include <string_view>
 #include <vector>
 
+namespace mainwindow
+{
+class TTreeViewMenuGenericRoutineAndVarHolder;
+}
+
 namespace options
 {
 
@@ -42,6 +47,18 @@ struct TOptionsEnvironment
     std::function<std::vector<std::string>(bool fullPaths)> activePanelSelection;
     // Shows the current log file in the viewer.
     std::function<void()> viewLogFile;
+    // The inactive panel's folder, the hot list's target.
+    std::function<std::string()> inactivePanelPath;
+    // The main window's hot-list images (submenu, missing, submenu with missing, new).
+    framework::ImageList* hotlistImages = nullptr;
+    // The main window's free-space bar painter (the bar's tag is the used percentage).
+    std::function<void(framework::Control& sender, framework::Canvas& canvas, bool gradient, framework::Color normal,
+                       framework::Color threshold, framework::Color background)>
+        paintDriveFreeBar;
+    // The tree-view menu's item painter over a preview state.
+    std::function<void(const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state, framework::TreeView& tree,
+                       framework::Canvas& canvas, const framework::TreeNodePaint& paint)>
+        drawTreeViewMenuNode;
 };
 void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();
@@ -85,6 +102,12 @@ public:
     void btnApplyClick();
     void btnCancelClick();
 
+    // While a page waits for work of its own (serving messages meanwhile), the window takes no input
+    // and holds back a close until the page is done, so that the page outlives its wait.
+    void BeginBusy();
+    void EndBusy();
+    bool Busy() const noexcept { return m_busy > 0; }
+
     framework::TreeView* tvTreeView;
     framework::Edit* TreeFilterEdit;
     framework::Splitter* splOptionsSplitter;
@@ -119,6 +142,8 @@ private:
     TOptionsEditorView* m_current = nullptr;
     framework::ImageList* m_images = nullptr;
     std::string m_helpKeyword;
+    int m_busy = 0;
+    bool m_closeWhenIdle = false;
 };
 
 IOptionsHost* ShowOptions(const TOptionsEditorClass& pageClass);

@@ -3,8 +3,10 @@
 // 2: language, 3: hot keys of "Main" filtered by "copy", 4: fonts, 5: icons, 6: mouse, 7: log, 8: behaviours,
 // 9: quick search, 10: auto refresh, 11: ignore list, 12: terminal, 13: drag and drop; 14: the edit-hotkey
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
-// of a menu's sub-bar selected, 16: the tool bars' path style); "--class=<page class>" any page by its
-// class name (the packer plug-ins and the archivers with lists of their own). "--close-after=<ms>" ends it.
+// of a menu's sub-bar selected, 16: the tool bars' path style, 17: the directory hot list with a
+// submenu after an existence scan, a path entry selected, 18: favourite tabs, 19: the tree-view menu's
+// colours); "--class=<page class>" any page by its class name (the packer plug-ins and the archivers
+// with lists of their own). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
@@ -21,8 +23,11 @@
 #include "main/hotkeys/HotkeyManager.h"
 #include "main/toolbar/ToolItems.h"
 #include "main/window/ToolbarsLogic.h"
+#include "main/window/TreeViewMenuLogic.h"
 #include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
+#include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
@@ -76,6 +81,68 @@ void FillDemoToolbar(config::TConfigChain& configuration)
         {"Ctrl+Alt+T"}, {"ToolBarID=TfrmOptionsToolbar", "ToolItemID=" + id}, "cm_ExecuteToolbarItem");
 }
 
+// The hot list's four marks from the icon theme, as the main window loads them.
+void FillDemoHotlistImages(framework::ImageList& images)
+{
+    images.SetSize(16, 16);
+    if (!fileviews::icons::PixMapManager)
+        return;
+    for (const char* name : {"submenu", "dirmissing", "submenuwithmissing", "newaddition"})
+        if (auto picture = fileviews::icons::PixMapManager->GetThemeIcon(name, 16))
+            images.AddBitmap(*picture);
+}
+
+config::THotDir& AddDemoHotDir(config::TDirectoryHotlist& list, config::THotDirKind kind, const char* name,
+                               const char* path = "", const char* target = "")
+{
+    auto entry = std::make_unique<config::THotDir>();
+    entry->kind = kind;
+    entry->name = name;
+    entry->path = path;
+    entry->target = target;
+    config::THotDir& added = *entry;
+    list.Add(std::move(entry));
+    return added;
+}
+
+// A submenu with a folder that exists and one that is gone, a separator, and an unmapped drive.
+void FillDemoHotlist(config::TDirectoryHotlist& list)
+{
+    list.Clear();
+    AddDemoHotDir(list, config::hdkSubmenuStart, "Projects");
+    AddDemoHotDir(list, config::hdkChangePath, "Windows", "C:\\windows\\", "%NAVIGATOR_PATH%").pathSort = 1;
+    AddDemoHotDir(list, config::hdkChangePath, "Old work", "C:\\old work\\gone\\");
+    AddDemoHotDir(list, config::hdkSubmenuEnd, "--");
+    AddDemoHotDir(list, config::hdkSeparator, "-");
+    AddDemoHotDir(list, config::hdkChangePath, "Users", "C:\\users\\");
+    AddDemoHotDir(list, config::hdkChangePath, "Archive", "Q:\\archive\\");
+    AddDemoHotDir(list, config::hdkCommand, "Refresh", "cm_Refresh");
+}
+
+void FillDemoFavoriteTabs(config::TConfigChain& configuration)
+{
+    config::TFavoriteTabsList& list = configuration.objects.favoriteTabs;
+    list.Clear();
+    const auto add = [&list](config::TFavoriteTabsKind kind, const char* name)
+    {
+        auto entry = std::make_unique<config::TFavoriteTabs>();
+        entry->kind = kind;
+        entry->name = name;
+        config::TFavoriteTabs& added = *entry;
+        list.Add(std::move(entry));
+        return &added;
+    };
+    add(config::ftkEntry, "Sources and build");
+    const config::TFavoriteTabs* photos = add(config::ftkEntry, "Photos");
+    add(config::ftkSeparator, std::string(config::kHotlistSeparatorText).c_str());
+    add(config::ftkSubmenuStart, "Work");
+    add(config::ftkEntry, "Reports")->existingTabsToKeep = config::kTabsBoth;
+    add(config::ftkEntry, "Mail attachments");
+    add(config::ftkSubmenuEnd, "--");
+    list.SetLastLoadedUniqueId(photos->uniqueId);
+    configuration.settings.favoriteTabsUseRestoreExtraOptions = true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -103,7 +170,7 @@ int wmain(int argc, wchar_t** argv)
     environment.configuration = &configuration;
     options::SetOptionsEnvironment(std::move(environment));
 
-    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 16);
+    const int page = std::clamp(framework::demo::Option(argc, argv, L"page", 0), 0, 19);
     if (page == 14)
     {
         foundation::InitKeyboard();
@@ -126,7 +193,7 @@ int wmain(int argc, wchar_t** argv)
         dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
         return 0;
     }
-    if (page == 5 || page == 15)
+    if (page == 5 || page == 15 || page == 17 || page == 18)
     {
         // The icon themes of the source tree, as if the program were installed there.
         wchar_t exe[MAX_PATH] = {};
@@ -155,6 +222,27 @@ int wmain(int argc, wchar_t** argv)
     }
     if (page == 15)
         FillDemoToolbar(configuration);
+    framework::ImageList& hotlistImages = application.Make<framework::ImageList>();
+    if (page == 17 || page == 18)
+    {
+        FillDemoHotlistImages(hotlistImages);
+        options::TOptionsEnvironment withImages = options::OptionsEnvironment();
+        withImages.hotlistImages = &hotlistImages;
+        options::SetOptionsEnvironment(std::move(withImages));
+    }
+    if (page == 17)
+        FillDemoHotlist(configuration.objects.hotlist);
+    if (page == 19)
+    {
+        options::TOptionsEnvironment withPainter = options::OptionsEnvironment();
+        withPainter.drawTreeViewMenuNode = [](const mainwindow::TTreeViewMenuGenericRoutineAndVarHolder& state,
+                                              framework::TreeView& tree, framework::Canvas& canvas,
+                                              const framework::TreeNodePaint& paint)
+        { state.TreeViewMenuAdvancedCustomDrawItem(tree, canvas, paint); };
+        options::SetOptionsEnvironment(std::move(withPainter));
+    }
+    if (page == 18)
+        FillDemoFavoriteTabs(configuration);
     const char* pages[] = {"TfrmOptionsConfiguration", "TfrmOptionsMisc",
                            "TfrmOptionsLanguage",      "TfrmOptionsHotkeys",
                            "TfrmOptionsFonts",         "TfrmOptionsIcons",
@@ -163,7 +251,8 @@ int wmain(int argc, wchar_t** argv)
                            "TfrmOptionsAutoRefresh",   "TfrmOptionsIgnoreList",
                            "TfrmOptionsTerminal",      "TfrmOptionsDragDrop",
                            "TfrmOptionsHotkeys",       "TfrmOptionsToolbar",
-                           "TfrmOptionsToolbarExtra"};
+                           "TfrmOptionsToolbarExtra",  "TfrmOptionsDirectoryHotlist",
+                           "TfrmOptionsFavoriteTabs",  "TfrmOptionsTreeViewMenuColor"};
     // "--class=<page class>" opens any registered page by its name instead.
     std::string className = pages[page];
     for (int i = 1; i < argc; ++i)
@@ -226,6 +315,17 @@ int wmain(int argc, wchar_t** argv)
             if (toolbarPage->Toolbars().size() > 1)
                 toolbarPage->PressButton(*toolbarPage->Toolbars()[1]->GetButton(1));
         }
+    if (page == 17)
+        if (auto* hotlistPage = dynamic_cast<options::TfrmOptionsDirectoryHotlist*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsDirectoryHotlist::kClass)))
+        {
+            hotlistPage->miDetectIfPathExistClick(1);
+            hotlistPage->RefreshTreeView(&hotlistPage->tvDirectoryHotlist->Items().Root(0).Item(0));
+        }
+    if (page == 18)
+        if (auto* favoritePage = dynamic_cast<options::TfrmOptionsFavoriteTabs*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsFavoriteTabs::kClass)))
+            favoritePage->SelectLastLoadedEntry();
     options::GetOptionsForm()->onDestroy = [&application](framework::Form&) { application.Terminate(); };
     application.Run();
     return 0;

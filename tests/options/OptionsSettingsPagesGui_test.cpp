@@ -136,6 +136,8 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
         {"<Sorting>", "CaseSensitivity", "-4"},
         {"<Behaviours>", "FileSizeFormat", "99"},
         {"<Columns>", "AutoSize", "9"},
+        {"<Tabs>", "ActionOnDoubleClick", "9"},
+        {"<Miscellaneous>", "WhereToAddNewHotDir", "7"},
     };
     for (const Damage& damage : damages)
         ASSERT_TRUE(PatchIn(text, damage.section, damage.element, damage.value)) << damage.element;
@@ -173,6 +175,9 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
     EXPECT_EQ(saved.fileSizeFormat, read.fileSizeFormat);
     EXPECT_EQ(saved.dateTimeFormat, read.dateTimeFormat);
     EXPECT_EQ(saved.filesViewsBriefViewColumnsAutoSize, 2) << "shown as auto, stored as shown";
+    EXPECT_EQ(saved.tabsActionOnDoubleClick, 1);
+    EXPECT_EQ(saved.tabsOptions, read.tabsOptions) << "bits without a box stay";
+    EXPECT_EQ(saved.miscellaneousWhereToAddNewHotDir, 2);
 }
 
 TEST_F(OptionsSettingsPagesGui, TypingActionsOutsideTheListShowTheDefaultsAndNothingRaises)

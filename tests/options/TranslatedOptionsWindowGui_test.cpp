@@ -76,7 +76,8 @@ std::string WithoutFoldersAndLists(const std::string& unmarked)
                                              "cgpOptions.cgpOptions",
                                              "rgResultingFramePositionAfterCompare.?",
                                              "rgLaunchBehavior.?",
-                                             "rgExitModifiedPreset.?"};
+                                             "rgExitModifiedPreset.?",
+                                             "rgWhereToAdd.?"};
         if (std::any_of(std::begin(kLists), std::end(kLists),
                         [&line](const char* list) { return line.find(list) != std::string::npos; }))
             continue;

@@ -22,6 +22,8 @@
 #include "main/window/MainWindow.h"
 #include "main/window/ViewEventsLogic.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsDirectoryHotlist.h"
+#include "options/pages/OptionsFavoriteTabs.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/LogView.h"
@@ -1102,8 +1104,15 @@ void TMainWindowCommandTarget::ShowFavoriteTabsMenu(const commands::TMenuPlaceme
     m_window.ShowFavoriteTabsMenu(placement);
 }
 
-// The options window is not built yet: the favourite-tabs page opens with it.
-void TMainWindowCommandTarget::ShowFavoriteTabsOptions() {}
+void TMainWindowCommandTarget::ShowFavoriteTabsOptions()
+{
+    options::ShowFavoriteTabsOptionsPage();
+}
+
+void TMainWindowCommandTarget::WorkWithDirectoryHotlist(const commands::THotlistActionRequest& request)
+{
+    options::WorkWithDirectoryHotlistInOptions(request.action, request.sourcePath, request.targetPath, request.index);
+}
 
 void TMainWindowCommandTarget::ShowOptionsByName(const std::string& pageClassName)
 {

@@ -300,6 +300,7 @@ public:
     void ShowDirHotList(const commands::TMenuPlacement& placement) override;
     void ShowDirHistory(const commands::TMenuPlacement& placement) override;
     void ShowViewHistory(const commands::TMenuPlacement& placement) override;
+    void WorkWithDirectoryHotlist(const commands::THotlistActionRequest& request) override;
     bool MainMenuSetting() const override;
     void ChooseFromMainMenu(const framework::Rect& bounds) override;
 

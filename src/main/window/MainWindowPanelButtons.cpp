@@ -370,10 +370,13 @@ void TfrmMain::HotDirSelected(int32_t tag)
     const config::TDirectoryHotlist& hotlist = m_environment.hotlist ? *m_environment.hotlist : EmptyHotlist();
     if (tag < 0 || static_cast<size_t>(tag) >= hotlist.Count())
         return;
-    // With Shift the options window's hot-list page acts on the entry; it comes with the options
-    // dialog, and until then Shift does nothing rather than navigate unasked.
+    // With Shift the entry opens in the options window's hot-list page instead.
     if (KeyHeld(VK_SHIFT))
+    {
+        CommandTable().ExecuteCommand("cm_WorkWithDirectoryHotlist",
+                                      {"action=directconfig", "index=" + std::to_string(tag)});
         return;
+    }
     const config::THotDir entry = hotlist.GetHotDir(static_cast<size_t>(tag));
     for (const THotDirStep& step : HotDirSteps(entry, KeyHeld(VK_CONTROL)))
     {

@@ -77,17 +77,6 @@ constexpr int kTargetCurrent = 0x20;
 constexpr int kTargetNewBar = 0x10;
 constexpr int kReplace = 0x80;
 
-std::string DateTimeStampNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_s(&local, &now);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d-%2.2d-%2.2d@%2.2d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
-}
-
 // An item's ID is made as the tool items make theirs.
 std::string NewIdText()
 {
@@ -162,6 +151,17 @@ Panel& AddGroupPanel(Control& parent, const char* name)
 }
 
 } // namespace
+
+std::string DateTimeStampNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%2.2d-%2.2d@%2.2d-%2.2d-%2.2d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
 
 TToolbarPageDialogs& ToolbarPageDialogs()
 {
@@ -1101,12 +1101,17 @@ void TfrmOptionsToolbarBase::miSrcRplClick(unsigned fields)
     controls::MsgOK(FillPlaceholder(rsMsgReplacementCount.Str(), std::to_string(count)));
 }
 
-std::string TfrmOptionsToolbarBase::BackupFolder() const
+std::string OptionsBackupFolder()
 {
     std::string folder = config::ConfigDir;
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder + "Backup\\";
+}
+
+std::string TfrmOptionsToolbarBase::BackupFolder() const
+{
+    return OptionsBackupFolder();
 }
 
 bool TfrmOptionsToolbarBase::RunFileDialog(FileDialog& dialog)

@@ -217,6 +217,11 @@ protected:
     TOptionsSaveFlags Save() override;
 };
 
+// The local time as backup names show it: "year-mm-dd@hh-mm-ss".
+std::string DateTimeStampNow();
+// "Backup" in the configuration folder, with its trailing separator.
+std::string OptionsBackupFolder();
+
 // The style the settings ask for; what the main window uses for files dropped on its bars.
 pages::TToolbarPathStyle ToolbarPathStyleOf(const config::TMainSettings& settings);
 

@@ -46,7 +46,24 @@ std::string WithTrailingSeparator(std::string text)
     return text;
 }
 
-// Every occurrence of `search` replaced; case ignored for ASCII letters unless `caseSensitive`.
+// The text up to `marker`, or all of it.
+std::string_view BaseBefore(std::string_view hint, std::string_view marker)
+{
+    const size_t at = hint.find(marker);
+    return at == std::string_view::npos ? hint : hint.substr(0, at);
+}
+
+enum : uint8_t
+{
+    kSeparatorMarker = 1,
+    kCommandMarker = 2,
+    kProgramMarker = 3,
+    kMenuMarker = 4,
+    kNormalMarker = 5,
+};
+
+} // namespace
+
 bool ReplaceAll(std::string& text, std::string_view search, std::string_view replace, bool caseSensitive)
 {
     if (search.empty() || text.size() < search.size())
@@ -74,24 +91,6 @@ bool ReplaceAll(std::string& text, std::string_view search, std::string_view rep
     }
     return false;
 }
-
-// The text up to `marker`, or all of it.
-std::string_view BaseBefore(std::string_view hint, std::string_view marker)
-{
-    const size_t at = hint.find(marker);
-    return at == std::string_view::npos ? hint : hint.substr(0, at);
-}
-
-enum : uint8_t
-{
-    kSeparatorMarker = 1,
-    kCommandMarker = 2,
-    kProgramMarker = 3,
-    kMenuMarker = 4,
-    kNormalMarker = 5,
-};
-
-} // namespace
 
 std::string RelativePathTo(std::string_view base, std::string_view path)
 {

@@ -75,6 +75,9 @@ enum TToolbarReplaceField : unsigned
     trfParams = 4,
     trfStartPath = 8,
 };
+// Every occurrence of `search` replaced, case ignored for ASCII letters unless `caseSensitive`; whether
+// the text changed.
+bool ReplaceAll(std::string& text, std::string_view search, std::string_view replace, bool caseSensitive);
 // Every occurrence in the chosen fields of every item, through the menus; internal commands' names
 // and separators are never touched. The number of fields that changed.
 int ReplaceInToolbarItems(toolbar::TLUXToolBarItems& items, unsigned fields, std::string_view search,

@@ -301,6 +301,19 @@ bool TreeView::IsSelected(const TreeNode& node) const
            std::find(m_extraSelected.begin(), m_extraSelected.end(), &node) != m_extraSelected.end();
 }
 
+void TreeView::AddToSelection(TreeNode& node)
+{
+    if (m_selected == nullptr)
+    {
+        SetSelected(&node);
+        return;
+    }
+    if (!m_multiSelect || IsSelected(node))
+        return;
+    m_extraSelected.push_back(&node);
+    Invalidate();
+}
+
 std::vector<TreeNode*> TreeView::Selections() const
 {
     std::vector<TreeNode*> nodes = m_extraSelected;

@@ -46,6 +46,9 @@ public:
     bool MultiSelect() const noexcept { return m_multiSelect; }
     void SetMultiSelect(bool multiSelect);
     bool IsSelected(const TreeNode& node) const;
+    // Adds a node to a multi-selection as a Ctrl+click would, without making it the current one
+    // (it becomes current when none is).
+    void AddToSelection(TreeNode& node);
     // The selected nodes in tree order.
     std::vector<TreeNode*> Selections() const;
     // Expands the node's ancestors and scrolls so that its row shows.

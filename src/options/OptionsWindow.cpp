@@ -6,6 +6,7 @@
 #include "config/HelpPage.h"
 #include "config/Language.h"
 #include "controls/ShowMsg.h"
+#include "editor/search/EditSearchReplace.h"
 #include "filesources/archives/PluginInstall.h"
 #include "foundation/FileProcedures.h"
 #include "foundation/IniPropStorageEx.h"
@@ -135,6 +136,22 @@ void SetOptionsEnvironment(TOptionsEnvironment environment)
 const TOptionsEnvironment& OptionsEnvironment()
 {
     return Environment();
+}
+
+bool AskSearchReplace(framework::Form* owner, std::string& search, std::string& replace, bool& caseSensitive)
+{
+    config::TConfigChain* configuration = OptionsEnvironment().configuration;
+    config::THistoryList localSearch, localReplace;
+    config::THistoryList& searchHistory =
+        configuration ? configuration->objects.histories[config::HistoryKind::SearchText] : localSearch;
+    config::THistoryList& replaceHistory =
+        configuration ? configuration->objects.histories[config::HistoryKind::ReplaceText] : localReplace;
+    // Bit pairs set|clear: case sensitivity off, whole words not offered.
+    uint32_t options = 2;
+    if (!editor::search::GetSearchReplaceStrings(owner, 2, search, replace, options, searchHistory, replaceHistory))
+        return false;
+    caseSensitive = (options & 1) != 0;
+    return true;
 }
 
 config::TMainSettings& OptionsSettings()

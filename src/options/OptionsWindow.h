@@ -64,6 +64,9 @@ void SetOptionsEnvironment(TOptionsEnvironment environment);
 const TOptionsEnvironment& OptionsEnvironment();
 // The settings of the environment's configuration (defaults of their own while there is none).
 config::TMainSettings& OptionsSettings();
+// The search-and-replace question of the pages that replace in paths and commands, with the program's
+// search and replace histories; case sensitivity starts off, as Windows compares file names.
+bool AskSearchReplace(framework::Form* owner, std::string& search, std::string& replace, bool& caseSensitive);
 
 // One registered class in the window: in registry order, depth first.
 struct TOptionsEditorView

@@ -1236,20 +1236,9 @@ void TfrmOptionsDirectoryHotlist::actSearchAndReplaceExecute(int tag)
         if (!HotlistPageDialogs().searchReplace(search, replace, caseSensitive))
             return;
     }
-    else
+    else if (!AskSearchReplace(ParentForm(), search, replace, caseSensitive))
     {
-        config::TConfigChain* configuration = OptionsEnvironment().configuration;
-        config::THistoryList localSearch, localReplace;
-        config::THistoryList& searchHistory =
-            configuration ? configuration->objects.histories[config::HistoryKind::SearchText] : localSearch;
-        config::THistoryList& replaceHistory =
-            configuration ? configuration->objects.histories[config::HistoryKind::ReplaceText] : localReplace;
-        // Bit pairs set|clear: case sensitivity off, as Windows compares file names.
-        uint32_t options = 2;
-        if (!editor::search::GetSearchReplaceStrings(ParentForm(), 2, search, replace, options, searchHistory,
-                                                     replaceHistory))
-            return;
-        caseSensitive = (options & 1) != 0;
+        return;
     }
     const int count = ReplaceInHotlist(*m_working, tag, search, replace, caseSensitive);
     if (count == 0)

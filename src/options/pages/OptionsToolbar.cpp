@@ -1076,18 +1076,10 @@ void TfrmOptionsToolbarBase::miSrcRplClick(unsigned fields)
     const std::vector<std::string> lines = edtInternalParameters->Lines();
     propose(trfParams, *edtInternalParameters, lines.empty() ? std::string() : lines.front());
     std::string replace = search;
-    config::TConfigChain* configuration = OptionsEnvironment().configuration;
-    config::THistoryList localSearch, localReplace;
-    config::THistoryList& searchHistory =
-        configuration ? configuration->objects.histories[config::HistoryKind::SearchText] : localSearch;
-    config::THistoryList& replaceHistory =
-        configuration ? configuration->objects.histories[config::HistoryKind::ReplaceText] : localReplace;
-    // Bit pairs set|clear: case sensitivity off, whole words not offered.
-    uint32_t options = 2;
-    if (!editor::search::GetSearchReplaceStrings(ParentForm(), 2, search, replace, options, searchHistory,
-                                                 replaceHistory))
+    bool caseSensitive = false;
+    if (!AskSearchReplace(ParentForm(), search, replace, caseSensitive))
         return;
-    const int count = ReplaceInToolbarItems(top->Items(), fields, search, replace, (options & 1) != 0);
+    const int count = ReplaceInToolbarItems(top->Items(), fields, search, replace, caseSensitive);
     // The editor shows the replaced texts, so that no later save puts the old ones back.
     LoadCurrentButton();
     for (TLUXToolBar* bar : Toolbars())

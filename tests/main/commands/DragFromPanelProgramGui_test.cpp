@@ -1,5 +1,5 @@
-// ravlen.exe with real mouse input: a file dragged out of a panel reaches another program's window
-// registered as a drop target, as the names of the files.
+// ravlen.exe with real mouse input: the marked files dragged out of a panel reach another program's
+// window registered as a drop target as their names, with the copy effect of no key; Escape cancels.
 #include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
@@ -51,6 +51,8 @@ public:
     HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
     {
+        ++drops;
+        names.clear();
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
         STGMEDIUM medium{};
         if (SUCCEEDED(data->GetData(&format, &medium)))
@@ -66,11 +68,14 @@ public:
             ::GlobalUnlock(medium.hGlobal);
             ::ReleaseStgMedium(&medium);
         }
-        *effect = DROPEFFECT_COPY;
+        *effect &= DROPEFFECT_COPY;
+        this->effect = *effect;
         return S_OK;
     }
 
     int entered = 0;
+    int drops = 0;
+    DWORD effect = DROPEFFECT_NONE;
     std::vector<std::wstring> names;
 
 private:
@@ -161,14 +166,40 @@ protected:
         return search.found;
     }
 
+    // Presses the button at `from`, moves to `to` and releases there (Escape first when asked).
+    static void DragTo(POINT from, POINT to, bool escape)
+    {
+        ::SetCursorPos(from.x, from.y);
+        Pump(300);
+        Mouse(MOUSEEVENTF_LEFTDOWN);
+        Pump(200);
+        for (int step = 1; step <= 30; ++step)
+        {
+            ::SetCursorPos(from.x + (to.x - from.x) * step / 30, from.y + (to.y - from.y) * step / 30);
+            Mouse(MOUSEEVENTF_MOVE);
+            Pump(40);
+        }
+        Pump(300);
+        if (escape)
+        {
+            Press(VK_ESCAPE);
+            Pump(300);
+        }
+        Mouse(MOUSEEVENTF_LEFTUP);
+    }
+
     TNamesDropTarget m_target;
     HWND m_window = nullptr;
 };
 
-TEST_F(DragFromPanelProgramGui, AFileDraggedOutOfThePanelArrivesAsItsName)
+TEST_F(DragFromPanelProgramGui, TheMarkedFilesDraggedOutOfThePanelArriveAsTheirNamesAndEscapeCancels)
 {
     WriteConfig(false);
     ASSERT_TRUE(Start());
+    // Both files marked; the cursor goes on past them.
+    Press(VK_INSERT);
+    Press(VK_INSERT);
+    Pump(300);
     // The panel's second row, alpha.txt: below the path label come the header and the parent entry,
     // a row with its icon about twice the label's height.
     const HWND label = ChildWithText((m_root / "work").wstring());
@@ -180,23 +211,21 @@ TEST_F(DragFromPanelProgramGui, AFileDraggedOutOfThePanelArrivesAsItsName)
     RECT target{};
     ::GetWindowRect(m_window, &target);
     const POINT to{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
-    ::SetCursorPos(from.x, from.y);
-    Pump(300);
-    Mouse(MOUSEEVENTF_LEFTDOWN);
-    Pump(200);
-    for (int step = 1; step <= 30; ++step)
-    {
-        ::SetCursorPos(from.x + (to.x - from.x) * step / 30, from.y + (to.y - from.y) * step / 30);
-        Mouse(MOUSEEVENTF_MOVE);
-        Pump(40);
-    }
-    Pump(300);
-    Mouse(MOUSEEVENTF_LEFTUP);
-    for (int wait = 0; wait < 50 && m_target.names.empty(); ++wait)
+    DragTo(from, to, false);
+    for (int wait = 0; wait < 50 && m_target.drops == 0; ++wait)
         Pump(100);
     if (m_target.entered == 0)
         GTEST_SKIP() << "Wine: the drag loop of another process did not reach this window";
-    EXPECT_EQ(m_target.names, std::vector<std::wstring>{(m_root / "work" / "alpha.txt").wstring()});
+    EXPECT_EQ(m_target.names, (std::vector<std::wstring>{(m_root / "work" / "alpha.txt").wstring(),
+                                                         (m_root / "work" / "beta.txt").wstring()}));
+    EXPECT_EQ(m_target.effect, DWORD{DROPEFFECT_COPY}) << "no key held: a copy";
+
+    // Escape on the way: the drag ends without a drop.
+    const int entered = m_target.entered;
+    DragTo(from, to, true);
+    Pump(1500);
+    EXPECT_GT(m_target.entered, entered) << "the second drag reached the window";
+    EXPECT_EQ(m_target.drops, 1);
 }
 
 } // namespace

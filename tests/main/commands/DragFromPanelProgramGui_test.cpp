@@ -37,20 +37,28 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
     ULONG STDMETHODCALLTYPE Release() override { return --m_references; }
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD keys, POINTL, DWORD* effect) override
     {
         ++entered;
-        *effect &= DROPEFFECT_COPY;
+        *effect = Chosen(keys, *effect);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL, DWORD* effect) override
     {
-        *effect &= DROPEFFECT_COPY;
+        *effect = Chosen(keys, *effect);
         return S_OK;
+    }
+    // As a file manager answers: Shift moves, else a copy, of what the source allows.
+    static DWORD Chosen(DWORD keys, DWORD allowed)
+    {
+        const DWORD wanted = (keys & MK_SHIFT) != 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        return allowed & wanted;
     }
     HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override
     {
+        dropKeys = keys;
+        *effect = Chosen(keys, *effect);
         ++drops;
         names.clear();
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -68,7 +76,6 @@ public:
             ::GlobalUnlock(medium.hGlobal);
             ::ReleaseStgMedium(&medium);
         }
-        *effect &= DROPEFFECT_COPY;
         this->effect = *effect;
         return S_OK;
     }
@@ -76,6 +83,7 @@ public:
     int entered = 0;
     int drops = 0;
     DWORD effect = DROPEFFECT_NONE;
+    DWORD dropKeys = 0;
     std::vector<std::wstring> names;
 
 private:
@@ -166,6 +174,30 @@ protected:
         return search.found;
     }
 
+    // The program on the work folder with both files marked; the drag goes from alpha.txt's row to
+    // the middle of the drop window.
+    bool StartWithBothMarked(POINT& from, POINT& to)
+    {
+        WriteConfig(false);
+        if (!Start())
+            return false;
+        Press(VK_INSERT);
+        Press(VK_INSERT);
+        Pump(300);
+        // Below the path label come the header and the parent entry, a row with its icon about twice
+        // the label's height.
+        const HWND label = ChildWithText((m_root / "work").wstring());
+        if (!label)
+            return false;
+        RECT box{};
+        ::GetWindowRect(label, &box);
+        from = {box.left + 60, box.bottom + (box.bottom - box.top) * 5};
+        RECT target{};
+        ::GetWindowRect(m_window, &target);
+        to = {(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+        return true;
+    }
+
     // Presses the button at `from`, moves to `to` and releases there (Escape first when asked).
     static void DragTo(POINT from, POINT to, bool escape)
     {
@@ -194,23 +226,8 @@ protected:
 
 TEST_F(DragFromPanelProgramGui, TheMarkedFilesDraggedOutOfThePanelArriveAsTheirNamesAndEscapeCancels)
 {
-    WriteConfig(false);
-    ASSERT_TRUE(Start());
-    // Both files marked; the cursor goes on past them.
-    Press(VK_INSERT);
-    Press(VK_INSERT);
-    Pump(300);
-    // The panel's second row, alpha.txt: below the path label come the header and the parent entry,
-    // a row with its icon about twice the label's height.
-    const HWND label = ChildWithText((m_root / "work").wstring());
-    ASSERT_TRUE(label);
-    RECT box{};
-    ::GetWindowRect(label, &box);
-    const int height = box.bottom - box.top;
-    const POINT from{box.left + 60, box.bottom + height * 5};
-    RECT target{};
-    ::GetWindowRect(m_window, &target);
-    const POINT to{(target.left + target.right) / 2, (target.top + target.bottom) / 2};
+    POINT from{}, to{};
+    ASSERT_TRUE(StartWithBothMarked(from, to));
     DragTo(from, to, false);
     for (int wait = 0; wait < 50 && m_target.drops == 0; ++wait)
         Pump(100);
@@ -226,6 +243,31 @@ TEST_F(DragFromPanelProgramGui, TheMarkedFilesDraggedOutOfThePanelArriveAsTheirN
     Pump(1500);
     EXPECT_GT(m_target.entered, entered) << "the second drag reached the window";
     EXPECT_EQ(m_target.drops, 1);
+}
+
+TEST_F(DragFromPanelProgramGui, ShiftHeldThroughTheDragChoosesAMove)
+{
+    POINT from{}, to{};
+    ASSERT_TRUE(StartWithBothMarked(from, to));
+    const auto shift = [](bool up)
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_SHIFT;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof(INPUT));
+    };
+    shift(false);
+    DragTo(from, to, false);
+    shift(true);
+    for (int wait = 0; wait < 50 && m_target.drops == 0; ++wait)
+        Pump(100);
+    if (m_target.entered == 0)
+        GTEST_SKIP() << "Wine: the drag loop of another process did not reach this window";
+    ASSERT_EQ(m_target.drops, 1);
+    if ((m_target.dropKeys & MK_SHIFT) == 0 && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine: its drag loop hands the drop target no Shift from synthetic keys";
+    EXPECT_EQ(m_target.effect, DWORD{DROPEFFECT_MOVE});
 }
 
 } // namespace

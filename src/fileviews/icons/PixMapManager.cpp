@@ -29,6 +29,8 @@ constexpr uint32_t kAttrSystem = 0x4;
 constexpr uint32_t kAttrDirectory = 0x10;
 constexpr uint32_t kAttrNormal = 0x80;
 constexpr uint32_t kAttrEncrypted = 0x4000;
+// Virtual and offline: the virtual root's places.
+constexpr uint32_t kAttrVirtualOffline = 0x11000;
 constexpr uint32_t kStockZipFile = 105;
 
 void* AsData(intptr_t index) noexcept
@@ -446,8 +448,19 @@ intptr_t TPixMapManager::GetIconByFile(const TFile* file, bool directAccess, boo
         return -1;
     if (file->GetName() == "..")
         return m_upDirIconID;
-    // Entries of the shell's own sources (virtual items with link targets) come with those sources.
     const uint32_t attributes = file->GetAttributesProperty() ? file->GetAttributes() : 0;
+    // A place of the virtual root names its picture in its link target ("shell32.dll,15").
+    if (!directAccess && attributes == kAttrVirtualOffline)
+    {
+        const filesources::TFileLinkProperty* link = file->GetLinkProperty();
+        if (link && !link->GetLinkTo().empty())
+        {
+            if (!mayAskShell)
+                return -1;
+            const intptr_t index = GetIconByName(link->GetLinkTo(), 0);
+            return index >= 0 ? index : m_dirIconID;
+        }
+    }
     if (file->IsDirectory() || file->IsLinkToDirectory())
     {
         if (iconMode == 3 && directAccess && (attributes & (kAttrReadOnly | kAttrSystem)) &&

@@ -182,6 +182,24 @@ TEST(PixMapManager, ForgetsShellAnswersOnAssociationChanges)
         << "checksum files keep their own picture";
 }
 
+// The virtual root's places (virtual and offline) take the picture their link target names.
+TEST(PixMapManager, APlaceOfTheVirtualRootTakesThePictureItsLinkNames)
+{
+    CountingShell shell;
+    TPixMapManager manager(Settings(2), shell);
+    manager.Load();
+    auto place = MakeFile("Network", 0x11000);
+    auto link = std::make_unique<filesources::TFileLinkProperty>();
+    link->SetLinkTo("folder");
+    place->SetLinkProperty(std::move(link));
+    EXPECT_EQ(manager.GetIconByFile(place.get(), false, false, 2), -1) << "only where the shell may be asked";
+    const intptr_t index = manager.GetIconByFile(place.get(), false, true, 2);
+    EXPECT_EQ(index, manager.GetIconByName("folder"));
+    EXPECT_NE(index, manager.DefaultIconID());
+    // Without a link it is a file of no extension as any other.
+    EXPECT_EQ(manager.GetIconByFile(MakeFile("Plain", 0x11000).get(), false, true, 2), manager.DefaultIconID());
+}
+
 // A theme's scalable icon is drawn at each size asked, by the vector reader start-up chose.
 TEST(PixMapManager, DrawsAThemesSvgIconAtTheSizeAsked)
 {

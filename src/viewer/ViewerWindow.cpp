@@ -1749,15 +1749,11 @@ void TViewerWindow::FormCreate()
 {
     m_storage = &config::CreateFormSessionStorage(*this, "TfrmViewer");
     m_storage->RestoreProperties();
-    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
+    if (hotkeys::RegisterFormWithActions(*this, "Viewer", *m_viewer->actionList))
     {
-        if (hotkeys::THMForm* form = manager->RegisterForm(*this, "Viewer"))
-        {
-            m_registered = true;
-            form->RegisterActionList(*m_viewer->actionList);
-            manager->RegisterControl(*m_viewer->pnlText, "Text files");
-            manager->RegisterControl(*m_viewer->pnlImage, "Image files");
-        }
+        m_registered = true;
+        hotkeys::HotMan()->RegisterControl(*m_viewer->pnlText, "Text files");
+        hotkeys::HotMan()->RegisterControl(*m_viewer->pnlImage, "Image files");
     }
 }
 

@@ -364,14 +364,8 @@ void TfrmDiffer::UpdateActions()
 
 void TfrmDiffer::RegisterHotkeys()
 {
-    hotkeys::THotKeyManager* manager = hotkeys::HotMan();
-    if (!manager)
-        return;
-    if (hotkeys::THMForm* form = manager->RegisterForm(*this, kFormName))
-    {
-        form->RegisterActionList(*m_actionList);
+    if (hotkeys::RegisterFormWithActions(*this, kFormName, *m_actionList))
         m_hotkeysRegistered = true;
-    }
 }
 
 void TfrmDiffer::UnregisterHotkeys()

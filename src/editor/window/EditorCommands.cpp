@@ -277,14 +277,8 @@ void TfrmEditor::BuildToolBar()
 
 void TfrmEditor::RegisterHotkeys()
 {
-    hotkeys::THotKeyManager* manager = hotkeys::HotMan();
-    if (!manager)
-        return;
-    if (hotkeys::THMForm* form = manager->RegisterForm(*this, kFormName))
-    {
-        form->RegisterActionList(*m_actionList);
+    if (hotkeys::RegisterFormWithActions(*this, kFormName, *m_actionList))
         m_hotkeysRegistered = true;
-    }
 }
 
 void TfrmEditor::UnregisterHotkeys()

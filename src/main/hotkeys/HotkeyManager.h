@@ -286,5 +286,8 @@ private:
 // The program's one manager (null until the configuration's start-up sets it).
 THotKeyManager* HotMan() noexcept;
 void SetHotMan(THotKeyManager* manager) noexcept;
+// A window's form of that name with its actions, in the program's manager; null without a manager or
+// when it refuses the form.
+THMForm* RegisterFormWithActions(framework::Component& form, std::string_view formName, framework::ActionList& actions);
 
 } // namespace hotkeys

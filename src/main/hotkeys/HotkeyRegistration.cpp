@@ -57,6 +57,14 @@ THotKeyManager* HotMan() noexcept
     return s_hotMan;
 }
 
+THMForm* RegisterFormWithActions(framework::Component& form, std::string_view formName, framework::ActionList& actions)
+{
+    THMForm* registered = s_hotMan != nullptr ? s_hotMan->RegisterForm(form, formName) : nullptr;
+    if (registered != nullptr)
+        registered->RegisterActionList(actions);
+    return registered;
+}
+
 void SetHotMan(THotKeyManager* manager) noexcept
 {
     s_hotMan = manager;

@@ -273,12 +273,7 @@ TfrmFindDlg::TfrmFindDlg(TFindDlgMode mode)
     if (m_mode != TFindDlgMode::Normal)
         SetupForTemplateMode();
     pgcSearch->SetActivePageIndex(0);
-    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
-        if (hotkeys::THMForm* form = manager->RegisterForm(*this, "Find files"))
-        {
-            m_hotkeysRegistered = true;
-            form->RegisterActionList(*actList);
-        }
+    m_hotkeysRegistered = hotkeys::RegisterFormWithActions(*this, "Find files", *actList) != nullptr;
 }
 
 void TfrmFindDlg::BuildLoadSavePage()

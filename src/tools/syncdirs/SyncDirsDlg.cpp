@@ -605,12 +605,7 @@ void TfrmSyncDirsDlg::FormCreate()
     cbExtFilter->SetText(settings.syncDirsFileMask);
     cbExtFilter->SetEnabled(!search::IsMaskSearchTemplate(settings.syncDirsFileMask));
 
-    if (hotkeys::THotKeyManager* manager = hotkeys::HotMan())
-        if (hotkeys::THMForm* form = manager->RegisterForm(*this, kCategory))
-        {
-            m_registered = true;
-            form->RegisterActionList(*ActionList);
-        }
+    m_registered = hotkeys::RegisterFormWithActions(*this, kCategory, *ActionList) != nullptr;
     SetDefaultButton(btnCompare);
 }
 

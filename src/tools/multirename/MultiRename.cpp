@@ -265,6 +265,19 @@ void TfrmMultiRename::RestoreSession()
     // After the window is made at its monitor's density, whose units the stored sizes are in.
     HandleNeeded();
     m_sessionStorage->RestoreProperties();
+    onShow = [this](Form&)
+    {
+        // The rows of the "..." buttons as high as their boxes at the window's density.
+        for (const auto& [button, box] :
+             {std::pair{btnAnyNameMask, cbName}, std::pair{btnAnyExtMask, cbExt}, std::pair{btnPresets, cbPresets}})
+        {
+            // The system gives a combo box its height: the closed box's window, not the control's.
+            RECT closed{};
+            ::GetWindowRect(box->Handle(), &closed);
+            if (Control* row = button->Parent(); row && closed.bottom > closed.top)
+                row->SetHeight(closed.bottom - closed.top);
+        }
+    };
 }
 
 void TfrmMultiRename::SaveSession()

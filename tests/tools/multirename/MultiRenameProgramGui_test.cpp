@@ -66,19 +66,54 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
     ASSERT_TRUE(main);
     // The panels fill after the window shows: the keys wait for the window in front and a settled list.
     ::Sleep(1500);
-    ASSERT_TRUE(BringToFront(main));
-    ::Sleep(500);
-    Press('A', {VK_CONTROL});
-    Press('M', {VK_CONTROL});
-    ASSERT_TRUE(Reaches([&] { return WindowWith(L"Multi-Rename Tool") != nullptr; })) << ReadFile(m_root / "log.txt");
+    // Keys sent before the panel has the focus go nowhere: asked again until the window comes.
+    for (int attempt = 0; attempt < 4 && WindowWith(L"Multi-Rename Tool") == nullptr; ++attempt)
+    {
+        ASSERT_TRUE(BringToFront(main));
+        ::Sleep(500);
+        Press('A', {VK_CONTROL});
+        Press('M', {VK_CONTROL});
+        for (int wait = 0; wait < 50 && WindowWith(L"Multi-Rename Tool") == nullptr; ++wait)
+            ::Sleep(100);
+    }
+    ASSERT_NE(WindowWith(L"Multi-Rename Tool"), nullptr) << ReadFile(m_root / "log.txt");
     const HWND tool = WindowWith(L"Multi-Rename Tool");
     ASSERT_TRUE(BringToFront(tool));
     ::Sleep(500);
-    // The name mask has the focus: its text replaced by the typed one.
+    // A click into the name mask, the first combo box of the window, as a person would.
+    HWND nameMask = nullptr;
+    ::EnumChildWindows(
+        tool,
+        [](HWND child, LPARAM found) -> BOOL
+        {
+            wchar_t className[32] = {};
+            ::GetClassNameW(child, className, 32);
+            if (std::wstring(className) != L"ComboBox")
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&nameMask));
+    ASSERT_TRUE(nameMask);
+    RECT box{};
+    ::GetWindowRect(nameMask, &box);
+    ::SetCursorPos(box.left + 20, (box.top + box.bottom) / 2);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+    ::Sleep(300);
+    // Its text replaced by the typed one.
     Press(VK_END);
     Press(VK_HOME, {VK_SHIFT});
     Type(L"new_[C]");
     ::Sleep(300);
+    wchar_t typed[64] = {};
+    ::SendMessageW(nameMask, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
+    EXPECT_EQ(std::wstring(typed), L"new_[C]");
     Press(VK_F9);
     EXPECT_TRUE(Reaches(
         [&]

@@ -475,6 +475,29 @@ TEST_F(MultiRenameGui, ShiftArrowsMoveAFileAndDeleteDropsItUntilTheLastClosesThe
     EXPECT_EQ(OpenWindow(), nullptr);
 }
 
+TEST_F(MultiRenameGui, ALeftButtonDragCarriesItsFileToTheRowItIsReleasedOn)
+{
+    TfrmMultiRename& form = Open({"a.txt", "b.txt", "c.txt"});
+    const auto middleOf = [&](int row)
+    {
+        const framework::Rect cell = form.StringGrid->CellRect(0, row);
+        return MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    };
+    const HWND grid = form.StringGrid->Handle();
+    ::PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, middleOf(1));
+    ::PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, middleOf(2));
+    ::PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, middleOf(3));
+    ::PostMessageW(grid, WM_LBUTTONUP, 0, middleOf(3));
+    Settle();
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "b.txt");
+    EXPECT_EQ(form.Files().GetItem(1)->GetName(), "c.txt");
+    EXPECT_EQ(form.Files().GetItem(2)->GetName(), "a.txt");
+    EXPECT_EQ(form.StringGrid->Cell(0, 3), "a.txt");
+    // Once released, moving the cursor moves no file.
+    form.StringGrid->SetRow(1);
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "b.txt");
+}
+
 TEST_F(MultiRenameWindowCommands, TheMenuBarAndTheDotButtonsHoldTheMaskMenus)
 {
     filesources::FillFileFunctionList(); // as start-up does

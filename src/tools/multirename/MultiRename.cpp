@@ -241,7 +241,23 @@ TfrmMultiRename::TfrmMultiRename(filesources::IFileSourceRef fileSource, std::un
     RestoreSession();
 }
 
-TfrmMultiRename::~TfrmMultiRename() = default;
+TfrmMultiRename::~TfrmMultiRename()
+{
+    // The controls outlive this part of the window: what they call back must not reach its lists.
+    StringGrid->onResize = nullptr;
+    StringGrid->onTopLeftChanged = nullptr;
+    StringGrid->onSelection = nullptr;
+    StringGrid->onMouseDown = nullptr;
+    StringGrid->onMouseUp = nullptr;
+    for (ComboBox* box : {cbName, cbExt, cbNameMaskStyle, cmbExtensionStyle, cmbxWidth, cbPresets})
+        box->onChange = nullptr;
+    for (CheckBox* box : {cbRegExp, cbCaseSens, cbRepExt, cbUseSubs, cbOnlyFirst, cbLog, cbLogAppend})
+        box->onChange = nullptr;
+    for (Edit* edit : {edFind, edReplace, edPoc, edInterval, fneRenameLogFileFilename})
+        edit->onChange = nullptr;
+    onKeyDown = nullptr;
+    onShow = nullptr;
+}
 
 void TfrmMultiRename::RestoreSession()
 {

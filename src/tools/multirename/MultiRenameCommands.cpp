@@ -7,6 +7,7 @@
 #include "foundation/XmlConfig.h"
 #include "main/commands/CommandTexts.h"
 #include "main/commands/FormCommands.h"
+#include "main/datamodules/ComData.h"
 #include "platform/rtl/Format.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/multirename/MultiRenameRanges.h"
@@ -96,6 +97,8 @@ const std::array<TMaskToken, 30> kTokens{{
 
 const std::array<const char*, 6> kGroupNames{"Name", "Extension", "Counter", "Date", "Time", "Plugins"};
 const std::array<const char*, 6> kGroupCommandNames{"Name", "Ext", "Ctr", "Date", "Time", "Plgn"};
+// The groups' pictures in the editor's image list, in group order.
+constexpr int kFirstGroupImage = 20;
 
 } // namespace
 
@@ -368,7 +371,11 @@ void TfrmMultiRename::FillNameMaskMenu(MenuItem& menu, int target, bool asSubmen
         menu.AddSeparator();
     }
     for (int group = 0; group < 6; ++group)
-        FillMaskGroupMenu(menu.Add(kGroupNames[static_cast<size_t>(group)]), target, group);
+    {
+        MenuItem& submenu = menu.Add(kGroupNames[static_cast<size_t>(group)]);
+        submenu.SetImageIndex(kFirstGroupImage + group);
+        FillMaskGroupMenu(submenu, target, group);
+    }
     menu.AddSeparator();
     menu.Add("").SetAction(ActionOf(std::string("cm_Clear") + suffix));
     menu.Add("").SetAction(ActionOf("cm_ResetAll"));
@@ -395,14 +402,20 @@ void TfrmMultiRename::BuildMenus()
     MenuItem& masks = mmMainMenu->Add("&Mask");
     masks.SetName("miMask");
     MenuItem& nameMask = masks.Add("File &Name");
+    nameMask.SetImageIndex(kFirstGroupImage);
     nameMask.SetName("miNameMask");
     FillNameMaskMenu(nameMask, 0, true);
     MenuItem& extMask = masks.Add("&Extension");
+    extMask.SetImageIndex(kFirstGroupImage + 1);
     extMask.SetName("miExtMask");
     FillNameMaskMenu(extMask, 1, true);
     const config::TMainSettings* settings = StoreSettings();
     if (settings == nullptr || settings->fileOperationsMultiRenameMulRenShowMenuBarOnTop)
         SetMenu(mmMainMenu);
+    if (settings != nullptr && settings->iconsShowInMenusEnabled)
+        for (framework::Menu* menu : std::initializer_list<framework::Menu*>{
+                 mmMainMenu, pmDynamicMasks, pmFloatingMainMaskMenu, pmEditDirect, pmPresets})
+            menu->SetImages(datamodules::EditorImages());
 
     FillPresetsMenu(pmPresets->Items(), false);
     for (const char* command : {"cm_LoadNamesFromFile", "cm_EditNames", "cm_EditNewNames"})

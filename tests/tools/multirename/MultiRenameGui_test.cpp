@@ -58,11 +58,11 @@ protected:
     }
     void TearDown() override
     {
-        config::ConfigDir = m_savedConfigDir;
         filesources::FileSystemCalls() = filesources::DefaultFileSystemCalls();
         if (TfrmMultiRename* form = OpenWindow())
             form->Close();
         Settle();
+        config::ConfigDir = m_savedConfigDir;
         GuiTestFixture::TearDown();
     }
 

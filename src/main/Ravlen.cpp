@@ -165,6 +165,7 @@ void InstallServices()
     editor::differ::RegisterDifferCommands();
     editor::window::RegisterEditorCommands();
     syncdirs::RegisterSyncDirsCommands();
+    multirename::RegisterMultiRenameCommands();
     search::RegisterFindFilesCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
@@ -481,7 +482,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // The multi-rename presets live in the main configuration and are written with it.
         multirename::SetMultiRenameStore(
             configuration.MainConfig(), [config = configuration.MainConfig()] { config->Save(); },
-            &configuration.settings);
+            &configuration.settings, &configuration.objects.histories);
 
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;

@@ -278,6 +278,10 @@ public:
     void GifMoveClick();
     void GifFrameClick(bool next);
     void CopyFrameToPicture();
+    // An icon of several images steps through them with the frame buttons, wrapping at both ends.
+    void StepIconFrame(bool next);
+    // "current/count" of an icon in status panel 1.
+    void ShowIconFrame();
     // The buttons for a still picture or an animation.
     void UpdateToolbar(bool still);
 
@@ -377,6 +381,8 @@ private:
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
     std::string m_pictureFile;
+    int m_iconFrame = 0;
+    int m_iconFrameCount = 0; // 0 unless an icon is shown
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;
     filesources::TFileSourceOperation* m_calcOperation = nullptr;

@@ -101,36 +101,47 @@ std::string EncodeBmp(const TPixels& pixels)
 
 std::string EncodeIco(const TPixels& pixels)
 {
-    CheckNotEmpty(pixels);
-    if (pixels.width > 256 || pixels.height > 256)
-        throw rtl::Exception("An icon is at most 256 x 256 pixels");
-    const uint32_t maskRow = ((static_cast<uint32_t>(pixels.width) + 31) / 32) * 4;
-    const uint32_t colourBytes = static_cast<uint32_t>(pixels.width) * 4 * static_cast<uint32_t>(pixels.height);
-    const uint32_t imageBytes = 40 + colourBytes + maskRow * static_cast<uint32_t>(pixels.height);
-    std::string out;
-    Put16(out, 0);
-    Put16(out, 1); // an icon
-    Put16(out, 1);
-    out += static_cast<char>(pixels.width == 256 ? 0 : pixels.width);
-    out += static_cast<char>(pixels.height == 256 ? 0 : pixels.height);
-    out += '\0'; // no palette
-    out += '\0';
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, imageBytes);
-    Put32(out, 22);
-    // An icon's bitmap is as high as its colour and mask rows together.
-    PutInfoHeader(out, pixels.width, pixels.height * 2, 32, colourBytes);
-    PutRows(out, pixels, true);
-    for (int y = pixels.height - 1; y >= 0; --y)
+    return EncodeIco(std::span<const TPixels>(&pixels, 1));
+}
+
+std::string EncodeIco(std::span<const TPixels> images)
+{
+    if (images.empty() || images.size() > 0xFFFF)
+        throw rtl::Exception("The picture is empty");
+    std::string directory;
+    Put16(directory, 0);
+    Put16(directory, 1); // an icon
+    Put16(directory, static_cast<uint32_t>(images.size()));
+    std::string data;
+    for (const TPixels& pixels : images)
     {
-        std::string row(maskRow, '\0');
-        for (int x = 0; x < pixels.width; ++x)
-            if (Channel(pixels.At(x, y), kAlphaShift) == 0)
-                row[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-        out += row;
+        CheckNotEmpty(pixels);
+        if (pixels.width > 256 || pixels.height > 256)
+            throw rtl::Exception("An icon is at most 256 x 256 pixels");
+        const uint32_t maskRow = ((static_cast<uint32_t>(pixels.width) + 31) / 32) * 4;
+        const uint32_t colourBytes = static_cast<uint32_t>(pixels.width) * 4 * static_cast<uint32_t>(pixels.height);
+        const uint32_t imageBytes = 40 + colourBytes + maskRow * static_cast<uint32_t>(pixels.height);
+        directory += static_cast<char>(pixels.width == 256 ? 0 : pixels.width);
+        directory += static_cast<char>(pixels.height == 256 ? 0 : pixels.height);
+        directory += '\0'; // no palette
+        directory += '\0';
+        Put16(directory, 1);
+        Put16(directory, 32);
+        Put32(directory, imageBytes);
+        Put32(directory, static_cast<uint32_t>(6 + 16 * images.size() + data.size()));
+        // An icon's bitmap is as high as its colour and mask rows together.
+        PutInfoHeader(data, pixels.width, pixels.height * 2, 32, colourBytes);
+        PutRows(data, pixels, true);
+        for (int y = pixels.height - 1; y >= 0; --y)
+        {
+            std::string row(maskRow, '\0');
+            for (int x = 0; x < pixels.width; ++x)
+                if (Channel(pixels.At(x, y), kAlphaShift) == 0)
+                    row[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+            data += row;
+        }
     }
-    return out;
+    return directory + data;
 }
 
 std::string EncodePnm(const TPixels& pixels, TPnmKind kind)

@@ -4,6 +4,7 @@
 
 #include "viewer/images/Pixels.h"
 
+#include <span>
 #include <string>
 
 namespace viewer
@@ -22,6 +23,8 @@ std::string EncodeBmp(const TPixels& pixels);
 // One image of 32 bits with straight alpha and its mask. Raises rtl::Exception for an empty picture
 // and for one beyond the format's 256 x 256 pixels.
 std::string EncodeIco(const TPixels& pixels);
+// An icon of several images, in their order.
+std::string EncodeIco(std::span<const TPixels> images);
 // Raises rtl::Exception for an empty picture.
 std::string EncodePnm(const TPixels& pixels, TPnmKind kind);
 

@@ -304,6 +304,10 @@ TfrmViewer::TfrmViewer(bool quickView)
     tmUpdateFolderSize->SetInterval(500);
     tmUpdateFolderSize->SetEnabled(false);
     tmUpdateFolderSize->onTimer = [this](Timer&) { UpdateFolderSize(); };
+    TimerViewer = &Make<Timer>();
+    TimerViewer->SetInterval(kFullScreenTickMs);
+    TimerViewer->SetEnabled(false);
+    TimerViewer->onTimer = [this](Timer&) { FullScreenTimerTick(); };
     TimerScreenshot = &Make<Timer>();
     TimerScreenshot->SetEnabled(false);
     TimerScreenshot->onTimer = [this](Timer& timer)
@@ -578,6 +582,57 @@ void TfrmViewer::BuildToolbar()
         cm_SaveAs({});
     };
     button("btnFullScreen", 22, "Fullscreen", "Full Screen");
+    pmTimeShow = &Make<framework::PopupMenu>();
+    pmTimeShow->SetName("pmTimeShow");
+    for (int value = 1; value <= 25; ++value)
+        pmTimeShow->Items().Add(std::to_string(value)).onClick = [this, value](framework::MenuItem&)
+        { SetSlideShowValue(value); };
+    btnSlideShow = &ToolBar1->AddButton<framework::CaptionToolButton>("Slide Show");
+    btnSlideShow->SetName("btnSlideShow");
+    btnSlideShow->SetPopupMenu(pmTimeShow);
+    btnSlideShow->onClick = [this](Control&) { btnSlideShow->SetDown(!btnSlideShow->Down()); };
+    btnSlideShow->SetVisible(false);
+}
+
+void TfrmViewer::SetSlideShowValue(int value)
+{
+    m_slideShowValue = std::clamp(value, 1, 25);
+    btnSlideShow->SetCaption(std::to_string(m_slideShowValue));
+}
+
+void TfrmViewer::FullScreenTimerTick()
+{
+    POINT raw{};
+    ::GetCursorPos(&raw);
+    const Point pointer{raw.x, raw.y};
+    // Ticks count from the pointer's last movement.
+    if (pointer != m_lastPointer)
+    {
+        m_lastPointer = pointer;
+        m_idleTicks = 0;
+    }
+    TFullScreenTickInput input;
+    input.toolBarVisible = ToolBar1->Visible();
+    input.pointerOverBar = ToolBar1->Visible() && ToolBar1->ClientRect().Contains(ToolBar1->ScreenToClient(pointer));
+    input.pointerY = sboxImage->ScreenToClient(pointer).y;
+    input.barHeight = ToolBar1->Height();
+    input.slideShowDown = btnSlideShow->Down();
+    input.slideShowValue = m_slideShowValue;
+    const TFullScreenTick tick = FullScreenTick(m_idleTicks, input);
+    if (tick.showBar || tick.hideBar)
+    {
+        ToolBar1->SetVisible(tick.showBar);
+        AdjustImageSize();
+    }
+    if (tick.nextFile)
+        cm_LoadNextFile({});
+    if (tick.hidePointer)
+    {
+        // Until the pointer moves: its next movement sets it again.
+        const HWND under = ::WindowFromPoint({pointer.x, pointer.y});
+        if (under == sboxImage->Handle() || under == Image->Handle() || under == GifAnim->Handle())
+            ::SetCursor(nullptr);
+    }
 }
 
 framework::ToolButton* TfrmViewer::Button(std::string_view name) const
@@ -1734,6 +1789,18 @@ void TfrmViewer::cm_Fullscreen(const commands::TCommandParams&)
     }
     Status->SetVisible(!entering);
     ToolBar1->SetVisible(!entering);
+    if (!m_animationShown)
+        for (const char* name : {"btnHightlight", "btnPaint", "btnResize"})
+            if (framework::ToolButton* edit = Button(name))
+                edit->SetVisible(!entering);
+    if (framework::ToolButton* reload = Button("btnReload"))
+        reload->SetVisible(!entering);
+    btnSlideShow->SetVisible(entering);
+    m_idleTicks = 0;
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    m_lastPointer = {pointer.x, pointer.y};
+    TimerViewer->SetEnabled(entering);
     AdjustImageSize();
 }
 

@@ -246,6 +246,78 @@ TEST_F(ViewerImageEditGui, SavingAJpegTakesTheQualitySetting)
     EXPECT_LT(coarse * 2, fine);
 }
 
+// The system's save dialog of this thread, once it shows.
+HWND OpenSaveDialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM result)
+        {
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && ::IsWindowVisible(window))
+            {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Types `name` into the save dialog and presses its OK button.
+void AnswerSaveDialog(DialogScript& script, const std::string& name)
+{
+    script.Then(
+        [name]
+        {
+            HWND dialog = OpenSaveDialog();
+            if (!dialog)
+                return false;
+            constexpr int kFileNameBox = 0x47C; // the name's combo box of the explorer-style dialog
+            ::SetDlgItemTextW(dialog, kFileNameBox, framework::Widen(name).c_str());
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+}
+
+// Save As a JPEG asks for this save's quality in the quality dialog; cancelling it writes nothing.
+TEST_F(ViewerImageEditGui, SaveAsAJpegAsksTheQuality)
+{
+    TfrmViewer& viewer = Open({Write("photo.png", SolidPng(40, 30, 10, 200, 30))});
+    ASSERT_TRUE(viewer.ImageShown());
+    settings.viewerJpegQuality = 80;
+    for (const bool ok : {false, true})
+    {
+        const std::string target = folder / (ok ? "kept.jpg" : "dropped.jpg");
+        DialogScript script;
+        AnswerSaveDialog(script, target);
+        script.Then(
+            [ok]
+            {
+                TfrmModView* ask = OpenForm<TfrmModView>();
+                if (!ask)
+                    return false;
+                EXPECT_EQ(ask->Mode(), TModViewMode::Quality);
+                EXPECT_EQ(ask->Quality(), 80) << "it starts from the setting";
+                ask->seQuality->SetValue(55);
+                PostClick(ok ? *ask->btnOK : *ask->btnCancel);
+                return true;
+            });
+        ASSERT_TRUE(RunScript(script, [&] { viewer.Commands().ExecuteCommand("cm_SaveAs", {}); })) << ok;
+        ASSERT_EQ(foundation::FileExists(target), ok) << target;
+        if (!ok)
+            continue;
+        const framework::TDecodedPicture saved = framework::DecodePictureFile(target);
+        EXPECT_EQ(saved.sourceSize.width, 40);
+        EXPECT_EQ(saved.sourceSize.height, 30);
+        EXPECT_NEAR(saved.bitmap.Pixels()[600] >> 8 & 0xFF, 200, 8);
+    }
+    EXPECT_EQ(settings.viewerJpegQuality, 80) << "the quality is for this save only";
+}
+
 class ViewerFileCommandsGui : public ViewerImageEditGui
 {
 protected:

@@ -8,6 +8,7 @@
 #include "viewer/images/GdiPlus.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/PictureWriters.h"
+#include "viewer/images/ProgramFolder.h"
 #include "viewer/images/RuntimeImageFormats.h"
 
 #include <windows.h>
@@ -26,12 +27,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder()
-{
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return fs::path(self).parent_path();
-}
+using image_tests::ProgramFolder;
 
 std::string FakeHeif(const char* set)
 {

@@ -286,7 +286,11 @@ void AnswerSaveDialog(DialogScript& script, const std::string& name)
 // Save As a JPEG asks for this save's quality in the quality dialog; cancelling it writes nothing.
 TEST_F(ViewerImageEditGui, SaveAsAJpegAsksTheQuality)
 {
-    TfrmViewer& viewer = Open({Write("photo.png", SolidPng(40, 30, 10, 200, 30))});
+    framework::Bitmap photo(40, 30);
+    for (int i = 0; i < 40 * 30; ++i)
+        photo.Pixels()[i] = 0xFF0AC81E;
+    photo.Pixels()[0] = kRed; // the top left corner, to follow the turns
+    TfrmViewer& viewer = Open({Write("photo.png", framework::EncodePicture(photo, framework::PictureFormat::Png))});
     ASSERT_TRUE(viewer.ImageShown());
     settings.viewerJpegQuality = 80;
     for (const bool ok : {false, true})
@@ -316,6 +320,21 @@ TEST_F(ViewerImageEditGui, SaveAsAJpegAsksTheQuality)
         EXPECT_NEAR(saved.bitmap.Pixels()[600] >> 8 & 0xFF, 200, 8);
     }
     EXPECT_EQ(settings.viewerJpegQuality, 80) << "the quality is for this save only";
+
+    // A PNG asks nothing more and keeps the turned, mirrored pixels.
+    viewer.Commands().ExecuteCommand("cm_Rotate90", {});
+    viewer.Commands().ExecuteCommand("cm_MirrorVert", {});
+    const TPixels shown = viewer.StillPicture();
+    const std::string png = folder / "turned.png";
+    DialogScript script;
+    AnswerSaveDialog(script, png);
+    ASSERT_TRUE(RunScript(script, [&] { viewer.Commands().ExecuteCommand("cm_SaveAs", {}); }));
+    EXPECT_EQ(OpenForm<TfrmModView>(), nullptr);
+    const TPixels saved = PixelsOf(framework::DecodePictureFile(png).bitmap);
+    EXPECT_EQ(saved.width, 30);
+    EXPECT_EQ(saved.height, 40);
+    EXPECT_EQ(saved.data, shown.data);
+    EXPECT_EQ(saved.At(29, 39), kRed) << "turned to the top right, then mirrored to the bottom";
 }
 
 class ViewerFileCommandsGui : public ViewerImageEditGui

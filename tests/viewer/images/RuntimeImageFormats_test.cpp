@@ -160,6 +160,36 @@ TEST_F(RuntimeImageFormats, JpegGoesToGdiPlusWhileItIsThereElseToTheSystemDecode
     }
 }
 
+// libjpeg-turbo, started last, takes JPEG over from GDI+ and the system decoder alike.
+TEST_F(RuntimeImageFormats, LibjpegTurboTakesJpegOverFromEveryEarlierReader)
+{
+    TPictureRegistry registry = PictureRegistry();
+    RegisterGdiPlusJpeg(registry);
+    ASSERT_TRUE(RegisterTurboJpeg(registry, (ProgramFolder() / "fake-turbojpeg" / "libturbojpeg.dll").string()));
+    for (const char* extension : {"jpg", "jpeg", "jpe", "jfif"})
+        EXPECT_EQ(registry.FindByExtension(extension)->decoder, TPictureDecoder::TurboJpeg) << extension;
+    size_t served = 0;
+    for (const TPictureFormatEntry& format : registry.Formats())
+        served += format.description == "JPEG Files";
+    EXPECT_EQ(served, 1u) << "every earlier JPEG reader is removed";
+    const TPictureFormatEntry& jpeg = *registry.FindByExtension("jpg");
+    EXPECT_EQ(jpeg.encoder, TPictureEncoder::Jpeg);
+    const TPixels pixels = PixelsOf(ReadRegisteredPicture(Write("a.jpg", "FAKEJPEG"), jpeg).bitmap);
+    ASSERT_EQ(pixels.width, 2);
+    ASSERT_EQ(pixels.height, 1);
+    EXPECT_EQ(pixels.At(0, 0), PixelOf(255, 0, 0));
+    EXPECT_EQ(pixels.At(1, 0), PixelOf(0, 0, 255));
+    try
+    {
+        ReadRegisteredPicture(Write("b.jpg", "damaged"), jpeg);
+        ADD_FAILURE() << "a damaged file raises";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_STREQ(error.what(), "Not a JPEG file") << "the library's text";
+    }
+}
+
 struct TReportedDecoder
 {
     std::string clsid;

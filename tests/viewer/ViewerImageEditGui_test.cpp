@@ -2,6 +2,7 @@
 // rectangle, ellipse, resize, save), and copying, moving and deleting the shown file: the copy into a
 // remembered folder, a target that is the file itself refused, an existing name asked for, a delete
 // the system refuses kept, and the last file's delete showing the one before it.
+#include "TestData.h"
 #include "controls/DialogScript.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
@@ -13,6 +14,7 @@
 #include "viewer/ViewerInputSupport.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
+#include "viewer/gif/GifViewer.h"
 #include "viewer/images/IconToBitmap.h"
 
 #include <windows.h>
@@ -335,6 +337,32 @@ TEST_F(ViewerImageEditGui, SaveAsAJpegAsksTheQuality)
     EXPECT_EQ(saved.height, 40);
     EXPECT_EQ(saved.data, shown.data);
     EXPECT_EQ(saved.At(29, 39), kRed) << "turned to the top right, then mirrored to the bottom";
+}
+
+// An animation's export saves the frame it is paused at.
+TEST_F(ViewerImageEditGui, AnAnimationExportsItsShownFrame)
+{
+    const std::string gif = folder / "a.gif";
+    ASSERT_TRUE(::CopyFileW(framework::Widen(::testing_support::TestDataPath("viewer/gif/optimised.gif")).c_str(),
+                            framework::Widen(gif).c_str(), TRUE));
+    TfrmViewer& viewer = Open({gif});
+    ASSERT_TRUE(viewer.AnimationShown());
+    // It may have played to its end meanwhile: steps need it paused or ended.
+    if (viewer.GifAnim->Playing() && !viewer.GifAnim->Paused())
+        viewer.GifMoveClick();
+    const int first = viewer.GifAnim->CurrentFrame();
+    viewer.GifFrameClick(first + 1 < viewer.GifAnim->GetFrameCount());
+    ASSERT_NE(viewer.GifAnim->CurrentFrame(), first);
+    const TPixels frame = PixelsOf(*viewer.GifAnim->ShownBitmap());
+    const std::string png = folder / "frame.png";
+    DialogScript script;
+    AnswerSaveDialog(script, png);
+    ASSERT_TRUE(RunScript(script, [&] { viewer.btnGifToBmp->Click(); }));
+    EXPECT_FALSE(viewer.GifAnim->Playing() && !viewer.GifAnim->Paused());
+    const TPixels saved = PixelsOf(framework::DecodePictureFile(png).bitmap);
+    EXPECT_EQ(saved.width, frame.width);
+    EXPECT_EQ(saved.height, frame.height);
+    EXPECT_EQ(saved.data, frame.data) << "the frame shown";
 }
 
 class ViewerFileCommandsGui : public ViewerImageEditGui

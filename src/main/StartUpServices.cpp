@@ -94,6 +94,7 @@
 #include "viewer/ThumbnailProviders.h"
 #include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/RuntimeImageFormats.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -672,6 +673,8 @@ void InstallVectorImages(const std::string& libraryFolder)
     fileviews::icons::AddIconExtensions("svg;svgz");
     // Its thumbnail provider is registered with the others (InstallProgramServices).
     viewer::RegisterVectorImages(libraryFolder);
+    // The formats of the libraries found, before any window or thumbnail thread opens a picture.
+    viewer::RegisterRuntimeImageFormats(viewer::EditPictureRegistry());
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -844,6 +847,7 @@ std::vector<TStartUpService> StartUpServices()
         {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
+        {"RegisterRuntimeImageFormats", &viewer::RuntimeImageFormatsRegistered, {}},
         {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
         {"TThumbnailManager.RegisterProvider(lister, shell)", [] { return g_pluginThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},

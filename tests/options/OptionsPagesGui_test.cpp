@@ -89,6 +89,7 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.configurationTreeType = 1;
     settings.miscellaneousShowWarningMessages = false;
     settings.goToRoot = true;
+    settings.customColumnsChangeAllColumns = true;
     settings.showCurDirTitleBar = true;
     settings.miscellaneousDefaultTextEncoding = "cp1251";
     settings.thumbnailsSave = false;

@@ -156,7 +156,10 @@ void TfrmOptionsCustomColumns::BuildSetRows()
     cbConfigColumns->SetShowHint(true);
     lblConfigColumns->SetFocusControl(cbConfigColumns);
 
+    // Buttons alone do not size the row.
     Panel& buttons = AddRow(*this);
+    buttons.SetAutoSize(false);
+    buttons.SetHeight(27);
     btnSaveConfigColumns = &AddLeft<Button>(buttons, "btnSaveConfigColumns", "Sa&ve");
     btnSaveAsConfigColumns = &AddLeft<Button>(buttons, "btnSaveAsConfigColumns", "Save &as");
     btnNewConfig = &AddLeft<Button>(buttons, "btnNewConfig", "&New");
@@ -172,8 +175,7 @@ void TfrmOptionsCustomColumns::BuildSetRows()
     }
     btnDeleteConfigColumns->SetWidth(80);
     btnDeleteConfigColumns->onClick = [this](Control&) { btnDeleteConfigColumnsClick(); };
-    chkUseCustomView = &AddLeft<CheckBox>(buttons, "chkUseCustomView", "Use custom font and colo&r for this view");
-    chkUseCustomView->GetBorderSpacing().left = 8;
+    chkUseCustomView = &AddTop<CheckBox>(*this, "chkUseCustomView", "Use custom font and colo&r for this view");
     chkUseCustomView->onChange = [this](CheckBox&)
     {
         if (m_updatingControls)
@@ -245,7 +247,7 @@ void TfrmOptionsCustomColumns::BuildSettings()
     sbSettings = &body.Add<ScrollBox>();
     sbSettings->SetName("sbSettings");
     sbSettings->SetAlign(Align::Left);
-    sbSettings->SetWidth(330);
+    sbSettings->SetWidth(384);
     sbSettings->SetHorizontalScrolling(false);
 
     cbApplyChangeForAllColumns = &AddTop<CheckBox>(*sbSettings, "cbApplyChangeForAllColumns",
@@ -262,69 +264,56 @@ void TfrmOptionsCustomColumns::BuildSettings()
     lblCurrentColumn = &AddLeft<Label>(current, "lblCurrentColumn", " ");
     lblCurrentColumn->SetLayout(VerticalAlignment::Center);
 
+    // Every row: a label of 96, the setting's controls, "R" and "All".
     auto addEnds = [this](Panel& row, int tag)
     {
-        Button& all = row.Add<Button>();
-        all.SetName(("btnAll" + std::to_string(tag)).c_str());
-        all.SetCaption("All");
+        Button& reset = AddSmallButton(row, ("btnReset" + std::to_string(tag)).c_str(), "R", 22);
+        reset.SetTag(tag);
+        reset.GetBorderSpacing().left = 2;
+        reset.onClick = [this](Control& sender) { btnResetClick(sender.Tag()); };
+        btnReset[static_cast<size_t>(tag)] = &reset;
+        Button& all = AddSmallButton(row, ("btnAll" + std::to_string(tag)).c_str(), "All", 34);
         all.SetHint("Apply modification to all columns");
         all.SetShowHint(true);
-        all.SetAlign(Align::Right);
-        all.SetWidth(34);
         all.SetTag(tag);
         all.onClick = [this](Control& sender) { btnAllClick(sender.Tag()); };
         btnAll[static_cast<size_t>(tag)] = &all;
-        Button& reset = row.Add<Button>();
-        reset.SetName(("btnReset" + std::to_string(tag)).c_str());
-        reset.SetCaption("R");
-        reset.SetAlign(Align::Right);
-        reset.SetWidth(22);
-        reset.SetTag(tag);
-        reset.GetBorderSpacing().right = 2;
-        reset.onClick = [this](Control& sender) { btnResetClick(sender.Tag()); };
-        btnReset[static_cast<size_t>(tag)] = &reset;
+    };
+    auto addLabel = [](Panel& row, const std::string& name, const char* caption) -> Label&
+    {
+        Label& label = AddLeft<Label>(row, name.c_str(), caption);
+        label.SetLayout(VerticalAlignment::Center);
+        label.SetAutoSize(false);
+        label.SetWidth(96);
+        return label;
     };
 
     Panel& fontRow = AddRow(*sbSettings);
-    addEnds(fontRow, kFont);
-    sneFontSize = &fontRow.Add<SpinEdit>();
-    sneFontSize->SetName("sneFontSize");
-    sneFontSize->SetAlign(Align::Right);
-    sneFontSize->SetWidth(48);
-    sneFontSize->SetRange(8, 25);
-    sneFontSize->GetBorderSpacing().right = 2;
-    sneFontSize->onChange = [this](SpinEdit&) { StoreControl(kFont); };
-    btnFont = &fontRow.Add<Button>();
-    btnFont->SetName("btnFont");
-    btnFont->SetCaption("...");
-    btnFont->SetAlign(Align::Right);
-    btnFont->SetWidth(24);
-    btnFont->GetBorderSpacing().right = 2;
-    btnFont->onClick = [this](Control&) { btnFontClick(); };
-    Label& fontLabel = AddLeft<Label>(fontRow, "lblFontName", "Font:");
-    fontLabel.SetLayout(VerticalAlignment::Center);
-    fontLabel.SetAutoSize(false);
-    fontLabel.SetWidth(110);
-    edtFont = &fontRow.Add<Edit>();
-    edtFont->SetName("edtFont");
-    edtFont->SetAlign(Align::Client);
+    addLabel(fontRow, "lblFontName", "Font:");
+    edtFont = &AddLeft<Edit>(fontRow, "edtFont");
+    edtFont->SetWidth(78);
     edtFont->SetReadOnly(true);
+    edtFont->GetBorderSpacing().right = 2;
+    btnFont = &AddSmallButton(fontRow, "btnFont", "...", 24);
+    btnFont->onClick = [this](Control&) { btnFontClick(); };
+    sneFontSize = &AddLeft<SpinEdit>(fontRow, "sneFontSize");
+    sneFontSize->SetWidth(44);
+    sneFontSize->SetRange(8, 25);
+    sneFontSize->GetBorderSpacing().right = 0;
+    sneFontSize->onChange = [this](SpinEdit&) { StoreControl(kFont); };
+    addEnds(fontRow, kFont);
 
     for (size_t i = 0; i < kColorRows.size(); ++i)
     {
         const int tag = kTextColor + static_cast<int>(i);
         Panel& row = AddRow(*sbSettings);
         row.GetBorderSpacing().top = 2;
-        addEnds(row, tag);
-        Label& label =
-            AddLeft<Label>(row, (std::string("lbl") + (kColorRows[i].name + 2)).c_str(), kColorRows[i].caption);
-        label.SetLayout(VerticalAlignment::Center);
-        label.SetAutoSize(false);
-        label.SetWidth(110);
-        auto& box = row.Add<controls::TLUXColorBoxButton>();
-        box.SetName(kColorRows[i].name);
-        box.SetAlign(Align::Client);
+        Label& label = addLabel(row, std::string("lbl") + (kColorRows[i].name + 2), kColorRows[i].caption);
+        auto& box = AddLeft<controls::TLUXColorBoxButton>(row, kColorRows[i].name);
+        box.SetWidth(128);
+        box.GetBorderSpacing().right = 0;
         box.SetTag(tag);
+        addEnds(row, tag);
         label.SetFocusControl(&box.ColorBox());
         box.ColorBox().onChange = [this, tag](ComboBox&) { StoreControl(tag); };
         colorBoxes[i] = &box;
@@ -348,9 +337,14 @@ void TfrmOptionsCustomColumns::BuildSettings()
     {
         Panel& row = AddRow(*sbSettings);
         row.GetBorderSpacing().top = 2;
-        addEnds(row, flag.tag);
+        row.SetAutoSize(false);
+        row.SetHeight(24);
         CheckBox& box = AddLeft<CheckBox>(row, flag.name, flag.caption);
+        box.SetAutoSize(false);
+        box.SetWidth(296);
+        box.GetBorderSpacing().right = 0;
         box.SetTag(flag.tag);
+        addEnds(row, flag.tag);
         const int tag = flag.tag;
         box.onChange = [this, tag](CheckBox&)
         {
@@ -366,26 +360,23 @@ void TfrmOptionsCustomColumns::BuildSettings()
     pnlCommon->SetAutoSize(true);
     pnlCommon->GetBorderSpacing().top = 6;
     Panel& borderRow = AddRow(*pnlCommon);
-    btnResetCursorBorder = &borderRow.Add<Button>();
-    btnResetCursorBorder->SetName("btnResetCursorBorder");
-    btnResetCursorBorder->SetCaption("R");
-    btnResetCursorBorder->SetAlign(Align::Right);
-    btnResetCursorBorder->SetWidth(22);
-    btnResetCursorBorder->GetBorderSpacing().right = 36;
     cbCursorBorder = &AddLeft<CheckBox>(borderRow, "cbCursorBorder", "Cursor border");
     cbCursorBorder->SetAutoSize(false);
-    cbCursorBorder->SetWidth(110);
-    cbCursorBorderColor = &borderRow.Add<controls::TLUXColorBoxButton>();
-    cbCursorBorderColor->SetName("cbCursorBorderColor");
-    cbCursorBorderColor->SetAlign(Align::Client);
+    cbCursorBorder->SetWidth(96);
+    cbCursorBorderColor = &AddLeft<controls::TLUXColorBoxButton>(borderRow, "cbCursorBorderColor");
+    cbCursorBorderColor->SetWidth(128);
+    cbCursorBorderColor->GetBorderSpacing().right = 0;
+    btnResetCursorBorder = &AddSmallButton(borderRow, "btnResetCursorBorder", "R", 22);
+    btnResetCursorBorder->GetBorderSpacing().left = 2;
     Panel& frameRow = AddRow(*pnlCommon);
-    btnResetFrameCursor = &frameRow.Add<Button>();
-    btnResetFrameCursor->SetName("btnResetFrameCursor");
-    btnResetFrameCursor->SetCaption("R");
-    btnResetFrameCursor->SetAlign(Align::Right);
-    btnResetFrameCursor->SetWidth(22);
-    btnResetFrameCursor->GetBorderSpacing().right = 36;
+    frameRow.SetAutoSize(false);
+    frameRow.SetHeight(24);
     cbUseFrameCursor = &AddLeft<CheckBox>(frameRow, "cbUseFrameCursor", "Use Frame Cursor");
+    cbUseFrameCursor->SetAutoSize(false);
+    cbUseFrameCursor->SetWidth(296);
+    cbUseFrameCursor->GetBorderSpacing().right = 0;
+    btnResetFrameCursor = &AddSmallButton(frameRow, "btnResetFrameCursor", "R", 22);
+    btnResetFrameCursor->GetBorderSpacing().left = 2;
 
     cbCursorBorder->onChange = [this](CheckBox&)
     {

@@ -23,7 +23,7 @@ namespace fileviews
 {
 class TColumnsFileView;
 class TFileView;
-}
+} // namespace fileviews
 
 namespace options
 {

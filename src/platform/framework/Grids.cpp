@@ -1937,6 +1937,9 @@ void StringGrid::OnMouseDown(const MouseEvent& event)
         return;
     if (onCell && Col() == cell.col && Row() == cell.row)
     {
+        // A click takes the focus to the grid, and so into the editor it opens.
+        if (!Focused() && !FocusInEditor())
+            SetFocus();
         if (!EditorMode() || m_editCol != cell.col || m_editRow != cell.row)
             ShowEditor();
     }

@@ -1,6 +1,7 @@
 // The custom-columns page in the real window over the program's list of column sets: opened from a
 // columns view's header, the grid's editors and what they do to the edited set and the previews, the
 // set buttons, and what OK and Cancel leave in the list.
+#include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/plugins/WfxModule.h"
 #include "fileviews/ColumnSets.h"
@@ -34,6 +35,8 @@ protected:
     void SetUp() override
     {
         OptionsPageFixture::SetUp();
+        // As start-up does after the language is loaded.
+        filesources::FillFileFunctionList();
         fileviews::TPanelColumnsList& list = fileviews::ColumnSetList();
         list.Clear();
         for (const char* name : {"Default", "Second"})
@@ -79,9 +82,10 @@ protected:
         ::PostMessageW(grid.Handle(), WM_LBUTTONUP, 0, point);
         Settle();
     }
-    static void Key(WORD key)
+    // A key as typed into `control` (the focused window when none is named).
+    static void Key(WORD key, Control* control = nullptr)
     {
-        HWND target = ::GetFocus();
+        HWND target = control ? control->Handle() : ::GetFocus();
         ::PostMessageW(target, WM_KEYDOWN, key, 1);
         ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
         Settle();
@@ -92,6 +96,15 @@ protected:
         for (int i = 0; i < set.GetCount(); ++i)
             titles.push_back(set.GetColumnTitle(i));
         return titles;
+    }
+    // A colour picked in the box's list: the box selects it and the system reports the selection.
+    static void Choose(controls::TLUXColorBoxButton& box, uint32_t color)
+    {
+        ComboBox& list = box.ColorBox();
+        box.SetSelected(color);
+        ::SendMessageW(::GetParent(list.Handle()), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list.Handle()), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list.Handle()));
+        Settle();
     }
     static MenuItem* ItemOf(MenuItem& parent, const std::string& caption)
     {
@@ -110,13 +123,11 @@ TEST_F(OptionsCustomColumnsGui, ConfigureCustomColumnsOfTheHeaderOpensThePageAtT
     auto* view = dynamic_cast<fileviews::TColumnsFileView*>(m_main->ActiveFrame());
     ASSERT_NE(view, nullptr);
     view->SetColumnSet("Second");
-    PopupMenu& menu = view->BuildColumnsMenu();
-    MenuItem* configure = nullptr;
-    for (MenuItem* item : menu.Items().Items())
-        if (item->Caption() == "Configure custom columns")
-            configure = item;
-    ASSERT_NE(configure, nullptr);
-    configure->Click();
+    // The header menu is made again for every showing.
+    auto configure = [view]() -> MenuItem*
+    { return ItemOf(view->BuildColumnsMenu().Items(), "Configure custom columns"); };
+    ASSERT_NE(configure(), nullptr);
+    configure()->Click();
     ASSERT_TRUE(Reaches([] { return GetOptionsForm() != nullptr; }));
     Settle();
     auto& page = Page(*GetOptionsForm());
@@ -129,8 +140,7 @@ TEST_F(OptionsCustomColumnsGui, ConfigureCustomColumnsOfTheHeaderOpensThePageAtT
 
     // Asked again from the other set while the window is open: the page goes there.
     view->SetColumnSet("Default");
-    view->BuildColumnsMenu();
-    configure->Click();
+    configure()->Click();
     Settle();
     EXPECT_EQ(page.cbConfigColumns->Text(), "Default");
 }
@@ -144,7 +154,8 @@ TEST_F(OptionsCustomColumnsGui, AWidthEditedInTheGridHoldsTheSetListUntilSaveKee
     ClickCell(*page.stgColumns, TfrmOptionsCustomColumns::kColWidth, 3);
     ASSERT_EQ(page.stgColumns->EditorKind(), CellEditorKind::SpinEdit);
     page.stgColumns->SpinEditor().SetValue(123);
-    Settle();
+    Key(VK_RETURN, &page.stgColumns->SpinEditor().Field());
+    EXPECT_FALSE(page.stgColumns->EditorMode());
     EXPECT_EQ(page.stgColumns->Cell(TfrmOptionsCustomColumns::kColWidth, 3), "123");
     EXPECT_EQ(page.EditedSet().GetColumnWidth(2), 123);
     EXPECT_EQ(page.PreviewLeft()->GetColumnsClass()->GetColumnWidth(2), 123) << "the preview shows the edit";
@@ -159,7 +170,7 @@ TEST_F(OptionsCustomColumnsGui, AWidthEditedInTheGridHoldsTheSetListUntilSaveKee
     // Escape in the editor puts the width back and the page is unchanged again.
     ClickCell(*page.stgColumns, TfrmOptionsCustomColumns::kColWidth, 3);
     page.stgColumns->SpinEditor().SetValue(7);
-    Key(VK_ESCAPE);
+    Key(VK_ESCAPE, &page.stgColumns->SpinEditor().Field());
     EXPECT_EQ(page.stgColumns->Cell(TfrmOptionsCustomColumns::kColWidth, 3), "123");
 
     page.btnSaveConfigColumns->Click();
@@ -197,7 +208,7 @@ TEST_F(OptionsCustomColumnsGui, DownOnTheLastRowAddsAColumnThatPlusAndSizeFill)
     StringGrid& grid = *page.stgColumns;
     grid.SetFocus();
     grid.MoveTo(TfrmOptionsCustomColumns::kColCaption, 5, CursorScroll::Full, CursorEvents::Raise);
-    Key(VK_DOWN);
+    Key(VK_DOWN, &grid);
     ASSERT_EQ(grid.RowCount(), 7);
     EXPECT_EQ(grid.Row(), 6);
     EXPECT_EQ(page.EditedSet().GetCount(), 6);
@@ -248,16 +259,14 @@ TEST_F(OptionsCustomColumnsGui, ChangeForAllColumnsCarriesATextColourToEveryColu
     // Without the mode only the current column changes.
     ClickCell(*page.stgColumns, TfrmOptionsCustomColumns::kColCaption, 2);
     ASSERT_EQ(page.CurrentColumn(), 1);
-    page.cbForeColor->SetSelected(0x0000FF);
-    Settle();
+    Choose(*page.cbForeColor, 0x0000FF);
     EXPECT_EQ(page.EditedSet().GetColumnTextColor(1), 0x0000FF);
     EXPECT_NE(page.EditedSet().GetColumnTextColor(0), 0x0000FF);
 
     page.cbApplyChangeForAllColumns->SetChecked(true);
     Settle();
     EXPECT_FALSE(page.btnAll[TfrmOptionsCustomColumns::kTextColor]->IsEnabled());
-    page.cbForeColor->SetSelected(0x00FF00);
-    Settle();
+    Choose(*page.cbForeColor, 0x00FF00);
     for (int i = 0; i < page.EditedSet().GetCount(); ++i)
         EXPECT_EQ(page.EditedSet().GetColumnTextColor(i), 0x00FF00) << i;
     EXPECT_EQ(page.PreviewLeft()->GetColumnsClass()->GetColumnTextColor(4), 0x00FF00);
@@ -392,7 +401,7 @@ TEST_F(OptionsCustomColumnsGui, OkShowsTheChangedSetInThePanelAndCancelAfterSave
         ClickCell(*page.stgColumns, TfrmOptionsCustomColumns::kColCaption, 1);
         ASSERT_EQ(page.stgColumns->EditorKind(), CellEditorKind::Text);
         page.stgColumns->TextEditor().SetText("File");
-        Key(VK_RETURN);
+        Key(VK_RETURN, &page.stgColumns->TextEditor());
         EXPECT_EQ(page.EditedSet().GetColumnTitle(0), "File");
         page.btnSaveConfigColumns->Click();
         controls::testing_support::PostClick(*window.btnCancel);
@@ -406,7 +415,7 @@ TEST_F(OptionsCustomColumnsGui, OkShowsTheChangedSetInThePanelAndCancelAfterSave
     auto& page = Page(window);
     ClickCell(*page.stgColumns, TfrmOptionsCustomColumns::kColCaption, 2);
     page.stgColumns->TextEditor().SetText("Type");
-    Key(VK_RETURN);
+    Key(VK_RETURN, &page.stgColumns->TextEditor());
     Ok(window);
     EXPECT_EQ(fileviews::ColumnSetList().SetAt(0)->GetColumnTitle(1), "Type");
     auto* view = dynamic_cast<fileviews::TColumnsFileView*>(m_main->ActiveFrame());

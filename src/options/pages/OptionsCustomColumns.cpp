@@ -512,6 +512,7 @@ TOptionsSaveFlags TfrmOptionsCustomColumns::Save()
 
 void TfrmOptionsCustomColumns::Done()
 {
+    m_previewsShown = false;
     m_previewLeft = nullptr;
     m_previewRight = nullptr;
     m_rowPrms.clear();
@@ -670,6 +671,13 @@ void TfrmOptionsCustomColumns::UpdatePageInfoFromColumnClass()
 
 void TfrmOptionsCustomColumns::RefreshPreviews()
 {
+    // A folder is listed again only for other fields: titles, widths and colours need a redraw.
+    std::string functions;
+    for (int i = 0; i < m_editedSet->GetCount(); ++i)
+        functions += m_editedSet->GetColumnFuncString(i) + '\n';
+    const bool reload = m_previewsShown && functions != m_previewFunctions;
+    m_previewFunctions = std::move(functions);
+    m_previewsShown = true;
     for (fileviews::TColumnsFileView* view : {m_previewLeft, m_previewRight})
     {
         if (!view)
@@ -677,7 +685,8 @@ void TfrmOptionsCustomColumns::RefreshPreviews()
         auto copy = std::make_unique<TPanelColumnsClass>();
         copy->Assign(m_editedSet.get());
         view->SetPrivateColumnSet(std::move(copy));
-        view->Reload();
+        if (reload)
+            view->Reload();
     }
 }
 

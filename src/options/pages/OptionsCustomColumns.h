@@ -188,6 +188,9 @@ private:
     bool m_updatingControls = false;
     bool m_setLoaded = false;
     int m_upDownRow = -1;
+    // The field contents the previews were last listed for.
+    std::string m_previewFunctions;
+    bool m_previewsShown = false;
     filesources::TContentFieldMenuItem m_fieldMenu;
     framework::FontDialog m_fontDialog;
     std::string m_hint;

@@ -88,6 +88,7 @@
 #include "main/window/MainWindow.h"
 #include "main/window/TreeViewMenuLogic.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
@@ -511,6 +512,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
         options::InstallOptionsWindow(OptionsEnvironmentOf(configuration, frmMain));
+        options::InstallCustomColumnsOptions([&frmMain] { return frmMain.ActiveFrame(); });
         frmMain.onShow = [shown = frmMain.onShow](framework::Form& form)
         {
             startup::HideStartingSplash();
@@ -527,6 +529,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         search::FreeFindWindows();
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
+        options::InstallCustomColumnsOptions({});
         RemoveCommandRunnerWindow();
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});

@@ -50,6 +50,7 @@
 #include "filesources/shell/ShellUtil.h"
 #include "filesources/shell/VfsFileSource.h"
 #include "filesources/shell/WinRTLauncher.h"
+#include "fileviews/ColumnsFileView.h"
 #include "fileviews/DragDrop.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -717,6 +718,9 @@ std::vector<TStartUpService> StartUpServices()
          [] { return config::CurrentSpecialDirServices().knownFolder != nullptr; },
          {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory, {}},
+        {"SetColumnsFileViewHooks.showColumnsOptions",
+         [] { return static_cast<bool>(fileviews::ColumnsFileViewHooks().showColumnsOptions); },
+         {}},
         {"SetShellMenuHost",
          [] { return static_cast<bool>(filesources::shell::MutableShellMenuHost().runAction); },
          {}},

@@ -12,8 +12,10 @@
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -296,6 +298,15 @@ int wmain(int argc, wchar_t** argv)
         // As where the archivers are installed.
         for (int i = 0; i < filesources::ConfiguredArchivers.GetCount(); ++i)
             filesources::ConfiguredArchivers.GetItem(i)->Enabled = true;
+    }
+    if (className == "TfrmOptionsFilePanelsColors")
+    {
+        // The previews' columns views over the demo's settings, the inactive one visibly dimmed.
+        configuration.settings.colorsInactivePanelBrightness = 60;
+        filesources::FillFileFunctionList();
+        fileviews::SetFileViewSettings(&configuration.settings);
+        fileviews::SetFileViewObjects(
+            {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     }
     options::ShowOptionsByName(className);
     if (page == 3)

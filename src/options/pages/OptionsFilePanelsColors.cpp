@@ -21,9 +21,9 @@ namespace
 const foundation::ResourceString rsOptionsEditorFilePanels{"ulng.rsoptionseditorfilepanels", "File panels"};
 
 // Two columns of colour rows side by side within the page's width at any resolution.
-constexpr int kLabelWidth = 125;
-constexpr int kPathLabelWidth = 112;
-constexpr int kBoxWidth = 145;
+constexpr int kLabelWidth = 112;
+constexpr int kPathLabelWidth = 104;
+constexpr int kBoxWidth = 150;
 
 // The sample source's one folder.
 constexpr const char* kPreviewPath = "\\\\Ravlen\\";
@@ -82,10 +82,11 @@ TfrmOptionsFilePanelsColors::TfrmOptionsFilePanelsColors()
     cbCursorBorderColor->SetName("cbCursorBorderColor");
     cbCursorBorderColor->SetAlign(Align::Left);
     cbCursorBorderColor->SetWidth(kBoxWidth);
+    cbCursorBorderColor->GetConstraints().maxWidth = kBoxWidth;
     cbCursorBorderColor->SetColorDialog(&optColorDialog);
 
     Panel& right = AddColumn(body, Align::Client);
-    right.GetBorderSpacing().left = 12;
+    right.GetBorderSpacing().left = 10;
     cbbUseInvertedSelection = &AddTop<CheckBox>(right, "cbbUseInvertedSelection", "U&se Inverted Selection");
     cbbUseInactiveSelColor = &AddTop<CheckBox>(right, "cbbUseInactiveSelColor", "Use Inactive Sel Color");
     cbbUseFrameCursor = &AddTop<CheckBox>(right, "cbbUseFrameCursor", "Use &Frame Cursor");
@@ -177,6 +178,8 @@ controls::TLUXColorBoxButton& TfrmOptionsFilePanelsColors::AddColor(Control& par
     box.SetName(name);
     box.SetAlign(Align::Left);
     box.SetWidth(kBoxWidth);
+    // The box grows to its longest colour name unless held.
+    box.GetConstraints().maxWidth = kBoxWidth;
     box.SetColorDialog(&optColorDialog);
     label.SetFocusControl(&box.ColorBox());
     if (labelOut)

@@ -82,7 +82,7 @@ protected:
 
 private:
     controls::TLUXColorBoxButton& AddColor(framework::Control& parent, const char* name, const char* caption,
-                                           framework::Label** label = nullptr, int labelWidth = 125);
+                                           framework::Label** label = nullptr, int labelWidth = 112);
     void ShowValues(const pages::TFilePanelsColorsValues& values);
     void CreatePreviews();
     config::TColorThemes* Themes() const;

@@ -101,7 +101,16 @@ TfrmOptionsFileTypesColors::TfrmOptionsFileTypesColors()
     btnAddCategory->SetWidth(90);
     btnAddCategory->GetBorderSpacing().right = 6;
 
-    lbCategories = &Add<ListBox>();
+    // Rows as high as the list's text; the style belongs to the window, so it is set before the list
+    // has a parent to make its window in.
+    lbCategories = &Make<ListBox>();
+    {
+        WindowDc screen(nullptr);
+        Canvas canvas(screen.Get(), 96);
+        canvas.SetFont(lbCategories->GetFont());
+        lbCategories->SetOwnerDraw(canvas.TextHeight("Wg"));
+    }
+    lbCategories->SetParent(this);
     lbCategories->SetName("lbCategories");
     lbCategories->SetAlign(Align::Client);
     lbCategories->GetBorderSpacing().top = 4;
@@ -116,9 +125,10 @@ TfrmOptionsFileTypesColors::TfrmOptionsFileTypesColors()
                                             : nullptr;
         const bool cursor = state.selected || rule == nullptr;
         canvas.FillRect(rect, static_cast<Color>(cursor ? colors.CursorColor : colors.BackColor));
+        // The font first: it brings a text colour of its own.
+        canvas.SetFont(lbCategories->GetFont());
         canvas.SetBrushStyle(BrushStyle::Clear);
         canvas.SetTextColor(static_cast<Color>(cursor ? colors.CursorText : rule->GetColor()));
-        canvas.SetFont(lbCategories->GetFont());
         const std::string& text = lbCategories->Items()[static_cast<size_t>(index)];
         canvas.TextOut(rect.left + 2, rect.top, text);
     };
@@ -159,14 +169,6 @@ config::TMaskItem* TfrmOptionsFileTypesColors::SelectedRule() const
 {
     const int index = lbCategories->ItemIndex();
     return index >= 0 && index < static_cast<int>(m_rules.size()) ? m_rules[static_cast<size_t>(index)].get() : nullptr;
-}
-
-void TfrmOptionsFileTypesColors::Init()
-{
-    WindowDc screen(nullptr);
-    Canvas canvas(screen.Get(), 96);
-    canvas.SetFont(lbCategories->GetFont());
-    lbCategories->SetOwnerDraw(canvas.TextHeight("Wg"));
 }
 
 void TfrmOptionsFileTypesColors::UpdateListColor()

@@ -51,7 +51,6 @@ public:
     framework::Button* btnDeleteCategory;
 
 protected:
-    void Init() override;
     void Load() override;
     TOptionsSaveFlags Save() override;
     bool SignatureFromControls() override { return false; }

@@ -12,9 +12,9 @@
 #include "fileviews/ColumnsGrid.h"
 #include "fileviews/FileViewSettings.h"
 #include "main/window/MainWindow.h"
-#include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsFileTypesColors.h"
+#include "options/pages/OptionsPageFixture.h"
 #include "platform/framework/Canvas.h"
 #include "platform/json/Json.h"
 
@@ -36,52 +36,27 @@ using namespace testing_support;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kHalfWhite = RGB(127, 127, 127);
 
-class OptionsPanelColorsGui : public OptionsWindowFixture
+class OptionsPanelColorsGui : public OptionsPageFixture
 {
 protected:
     void TearDown() override
     {
-        if (TfrmOptions* window = GetOptionsForm())
-            Application::Instance().DestroyComponent(*window);
-        m_window.reset();
-        Settle();
+        OptionsPageFixture::TearDown();
         config::SetWindowColorDarkQuery({});
         fileviews::SetFileViewSettings(nullptr);
         fileviews::SetColumnSetEnvironment({});
         fileviews::SetFileViewObjects({});
-        OptionsWindowFixture::TearDown();
     }
 
-    // The main window and its panels over the configuration the pages edit, refreshed after every
-    // apply, as the program wires them.
-    mainwindow::TfrmMain& StartProgramWindow(config::TConfigChain& chain)
+    // The panels read the same configuration and colour rules as the pages.
+    mainwindow::TfrmMain& StartPanels(config::TConfigChain& chain)
     {
         filesources::FillFileFunctionList();
         fileviews::SetFileViewSettings(&chain.settings);
         fileviews::SetColumnSetEnvironment({&chain.objects.colorThemes, {}, 96});
         fileviews::SetFileViewObjects(
             {&chain.objects.fileColors, &chain.objects.ignoreList, &chain.objects.colorThemes});
-        m_main = &MakeWindow([&chain](mainwindow::TMainWindowEnvironment& environment)
-                             { environment.settings = &chain.settings; });
-        TOptionsEnvironment environment = OptionsEnvironment();
-        environment.updateMainWindowView = [this] { m_main->UpdateWindowView(); };
-        SetOptionsEnvironment(std::move(environment));
-        return *m_main;
-    }
-
-    TfrmOptions& Open(const char* page)
-    {
-        TfrmOptions& window = RunOptionsCommand(*m_main, {page});
-        ::SetForegroundWindow(window.Handle());
-        Settle();
-        return window;
-    }
-
-    void Ok(TfrmOptions& window)
-    {
-        controls::testing_support::PostClick(*window.btnOK);
-        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
-        Settle();
+        return StartProgramWindow(chain);
     }
 
     // The colour the grid paints near the right end of the extension cell of a file row, where no
@@ -111,8 +86,6 @@ protected:
             names.push_back(file->FSFile()->GetName());
         return names;
     }
-
-    mainwindow::TfrmMain* m_main = nullptr;
 };
 
 TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAndFollowTheBoxes)
@@ -123,7 +96,7 @@ TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAn
     panel.BackColor = panel.BackColor2 = 0xFFFFFF;
     panel.CursorColor = 0xFF0000;
     chain.settings.colorsInactivePanelBrightness = 50;
-    StartProgramWindow(chain);
+    StartPanels(chain);
     TfrmOptions& window = Open("TfrmOptionsFilePanelsColors");
     auto& page = PageOf<TfrmOptionsFilePanelsColors>(window);
     ASSERT_NE(page.LeftPreview(), nullptr);
@@ -168,7 +141,7 @@ TEST_F(OptionsPanelColorsGui, OkGivesThePanelsTheColourAndChangesOnlyTheCurrentT
     config::SetWindowColorDarkQuery([&dark] { return dark; });
     config::TColorThemes& themes = chain.objects.colorThemes;
     const config::TColorTheme light = themes.Theme(0);
-    mainwindow::TfrmMain& main = StartProgramWindow(chain);
+    mainwindow::TfrmMain& main = StartPanels(chain);
     auto& active = dynamic_cast<fileviews::TColumnsFileView&>(*main.ActiveFrame());
     ASSERT_TRUE(Reaches([&] { return active.Files().Count() > 0; }));
     TfrmOptions& window = Open("TfrmOptionsFilePanelsColors");
@@ -215,7 +188,7 @@ TEST_F(OptionsPanelColorsGui, TheResetShowsTheProgramsOwnLookWithoutSaving)
     config::TConfigChain& chain = StartConfiguration();
     chain.settings.colorsUseFrameCursor = true;
     chain.settings.colorsInactivePanelBrightness = 40;
-    StartProgramWindow(chain);
+    StartPanels(chain);
     const config::TFilePanelColors stored = chain.objects.colorThemes.FilePanelColors();
     TfrmOptions& window = Open("TfrmOptionsFilePanelsColors");
     auto& page = PageOf<TfrmOptionsFilePanelsColors>(window);
@@ -249,7 +222,7 @@ TEST_F(OptionsPanelColorsGui, ADraggedRuleKeepsItsPlaceAfterOkAndColoursTheMatch
     const std::string folder = m_root / "files\\";
     ::CreateDirectoryW(::testing_support::Wide(folder).c_str(), nullptr);
     ::testing_support::WriteFileBytes(folder + "a.txt", "x");
-    mainwindow::TfrmMain& main = StartProgramWindow(chain);
+    mainwindow::TfrmMain& main = StartPanels(chain);
     fileviews::TFileView& panel = *main.ActiveFrame();
     panel.SetCurrentPath(folder);
     const auto textColor = [&panel]
@@ -290,7 +263,7 @@ TEST_F(OptionsPanelColorsGui, ATemplateEmptiesTheAttributesAndDeletingTheLastRul
     // Two rules with empty patterns: recolouring the first is a change.
     chain.objects.fileColors.Add(Rule("", "", 0x000080));
     chain.objects.fileColors.Add(Rule("", "", 0x000080));
-    StartProgramWindow(chain);
+    StartPanels(chain);
     TfrmOptions& window = Open("TfrmOptionsFileTypesColors");
     auto& page = PageOf<TfrmOptionsFileTypesColors>(window);
     page.cbCategoryColor->SetSelected(0x008000);

@@ -104,6 +104,7 @@ TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAn
     fileviews::TColumnsFileView& right = *page.RightPreview();
     ASSERT_TRUE(Reaches([&] { return left.Files().Count() > 10 && right.Files().Count() > 10; }));
     EXPECT_EQ(Names(left), Names(right));
+    EXPECT_EQ(page.ComputeSignature(), page.LastSignature()) << "listing the samples is no change";
     EXPECT_NE(dynamic_cast<filesources::ISampleForConfigFileSource*>(left.GetFileSource().Get()), nullptr);
     EXPECT_EQ(page.tbInactivePanelBrightness->Position(), 50);
     EXPECT_TRUE(left.IsActive());
@@ -126,6 +127,9 @@ TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAn
     // The focus moved in as a Tab or a click moves it: the screen of the test may not show the preview.
     right.Grid().SetFocus();
     ASSERT_TRUE(Reaches([&] { return right.IsActive() && !left.IsActive(); }));
+    page.cbCursorColor->SetSelected(static_cast<uint32_t>(panel.CursorColor));
+    EXPECT_EQ(page.ComputeSignature(), page.LastSignature()) << "entering a preview is no change";
+    page.cbCursorColor->SetSelected(0x00FF00);
     EXPECT_EQ(OtherRowPixel(right), kWhite);
     EXPECT_EQ(OtherRowPixel(left), kHalfWhite);
     EXPECT_EQ(CursorPixel(right), RGB(0, 255, 0));

@@ -269,10 +269,21 @@ TEST_F(OptionsPanelColorsGui, ATemplateEmptiesTheAttributesAndDeletingTheLastRul
     chain.objects.fileColors.Add(Rule("", "", 0x000080));
     StartPanels(chain);
     TfrmOptions& window = Open("TfrmOptionsFileTypesColors");
-    auto& page = PageOf<TfrmOptionsFileTypesColors>(window);
-    page.cbCategoryColor->SetSelected(0x008000);
-    page.cbCategoryColorChange();
-    EXPECT_NE(page.ComputeSignature(), page.LastSignature());
+    auto& first = PageOf<TfrmOptionsFileTypesColors>(window);
+    first.cbCategoryColor->SetSelected(0x008000);
+    first.cbCategoryColorChange();
+    EXPECT_NE(first.ComputeSignature(), first.LastSignature());
+    {
+        // Closing by the title bar asks whether to save the page; No keeps the stored rules.
+        const BoxAnswerer boxes([](const std::string& text) { return text.find("File types") != std::string::npos; },
+                                filesources::msmbNo);
+        ::PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
+        EXPECT_EQ(boxes.Answered(), 1);
+        EXPECT_EQ(chain.objects.fileColors.GetItem(0)->colors[0], 0x000080);
+    }
+    TfrmOptions& reopened = Open("TfrmOptionsFileTypesColors");
+    auto& page = PageOf<TfrmOptionsFileTypesColors>(reopened);
 
     page.edtCategoryMask->SetText("*.doc");
     page.edtCategoryAttr->SetText("r*");
@@ -316,7 +327,7 @@ TEST_F(OptionsPanelColorsGui, ATemplateEmptiesTheAttributesAndDeletingTheLastRul
     ASSERT_TRUE(Reaches([&] { return page.Rules().size() == 1; }));
     EXPECT_EQ(page.edtCategoryName->Text(), "New");
     EXPECT_EQ(page.edtCategoryMask->Text(), "*");
-    Ok(window);
+    Ok(reopened);
     ASSERT_EQ(chain.objects.fileColors.Count(), 1u);
     EXPECT_EQ(chain.objects.fileColors.GetItem(0)->name, "New");
 }

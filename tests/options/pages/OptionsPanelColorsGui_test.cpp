@@ -133,6 +133,24 @@ TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAn
     EXPECT_EQ(OtherRowPixel(right), kWhite);
     EXPECT_EQ(OtherRowPixel(left), kHalfWhite);
     EXPECT_EQ(CursorPixel(right), RGB(0, 255, 0));
+    {
+        // Enter and a double click in a preview open nothing: the made-up names lead nowhere safe.
+        filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
+        const filesources::TFileSourceUtilServices saved = services;
+        int asked = 0;
+        services.findFileAction =
+            [&asked](const filesources::TFile&, std::string_view, std::string&, std::string&, std::string&)
+        {
+            ++asked;
+            return false;
+        };
+        ::SendMessageW(right.Grid().Handle(), WM_KEYDOWN, VK_RETURN, 0);
+        ::SendMessageW(right.Grid().Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                       MAKELPARAM(20, right.Grid().CellRect(0, right.Grid().Row()).top + 3));
+        Settle();
+        services = saved;
+        EXPECT_EQ(asked, 0);
+    }
     page.tbInactivePanelBrightness->SetPosition(100);
     page.tbInactivePanelBrightnessChange();
     EXPECT_EQ(OtherRowPixel(left), kWhite) << "at 100 the inactive preview is not dimmed";

@@ -11,6 +11,7 @@
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/ColumnsGrid.h"
 #include "fileviews/FileViewSettings.h"
+#include "foundation/Keyboard.h"
 #include "main/window/MainWindow.h"
 #include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsFileTypesColors.h"
@@ -134,22 +135,26 @@ TEST_F(OptionsPanelColorsGui, TheTwoPreviewsListTheSamplesTheInactiveOneDimmedAn
     EXPECT_EQ(OtherRowPixel(left), kHalfWhite);
     EXPECT_EQ(CursorPixel(right), RGB(0, 255, 0));
     {
-        // Enter and a double click in a preview open nothing: the made-up names lead nowhere safe.
-        filesources::TFileSourceUtilServices& services = filesources::FileSourceUtilServices();
-        const filesources::TFileSourceUtilServices saved = services;
-        int asked = 0;
-        services.findFileAction =
-            [&asked](const filesources::TFile&, std::string_view, std::string&, std::string&, std::string&)
+        // Enter, Shift+Enter and a double click in a preview open and run nothing: the made-up
+        // names are network paths ("\\Ravlen\...").
+        const fileviews::TFileViewServices savedServices = fileviews::FileViewServices();
+        int run = 0;
+        fileviews::TFileViewServices services = savedServices;
+        services.runExternalCommand = [&run](const std::string&, const std::string&, const std::string&)
         {
-            ++asked;
-            return false;
+            ++run;
+            return true;
         };
-        ::SendMessageW(right.Grid().Handle(), WM_KEYDOWN, VK_RETURN, 0);
-        ::SendMessageW(right.Grid().Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON,
-                       MAKELPARAM(20, right.Grid().CellRect(0, right.Grid().Row()).top + 3));
+        fileviews::SetFileViewServices(services);
+        uint16_t key = VK_RETURN;
+        right.HandleKeyDown(key, foundation::ssShift);
+        key = VK_RETURN;
+        right.HandleKeyDown(key, 0);
+        right.OpenActiveFile();
         Settle();
-        services = saved;
-        EXPECT_EQ(asked, 0);
+        fileviews::SetFileViewServices(savedServices);
+        EXPECT_EQ(run, 0);
+        EXPECT_NE(dynamic_cast<filesources::ISampleForConfigFileSource*>(right.GetFileSource().Get()), nullptr);
     }
     page.tbInactivePanelBrightness->SetPosition(100);
     page.tbInactivePanelBrightnessChange();

@@ -193,28 +193,68 @@ config::TColorThemes* TfrmOptionsFilePanelsColors::Themes() const
     return configuration ? &configuration->objects.colorThemes : nullptr;
 }
 
+namespace
+{
+
+// The colour boxes and the members of the two colour groups they show.
+struct TPanelColorBox
+{
+    controls::TLUXColorBoxButton* TfrmOptionsFilePanelsColors::*box;
+    config::TColor config::TFilePanelColors::*color;
+};
+constexpr TPanelColorBox kPanelColorBoxes[] = {
+    {&TfrmOptionsFilePanelsColors::cbTextColor, &config::TFilePanelColors::ForeColor},
+    {&TfrmOptionsFilePanelsColors::cbBackColor, &config::TFilePanelColors::BackColor},
+    {&TfrmOptionsFilePanelsColors::cbBackColor2, &config::TFilePanelColors::BackColor2},
+    {&TfrmOptionsFilePanelsColors::cbMarkColor, &config::TFilePanelColors::MarkColor},
+    {&TfrmOptionsFilePanelsColors::cbCursorColor, &config::TFilePanelColors::CursorColor},
+    {&TfrmOptionsFilePanelsColors::cbCursorText, &config::TFilePanelColors::CursorText},
+    {&TfrmOptionsFilePanelsColors::cbInactiveCursorColor, &config::TFilePanelColors::InactiveCursorColor},
+    {&TfrmOptionsFilePanelsColors::cbInactiveMarkColor, &config::TFilePanelColors::InactiveMarkColor},
+    {&TfrmOptionsFilePanelsColors::cbCursorBorderColor, &config::TFilePanelColors::CursorBorderColor},
+};
+struct TPathColorBox
+{
+    controls::TLUXColorBoxButton* TfrmOptionsFilePanelsColors::*box;
+    config::TColor config::TPathColors::*color;
+};
+constexpr TPathColorBox kPathColorBoxes[] = {
+    {&TfrmOptionsFilePanelsColors::cbPathActiveText, &config::TPathColors::ActiveFontColor},
+    {&TfrmOptionsFilePanelsColors::cbPathActiveBack, &config::TPathColors::ActiveColor},
+    {&TfrmOptionsFilePanelsColors::cbPathInactiveText, &config::TPathColors::InactiveFontColor},
+    {&TfrmOptionsFilePanelsColors::cbPathInactiveBack, &config::TPathColors::InactiveColor},
+};
+
+} // namespace
+
 void TfrmOptionsFilePanelsColors::ShowValues(const TFilePanelsColorsValues& values)
 {
-    const config::TFilePanelColors& panel = values.panel;
-    cbTextColor->SetSelected(static_cast<uint32_t>(panel.ForeColor));
-    cbBackColor->SetSelected(static_cast<uint32_t>(panel.BackColor));
-    cbBackColor2->SetSelected(static_cast<uint32_t>(panel.BackColor2));
-    cbMarkColor->SetSelected(static_cast<uint32_t>(panel.MarkColor));
-    cbCursorColor->SetSelected(static_cast<uint32_t>(panel.CursorColor));
-    cbCursorText->SetSelected(static_cast<uint32_t>(panel.CursorText));
-    cbInactiveCursorColor->SetSelected(static_cast<uint32_t>(panel.InactiveCursorColor));
-    cbInactiveMarkColor->SetSelected(static_cast<uint32_t>(panel.InactiveMarkColor));
-    cbCursorBorderColor->SetSelected(static_cast<uint32_t>(panel.CursorBorderColor));
+    for (const TPanelColorBox& binding : kPanelColorBoxes)
+        (this->*binding.box)->SetSelected(static_cast<uint32_t>(values.panel.*binding.color));
+    for (const TPathColorBox& binding : kPathColorBoxes)
+        (this->*binding.box)->SetSelected(static_cast<uint32_t>(values.path.*binding.color));
     cbUseCursorBorder->SetChecked(values.useCursorBorder);
     cbbUseInvertedSelection->SetChecked(values.useInvertedSelection);
     cbbUseInactiveSelColor->SetChecked(values.useInactiveSelColor);
     cbbUseFrameCursor->SetChecked(values.useFrameCursor);
     cbAllowOverColor->SetChecked(values.allowOverColor);
     tbInactivePanelBrightness->SetPosition(values.inactivePanelBrightness);
-    cbPathActiveText->SetSelected(static_cast<uint32_t>(values.path.ActiveFontColor));
-    cbPathActiveBack->SetSelected(static_cast<uint32_t>(values.path.ActiveColor));
-    cbPathInactiveText->SetSelected(static_cast<uint32_t>(values.path.InactiveFontColor));
-    cbPathInactiveBack->SetSelected(static_cast<uint32_t>(values.path.InactiveColor));
+}
+
+TFilePanelsColorsValues TfrmOptionsFilePanelsColors::ShownValues() const
+{
+    TFilePanelsColorsValues values;
+    for (const TPanelColorBox& binding : kPanelColorBoxes)
+        values.panel.*binding.color = AsColor(*(this->*binding.box));
+    for (const TPathColorBox& binding : kPathColorBoxes)
+        values.path.*binding.color = AsColor(*(this->*binding.box));
+    values.useCursorBorder = cbUseCursorBorder->Checked();
+    values.useInvertedSelection = cbbUseInvertedSelection->Checked();
+    values.useInactiveSelColor = cbbUseInactiveSelColor->Checked();
+    values.useFrameCursor = cbbUseFrameCursor->Checked();
+    values.allowOverColor = cbAllowOverColor->Checked();
+    values.inactivePanelBrightness = tbInactivePanelBrightness->Position();
+    return values;
 }
 
 void TfrmOptionsFilePanelsColors::Load()
@@ -244,32 +284,22 @@ void TfrmOptionsFilePanelsColors::Load()
 
 TOptionsSaveFlags TfrmOptionsFilePanelsColors::Save()
 {
-    config::TMainSettings& settings = OptionsSettings();
-    // Only the current theme's groups: the other theme keeps its own.
+    const TFilePanelsColorsValues values = ShownValues();
+    // Only the current theme's groups: the other theme keeps its own. The grid line is not the page's.
     if (config::TColorThemes* themes = Themes())
     {
         config::TFilePanelColors& panel = themes->FilePanelColors();
-        panel.ForeColor = AsColor(*cbTextColor);
-        panel.BackColor = AsColor(*cbBackColor);
-        panel.BackColor2 = AsColor(*cbBackColor2);
-        panel.MarkColor = AsColor(*cbMarkColor);
-        panel.CursorColor = AsColor(*cbCursorColor);
-        panel.CursorText = AsColor(*cbCursorText);
-        panel.InactiveCursorColor = AsColor(*cbInactiveCursorColor);
-        panel.InactiveMarkColor = AsColor(*cbInactiveMarkColor);
-        panel.CursorBorderColor = AsColor(*cbCursorBorderColor);
-        config::TPathColors& path = themes->PathColors();
-        path.ActiveFontColor = AsColor(*cbPathActiveText);
-        path.ActiveColor = AsColor(*cbPathActiveBack);
-        path.InactiveFontColor = AsColor(*cbPathInactiveText);
-        path.InactiveColor = AsColor(*cbPathInactiveBack);
+        for (const TPanelColorBox& binding : kPanelColorBoxes)
+            panel.*binding.color = values.panel.*binding.color;
+        themes->PathColors() = values.path;
     }
-    settings.colorsUseCursorBorder = cbUseCursorBorder->Checked();
-    settings.colorsUseInvertedSelection = cbbUseInvertedSelection->Checked();
-    settings.colorsUseInactiveSelColor = cbbUseInactiveSelColor->Checked();
-    settings.colorsUseFrameCursor = cbbUseFrameCursor->Checked();
-    settings.colorsAllowOverColor = cbAllowOverColor->Checked();
-    settings.colorsInactivePanelBrightness = tbInactivePanelBrightness->Position();
+    config::TMainSettings& settings = OptionsSettings();
+    settings.colorsUseCursorBorder = values.useCursorBorder;
+    settings.colorsUseInvertedSelection = values.useInvertedSelection;
+    settings.colorsUseInactiveSelColor = values.useInactiveSelColor;
+    settings.colorsUseFrameCursor = values.useFrameCursor;
+    settings.colorsAllowOverColor = values.allowOverColor;
+    settings.colorsInactivePanelBrightness = values.inactivePanelBrightness;
     return 0;
 }
 
@@ -304,17 +334,18 @@ void TfrmOptionsFilePanelsColors::RefreshPreviewPanel()
     prm.FontName = font.name;
     prm.FontSize = font.size;
     prm.FontStyle = font.style;
-    prm.Overcolor = cbAllowOverColor->Checked();
-    prm.UseInvertedSelection = cbbUseInvertedSelection->Checked();
-    prm.UseInactiveSelColor = cbbUseInactiveSelColor->Checked();
-    prm.TextColor = AsColor(*cbTextColor);
-    prm.Background = AsColor(*cbBackColor);
-    prm.Background2 = AsColor(*cbBackColor2);
-    prm.MarkColor = AsColor(*cbMarkColor);
-    prm.CursorColor = AsColor(*cbCursorColor);
-    prm.CursorText = AsColor(*cbCursorText);
-    prm.InactiveCursorColor = AsColor(*cbInactiveCursorColor);
-    prm.InactiveMarkColor = AsColor(*cbInactiveMarkColor);
+    const TFilePanelsColorsValues values = ShownValues();
+    prm.Overcolor = values.allowOverColor;
+    prm.UseInvertedSelection = values.useInvertedSelection;
+    prm.UseInactiveSelColor = values.useInactiveSelColor;
+    prm.TextColor = values.panel.ForeColor;
+    prm.Background = values.panel.BackColor;
+    prm.Background2 = values.panel.BackColor2;
+    prm.MarkColor = values.panel.MarkColor;
+    prm.CursorColor = values.panel.CursorColor;
+    prm.CursorText = values.panel.CursorText;
+    prm.InactiveCursorColor = values.panel.InactiveCursorColor;
+    prm.InactiveMarkColor = values.panel.InactiveMarkColor;
 
     m_columnSet.Clear();
     m_columnSet.Add(fileviews::rsColName.Str(), "[RV().GETFILENAMENOEXT{}]", 200, 0);
@@ -323,9 +354,9 @@ void TfrmOptionsFilePanelsColors::RefreshPreviewPanel()
     m_columnSet.CustomView = true;
     for (int i = 0; i < m_columnSet.GetCount(); ++i)
         m_columnSet.SetColumnPrm(i, prm);
-    m_columnSet.UseFrameCursor = cbbUseFrameCursor->Checked();
-    m_columnSet.CursorBorder = cbUseCursorBorder->Checked();
-    m_columnSet.CursorBorderColor = AsColor(*cbCursorBorderColor);
+    m_columnSet.UseFrameCursor = values.useFrameCursor;
+    m_columnSet.CursorBorder = values.useCursorBorder;
+    m_columnSet.CursorBorderColor = values.panel.CursorBorderColor;
     m_columnSet.Name = "JustForSetup";
     for (fileviews::TColumnsFileView* view : m_previews)
         if (view)

@@ -84,6 +84,7 @@ private:
     controls::TLUXColorBoxButton& AddColor(framework::Control& parent, const char* name, const char* caption,
                                            framework::Label** label = nullptr, int labelWidth = 112);
     void ShowValues(const pages::TFilePanelsColorsValues& values);
+    pages::TFilePanelsColorsValues ShownValues() const;
     void CreatePreviews();
     config::TColorThemes* Themes() const;
 

@@ -62,6 +62,7 @@ public:
     void SetPrivateColumnSet(std::unique_ptr<TPanelColumnsClass> set);
     bool UsePrivateColumnSet() const noexcept { return m_usePrivateColumnSet; }
     bool IsPreview() const noexcept { return m_isPreview; }
+    bool IsPreviewView() const override { return m_isPreview; }
     void SetPreview(bool preview) noexcept { m_isPreview = preview; }
     // Applies the active set: grid columns, texts, sort arrows, display settings, needed properties.
     void UpdateColumnsView();

@@ -332,6 +332,8 @@ public:
     TFileViewFlags ViewFlags() const noexcept { return m_viewFlags; }
     void SetFlags(TFileViewFlags flags);
     bool IsActive() const noexcept { return m_isActive; }
+    // A look shown for the options over made-up files: it opens and runs nothing.
+    virtual bool IsPreviewView() const { return false; }
     // Makes this view active and, on a notebook page, every view of its notebook active and those of
     // the other notebooks inactive; then OnActivate.
     void SetActive(bool value) { SetActive(value, true); }

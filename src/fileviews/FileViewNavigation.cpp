@@ -289,7 +289,7 @@ void TFileView::ChangePathToChild(const filesources::TFile& file)
 
 void TFileView::ChooseFile(TDisplayFile* file, bool folderMode)
 {
-    if (file == nullptr || file->FSFile() == nullptr || IsLoadingFileList())
+    if (file == nullptr || file->FSFile() == nullptr || IsLoadingFileList() || IsPreviewView())
         return;
     const std::unique_ptr<filesources::TFile> chosen = file->FSFile()->Clone();
     try
@@ -320,6 +320,8 @@ void TFileView::OpenActiveFile()
 
 void TFileView::HandleKeyDown(uint16_t& key, unsigned shift)
 {
+    if (IsPreviewView())
+        return;
     if (key == kKeyBack)
     {
         ChangePathToParent(true);

@@ -125,16 +125,4 @@ void SortTextFormatsByPreference(std::vector<std::string>& formats, const std::a
         }
 }
 
-void MoveListItem(std::vector<std::string>& items, int from, int to)
-{
-    const int count = static_cast<int>(items.size());
-    if (from < 0 || from >= count)
-        return;
-    if (to < 0 || to >= count)
-        to = count - 1;
-    std::string item = std::move(items[static_cast<size_t>(from)]);
-    items.erase(items.begin() + from);
-    items.insert(items.begin() + to, std::move(item));
-}
-
 } // namespace options

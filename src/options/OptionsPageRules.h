@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace options
@@ -67,6 +68,16 @@ void SortTextFormatsByPreference(std::vector<std::string>& formats, const std::a
 
 // The list after the item at `from` is dropped on the item at `to`, or below the items when `to` is
 // -1: the item leaves its place and takes the other's, or the last one.
-void MoveListItem(std::vector<std::string>& items, int from, int to);
+template <class T> void MoveListItem(std::vector<T>& items, int from, int to)
+{
+    const int count = static_cast<int>(items.size());
+    if (from < 0 || from >= count)
+        return;
+    if (to < 0 || to >= count)
+        to = count - 1;
+    T item = std::move(items[static_cast<size_t>(from)]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(item));
+}
 
 } // namespace options

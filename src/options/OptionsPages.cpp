@@ -11,6 +11,8 @@
 #include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFileOperations.h"
+#include "options/pages/OptionsFilePanelsColors.h"
+#include "options/pages/OptionsFileTypesColors.h"
 #include "options/pages/OptionsFilesViews.h"
 #include "options/pages/OptionsFonts.h"
 #include "options/pages/OptionsHotkeys.h"
@@ -51,6 +53,8 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},
         {"5", &TfrmOptionsColors::kClass},
+        {"5.1", &TfrmOptionsFilePanelsColors::kClass},
+        {"5.2", &TfrmOptionsFileTypesColors::kClass},
         {"6", &TfrmOptionsKeyboard::kClass},
         {"6.1", &TfrmOptionsHotkeys::kClass},
         {"7", &TfrmOptionsMouse::kClass},

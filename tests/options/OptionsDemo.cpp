@@ -16,7 +16,9 @@
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "fileviews/ColumnSets.h"
+#include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -32,6 +34,7 @@
 #include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsFavoriteTabs.h"
+#include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
@@ -197,7 +200,11 @@ int wmain(int argc, wchar_t** argv)
         dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
         return 0;
     }
-    if (page == 5 || page == 15 || page == 17 || page == 18)
+    // The file panels' colours page shows file icons in its previews.
+    bool panelColors = false;
+    for (int i = 1; i < argc; ++i)
+        panelColors = panelColors || std::wstring_view(argv[i]) == L"--class=TfrmOptionsFilePanelsColors";
+    if (page == 5 || page == 15 || page == 17 || page == 18 || panelColors)
     {
         // The icon themes of the source tree, as if the program were installed there.
         wchar_t exe[MAX_PATH] = {};
@@ -327,6 +334,32 @@ int wmain(int argc, wchar_t** argv)
         programFolder.erase(programFolder.find_last_of(L'\\'));
         ::SetCurrentDirectoryW(programFolder.c_str());
     }
+    if (className == "TfrmOptionsFilePanelsColors")
+    {
+        // The previews' columns views over the demo's settings, the inactive one visibly dimmed.
+        configuration.settings.colorsInactivePanelBrightness = 60;
+        filesources::FillFileFunctionList();
+        fileviews::icons::InstallColumnsGridIcons();
+        fileviews::SetFileViewSettings(&configuration.settings);
+        fileviews::SetFileViewObjects(
+            {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
+    }
+    if (className == "TfrmOptionsFileTypesColors")
+    {
+        // Three rules, the second naming a saved search.
+        const std::array<std::array<const char*, 3>, 3> rules = {
+            {{"Archives", "*.zip;*.7z;*.rar", ""}, {"Documents", ">Documents", ""}, {"Hidden", "*", "h*"}}};
+        const std::array<config::TColor, 3> colors = {0x0000C0, 0x008000, 0x808080};
+        for (size_t i = 0; i < rules.size(); ++i)
+        {
+            auto rule = std::make_unique<config::TMaskItem>();
+            rule->name = rules[i][0];
+            rule->SetMasks(rules[i][1], nullptr);
+            rule->SetAttributes(rules[i][2]);
+            rule->colors = {colors[i], colors[i]};
+            configuration.objects.fileColors.Add(std::move(rule));
+        }
+    }
     options::ShowOptionsByName(className);
     if (className == "TfrmOptionsCustomColumns")
         if (auto* columnsPage = dynamic_cast<options::TfrmOptionsCustomColumns*>(
@@ -362,6 +395,21 @@ int wmain(int argc, wchar_t** argv)
             hotlistPage->miDetectIfPathExistClick(1);
             hotlistPage->RefreshTreeView(&hotlistPage->tvDirectoryHotlist->Items().Root(0).Item(0));
         }
+    framework::Timer& marking = application.Make<framework::Timer>();
+    if (auto* colorsPage = dynamic_cast<options::TfrmOptionsFilePanelsColors*>(
+            options::GetOptionsForm()->FindEditor(options::TfrmOptionsFilePanelsColors::kClass)))
+    {
+        // Once the samples are listed: a marked file in both previews, to show the mark colours.
+        marking.SetInterval(1500);
+        marking.SetEnabled(true);
+        marking.onTimer = [colorsPage](framework::Timer& timer)
+        {
+            timer.SetEnabled(false);
+            for (fileviews::TColumnsFileView* view : {colorsPage->LeftPreview(), colorsPage->RightPreview()})
+                if (view)
+                    view->MarkFiles(2, 2, true);
+        };
+    }
     if (page == 18)
         if (auto* favoritePage = dynamic_cast<options::TfrmOptionsFavoriteTabs*>(
                 options::GetOptionsForm()->FindEditor(options::TfrmOptionsFavoriteTabs::kClass)))

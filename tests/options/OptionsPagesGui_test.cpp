@@ -78,6 +78,11 @@ protected:
 void SetEverySettingToAnotherValue(config::TMainSettings& settings)
 {
     settings.poFileName = "ravlen.fr.po";
+    settings.colorsUseCursorBorder = true;
+    settings.colorsUseInvertedSelection = true;
+    settings.colorsUseInactiveSelColor = true;
+    settings.colorsAllowOverColor = false;
+    settings.colorsInactivePanelBrightness = 70;
     settings.configurationSave = false;
     settings.mainWindowPositionSave = false;
     settings.configurationFolderTabsSave = false;
@@ -221,7 +226,18 @@ TEST_F(OptionsPagesGui, OkAfterVisitingEveryPageWritesEveryFileAsItWas)
         {
             config::TConfigChain& first = StartConfiguration();
             if (changed)
+            {
                 SetEverySettingToAnotherValue(first.settings);
+                // Colouring rules, one of them naming a saved search, in both themes' colours.
+                for (const char* masks : {"*.txt;*.log", ">Documents"})
+                {
+                    auto rule = std::make_unique<config::TMaskItem>();
+                    rule->name = masks;
+                    rule->SetMasks(masks, nullptr);
+                    rule->colors = {0x0000C0, 0x00C0C0};
+                    first.objects.fileColors.Add(std::move(rule));
+                }
+            }
             first.SaveConfiguration();
         }
         config::TConfigChain& chain = StartConfiguration();
@@ -341,6 +357,8 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Terminal",
                                                              "Fonts",
                                                              "Colors",
+                                                             "File panels",
+                                                             "File types",
                                                              "Keys",
                                                              "Hot keys",
                                                              "Mouse",
@@ -390,6 +408,8 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Auto refresh",
                                                              "Behaviors",
                                                              "Colors",
+                                                             "File panels",
+                                                             "File types",
                                                              "Directory Hotlist",
                                                              "Directory Hotlist Extra",
                                                              "File operations",

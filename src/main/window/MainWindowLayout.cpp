@@ -361,6 +361,8 @@ void TfrmMain::UpdateNotebookOptions(TFileViewNotebook& notebook)
         for (fileviews::TDisplayFile* file : view->Files().List())
             file->TextColor = kColorNone;
         view->ResetDisplayItemFlags();
+        // Asked now: nothing else would start the retriever for the files already shown.
+        view->Notify(fileviews::vnVisiblePropertiesChanged);
         view->Invalidate();
     }
 }

@@ -32,6 +32,28 @@ protected:
         Settle();
     }
 
+    // The main window over the configuration the pages edit, refreshed after every apply as the
+    // program wires it; Open then opens the options window from it.
+    mainwindow::TfrmMain& StartProgramWindow(config::TConfigChain& chain)
+    {
+        m_main = &MakeWindow([&chain](mainwindow::TMainWindowEnvironment& environment)
+                             { environment.settings = &chain.settings; });
+        TOptionsEnvironment environment = OptionsEnvironment();
+        environment.updateMainWindowView = [this] { m_main->UpdateWindowView(); };
+        SetOptionsEnvironment(std::move(environment));
+        return *m_main;
+    }
+
+    // The options window and the main window go before the configuration they read.
+    void TearDown() override
+    {
+        if (TfrmOptions* window = GetOptionsForm())
+            framework::Application::Instance().DestroyComponent(*window);
+        m_window.reset();
+        Settle();
+        OptionsWindowFixture::TearDown();
+    }
+
     mainwindow::TfrmMain* m_main = nullptr;
 };
 

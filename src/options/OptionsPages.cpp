@@ -7,6 +7,7 @@
 #include "options/pages/OptionsConfiguration.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
+#include "options/pages/OptionsEditorColors.h"
 #include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFileOperations.h"
@@ -46,6 +47,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"3", &kOptionsToolsGroup},
         {"3.1", &TfrmOptionsViewer::kClass},
         {"3.2", &TfrmOptionsEditor::kClass},
+        {"3.2.1", &TfrmOptionsEditorColors::kClass},
         {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},

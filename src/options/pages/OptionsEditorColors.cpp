@@ -248,7 +248,6 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
     ColorPreview->SetAlign(Align::Bottom);
     ColorPreview->SetHeight(150);
     ColorPreview->GetBorderSpacing().top = 6;
-    ColorPreview->SetReadOnly(true);
 
     Panel& body = AddRow(*this);
     body.SetAutoSize(false);
@@ -266,15 +265,15 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
     pnlElementAttributes->GetBorderSpacing().left = 8;
     pnlElementAttributes->GetChildSizing().leftRightSpacing = 8;
     pnlElementAttributes->GetChildSizing().topBottomSpacing = 6;
-    tbElementAttributes = &AddTop<ToolBar>(*pnlElementAttributes, "tbElementAttributes");
-    tbElementAttributes->SetAutoSize(true);
-    tbElementAttributes->SetWrapable(true);
-    tbtnGlobal = &tbElementAttributes->AddButton<CaptionToolButton>("Use (and edit) &global scheme settings");
-    tbtnGlobal->SetName("tbtnGlobal");
-    tbtnLocal = &tbElementAttributes->AddButton<CaptionToolButton>("Use &local scheme settings");
-    tbtnLocal->SetName("tbtnLocal");
-    for (CaptionToolButton* button : {tbtnGlobal, tbtnLocal})
+    // The two choices of a language's default text, as a pair of buttons of which one stays down.
+    tbElementAttributes = &AddRow(*pnlElementAttributes);
+    tbElementAttributes->SetName("tbElementAttributes");
+    tbtnGlobal =
+        &AddLeft<SpeedButton>(AddRow(*tbElementAttributes), "tbtnGlobal", "Use (and edit) &global scheme settings");
+    tbtnLocal = &AddLeft<SpeedButton>(AddRow(*tbElementAttributes), "tbtnLocal", "Use &local scheme settings");
+    for (SpeedButton* button : {tbtnGlobal, tbtnLocal})
     {
+        button->SetAutoSize(true);
         button->SetGroupIndex(1);
         button->SetAllowAllUp(true);
     }
@@ -322,10 +321,7 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
     TextUnderlineCheckBox = &AddLeft<CheckBox>(styleRow2, "TextUnderlineCheckBox", "&Underline");
     TextStrikeOutCheckBox = &AddLeft<CheckBox>(styleRow2, "TextStrikeOutCheckBox", "&Strike Out");
     for (CheckBox* box : {TextBoldCheckBox, TextItalicCheckBox, TextUnderlineCheckBox, TextStrikeOutCheckBox})
-    {
-        box->SetAutoSize(false);
-        box->SetWidth(110);
-    }
+        box->GetConstraints().minWidth = 110;
 
     cmbLanguage->onChange = [this](ComboBox&) { cmbLanguageChange(); };
     ColorElementTree->onChange = [this](TreeView&, TreeNode*) { ColorElementTreeChange(); };
@@ -337,7 +333,7 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
     for (ComboBox* box : std::initializer_list<ComboBox*>{ForegroundColorBox, BackGroundColorBox, FrameColorBox,
                                                           FrameEdgesBox, FrameStyleBox})
         box->onChange = [this](ComboBox& changed) { ForegroundColorBoxChange(changed); };
-    for (CaptionToolButton* button : {tbtnGlobal, tbtnLocal})
+    for (SpeedButton* button : {tbtnGlobal, tbtnLocal})
         button->onClick = [this](Control&) { tbtnGlobalClick(); };
     edtFileExtensions->onChange = [this](Edit&) { edtFileExtensionsChange(); };
     btnResetMask->onClick = [this](Control&) { btnResetMaskClick(); };
@@ -350,6 +346,8 @@ TfrmOptionsEditorColors::~TfrmOptionsEditorColors()
 
 void TfrmOptionsEditorColors::Init()
 {
+    // The editor control makes its window at once, which must not be before the page has its parent.
+    ColorPreview->SetReadOnly(true);
     Font font = ColorPreview->GetFont();
     config::ApplyFontOptions(OptionsSettings().fonts[config::rvfEditor], font);
     ColorPreview->SetFont(font);

@@ -8,7 +8,6 @@
 #include "options/OptionsEditor.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/StdControls.h"
-#include "platform/framework/ToolBar.h"
 #include "platform/framework/TreeView.h"
 #include "platform/framework/editor/SynEdit.h"
 
@@ -94,9 +93,9 @@ public:
     framework::TSynEdit* ColorPreview;
     framework::TreeView* ColorElementTree;
     framework::GroupBox* pnlElementAttributes;
-    framework::ToolBar* tbElementAttributes;
-    framework::CaptionToolButton* tbtnGlobal;
-    framework::CaptionToolButton* tbtnLocal;
+    framework::Panel* tbElementAttributes;
+    framework::SpeedButton* tbtnGlobal;
+    framework::SpeedButton* tbtnLocal;
     framework::Label* ForeGroundLabel;
     framework::CheckBox* ForeGroundUseDefaultCheckBox;
     TElementColorBox* ForegroundColorBox;

@@ -334,7 +334,7 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
                                                           FrameEdgesBox, FrameStyleBox})
         box->onChange = [this](ComboBox& changed) { ForegroundColorBoxChange(changed); };
     for (SpeedButton* button : {tbtnGlobal, tbtnLocal})
-        button->onClick = [this](Control&) { tbtnGlobalClick(); };
+        button->onClick = [this](Control& sender) { tbtnGlobalClick(static_cast<SpeedButton&>(sender)); };
     edtFileExtensions->onChange = [this](Edit&) { edtFileExtensionsChange(); };
     btnResetMask->onClick = [this](Control&) { btnResetMaskClick(); };
 }
@@ -743,10 +743,13 @@ void TfrmOptionsEditorColors::SetColorOfBox(Control& box)
     ColorElementTree->Invalidate();
 }
 
-void TfrmOptionsEditorColors::tbtnGlobalClick()
+void TfrmOptionsEditorColors::tbtnGlobalClick(SpeedButton& sender)
 {
     if (m_updatingControls || !m_currentHighlighter)
         return;
+    // The two stand on rows of their own, so the group is kept here: one down puts the other up.
+    if (sender.Down())
+        (&sender == tbtnGlobal ? tbtnLocal : tbtnGlobal)->SetDown(false);
     m_currentHighlighter->SetTag(tbtnGlobal->Down() ? 1 : 0);
     ColorElementTreeChange();
     ColorElementTree->Invalidate();

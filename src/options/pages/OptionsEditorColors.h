@@ -69,7 +69,7 @@ public:
     void ColorElementTreeChange();
     void GeneralCheckBoxOnChange(framework::CheckBox& box);
     void ForegroundColorBoxChange(framework::Control& box);
-    void tbtnGlobalClick();
+    void tbtnGlobalClick(framework::SpeedButton& sender);
     void edtFileExtensionsChange();
     void btnResetMaskClick();
     void pnlElementAttributesResize();

@@ -153,7 +153,7 @@ TEST_F(OptionsEditorColorsGui, GlobalDefaultTextIsEditedThroughPlainTextOnlyAndP
     EXPECT_EQ(page.tbtnGlobal->Down(), cpp.Tag() == 1);
 
     page.tbtnGlobal->SetDown(true);
-    page.tbtnGlobalClick();
+    page.tbtnGlobalClick(*page.tbtnGlobal);
     EXPECT_EQ(cpp.Tag(), 1);
     EXPECT_TRUE(page.IsEditingDefaults());
     EXPECT_FALSE(page.tbtnLocal->Down());
@@ -164,7 +164,7 @@ TEST_F(OptionsEditorColorsGui, GlobalDefaultTextIsEditedThroughPlainTextOnlyAndP
     EXPECT_EQ(page.ColorPreview->GetColor(), kRed) << "the sample follows the global default text";
 
     page.tbtnLocal->SetDown(true);
-    page.tbtnGlobalClick();
+    page.tbtnGlobalClick(*page.tbtnLocal);
     EXPECT_EQ(cpp.Tag(), 0);
     EXPECT_FALSE(page.IsEditingDefaults());
     EXPECT_EQ(page.ColorPreview->GetColor(), ownBefore == kColorNone ? page.ColorPreview->GetColor() : ownBefore);

@@ -357,6 +357,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tools",
                                                              "Viewer",
                                                              "Editor",
+                                                             "Highlighters",
                                                              "Differ",
                                                              "Terminal",
                                                              "Fonts",
@@ -447,6 +448,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tools",
                                                              "Differ",
                                                              "Editor",
+                                                             "Highlighters",
                                                              "Terminal",
                                                              "Viewer",
                                                              "Zeta"}));

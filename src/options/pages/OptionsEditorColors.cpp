@@ -672,9 +672,12 @@ void TfrmOptionsEditorColors::GeneralCheckBoxOnChange(CheckBox& box)
             FrameEdgesBox->SetEnabled(box.Checked());
             FrameStyleBox->SetEnabled(box.Checked());
         }
+        if (m_currentRange && !m_isEditingDefaults)
+            m_currentRange->ApplyParentColors();
         // The flags alone change no colour: the editors hear of them as of a colour.
         m_currentHighlighter->DefHighlightChange();
         UpdatePreview();
+        ColorElementTree->Invalidate();
         return;
     }
     const std::array<CheckBox*, 4> styleBoxes{TextBoldCheckBox, TextItalicCheckBox, TextUnderlineCheckBox,
@@ -689,6 +692,7 @@ void TfrmOptionsEditorColors::GeneralCheckBoxOnChange(CheckBox& box)
             edited->SetStyle(box.Checked() ? edited->Style() | mask : edited->Style() & ~mask);
             edited->SetStyleMask(edited->StyleMask() | mask);
             UpdatePreview();
+            ColorElementTree->Invalidate();
         }
     }
 }

@@ -296,13 +296,32 @@ TEST_F(OptionsEditorColorsGui, OkHandsTheCopyOverCancelLeavesTheFilesAndTheTitle
         for (const char* name : {"highlighters.xml", "colors.json"})
             EXPECT_EQ(FolderFiles(folder).at(name), before.at(name)) << name;
     }
-    // The title bar asks; No leaves the program's highlighters as they were.
+    // Looking through the languages and elements changes nothing: the title bar closes without a word.
+    {
+        TfrmOptions& window = Open("TfrmOptionsEditorColors");
+        auto& page = PageOf<TfrmOptionsEditorColors>(window);
+        for (int i = 0; i < static_cast<int>(page.cmbLanguage->Items().size()); ++i)
+        {
+            page.cmbLanguage->SetItemIndex(i);
+            page.cmbLanguageChange();
+            for (TreeNode* node = page.ColorElementTree->Items().First(); node; node = node->Next())
+                page.ColorElementTree->SetSelected(node);
+        }
+        const BoxAnswerer boxes([](const std::string&) { return true; }, filesources::msmbNo);
+        ::PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
+        Settle();
+        EXPECT_EQ(boxes.Answered(), 0);
+    }
+    // The title bar asks after a change; No leaves the program's highlighters as they were.
     TSynCustomHighlighter* programCpp = dmHighl->GetHighlighterByIndex(dmHighl->SynHighlighterList.IndexOf("C++"));
     {
         TfrmOptions& window = Open("TfrmOptionsEditorColors");
         auto& page = PageOf<TfrmOptionsEditorColors>(window);
         ChooseLanguage(page, "C++");
-        ASSERT_NE(NodeOf(page, KeywordAttribute(page)), nullptr);
+        TSynHighlighterAttributes* keyword = KeywordAttribute(page);
+        ASSERT_NE(NodeOf(page, keyword), nullptr);
+        const int keywordIndex = page.CurrentHighlighter()->AttributeIndex(keyword);
         Pick(page, *page.ForegroundColorBox, kGreen);
         const BoxAnswerer boxes([](const std::string& text)
                                 { return text.find("\"Highlighters\"") != std::string::npos; },
@@ -311,6 +330,7 @@ TEST_F(OptionsEditorColorsGui, OkHandsTheCopyOverCancelLeavesTheFilesAndTheTitle
         ASSERT_TRUE(Reaches([] { return GetOptionsForm() == nullptr; }));
         Settle();
         EXPECT_EQ(boxes.Answered(), 1);
+        EXPECT_NE(programCpp->Attribute(keywordIndex)->Foreground(), kGreen) << "No keeps the program's colours";
     }
     // OK: the program's highlighters take the copy, an editor over them shows it, the files hold it.
     TSynEdit& editor = m_main->Add<TSynEdit>();

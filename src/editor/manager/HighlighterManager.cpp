@@ -383,7 +383,13 @@ void TdmHighl::Assign(const TdmHighl& source)
 {
     const int count = std::min(SynHighlighterList.Count(), source.SynHighlighterList.Count());
     for (int i = 0; i < count; ++i)
-        CopyHighlighter(*source.SynHighlighterList[i].highlighter, *SynHighlighterList[i].highlighter);
+    {
+        // Every attribute copied tells the editors; they hear it once a highlighter.
+        TSynCustomHighlighter& target = *SynHighlighterList[i].highlighter;
+        target.BeginUpdate();
+        CopyHighlighter(*source.SynHighlighterList[i].highlighter, target);
+        target.EndUpdate();
+    }
 }
 
 } // namespace editor::manager

@@ -113,9 +113,19 @@ Color TElementColorBox::Value() const
 void TElementColorBox::SetValue(Color color)
 {
     if (!IsRealElementColor(color))
+    {
         SetItemIndex(DefaultIndex());
-    else
-        SetSelected(color);
+        return;
+    }
+    // The default entry is drawn white: white itself is the listed "White", not it.
+    const std::vector<controls::TColorItem>& items = ColorItems();
+    for (size_t i = static_cast<size_t>(DefaultIndex()) + 1; i < items.size(); ++i)
+        if (items[i].color == color)
+        {
+            SetItemIndex(static_cast<int>(i));
+            return;
+        }
+    SetSelected(color);
 }
 
 // The frame boxes

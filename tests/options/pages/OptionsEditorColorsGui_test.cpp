@@ -197,6 +197,11 @@ TEST_F(OptionsEditorColorsGui, UntickingAColourStoresNoneTickingRestoresItAndThe
     Toggle(page, *page.ForeGroundUseDefaultCheckBox, true);
     EXPECT_EQ(keyword->Foreground(), kGreen) << "the last colour again";
     EXPECT_EQ(page.ForegroundColorBox->Value(), kGreen);
+    // White is a colour of its own, though the default entry is drawn white.
+    Pick(page, *page.ForegroundColorBox, kColorWhite);
+    EXPECT_EQ(keyword->Foreground(), kColorWhite);
+    EXPECT_TRUE(page.ForeGroundUseDefaultCheckBox->Checked());
+    Pick(page, *page.ForegroundColorBox, kGreen);
 
     // The frame's boxes follow its check box; an edge item stores the edges it names.
     Toggle(page, *page.FrameColorUseDefaultCheckBox, false);

@@ -385,10 +385,17 @@ void TdmHighl::Assign(const TdmHighl& source)
     for (int i = 0; i < count; ++i)
     {
         // Every attribute copied tells the editors; they hear it once a highlighter.
-        TSynCustomHighlighter& target = *SynHighlighterList[i].highlighter;
-        target.BeginUpdate();
-        CopyHighlighter(*source.SynHighlighterList[i].highlighter, target);
-        target.EndUpdate();
+        struct Update
+        {
+            TSynCustomHighlighter& target;
+            explicit Update(TSynCustomHighlighter& highlighter)
+                : target(highlighter)
+            {
+                target.BeginUpdate();
+            }
+            ~Update() { target.EndUpdate(); }
+        } update(*SynHighlighterList[i].highlighter);
+        CopyHighlighter(*source.SynHighlighterList[i].highlighter, update.target);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
+#include "options/pages/OptionsEditorColors.h"
 #include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFileOperations.h"
@@ -49,6 +50,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"3", &kOptionsToolsGroup},
         {"3.1", &TfrmOptionsViewer::kClass},
         {"3.2", &TfrmOptionsEditor::kClass},
+        {"3.2.1", &TfrmOptionsEditorColors::kClass},
         {"3.3", &TfrmOptionsDiffer::kClass},
         {"3.4", &TfrmOptionsTerminal::kClass},
         {"4", &TfrmOptionsFonts::kClass},

@@ -5,8 +5,8 @@
 // dialog alone, a two-key sequence typed that another command has; 15: the main tool bar with a button
 // of a menu's sub-bar selected, 16: the tool bars' path style, 17: the directory hot list with a
 // submenu after an existence scan, a path entry selected, 18: favourite tabs, 19: the tree-view menu's
-// colours); "--class=<page class>" any page by its class name (the packer plug-ins and the archivers
-// with lists of their own). "--close-after=<ms>" ends it.
+// colours); "--class=<page class>" any page by its class name (the packer plug-ins, the archivers
+// with lists of their own, the highlighters with C++ chosen). "--close-after=<ms>" ends it.
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
@@ -33,6 +33,7 @@
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
+#include "options/pages/OptionsEditorColors.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsHotkeys.h"
@@ -360,7 +361,30 @@ int wmain(int argc, wchar_t** argv)
             configuration.objects.fileColors.Add(std::move(rule));
         }
     }
+    if (className == "TfrmOptionsEditorColors")
+    {
+        // The program's highlighters and the schemes the build puts beside this program.
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::string programDir;
+        for (const wchar_t* c = exe; *c; ++c)
+            programDir += static_cast<char>(*c);
+        programDir.erase(programDir.find_last_of('\\') + 1);
+        editor::manager::dmHighl = std::make_unique<editor::manager::TdmHighl>(
+            false, editor::manager::THighlighterFolders{programDir + "highlighters\\", {}});
+    }
     options::ShowOptionsByName(className);
+    if (className == "TfrmOptionsEditorColors")
+        if (auto* colorsPage = dynamic_cast<options::TfrmOptionsEditorColors*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsEditorColors::kClass)))
+        {
+            // A language in colour, its keywords chosen.
+            colorsPage->cmbLanguage->SetItemIndex(colorsPage->cmbLanguage->IndexOf("C++"));
+            colorsPage->cmbLanguageChange();
+            for (framework::TreeNode* node = colorsPage->ColorElementTree->Items().First(); node; node = node->Next())
+                if (node->Text() == "Reserved word" || node->Text() == "Keyword")
+                    colorsPage->ColorElementTree->SetSelected(node);
+        }
     if (className == "TfrmOptionsCustomColumns")
         if (auto* columnsPage = dynamic_cast<options::TfrmOptionsCustomColumns*>(
                 options::GetOptionsForm()->FindEditor(options::TfrmOptionsCustomColumns::kClass)))

@@ -3,6 +3,7 @@
 // built-in ones, and the configuration page's own behaviours.
 #include "controls/DialogScript.h"
 #include "controls/MsgForm.h"
+#include "editor/manager/HighlighterStyles.h"
 #include "foundation/ResourceStrings.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsConfiguration.h"
@@ -216,15 +217,33 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.toolsDifferFramePosAfterComp = 1;
 }
 
+// The highlighters' files as the program's start installs them, so that their page has its copy.
+config::ConfigChainHooks HighlighterHooks()
+{
+    editor::manager::gHighlighters.reset();
+    editor::manager::dmHighl.reset();
+    config::ConfigChainHooks hooks;
+    editor::manager::InstallHighlighterStyles(hooks);
+    return hooks;
+}
+
 // The test every page joins: the folder as the program wrote it, the window opened, every page
 // visited, OK: every file as it was.
 TEST_F(OptionsPagesGui, OkAfterVisitingEveryPageWritesEveryFileAsItWas)
 {
+    struct ResetHighlighters
+    {
+        ~ResetHighlighters()
+        {
+            editor::manager::gHighlighters.reset();
+            editor::manager::dmHighl.reset();
+        }
+    } resetHighlighters;
     for (const bool changed : {false, true})
     {
         SCOPED_TRACE(changed ? "every setting changed" : "built-in settings");
         {
-            config::TConfigChain& first = StartConfiguration();
+            config::TConfigChain& first = StartConfiguration(HighlighterHooks());
             if (changed)
             {
                 SetEverySettingToAnotherValue(first.settings);
@@ -240,10 +259,12 @@ TEST_F(OptionsPagesGui, OkAfterVisitingEveryPageWritesEveryFileAsItWas)
             }
             first.SaveConfiguration();
         }
-        config::TConfigChain& chain = StartConfiguration();
+        config::TConfigChain& chain = StartConfiguration(HighlighterHooks());
+        ASSERT_NE(editor::manager::dmHighl, nullptr);
         ASSERT_EQ(chain.settings.goToRoot, changed);
         const std::map<std::string, std::string> before = ConfigurationFiles();
         ASSERT_TRUE(before.count("ravlen.xml"));
+        ASSERT_TRUE(before.count("highlighters.xml"));
 
         mainwindow::TfrmMain& main = StartMainWindow();
         TfrmOptions& window = RunOptionsCommand(main, {});
@@ -353,6 +374,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tools",
                                                              "Viewer",
                                                              "Editor",
+                                                             "Highlighters",
                                                              "Differ",
                                                              "Terminal",
                                                              "Fonts",
@@ -449,6 +471,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tools",
                                                              "Differ",
                                                              "Editor",
+                                                             "Highlighters",
                                                              "Terminal",
                                                              "Viewer",
                                                              "Zeta"}));

@@ -165,10 +165,10 @@ protected:
 
     // The configuration the program reads from the folder (writing it first when it is empty), and
     // the options window's environment over it and over the main window.
-    config::TConfigChain& StartConfiguration()
+    config::TConfigChain& StartConfiguration(config::ConfigChainHooks hooks = {})
     {
         m_chain.reset();
-        m_chain = std::make_unique<config::TConfigChain>(config::SystemConfigFiles(), m_location);
+        m_chain = std::make_unique<config::TConfigChain>(config::SystemConfigFiles(), m_location, std::move(hooks));
         EXPECT_TRUE(m_chain->InitConfiguration());
         TOptionsEnvironment environment;
         environment.configuration = m_chain.get();

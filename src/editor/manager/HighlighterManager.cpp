@@ -383,7 +383,20 @@ void TdmHighl::Assign(const TdmHighl& source)
 {
     const int count = std::min(SynHighlighterList.Count(), source.SynHighlighterList.Count());
     for (int i = 0; i < count; ++i)
-        CopyHighlighter(*source.SynHighlighterList[i].highlighter, *SynHighlighterList[i].highlighter);
+    {
+        // Every attribute copied tells the editors; they hear it once a highlighter.
+        struct Update
+        {
+            TSynCustomHighlighter& target;
+            explicit Update(TSynCustomHighlighter& highlighter)
+                : target(highlighter)
+            {
+                target.BeginUpdate();
+            }
+            ~Update() { target.EndUpdate(); }
+        } update(*SynHighlighterList[i].highlighter);
+        CopyHighlighter(*source.SynHighlighterList[i].highlighter, update.target);
+    }
 }
 
 } // namespace editor::manager

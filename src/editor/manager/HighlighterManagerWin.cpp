@@ -17,7 +17,11 @@ void TdmHighl::SetHighlighter(framework::TSynEdit& editor, framework::TSynCustom
         return;
     const bool plain = highlighter->InheritsFrom(TSynPlainTextHighlighter::StaticClassInfo());
     editor.SetHighlighter(plain ? nullptr : highlighter);
-    if (const framework::TSynHighlighterAttributes* colours = DefaultTextAttribute(*highlighter))
+    // Tag 1: the highlighter follows the global default text, which plain text carries.
+    const framework::TSynCustomHighlighter* colourSource = highlighter;
+    if (highlighter->Tag() == 1 && !plain && SynHighlighterList.Count() > 0)
+        colourSource = GetHighlighterByIndex(0);
+    if (const framework::TSynHighlighterAttributes* colours = DefaultTextAttribute(*colourSource))
     {
         editor.SetColor(colours->Background());
         framework::Font font = editor.GetFont();

@@ -1,5 +1,6 @@
 #include "options/pages/OptionsExternalTools.h"
 
+#include "editor/window/EditorWindow.h"
 #include "foundation/PathVariables.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsMisc.h"
@@ -236,6 +237,9 @@ TOptionsSaveFlags TfrmOptionsEditor::Save()
     edTabWidth->SetText(std::to_string(settings.editorSynEditTabWidth));
     settings.editorSynEditBlockIndent = static_cast<int32_t>(seeBlockIndent->Value());
     settings.editorSynEditRightEdge = static_cast<int32_t>(seeRightEdge->Value());
+    // The open editor the user last worked in shows the new options at once.
+    if (editor::window::TfrmEditor* window = editor::window::LastEditor())
+        window->ApplyEditorOptions();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The viewer, editor and differ pages in the real window: the enabling of the outside program's
 // controls, the editor's option bits and tab width, and what OK stores.
 #include "config/ConfigPaths.h"
+#include "editor/window/EditorWindow.h"
 #include "foundation/PathVariables.h"
 #include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsPageFixture.h"
@@ -83,6 +84,27 @@ TEST_F(OptionsExternalToolsGui, TheEditorKeepsOtherBitsAndStoresAnUnusableTabWid
     editor.edTabWidth->SetText("4");
     Ok(again);
     EXPECT_EQ(chain.settings.editorSynEditTabWidth, 4);
+}
+
+TEST_F(OptionsExternalToolsGui, TheEditorsOptionsReachTheOpenEditorWindowAtOk)
+{
+    config::TConfigChain& chain = StartConfiguration();
+    chain.settings.editorSynEditTabWidth = 8;
+    editor::window::SetEditorServices({&chain.settings, nullptr, {}});
+    struct Restore
+    {
+        ~Restore() { editor::window::SetEditorServices({}); }
+    } restore;
+    editor::window::TfrmEditor* editorWindow = editor::window::ShowEditor({});
+    ASSERT_NE(editorWindow, nullptr);
+    ASSERT_EQ(editor::window::LastEditor(), editorWindow);
+    EXPECT_EQ(editorWindow->Editor().TabWidth(), 8);
+    TfrmOptions& window = Open("TfrmOptionsEditor");
+    PageOf<TfrmOptionsEditor>(window).edTabWidth->SetText("3");
+    Ok(window);
+    EXPECT_EQ(editorWindow->Editor().TabWidth(), 3);
+    editorWindow->Discard();
+    Settle();
 }
 
 TEST_F(OptionsExternalToolsGui, TheDifferStoresTheFramePositionByItem)

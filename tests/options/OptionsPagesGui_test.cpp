@@ -372,6 +372,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Icons",
                                                              "Ignore list",
                                                              "Archivers",
+                                                             "Tooltips",
+                                                             "File associations",
+                                                             "File associations extra",
                                                              "Toolbar",
                                                              "Toolbar Middle",
                                                              "Toolbar Extra",
@@ -390,6 +393,8 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Colors",
                                                              "Directory Hotlist",
                                                              "Directory Hotlist Extra",
+                                                             "File associations",
+                                                             "File associations extra",
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
@@ -428,6 +433,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Editor",
                                                              "Terminal",
                                                              "Viewer",
+                                                             "Tooltips",
                                                              "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));

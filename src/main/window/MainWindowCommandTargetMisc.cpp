@@ -206,8 +206,8 @@ void TMainWindowCommandTarget::ShowFileAssocOptions()
 {
     // The file under the cursor before the window takes the focus.
     const std::unique_ptr<filesources::TFile> file = ActiveFrame().CloneActiveFile();
+    // No message loop before the page's questions: they come from this command.
     options::IOptionsHost* host = options::ShowOptions(options::TfrmOptionsFileAssoc::kClass);
-    framework::Application::Instance().ProcessMessages();
     auto* page =
         host ? dynamic_cast<options::TfrmOptionsFileAssoc*>(host->FindEditor(options::TfrmOptionsFileAssoc::kClass))
              : nullptr;

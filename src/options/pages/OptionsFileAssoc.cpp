@@ -704,7 +704,6 @@ void TfrmOptionsFileAssoc::lbFileTypesSelectionChange()
 {
     lbActions->ClearItems();
     lbExts->ClearItems();
-    Application::Instance().ProcessMessages();
     m_glyph.reset();
     sbtnIcon->SetGlyph(Bitmap());
     m_updatingFields = true;

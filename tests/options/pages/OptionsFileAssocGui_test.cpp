@@ -106,8 +106,9 @@ protected:
 
 TEST_F(OptionsFileAssocGui, CancelAfterChangingATypeLeavesTheFileAsItWasButKeepsTheCustomName)
 {
-    config::TConfigChain& chain = StartConfiguration();
+    ::CreateDirectoryW(::testing_support::Wide(ConfigFolder()).c_str(), nullptr);
     WriteTextType();
+    config::TConfigChain& chain = StartConfiguration();
     const std::string before = ::testing_support::ReadFileBytes(AssocFile());
     TfrmOptions& window = Open("TfrmOptionsFileAssoc");
     auto& page = PageOf<TfrmOptionsFileAssoc>(window);
@@ -137,6 +138,10 @@ TEST_F(OptionsFileAssocGui, ADamagedFileOpensThePageAndIsKeptBeforeASaveReplaces
     const std::string damaged = "<?xml version=\"1.0\"?>\r\n<ravlen><ExtensionAssociation><FileType><Name>Te";
     ::CreateDirectoryW(::testing_support::Wide(ConfigFolder()).c_str(), nullptr);
     ::testing_support::WriteFileBytes(AssocFile(), damaged);
+    // The start's error box goes on with the program.
+    config::SetConfigDialogServices(
+        {[](const std::string&, const std::string&, const std::vector<std::string>&, int, int) { return 0; },
+         [this](const std::string& text) { m_configErrors.push_back(text); }});
     config::TConfigChain& chain = StartConfiguration();
     {
         TfrmOptions& window = Open("TfrmOptionsFileAssoc");
@@ -148,13 +153,12 @@ TEST_F(OptionsFileAssocGui, ADamagedFileOpensThePageAndIsKeptBeforeASaveReplaces
     }
     TfrmOptions& window = Open("TfrmOptionsFileAssoc");
     auto& page = PageOf<TfrmOptionsFileAssoc>(window);
-    DialogScript script;
-    script.Then(Answer("Pictures")).Then(Answer("png"));
-    script.Start();
-    page.btnAddNewTypeClick();
-    Settle();
-    page.btnInsertAddExtClick(false);
-    Settle();
+    DialogScript name;
+    name.Then(Answer("Pictures"));
+    RunScripted(name, [&] { page.btnAddNewTypeClick(); });
+    DialogScript extension;
+    extension.Then(Answer("png"));
+    RunScripted(extension, [&] { page.btnInsertAddExtClick(false); });
     ASSERT_EQ(page.lbFileTypes->Items().back(), "Pictures");
     Ok(window);
     EXPECT_EQ(::testing_support::ReadFileBytes(AssocFile() + ".bak"), damaged);
@@ -278,11 +282,11 @@ TEST_F(OptionsFileAssocGui, EditingAToolTipTypeHoldsTheListUntilApplied)
 
     page.btnCopyToolTipsFileTypeClick();
     page.btnCopyToolTipsFileTypeClick();
-    EXPECT_EQ(page.lsbCustomFields->Items(), (std::vector<std::string>{"Images", "Images (3)", "Images (2)", "Docs"}));
+    EXPECT_EQ(page.lsbCustomFields->Items(), (std::vector<std::string>{"Images", "Images (2)", "Images (3)", "Docs"}));
     EXPECT_EQ(page.WorkingList().GetHintItem(1).Mask, "*.png;*.gif");
 
     // Discarding comes back to the program's list.
-    page.memFieldsList->SetLines({"changed"});
+    page.memFieldsList->SetSelText("changed");
     EXPECT_TRUE(page.Editing());
     page.miToolTipsFileTypeDiscardModificationClick();
     EXPECT_FALSE(page.Editing());

@@ -14,6 +14,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "fileviews/FileViewToolTips.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -28,7 +29,9 @@
 #include "options/OptionsWindow.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsFavoriteTabs.h"
+#include "options/pages/OptionsFileAssoc.h"
 #include "options/pages/OptionsHotkeys.h"
+#include "options/pages/OptionsToolTips.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
@@ -193,7 +196,14 @@ int wmain(int argc, wchar_t** argv)
         dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
         return 0;
     }
-    if (page == 5 || page == 15 || page == 17 || page == 18)
+    const auto hasOption = [argc, argv](std::wstring_view option)
+    {
+        for (int i = 1; i < argc; ++i)
+            if (std::wstring_view(argv[i]) == option)
+                return true;
+        return false;
+    };
+    if (page == 5 || page == 15 || page == 17 || page == 18 || hasOption(L"--class=TfrmOptionsFileAssoc"))
     {
         // The icon themes of the source tree, as if the program were installed there.
         wchar_t exe[MAX_PATH] = {};
@@ -297,7 +307,53 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < filesources::ConfiguredArchivers.GetCount(); ++i)
             filesources::ConfiguredArchivers.GetItem(i)->Enabled = true;
     }
+    if (className == "TfrmOptionsFileAssoc")
+    {
+        // Four types with the theme's icons, the second with its actions.
+        config::TExts exts;
+        const auto addType = [&exts](const char* name, const char* icon, std::vector<std::string> extensions)
+        {
+            auto type = std::make_unique<config::TExtAction>();
+            type->name = name;
+            type->iconFile = icon;
+            type->extensions = std::move(extensions);
+            exts.AddItem(std::move(type));
+            return &exts.GetItem(exts.Count() - 1);
+        };
+        addType("Pictures", "camera-photo", {"png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "ico"});
+        config::TExtAction* text = addType("Text files", "cm_edit", {"txt", "log", "ini", "md", "csv"});
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("Open", "{!RV-EDITOR}", "", ""));
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("Open with notepad.exe",
+                                                                            "C:\\Windows\\notepad.exe", "%p", "%D"));
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("View", "{!RV-VIEWER}", "", ""));
+        addType("Programs", "application-x-executable", {"exe", "com", "bat", "cmd"});
+        addType("Archives", "cm_packfiles", {"zip", "7z", "tar", "gz"});
+        exts.SaveToXmlFile(config::SystemConfigFiles(), folder + "extassoc.xml", "1.0");
+    }
+    if (className == "TfrmOptionsToolTips")
+    {
+        const auto addTip = [](const char* name, const char* mask, const char* hint)
+        {
+            auto item = std::make_unique<fileviews::THintItem>();
+            item->Name = name;
+            item->Mask = mask;
+            item->Hint = hint;
+            fileviews::gFileInfoToolTip().AddHintItem(std::move(item));
+        };
+        addTip("Pictures", "*.png;*.jpg;*.gif", "Size: [RV().Size{}]\\nModified: [RV().DateTime{}]");
+        addTip("Documents", "*.doc;*.odt;*.pdf", "[RV().Name{}]\\n[RV().Size{}]");
+        addTip("Large files", ">Large files", "[RV().Size{}]");
+    }
     options::ShowOptionsByName(className);
+    if (className == "TfrmOptionsFileAssoc")
+        if (auto* assocPage = dynamic_cast<options::TfrmOptionsFileAssoc*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsFileAssoc::kClass)))
+        {
+            assocPage->lbFileTypes->SetItemIndex(1);
+            assocPage->lbFileTypesSelectionChange();
+            assocPage->lbActions->SetItemIndex(1);
+            assocPage->lbActionsSelectionChange();
+        }
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(
                 options::GetOptionsForm()->FindEditor(options::TfrmOptionsHotkeys::kClass)))

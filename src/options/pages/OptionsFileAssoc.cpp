@@ -73,7 +73,9 @@ Panel& AddButtonColumn(Control& parent, int width)
 Button& AddColumnButton(Panel& column, const char* name, const char* caption)
 {
     Button& button = AddTop<Button>(column, name, caption);
-    button.GetBorderSpacing().top = 2;
+    button.GetBorderSpacing().top = 1;
+    button.SetAutoSize(false);
+    button.SetHeight(24);
     return button;
 }
 
@@ -189,7 +191,7 @@ TfrmOptionsFileAssoc::TfrmOptionsFileAssoc()
 {
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
-    SetHeight(560);
+    SetHeight(470);
 
     pnlLeftSettings = &Add<Panel>();
     pnlLeftSettings->SetName("pnlLeftSettings");
@@ -228,6 +230,8 @@ TfrmOptionsFileAssoc::TfrmOptionsFileAssoc()
     lbFileTypes = &gbFileTypes->Add<ListBox>();
     lbFileTypes->SetName("lbFileTypes");
     lbFileTypes->SetAlign(Align::Client);
+    // Owner drawn from the start: the style is the window's own. Load sets the row height.
+    lbFileTypes->SetOwnerDraw(36);
 
     pnlRightSettings = &Add<Panel>();
     pnlRightSettings->SetName("pnlRightSettings");
@@ -309,12 +313,25 @@ TfrmOptionsFileAssoc::TfrmOptionsFileAssoc()
     gbExts->GetChildSizing().leftRightSpacing = 6;
     gbExts->GetChildSizing().topBottomSpacing = 4;
     gbExts->GetBorderSpacing().top = 6;
-    Panel& extButtons = AddButtonColumn(*gbExts, 100);
+    // Two by two: the group is low.
+    Panel& extButtons = AddButtonColumn(*gbExts, 200);
     btnInsertExt = &AddColumnButton(extButtons, "btnInsertExt", "&Insert");
     btnInsertExt->SetTag(1);
     btnAddExt = &AddColumnButton(extButtons, "btnAddExt", "Add");
     btnEditExt = &AddColumnButton(extButtons, "btnEditExt", "Edi&t");
     btnRemoveExt = &AddColumnButton(extButtons, "btnRemoveExt", "Re&move");
+    extButtons.onResize = [this](Control& panel)
+    {
+        Button* const buttons[] = {btnInsertExt, btnAddExt, btnEditExt, btnRemoveExt};
+        const int width = (panel.ClientWidth() - panel.Scale96(4)) / 2;
+        const int height = panel.Scale96(24);
+        for (int i = 0; i < 4; ++i)
+        {
+            buttons[i]->SetAlign(Align::None);
+            buttons[i]->SetBounds((i % 2) * (width + panel.Scale96(4)), (i / 2) * (height + panel.Scale96(2)), width,
+                                  height);
+        }
+    };
     lbExts = &gbExts->Add<ListBox>();
     lbExts->SetName("lbExts");
     lbExts->SetAlign(Align::Client);
@@ -381,8 +398,8 @@ TfrmOptionsFileAssoc::TfrmOptionsFileAssoc()
     lbFileTypes->onDrawItem = [this](ListBox& list, int index, Canvas& canvas, const Rect& rect, ListItemState state)
     {
         const int left = list.Scale96(2);
-        const int size = m_iconSize;
-        DrawListText(list, index, canvas, rect, state, left + size + list.Scale96(6));
+        // The manager gives the icons at the screen's density.
+        DrawListText(list, index, canvas, rect, state, left + list.Scale96(m_iconSize) + list.Scale96(6));
         if (index >= 0 && index < static_cast<int>(m_icons.size()) && m_icons[static_cast<size_t>(index)])
         {
             const Bitmap& icon = *m_icons[static_cast<size_t>(index)];
@@ -527,7 +544,10 @@ void TfrmOptionsFileAssoc::Load()
         textHeight = canvas.TextHeight("Pp") * 96 / std::max(Dpi(), 1);
         ::ReleaseDC(nullptr, dc);
     }
-    lbFileTypes->SetOwnerDraw(std::max(textHeight, m_iconSize * 96 / std::max(Dpi(), 1)) + 4);
+    const int rowHeight = std::max(textHeight, m_iconSize * 96 / std::max(Dpi(), 1)) + 4;
+    lbFileTypes->SetOwnerDraw(rowHeight);
+    if (lbFileTypes->Handle())
+        ::SendMessageW(lbFileTypes->Handle(), LB_SETITEMHEIGHT, 0, lbFileTypes->Scale96(rowHeight));
     FillTypeList(m_exts.Count() > 0 ? 0 : -1);
 }
 
@@ -1095,7 +1115,7 @@ void TfrmOptionsFileAssoc::FrameResize()
     const int columns = std::max(1, width / 120);
     lbExts->SetColumnWidth(std::max(40, width / columns));
     pnlLeftSettings->SetWidth(ClientWidth() / 3);
-    gbExts->SetHeight(std::max(Scale96(90), pnlRightSettings->ClientHeight() / 4));
+    gbExts->SetHeight(std::clamp(pnlRightSettings->ClientHeight() / 4, Scale96(90), Scale96(112)));
 }
 
 void TfrmOptionsFileAssoc::MakeUsInPositionToWorkWithActiveFile(const config::IFileInfo* file)

@@ -204,6 +204,7 @@ TfrmOptionsToolTips::TfrmOptionsToolTips()
     edtFieldsMask->SetAlign(Align::Client);
     lblFieldsMask->SetFocusControl(edtFieldsMask);
     Panel& hintHead = AddRow(*pnlConfigurationToolTips);
+    hintHead.GetConstraints().minHeight = 25;
     btnFieldsList = &AddPathButton(hintHead, "btnFieldsList", ">>", 30);
     btnFieldsList->SetHint("");
     lblFieldsList = &hintHead.Add<Label>();

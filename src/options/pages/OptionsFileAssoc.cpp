@@ -732,13 +732,7 @@ void TfrmOptionsFileAssoc::lbFileTypesSelectionChange()
         FillExtList(type->extensions.empty() ? -1 : 0);
         FillActionList(type->actions.empty() ? -1 : 0);
         m_glyph = IconOf(type->iconFile, 32);
-        if (m_glyph)
-        {
-            Bitmap copy(m_glyph->Width(), m_glyph->Height());
-            copy.Clear(kColorBlack, 0);
-            ::BitBlt(copy.Dc(), 0, 0, m_glyph->Width(), m_glyph->Height(), m_glyph->Dc(), 0, 0, SRCCOPY);
-            sbtnIcon->SetGlyph(std::move(copy));
-        }
+        ShowGlyph();
         edIconFileName->SetText(type->iconFile);
     }
     else
@@ -800,6 +794,17 @@ void TfrmOptionsFileAssoc::sbtnIconClick()
     edIconFileName->SetText(ApplyFileNameStyle(TFileNameKind::Icon, fileName));
 }
 
+void TfrmOptionsFileAssoc::ShowGlyph()
+{
+    if (!m_glyph)
+        return;
+    // The button keeps a copy: the page keeps its own for the list.
+    Bitmap copy(m_glyph->Width(), m_glyph->Height());
+    copy.Clear(kColorBlack, 0);
+    ::BitBlt(copy.Dc(), 0, 0, m_glyph->Width(), m_glyph->Height(), m_glyph->Dc(), 0, 0, SRCCOPY);
+    sbtnIcon->SetGlyph(std::move(copy));
+}
+
 void TfrmOptionsFileAssoc::SetIconFileName(const std::string& name)
 {
     m_glyph.reset();
@@ -819,13 +824,7 @@ void TfrmOptionsFileAssoc::SetIconFileName(const std::string& name)
             m_icons[static_cast<size_t>(index)] = IconOf(name, m_iconSize);
         }
     }
-    if (m_glyph)
-    {
-        Bitmap copy(m_glyph->Width(), m_glyph->Height());
-        copy.Clear(kColorBlack, 0);
-        ::BitBlt(copy.Dc(), 0, 0, m_glyph->Width(), m_glyph->Height(), m_glyph->Dc(), 0, 0, SRCCOPY);
-        sbtnIcon->SetGlyph(std::move(copy));
-    }
+    ShowGlyph();
     lbFileTypes->Invalidate();
 }
 

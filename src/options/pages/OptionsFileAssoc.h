@@ -26,6 +26,12 @@ public:
     ~TfrmOptionsFileAssoc() override;
 
     const config::TExts& Exts() const noexcept { return m_exts; }
+    // The picture the type list draws for a type; null without one.
+    const framework::Bitmap* TypeIcon(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_icons.size()) ? m_icons[static_cast<size_t>(index)].get()
+                                                                      : nullptr;
+    }
     // Whether the file read at Load was damaged: a save then keeps it as a ".bak" copy first.
     bool LoadedFileDamaged() const noexcept { return m_damaged; }
 
@@ -121,6 +127,7 @@ private:
     void FillActionList(int selected);
     void FillExtList(int selected);
     void FrameResize();
+    void ShowGlyph();
 
     config::TExts m_exts;
     std::vector<std::unique_ptr<framework::Bitmap>> m_icons; // one a type, may be null

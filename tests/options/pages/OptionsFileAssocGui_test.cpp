@@ -6,6 +6,7 @@
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/OrderedFileView.h"
+#include "fileviews/icons/PixMapManager.h"
 #include "options/pages/OptionsFileAssoc.h"
 #include "options/pages/OptionsPageFixture.h"
 #include "options/pages/OptionsToolTips.h"
@@ -168,6 +169,56 @@ TEST_F(OptionsFileAssocGui, ADamagedFileOpensThePageAndIsKeptBeforeASaveReplaces
     EXPECT_EQ(reread.GetItem(reread.Count() - 1).name, "Pictures");
     EXPECT_EQ(reread.GetItem(reread.Count() - 1).extensions, std::vector<std::string>{"png"});
     ASSERT_EQ(chain.objects.exts.Count(), reread.Count()) << "the program uses what was written";
+}
+
+TEST_F(OptionsFileAssocGui, TypesShowTheirIconsAtTheIconSizeAndAnUnloadableIconIsDropped)
+{
+    wchar_t exe[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::string program = ::testing_support::Narrow(exe);
+    program.erase(program.rfind('\\'));
+    ::CreateDirectoryW(::testing_support::Wide(ConfigFolder()).c_str(), nullptr);
+    {
+        config::TExts exts;
+        for (const char* icon : {"camera-photo", "C:\\nowhere\\gone.ico"})
+        {
+            auto type = std::make_unique<config::TExtAction>();
+            type->name = icon;
+            type->iconFile = icon;
+            type->extensions = {"x"};
+            exts.AddItem(std::move(type));
+        }
+        ASSERT_TRUE(exts.SaveToXmlFile(config::SystemConfigFiles(), AssocFile(), "1.0"));
+    }
+    config::TConfigChain& chain = StartConfiguration();
+    for (const int32_t size : {16, 32, 48})
+    {
+        SCOPED_TRACE(size);
+        fileviews::icons::TPixMapManagerSettings icons;
+        icons.showMode = 1; // the theme's pictures only: no shell
+        icons.iconSize = size;
+        icons.themeBaseDirs = {program + "\\pixmaps"};
+        fileviews::icons::CreatePixMapManager(icons);
+        chain.settings.iconsSize = size;
+        TfrmOptions& window = Open("TfrmOptionsFileAssoc");
+        auto& page = PageOf<TfrmOptionsFileAssoc>(window);
+        ASSERT_NE(page.TypeIcon(0), nullptr);
+        EXPECT_EQ(page.TypeIcon(0)->Width(), size);
+        EXPECT_EQ(page.TypeIcon(1), nullptr);
+        if (size == 48)
+        {
+            page.lbFileTypes->SetItemIndex(0);
+            page.lbFileTypesSelectionChange();
+            page.edIconFileName->SetText("C:\\nowhere\\other.ico");
+            EXPECT_EQ(page.Exts().GetItem(0).iconFile, "");
+            EXPECT_EQ(page.TypeIcon(0), nullptr);
+            page.edIconFileName->SetText("cm_edit");
+            EXPECT_EQ(page.Exts().GetItem(0).iconFile, "cm_edit");
+            EXPECT_NE(page.TypeIcon(0), nullptr);
+        }
+        CloseByCancel(window);
+        fileviews::icons::DestroyPixMapManager();
+    }
 }
 
 TEST_F(OptionsFileAssocGui, TheCommandOnAnUnknownExtensionOffersANewTypeAndItsProgram)

@@ -110,14 +110,28 @@ bool TExts::FindFileAction(const IFileInfo& file, std::string_view actionName, s
         {
             if (!type->HasExtension(key))
                 continue;
+            // "Open with notepad.exe", as the options page names an action with a chosen program,
+            // opens too when no action is named "Open" alone.
+            const std::string withPrefix = std::string(actionName) + " with ";
+            const TExtActionCommand* with = nullptr;
             for (const auto& action : type->actions)
+            {
                 if (SameTextAscii(action->actionName, actionName))
                 {
-                    command = action->command;
-                    parameters = action->parameters;
-                    startPath = action->startPath;
-                    return true;
+                    with = action.get();
+                    break;
                 }
+                if (with == nullptr && action->actionName.size() > withPrefix.size() &&
+                    SameTextAscii(std::string_view(action->actionName).substr(0, withPrefix.size()), withPrefix))
+                    with = action.get();
+            }
+            if (with != nullptr)
+            {
+                command = with->command;
+                parameters = with->parameters;
+                startPath = with->startPath;
+                return true;
+            }
         }
         return false;
     };

@@ -11,6 +11,7 @@
 #include "options/pages/OptionsEditorColors.h"
 #include "options/pages/OptionsExternalTools.h"
 #include "options/pages/OptionsFavoriteTabs.h"
+#include "options/pages/OptionsFileAssoc.h"
 #include "options/pages/OptionsFileOperations.h"
 #include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsFileTypesColors.h"
@@ -26,6 +27,7 @@
 #include "options/pages/OptionsPlugins.h"
 #include "options/pages/OptionsTabs.h"
 #include "options/pages/OptionsToolPages.h"
+#include "options/pages/OptionsToolTips.h"
 #include "options/pages/OptionsToolbar.h"
 #include "options/pages/OptionsTreeViewMenuColor.h"
 
@@ -91,6 +93,9 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"20", &TfrmOptionsIgnoreList::kClass},
         // After the ignore list; the key only has to be unique at its level.
         {"22", &TfrmOptionsArchivers::kClass},
+        {"25", &TfrmOptionsToolTips::kClass},
+        {"23", &TfrmOptionsFileAssoc::kClass},
+        {"23.1", &TfrmOptionsFileAssocExtra::kClass},
         {"21", &TfrmOptionsToolbar::kClass},
         {"21.1", &TfrmOptionsToolbarMiddle::kClass},
         {"21.2", &TfrmOptionsToolbarExtra::kClass},

@@ -67,6 +67,26 @@ TEST_F(Associations, FindsAnActionByExtensionThenDefault)
     }
 }
 
+// The options page names an action with a chosen program "Open with ..."; the plain name wins.
+TEST_F(Associations, AnActionWithAChosenProgramAnswersForItsPlainName)
+{
+    auto type = std::make_unique<TExtAction>();
+    type->extensions = {"xyz"};
+    type->actions.push_back(std::make_unique<TExtActionCommand>("Open with xyzview.exe", "xyzview.exe", "%p", ""));
+    type->actions.push_back(std::make_unique<TExtActionCommand>("View", "less.exe", "", ""));
+    type->actions.push_back(std::make_unique<TExtActionCommand>("Open", "plain.exe", "", ""));
+    type->actions.push_back(std::make_unique<TExtActionCommand>("Edit without", "no.exe", "", ""));
+    exts.AddItem(std::move(type));
+    std::string command, parameters, startPath;
+    ASSERT_TRUE(exts.FindFileAction(FakeFile("a.xyz"), "open", command, parameters, startPath));
+    EXPECT_EQ(command, "plain.exe");
+    EXPECT_FALSE(exts.FindFileAction(FakeFile("a.xyz"), "edit", command, parameters, startPath));
+    exts.GetItem(0).actions.pop_back();
+    exts.GetItem(0).actions.erase(exts.GetItem(0).actions.begin() + 2);
+    ASSERT_TRUE(exts.FindFileAction(FakeFile("a.xyz"), "OPEN", command, parameters, startPath));
+    EXPECT_EQ(command, "xyzview.exe");
+}
+
 TEST_F(Associations, CollectsActionsForTheMenu)
 {
     LoadFixture();

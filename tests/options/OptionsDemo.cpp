@@ -18,6 +18,7 @@
 #include "fileviews/ColumnSets.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewSettings.h"
+#include "fileviews/FileViewToolTips.h"
 #include "fileviews/icons/ColumnsGridIcons.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
@@ -35,8 +36,10 @@
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsEditorColors.h"
 #include "options/pages/OptionsFavoriteTabs.h"
+#include "options/pages/OptionsFileAssoc.h"
 #include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsHotkeys.h"
+#include "options/pages/OptionsToolTips.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/DemoSupport.h"
@@ -201,11 +204,16 @@ int wmain(int argc, wchar_t** argv)
         dialog.Execute(false, "Main", "cm_Move", nullptr, {}, 0);
         return 0;
     }
-    // The file panels' colours page shows file icons in its previews.
-    bool panelColors = false;
-    for (int i = 1; i < argc; ++i)
-        panelColors = panelColors || std::wstring_view(argv[i]) == L"--class=TfrmOptionsFilePanelsColors";
-    if (page == 5 || page == 15 || page == 17 || page == 18 || panelColors)
+    const auto hasOption = [argc, argv](std::wstring_view option)
+    {
+        for (int i = 1; i < argc; ++i)
+            if (std::wstring_view(argv[i]) == option)
+                return true;
+        return false;
+    };
+    // The file panels' colours and file associations pages show file icons.
+    if (page == 5 || page == 15 || page == 17 || page == 18 || hasOption(L"--class=TfrmOptionsFilePanelsColors") ||
+        hasOption(L"--class=TfrmOptionsFileAssoc"))
     {
         // The icon themes of the source tree, as if the program were installed there.
         wchar_t exe[MAX_PATH] = {};
@@ -373,6 +381,43 @@ int wmain(int argc, wchar_t** argv)
         editor::manager::dmHighl = std::make_unique<editor::manager::TdmHighl>(
             false, editor::manager::THighlighterFolders{programDir + "highlighters\\", {}});
     }
+    if (className == "TfrmOptionsFileAssoc")
+    {
+        // Four types with the theme's icons, the second with its actions.
+        config::TExts exts;
+        const auto addType = [&exts](const char* name, const char* icon, std::vector<std::string> extensions)
+        {
+            auto type = std::make_unique<config::TExtAction>();
+            type->name = name;
+            type->iconFile = icon;
+            type->extensions = std::move(extensions);
+            exts.AddItem(std::move(type));
+            return &exts.GetItem(exts.Count() - 1);
+        };
+        addType("Pictures", "camera-photo", {"png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "ico"});
+        config::TExtAction* text = addType("Text files", "cm_edit", {"txt", "log", "ini", "md", "csv"});
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("Open", "{!RV-EDITOR}", "", ""));
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("Open with notepad.exe",
+                                                                            "C:\\Windows\\notepad.exe", "%p", "%D"));
+        text->actions.push_back(std::make_unique<config::TExtActionCommand>("View", "{!RV-VIEWER}", "", ""));
+        addType("Programs", "application-x-executable", {"exe", "com", "bat", "cmd"});
+        addType("Archives", "cm_packfiles", {"zip", "7z", "tar", "gz"});
+        exts.SaveToXmlFile(config::SystemConfigFiles(), folder + "extassoc.xml", "1.0");
+    }
+    if (className == "TfrmOptionsToolTips")
+    {
+        const auto addTip = [](const char* name, const char* mask, const char* hint)
+        {
+            auto item = std::make_unique<fileviews::THintItem>();
+            item->Name = name;
+            item->Mask = mask;
+            item->Hint = hint;
+            fileviews::gFileInfoToolTip().AddHintItem(std::move(item));
+        };
+        addTip("Pictures", "*.png;*.jpg;*.gif", "Size: [RV().Size{}]\\nModified: [RV().DateTime{}]");
+        addTip("Documents", "*.doc;*.odt;*.pdf", "[RV().Name{}]\\n[RV().Size{}]");
+        addTip("Large files", ">Large files", "[RV().Size{}]");
+    }
     options::ShowOptionsByName(className);
     if (className == "TfrmOptionsEditorColors")
         if (auto* colorsPage = dynamic_cast<options::TfrmOptionsEditorColors*>(
@@ -394,6 +439,15 @@ int wmain(int argc, wchar_t** argv)
             columnsPage->stgColumns->MoveTo(options::TfrmOptionsCustomColumns::kColWidth, 3,
                                             framework::CursorScroll::Full, framework::CursorEvents::Raise);
             columnsPage->stgColumns->ShowEditor();
+        }
+    if (className == "TfrmOptionsFileAssoc")
+        if (auto* assocPage = dynamic_cast<options::TfrmOptionsFileAssoc*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsFileAssoc::kClass)))
+        {
+            assocPage->lbFileTypes->SetItemIndex(1);
+            assocPage->lbFileTypesSelectionChange();
+            assocPage->lbActions->SetItemIndex(1);
+            assocPage->lbActionsSelectionChange();
         }
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(

@@ -414,6 +414,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Icons",
                                                              "Ignore list",
                                                              "Archivers",
+                                                             "Tooltips",
+                                                             "File associations",
+                                                             "File associations extra",
                                                              "Toolbar",
                                                              "Toolbar Middle",
                                                              "Toolbar Extra",
@@ -434,6 +437,8 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "File types",
                                                              "Directory Hotlist",
                                                              "Directory Hotlist Extra",
+                                                             "File associations",
+                                                             "File associations extra",
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
@@ -474,6 +479,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Highlighters",
                                                              "Terminal",
                                                              "Viewer",
+                                                             "Tooltips",
                                                              "Zeta"}));
     Click(*page.gpConfigurationTreeState->Controls()[1]);
     ASSERT_TRUE(Reaches([&] { return chain.settings.configurationTreeType == 1; }));

@@ -12,6 +12,7 @@
 #include "filesources/shell/ConnectionList.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "fileviews/FileViewWorkers.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/OperationLog.h"
@@ -26,6 +27,7 @@
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowCommandTarget.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsFileAssoc.h"
 #include "options/pages/OptionsHotkeys.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
@@ -202,9 +204,24 @@ void TMainWindowCommandTarget::ShowHotkeysOptions(const std::string& category)
 
 void TMainWindowCommandTarget::ShowFileAssocOptions()
 {
-    // The file-association page comes with the options window's later pages; until then the window
-    // opens at the page shown last.
-    options::ShowOptionsByName("TfrmOptionsFileAssoc");
+    // The file under the cursor before the window takes the focus.
+    const std::unique_ptr<filesources::TFile> file = ActiveFrame().CloneActiveFile();
+    // No message loop before the page's questions: they come from this command.
+    options::IOptionsHost* host = options::ShowOptions(options::TfrmOptionsFileAssoc::kClass);
+    auto* page =
+        host ? dynamic_cast<options::TfrmOptionsFileAssoc*>(host->FindEditor(options::TfrmOptionsFileAssoc::kClass))
+             : nullptr;
+    if (page == nullptr)
+        return;
+    if (page->CanFocus())
+        page->SetFocus();
+    if (file && file->GetName() != "..")
+    {
+        const fileviews::TFileInfo info(*file);
+        page->MakeUsInPositionToWorkWithActiveFile(&info);
+    }
+    else
+        page->MakeUsInPositionToWorkWithActiveFile(nullptr);
 }
 
 void TMainWindowCommandTarget::AddPluginInOptions(int kindIndex, const std::string& fileName)

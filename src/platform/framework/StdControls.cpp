@@ -1262,6 +1262,8 @@ void ListBox::FillCreateParams(CreateParams& params)
         params.style |= LBS_EXTENDEDSEL;
     if (m_ownerDrawHeight > 0)
         params.style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+    if (m_multiColumn)
+        params.style = (params.style | LBS_MULTICOLUMN | WS_HSCROLL) & ~static_cast<DWORD>(WS_VSCROLL);
     params.exStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -1271,6 +1273,8 @@ void ListBox::HandleCreated()
         ::SendMessageW(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
     if (m_ownerDrawHeight > 0)
         ::SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, Scale96(m_ownerDrawHeight));
+    if (m_multiColumn && m_columnWidth > 0)
+        ::SendMessageW(Handle(), LB_SETCOLUMNWIDTH, static_cast<WPARAM>(Scale96(m_columnWidth)), 0);
     SetItemIndex(m_itemIndex);
 }
 
@@ -1377,6 +1381,16 @@ std::vector<int> ListBox::SelectedIndexes() const
 void ListBox::SetOwnerDraw(int itemHeight)
 {
     m_ownerDrawHeight = itemHeight;
+}
+
+void ListBox::SetColumnWidth(int width)
+{
+    m_columnWidth = width;
+    if (Handle() && m_multiColumn && width > 0)
+    {
+        ::SendMessageW(Handle(), LB_SETCOLUMNWIDTH, static_cast<WPARAM>(Scale96(width)), 0);
+        Invalidate();
+    }
 }
 
 int ListBox::ItemAtPos(Point point) const

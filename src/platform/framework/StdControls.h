@@ -467,6 +467,9 @@ public:
     std::vector<int> SelectedIndexes() const;
     // Owner drawn: every item is drawn by onDrawItem in rows of `itemHeight` (at 96 pixels per inch).
     void SetOwnerDraw(int itemHeight);
+    // Items in columns of that width (at 96 pixels per inch) side by side; set before the window exists.
+    void SetMultiColumn(bool multiColumn) { m_multiColumn = multiColumn; }
+    void SetColumnWidth(int width);
     int ItemAtPos(Point point) const;
     Size MeasureContent(int widthLimit) const override;
 
@@ -488,6 +491,8 @@ private:
     int m_itemIndex = -1;
     bool m_multiSelect = false;
     int m_ownerDrawHeight = 0;
+    bool m_multiColumn = false;
+    int m_columnWidth = 0;
 };
 
 } // namespace framework

@@ -2,6 +2,9 @@
 
 #include "platform/rtl/Format.h"
 
+#include <typeinfo>
+#include <utility>
+
 namespace filesources
 {
 
@@ -32,14 +35,17 @@ bool IsVariantType(int type) noexcept
 
 TFile::TFile(std::string_view path)
 {
-    m_properties[fpName] = TFileNameProperty::CreateWithName({});
-    m_assignedProperties.Include(fpName);
+    EmplaceProperty<TFileNameProperty>(fpName);
     SetPath(path);
 }
 
 TFile::TFile(ForCloning) noexcept {}
 
-TFile::~TFile() = default;
+TFile::~TFile()
+{
+    for (int i = 0; i < kFixedFilePropertyCount; ++i)
+        DestroySlot(i);
+}
 
 std::unique_ptr<TFile> TFile::CreateForCloning()
 {
@@ -59,15 +65,128 @@ void TFile::CloneTo(TFile& target) const
     target.m_nameNoExt = m_nameNoExt;
     target.m_path = m_path;
     target.m_assignedProperties = m_assignedProperties;
-    for (size_t i = 0; i < m_properties.size(); ++i)
-        if (m_properties[i])
-            target.m_properties[i] = m_properties[i]->Clone();
+    for (int i = 0; i < kFixedFilePropertyCount; ++i)
+    {
+        if (!m_properties[i] || target.CloneInline(*m_properties[i], i))
+            continue;
+        std::unique_ptr<TFileProperty> copy = m_properties[i]->Clone();
+        target.DestroySlot(i);
+        target.m_properties[i] = copy.release();
+    }
     target.m_variantProperties.clear();
     target.m_variantProperties.resize(m_variantProperties.size());
     for (size_t i = 0; i < m_variantProperties.size(); ++i)
         if (m_variantProperties[i])
             target.m_variantProperties[i].reset(
                 static_cast<TFileVariantProperty*>(m_variantProperties[i]->Clone().release()));
+}
+
+void* TFile::InlineStorage(int type, size_t size, size_t alignment) noexcept
+{
+    std::byte* room = nullptr;
+    size_t capacity = 0;
+    switch (type)
+    {
+    case fpName:
+        room = m_rooms.name;
+        capacity = sizeof(m_rooms.name);
+        break;
+    case fpSize:
+        room = m_rooms.size;
+        capacity = sizeof(m_rooms.size);
+        break;
+    case fpAttributes:
+        room = m_rooms.attributes;
+        capacity = sizeof(m_rooms.attributes);
+        break;
+    case fpModificationTime:
+    case fpCreationTime:
+    case fpLastAccessTime:
+        room = m_rooms.times[type - fpModificationTime];
+        capacity = sizeof(m_rooms.times[0]);
+        break;
+    case fpLink:
+        room = m_rooms.link;
+        capacity = sizeof(m_rooms.link);
+        break;
+    default:
+        return nullptr;
+    }
+    return size <= capacity && alignment <= alignof(std::max_align_t) ? room : nullptr;
+}
+
+void* TFile::VacateSlot(TFilePropertyType type, size_t size, size_t alignment)
+{
+    if (!IsFixedType(type))
+        throw EInvalidFileProperty(rtl::Format("No fixed file property has the number %d", {int(type)}));
+    DestroySlot(type);
+    return InlineStorage(type, size, alignment);
+}
+
+void TFile::AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline)
+{
+    m_properties[type] = property;
+    if (isInline)
+        m_inlineSlots |= uint16_t(1u << type);
+    m_assignedProperties.Include(type);
+    if (type == fpName || type == fpAttributes)
+        UpdateNameAndExtension(GetName());
+}
+
+void TFile::DestroySlot(int type) noexcept
+{
+    TFileProperty* property = m_properties[type];
+    if (!property)
+        return;
+    m_properties[type] = nullptr;
+    const uint16_t bit = uint16_t(1u << type);
+    if (m_inlineSlots & bit)
+    {
+        m_inlineSlots &= uint16_t(~bit);
+        property->~TFileProperty();
+    }
+    else
+    {
+        delete property;
+    }
+}
+
+template <class T> bool TFile::CloneInline(const TFileProperty& source, int type)
+{
+    // Only the exact class: a descendant would be cut down to it.
+    if (typeid(source) != typeid(T))
+        return false;
+    void* room = InlineStorage(type, sizeof(T), alignof(T));
+    if (!room)
+        return false;
+    DestroySlot(type);
+    m_properties[type] = new (room) T(static_cast<const T&>(source));
+    m_inlineSlots |= uint16_t(1u << type);
+    return true;
+}
+
+bool TFile::CloneInline(const TFileProperty& source, int type)
+{
+    switch (type)
+    {
+    case fpName:
+        return CloneInline<TFileNameProperty>(source, type);
+    case fpSize:
+        return CloneInline<TFileSizeProperty>(source, type);
+    case fpAttributes:
+        return CloneInline<TNtfsFileAttributesProperty>(source, type) ||
+               CloneInline<TUnixFileAttributesProperty>(source, type);
+    case fpModificationTime:
+        return CloneInline<TFileModificationDateTimeProperty>(source, type);
+    case fpCreationTime:
+        return CloneInline<TFileCreationDateTimeProperty>(source, type);
+    case fpLastAccessTime:
+        return CloneInline<TFileLastAccessDateTimeProperty>(source, type);
+    case fpLink:
+        return CloneInline<TFileLinkProperty>(source, type);
+    default:
+        return false;
+    }
 }
 
 const std::string& TFile::GetName() const noexcept
@@ -81,21 +200,44 @@ void TFile::SetName(std::string_view name)
 {
     if (!m_properties[fpName])
     {
-        SetNameProperty(TFileNameProperty::CreateWithName(name));
+        EmplaceProperty<TFileNameProperty>(fpName, name);
         return;
     }
     GetNameProperty()->SetValue(name);
     UpdateNameAndExtension(name);
 }
 
+const std::string& TFile::GetPath() const noexcept
+{
+    static const std::string s_empty;
+    return m_path ? *m_path : s_empty;
+}
+
 void TFile::SetPath(std::string_view path)
 {
-    m_path = WithTrailingSeparator(path);
+    if (path.empty())
+    {
+        m_path.reset();
+        return;
+    }
+    const bool addSeparator = path.back() != '\\' && path.back() != '/';
+    const auto same = [&](const std::shared_ptr<const std::string>& text)
+    {
+        return text && text->size() == path.size() + (addSeparator ? 1 : 0) && text->starts_with(path) &&
+               (!addSeparator || text->back() == '\\');
+    };
+    if (same(m_path))
+        return;
+    // A listing makes its files one after another in one thread: they share the folder's text.
+    thread_local std::shared_ptr<const std::string> t_lastPath;
+    if (!same(t_lastPath))
+        t_lastPath = std::make_shared<const std::string>(WithTrailingSeparator(path));
+    m_path = t_lastPath;
 }
 
 std::string TFile::GetFullPath() const
 {
-    return m_path + GetName();
+    return GetPath() + GetName();
 }
 
 void TFile::SetFullPath(std::string_view fullPath)
@@ -122,7 +264,7 @@ void TFile::SetFullPath(std::string_view fullPath)
 TFileProperty* TFile::GetProperty(TFilePropertyType type) const noexcept
 {
     if (IsFixedType(type))
-        return m_properties[type].get();
+        return m_properties[type];
     if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
         return m_variantProperties[type - fpVariant].get();
     return nullptr;
@@ -133,7 +275,8 @@ void TFile::SetProperty(TFilePropertyType type, std::unique_ptr<TFileProperty> p
     const bool assigned = property != nullptr;
     if (IsFixedType(type))
     {
-        m_properties[type] = std::move(property);
+        DestroySlot(type);
+        m_properties[type] = property.release();
     }
     else if (IsVariantType(type))
     {
@@ -161,7 +304,17 @@ std::unique_ptr<TFileProperty> TFile::ReleaseProperty(TFilePropertyType type)
 {
     std::unique_ptr<TFileProperty> property;
     if (IsFixedType(type))
-        property = std::move(m_properties[type]);
+    {
+        if (m_properties[type] && (m_inlineSlots & (1u << type)))
+        {
+            property = m_properties[type]->Clone();
+            DestroySlot(type);
+        }
+        else
+        {
+            property.reset(std::exchange(m_properties[type], nullptr));
+        }
+    }
     else if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
         property = std::move(m_variantProperties[type - fpVariant]);
     else
@@ -175,7 +328,7 @@ void TFile::ClearProperties()
     ClearVariantProperties();
     for (int i = 1; i < kFixedFilePropertyCount; ++i)
     {
-        m_properties[i].reset();
+        DestroySlot(i);
         m_assignedProperties.Exclude(static_cast<TFilePropertyType>(i));
     }
 }
@@ -190,13 +343,13 @@ void TFile::ClearVariantProperties()
 
 TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
 {
-    if (m_path != other.m_path)
+    if (GetPath() != other.GetPath())
         return {fpName};
     TFilePropertiesTypes changed;
     for (int i = 0; i < kFixedFilePropertyCount; ++i)
     {
-        const TFileProperty* mine = m_properties[i].get();
-        const TFileProperty* theirs = other.m_properties[i].get();
+        const TFileProperty* mine = m_properties[i];
+        const TFileProperty* theirs = other.m_properties[i];
         if (mine ? !(theirs && mine->Equals(*theirs)) : theirs != nullptr)
             changed.Include(static_cast<TFilePropertyType>(i));
     }
@@ -221,7 +374,7 @@ TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
 template <class T> T* TFile::Slot(TFilePropertyType type) const noexcept
 {
     // A slot that holds some other class counts as empty rather than being misread.
-    return dynamic_cast<T*>(m_properties[type].get());
+    return dynamic_cast<T*>(m_properties[type]);
 }
 
 template <class T> T& TFile::Required(TFilePropertyType type) const

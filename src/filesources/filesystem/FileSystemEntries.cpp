@@ -20,10 +20,7 @@ void FillLinkProperty(const std::string& fullPath, TFile& file, uint32_t reparse
 {
     TFileLinkProperty* link = file.GetLinkProperty();
     if (link == nullptr)
-    {
-        file.SetLinkProperty(std::make_unique<TFileLinkProperty>());
-        link = file.GetLinkProperty();
-    }
+        link = &file.EmplaceProperty<TFileLinkProperty>(fpLink);
     link->SetLinkTo(links.ReadLinkTarget(fullPath));
     switch (ClassifyReparsePoint(reparseTag, link->GetLinkTo()))
     {
@@ -49,12 +46,15 @@ void FillLinkProperty(const std::string& fullPath, TFile& file, uint32_t reparse
 void FillFromFindEntry(TFile& file, const std::string& fullPath, const TFindEntry& entry, ILinkInspector& links)
 {
     const uint32_t attributes = foundation::CorrectReparseAttribute(entry.attributes, entry.reparseTag);
-    file.SetAttributesProperty(std::make_unique<TNtfsFileAttributesProperty>(attributes));
-    file.SetSizeProperty(std::make_unique<TFileSizeProperty>(entry.size));
-    file.SetModificationTimeProperty(TFileModificationDateTimeProperty::CreateFromFileTime(entry.lastWriteTime));
-    file.SetCreationTimeProperty(TFileCreationDateTimeProperty::CreateFromFileTime(entry.creationTime));
-    file.SetLastAccessTimeProperty(TFileLastAccessDateTimeProperty::CreateFromFileTime(entry.lastAccessTime));
-    file.SetLinkProperty(std::make_unique<TFileLinkProperty>());
+    file.EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, attributes);
+    file.EmplaceProperty<TFileSizeProperty>(fpSize, entry.size);
+    file.EmplaceProperty<TFileModificationDateTimeProperty>(
+        fpModificationTime, TFileDateTimeProperty::FileTimeToValue(entry.lastWriteTime));
+    file.EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime,
+                                                        TFileDateTimeProperty::FileTimeToValue(entry.creationTime));
+    file.EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime,
+                                                          TFileDateTimeProperty::FileTimeToValue(entry.lastAccessTime));
+    file.EmplaceProperty<TFileLinkProperty>(fpLink);
     if ((attributes & foundation::kAttrReparsePoint) != 0)
         FillLinkProperty(fullPath, file, entry.reparseTag, attributes, links);
 }

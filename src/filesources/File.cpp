@@ -71,6 +71,8 @@ void TFile::CloneTo(TFile& target) const
             continue;
         std::unique_ptr<TFileProperty> copy = m_properties[i]->Clone();
         target.DestroySlot(i);
+        if (copy && IsSlotClass(i, *copy))
+            target.m_slotClassKnown |= uint16_t(1u << i);
         target.m_properties[i] = copy.release();
     }
     target.m_variantProperties.clear();
@@ -123,11 +125,13 @@ void* TFile::VacateSlot(TFilePropertyType type, size_t size, size_t alignment)
     return InlineStorage(type, size, alignment);
 }
 
-void TFile::AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline)
+void TFile::AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline, bool isSlotClass)
 {
     m_properties[type] = property;
     if (isInline)
         m_inlineSlots |= uint16_t(1u << type);
+    if (isSlotClass)
+        m_slotClassKnown |= uint16_t(1u << type);
     m_assignedProperties.Include(type);
     if (type == fpName || type == fpAttributes)
         UpdateNameAndExtension(GetName());
@@ -140,6 +144,7 @@ void TFile::DestroySlot(int type) noexcept
         return;
     m_properties[type] = nullptr;
     const uint16_t bit = uint16_t(1u << type);
+    m_slotClassKnown &= uint16_t(~bit);
     if (m_inlineSlots & bit)
     {
         m_inlineSlots &= uint16_t(~bit);
@@ -162,7 +167,54 @@ template <class T> bool TFile::CloneInline(const TFileProperty& source, int type
     DestroySlot(type);
     m_properties[type] = new (room) T(static_cast<const T&>(source));
     m_inlineSlots |= uint16_t(1u << type);
+    constexpr uint16_t slotClasses = kIsSlotClass<T>;
+    if ((slotClasses >> type) & 1)
+        m_slotClassKnown |= uint16_t(1u << type);
     return true;
+}
+
+namespace
+{
+
+template <class T> bool IsA(const TFileProperty& property) noexcept
+{
+    return dynamic_cast<const T*>(&property) != nullptr;
+}
+
+} // namespace
+
+bool TFile::IsSlotClass(int type, const TFileProperty& property) noexcept
+{
+    static_assert(std::tuple_size_v<TSlotClasses> == fpComment + 1);
+    switch (type)
+    {
+    case fpName:
+        return IsA<TFileNameProperty>(property);
+    case fpSize:
+        return IsA<TFileSizeProperty>(property);
+    case fpCompressedSize:
+        return IsA<TFileCompressedSizeProperty>(property);
+    case fpOwner:
+        return IsA<TFileOwnerProperty>(property);
+    case fpAttributes:
+        return IsA<TFileAttributesProperty>(property);
+    case fpModificationTime:
+        return IsA<TFileModificationDateTimeProperty>(property);
+    case fpCreationTime:
+        return IsA<TFileCreationDateTimeProperty>(property);
+    case fpLastAccessTime:
+        return IsA<TFileLastAccessDateTimeProperty>(property);
+    case fpChangeTime:
+        return IsA<TFileChangeDateTimeProperty>(property);
+    case fpLink:
+        return IsA<TFileLinkProperty>(property);
+    case fpType:
+        return IsA<TFileTypeProperty>(property);
+    case fpComment:
+        return IsA<TFileCommentProperty>(property);
+    default:
+        return false;
+    }
 }
 
 bool TFile::CloneInline(const TFileProperty& source, int type)
@@ -276,6 +328,8 @@ void TFile::SetProperty(TFilePropertyType type, std::unique_ptr<TFileProperty> p
     if (IsFixedType(type))
     {
         DestroySlot(type);
+        if (property && IsSlotClass(type, *property))
+            m_slotClassKnown |= uint16_t(1u << type);
         m_properties[type] = property.release();
     }
     else if (IsVariantType(type))
@@ -313,6 +367,7 @@ std::unique_ptr<TFileProperty> TFile::ReleaseProperty(TFilePropertyType type)
         else
         {
             property.reset(std::exchange(m_properties[type], nullptr));
+            m_slotClassKnown &= uint16_t(~(1u << type));
         }
     }
     else if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
@@ -373,15 +428,19 @@ TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
 
 template <class T> T* TFile::Slot(TFilePropertyType type) const noexcept
 {
-    // A slot that holds some other class counts as empty rather than being misread.
+    // A slot known to hold its own class is read as that class or a base of it without asking the
+    // run-time types; one that holds some other class counts as empty rather than being misread.
+    if ((m_slotClassKnown & kReadsSlotClass<T> & (1u << type)) != 0)
+        return static_cast<T*>(m_properties[type]);
     return dynamic_cast<T*>(m_properties[type]);
 }
 
 template <class T> T& TFile::Required(TFilePropertyType type) const
 {
-    if (!Slot<T>(type))
+    T* property = Slot<T>(type);
+    if (!property)
         throw EInvalidFileProperty(rtl::Format("The file \"%s\" has no property %d", {GetName(), int(type)}));
-    return *Slot<T>(type);
+    return *property;
 }
 
 int64_t TFile::GetSize() const

@@ -12,7 +12,9 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace filesources
@@ -57,9 +59,10 @@ public:
     template <class T, class... Args> T& EmplaceProperty(TFilePropertyType type, Args&&... args)
     {
         static_assert(std::is_base_of_v<TFileProperty, T>);
+        constexpr uint16_t slotClasses = kIsSlotClass<T>;
         void* storage = VacateSlot(type, sizeof(T), alignof(T));
         T* property = storage ? new (storage) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
-        AdoptProperty(type, property, storage != nullptr);
+        AdoptProperty(type, property, storage != nullptr, ((slotClasses >> type) & 1) != 0);
         return *property;
     }
     // Takes the property out; the caller owns it (a copy, for one made in the file's block). Null for
@@ -142,7 +145,28 @@ private:
     void* InlineStorage(int type, size_t size, size_t alignment) noexcept;
     // Frees the slot's property; the room where the new one goes. Raises for a type that is not fixed.
     void* VacateSlot(TFilePropertyType type, size_t size, size_t alignment);
-    void AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline);
+    void AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline, bool isSlotClass);
+    static bool IsSlotClass(int type, const TFileProperty& property) noexcept;
+
+    // The class that each fixed slot's accessors read it as (12 and 13 have none).
+    using TSlotClasses =
+        std::tuple<TFileNameProperty, TFileSizeProperty, TFileCompressedSizeProperty, TFileOwnerProperty,
+                   TFileAttributesProperty, TFileModificationDateTimeProperty, TFileCreationDateTimeProperty,
+                   TFileLastAccessDateTimeProperty, TFileChangeDateTimeProperty, TFileLinkProperty, TFileTypeProperty,
+                   TFileCommentProperty>;
+    static constexpr auto kSlotIndexes = std::make_index_sequence<std::tuple_size_v<TSlotClasses>>{};
+    template <class T, size_t... I> static constexpr uint16_t DerivedMask(std::index_sequence<I...>) noexcept
+    {
+        return uint16_t((0u | ... | (std::is_base_of_v<std::tuple_element_t<I, TSlotClasses>, T> ? 1u << I : 0u)));
+    }
+    template <class T, size_t... I> static constexpr uint16_t BaseMask(std::index_sequence<I...>) noexcept
+    {
+        return uint16_t((0u | ... | (std::is_base_of_v<T, std::tuple_element_t<I, TSlotClasses>> ? 1u << I : 0u)));
+    }
+    // Bit i: a T is of slot i's class.
+    template <class T> static constexpr uint16_t kIsSlotClass = DerivedMask<T>(kSlotIndexes);
+    // Bit i: slot i's class is a T.
+    template <class T> static constexpr uint16_t kReadsSlotClass = BaseMask<T>(kSlotIndexes);
     void DestroySlot(int type) noexcept;
     template <class T> bool CloneInline(const TFileProperty& source, int type);
     bool CloneInline(const TFileProperty& source, int type);
@@ -165,6 +189,9 @@ private:
     // Owned: deleted, or only destroyed where its bit in m_inlineSlots says it lives in m_rooms.
     std::array<TFileProperty*, kFixedFilePropertyCount> m_properties{};
     uint16_t m_inlineSlots = 0;
+    // Bit i: slot i holds a property of its class, which the accessors then read without a run-time
+    // check of the class (asked for every file a sort or a paint reads).
+    uint16_t m_slotClassKnown = 0;
     TInlineRooms m_rooms;
     std::vector<std::unique_ptr<TFileVariantProperty>> m_variantProperties;
     TFilePropertiesTypes m_assignedProperties;

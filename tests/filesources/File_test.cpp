@@ -222,6 +222,34 @@ TEST(FilePropertiesTest, CloneIsDeep)
     EXPECT_EQ(target.GetSize(), 1);
 }
 
+TEST(FilePropertiesTest, ASlotReadsOnlyWhatItsClassAllows)
+{
+    TFile file;
+    // A packed size is a size; a type text is not, and counts as no size rather than being misread.
+    file.SetProperty(fpSize, TFileCompressedSizeProperty::CreateWithSize(5));
+    ASSERT_NE(file.GetSizeProperty(), nullptr);
+    EXPECT_EQ(file.GetSize(), 5);
+    file.SetProperty(fpSize, std::make_unique<TFileTypeProperty>());
+    EXPECT_EQ(file.GetSizeProperty(), nullptr);
+    EXPECT_THROW(file.GetSize(), EInvalidFileProperty);
+    EXPECT_NE(file.GetProperty(fpSize), nullptr);
+    // A creation time in the modification slot is no modification property, yet a time to read.
+    file.SetProperty(fpModificationTime, TFileCreationDateTimeProperty::CreateWithDateTime(3.5));
+    EXPECT_EQ(file.GetModificationTimeProperty(), nullptr);
+    EXPECT_EQ(file.GetModificationTime(), 3.5);
+    file.EmplaceProperty<TFileTypeProperty>(fpAttributes);
+    EXPECT_EQ(file.GetAttributesProperty(), nullptr);
+    EXPECT_FALSE(file.IsDirectory());
+    // The same after a copy, whether the properties live in the block or on the heap.
+    auto copy = file.Clone();
+    EXPECT_EQ(copy->GetSizeProperty(), nullptr);
+    EXPECT_EQ(copy->GetModificationTime(), 3.5);
+    EXPECT_EQ(copy->GetAttributesProperty(), nullptr);
+    copy->EmplaceProperty<TFileCompressedSizeProperty>(fpSize, 9);
+    EXPECT_EQ(copy->GetSize(), 9);
+    EXPECT_EQ(copy->GetCompressedSizeProperty(), nullptr) << "the packed size has a slot of its own";
+}
+
 // A size that carries a tag: a descendant of a class the file keeps in its own block.
 class TTaggedSizeProperty : public TFileSizeProperty
 {

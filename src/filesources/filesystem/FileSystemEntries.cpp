@@ -48,12 +48,13 @@ void FillFromFindEntry(TFile& file, const std::string& fullPath, const TFindEntr
     const uint32_t attributes = foundation::CorrectReparseAttribute(entry.attributes, entry.reparseTag);
     file.EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, attributes);
     file.EmplaceProperty<TFileSizeProperty>(fpSize, entry.size);
-    file.EmplaceProperty<TFileModificationDateTimeProperty>(
-        fpModificationTime, TFileDateTimeProperty::FileTimeToValue(entry.lastWriteTime));
-    file.EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime,
-                                                        TFileDateTimeProperty::FileTimeToValue(entry.creationTime));
-    file.EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime,
-                                                          TFileDateTimeProperty::FileTimeToValue(entry.lastAccessTime));
+    // The local clock's rules are asked once for the times that are equal, as they mostly are.
+    const rtl::TDateTime written = TFileDateTimeProperty::FileTimeToValue(entry.lastWriteTime);
+    const auto local = [&](uint64_t fileTime)
+    { return fileTime == entry.lastWriteTime ? written : TFileDateTimeProperty::FileTimeToValue(fileTime); };
+    file.EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime, written);
+    file.EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime, local(entry.creationTime));
+    file.EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime, local(entry.lastAccessTime));
     file.EmplaceProperty<TFileLinkProperty>(fpLink);
     if ((attributes & foundation::kAttrReparsePoint) != 0)
         FillLinkProperty(fullPath, file, entry.reparseTag, attributes, links);

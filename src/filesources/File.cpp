@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Format.h"
 
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 
@@ -114,7 +115,7 @@ void* TFile::InlineStorage(int type, size_t size, size_t alignment) noexcept
     default:
         return nullptr;
     }
-    return size <= capacity && alignment <= alignof(std::max_align_t) ? room : nullptr;
+    return size <= capacity && reinterpret_cast<uintptr_t>(room) % alignment == 0 ? room : nullptr;
 }
 
 void* TFile::VacateSlot(TFilePropertyType type, size_t size, size_t alignment)

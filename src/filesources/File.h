@@ -171,7 +171,8 @@ private:
     template <class T> bool CloneInline(const TFileProperty& source, int type);
     bool CloneInline(const TFileProperty& source, int type);
 
-    // Rooms for the properties that every source gives its files.
+    // Rooms for the properties that every source gives its files; a class of stricter alignment than a
+    // room's address goes to the heap.
     template <class... T> static constexpr size_t kRoom = std::max({sizeof(T)...});
     struct TInlineRooms
     {

@@ -112,7 +112,7 @@ public:
 
     void Perform(const TEscapeCodes& parser)
     {
-        const rtl::TStringList& params = parser.Params();
+        const TEscapeParams& params = parser.Params();
         const long long p1 = TEscapeCodes::GetParam(1, &params);
         const long long p2 = TEscapeCodes::GetParam(2, &params);
         switch (parser.Code())
@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case TEscapeResult::erCode:
         {
-            const rtl::TStringList& params = parser->Params();
+            const TEscapeParams& params = parser->Params();
             for (int i = 1; i <= params.Count() + 1; ++i)
                 (void)TEscapeCodes::GetParam(i, &params);
             (void)parser->EscCodeToStr(parser->Code(), &params);

@@ -9,6 +9,7 @@
 #include "platform/framework/PictureCodec.h"
 #include "viewer/ViewerBenchFiles.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/RuntimeImageFormats.h"
 
 #include <windows.h>
 
@@ -96,16 +97,26 @@ int main(int argc, char** argv)
     timedOurs();
     floor();
 
-    std::vector<double> oursTimes, floorTimes;
-    for (int round = 0; round < kPhotoRounds; ++round)
+    // First through the system's decoder, then through the formats start-up registers (JPEG by GDI+).
+    for (const bool startUpFormats : {false, true})
     {
-        oursTimes.push_back(timedOurs());
-        floorTimes.push_back(Seconds(floor));
+        if (startUpFormats)
+        {
+            viewer::RegisterRuntimeImageFormats(viewer::EditPictureRegistry());
+            timedOurs();
+        }
+        std::vector<double> oursTimes, floorTimes;
+        for (int round = 0; round < kPhotoRounds; ++round)
+        {
+            oursTimes.push_back(timedOurs());
+            floorTimes.push_back(Seconds(floor));
+        }
+        const double a = Median(oursTimes), b = Median(floorTimes);
+        std::printf("24 MP JPEG (%s), fitted=%d, decoded %dx%d: shown in the viewer %.1f ms; DecodePictureFile "
+                    "%.1f ms; ratio %.2f (goal 1.2)\n",
+                    startUpFormats ? "start-up's formats" : "system decoder", fitted ? 1 : 0, decodedWidth,
+                    decodedHeight, a * 1e3, b * 1e3, a / b);
     }
-    const double a = Median(oursTimes), b = Median(floorTimes);
-    std::printf("24 MP JPEG, fitted=%d, decoded %dx%d: shown in the viewer %.1f ms; DecodePictureFile %.1f ms; ratio "
-                "%.2f (goal 1.2)\n",
-                fitted ? 1 : 0, decodedWidth, decodedHeight, a * 1e3, b * 1e3, a / b);
     viewer::SetViewerSettings(nullptr);
     std::error_code error;
     std::filesystem::remove(photo, error);

@@ -70,6 +70,11 @@ void SetColumnsFileViewHooks(TColumnsFileViewHooks hooks)
     Hooks() = std::move(hooks);
 }
 
+const TColumnsFileViewHooks& ColumnsFileViewHooks()
+{
+    return Hooks();
+}
+
 TColumnsFileView::TColumnsFileView(TFileViewFlags flags, std::optional<std::string> columnSetName)
     : TFileViewWithMainCtrl(flags)
 {

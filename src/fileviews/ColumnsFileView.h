@@ -34,6 +34,7 @@ struct TColumnsFileViewHooks
     std::function<void(TColumnsFileView& view)> showColumnsOptions;
 };
 void SetColumnsFileViewHooks(TColumnsFileViewHooks hooks);
+const TColumnsFileViewHooks& ColumnsFileViewHooks();
 
 class TColumnsFileView
     : public TFileViewWithMainCtrl

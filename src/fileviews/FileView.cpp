@@ -10,7 +10,10 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace fileviews
 {
@@ -19,6 +22,37 @@ using filesources::TFileSourceEventListener;
 
 namespace
 {
+
+// Above zero while a window's thread copies a shown list for a reload. The freeing of an old list on
+// a worker thread pauses meanwhile: the two contend for the process heap's lock, and under Wine a
+// 35 ms copy of 100,000 files took 420 ms beside such a freeing (and the freeing 450 ms, not 55).
+std::atomic<int> s_copyingShownList{0};
+
+struct TShownListCopy
+{
+    TShownListCopy() noexcept { s_copyingShownList.fetch_add(1); }
+    ~TShownListCopy() { s_copyingShownList.fetch_sub(1); }
+    TShownListCopy(const TShownListCopy&) = delete;
+    TShownListCopy& operator=(const TShownListCopy&) = delete;
+};
+
+void WaitWhileAShownListIsCopied()
+{
+    while (s_copyingShownList.load() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// Frees a container's elements a slice at a time, pausing between slices while a shown list is copied.
+template <class Container> void FreeInSlices(Container& container)
+{
+    constexpr int kSlice = 1000;
+    while (!container.empty())
+    {
+        WaitWhileAShownListIsCopied();
+        for (int i = 0; i < kSlice && !container.empty(); ++i)
+            container.erase(container.begin());
+    }
+}
 
 TFileViewHooks& Hooks()
 {
@@ -175,7 +209,16 @@ void TFileView::FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListI
     m_workerThread->QueueFunction(
         [holder]
         {
+            if (TDisplayFiles* files = holder->first.get())
+                while (files->Count() > 0)
+                {
+                    WaitWhileAShownListIsCopied();
+                    for (int i = 0; i < 1000 && files->Count() > 0; ++i)
+                        files->Delete(files->Count() - 1);
+                }
             holder->first.reset();
+            FreeInSlices(holder->second.identity);
+            FreeInSlices(holder->second.names);
             holder->second = {};
         });
 }
@@ -600,6 +643,7 @@ void TFileView::StartLoadingFileList()
 
     if (reusing && !reuse)
     {
+        const TShownListCopy copying;
         reuse = m_allFiles->Clone(false);
         // The paths go to the builder as they are; its thread hashes them.
         seeds = std::make_unique<std::vector<TReuseSeed>>();

@@ -15,6 +15,7 @@
 #include "platform/rtl/Utf8.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/Resample.h"
+#include "viewer/images/RuntimeImageFormats.h"
 
 #include <windows.h>
 
@@ -270,11 +271,12 @@ std::unique_ptr<Bitmap> TThumbnailManager::CreatePreview(const filesources::TFil
         std::unique_ptr<Bitmap> picture = FromProviders(fullPath, source.thumbSize);
         if (!picture && !file.IsDirectory())
         {
-            if (framework::PictureFormatOfExtension(file.GetExtension()))
+            // Every format the viewer opens, by the same readers.
+            if (const viewer::TPictureFormatEntry* format = viewer::PictureRegistry().FindByFileName(fullPath))
             {
-                framework::TPictureDecodeOptions options;
+                viewer::TPictureReadOptions options;
                 options.fitWithin = source.thumbSize;
-                auto decoded = framework::DecodePictureFile(fullPath, options);
+                auto decoded = viewer::ReadRegisteredPicture(fullPath, *format, options);
                 const auto original = decoded.sourceSize;
                 if (original.width <= source.thumbSize.width && original.height <= source.thumbSize.height)
                     return std::make_unique<Bitmap>(std::move(decoded.bitmap));

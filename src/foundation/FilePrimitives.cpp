@@ -374,6 +374,30 @@ std::wstring GetFinalPathOfHandle(HANDLE handle)
     return {};
 }
 
+namespace
+{
+
+// The file's index on its volume. GetFileInformationByHandle reads the volume's serial number with it,
+// which under Wine costs 0.3 ms a call against a few microseconds for the index alone.
+std::optional<uint64_t> FileIndexOf(HANDLE handle)
+{
+    using TQueryInformationFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+    static const auto query = reinterpret_cast<TQueryInformationFile>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+    constexpr int kFileInternalInformation = 6;
+    struct
+    {
+        void* status; // the status, or a pointer, as the system fills it
+        ULONG_PTR information;
+    } ioStatus{};
+    LARGE_INTEGER index{};
+    if (query == nullptr || query(handle, &ioStatus, &index, sizeof index, kFileInternalInformation) < 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(index.QuadPart);
+}
+
+} // namespace
+
 bool IsSameFile(std::string_view a, std::string_view b)
 {
     if (FileNamesEqual(a, b))
@@ -382,6 +406,10 @@ bool IsSameFile(std::string_view a, std::string_view b)
     const UniqueHandle first = OpenForAttributes(a, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
     const UniqueHandle second = OpenForAttributes(b, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
     if (first == nullptr || second == nullptr)
+        return false;
+    // Two indexes that differ are two files whatever their volumes; only equal ones need the volumes.
+    if (const auto indexA = FileIndexOf(first.get()), indexB = FileIndexOf(second.get());
+        indexA && indexB && *indexA != *indexB)
         return false;
     BY_HANDLE_FILE_INFORMATION infoA, infoB;
     if (!::GetFileInformationByHandle(first.get(), &infoA) || !::GetFileInformationByHandle(second.get(), &infoB))
@@ -438,6 +466,23 @@ bool IsSameVolume(std::string_view a, std::string_view b)
     return WideNamesEqual(rootA, rootB);
 }
 
+namespace
+{
+
+std::string TempFileNumber()
+{
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<int32_t> number(0, 2147483646);
+    return std::to_string(number(generator));
+}
+
+} // namespace
+
+std::string MakeUncheckedTempFileName(std::string_view pathOrName, std::string_view ext)
+{
+    return TempFileNamePrefix(pathOrName) + TempFileNumber() + TempFileNameExt(ext);
+}
+
 std::string MakeTempFileName(std::string_view pathOrName, std::string_view ext)
 {
     std::string prefix;
@@ -456,11 +501,9 @@ std::string MakeTempFileName(std::string_view pathOrName, std::string_view ext)
         prefix = TempFileNamePrefix(pathOrName);
     }
     const std::string extension = TempFileNameExt(ext);
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int32_t> number(0, 2147483646);
     for (int attempt = 1; attempt < 100; ++attempt)
     {
-        std::string candidate = prefix + std::to_string(number(generator)) + extension;
+        std::string candidate = prefix + TempFileNumber() + extension;
         if (!FileOrDirExists(candidate))
             return candidate;
     }

@@ -80,6 +80,10 @@ bool IsSameVolume(std::string_view a, std::string_view b);
 // A name that no file or folder has yet: beside `pathOrName` (its name part, cut to 48 code points,
 // then '~' and a number), or in the system temporary folder when that is empty. Empty after 99 tries.
 std::string MakeTempFileName(std::string_view pathOrName, std::string_view ext);
+// A name of that form beside `pathOrName` (not empty) without looking whether it is free: for a file
+// created so that it fails where the name is taken (under Wine each look at a missing name in a large
+// folder reads the folder).
+std::string MakeUncheckedTempFileName(std::string_view pathOrName, std::string_view ext);
 // The NT path of an open handle ("\Device\HarddiskVolume3\folder\file"); empty on failure.
 std::wstring GetFinalPathOfHandle(HANDLE handle);
 // The file-system name of the path's drive ("NTFS", "FAT32"); empty on failure.

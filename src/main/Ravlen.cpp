@@ -88,6 +88,7 @@
 #include "main/window/MainWindow.h"
 #include "main/window/TreeViewMenuLogic.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
@@ -165,6 +166,7 @@ void InstallServices()
     editor::differ::RegisterDifferCommands();
     editor::window::RegisterEditorCommands();
     syncdirs::RegisterSyncDirsCommands();
+    multirename::RegisterMultiRenameCommands();
     search::RegisterFindFilesCommands();
     // The copy and move operations name their frames in the copy/move dialog from here on.
     filesources::InstallCopyMoveOptionsUI();
@@ -481,7 +483,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // The multi-rename presets live in the main configuration and are written with it.
         multirename::SetMultiRenameStore(
             configuration.MainConfig(), [config = configuration.MainConfig()] { config->Save(); },
-            &configuration.settings);
+            &configuration.settings, &configuration.objects.histories);
 
         // The main window, then the shared data modules.
         mainwindow::TMainWindowEnvironment environment;
@@ -510,6 +512,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
         options::InstallOptionsWindow(OptionsEnvironmentOf(configuration, frmMain));
+        options::InstallCustomColumnsOptions([&frmMain] { return frmMain.ActiveFrame(); });
         frmMain.onShow = [shown = frmMain.onShow](framework::Form& form)
         {
             startup::HideStartingSplash();
@@ -526,6 +529,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         search::FreeFindWindows();
         configuration.objects.favoriteTabs.SetHost(nullptr);
         options::RemoveOptionsWindow();
+        options::InstallCustomColumnsOptions({});
         RemoveCommandRunnerWindow();
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});

@@ -50,6 +50,7 @@
 #include "filesources/shell/ShellUtil.h"
 #include "filesources/shell/VfsFileSource.h"
 #include "filesources/shell/WinRTLauncher.h"
+#include "fileviews/ColumnsFileView.h"
 #include "fileviews/DragDrop.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewToolTips.h"
@@ -94,6 +95,7 @@
 #include "viewer/ThumbnailProviders.h"
 #include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/RuntimeImageFormats.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -672,6 +674,8 @@ void InstallVectorImages(const std::string& libraryFolder)
     fileviews::icons::AddIconExtensions("svg;svgz");
     // Its thumbnail provider is registered with the others (InstallProgramServices).
     viewer::RegisterVectorImages(libraryFolder);
+    // The formats of the libraries found, before any window or thumbnail thread opens a picture.
+    viewer::RegisterRuntimeImageFormats(viewer::EditPictureRegistry());
 }
 
 std::vector<TStartUpService> StartUpServices()
@@ -714,6 +718,9 @@ std::vector<TStartUpService> StartUpServices()
          [] { return config::CurrentSpecialDirServices().knownFolder != nullptr; },
          {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory, {}},
+        {"SetColumnsFileViewHooks.showColumnsOptions",
+         [] { return static_cast<bool>(fileviews::ColumnsFileViewHooks().showColumnsOptions); },
+         {}},
         {"SetShellMenuHost",
          [] { return static_cast<bool>(filesources::shell::MutableShellMenuHost().runAction); },
          {}},
@@ -844,6 +851,7 @@ std::vector<TStartUpService> StartUpServices()
         {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
+        {"RegisterRuntimeImageFormats", &viewer::RuntimeImageFormatsRegistered, {}},
         {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
         {"TThumbnailManager.RegisterProvider(lister, shell)", [] { return g_pluginThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},

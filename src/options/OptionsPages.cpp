@@ -5,6 +5,7 @@
 #include "options/pages/OptionsBehavior.h"
 #include "options/pages/OptionsColors.h"
 #include "options/pages/OptionsConfiguration.h"
+#include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsDragDrop.h"
 #include "options/pages/OptionsExternalTools.h"
@@ -58,6 +59,7 @@ void RegisterOptionsEditors(TOptionsEditorClassList& list)
         {"8.1", &TfrmOptionsFilesViewsComplement::kClass},
         {"8.2", &TfrmOptionsBriefView::kClass},
         {"8.3", &TfrmOptionsColumnsView::kClass},
+        {"8.3.1", &TfrmOptionsCustomColumns::kClass},
         {"9", &TfrmOptionsPluginsGroup::kClass},
         {"9.1", &TfrmOptionsPluginsRSX::kClass},
         {"9.2", &TfrmOptionsPluginsWCX::kClass},

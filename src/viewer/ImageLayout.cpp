@@ -87,4 +87,35 @@ std::vector<std::pair<int, int>> CheckerboardSquares(int width, int height)
     return squares;
 }
 
+TFullScreenTick FullScreenTick(int& idleTicks, const TFullScreenTickInput& input)
+{
+    TFullScreenTick tick;
+    bool barVisible = input.toolBarVisible;
+    if (barVisible && idleTicks > 60 && !input.pointerOverBar)
+    {
+        tick.hideBar = true;
+        barVisible = false;
+    }
+    else if (!barVisible && input.pointerY < input.barHeight / 2)
+    {
+        tick.showBar = true;
+        barVisible = true;
+    }
+    ++idleTicks;
+    if (input.slideShowDown && idleTicks == input.slideShowValue * 60)
+    {
+        if (barVisible && !input.pointerOverBar)
+        {
+            // Shown in this same tick: it simply stays hidden.
+            tick.hideBar = !tick.showBar;
+            tick.showBar = false;
+        }
+        tick.nextFile = true;
+        idleTicks = 0;
+    }
+    if (idleTicks == 180)
+        tick.hidePointer = true;
+    return tick;
+}
+
 } // namespace viewer

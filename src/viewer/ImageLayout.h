@@ -53,4 +53,27 @@ void ImageZoom(TImageZoom& zoom, bool stretching, double factor);
 constexpr int kCheckerSquare = 8;
 std::vector<std::pair<int, int>> CheckerboardSquares(int width, int height);
 
+// The full-screen timer, every 10 ms: the tool bar hides after 60 idle ticks and shows when the pointer
+// comes to the top, the slide show moves on every `slideShowValue` x 60 ticks while its button is down,
+// and the pointer hides after 180 idle ticks.
+constexpr unsigned kFullScreenTickMs = 10;
+struct TFullScreenTickInput
+{
+    bool toolBarVisible = false;
+    bool pointerOverBar = false;
+    int pointerY = 0; // in the scroll box's coordinates
+    int barHeight = 0;
+    bool slideShowDown = false;
+    int slideShowValue = 1; // 1 to 25
+};
+struct TFullScreenTick
+{
+    bool hideBar = false; // each of these two lays the picture out again
+    bool showBar = false;
+    bool nextFile = false;
+    bool hidePointer = false;
+};
+// One tick; `idleTicks` counts the ticks since the pointer last moved.
+TFullScreenTick FullScreenTick(int& idleTicks, const TFullScreenTickInput& input);
+
 } // namespace viewer

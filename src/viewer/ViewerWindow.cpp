@@ -14,6 +14,7 @@
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ColorUtils.h"
 #include "foundation/ConvEncoding.h"
+#include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/Links.h"
 #include "foundation/Masks.h"
@@ -42,8 +43,8 @@
 #include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/PictureRegistry.h"
-#include "viewer/images/PnmReader.h"
-#include "viewer/images/PsdReader.h"
+#include "viewer/images/PictureWriters.h"
+#include "viewer/images/RuntimeImageFormats.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -303,6 +304,10 @@ TfrmViewer::TfrmViewer(bool quickView)
     tmUpdateFolderSize->SetInterval(500);
     tmUpdateFolderSize->SetEnabled(false);
     tmUpdateFolderSize->onTimer = [this](Timer&) { UpdateFolderSize(); };
+    TimerViewer = &Make<Timer>();
+    TimerViewer->SetInterval(kFullScreenTickMs);
+    TimerViewer->SetEnabled(false);
+    TimerViewer->onTimer = [this](Timer&) { FullScreenTimerTick(); };
     TimerScreenshot = &Make<Timer>();
     TimerScreenshot->SetEnabled(false);
     TimerScreenshot->onTimer = [this](Timer& timer)
@@ -577,6 +582,57 @@ void TfrmViewer::BuildToolbar()
         cm_SaveAs({});
     };
     button("btnFullScreen", 22, "Fullscreen", "Full Screen");
+    pmTimeShow = &Make<framework::PopupMenu>();
+    pmTimeShow->SetName("pmTimeShow");
+    for (int value = 1; value <= 25; ++value)
+        pmTimeShow->Items().Add(std::to_string(value)).onClick = [this, value](framework::MenuItem&)
+        { SetSlideShowValue(value); };
+    btnSlideShow = &ToolBar1->AddButton<framework::CaptionToolButton>("Slide Show");
+    btnSlideShow->SetName("btnSlideShow");
+    btnSlideShow->SetPopupMenu(pmTimeShow);
+    btnSlideShow->onClick = [this](Control&) { btnSlideShow->SetDown(!btnSlideShow->Down()); };
+    btnSlideShow->SetVisible(false);
+}
+
+void TfrmViewer::SetSlideShowValue(int value)
+{
+    m_slideShowValue = std::clamp(value, 1, 25);
+    btnSlideShow->SetCaption(std::to_string(m_slideShowValue));
+}
+
+void TfrmViewer::FullScreenTimerTick()
+{
+    POINT raw{};
+    ::GetCursorPos(&raw);
+    const Point pointer{raw.x, raw.y};
+    // Ticks count from the pointer's last movement.
+    if (pointer != m_lastPointer)
+    {
+        m_lastPointer = pointer;
+        m_idleTicks = 0;
+    }
+    TFullScreenTickInput input;
+    input.toolBarVisible = ToolBar1->Visible();
+    input.pointerOverBar = ToolBar1->Visible() && ToolBar1->ClientRect().Contains(ToolBar1->ScreenToClient(pointer));
+    input.pointerY = sboxImage->ScreenToClient(pointer).y;
+    input.barHeight = ToolBar1->Height();
+    input.slideShowDown = btnSlideShow->Down();
+    input.slideShowValue = m_slideShowValue;
+    const TFullScreenTick tick = FullScreenTick(m_idleTicks, input);
+    if (tick.showBar || tick.hideBar)
+    {
+        ToolBar1->SetVisible(tick.showBar);
+        AdjustImageSize();
+    }
+    if (tick.nextFile)
+        cm_LoadNextFile({});
+    if (tick.hidePointer)
+    {
+        // Until the pointer moves: its next movement sets it again.
+        const HWND under = ::WindowFromPoint({pointer.x, pointer.y});
+        if (under == sboxImage->Handle() || under == Image->Handle() || under == GifAnim->Handle())
+            ::SetCursor(nullptr);
+    }
 }
 
 framework::ToolButton* TfrmViewer::Button(std::string_view name) const
@@ -593,13 +649,19 @@ void TfrmViewer::UpdateToolbar(bool still)
         Button(name)->SetVisible(still);
     btnGifMove->SetVisible(!still);
     btnGifToBmp->SetVisible(!still);
-    btnPrevGifFrame->SetVisible(!still);
-    btnNextGifFrame->SetVisible(!still);
+    btnPrevGifFrame->SetVisible(!still || m_iconFrameCount > 1);
+    btnNextGifFrame->SetVisible(!still || m_iconFrameCount > 1);
     UpdateFrameButtons();
 }
 
 void TfrmViewer::UpdateFrameButtons()
 {
+    if (m_imageShown && m_iconFrameCount > 1)
+    {
+        btnPrevGifFrame->SetEnabled(true);
+        btnNextGifFrame->SetEnabled(true);
+        return;
+    }
     const bool paused = m_animationShown && (GifAnim->Paused() || !GifAnim->Playing());
     btnGifMove->SetImageIndex(paused ? 12 : 11);
     btnPrevGifFrame->SetEnabled(paused && GifAnim->CurrentFrame() > 0);
@@ -619,6 +681,11 @@ void TfrmViewer::GifMoveClick()
 
 void TfrmViewer::GifFrameClick(bool next)
 {
+    if (m_imageShown && m_iconFrameCount > 1)
+    {
+        StepIconFrame(next);
+        return;
+    }
     if (!m_animationShown || (GifAnim->Playing() && !GifAnim->Paused()))
         return;
     if (next)
@@ -626,6 +693,35 @@ void TfrmViewer::GifFrameClick(bool next)
     else
         GifAnim->DisplayPreviousFrame();
     UpdateFrameButtons();
+}
+
+void TfrmViewer::StepIconFrame(bool next)
+{
+    const int frame = (m_iconFrame + (next ? 1 : m_iconFrameCount - 1)) % m_iconFrameCount;
+    try
+    {
+        TPictureReadOptions options;
+        options.frame = static_cast<unsigned>(frame);
+        const TPictureFormatEntry* format = PictureRegistry().FindByFileName(m_pictureFile);
+        if (format == nullptr)
+            return;
+        Image->SetBitmap(ReadRegisteredPicture(m_pictureFile, *format, options).bitmap);
+        m_iconFrame = frame;
+    }
+    catch (const std::exception& error)
+    {
+        // The image shown stays; the others of a damaged icon are out of reach.
+        foundation::LogDebug(error.what());
+        return;
+    }
+    ShowIconFrame();
+    AdjustImageSize();
+}
+
+void TfrmViewer::ShowIconFrame()
+{
+    if (m_iconFrameCount > 0)
+        SetStatus(1, std::to_string(m_iconFrame + 1) + "/" + std::to_string(m_iconFrameCount));
 }
 
 void TfrmViewer::CopyFrameToPicture()
@@ -800,6 +896,8 @@ void TfrmViewer::ShowTextPanel(const std::string& fileName)
 void TfrmViewer::ClearPicture()
 {
     m_pictureFile.clear();
+    m_iconFrame = 0;
+    m_iconFrameCount = 0;
     Image->SetBitmap({});
     GifAnim->SetFileName({});
     GifAnim->SetVisible(false);
@@ -832,53 +930,46 @@ bool TfrmViewer::LoadGraphics(const std::string& fileName)
             UpdateToolbar(false);
             return true;
         }
-        if (format->decoder == TPictureDecoder::Svg)
+        TPictureReadOptions options;
+        // A photo larger than the screen is reduced while it is read; a vector drawing keeps its own size.
+        if (format->decoder != TPictureDecoder::Svg)
+            options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        const bool icon = extension == "ico";
+        if (icon)
+            options.frame = 0;
+        framework::TDecodedPicture decoded = ReadRegisteredPicture(fileName, *format, options);
+        m_iconFrame = 0;
+        m_iconFrameCount = icon ? static_cast<int>(decoded.frameCount) : 0;
+        // Cameras store a photo as taken and say how it stands; only ".jpg" is turned.
+        filesources::TExifReader exif;
+        const int orientation =
+            ViewerSettings().viewerImageExifRotate && extension == "jpg" && exif.LoadFromFile(fileName)
+                ? exif.Orientation()
+                : 1;
+        if (orientation == 2 || orientation == 3 || orientation == 4 || orientation == 6 || orientation == 8)
         {
-            auto picture = TVectorImage::LoadOwnSize(fileName);
-            if (!picture)
-                return false;
-            Image->SetBitmap(std::move(*picture));
-        }
-        else if (format->decoder != TPictureDecoder::System)
-        {
-            rtl::TFileStream stream(fileName, rtl::fmOpenRead | rtl::fmShareDenyNone);
-            Image->SetBitmap(
-                std::move(*BitmapOf(format->decoder == TPictureDecoder::Psd ? ReadPsd(stream) : ReadPnm(stream))));
+            TPixels pixels = PixelsOf(decoded.bitmap);
+            if (orientation == 2 || orientation == 4)
+                BitmapFlip(pixels, orientation == 2 ? FlipDirection::Horizontal : FlipDirection::Vertical);
+            else
+                BitmapRotate(pixels, orientation == 3 ? 180 : orientation == 6 ? 90 : 270);
+            Image->SetBitmap(std::move(*BitmapOf(pixels)));
         }
         else
-        {
-            TPictureDecodeOptions options;
-            options.fitWithin = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-            TDecodedPicture decoded = DecodePictureFile(fileName, options);
-            // Cameras store a photo as taken and say how it stands; only ".jpg" is turned.
-            filesources::TExifReader exif;
-            const int orientation =
-                ViewerSettings().viewerImageExifRotate && extension == "jpg" && exif.LoadFromFile(fileName)
-                    ? exif.Orientation()
-                    : 1;
-            if (orientation == 2 || orientation == 3 || orientation == 4 || orientation == 6 || orientation == 8)
-            {
-                TPixels pixels = PixelsOf(decoded.bitmap);
-                if (orientation == 2 || orientation == 4)
-                    BitmapFlip(pixels, orientation == 2 ? FlipDirection::Horizontal : FlipDirection::Vertical);
-                else
-                    BitmapRotate(pixels, orientation == 3 ? 180 : orientation == 6 ? 90 : 270);
-                Image->SetBitmap(std::move(*BitmapOf(pixels)));
-            }
-            else
-                Image->SetBitmap(std::move(decoded.bitmap));
-        }
+            Image->SetBitmap(std::move(decoded.bitmap));
         Image->SetVisible(true);
         m_pictureFile = fileName;
         m_imageShown = true;
         m_animationShown = false;
         UpdateToolbar(true);
+        ShowIconFrame();
         AdjustImageSize();
         return true;
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
         // A picture that does not decode is shown as bytes.
+        foundation::LogDebug(error.what());
         ClearPicture();
         return false;
     }
@@ -1555,9 +1646,29 @@ bool TfrmViewer::SaveImage(const std::string& target, int jpegQuality)
         const TPictureFormatEntry* format = PictureRegistry().FindByFileName(target);
         if (format == nullptr || format->encoder == TPictureEncoder::None)
             throw EPictureError("No writer for the format of " + target);
-        bytes = EncodePicture(Image->GetBitmap(),
-                              format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg,
-                              jpegQuality > 0 ? jpegQuality : ViewerSettings().viewerJpegQuality);
+        const std::string extension = ExtensionOf(target);
+        switch (format->encoder)
+        {
+        case TPictureEncoder::Png:
+        case TPictureEncoder::Jpeg:
+            bytes = EncodePicture(Image->GetBitmap(),
+                                  format->encoder == TPictureEncoder::Png ? PictureFormat::Png : PictureFormat::Jpeg,
+                                  jpegQuality > 0 ? jpegQuality : ViewerSettings().viewerJpegQuality);
+            break;
+        case TPictureEncoder::Bmp:
+            bytes = EncodeBmp(StillPicture());
+            break;
+        case TPictureEncoder::Ico:
+            bytes = EncodeIco(StillPicture());
+            break;
+        case TPictureEncoder::Pnm:
+            bytes = EncodePnm(StillPicture(), extension == "pbm"   ? TPnmKind::Bitmap
+                                              : extension == "pgm" ? TPnmKind::Grey
+                                                                   : TPnmKind::Colour);
+            break;
+        case TPictureEncoder::None:
+            break;
+        }
     }
     catch (const std::exception& error)
     {
@@ -1678,6 +1789,18 @@ void TfrmViewer::cm_Fullscreen(const commands::TCommandParams&)
     }
     Status->SetVisible(!entering);
     ToolBar1->SetVisible(!entering);
+    if (!m_animationShown)
+        for (const char* name : {"btnHightlight", "btnPaint", "btnResize"})
+            if (framework::ToolButton* edit = Button(name))
+                edit->SetVisible(!entering);
+    if (framework::ToolButton* reload = Button("btnReload"))
+        reload->SetVisible(!entering);
+    btnSlideShow->SetVisible(entering);
+    m_idleTicks = 0;
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    m_lastPointer = {pointer.x, pointer.y};
+    TimerViewer->SetEnabled(entering);
     AdjustImageSize();
 }
 

@@ -263,6 +263,16 @@ public:
     framework::ActionList* actionList = nullptr;
     framework::Timer* tmUpdateFolderSize = nullptr;
     framework::Timer* TimerScreenshot = nullptr;
+    // Full screen only, every 10 ms: hides and shows the tool bar and the pointer, and runs the slide show.
+    framework::Timer* TimerViewer = nullptr;
+    // Hidden outside full screen; down, it loads the next file every value x 60 timer ticks. Its value
+    // (1 to 25) is chosen from pmTimeShow, its context menu.
+    framework::ToolButton* btnSlideShow = nullptr;
+    framework::PopupMenu* pmTimeShow = nullptr;
+    int SlideShowValue() const noexcept { return m_slideShowValue; }
+    void SetSlideShowValue(int value);
+    // One tick of TimerViewer.
+    void FullScreenTimerTick();
     framework::Timer* TimerReload = nullptr;
     framework::TSynEdit* SynEdit = nullptr;
     controls::TToolBarAdv* ToolBar1 = nullptr;
@@ -278,6 +288,10 @@ public:
     void GifMoveClick();
     void GifFrameClick(bool next);
     void CopyFrameToPicture();
+    // An icon of several images steps through them with the frame buttons, wrapping at both ends.
+    void StepIconFrame(bool next);
+    // "current/count" of an icon in status panel 1.
+    void ShowIconFrame();
     // The buttons for a still picture or an animation.
     void UpdateToolbar(bool still);
 
@@ -377,6 +391,11 @@ private:
     TViewerPanel m_panel = TViewerPanel::Text;
     TImageZoom m_zoom;
     std::string m_pictureFile;
+    int m_slideShowValue = 1;
+    int m_idleTicks = 0;
+    framework::Point m_lastPointer;
+    int m_iconFrame = 0;
+    int m_iconFrameCount = 0; // 0 unless an icon is shown
     filesources::IFileSourceRef m_folderSizeSource;
     filesources::TOperationHandle m_calcHandle = 0;
     filesources::TFileSourceOperation* m_calcOperation = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/images/PictureWriters.h"
 
 #include <windows.h>
 
@@ -135,6 +136,21 @@ TEST_F(ThumbnailManagerTest, PicturesAreScaledCachedAndThenReadFromTheCache)
         EXPECT_EQ(SizeOf(m_manager->CreatePreview(*file)), c.thumbnail) << c.name;
         EXPECT_EQ(m_saved, savedBefore + 1) << c.name << ": encoded again";
     }
+}
+
+// The formats the viewer reads with its own readers have thumbnails too, from the same readers.
+TEST_F(ThumbnailManagerTest, TheViewersOwnFormatsHaveThumbnails)
+{
+    viewer::TPixels pixels = viewer::TPixels::Blank(400, 200);
+    for (uint32_t& pixel : pixels.data)
+        pixel = viewer::PixelOf(10, 20, 200);
+    const std::string anymap = m_root + "\\wide.ppm";
+    WriteBytes(anymap, viewer::EncodePnm(pixels, viewer::TPnmKind::Colour));
+    const auto thumbnail = m_manager->CreatePreview(anymap);
+    ASSERT_EQ(SizeOf(thumbnail), (Size{128, 64}));
+    EXPECT_EQ(thumbnail->Pixels()[64 * 32], 0xFF0A14C8u);
+    WriteBytes(m_root + "\\broken.ppm", "P6 400 200 255\n");
+    EXPECT_EQ(SizeOf(m_manager->CreatePreview(m_root + "\\broken.ppm")), kIconSize) << "a damaged one gets its icon";
 }
 
 TEST_F(ThumbnailManagerTest, APictureThatFitsIsShownAsItIsAndNotCached)

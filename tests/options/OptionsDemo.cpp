@@ -12,8 +12,11 @@
 #include "config/ConfigPaths.h"
 #include "config/DefaultHotkeys.h"
 #include "controls/ShowMsg.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/archives/MultiArc.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "fileviews/ColumnSets.h"
+#include "fileviews/FileViewSettings.h"
 #include "fileviews/icons/PixMapManager.h"
 #include "foundation/Keyboard.h"
 #include "foundation/TextSettings.h"
@@ -26,6 +29,7 @@
 #include "main/window/TreeViewMenuLogic.h"
 #include "options/EditHotkey.h"
 #include "options/OptionsWindow.h"
+#include "options/pages/OptionsCustomColumns.h"
 #include "options/pages/OptionsDirectoryHotlist.h"
 #include "options/pages/OptionsFavoriteTabs.h"
 #include "options/pages/OptionsHotkeys.h"
@@ -297,7 +301,43 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < filesources::ConfiguredArchivers.GetCount(); ++i)
             filesources::ConfiguredArchivers.GetItem(i)->Enabled = true;
     }
+    if (className == "TfrmOptionsCustomColumns")
+    {
+        // A set of its own look (a blue name column, a tinted size column) beside a plain one, and
+        // the previews over the program's folder.
+        fileviews::SetFileViewSettings(&configuration.settings);
+        filesources::FillFileFunctionList();
+        fileviews::TPanelColumnsList& sets = fileviews::ColumnSetList();
+        sets.Clear();
+        for (const char* name : {"Default", "Compact"})
+        {
+            auto set = std::make_unique<fileviews::TPanelColumnsClass>();
+            set->MakeDefault();
+            set->Name = name;
+            sets.Add(std::move(set));
+        }
+        fileviews::TPanelColumnsClass& coloured = *sets.SetAt(0);
+        coloured.CustomView = true;
+        coloured.SetColumnTextColor(0, 0xC00000);
+        coloured.SetColumnBackground(2, 0xE0FFFF);
+        coloured.SetColumnBackground2(2, 0xC8F0F0);
+        wchar_t exe[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring programFolder = exe;
+        programFolder.erase(programFolder.find_last_of(L'\\'));
+        ::SetCurrentDirectoryW(programFolder.c_str());
+    }
     options::ShowOptionsByName(className);
+    if (className == "TfrmOptionsCustomColumns")
+        if (auto* columnsPage = dynamic_cast<options::TfrmOptionsCustomColumns*>(
+                options::GetOptionsForm()->FindEditor(options::TfrmOptionsCustomColumns::kClass)))
+        {
+            // The width editor open on the size column.
+            columnsPage->stgColumns->SetFocus();
+            columnsPage->stgColumns->MoveTo(options::TfrmOptionsCustomColumns::kColWidth, 3,
+                                            framework::CursorScroll::Full, framework::CursorEvents::Raise);
+            columnsPage->stgColumns->ShowEditor();
+        }
     if (page == 3)
         if (auto* hotkeysPage = dynamic_cast<options::TfrmOptionsHotkeys*>(
                 options::GetOptionsForm()->FindEditor(options::TfrmOptionsHotkeys::kClass)))

@@ -89,6 +89,7 @@ void SetEverySettingToAnotherValue(config::TMainSettings& settings)
     settings.configurationTreeType = 1;
     settings.miscellaneousShowWarningMessages = false;
     settings.goToRoot = true;
+    settings.customColumnsChangeAllColumns = true;
     settings.showCurDirTitleBar = true;
     settings.miscellaneousDefaultTextEncoding = "cp1251";
     settings.thumbnailsSave = false;
@@ -348,6 +349,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Files views extra",
                                                              "Brief",
                                                              "Columns",
+                                                             "Custom columns",
                                                              "Plugins",
                                                              "Search plugins (.RSX)",
                                                              "Packer plugins (.WCX)",
@@ -397,6 +399,7 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Files views extra",
                                                              "Brief",
                                                              "Columns",
+                                                             "Custom columns",
                                                              "Folder tabs",
                                                              "Favorite Tabs",
                                                              "Folder tabs extra",

@@ -135,6 +135,7 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
         {"<Sorting>", "UpdatedFilesPosition", "7"},
         {"<Sorting>", "CaseSensitivity", "-4"},
         {"<Behaviours>", "FileSizeFormat", "99"},
+        {"<Behaviours>", "CustomColumnsChangeAllColumns", "perhaps"},
         {"<Columns>", "AutoSize", "9"},
         {"<Tabs>", "ActionOnDoubleClick", "9"},
         {"<Miscellaneous>", "WhereToAddNewHotDir", "7"},
@@ -178,6 +179,7 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
     EXPECT_EQ(saved.tabsActionOnDoubleClick, 1);
     EXPECT_EQ(saved.tabsOptions, read.tabsOptions) << "bits without a box stay";
     EXPECT_EQ(saved.miscellaneousWhereToAddNewHotDir, 2);
+    EXPECT_FALSE(saved.customColumnsChangeAllColumns) << "not a truth value: the built-in one";
 }
 
 TEST_F(OptionsSettingsPagesGui, TypingActionsOutsideTheListShowTheDefaultsAndNothingRaises)

@@ -106,3 +106,76 @@ TEST(ImageLayout, TheCheckerboardCoversTheEdges)
 
 } // namespace
 } // namespace viewer
+
+namespace viewer
+{
+namespace
+{
+
+// Ticks of the full-screen timer until the slide show first moves on, for the button's values.
+TEST(ImageLayout, TheSlideShowMovesOnEveryValueTimesSixtyTicks)
+{
+    for (const int value : {1, 2, 3, 7, 25})
+    {
+        TFullScreenTickInput input;
+        input.slideShowDown = true;
+        input.slideShowValue = value;
+        input.pointerY = 500;
+        input.barHeight = 30;
+        int idle = 0;
+        std::vector<int> moves;
+        for (int tick = 1; tick <= value * 60 * 2; ++tick)
+            if (FullScreenTick(idle, input).nextFile)
+                moves.push_back(tick);
+        EXPECT_EQ(moves, (std::vector<int>{value * 60, value * 120})) << value;
+    }
+    TFullScreenTickInput up;
+    up.slideShowValue = 1;
+    up.pointerY = 500;
+    int idle = 0;
+    for (int tick = 0; tick < 600; ++tick)
+        EXPECT_FALSE(FullScreenTick(idle, up).nextFile) << "the button is up";
+}
+
+TEST(ImageLayout, TheFullScreenBarAndPointerFollowTheIdleTicks)
+{
+    TFullScreenTickInput input;
+    input.toolBarVisible = true;
+    input.barHeight = 30;
+    input.pointerY = 200;
+    int idle = 60;
+    EXPECT_FALSE(FullScreenTick(idle, input).hideBar) << "not after 60 ticks";
+    EXPECT_TRUE(FullScreenTick(idle, input).hideBar);
+    input.pointerOverBar = true;
+    idle = 100;
+    EXPECT_FALSE(FullScreenTick(idle, input).hideBar) << "the pointer is over it";
+
+    input = {};
+    input.barHeight = 30;
+    input.pointerY = 14;
+    idle = 0;
+    EXPECT_TRUE(FullScreenTick(idle, input).showBar) << "the pointer in the upper half of the bar's height";
+    input.pointerY = 15;
+    EXPECT_FALSE(FullScreenTick(idle, input).showBar);
+
+    input.pointerY = 200;
+    idle = 178;
+    EXPECT_FALSE(FullScreenTick(idle, input).hidePointer);
+    EXPECT_TRUE(FullScreenTick(idle, input).hidePointer) << "at 180";
+    EXPECT_FALSE(FullScreenTick(idle, input).hidePointer) << "only then";
+
+    // The slide show's step hides a visible bar the pointer is not over.
+    input = {};
+    input.toolBarVisible = true;
+    input.slideShowDown = true;
+    input.pointerOverBar = true;
+    input.barHeight = 30;
+    idle = 59;
+    const TFullScreenTick over = FullScreenTick(idle, input);
+    EXPECT_TRUE(over.nextFile);
+    EXPECT_FALSE(over.hideBar);
+    EXPECT_EQ(idle, 0);
+}
+
+} // namespace
+} // namespace viewer

@@ -20,6 +20,7 @@
 #include "viewer/ViewerControl.h"
 #include "viewer/ViewerImageEdit.h"
 #include "viewer/ViewerWindow.h"
+#include "viewer/images/RuntimeImageFormats.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -187,6 +188,25 @@ void ShowWindow(const std::filesystem::path& file, bool folder, bool picture, bo
                                                static_cast<uint32_t>(y * 255 / 199) << 8 | 0x60;
         files = {(shown / "gradient.png").string()};
         std::ofstream(files[0], std::ios::binary) << framework::EncodePicture(bitmap, framework::PictureFormat::Png);
+        if (window == 3)
+        {
+            // A photo larger than the window, fitted, read as start-up has the formats (JPEG through GDI+).
+            viewer::RegisterRuntimeImageFormats(viewer::EditPictureRegistry());
+            constexpr int kWidth = 2400, kHeight = 1600;
+            framework::Bitmap photo(kWidth, kHeight);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                {
+                    const int dx = x - kWidth * 2 / 3, dy = y - kHeight / 3;
+                    const bool sun = dx * dx + dy * dy < 200 * 200;
+                    const uint32_t sky = y < kHeight * 3 / 5 ? 0xFF4080C0u + static_cast<uint32_t>(y * 60 / kHeight)
+                                                             : 0xFF306020u + static_cast<uint32_t>((x ^ y) & 0x1F);
+                    photo.Pixels()[static_cast<size_t>(y) * kWidth + x] = sun ? 0xFFFFD040u : sky;
+                }
+            files = {(shown / "photo.jpg").string()};
+            std::ofstream(files[0], std::ios::binary)
+                << framework::EncodePicture(photo, framework::PictureFormat::Jpeg);
+        }
         if (window == 7)
         {
             // More pictures for the strip: the gradient turned to other colours.

@@ -2,6 +2,7 @@
 // rectangle, ellipse, resize, save), and copying, moving and deleting the shown file: the copy into a
 // remembered folder, a target that is the file itself refused, an existing name asked for, a delete
 // the system refuses kept, and the last file's delete showing the one before it.
+#include "TestData.h"
 #include "controls/DialogScript.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/TestFolder.h"
@@ -13,6 +14,7 @@
 #include "viewer/ViewerInputSupport.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
+#include "viewer/gif/GifViewer.h"
 #include "viewer/images/IconToBitmap.h"
 
 #include <windows.h>
@@ -244,6 +246,123 @@ TEST_F(ViewerImageEditGui, SavingAJpegTakesTheQualitySetting)
     viewer.Commands().ExecuteCommand("cm_Save", {});
     const size_t coarse = ReadFileBytes(file).size();
     EXPECT_LT(coarse * 2, fine);
+}
+
+// The system's save dialog of this thread, once it shows.
+HWND OpenSaveDialog()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM result)
+        {
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && ::IsWindowVisible(window))
+            {
+                *reinterpret_cast<HWND*>(result) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Types `name` into the save dialog and presses its OK button.
+void AnswerSaveDialog(DialogScript& script, const std::string& name)
+{
+    script.Then(
+        [name]
+        {
+            HWND dialog = OpenSaveDialog();
+            if (!dialog)
+                return false;
+            constexpr int kFileNameBox = 0x47C; // the name's combo box of the explorer-style dialog
+            ::SetDlgItemTextW(dialog, kFileNameBox, framework::Widen(name).c_str());
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return true;
+        });
+}
+
+// Save As a JPEG asks for this save's quality in the quality dialog; cancelling it writes nothing.
+TEST_F(ViewerImageEditGui, SaveAsAJpegAsksTheQuality)
+{
+    framework::Bitmap photo(40, 30);
+    for (int i = 0; i < 40 * 30; ++i)
+        photo.Pixels()[i] = 0xFF0AC81E;
+    photo.Pixels()[0] = kRed; // the top left corner, to follow the turns
+    TfrmViewer& viewer = Open({Write("photo.png", framework::EncodePicture(photo, framework::PictureFormat::Png))});
+    ASSERT_TRUE(viewer.ImageShown());
+    settings.viewerJpegQuality = 80;
+    for (const bool ok : {false, true})
+    {
+        const std::string target = folder / (ok ? "kept.jpg" : "dropped.jpg");
+        DialogScript script;
+        AnswerSaveDialog(script, target);
+        script.Then(
+            [ok]
+            {
+                TfrmModView* ask = OpenForm<TfrmModView>();
+                if (!ask)
+                    return false;
+                EXPECT_EQ(ask->Mode(), TModViewMode::Quality);
+                EXPECT_EQ(ask->Quality(), 80) << "it starts from the setting";
+                ask->seQuality->SetValue(55);
+                PostClick(ok ? *ask->btnOK : *ask->btnCancel);
+                return true;
+            });
+        ASSERT_TRUE(RunScript(script, [&] { viewer.Commands().ExecuteCommand("cm_SaveAs", {}); })) << ok;
+        ASSERT_EQ(foundation::FileExists(target), ok) << target;
+        if (!ok)
+            continue;
+        const framework::TDecodedPicture saved = framework::DecodePictureFile(target);
+        EXPECT_EQ(saved.sourceSize.width, 40);
+        EXPECT_EQ(saved.sourceSize.height, 30);
+        EXPECT_NEAR(saved.bitmap.Pixels()[600] >> 8 & 0xFF, 200, 8);
+    }
+    EXPECT_EQ(settings.viewerJpegQuality, 80) << "the quality is for this save only";
+
+    // A PNG asks nothing more and keeps the turned, mirrored pixels.
+    viewer.Commands().ExecuteCommand("cm_Rotate90", {});
+    viewer.Commands().ExecuteCommand("cm_MirrorVert", {});
+    const TPixels shown = viewer.StillPicture();
+    const std::string png = folder / "turned.png";
+    DialogScript script;
+    AnswerSaveDialog(script, png);
+    ASSERT_TRUE(RunScript(script, [&] { viewer.Commands().ExecuteCommand("cm_SaveAs", {}); }));
+    EXPECT_EQ(OpenForm<TfrmModView>(), nullptr);
+    const TPixels saved = PixelsOf(framework::DecodePictureFile(png).bitmap);
+    EXPECT_EQ(saved.width, 30);
+    EXPECT_EQ(saved.height, 40);
+    EXPECT_EQ(saved.data, shown.data);
+    EXPECT_EQ(saved.At(29, 39), kRed) << "turned to the top right, then mirrored to the bottom";
+}
+
+// An animation's export saves the frame it is paused at.
+TEST_F(ViewerImageEditGui, AnAnimationExportsItsShownFrame)
+{
+    const std::string gif = folder / "a.gif";
+    ASSERT_TRUE(::CopyFileW(framework::Widen(::testing_support::TestDataPath("viewer/gif/optimised.gif")).c_str(),
+                            framework::Widen(gif).c_str(), TRUE));
+    TfrmViewer& viewer = Open({gif});
+    ASSERT_TRUE(viewer.AnimationShown());
+    // It may have played to its end meanwhile: steps need it paused or ended.
+    if (viewer.GifAnim->Playing() && !viewer.GifAnim->Paused())
+        viewer.GifMoveClick();
+    const int first = viewer.GifAnim->CurrentFrame();
+    viewer.GifFrameClick(first + 1 < viewer.GifAnim->GetFrameCount());
+    ASSERT_NE(viewer.GifAnim->CurrentFrame(), first);
+    const TPixels frame = PixelsOf(*viewer.GifAnim->ShownBitmap());
+    const std::string png = folder / "frame.png";
+    DialogScript script;
+    AnswerSaveDialog(script, png);
+    ASSERT_TRUE(RunScript(script, [&] { viewer.btnGifToBmp->Click(); }));
+    EXPECT_FALSE(viewer.GifAnim->Playing() && !viewer.GifAnim->Paused());
+    const TPixels saved = PixelsOf(framework::DecodePictureFile(png).bitmap);
+    EXPECT_EQ(saved.width, frame.width);
+    EXPECT_EQ(saved.height, frame.height);
+    EXPECT_EQ(saved.data, frame.data) << "the frame shown";
 }
 
 class ViewerFileCommandsGui : public ViewerImageEditGui

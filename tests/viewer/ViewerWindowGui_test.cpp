@@ -15,6 +15,9 @@
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
 #include "viewer/gif/GifViewer.h"
+#include "viewer/images/IconToBitmap.h"
+#include "viewer/images/PictureWriters.h"
+#include "viewer/images/RuntimeImageFormats.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -400,8 +403,8 @@ TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
     ASSERT_EQ(saved.sourceSize.width, 2);
     ASSERT_EQ(saved.sourceSize.height, 4);
     EXPECT_EQ(saved.bitmap.Pixels()[1], 0xFFFF0000u) << "the corner turned to the top right";
-    EXPECT_FALSE(viewer.SaveImage(folder / "c.bmp")) << "no writer";
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder / "c.bmp")));
+    EXPECT_FALSE(viewer.SaveImage(folder / "c.tif")) << "no writer";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(folder / "c.tif")));
 
     Run(viewer, "cm_LoadNextFile");
     ASSERT_TRUE(viewer.ImageShown());
@@ -410,6 +413,102 @@ TEST_F(ViewerWindowGui, SavingKeepsTheOriginalUntilTheNewPictureIsWhole)
     const std::string psdBytes = ::testing_support::ReadFileBytes(psd);
     Run(viewer, "cm_Save");
     EXPECT_EQ(::testing_support::ReadFileBytes(psd), psdBytes);
+    CloseAndWait(window);
+}
+
+// A turned picture saved as a bitmap, an icon and the anymaps reads back turned; a bitmap shown can be saved
+// over itself.
+TEST_F(ViewerWindowGui, OurWritersSaveTheTurnedPicture)
+{
+    framework::Bitmap bitmap(4, 2);
+    for (int i = 0; i < 8; ++i)
+        bitmap.Pixels()[i] = 0xFF0000FF;
+    bitmap.Pixels()[0] = 0xFFFFFFFF;
+    const std::string png = Write("a.png", framework::EncodePicture(bitmap, framework::PictureFormat::Png));
+    TViewerWindow& window = Open({png});
+    TfrmViewer& viewer = window.Viewer();
+    Run(viewer, "cm_Rotate90");
+    for (const char* name : {"c.bmp", "c.ico", "c.ppm", "c.pgm", "c.pbm"})
+    {
+        const std::string target = folder / name;
+        ASSERT_TRUE(viewer.SaveImage(target)) << name;
+        const TPixels saved = PixelsOf(ReadPictureFile(target).bitmap);
+        ASSERT_EQ(saved.width, 2) << name;
+        ASSERT_EQ(saved.height, 4) << name;
+        EXPECT_EQ(saved.At(1, 0), 0xFFFFFFFFu) << name << ": the white corner turned to the top right";
+        EXPECT_NE(saved.At(0, 1), 0xFFFFFFFFu) << name;
+    }
+    CloseAndWait(window);
+    TViewerWindow& bmpWindow = Open({folder / "c.bmp"});
+    EXPECT_TRUE(bmpWindow.Viewer().Action("actSave")->Enabled()) << "bitmaps have a writer";
+    CloseAndWait(bmpWindow);
+}
+
+// An icon of three images steps through them with the frame buttons, wrapping at both ends.
+TEST_F(ViewerWindowGui, AnIconsImagesStepOneByOne)
+{
+    std::vector<TPixels> images;
+    for (const int size : {16, 32, 48})
+        images.emplace_back(size, size, std::vector<uint32_t>(size * size, PixelOf(200, 20, 20)));
+    const std::string icon = Write("three.ico", EncodeIco(images));
+    TViewerWindow& window = Open({icon, Picture("b.png", 8, 8)});
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_TRUE(viewer.ImageShown());
+    const auto status = [&] { return viewer.Status->Panels()[1].text; };
+    EXPECT_EQ(status(), "1/3");
+    EXPECT_EQ(viewer.StillPicture().width, 16);
+    EXPECT_TRUE(viewer.btnNextGifFrame->Visible());
+    EXPECT_TRUE(viewer.btnPrevGifFrame->Visible());
+    EXPECT_TRUE(viewer.btnNextGifFrame->Enabled());
+    EXPECT_FALSE(viewer.btnGifMove->Visible()) << "no animation";
+    viewer.GifFrameClick(true);
+    EXPECT_EQ(status(), "2/3");
+    EXPECT_EQ(viewer.StillPicture().width, 32);
+    viewer.GifFrameClick(true);
+    EXPECT_EQ(status(), "3/3");
+    EXPECT_EQ(viewer.Status->Panels()[3].text, "48x48 (100 %)");
+    viewer.GifFrameClick(true);
+    EXPECT_EQ(status(), "1/3") << "wraps at the end";
+    viewer.GifFrameClick(false);
+    EXPECT_EQ(status(), "3/3") << "and at the start";
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_FALSE(viewer.btnNextGifFrame->Visible()) << "a picture of one image";
+    CloseAndWait(window);
+}
+
+// In full screen the slide-show button shows, and while it is down the timer's ticks load the next file
+// every value x 60 of them.
+TEST_F(ViewerWindowGui, TheSlideShowMovesOnWhileItsButtonIsDown)
+{
+    TViewerWindow& window = Open({Picture("a.png", 8, 8), Picture("b.png", 9, 9), Picture("c.png", 10, 10)});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_FALSE(viewer.btnSlideShow->Visible());
+    Run(viewer, "cm_Fullscreen");
+    EXPECT_TRUE(viewer.TimerViewer->Enabled());
+    viewer.TimerViewer->SetEnabled(false); // the test gives the ticks
+    Settle();
+    EXPECT_TRUE(viewer.btnSlideShow->Visible());
+    EXPECT_FALSE(viewer.Button("btnReload")->Visible());
+    viewer.pmTimeShow->Items().Items()[1]->Click();
+    EXPECT_EQ(viewer.SlideShowValue(), 2);
+    EXPECT_EQ(viewer.btnSlideShow->Caption(), "2");
+    viewer.btnSlideShow->Click();
+    ASSERT_TRUE(viewer.btnSlideShow->Down());
+    const auto width = [&] { return viewer.StillPicture().width; };
+    for (int tick = 1; tick < 120; ++tick)
+        viewer.FullScreenTimerTick();
+    EXPECT_EQ(width(), 8) << "not before 120 ticks";
+    viewer.FullScreenTimerTick();
+    EXPECT_EQ(width(), 9);
+    viewer.btnSlideShow->Click();
+    for (int tick = 0; tick < 240; ++tick)
+        viewer.FullScreenTimerTick();
+    EXPECT_EQ(width(), 9) << "the button is up";
+    Run(viewer, "cm_Fullscreen");
+    Settle();
+    EXPECT_FALSE(viewer.btnSlideShow->Visible());
+    EXPECT_FALSE(viewer.TimerViewer->Enabled());
+    EXPECT_TRUE(viewer.Button("btnReload")->Visible());
     CloseAndWait(window);
 }
 

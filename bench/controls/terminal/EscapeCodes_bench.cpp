@@ -62,14 +62,21 @@ void Measure(const char* name, const std::string& text)
                                             break;
                                         }
                                     });
-        // As the control feeds it: each run of plain text and of a sequence's parameters taken at once, the
-        // rest a character at a time.
+        // As the control feeds it: each whole control sequence, run of plain text and of a sequence's
+        // parameters taken at once, the rest a character at a time.
         TEscapeCodesVT100 runParser;
         size_t runCharacters = 0;
         size_t runCodes = 0;
         const auto runStart = std::chrono::steady_clock::now();
         for (size_t at = 0; at < text.size();)
         {
+            if (const size_t taken = runParser.TakeCode(std::string_view(text).substr(at)); taken > 0)
+            {
+                at += taken;
+                ++runCodes;
+                runParser.Params().Clear();
+                continue;
+            }
             if (const size_t taken = runParser.TakeSequenceRun(std::string_view(text).substr(at)); taken > 0)
             {
                 at += taken;
@@ -109,8 +116,9 @@ void Measure(const char* name, const std::string& text)
     }
     std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (%zu characters, %zu codes)\n", name, best,
                 bestYardstick, best / bestYardstick, characters, codes);
-    std::printf("%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (plain runs and parameters taken at once)\n", "",
-                bestRuns, bestYardstick, bestRuns / bestYardstick);
+    std::printf(
+        "%-34s %8.1f ms  walk alone %7.1f ms  ratio %5.2f  (whole sequences, plain runs and parameters at once)\n", "",
+        bestRuns, bestYardstick, bestRuns / bestYardstick);
 }
 
 } // namespace

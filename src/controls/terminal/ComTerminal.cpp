@@ -323,6 +323,12 @@ void TComTerminal::ReceiveText(std::string_view view)
         }
         if (m_escapeCodes)
         {
+            if (const size_t taken = m_escapeCodes->TakeCode(view.substr(at)); taken > 0)
+            {
+                at += taken;
+                PerformReceivedCode();
+                continue;
+            }
             if (const size_t taken = m_escapeCodes->TakeSequenceRun(view.substr(at)); taken > 0)
             {
                 at += taken;
@@ -349,19 +355,24 @@ void TComTerminal::ReceiveText(std::string_view view)
             PutChar(m_escapeCodes->Character());
             break;
         case TEscapeResult::erCode:
-            if (!PerformCode(m_escapeCodes->Code(), &m_escapeCodes->Params()))
-            {
-                // A copy: the handler may change Emulation and so free the parser that holds it.
-                const std::string data = m_escapeCodes->Data();
-                DoUnhandledCode(m_escapeCodes->Code(), data);
-            }
-            if (m_escapeCodes)
-                m_escapeCodes->Params().Clear();
+            PerformReceivedCode();
             break;
         case TEscapeResult::erNothing:
             break;
         }
     }
+}
+
+void TComTerminal::PerformReceivedCode()
+{
+    if (!PerformCode(m_escapeCodes->Code(), &m_escapeCodes->Params()))
+    {
+        // A copy: the handler may change Emulation and so free the parser that holds it.
+        const std::string data = m_escapeCodes->Data();
+        DoUnhandledCode(m_escapeCodes->Code(), data);
+    }
+    if (m_escapeCodes)
+        m_escapeCodes->Params().Clear();
 }
 
 void TComTerminal::InvalidateCells(const TermCellRect& cells, bool erase)
@@ -557,7 +568,7 @@ void TComTerminal::ScrollHorizontally(int position)
 
 // --- Control functions ------------------------------------------------------------------------------
 
-bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
+bool TComTerminal::PerformCode(TEscapeCode code, const TEscapeParams* params)
 {
     const int64_t p1 = TEscapeCodes::GetParam(1, params);
     const int64_t p2 = TEscapeCodes::GetParam(2, params);
@@ -716,7 +727,7 @@ bool TComTerminal::PerformCode(TEscapeCode code, const rtl::TStringList* params)
     return true;
 }
 
-void TComTerminal::SetScrollRegion(const rtl::TStringList* params)
+void TComTerminal::SetScrollRegion(const TEscapeParams* params)
 {
     // Margins count from the shell's screen and stay on it; a missing (or zero) bottom is its last
     // row. A region of the whole screen is the buffer's own, so that lines still scroll into the
@@ -743,7 +754,7 @@ void TComTerminal::EraseScreen()
     Invalidate();
 }
 
-void TComTerminal::SelectGraphicRendition(const rtl::TStringList* params)
+void TComTerminal::SelectGraphicRendition(const TEscapeParams* params)
 {
     const int count = params ? params->Count() : 0;
     if (count == 0)
@@ -798,11 +809,11 @@ void TComTerminal::SelectGraphicRendition(const rtl::TStringList* params)
     }
 }
 
-void TComTerminal::SetMode(const rtl::TStringList* params, bool value)
+void TComTerminal::SetMode(const TEscapeParams* params, bool value)
 {
     if (!params || params->Count() == 0)
         return;
-    const std::string& mode = (*params)[0];
+    const std::string mode((*params)[0]);
     if (mode == "?1")
         m_appCursorKeys = value;
     else if (mode == "?7")
@@ -848,7 +859,7 @@ void TComTerminal::SendChar(const TUTF8Char& ch)
         SendChar(TUTF8Char("\n"));
 }
 
-void TComTerminal::SendCode(TEscapeCode code, const rtl::TStringList* params)
+void TComTerminal::SendCode(TEscapeCode code, const TEscapeParams* params)
 {
     if (!Connected() || !m_escapeCodes)
         return;
@@ -857,7 +868,7 @@ void TComTerminal::SendCode(TEscapeCode code, const rtl::TStringList* params)
         PerformCode(code, params);
 }
 
-void TComTerminal::SendCodeNoEcho(TEscapeCode code, const rtl::TStringList* params)
+void TComTerminal::SendCodeNoEcho(TEscapeCode code, const TEscapeParams* params)
 {
     if (!Connected() || !m_escapeCodes)
         return;
@@ -866,7 +877,7 @@ void TComTerminal::SendCodeNoEcho(TEscapeCode code, const rtl::TStringList* para
         m_device->WriteStr(text);
 }
 
-void TComTerminal::Reply(TEscapeCode code, const rtl::TStringList* params)
+void TComTerminal::Reply(TEscapeCode code, const TEscapeParams* params)
 {
     SendCodeNoEcho(code, params);
 }

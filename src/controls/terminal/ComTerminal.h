@@ -136,9 +136,9 @@ public:
     // One block of the shell's output, as the device delivers it.
     void ReceiveBuf(const char* buffer, size_t count);
     void SendChar(const TUTF8Char& ch);
-    void SendCode(TEscapeCode code, const rtl::TStringList* params);
-    void SendCodeNoEcho(TEscapeCode code, const rtl::TStringList* params);
-    bool PerformCode(TEscapeCode code, const rtl::TStringList* params);
+    void SendCode(TEscapeCode code, const TEscapeParams* params);
+    void SendCodeNoEcho(TEscapeCode code, const TEscapeParams* params);
+    bool PerformCode(TEscapeCode code, const TEscapeParams* params);
 
     // A key pressed (a virtual-key number); sets `key` to 0 when it took it.
     void KeyDown(uint16_t& key);
@@ -184,24 +184,26 @@ private:
     void Invalidate() final;
     void CreateEscapeCodes();
     void ReceiveText(std::string_view text);
+    // Acts on the code the parser has just completed, then clears its parameters.
+    void PerformReceivedCode();
     void PutChar(const TUTF8Char& ch);
     void PutPrintable(TUTF8Char ch);
     void LineFeed();
     template <class Operation> void OnScreenRegion(Operation operation);
-    void SetScrollRegion(const rtl::TStringList* params);
+    void SetScrollRegion(const TEscapeParams* params);
     void ClearScreen();
     void EraseScreen();
     void Follow();
     void MoveCaret(int64_t column, int64_t row);
     void MoveCaretToScreenRow(int64_t column, int64_t screenRow);
     void AddPending(int column, int row);
-    void SelectGraphicRendition(const rtl::TStringList* params);
-    void SetMode(const rtl::TStringList* params, bool value);
+    void SelectGraphicRendition(const TEscapeParams* params);
+    void SetMode(const TEscapeParams* params, bool value);
     void SwitchBuffer(bool alternate);
     void SetScreenTop(int row) noexcept;
     void ClampOrigin() noexcept;
     void ResizeBuffers();
-    void Reply(TEscapeCode code, const rtl::TStringList* params);
+    void Reply(TEscapeCode code, const TEscapeParams* params);
     void ResetAttributes() noexcept;
 
     TCustomPtyDevice* m_device = nullptr;
@@ -254,7 +256,7 @@ private:
     bool m_repaintAll = false;
 
     std::unique_ptr<TEscapeCodes> m_escapeCodes;
-    rtl::TStringList m_params;
+    TEscapeParams m_params;
 };
 
 } // namespace controls

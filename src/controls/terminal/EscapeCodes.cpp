@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace controls
 {
@@ -35,28 +36,19 @@ char32_t CodeOf(const TUTF8Char& ch) noexcept
     return ch.IsEmpty() ? 0 : rtl::DecodeUtf8(ch.View()).codePoint;
 }
 
-// The parameter text of a control sequence split at ";", empty parameters dropped, into `params` (whose
-// room is kept from one sequence to the next).
-void SplitParameters(std::string_view text, rtl::TStringList& params)
+// A decimal number in the 32-bit range, a "+" before its first digit allowed; 1 for any other text.
+int ParameterNumber(std::string_view text) noexcept
 {
-    params.Clear();
-    size_t start = 0;
-    while (start <= text.size())
+    // Nearly every parameter is a few digits.
+    if (!text.empty() && text.size() <= 9)
     {
-        const size_t end = std::min(text.find(';', start), text.size());
-        if (end > start)
-            params.Add(std::string(text.substr(start, end - start)));
-        start = end + 1;
+        int value = 0;
+        size_t at = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            value = value * 10 + (text[at++] - '0');
+        if (at == text.size())
+            return value;
     }
-}
-
-} // namespace
-
-int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
-{
-    if (params == nullptr || num < 1 || num > params->Count())
-        return 1;
-    std::string_view text = (*params)[num - 1];
     if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9')
         text.remove_prefix(1);
     int value = 0;
@@ -66,11 +58,76 @@ int TEscapeCodes::GetParam(int num, const rtl::TStringList* params) noexcept
     return value;
 }
 
+bool IsAsciiLetter(unsigned char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+void TEscapeParams::Clear() noexcept
+{
+    m_count = 0;
+    m_text.clear();
+    m_overflow.clear();
+}
+
+void TEscapeParams::Add(std::string_view text)
+{
+    const TParam param{static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size()), ParameterNumber(text)};
+    m_text.append(text);
+    Append(param);
+}
+
+void TEscapeParams::Append(const TParam& param)
+{
+    if (m_count < kInlineCount)
+        m_inline[static_cast<size_t>(m_count)] = param;
+    else
+        m_overflow.push_back(param);
+    ++m_count;
+}
+
+void TEscapeParams::AssignSplit(std::string_view text)
+{
+    Clear();
+    m_text.assign(text);
+    uint32_t start = 0;
+    for (uint32_t at = 0; at <= text.size(); ++at)
+        if (at == text.size() || text[at] == ';')
+        {
+            if (at > start)
+                Append(TParam{start, at - start, ParameterNumber(text.substr(start, at - start))});
+            start = at + 1;
+        }
+}
+
+std::string_view TEscapeParams::operator[](int index) const noexcept
+{
+    const TParam& param = Entry(index);
+    return std::string_view(m_text).substr(param.offset, param.length);
+}
+
+int TEscapeCodes::GetParam(int num, const TEscapeParams* params) noexcept
+{
+    if (params == nullptr || num < 1 || num > params->Count())
+        return 1;
+    return params->Number(num - 1);
+}
+
 size_t TEscapeCodes::PlainRun(std::string_view text) const noexcept
 {
     if (m_inSequence)
         return 0;
     size_t at = 0;
+    // Eight bytes at a time while they are all printable ASCII (none below 0x20, none from 0x80).
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    for (uint64_t word = 0; at + 8 <= text.size(); at += 8)
+    {
+        std::memcpy(&word, text.data() + at, 8);
+        if (((word - 0x20 * kOnes) | word) & (0x80 * kOnes))
+            break;
+    }
     while (at < text.size())
     {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -121,7 +178,7 @@ TEscapeResult TEscapeCodesVT100::ProcessChar(const TUTF8Char& ch)
         code = DecodeControlSequence(ch);
     else if (m_osCommand)
         code = DecodeOsCommand(ch);
-    else if (m_data == "[")
+    else if (m_sequenceChars == 1 && m_data.size() == 1 && m_data[0] == '[')
         m_controlSequence = true;
     else if (m_data == "]")
         m_osCommand = true;
@@ -152,7 +209,7 @@ size_t TEscapeCodesVT100::TakeSequenceRun(std::string_view text)
     while (at < text.size())
     {
         const auto lead = static_cast<unsigned char>(text[at]);
-        if ((lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z'))
+        if (IsAsciiLetter(lead))
             break;
         const size_t length = Utf8CharacterLength(lead);
         if (at + length > text.size() || m_data.size() + at + length > kMaxSequenceLength)
@@ -163,6 +220,33 @@ size_t TEscapeCodesVT100::TakeSequenceRun(std::string_view text)
     m_data.append(text.substr(0, at));
     m_sequenceChars += characters;
     return at;
+}
+
+size_t TEscapeCodesVT100::TakeCode(std::string_view text)
+{
+    // The common case of a whole control sequence in the received block, in one call instead of one
+    // a character; anything else (cut off, too long, split between blocks) goes character by character.
+    if (m_inSequence || text.size() < 3 || text[0] != '\x1b' || text[1] != '[')
+        return 0;
+    size_t at = 2;
+    int characters = 1;
+    for (;;)
+    {
+        if (at >= text.size())
+            return 0;
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (IsAsciiLetter(lead))
+            break;
+        at += Utf8CharacterLength(lead);
+        ++characters;
+        // The sequence after its ESC would now be at - 1 bytes: ProcessChar cuts it off beyond the bound.
+        if (at > text.size() || at - 1 > kMaxSequenceLength)
+            return 0;
+    }
+    m_data.assign(text.substr(1, at));
+    m_sequenceChars = characters + 1;
+    m_code = DecodeControlSequence(TUTF8Char(text.substr(at, 1)));
+    return at + 1;
 }
 
 TEscapeCode TEscapeCodesVT100::DecodeEscape()
@@ -206,7 +290,7 @@ TEscapeCode TEscapeCodesVT100::DecodeEscape()
     if (first == '(')
     {
         m_params.Clear();
-        m_params.Add(std::string(second));
+        m_params.Add(second);
         return ecCharSet;
     }
     if (first == 'O')
@@ -239,9 +323,9 @@ TEscapeCode TEscapeCodesVT100::DecodeControlSequence(const TUTF8Char& last)
     // Only the final letter decides, so a long sequence costs one split, not one a character.
     if (!IsAsciiLetter(last))
         return ecNotCompleted;
-    rtl::TStringList& params = m_params;
-    SplitParameters(std::string_view(m_data).substr(1, m_data.size() - 2), params);
-    const std::string first = params.IsEmpty() ? std::string() : params[0];
+    TEscapeParams& params = m_params;
+    params.AssignSplit(std::string_view(m_data).substr(1, m_data.size() - 2));
+    const std::string_view first = params.IsEmpty() ? std::string_view() : params[0];
     TEscapeCode code = ecUnknown;
     bool dropParameters = false;
     switch (last.bytes[0])
@@ -375,7 +459,7 @@ TEscapeCode TEscapeCodesVT100::DecodeOsCommand(const TUTF8Char& last) const
     return ecNotCompleted;
 }
 
-std::string TEscapeCodesVT100::EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const
+std::string TEscapeCodesVT100::EscCodeToStr(TEscapeCode code, const TEscapeParams* params) const
 {
     const auto p = [params](int num) { return std::to_string(GetParam(num, params)); };
     switch (code)
@@ -541,7 +625,7 @@ TEscapeCode TEscapeCodesVT52::Decode(const TUTF8Char& last)
     return ecCursorMove;
 }
 
-std::string TEscapeCodesVT52::EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const
+std::string TEscapeCodesVT52::EscCodeToStr(TEscapeCode code, const TEscapeParams* params) const
 {
     switch (code)
     {

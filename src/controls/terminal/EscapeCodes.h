@@ -7,11 +7,12 @@
 #pragma once
 
 #include "controls/terminal/TermCharacter.h"
-#include "platform/rtl/StringList.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace controls
 {
@@ -92,6 +93,44 @@ enum class TEscapeCode : uint8_t
 };
 constexpr int kEscapeCodeCount = static_cast<int>(TEscapeCode::ecScrollDown) + 1;
 
+// A sequence's parameters: each one's text and its number, read once when it is added. The first
+// kInlineCount are kept in the object itself and the texts in one buffer that keeps its room, so a code
+// costs no allocation; a longer list (a hostile sequence) goes on in an overflow.
+class TEscapeParams
+{
+public:
+    static constexpr int kInlineCount = 16;
+
+    int Count() const noexcept { return m_count; }
+    bool IsEmpty() const noexcept { return m_count == 0; }
+    void Clear() noexcept;
+    void Add(std::string_view text);
+    // Clears the list and adds the pieces of `text` between its ";", the empty ones dropped.
+    void AssignSplit(std::string_view text);
+    std::string_view operator[](int index) const noexcept;
+    // Parameter `index` (from 0) as a decimal number; 1 when it is no decimal number in the 32-bit range.
+    int Number(int index) const noexcept { return Entry(index).number; }
+
+private:
+    struct TParam
+    {
+        uint32_t offset;
+        uint32_t length;
+        int number;
+    };
+    void Append(const TParam& param);
+    const TParam& Entry(int index) const noexcept
+    {
+        return index < kInlineCount ? m_inline[static_cast<size_t>(index)]
+                                    : m_overflow[static_cast<size_t>(index - kInlineCount)];
+    }
+
+    std::array<TParam, kInlineCount> m_inline{};
+    std::vector<TParam> m_overflow;
+    std::string m_text;
+    int m_count = 0;
+};
+
 class TEscapeCodes
 {
 public:
@@ -103,6 +142,11 @@ public:
     TEscapeCodes(const TEscapeCodes&) = delete;
     TEscapeCodes& operator=(const TEscapeCodes&) = delete;
 
+    // Outside a sequence, where `text` starts with a whole control sequence (ESC "[" up to its final
+    // letter, within kMaxSequenceLength), decodes it as ProcessChar would character by character and
+    // answers its length in bytes: the code is then in Code(), Params() and Data() as after erCode. 0
+    // otherwise, and nothing is taken.
+    virtual size_t TakeCode(std::string_view /*text*/) { return 0; }
     // Feeds one UTF-8 character. After erCode the caller reads Code(), Params() and Data() and clears
     // Params() once it has acted on them.
     virtual TEscapeResult ProcessChar(const TUTF8Char& ch) = 0;
@@ -116,18 +160,18 @@ public:
     virtual size_t TakeSequenceRun(std::string_view /*text*/) { return 0; }
     // The bytes to send for `code`; without `params` every parameter counts as 1. Empty for a code
     // that has no encoding.
-    virtual std::string EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const = 0;
+    virtual std::string EscCodeToStr(TEscapeCode code, const TEscapeParams* params) const = 0;
 
     // Parameter `num` (from 1) as a decimal number; 1 without `params`, when there are fewer, and when
     // the text is no decimal number in the 32-bit range.
-    static int GetParam(int num, const rtl::TStringList* params) noexcept;
+    static int GetParam(int num, const TEscapeParams* params) noexcept;
 
     const TUTF8Char& Character() const noexcept { return m_character; }
     TEscapeCode Code() const noexcept { return m_code; }
     // The sequence after its ESC as collected (the first kMaxSequenceLength bytes or so of one cut off).
     const std::string& Data() const noexcept { return m_data; }
-    rtl::TStringList& Params() noexcept { return m_params; }
-    const rtl::TStringList& Params() const noexcept { return m_params; }
+    TEscapeParams& Params() noexcept { return m_params; }
+    const TEscapeParams& Params() const noexcept { return m_params; }
 
 protected:
     // Outside a sequence: takes `ch` as an ordinary character or as the ESC that opens a sequence,
@@ -138,7 +182,7 @@ protected:
     TUTF8Char m_character;
     TEscapeCode m_code = TEscapeCode::ecUnknown;
     std::string m_data;
-    rtl::TStringList m_params;
+    TEscapeParams m_params;
     bool m_inSequence = false;
     int m_sequenceChars = 0; // characters of the open sequence after its ESC
 };
@@ -148,7 +192,8 @@ class TEscapeCodesVT100 final : public TEscapeCodes
 public:
     TEscapeResult ProcessChar(const TUTF8Char& ch) override;
     size_t TakeSequenceRun(std::string_view text) override;
-    std::string EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const override;
+    size_t TakeCode(std::string_view text) override;
+    std::string EscCodeToStr(TEscapeCode code, const TEscapeParams* params) const override;
 
 private:
     TEscapeCode DecodeEscape();
@@ -163,7 +208,7 @@ class TEscapeCodesVT52 final : public TEscapeCodes
 {
 public:
     TEscapeResult ProcessChar(const TUTF8Char& ch) override;
-    std::string EscCodeToStr(TEscapeCode code, const rtl::TStringList* params) const override;
+    std::string EscCodeToStr(TEscapeCode code, const TEscapeParams* params) const override;
 
 private:
     TEscapeCode Decode(const TUTF8Char& last);

@@ -183,13 +183,12 @@ bool Seek(HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
 
 bool Replace(std::string_view replaced, std::string_view replacement)
 {
-    const std::wstring target = foundation::ToLongPathUtf16(replaced);
-    const std::wstring source = foundation::ToLongPathUtf16(replacement);
-    if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
-    // Some file systems and shares cannot replace; without a backup name a failure leaves the
-    // replacement under its own name, and the replaced file either whole or already gone.
-    return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // One rename over the old file: it stays whole until the complete replacement takes its name.
+    // ReplaceFileW, which also merges the old file's attributes and security into the new one, took
+    // 1.2-1.7 ms a file under Wine against 0.25 ms for the rename; the callers give the new file its
+    // attributes themselves, and its security is a fresh file's, inherited from the folder.
+    return ::MoveFileExW(foundation::ToLongPathUtf16(replacement).c_str(),
+                         foundation::ToLongPathUtf16(replaced).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 std::string LinkTarget(std::string_view link)

@@ -55,8 +55,8 @@ struct TFileSystemCalls
     std::string (*ReadLinkTarget)(std::string_view link);
     // A rename over the existing file the user chose to overwrite.
     bool (*RenameFileReplacing)(std::string_view oldName, std::string_view newName);
-    // Puts the complete `replacement` in the place of `replaced`, which keeps its attributes and
-    // security where the system can; a plain rename over it where it cannot.
+    // Puts the complete `replacement` in the place of `replaced` by one rename over it: the new file
+    // keeps the replacement's attributes and security.
     bool (*ReplaceOverwritten)(std::string_view replaced, std::string_view replacement);
 };
 

@@ -1268,8 +1268,12 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
     // An existing target is overwritten only once its new copy is complete: until then the copy has a
     // temporary name beside it, so that a stop, a failure or a full disk leave the old file whole.
     const TFileSystemCalls& calls = FileSystemCalls();
+    const bool systemCopy = UseSystemCopy(mode, size);
     std::string writeName = targetName;
     bool freshTarget = false;
+    // The system's copy makes the temporary file only where its name is free, so the name is not
+    // looked at first; the own copy's name is.
+    bool uncheckedName = false;
     if (mode == cmNew)
     {
         // The decision has just looked at the name; a file that took it since fails the fresh copy.
@@ -1278,18 +1282,33 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
             freshTarget = true;
         else if (!(attributes & foundation::kAttrDirectory))
         {
-            writeName = foundation::MakeTempFileName(targetName, "tmp");
+            uncheckedName = systemCopy;
+            writeName = systemCopy ? foundation::MakeUncheckedTempFileName(targetName, "tmp")
+                                   : foundation::MakeTempFileName(targetName, "tmp");
             if (writeName.empty())
                 writeName = targetName;
         }
     }
     const bool replacing = writeName != targetName;
-    const bool systemCopy = UseSystemCopy(mode, size);
     bool result = false;
     try
     {
-        result = systemCopy ? SystemCopy(source, writeName, replacing || freshTarget, freshTarget)
-                            : OwnCopy(source, writeName, mode, replacing);
+        if (!systemCopy)
+            result = OwnCopy(source, writeName, mode, replacing);
+        else if (replacing && uncheckedName)
+        {
+            result = SystemCopy(source, writeName, true, true);
+            if (!result && m_targetAppeared)
+            {
+                // Another file has the temporary name: it is not ours to replace, and the target's
+                // decision stands; a name looked at takes its place.
+                m_targetAppeared = false;
+                writeName = foundation::MakeTempFileName(targetName, "tmp");
+                result = !writeName.empty() && SystemCopy(source, writeName, true, false);
+            }
+        }
+        else
+            result = SystemCopy(source, writeName, replacing || freshTarget, freshTarget);
     }
     catch (...)
     {
@@ -1308,11 +1327,12 @@ bool TFileSystemOperationHelper::CopyOneFile(const TFile& source, const std::str
                            kCrLf + LastErrorText());
             result = false;
         }
-        if (!result)
+        if (!result && !writeName.empty())
             calls.DeleteFile(writeName);
     }
+    // A temporary copy renamed over the old file is as fresh as a copy to a new name.
     if (result)
-        CopyProperties(source, targetName, systemCopy && freshTarget ? CarriedBySystemCopy(source) : 0);
+        CopyProperties(source, targetName, systemCopy && (freshTarget || replacing) ? CarriedBySystemCopy(source) : 0);
     return result;
 }
 

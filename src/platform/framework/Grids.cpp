@@ -1,8 +1,11 @@
 #include "platform/framework/Grids.h"
 
+#include "platform/framework/ExtControls.h"
 #include "platform/framework/FallbackText.h"
+#include "platform/framework/StdControls.h"
 #include "platform/framework/Wide.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -1573,6 +1576,9 @@ void StringGrid::DrawCellContent(Canvas& canvas, int col, int row, const Rect& r
 void StringGrid::OnMouseMove(unsigned shift, Point point)
 {
     DrawGrid::OnMouseMove(shift, point);
+    // A column being sized drags the editor's cell with it.
+    if (EditorMode())
+        PlaceEditor();
     if (!m_hotTrack)
         return;
     const GridCell cell = GridCellAt(ColAxis(), RowAxis(), {ClientWidth(), ClientHeight()}, point, false);
@@ -1594,6 +1600,393 @@ void StringGrid::OnMouseLeave()
         m_hotRow = -1;
         InvalidateRow(old);
     }
+}
+
+// Cell editors.
+
+void GridUpDown::FillCreateParams(CreateParams& params)
+{
+    params.className = UPDOWN_CLASSW;
+    params.ownClass = false;
+    params.style &= ~static_cast<DWORD>(WS_TABSTOP | WS_CLIPCHILDREN);
+}
+
+void GridUpDown::HandleCreated()
+{
+    // The control's own position never moves: every step goes through Step.
+    ::SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(-1000000), 1000000);
+    ::SendMessageW(Handle(), UDM_SETPOS32, 0, 0);
+}
+
+void GridUpDown::SetRange(int minValue, int maxValue)
+{
+    m_min = std::min(minValue, maxValue);
+    m_max = std::max(minValue, maxValue);
+    m_position = std::clamp(m_position, m_min, m_max);
+}
+
+void GridUpDown::SetPosition(int position)
+{
+    m_position = std::clamp(position, m_min, m_max);
+}
+
+bool GridUpDown::Step(int delta)
+{
+    const int target = std::clamp(m_position + delta, m_min, m_max);
+    if (target == m_position)
+        return false;
+    bool allow = true;
+    if (onChanging)
+        onChanging(*this, allow);
+    if (!allow)
+        return false;
+    m_position = target;
+    if (onClick)
+        onClick(*this);
+    return true;
+}
+
+bool GridUpDown::OnNotify(NMHDR& header, LRESULT& result)
+{
+    if (header.code != UDN_DELTAPOS)
+        return false;
+    const NMUPDOWN& change = reinterpret_cast<NMUPDOWN&>(header);
+    Step(change.iDelta > 0 ? 1 : -1);
+    result = TRUE;
+    return true;
+}
+
+Control* StringGrid::Editor() const noexcept
+{
+    switch (m_editorKind)
+    {
+    case CellEditorKind::Text:
+        return m_textEditor;
+    case CellEditorKind::SpinEdit:
+        return m_spinEditor;
+    case CellEditorKind::PickList:
+        return m_pickListEditor;
+    case CellEditorKind::EditButton:
+        return m_buttonEditEditor;
+    case CellEditorKind::UpDown:
+        return m_upDownEditor;
+    case CellEditorKind::Button:
+        return m_buttonEditor;
+    case CellEditorKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+// Each editor is made on first use, hidden, as a child of the grid, so that its keys pass the grid
+// on their way to the form.
+Edit& StringGrid::TextEditor()
+{
+    if (!m_textEditor)
+    {
+        m_textEditor = &Add<Edit>();
+        m_textEditor->SetVisible(false);
+        m_textEditor->SetAutoSize(false);
+        m_textEditor->onChange = [this](Edit& edit) { EditorChanged(edit.Text()); };
+    }
+    return *m_textEditor;
+}
+
+SpinEdit& StringGrid::SpinEditor()
+{
+    if (!m_spinEditor)
+    {
+        m_spinEditor = &Add<SpinEdit>();
+        m_spinEditor->SetVisible(false);
+        m_spinEditor->SetAutoSize(false);
+        m_spinEditor->onChange = [this](SpinEdit& spin) { EditorChanged(spin.Field().Text()); };
+    }
+    return *m_spinEditor;
+}
+
+ComboBox& StringGrid::PickListEditor()
+{
+    if (!m_pickListEditor)
+    {
+        m_pickListEditor = &Add<ComboBox>();
+        m_pickListEditor->SetVisible(false);
+        m_pickListEditor->SetStyle(ComboStyle::DropDownList);
+        // While the list reports a new selection its window text is still the old one.
+        m_pickListEditor->onSelect = [this](ComboBox& list)
+        {
+            const int index = list.ItemIndex();
+            if (index >= 0 && index < static_cast<int>(list.Items().size()))
+                EditorChanged(list.Items()[static_cast<size_t>(index)]);
+        };
+    }
+    return *m_pickListEditor;
+}
+
+EditButton& StringGrid::ButtonEditEditor()
+{
+    if (!m_buttonEditEditor)
+    {
+        m_buttonEditEditor = &Add<EditButton>();
+        m_buttonEditEditor->SetVisible(false);
+        m_buttonEditEditor->SetAutoSize(false);
+        m_buttonEditEditor->Field().onChange = [this](Edit& edit) { EditorChanged(edit.Text()); };
+        m_buttonEditEditor->onButtonClick = [this](EditButton&)
+        {
+            if (onEditorButtonClick && EditorMode())
+                onEditorButtonClick(*this, m_editCol, m_editRow);
+        };
+    }
+    return *m_buttonEditEditor;
+}
+
+GridUpDown& StringGrid::UpDownEditor()
+{
+    if (!m_upDownEditor)
+    {
+        m_upDownEditor = &Add<GridUpDown>();
+        m_upDownEditor->SetVisible(false);
+        m_upDownEditor->onChanging = [this](GridUpDown&, bool& allow)
+        {
+            if (onUpDownChanging)
+                onUpDownChanging(*this, m_editCol, m_editRow, allow);
+        };
+        m_upDownEditor->onClick = [this](GridUpDown& upDown)
+        {
+            if (onUpDownClick)
+                onUpDownClick(*this, m_editCol, m_editRow, upDown.Position());
+        };
+    }
+    return *m_upDownEditor;
+}
+
+Button& StringGrid::ButtonEditor()
+{
+    if (!m_buttonEditor)
+    {
+        m_buttonEditor = &Add<Button>();
+        m_buttonEditor->SetVisible(false);
+        m_buttonEditor->SetTabStop(false);
+        m_buttonEditor->onClick = [this](Control&)
+        {
+            if (onEditorButtonClick && EditorMode())
+                onEditorButtonClick(*this, m_editCol, m_editRow);
+        };
+    }
+    return *m_buttonEditor;
+}
+
+bool StringGrid::ShowEditor()
+{
+    if (!HasOption(GridEditing) || Col() < FixedCols() || Row() < FixedRows() || Row() >= RowCount())
+        return false;
+    HideEditor();
+    const int col = Col();
+    const int row = Row();
+    CellEditor editor;
+    if (onSelectEditor)
+        onSelectEditor(*this, col, row, editor);
+    if (editor.kind == CellEditorKind::None)
+        return false;
+    m_editCol = col;
+    m_editRow = row;
+    m_textBeforeEdit = Cell(col, row);
+    m_fillingEditor = true;
+    Control* control = nullptr;
+    switch (editor.kind)
+    {
+    case CellEditorKind::Text:
+        TextEditor().SetText(m_textBeforeEdit);
+        control = m_textEditor;
+        break;
+    case CellEditorKind::SpinEdit:
+        SpinEditor().SetRange(editor.minValue, editor.maxValue);
+        m_spinEditor->SetValue(std::atoi(m_textBeforeEdit.c_str()));
+        control = m_spinEditor;
+        break;
+    case CellEditorKind::PickList:
+        PickListEditor().SetItems(editor.items);
+        m_pickListEditor->SetItemIndex(m_pickListEditor->IndexOf(m_textBeforeEdit));
+        control = m_pickListEditor;
+        break;
+    case CellEditorKind::EditButton:
+        ButtonEditEditor().SetText(m_textBeforeEdit);
+        m_buttonEditEditor->ButtonPart().SetCaption(editor.buttonCaption);
+        control = m_buttonEditEditor;
+        break;
+    case CellEditorKind::UpDown:
+        UpDownEditor().SetRange(editor.minValue, editor.maxValue);
+        m_upDownEditor->SetPosition(editor.position);
+        control = m_upDownEditor;
+        break;
+    case CellEditorKind::Button:
+        ButtonEditor().SetCaption(editor.buttonCaption);
+        control = m_buttonEditor;
+        break;
+    case CellEditorKind::None:
+        break;
+    }
+    m_fillingEditor = false;
+    m_editorKind = editor.kind;
+    PlaceEditor();
+    control->SetVisible(true);
+    if (Focused() || FocusInEditor())
+        control->SetFocus();
+    return true;
+}
+
+void StringGrid::HideEditor(bool restore)
+{
+    Control* editor = Editor();
+    if (!editor)
+        return;
+    const bool hadFocus = FocusInEditor();
+    const int col = m_editCol;
+    const int row = m_editRow;
+    m_editorKind = CellEditorKind::None;
+    editor->SetVisible(false);
+    if (restore && Cell(col, row) != m_textBeforeEdit)
+    {
+        SetCell(col, row, m_textBeforeEdit);
+        if (onCellEdited)
+            onCellEdited(*this, col, row);
+    }
+    if (hadFocus)
+        SetFocus();
+    if (onEditingDone)
+        onEditingDone(*this, col, row, restore);
+}
+
+void StringGrid::EditorChanged(std::string text)
+{
+    if (m_fillingEditor || !EditorMode() || Cell(m_editCol, m_editRow) == text)
+        return;
+    SetCell(m_editCol, m_editRow, std::move(text));
+    if (onCellEdited)
+        onCellEdited(*this, m_editCol, m_editRow);
+}
+
+bool StringGrid::FocusInEditor() const
+{
+    const Control* editor = Editor();
+    if (!editor || !editor->HandleAllocated())
+        return false;
+    HWND focus = ::GetFocus();
+    return focus && (focus == editor->Handle() || ::IsChild(editor->Handle(), focus));
+}
+
+void StringGrid::PlaceEditor()
+{
+    Control* editor = Editor();
+    if (!editor)
+        return;
+    Rect rect = CellRect(m_editCol, m_editRow);
+    // The up-down and the button keep to the cell's grid lines.
+    rect.right -= 1;
+    rect.bottom -= 1;
+    if (rect.IsEmpty())
+    {
+        editor->SetBounds(-rect.Width() - 100, 0, std::max(rect.Width(), 1), std::max(rect.Height(), 1));
+        return;
+    }
+    editor->SetBounds(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+bool StringGrid::WantsKey(std::uint16_t key, unsigned shift) const
+{
+    if (EditorMode() && (key == VK_RETURN || key == VK_ESCAPE))
+        return true;
+    if (HasOption(GridEditing) && key == VK_RETURN)
+        return true;
+    return DrawGrid::WantsKey(key, shift);
+}
+
+bool StringGrid::OnKeyDown(std::uint16_t& key, unsigned shift)
+{
+    if (EditorMode() && (key == VK_RETURN || key == VK_ESCAPE) && (shift & (ShiftCtrl | ShiftAlt)) == 0)
+    {
+        HideEditor(key == VK_ESCAPE);
+        key = 0;
+        return true;
+    }
+    // Keys of an editor are its own (the arrows of a list or a number field).
+    if (FocusInEditor())
+        return false;
+    if (HasOption(GridEditing) && (key == VK_F2 || key == VK_RETURN) && shift == 0)
+        return ShowEditor();
+    if (key == VK_DOWN && shift == 0 && HasOption(GridAutoAppendRow) && Row() == RowCount() - 1 &&
+        RowCount() > FixedRows())
+    {
+        if (onAppendRow)
+            onAppendRow(*this);
+        else
+            InsertRow(RowCount());
+        if (Row() < RowCount() - 1)
+            MoveBy(0, 1);
+        return true;
+    }
+    return DrawGrid::OnKeyDown(key, shift);
+}
+
+void StringGrid::OnMouseDown(const MouseEvent& event)
+{
+    const GridCell cell = MouseToCell(event.point);
+    const bool onCell = cell.IsValid() && cell.col >= FixedCols() && cell.row >= FixedRows() && cell.row < RowCount() &&
+                        cell.col < ColCount();
+    DrawGrid::OnMouseDown(event);
+    if (!HasOption(GridEditing) || event.button != MouseButton::Left)
+        return;
+    if (onCell && Col() == cell.col && Row() == cell.row)
+    {
+        // A click takes the focus to the grid, and so into the editor it opens.
+        if (!Focused() && !FocusInEditor())
+            SetFocus();
+        if (!EditorMode() || m_editCol != cell.col || m_editRow != cell.row)
+            ShowEditor();
+    }
+    else if (!onCell)
+        HideEditor();
+}
+
+void StringGrid::Selection(int col, int row)
+{
+    // The editor follows the cursor while it is open.
+    if (EditorMode() && (col != m_editCol || row != m_editRow))
+    {
+        const bool follow = FocusInEditor() || Focused();
+        HideEditor();
+        DrawGrid::Selection(col, row);
+        if (follow && !EditorMode())
+            ShowEditor();
+        return;
+    }
+    DrawGrid::Selection(col, row);
+}
+
+void StringGrid::OnSize()
+{
+    DrawGrid::OnSize();
+    PlaceEditor();
+}
+
+void StringGrid::TopLeftChanged()
+{
+    DrawGrid::TopLeftChanged();
+    PlaceEditor();
+}
+
+void StringGrid::HeaderSized(bool isColumn, int index)
+{
+    DrawGrid::HeaderSized(isColumn, index);
+    PlaceEditor();
+}
+
+void StringGrid::CountsChanged()
+{
+    DrawGrid::CountsChanged();
+    if (EditorMode() && (m_editRow >= RowCount() || m_editCol >= ColCount()))
+        HideEditor();
+    else
+        PlaceEditor();
 }
 
 } // namespace framework

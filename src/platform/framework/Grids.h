@@ -30,6 +30,8 @@ enum GridOption : unsigned
     GridHeaderPushedLook = 1u << 11,
     GridDontScrollPartCell = 1u << 12, // moving onto a partly shown cell does not scroll
     GridDrawFocusSelected = 1u << 13,  // the focus rectangle also on a selected cursor
+    GridEditing = 1u << 14,            // a string grid opens cell editors (a click, F2 or Enter on a cell)
+    GridAutoAppendRow = 1u << 15,      // Down on the last row adds a row (onAppendRow)
 };
 
 // The state a cell is drawn in.
@@ -315,7 +317,61 @@ private:
     int m_horzWheelRemainder = 0;
 };
 
-// A grid whose cells hold text. Rows and columns keep their texts when counts change.
+class Button;
+class ComboBox;
+class Edit;
+class EditButton;
+class SpinEdit;
+
+// The in-cell editors of a string grid.
+enum class CellEditorKind
+{
+    None,       // the cell is not edited
+    Text,       // a plain edit
+    SpinEdit,   // a number between minValue and maxValue
+    PickList,   // a drop-down list of items
+    EditButton, // an edit with a button at its right (onEditorButtonClick)
+    UpDown,     // up and down arrows between minValue and maxValue from position (onUpDownClick)
+    Button,     // a button over the whole cell (onEditorButtonClick)
+};
+
+// What the editor of a cell is; onSelectEditor may change it when an editor opens on a cell.
+struct CellEditor
+{
+    CellEditorKind kind = CellEditorKind::Text;
+    int minValue = 0;
+    int maxValue = 100;
+    int position = 0;
+    std::vector<std::string> items;
+    std::string buttonCaption = "...";
+};
+
+// The arrows of the up-down editor; the position moves by one an arrow within the range.
+class GridUpDown : public Control
+{
+public:
+    int Position() const noexcept { return m_position; }
+    void SetRange(int minValue, int maxValue);
+    void SetPosition(int position);
+    // As a click on an arrow: +1 up, -1 down; returns whether the position moved.
+    bool Step(int delta);
+    std::function<void(GridUpDown&, bool& allow)> onChanging;
+    std::function<void(GridUpDown&)> onClick;
+
+protected:
+    void FillCreateParams(CreateParams& params) override;
+    void HandleCreated() override;
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+
+private:
+    int m_min = 0;
+    int m_max = 100;
+    int m_position = 0;
+};
+
+// A grid whose cells hold text. Rows and columns keep their texts when counts change. With
+// GridEditing a cell opens the editor onSelectEditor chooses: what it holds goes into the cell as it
+// changes, Enter keeps it and Escape puts back the text the cell had when the editor opened.
 class StringGrid : public DrawGrid
 {
 public:
@@ -339,13 +395,69 @@ public:
     void SetHotColor(Color color) { m_hotColor = color; }
     void DefaultDrawCell(Canvas& canvas, int col, int row, const Rect& rect, unsigned state) override;
 
+    // Cell editing.
+    bool EditorMode() const noexcept { return m_editorKind != CellEditorKind::None; }
+    CellEditorKind EditorKind() const noexcept { return m_editorKind; }
+    // Opens the editor on the cursor cell; false when the cell has none.
+    bool ShowEditor();
+    // Closes the editor, keeping what it put into the cell, or putting the text before back.
+    void HideEditor(bool restore = false);
+    // The open editor (null when none) and the editors themselves, for a look at what they show.
+    Control* Editor() const noexcept;
+    Edit& TextEditor();
+    SpinEdit& SpinEditor();
+    ComboBox& PickListEditor();
+    EditButton& ButtonEditEditor();
+    GridUpDown& UpDownEditor();
+    Button& ButtonEditor();
+    // The text of the cell when its editor opened.
+    const std::string& TextBeforeEdit() const noexcept { return m_textBeforeEdit; }
+    int EditorCol() const noexcept { return m_editCol; }
+    int EditorRow() const noexcept { return m_editRow; }
+    bool WantsKey(std::uint16_t key, unsigned shift) const override;
+
+    std::function<void(StringGrid&, int col, int row, CellEditor& editor)> onSelectEditor;
+    // The editor put new text into the cell.
+    std::function<void(StringGrid&, int col, int row)> onCellEdited;
+    // The editor closed (restored: Escape put the old text back).
+    std::function<void(StringGrid&, int col, int row, bool restored)> onEditingDone;
+    std::function<void(StringGrid&, int col, int row)> onEditorButtonClick;
+    // Before the up-down moves; after it moved, with its new position.
+    std::function<void(StringGrid&, int col, int row, bool& allow)> onUpDownChanging;
+    std::function<void(StringGrid&, int col, int row, int position)> onUpDownClick;
+    // Down on the last row with GridAutoAppendRow; unset, the grid adds an empty row. The cursor then
+    // goes down when there is a row below.
+    std::function<void(StringGrid&)> onAppendRow;
+
 protected:
     void DrawCellContent(Canvas& canvas, int col, int row, const Rect& rect, unsigned state) override;
+    void OnMouseDown(const MouseEvent& event) override;
     void OnMouseMove(unsigned shift, Point point) override;
     void OnMouseLeave() override;
+    bool OnKeyDown(std::uint16_t& key, unsigned shift) override;
+    void OnSize() override;
+    void Selection(int col, int row) override;
+    void TopLeftChanged() override;
+    void HeaderSized(bool isColumn, int index) override;
+    void CountsChanged() override;
 
 private:
+    void PlaceEditor();
+    void EditorChanged(std::string text);
+    bool FocusInEditor() const;
+
     std::vector<std::vector<std::string>> m_cells; // by row, then column; short rows are empty cells
+    CellEditorKind m_editorKind = CellEditorKind::None;
+    int m_editCol = -1;
+    int m_editRow = -1;
+    std::string m_textBeforeEdit;
+    bool m_fillingEditor = false;
+    Edit* m_textEditor = nullptr;
+    SpinEdit* m_spinEditor = nullptr;
+    ComboBox* m_pickListEditor = nullptr;
+    EditButton* m_buttonEditEditor = nullptr;
+    GridUpDown* m_upDownEditor = nullptr;
+    Button* m_buttonEditor = nullptr;
     bool m_hotTrack = false;
     int m_hotRow = -1;
     Color m_hotColor = kColorGradientInactiveCaption;

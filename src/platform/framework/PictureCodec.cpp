@@ -95,14 +95,17 @@ const GUID& ContainerOf(PictureFormat format)
 }
 
 // The frame to show: the first, or of an icon file the largest image.
-ComPtr<IWICBitmapFrameDecode> ChooseFrame(IWICBitmapDecoder& decoder)
+ComPtr<IWICBitmapFrameDecode> ChooseFrame(IWICBitmapDecoder& decoder, std::optional<unsigned> chosen, UINT& count)
 {
-    UINT count = 0;
+    count = 0;
     if (FAILED(decoder.GetFrameCount(&count)) || count == 0)
         throw EPictureError("The file holds no picture");
+    if (chosen && *chosen >= count)
+        throw EPictureError("The file holds no such picture");
     GUID container{};
-    UINT best = 0;
-    if (count > 1 && SUCCEEDED(decoder.GetContainerFormat(&container)) && container == GUID_ContainerFormatIco)
+    UINT best = chosen.value_or(0);
+    if (!chosen && count > 1 && SUCCEEDED(decoder.GetContainerFormat(&container)) &&
+        container == GUID_ContainerFormatIco)
     {
         UINT bestArea = 0;
         for (UINT i = 0; i < count && i < 64; ++i)
@@ -186,13 +189,15 @@ TDecodedPicture DecodePicture(const void* data, size_t size, const TPictureDecod
         Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder),
               "The file is no picture the system can read");
     ComPtr<IWICBitmapDecoder> decoder(rawDecoder);
-    const auto frame = ChooseFrame(*decoder);
+    UINT frameCount = 0;
+    const auto frame = ChooseFrame(*decoder, options.frame, frameCount);
 
     UINT width = 0, height = 0;
     Check(frame->GetSize(&width, &height), "The picture is damaged");
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
         throw EPictureError("The picture has no size");
     TDecodedPicture result;
+    result.frameCount = frameCount;
     result.sourceSize = {static_cast<int>(width), static_cast<int>(height)};
 
     IWICBitmapSource* source = frame.get();

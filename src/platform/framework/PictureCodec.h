@@ -37,12 +37,16 @@ struct TPictureDecodeOptions
     // read, to about twice this box with its proportions, so that a large photo never lies in memory
     // whole. The picture's own size is still reported.
     Size fitWithin;
+    // Set: this frame (an icon's image) in place of the first, or of an icon the largest; one beyond
+    // the last raises.
+    std::optional<unsigned> frame;
 };
 
 struct TDecodedPicture
 {
     Bitmap bitmap;   // the first frame, premultiplied alpha, rows top down
     Size sourceSize; // the picture's own size, before any reduction
+    unsigned frameCount = 1;
 };
 
 // Raise EPictureError.

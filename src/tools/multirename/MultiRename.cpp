@@ -1,19 +1,25 @@
 #include "tools/multirename/MultiRename.h"
 
 #include "config/ConfigKeys.h"
+#include "config/FormSessionStorage.h"
+#include "config/Histories.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
+#include "foundation/IniPropStorageEx.h"
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/SafeSave.h"
 #include "foundation/XmlConfig.h"
+#include "main/commands/FormCommands.h"
+#include "main/hotkeys/HotkeyManager.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "platform/rtl/Convert.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
@@ -207,7 +213,20 @@ TfrmMultiRename::TfrmMultiRename(filesources::IFileSourceRef fileSource, std::un
     m_context.services.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value)
     { return controls::ShowInputQuery(caption, prompt, value); };
     BuildControls();
-    cm_ResetAll();
+    // The manager runs the window's keys before its own handler sees what is left.
+    hotkeys::RegisterFormWithActions(*this, "MultiRename", *actList);
+    if (const config::THistories* histories = StoreHistories())
+    {
+        for (const auto& [box, kind] : {std::pair{cbName, config::HistoryKind::RenameNameMask},
+                                        std::pair{cbExt, config::HistoryKind::RenameExtMask}})
+        {
+            std::vector<std::string> items;
+            for (const config::THistoryItem& item : (*histories)[kind])
+                items.push_back(item.text);
+            box->SetItems(items);
+        }
+    }
+    cm_ResetAll(false);
     if (HasMultiRenameStore())
         m_presets = LoadPresets(*StoreConfig());
     else
@@ -217,9 +236,118 @@ TfrmMultiRename::TfrmMultiRename(filesources::IFileSourceRef fileSource, std::un
         FillPresetsList(m_presetName);
     else
         FillPresetsList(LaunchPreset(m_presets));
+    BuildMenus();
+    m_formCommands = &Make<commands::TFormCommands>(*this, actList);
+    RestoreSession();
 }
 
-TfrmMultiRename::~TfrmMultiRename() = default;
+TfrmMultiRename::~TfrmMultiRename()
+{
+    // The controls outlive this part of the window: what they call back must not reach its lists.
+    StringGrid->onResize = nullptr;
+    StringGrid->onTopLeftChanged = nullptr;
+    StringGrid->onSelection = nullptr;
+    StringGrid->onMouseDown = nullptr;
+    StringGrid->onMouseUp = nullptr;
+    for (ComboBox* box : {cbName, cbExt, cbNameMaskStyle, cmbExtensionStyle, cmbxWidth, cbPresets})
+        box->onChange = nullptr;
+    for (CheckBox* box : {cbRegExp, cbCaseSens, cbRepExt, cbUseSubs, cbOnlyFirst, cbLog, cbLogAppend})
+        box->onChange = nullptr;
+    for (Edit* edit : {edFind, edReplace, edPoc, edInterval, fneRenameLogFileFilename})
+        edit->onChange = nullptr;
+    onKeyDown = nullptr;
+    onShow = nullptr;
+}
+
+void TfrmMultiRename::RestoreSession()
+{
+    m_sessionStorage = &config::CreateFormSessionStorage(*this, "TfrmMultiRename");
+    m_sessionStorage->onRestoreProperties = [this](foundation::TIniPropStorageEx& store)
+    {
+        for (int col = 0; col < 3; ++col)
+        {
+            int32_t width = 0;
+            const std::string key = Name() + "_lsvwFile_Columns.Item" + std::to_string(col) + "_Width";
+            if (rtl::TryStrToInt(store.ReadString(key, {}), width) && width > 0 && width < 10000)
+                StringGrid->SetColWidth(col, width);
+        }
+    };
+    m_sessionStorage->onSaveProperties = [this](foundation::TIniPropStorageEx& store)
+    {
+        for (int col = 0; col < 3; ++col)
+            store.WriteString(Name() + "_lsvwFile_Columns.Item" + std::to_string(col) + "_Width",
+                              std::to_string(StringGrid->ColWidth(col)));
+    };
+    // After the window is made at its monitor's density, whose units the stored sizes are in.
+    HandleNeeded();
+    m_sessionStorage->RestoreProperties();
+    onShow = [this](Form&)
+    {
+        // The rows of the "..." buttons as high as their boxes at the window's density.
+        for (const auto& [button, box] :
+             {std::pair{btnAnyNameMask, cbName}, std::pair{btnAnyExtMask, cbExt}, std::pair{btnPresets, cbPresets}})
+        {
+            // The system gives a combo box its height: the closed box's window, not the control's.
+            RECT closed{};
+            ::GetWindowRect(box->Handle(), &closed);
+            if (Control* row = button->Parent(); row && closed.bottom > closed.top)
+                row->SetHeight(closed.bottom - closed.top);
+        }
+    };
+}
+
+void TfrmMultiRename::SaveSession()
+{
+    if (config::THistories* histories = StoreHistories())
+        for (const auto& [box, kind] : {std::pair{cbName, config::HistoryKind::RenameNameMask},
+                                        std::pair{cbExt, config::HistoryKind::RenameExtMask}})
+        {
+            config::THistoryList& list = (*histories)[kind];
+            list.clear();
+            for (const std::string& text : box->Items())
+                list.push_back({text, 0});
+        }
+    if (m_sessionStorage)
+        m_sessionStorage->SaveProperties();
+}
+
+void TfrmMultiRename::SwapFiles(int rowA, int rowB)
+{
+    filesources::TFile* a = m_files->GetItem(rowA - 1);
+    m_files->SetItem(rowA - 1, m_files->GetItem(rowB - 1));
+    m_files->SetItem(rowB - 1, a);
+    RefreshPreview();
+}
+
+void TfrmMultiRename::GridKeyDown(std::uint16_t& key, unsigned modifiers)
+{
+    const int row = StringGrid->Row();
+    if (row < 1 || row > m_files->GetCount())
+        return;
+    if (key == VK_DELETE && modifiers == 0)
+    {
+        key = 0;
+        m_files->Delete(row - 1);
+        if (m_files->GetCount() == 0)
+        {
+            // Nothing left to rename: no question about the preset either.
+            cbPresets->SetEnabled(true);
+            Close();
+            return;
+        }
+        StringGrid->DeleteRow(row);
+        RefreshPreview();
+    }
+    else if ((key == VK_UP || key == VK_DOWN) && modifiers == ShiftShift)
+    {
+        const int other = key == VK_UP ? row - 1 : row + 1;
+        key = 0;
+        if (other < 1 || other > m_files->GetCount())
+            return;
+        SwapFiles(row, other);
+        StringGrid->SetRow(other);
+    }
+}
 
 void TfrmMultiRename::BuildControls()
 {
@@ -230,6 +358,7 @@ void TfrmMultiRename::BuildControls()
     SetBorderStyle(BorderStyle::Sizeable);
     SetClientSize(820, 540);
     SetKeyPreview(true);
+    BuildActions();
     GetChildSizing().leftRightSpacing = 6;
     GetChildSizing().topBottomSpacing = 6;
 
@@ -239,12 +368,32 @@ void TfrmMultiRename::BuildControls()
     options.SetAutoSize(false);
     options.SetHeight(150);
     gbMaska = &AddGroup(options, "gbMaska", "Mask", 240);
+    // A mask box with its "..." button at its right.
+    const auto addMask = [this](const char* name, const char* buttonName, Button*& button)
+    {
+        Panel& row = AddRow(*gbMaska, Align::Top, 0);
+        row.SetAutoSize(false);
+        row.GetBorderSpacing().bottom = 4;
+        button = &row.Add<Button>();
+        button->SetName(buttonName);
+        button->SetCaption("...");
+        button->SetAlign(Align::Right);
+        button->SetWidth(Scale96(26));
+        button->GetBorderSpacing().left = 2;
+        ComboBox& box = AddCombo(row, name, ComboStyle::DropDown);
+        box.SetAlign(Align::Client);
+        box.GetBorderSpacing().bottom = 0;
+        row.SetHeight(box.Height());
+        return &box;
+    };
     AddLabel(*gbMaska, "lbName", "File &Name", Align::Top);
-    cbName = &AddCombo(*gbMaska, "cbName", ComboStyle::DropDown);
+    cbName = addMask("cbName", "btnAnyNameMask", btnAnyNameMask);
     cbNameMaskStyle = &AddCombo(*gbMaska, "cbNameMaskStyle", ComboStyle::DropDownList);
     AddLabel(*gbMaska, "lbExt", "&Extension", Align::Top);
-    cbExt = &AddCombo(*gbMaska, "cbExt", ComboStyle::DropDown);
+    cbExt = addMask("cbExt", "btnAnyExtMask", btnAnyExtMask);
     cmbExtensionStyle = &AddCombo(*gbMaska, "cmbExtensionStyle", ComboStyle::DropDownList);
+    btnAnyNameMask->onClick = [this](Control&) { ExecuteCommand("cm_AnyNameMask"); };
+    btnAnyExtMask->onClick = [this](Control&) { ExecuteCommand("cm_AnyExtMask"); };
     cbNameMaskStyle->SetItems(kCaseStyles);
     cmbExtensionStyle->SetItems(kCaseStyles);
 
@@ -279,29 +428,30 @@ void TfrmMultiRename::BuildControls()
     cmbxWidth->SetItems({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"});
 
     gbPresets = &AddGroup(options, "gbPresets", "Presets", 150);
-    cbPresets = &AddCombo(*gbPresets, "cbPresets", ComboStyle::DropDownList);
+    Panel& presetRow = AddRow(*gbPresets, Align::Top, 0);
+    presetRow.SetAutoSize(false);
+    btnPresets = &presetRow.Add<Button>();
+    btnPresets->SetName("btnPresets");
+    btnPresets->SetCaption("...");
+    btnPresets->SetHint("Show Preset Menu");
+    btnPresets->SetAlign(Align::Right);
+    btnPresets->SetWidth(Scale96(26));
+    btnPresets->GetBorderSpacing().left = 2;
+    btnPresets->onClick = [this](Control&) { ExecuteCommand("cm_ShowPresetsMenu"); };
+    cbPresets = &AddCombo(presetRow, "cbPresets", ComboStyle::DropDownList);
+    cbPresets->SetAlign(Align::Client);
+    cbPresets->GetBorderSpacing().bottom = 0;
+    presetRow.SetHeight(cbPresets->Height());
     pmPresets = &Make<PopupMenu>();
+    pmPresets->SetName("pmPresets");
     pmDynamicMasks = &Make<PopupMenu>();
-    for (const char* command :
-         {"cm_DropDownPresetList", "-", "cm_LoadLastPreset", "cm_LoadPreset1", "cm_LoadPreset2", "cm_LoadPreset3",
-          "cm_LoadPreset4", "cm_LoadPreset5", "cm_LoadPreset6", "cm_LoadPreset7", "cm_LoadPreset8", "cm_LoadPreset9",
-          "-", "cm_SavePreset", "cm_SavePresetAs", "cm_RenamePreset", "cm_DeletePreset", "cm_SortPresets"})
-    {
-        if (std::string_view(command) == "-")
-        {
-            pmPresets->Items().AddSeparator();
-            continue;
-        }
-        MenuItem& item = pmPresets->Add(std::string(command).substr(3),
-                                        [this, name = std::string(command)](MenuItem&) { ExecuteCommand(name); });
-        item.SetHint(command);
-    }
+    pmDynamicMasks->SetName("pmDynamicMasks");
+    pmFloatingMainMaskMenu = &Make<PopupMenu>();
+    pmFloatingMainMaskMenu->SetName("pmFloatingMainMaskMenu");
+    pmPathToBeRelativeToHelper = &Make<PopupMenu>();
+    pmPathToBeRelativeToHelper->SetName("pmPathToBeRelativeToHelper");
     pmEditDirect = &Make<PopupMenu>();
-    for (const auto& [caption, command] :
-         {std::pair{"Load Names from File...", "cm_LoadNamesFromFile"}, std::pair{"Edit Names...", "cm_EditNames"},
-          std::pair{"Edit Current New Names...", "cm_EditNewNames"}})
-        pmEditDirect->Add(caption, [this, name = std::string(command)](MenuItem&) { ExecuteCommand(name); })
-            .SetHint(command);
+    pmEditDirect->SetName("pmEditDirect");
     askNamesFile = [this](std::string& fileName)
     {
         OpenDialog dialog;
@@ -312,10 +462,13 @@ void TfrmMultiRename::BuildControls()
         return true;
     };
     waitForEditor = [this](const std::string& fileName) { return ShowMultiRenameWaitForm(fileName, this); };
-    popupMenu = [](PopupMenu& menu, Control& at)
+    popupMenu = [this](PopupMenu& menu, Control& at)
     {
+        // The editor menu comes where cm_InvokeEditor put the pointer.
         POINT corner{at.Width() - 5, at.Height() - 5};
         ::ClientToScreen(at.Handle(), &corner);
+        if (&menu == pmEditDirect)
+            ::GetCursorPos(&corner);
         menu.Popup({corner.x, corner.y}, &at);
     };
     cbPresets->onChange = [this](ComboBox&)
@@ -331,6 +484,24 @@ void TfrmMultiRename::BuildControls()
     fneRenameLogFileFilename->SetName("fneRenameLogFileFilename");
     fneRenameLogFileFilename->SetAlign(Align::Left);
     fneRenameLogFileFilename->SetWidth(480);
+    btnRelativeRenameLogFile = &log.Add<Button>();
+    btnRelativeRenameLogFile->SetName("btnRelativeRenameLogFile");
+    btnRelativeRenameLogFile->SetCaption(">>");
+    btnRelativeRenameLogFile->SetHint("Invoke Relative Path Menu");
+    btnRelativeRenameLogFile->SetAlign(Align::Left);
+    btnRelativeRenameLogFile->SetWidth(Scale96(30));
+    btnRelativeRenameLogFile->GetBorderSpacing().left = 2;
+    btnRelativeRenameLogFile->onClick = [this](Control&)
+    {
+        if (Action* action = actList->Find("actInvokeRelativePath"); action && action->Enabled())
+            action->Execute(btnRelativeRenameLogFile);
+    };
+    btnViewRenameLogFile = &log.Add<Button>();
+    btnViewRenameLogFile->SetName("btnViewRenameLogFile");
+    btnViewRenameLogFile->SetAction(ActionOf("cm_ViewRenameLogFile"));
+    btnViewRenameLogFile->SetAutoSize(true);
+    btnViewRenameLogFile->SetAlign(Align::Left);
+    btnViewRenameLogFile->GetBorderSpacing().left = 2;
 
     Panel& buttons = AddRow(bottom, Align::Top, 6);
     // The box of a top-aligned row's spacing is not part of the auto-sized height.
@@ -338,7 +509,15 @@ void TfrmMultiRename::BuildControls()
     btnClose = &AddButton(buttons, "btnClose", "&Close");
     btnRename = &AddButton(buttons, "btnRename", "&Rename");
     btnRename->SetDefault(true);
+    btnEditor = &AddButton(buttons, "btnEditor", "Edit&or");
     btnRestore = &AddButton(buttons, "btnRestore", "Reset &All");
+    btnConfig = &AddButton(buttons, "btnConfig", "Confi&guration");
+    btnConfig->SetAlign(Align::Left);
+    btnConfig->GetBorderSpacing().left = 0;
+    for (const auto& [button, command] :
+         {std::pair{btnClose, "cm_Close"}, std::pair{btnRename, "cm_Rename"}, std::pair{btnEditor, "cm_InvokeEditor"},
+          std::pair{btnRestore, "cm_ResetAll"}, std::pair{btnConfig, "cm_Config"}})
+        button->SetAction(ActionOf(command));
 
     StringGrid = &Add<framework::StringGrid>();
     StringGrid->SetName("StringGrid");
@@ -349,7 +528,7 @@ void TfrmMultiRename::BuildControls()
     StringGrid->SetFixedRows(1);
     StringGrid->SetOption(GridRowSelect, true);
     StringGrid->SetOption(GridColSizing, true);
-    StringGrid->SetRowTexts(0, {"Old File Name", "New File Name", "File Path"});
+    StringGrid->SetRowTexts(0, {rsMulRenOldFileName.Str(), rsMulRenNewFileName.Str(), rsMulRenFilePath.Str()});
     StringGrid->SetColWidth(0, 200);
     StringGrid->SetColWidth(1, 200);
     StringGrid->SetColWidth(2, 380);
@@ -390,67 +569,38 @@ void TfrmMultiRename::BuildControls()
         UpdateLogControls();
     };
     fneRenameLogFileFilename->onChange = [this](Edit&) { Edited(); };
-    btnRename->onClick = [this](Control&) { cm_Rename(); };
-    btnClose->onClick = [this](Control&) { cm_Close(); };
-    btnRestore->onClick = [this](Control&) { cm_ResetAll(); };
     onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift)
     {
-        const unsigned modifiers = shift & kKeyModifiers;
-        const char* command = nullptr;
-        if (key == VK_F9 && modifiers == 0)
-            command = "cm_Rename";
-        else if (key == VK_ESCAPE && modifiers == 0)
-            command = "cm_Close";
-        else if (key == 'R' && modifiers == ShiftCtrl)
-            command = "cm_ResetAll";
-        else if (key == 'S' && modifiers == ShiftCtrl)
-            command = "cm_SavePreset";
-        else if (key == VK_F12 && modifiers == 0)
-            command = "cm_SavePresetAs";
-        else if (key == VK_F2 && modifiers == 0)
-            command = "cm_DropDownPresetList";
-        else if (key >= '0' && key <= '9' && modifiers == ShiftAlt)
-        {
-            static const std::array<const char*, 10> presets{
-                "cm_LoadLastPreset", "cm_LoadPreset1", "cm_LoadPreset2", "cm_LoadPreset3", "cm_LoadPreset4",
-                "cm_LoadPreset5",    "cm_LoadPreset6", "cm_LoadPreset7", "cm_LoadPreset8", "cm_LoadPreset9"};
-            command = presets[static_cast<size_t>(key - '0')];
-        }
-        else if (key >= VK_F1 && key <= VK_F7 && (modifiers == ShiftCtrl || modifiers == (ShiftCtrl | ShiftShift)))
-        {
-            static const std::array<const char*, 7> groups{"Plgn", "Any", "Name", "Ext", "Date", "Time", "Ctr"};
-            m_maskCommand = std::string("cm_") + groups[static_cast<size_t>(key - VK_F1)] +
-                            ((modifiers & ShiftShift) != 0 ? "ExtMask" : "NameMask");
-            command = m_maskCommand.c_str();
-        }
-        else if (key == VK_DELETE && modifiers == 0 && ActiveControl() == StringGrid)
-        {
-            const int row = StringGrid->Row();
-            if (row >= 1 && row <= m_files->GetCount())
-            {
-                key = 0;
-                m_files->Delete(row - 1);
-                if (m_files->GetCount() == 0)
-                {
-                    Close();
-                    return;
-                }
-                StringGrid->DeleteRow(row);
-                RefreshPreview();
-            }
-            return;
-        }
-        if (command != nullptr)
-        {
-            key = 0;
-            ExecuteCommand(command);
-        }
+        if (ActiveControl() == StringGrid)
+            GridKeyDown(key, shift & kKeyModifiers);
     };
+    // A drag with the left button carries its row's file along as the selection moves.
+    StringGrid->onMouseDown = [this](Control&, const MouseEvent& event)
+    {
+        const GridCell cell = StringGrid->MouseToCell(event.point);
+        m_dragging = event.button == MouseButton::Left && cell.row >= 1 && cell.row <= m_files->GetCount();
+        m_dragRow = m_dragging ? cell.row : -1;
+    };
+    StringGrid->onMouseUp = [this](Control&, const MouseEvent& event)
+    {
+        if (event.button == MouseButton::Left)
+            m_dragging = false;
+    };
+    StringGrid->onSelection = [this](DrawGrid&, int, int row)
+    {
+        if (!m_dragging || row == m_dragRow || row < 1 || row > m_files->GetCount() || m_dragRow < 1)
+            return;
+        SwapFiles(m_dragRow, row);
+        m_dragRow = row;
+    };
+    StringGrid->onTopLeftChanged = [this](DrawGrid&) { RefreshPreview(); };
+    StringGrid->onResize = [this](Control&) { RefreshPreview(); };
     onCloseQuery = [this](Form&, bool& canClose) { canClose = CanLeaveModifiedPreset(); };
     onClose = [this](Form&, CloseAction& action)
     {
         // The next window can start from these settings.
         StorePreset(std::string(kLastOnePresetName));
+        SaveSession();
         action = CloseAction::Free;
     };
     SetActiveControl(cbName);
@@ -479,19 +629,22 @@ TNewNameInputs TfrmMultiRename::Inputs() const
 
 void TfrmMultiRename::RefreshPreview()
 {
+    // Only the rows in sight: a long list costs nothing until it is scrolled.
     const TNewNameInputs inputs = Inputs();
     bool failed = false;
-    for (int i = 0; i < m_files->GetCount(); ++i)
+    const int first = std::max(1, StringGrid->TopRow());
+    const int last = std::min(m_files->GetCount(), std::max(first, StringGrid->LastVisibleRow()));
+    for (int row = first; row <= last; ++row)
     {
-        filesources::TFile& file = *m_files->GetItem(i);
-        const TNewName name = ComputeNewName(inputs, file, i, m_context);
+        filesources::TFile& file = *m_files->GetItem(row - 1);
+        const TNewName name = ComputeNewName(inputs, file, row - 1, m_context);
         failed = failed || name.regExprFailed;
-        StringGrid->SetRowTexts(i + 1, {file.GetName(), name.name, file.GetPath()});
+        StringGrid->SetRowTexts(row, {file.GetName(), name.name, file.GetPath()});
     }
-    btnRename->SetEnabled(!failed);
+    ActionOf("cm_Rename")->SetEnabled(!failed);
 }
 
-void TfrmMultiRename::cm_ResetAll()
+void TfrmMultiRename::cm_ResetAll(bool refreshCommands)
 {
     cbName->SetText("[N]");
     cbExt->SetText("[E]");
@@ -515,8 +668,11 @@ void TfrmMultiRename::cm_ResetAll()
     m_loadedNames.clear();
     for (GroupBox* group : {gbMaska, gbCounter})
         group->SetEnabled(true);
+    cbPresets->SetItemIndex(0);
     UpdateLogControls();
     RefreshPreview();
+    if (refreshCommands)
+        UpdatePresetCommands();
 }
 
 void TfrmMultiRename::UpdateLogControls()
@@ -538,11 +694,17 @@ void TfrmMultiRename::UpdateLogControls()
         cbLog->SetEnabled(false);
         cbLogAppend->SetEnabled(false);
         fneRenameLogFileFilename->SetEnabled(false);
+        actList->Find("actInvokeRelativePath")->SetEnabled(false);
+        btnRelativeRenameLogFile->SetEnabled(false);
+        ActionOf("cm_ViewRenameLogFile")->SetEnabled(true);
         return;
     }
     cbLog->SetEnabled(true);
     fneRenameLogFileFilename->SetEnabled(cbLog->Checked());
     cbLogAppend->SetEnabled(cbLog->Checked());
+    actList->Find("actInvokeRelativePath")->SetEnabled(cbLog->Checked());
+    btnRelativeRenameLogFile->SetEnabled(cbLog->Checked());
+    ActionOf("cm_ViewRenameLogFile")->SetEnabled(cbLog->Checked());
 }
 
 bool TfrmMultiRename::SetLoadedNames(std::vector<std::string> names)
@@ -643,7 +805,14 @@ void TfrmMultiRename::cm_ViewRenameLogFile()
 
 void TfrmMultiRename::cm_InvokeEditor()
 {
-    popupMenu(*pmEditDirect, *btnRestore);
+    // The menu opens at the pointer, which is brought onto the button first.
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    RECT button{};
+    ::GetWindowRect(btnEditor->Handle(), &button);
+    if (!::PtInRect(&button, cursor))
+        ::SetCursorPos(button.right - 10, (button.top + button.bottom) / 2);
+    popupMenu(*pmEditDirect, *btnEditor);
 }
 
 void TfrmMultiRename::InsertMaskText(const std::string& text, int target)

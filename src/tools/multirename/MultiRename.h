@@ -2,9 +2,11 @@
 // preview, and the run that renames them all (MultiRenamePlan), optionally writing a log.
 #pragma once
 
+#include "controls/FormCommandsHost.h"
 #include "controls/OSForms.h"
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
+#include "platform/framework/Actions.h"
 #include "platform/framework/Grids.h"
 #include "platform/framework/Menus.h"
 #include "platform/framework/StdControls.h"
@@ -22,10 +24,15 @@ namespace config
 {
 struct TMainSettings;
 }
+namespace config
+{
+struct THistories;
+}
 namespace foundation
 {
+class TIniPropStorageEx;
 class TXmlConfig;
-}
+} // namespace foundation
 
 namespace multirename
 {
@@ -40,6 +47,10 @@ inline const rtl::ResourceString rsMulRenNoTempName{"ulng.rsmulrennotempname",
 inline const rtl::ResourceString rsMulRenWrongLinesNumber{"ulng.rsmulrenwronglinesnumber",
                                                           "File contains wrong number of lines: %d, should be %d!"};
 inline const rtl::ResourceString rsMulRenFileExists{"ulng.rsmulrenfileexists", "File \"%s\" exists. Overwrite it?"};
+
+inline const rtl::ResourceString rsMulRenOldFileName{"ulng.rsmulrenoldfilename", "Old File Name"};
+inline const rtl::ResourceString rsMulRenNewFileName{"ulng.rsmulrennewfilename", "New File Name"};
+inline const rtl::ResourceString rsMulRenFilePath{"ulng.rsmulrenfilepath", "File Path"};
 
 inline const rtl::ResourceString rsMulRenLastPreset{"ulng.rsmulrenlastpreset", "[The last used]"};
 inline const rtl::ResourceString rsMulRenPromptNewPresetName{"ulng.rsmulrenpromptnewpresetname", "Save preset as"};
@@ -61,7 +72,7 @@ inline const rtl::ResourceString rsMulRenSortingPresets{"ulng.rsmulrensortingpre
 // Where the windows keep their presets: the main configuration, the saving of its file, and the
 // settings; start-up gives them. Without a configuration the presets live only in the window.
 void SetMultiRenameStore(foundation::TXmlConfig* config, std::function<void()> saveFile,
-                         config::TMainSettings* settings);
+                         config::TMainSettings* settings, config::THistories* histories = nullptr);
 bool HasMultiRenameStore() noexcept;
 
 // What "Configuration" opens (the options window on the tool's page); start-up gives it.
@@ -70,6 +81,8 @@ bool HasMultiRenameConfiguration() noexcept;
 
 // The 44 commands of the window, in the order of their table.
 const std::vector<std::string>& MultiRenameCommandNames();
+// The window's commands under "MultiRename" for the hot-key page and file; start-up calls it once.
+void RegisterMultiRenameCommands();
 
 // The local file system for the run: moves through the file-system call table, never replacing a file
 // unless the user agrees to the question.
@@ -85,19 +98,27 @@ private:
     bool m_replaceAll = false;
 };
 
-class TfrmMultiRename : public controls::TAloneForm
+class TfrmMultiRename
+    : public controls::TAloneForm
+    , public controls::TFormCommandsHost
 {
 public:
     TfrmMultiRename(filesources::IFileSourceRef fileSource, std::unique_ptr<filesources::TFiles> files,
                     std::string presetName);
     ~TfrmMultiRename() override;
 
-    // The commands of the window by name ("cm_Rename") with "key=value" parameters; false for one it
-    // does not know.
-    bool ExecuteCommand(std::string_view command, const std::vector<std::string>& params = {});
+    static const commands::TCommandClass kCommandClass;
+    const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
+    // The commands by name ("cm_Rename") with "key=value" parameters, through the command table, so
+    // that a disabled action runs nothing.
+    using TFormCommandsHost::ExecuteCommand;
+    commands::TCommandExecResult ExecuteCommand(std::string_view command) { return ExecuteCommand(command, {}); }
+    // What the command table runs for each of the 44 commands.
+    void RunCommand(std::string_view command, const commands::TCommandParams& params);
     // Whether the command's action is enabled now (the preset commands depend on the box).
     bool CommandEnabled(std::string_view command) const;
-    void cm_ResetAll();
+    framework::Action* ActionOf(std::string_view command) const;
+    void cm_ResetAll(bool refreshCommands = true);
     void cm_Rename();
     void cm_Close();
     void cm_ClearNameMask();
@@ -134,7 +155,14 @@ public:
     // name mask, 1 the extension mask.
     void FillMaskGroupMenu(framework::MenuItem& menu, int target, int group);
     void ShowMaskGroupMenu(int target, int group);
+    // The full name (0) or extension (1) mask menu: in a menu item with that item's command first.
+    void FillNameMaskMenu(framework::MenuItem& menu, int target, bool asSubmenu);
+    void FillPresetsMenu(framework::MenuItem& menu, bool asSubmenu);
+    framework::ActionList* actList;
+    framework::MainMenu* mmMainMenu;
     framework::PopupMenu* pmDynamicMasks;
+    framework::PopupMenu* pmFloatingMainMaskMenu;
+    framework::PopupMenu* pmPathToBeRelativeToHelper;
     framework::PopupMenu* pmPresets;
     // How a menu pops up; a test replaces it to look at the menu instead.
     std::function<void(framework::PopupMenu& menu, framework::Control& at)> popupMenu;
@@ -166,6 +194,13 @@ public:
     framework::CheckBox* cbLog;
     framework::CheckBox* cbLogAppend;
     framework::Edit* fneRenameLogFileFilename;
+    framework::Button* btnAnyNameMask;
+    framework::Button* btnAnyExtMask;
+    framework::Button* btnPresets;
+    framework::Button* btnRelativeRenameLogFile;
+    framework::Button* btnViewRenameLogFile;
+    framework::Button* btnConfig;
+    framework::Button* btnEditor;
     framework::Button* btnRestore;
     framework::Button* btnRename;
     framework::Button* btnClose;
@@ -180,6 +215,13 @@ public:
 
 private:
     void BuildControls();
+    void BuildActions();
+    void BuildMenus();
+    void RestoreSession();
+    void SaveSession();
+    void GridKeyDown(std::uint16_t& key, unsigned modifiers);
+    void SwapFiles(int rowA, int rowB);
+    void InsertFileFunction(const std::string& text);
     void ApplyPreset(const TMultiRenamePreset& preset);
     TMultiRenamePreset PresetFromControls(const std::string& name) const;
     void SavePresets();
@@ -199,13 +241,16 @@ private:
     TMultiRenamePresets m_presets;
     TMultiRenamePresets m_presetsBaseline; // as loaded or last saved, for merging
     bool m_filling = false;
-    std::string m_maskCommand;
+    foundation::TIniPropStorageEx* m_sessionStorage = nullptr;
+    int m_dragRow = -1;
+    bool m_dragging = false;
 };
 
 // The stored configuration (null without a store) and the preset a window starts with by the launch
 // setting.
 foundation::TXmlConfig* StoreConfig() noexcept;
 const config::TMainSettings* StoreSettings() noexcept;
+config::THistories* StoreHistories() noexcept;
 std::string LaunchPreset(const TMultiRenamePresets& presets);
 
 // Opens the window for the files of the source (the list is handed over and `files` is empty after)

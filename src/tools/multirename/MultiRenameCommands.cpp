@@ -1,7 +1,13 @@
 // The window's named commands, its presets and its token menus.
 #include "config/ConfigKeys.h"
+#include "config/Histories.h"
+#include "controls/MenuModelMenus.h"
 #include "controls/ShowMsg.h"
+#include "filesources/FileFunctions.h"
 #include "foundation/XmlConfig.h"
+#include "main/commands/CommandTexts.h"
+#include "main/commands/FormCommands.h"
+#include "main/datamodules/ComData.h"
 #include "platform/rtl/Format.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/multirename/MultiRenameRanges.h"
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace multirename
 {
@@ -27,6 +34,7 @@ struct TStore
     foundation::TXmlConfig* config = nullptr;
     std::function<void()> saveFile;
     config::TMainSettings* settings = nullptr;
+    config::THistories* histories = nullptr;
 };
 
 TStore& Store()
@@ -89,13 +97,20 @@ const std::array<TMaskToken, 30> kTokens{{
 
 const std::array<const char*, 6> kGroupNames{"Name", "Extension", "Counter", "Date", "Time", "Plugins"};
 const std::array<const char*, 6> kGroupCommandNames{"Name", "Ext", "Ctr", "Date", "Time", "Plgn"};
+// The groups' pictures in the editor's image list, in group order.
+constexpr int kFirstGroupImage = 20;
 
 } // namespace
 
 void SetMultiRenameStore(foundation::TXmlConfig* config, std::function<void()> saveFile,
-                         config::TMainSettings* settings)
+                         config::TMainSettings* settings, config::THistories* histories)
 {
-    Store() = {config, std::move(saveFile), settings};
+    Store() = {config, std::move(saveFile), settings, histories};
+}
+
+config::THistories* StoreHistories() noexcept
+{
+    return Store().histories;
 }
 
 bool HasMultiRenameStore() noexcept
@@ -145,54 +160,135 @@ bool HasMultiRenameConfiguration() noexcept
     return static_cast<bool>(ConfigurationHook());
 }
 
+namespace
+{
+
+// The commands with their action captions and categories, in the order of their table.
+struct TCommandEntry
+{
+    std::string_view name;
+    const char* caption;
+    const char* category;
+};
+
+constexpr std::array<TCommandEntry, 44> kCommands{{
+    {"cm_ResetAll", "Reset &All", "Generic"},
+    {"cm_InvokeEditor", "Edit&or", "Generic"},
+    {"cm_LoadNamesFromFile", "Load Names from File...", "Generic"},
+    {"cm_LoadNamesFromClipboard", "Load Names from Clipboard", "Generic"},
+    {"cm_EditNames", "Edit Names...", "Generic"},
+    {"cm_EditNewNames", "Edit Current New Names...", "Generic"},
+    {"cm_Config", "Confi&guration", "Generic"},
+    {"cm_Rename", "&Rename", "Generic"},
+    {"cm_Close", "&Close", "Generic"},
+    {"cm_ShowPresetsMenu", "Show Preset Menu", "Presets"},
+    {"cm_DropDownPresetList", "Drop Down Presets List", "Presets"},
+    {"cm_LoadPreset", "Load Preset by Name or Index", "Presets"},
+    {"cm_LoadLastPreset", "Load Last Preset", "Presets"},
+    {"cm_LoadPreset1", "Load Preset 1", "Presets"},
+    {"cm_LoadPreset2", "Load Preset 2", "Presets"},
+    {"cm_LoadPreset3", "Load Preset 3", "Presets"},
+    {"cm_LoadPreset4", "Load Preset 4", "Presets"},
+    {"cm_LoadPreset5", "Load Preset 5", "Presets"},
+    {"cm_LoadPreset6", "Load Preset 6", "Presets"},
+    {"cm_LoadPreset7", "Load Preset 7", "Presets"},
+    {"cm_LoadPreset8", "Load Preset 8", "Presets"},
+    {"cm_LoadPreset9", "Load Preset 9", "Presets"},
+    {"cm_SavePreset", "Save", "Presets"},
+    {"cm_SavePresetAs", "Save As...", "Presets"},
+    {"cm_RenamePreset", "Rename", "Presets"},
+    {"cm_DeletePreset", "Delete", "Presets"},
+    {"cm_SortPresets", "Sort", "Presets"},
+    {"cm_AnyNameMask", "Filename", "Masks"},
+    {"cm_NameNameMask", "Filename", "Masks"},
+    {"cm_ExtNameMask", "Extension", "Masks"},
+    {"cm_CtrNameMask", "Counter", "Masks"},
+    {"cm_DateNameMask", "Date", "Masks"},
+    {"cm_TimeNameMask", "Time", "Masks"},
+    {"cm_PlgnNameMask", "Plugins", "Masks"},
+    {"cm_ClearNameMask", "Clear", "Masks"},
+    {"cm_AnyExtMask", "Extension", "Masks"},
+    {"cm_NameExtMask", "Filename", "Masks"},
+    {"cm_ExtExtMask", "Extension", "Masks"},
+    {"cm_CtrExtMask", "Counter", "Masks"},
+    {"cm_DateExtMask", "Date", "Masks"},
+    {"cm_TimeExtMask", "Time", "Masks"},
+    {"cm_PlgnExtMask", "Plugins", "Masks"},
+    {"cm_ClearExtMask", "Clear", "Masks"},
+    {"cm_ViewRenameLogFile", "View Rename Log File", "Log"},
+}};
+
+template <size_t N> void RunNthCommand(framework::Component& instance, const commands::TCommandParams& params)
+{
+    static_cast<TfrmMultiRename&>(instance).RunCommand(kCommands[N].name, params);
+}
+
+template <size_t... N> constexpr auto MakeMethods(std::index_sequence<N...>)
+{
+    return std::array<commands::TCommandMethodEntry, sizeof...(N)>{
+        commands::TCommandMethodEntry{kCommands[N].name, &RunNthCommand<N>}...};
+}
+
+const auto kMethods = MakeMethods(std::make_index_sequence<kCommands.size()>());
+
+} // namespace
+
+const commands::TCommandClass TfrmMultiRename::kCommandClass{"TfrmMultiRename", nullptr, kMethods};
+
+void RegisterMultiRenameCommands()
+{
+    commands::RegisterCommandsForm(TfrmMultiRename::kCommandClass, "MultiRename",
+                                   commands::rsHotkeyCategoryMultiRename);
+}
+
 const std::vector<std::string>& MultiRenameCommandNames()
 {
     static const std::vector<std::string> names = []
     {
-        std::vector<std::string> list{"cm_ResetAll",
-                                      "cm_InvokeEditor",
-                                      "cm_LoadNamesFromFile",
-                                      "cm_LoadNamesFromClipboard",
-                                      "cm_EditNames",
-                                      "cm_EditNewNames",
-                                      "cm_Config",
-                                      "cm_Rename",
-                                      "cm_Close",
-                                      "cm_ShowPresetsMenu",
-                                      "cm_DropDownPresetList",
-                                      "cm_LoadPreset",
-                                      "cm_LoadLastPreset"};
-        for (int i = 1; i <= 9; ++i)
-            list.push_back("cm_LoadPreset" + std::to_string(i));
-        for (const char* name : {"cm_SavePreset", "cm_SavePresetAs", "cm_RenamePreset", "cm_DeletePreset",
-                                 "cm_SortPresets", "cm_AnyNameMask"})
-            list.push_back(name);
-        for (const char* group : kGroupCommandNames)
-            list.push_back(std::string("cm_") + group + "NameMask");
-        list.push_back("cm_ClearNameMask");
-        list.push_back("cm_AnyExtMask");
-        for (const char* group : kGroupCommandNames)
-            list.push_back(std::string("cm_") + group + "ExtMask");
-        list.push_back("cm_ClearExtMask");
-        list.push_back("cm_ViewRenameLogFile");
+        std::vector<std::string> list;
+        for (const TCommandEntry& entry : kCommands)
+            list.emplace_back(entry.name);
         return list;
     }();
     return names;
 }
 
-bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector<std::string>& params)
+void TfrmMultiRename::BuildActions()
 {
-    if (std::find(MultiRenameCommandNames().begin(), MultiRenameCommandNames().end(), command) ==
-        MultiRenameCommandNames().end())
-        return false;
-    if (!CommandEnabled(command))
-        return true;
+    actList = &Make<ActionList>();
+    actList->SetName("actList");
+    for (const TCommandEntry& entry : kCommands)
+    {
+        Action& action = actList->Add("act" + std::string(entry.name.substr(3)), entry.caption);
+        action.SetCategory(entry.category);
+    }
+    Action& relative = actList->Add("actInvokeRelativePath", "Invoke Relative Path Menu");
+    relative.SetCategory("Log");
+    relative.onExecute = [this](Action&)
+    {
+        // The special-folder menu fills the log file name.
+        controls::ShowPathHelperMenu(*pmPathToBeRelativeToHelper, *fneRenameLogFileFilename, false, *this);
+    };
+}
+
+Action* TfrmMultiRename::ActionOf(std::string_view command) const
+{
+    return command.size() > 3 ? actList->Find("act" + std::string(command.substr(3))) : nullptr;
+}
+
+void TfrmMultiRename::RunCommand(std::string_view command, const commands::TCommandParams& params)
+{
     if (command == "cm_Rename")
         cm_Rename();
     else if (command == "cm_Close")
         cm_Close();
     else if (command == "cm_ResetAll")
-        cm_ResetAll();
+    {
+        bool refresh = true;
+        for (const std::string& param : params)
+            commands::GetParamBoolValue(param, "refreshcommands", refresh);
+        cm_ResetAll(refresh);
+    }
     else if (command == "cm_ClearNameMask")
         cm_ClearNameMask();
     else if (command == "cm_ClearExtMask")
@@ -218,7 +314,7 @@ bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector
     else if (command == "cm_DropDownPresetList")
         cm_DropDownPresetList();
     else if (command == "cm_ShowPresetsMenu")
-        popupMenu(*pmPresets, *cbPresets);
+        popupMenu(*pmPresets, *btnPresets);
     else if (command.ends_with("NameMask") || command.ends_with("ExtMask"))
     {
         const int target = command.ends_with("ExtMask") ? 1 : 0;
@@ -228,10 +324,8 @@ bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector
                 ShowMaskGroupMenu(target, i);
         if (group == "Any")
         {
-            pmDynamicMasks->Items().Clear();
-            for (int i = 0; i < 6; ++i)
-                FillMaskGroupMenu(pmDynamicMasks->Add(kGroupNames[static_cast<size_t>(i)]), target, i);
-            popupMenu(*pmDynamicMasks, target == 0 ? *cbName : *cbExt);
+            FillNameMaskMenu(pmFloatingMainMaskMenu->Items(), target, false);
+            popupMenu(*pmFloatingMainMaskMenu, target == 0 ? *btnAnyNameMask : *btnAnyExtMask);
         }
     }
     else if (command == "cm_LoadNamesFromFile")
@@ -246,30 +340,152 @@ bool TfrmMultiRename::ExecuteCommand(std::string_view command, const std::vector
         cm_InvokeEditor();
     else if (command == "cm_Config" && ConfigurationHook())
         ConfigurationHook()();
-    return true;
+}
+
+void TfrmMultiRename::FillPresetsMenu(MenuItem& menu, bool asSubmenu)
+{
+    menu.Clear();
+    std::vector<const char*> commands;
+    if (asSubmenu)
+        commands = {"cm_ShowPresetsMenu", "-"};
+    for (const char* command :
+         {"cm_DropDownPresetList", "-", "cm_LoadLastPreset", "cm_LoadPreset1", "cm_LoadPreset2", "cm_LoadPreset3",
+          "cm_LoadPreset4", "cm_LoadPreset5", "cm_LoadPreset6", "cm_LoadPreset7", "cm_LoadPreset8", "cm_LoadPreset9",
+          "-", "cm_SavePreset", "cm_SavePresetAs", "cm_RenamePreset", "cm_DeletePreset", "cm_SortPresets"})
+        commands.push_back(command);
+    for (const char* command : commands)
+    {
+        MenuItem& item = menu.Add(std::string_view(command) == "-" ? "-" : "");
+        if (!item.IsSeparator())
+            item.SetAction(ActionOf(command));
+    }
+}
+
+void TfrmMultiRename::FillNameMaskMenu(MenuItem& menu, int target, bool asSubmenu)
+{
+    menu.Clear();
+    const char* suffix = target == 0 ? "NameMask" : "ExtMask";
+    if (asSubmenu)
+    {
+        menu.Add("").SetAction(ActionOf(std::string("cm_Any") + suffix));
+        menu.AddSeparator();
+    }
+    for (int group = 0; group < 6; ++group)
+    {
+        MenuItem& submenu = menu.Add(kGroupNames[static_cast<size_t>(group)]);
+        submenu.SetImageIndex(kFirstGroupImage + group);
+        FillMaskGroupMenu(submenu, target, group);
+    }
+    menu.AddSeparator();
+    menu.Add("").SetAction(ActionOf(std::string("cm_Clear") + suffix));
+    menu.Add("").SetAction(ActionOf("cm_ResetAll"));
+}
+
+void TfrmMultiRename::BuildMenus()
+{
+    const auto addAction = [this](MenuItem& menu, const char* command) { menu.Add("").SetAction(ActionOf(command)); };
+    mmMainMenu = &Make<MainMenu>();
+    mmMainMenu->SetName("mmMainMenu");
+    MenuItem& actions = mmMainMenu->Add("&Actions");
+    actions.SetName("miActions");
+    addAction(actions, "cm_ResetAll");
+    MenuItem& editor = actions.Add("Editor");
+    editor.SetName("miEditor");
+    for (const char* command : {"cm_LoadNamesFromFile", "cm_EditNames", "cm_EditNewNames"})
+        addAction(editor, command);
+    addAction(actions, "cm_Config");
+    addAction(actions, "cm_Rename");
+    addAction(actions, "cm_Close");
+    MenuItem& presets = mmMainMenu->Add("&Presets");
+    presets.SetName("miPresets");
+    FillPresetsMenu(presets, true);
+    MenuItem& masks = mmMainMenu->Add("&Mask");
+    masks.SetName("miMask");
+    MenuItem& nameMask = masks.Add("File &Name");
+    nameMask.SetImageIndex(kFirstGroupImage);
+    nameMask.SetName("miNameMask");
+    FillNameMaskMenu(nameMask, 0, true);
+    MenuItem& extMask = masks.Add("&Extension");
+    extMask.SetImageIndex(kFirstGroupImage + 1);
+    extMask.SetName("miExtMask");
+    FillNameMaskMenu(extMask, 1, true);
+    const config::TMainSettings* settings = StoreSettings();
+    if (settings == nullptr || settings->fileOperationsMultiRenameMulRenShowMenuBarOnTop)
+        SetMenu(mmMainMenu);
+    if (settings != nullptr && settings->iconsShowInMenusEnabled)
+        for (framework::Menu* menu : std::initializer_list<framework::Menu*>{
+                 mmMainMenu, pmDynamicMasks, pmFloatingMainMaskMenu, pmEditDirect, pmPresets})
+            menu->SetImages(datamodules::EditorImages());
+
+    FillPresetsMenu(pmPresets->Items(), false);
+    for (const char* command : {"cm_LoadNamesFromFile", "cm_EditNames", "cm_EditNewNames"})
+        addAction(pmEditDirect->Items(), command);
 }
 
 bool TfrmMultiRename::CommandEnabled(std::string_view command) const
 {
-    const int item = cbPresets->ItemIndex();
+    const Action* action = ActionOf(command);
+    return action == nullptr || action->Enabled();
+}
+
+namespace
+{
+
+// What a preset command's action shows after the box changed.
+bool PresetCommandEnabled(std::string_view command, const ComboBox& presets)
+{
+    const int item = presets.ItemIndex();
     if (command.starts_with("cm_LoadPreset") && command.size() == 14)
-        return cbPresets->Enabled() && static_cast<int>(cbPresets->Items().size()) > command[13] - '0';
+        return presets.Enabled() && static_cast<int>(presets.Items().size()) > command[13] - '0';
     if (command == "cm_SavePreset" || command == "cm_RenamePreset" || command == "cm_DeletePreset")
         return item > 0;
     return true;
 }
 
+} // namespace
+
+namespace
+{
+
+// The file-function menu's tree as menu items; a leaf inserts its reference into its target.
+void AddFileFunctionItems(MenuItem& menu, const filesources::TContentFieldMenuItem& node,
+                          const filesources::TContentFieldMenuItem* parent,
+                          const filesources::TContentFieldMenuItem* grandParent,
+                          const std::function<void(const std::string&)>& insert)
+{
+    MenuItem& item = menu.Add(node.Caption);
+    if (!node.Items.empty())
+    {
+        for (const filesources::TContentFieldMenuItem& child : node.Items)
+            AddFileFunctionItems(item, child, &node, parent, insert);
+        return;
+    }
+    // The mask language marks a file function with "=" after the bracket.
+    const std::string reference = filesources::ContentFieldInsertText(node, parent, grandParent);
+    if (reference.size() > 1)
+        item.onClick = [insert, text = "[=" + reference.substr(1)](MenuItem&) { insert(text); };
+}
+
+} // namespace
+
 void TfrmMultiRename::FillMaskGroupMenu(MenuItem& menu, int target, int group)
 {
     menu.Clear();
+    if (menu.ParentItem() != nullptr)
+    {
+        menu.Add("").SetAction(ActionOf(std::string("cm_") + kGroupCommandNames[static_cast<size_t>(group)] +
+                                        (target == 0 ? "NameMask" : "ExtMask")));
+        menu.AddSeparator();
+    }
     if (group == 5)
     {
-        // The file functions of the file source, as the mask language names them.
-        for (const char* function : {"GETFILENAME", "GETFILENAMENOEXT", "GETFILEEXT", "GETFILESIZE"})
-        {
-            const std::string text = std::string("[=RV().") + function + "{}]";
-            menu.Add(function, [this, text, target](MenuItem&) { InsertMaskText(text, target); });
-        }
+        filesources::TContentFieldMenuItem root;
+        filesources::FillContentFieldMenu(root, {});
+        const auto insert = [this, target](const std::string& text) { InsertMaskText(text, target); };
+        // The internal functions, then one submenu a content plug-in, without their two headings.
+        for (const filesources::TContentFieldMenuItem& heading : root.Items)
+            for (const filesources::TContentFieldMenuItem& node : heading.Items)
+                AddFileFunctionItems(menu, node, &heading, nullptr, insert);
         return;
     }
     for (const TMaskToken& row : kTokens)
@@ -450,10 +666,11 @@ void TfrmMultiRename::StorePreset(const std::string& name)
 
 void TfrmMultiRename::UpdatePresetCommands()
 {
-    // The enabled state is asked for when a command runs (CommandEnabled); the menu items follow it.
-    for (MenuItem* item : pmPresets->Items().Items())
-        if (item->Hint().starts_with("cm_"))
-            item->SetEnabled(CommandEnabled(item->Hint()));
+    // The menu items and the command table follow the actions.
+    for (const TCommandEntry& entry : kCommands)
+        if (entry.name.starts_with("cm_LoadPreset") || entry.name == "cm_SavePreset" ||
+            entry.name == "cm_RenamePreset" || entry.name == "cm_DeletePreset")
+            ActionOf(entry.name)->SetEnabled(PresetCommandEnabled(entry.name, *cbPresets));
 }
 
 void TfrmMultiRename::FillPresetsList(const std::string& name)

@@ -27,17 +27,17 @@ std::unique_ptr<TEscapeCodes> MakeParser(Emulation emulation)
     return std::make_unique<TEscapeCodesVT52>();
 }
 
-std::vector<std::string> Lines(const rtl::TStringList& list)
+std::vector<std::string> Lines(const TEscapeParams& list)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < list.Count(); ++i)
-        lines.push_back(list[i]);
+        lines.emplace_back(list[i]);
     return lines;
 }
 
-rtl::TStringList List(const std::vector<std::string>& lines)
+TEscapeParams List(const std::vector<std::string>& lines)
 {
-    rtl::TStringList list;
+    TEscapeParams list;
     for (const std::string& line : lines)
         list.Add(line);
     return list;
@@ -181,6 +181,44 @@ TEST(EscapeCodes, DecodesEverySequenceFedByteByByte)
         EXPECT_EQ(parser->Character().View(), "x");
         EXPECT_EQ(parser->Data(), test.input) << "Data stays until the next sequence";
     }
+}
+
+// A whole control sequence taken in one call decodes as fed character by character; what is not one
+// whole (cut off by the block's end, past the length bound, or not a control sequence) is left alone.
+TEST(EscapeCodes, WholeControlSequencesTakenAtOnceDecodeAsFedByteByByte)
+{
+    for (const DecodeCase& test : kDecodeCases)
+    {
+        if (test.emulation != Emulation::VT100 || test.input[0] != '[')
+            continue;
+        SCOPED_TRACE("ESC " + test.input);
+        TEscapeCodesVT100 parser;
+        ASSERT_EQ(parser.TakeCode("\x1b" + test.input + "x"), test.input.size() + 1);
+        EXPECT_EQ(parser.Code(), test.code);
+        EXPECT_EQ(Lines(parser.Params()), test.params);
+        EXPECT_EQ(parser.Data(), test.input);
+        parser.Params().Clear();
+        EXPECT_EQ(parser.ProcessChar(Byte('x')), TEscapeResult::erChar);
+    }
+    TEscapeCodesVT100 parser;
+    ASSERT_EQ(parser.TakeCode("\x1b[12;\xC3\xA9;+3mtext"), 11u);
+    EXPECT_EQ(Lines(parser.Params()), (std::vector<std::string>{"12", "\xC3\xA9", "+3"}));
+    EXPECT_EQ(TEscapeCodes::GetParam(3, &parser.Params()), 3);
+    parser.Params().Clear();
+    constexpr size_t kLimit = TEscapeCodes::kMaxSequenceLength;
+    EXPECT_EQ(parser.TakeCode("\x1b[" + std::string(kLimit - 1, '7') + "A"), kLimit + 2) << "just inside the bound";
+    EXPECT_EQ(parser.Code(), ecCursorUp);
+    parser.Params().Clear();
+    for (const std::string& other : {"\x1b[" + std::string(kLimit, '7') + "A", std::string("\x1b[12"),
+                                     std::string("\x1b[1\xC3"), std::string("\x1b]0;t\a"),
+                                     std::string("\x1b"
+                                                 "7"),
+                                     std::string("x\x1b[m"), std::string("\x1b[")})
+        EXPECT_EQ(parser.TakeCode(other), 0u) << other;
+    parser.ProcessChar(Byte('\x1b'));
+    EXPECT_EQ(parser.TakeCode("\x1b[m"), 0u) << "inside a sequence";
+    TEscapeCodesVT52 vt52;
+    EXPECT_EQ(vt52.TakeCode("\x1b[m"), 0u);
 }
 
 TEST(EscapeCodes, OrdinaryCharactersPassThrough)
@@ -385,7 +423,7 @@ TEST(EscapeCodes, TextAfterAHugeUnterminatedSequenceShows)
 
 TEST(EscapeCodes, GetParamReadsDecimalNumbersOnly)
 {
-    const rtl::TStringList seven = List({"7"});
+    const TEscapeParams seven = List({"7"});
     EXPECT_EQ(TEscapeCodes::GetParam(2, &seven), 1);
     EXPECT_EQ(TEscapeCodes::GetParam(1, &seven), 7);
     EXPECT_EQ(TEscapeCodes::GetParam(0, &seven), 1);
@@ -414,7 +452,7 @@ TEST(EscapeCodes, GetParamReadsDecimalNumbersOnly)
     };
     for (const auto& [text, value] : cases)
     {
-        const rtl::TStringList params = List({"3", text});
+        const TEscapeParams params = List({"3", text});
         EXPECT_EQ(TEscapeCodes::GetParam(2, &params), value) << text;
     }
 }
@@ -502,7 +540,7 @@ TEST(EscapeCodes, EncodesEveryCodeThatHasAnEncoding)
                 EXPECT_EQ(parser->EscCodeToStr(code, nullptr), "") << "a code without an encoding";
                 continue;
             }
-            const rtl::TStringList params = List(test->params);
+            const TEscapeParams params = List(test->params);
             EXPECT_EQ(parser->EscCodeToStr(code, &params), "\x1b" + test->expected);
         }
     }
@@ -515,12 +553,12 @@ TEST(EscapeCodes, EncodesWithoutParametersAsOnes)
     EXPECT_EQ(vt100.EscCodeToStr(ecMouseDown, nullptr), "\x1b[<1;1;1M");
     EXPECT_EQ(vt100.EscCodeToStr(ecIdentResponse, nullptr), "\x1b[?1;1c");
     EXPECT_EQ(vt100.EscCodeToStr(ecFuncKey, nullptr), "\x1bOQ");
-    const rtl::TStringList justRow = List({"7"});
+    const TEscapeParams justRow = List({"7"});
     EXPECT_EQ(vt100.EscCodeToStr(ecReportCursorPos, &justRow), "\x1b[7;1R");
     const TEscapeCodesVT52 vt52;
     EXPECT_EQ(vt52.EscCodeToStr(ecCursorMove, nullptr), "\x1bY  ");
     // A position beyond what one byte carries goes as the nearest byte.
-    const rtl::TStringList far = List({"1000", "-2147483648"});
+    const TEscapeParams far = List({"1000", "-2147483648"});
     EXPECT_EQ(vt52.EscCodeToStr(ecCursorMove, &far), std::string("\x1bY\xFF") + '\0');
 }
 
@@ -530,16 +568,16 @@ TEST(EscapeCodes, FunctionKeys)
     const TEscapeCodesVT100 parser;
     for (int key = 0; key < 12; ++key)
     {
-        const rtl::TStringList params = List({std::to_string(key)});
+        const TEscapeParams params = List({std::to_string(key)});
         EXPECT_EQ(parser.EscCodeToStr(ecFuncKey, &params), std::string("\x1b") + keys[key]) << key;
     }
     for (const char* other : {"12", "-1", "2147483647"})
     {
-        const rtl::TStringList params = List({other});
+        const TEscapeParams params = List({other});
         EXPECT_EQ(parser.EscCodeToStr(ecFuncKey, &params), "") << other;
     }
     const TEscapeCodesVT52 vt52;
-    const rtl::TStringList first = List({"0"});
+    const TEscapeParams first = List({"0"});
     EXPECT_EQ(vt52.EscCodeToStr(ecFuncKey, &first), "");
 }
 

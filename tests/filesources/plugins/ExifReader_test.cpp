@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace filesources
 {
@@ -159,6 +161,43 @@ TEST(ExifReader, ReadsBothByteOrdersAndEveryValue)
         EXPECT_EQ(reader.Orientation(), 6);
         EXPECT_DOUBLE_EQ(reader.DateTimeOriginal(), rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(10, 20, 30, 0));
     }
+}
+
+// Photos as ImageMagick makes them and Debian's exiftool tags them, each orientation, none, and one whose
+// block is cut short.
+TEST(ExifReader, TheOrientationsExiftoolWrites)
+{
+    if (std::system("command -v exiftool >/dev/null 2>&1 && command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool (libimage-exiftool-perl) or ImageMagick is missing";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ravlen-exif-orientation";
+    std::filesystem::create_directories(folder);
+    const std::string base = (folder / "base.jpg").string();
+    ASSERT_EQ(std::system(("convert -size 8x4 xc:red '" + base + "'").c_str()), 0);
+    TExifReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(base)) << "no EXIF block";
+    EXPECT_EQ(reader.Orientation(), 0);
+    std::string six;
+    for (int orientation = 1; orientation <= 8; ++orientation)
+    {
+        const std::string file = (folder / ("o" + std::to_string(orientation) + ".jpg")).string();
+        std::filesystem::copy_file(base, file, std::filesystem::copy_options::overwrite_existing);
+        const std::string tag =
+            "exiftool -q -overwrite_original -Orientation#=" + std::to_string(orientation) + " '" + file + "'";
+        ASSERT_EQ(std::system(tag.c_str()), 0) << tag;
+        ASSERT_TRUE(reader.LoadFromFile(file)) << orientation;
+        EXPECT_EQ(reader.Orientation(), orientation);
+        if (orientation == 6)
+            six = file;
+    }
+    std::ifstream in(six, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t exif = bytes.find("Exif");
+    ASSERT_NE(exif, std::string::npos);
+    const std::string cut = (folder / "cut.jpg").string();
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, exif + 14); // the header without its entries
+    EXPECT_FALSE(reader.LoadFromFile(cut));
+    EXPECT_EQ(reader.Orientation(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ExifReader, SizesAsThirtyTwoBitValuesAndFromTheExifDirectory)

@@ -2,9 +2,13 @@
 // write the log, a swap goes through temporary names, and a rename the file system refuses is logged
 // "FAILED  " and keeps its name.
 #include "config/ConfigKeys.h"
+#include "config/ConfigPaths.h"
+#include "config/Histories.h"
 #include "controls/DialogScript.h"
+#include "controls/HotkeysForDialogs.h"
 #include "controls/ShowMsg.h"
 #include "filesources/CommandServices.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/PathVariables.h"
@@ -45,12 +49,20 @@ TfrmMultiRename* OpenWindow()
 class MultiRenameGui : public framework::testing_support::GuiTestFixture
 {
 protected:
+    void SetUp() override
+    {
+        GuiTestFixture::SetUp();
+        // The window keeps its place and column widths in session.ini there.
+        m_savedConfigDir = config::ConfigDir;
+        config::ConfigDir = m_configFolder / "";
+    }
     void TearDown() override
     {
         filesources::FileSystemCalls() = filesources::DefaultFileSystemCalls();
         if (TfrmMultiRename* form = OpenWindow())
             form->Close();
         Settle();
+        config::ConfigDir = m_savedConfigDir;
         GuiTestFixture::TearDown();
     }
 
@@ -88,6 +100,21 @@ protected:
         return text.str();
     }
 
+    // A key through the message loop, with Ctrl or Shift held, to the control.
+    void PressKey(framework::Control& control, WORD key, BYTE modifier = 0)
+    {
+        BYTE state[256]{};
+        ::GetKeyboardState(state);
+        if (modifier != 0)
+            state[modifier] = 0x80;
+        ::SetKeyboardState(state);
+        ::PostMessageW(control.Handle(), WM_KEYDOWN, key, 1);
+        ::PostMessageW(control.Handle(), WM_KEYUP, key, 0xC0000001);
+        Settle();
+        state[modifier] = 0;
+        ::SetKeyboardState(state);
+    }
+
     static void PressF9(TfrmMultiRename& form)
     {
         form.StringGrid->SetFocus();
@@ -96,6 +123,10 @@ protected:
     }
 
     ::testing_support::TestFolder m_folder;
+    ::testing_support::TestFolder m_configFolder;
+    std::string m_savedConfigDir;
+    // The window's keys are the hot-key manager's, as in the program.
+    controls::testing_support::DefaultHotkeysInstalled m_hotkeys;
 };
 
 TEST_F(MultiRenameGui, ACounterMaskAndF9RenameTheFilesAndWriteTheLog)
@@ -165,13 +196,13 @@ TEST_F(MultiRenameGui, NamesLoadFromAFileOnlyOneALineAndTheEditorsNamesComeBack)
     script.OnBox("File contains wrong number of lines: 4, should be 3!",
                  [](controls::TfrmMsg& box) { box.SetModalResult(framework::mrOk); });
     script.Start();
-    EXPECT_TRUE(form.ExecuteCommand("cm_LoadNamesFromFile"));
+    EXPECT_EQ(form.ExecuteCommand("cm_LoadNamesFromFile"), commands::cerSuccess);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(form.StringGrid->Cell(1, 1), "a.txt");
     EXPECT_TRUE(form.gbMaska->Enabled());
 
     std::ofstream(std::filesystem::path(framework::Widen(names))) << "one.txt\ntwo.txt\nthree.txt\n";
-    EXPECT_TRUE(form.ExecuteCommand("cm_LoadNamesFromFile"));
+    EXPECT_EQ(form.ExecuteCommand("cm_LoadNamesFromFile"), commands::cerSuccess);
     EXPECT_EQ(form.StringGrid->Cell(1, 3), "three.txt");
     EXPECT_FALSE(form.gbMaska->Enabled()) << "loaded names take the masks' place";
 
@@ -185,7 +216,7 @@ TEST_F(MultiRenameGui, NamesLoadFromAFileOnlyOneALineAndTheEditorsNamesComeBack)
         std::ofstream(std::filesystem::path(framework::Widen(fileName)), std::ios::binary) << "x.txt\ny.txt\nz.txt\n";
         return true;
     };
-    EXPECT_TRUE(form.ExecuteCommand("cm_EditNames"));
+    EXPECT_EQ(form.ExecuteCommand("cm_EditNames"), commands::cerSuccess);
     EXPECT_EQ(form.StringGrid->Cell(1, 1), "x.txt");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(framework::Widen(edited))));
 
@@ -195,7 +226,7 @@ TEST_F(MultiRenameGui, NamesLoadFromAFileOnlyOneALineAndTheEditorsNamesComeBack)
         EXPECT_EQ(ContentOfPath(fileName), "x.txt\r\ny.txt\r\nz.txt\r\n");
         return false;
     };
-    EXPECT_TRUE(form.ExecuteCommand("cm_EditNewNames"));
+    EXPECT_EQ(form.ExecuteCommand("cm_EditNewNames"), commands::cerSuccess);
     EXPECT_EQ(form.StringGrid->Cell(1, 2), "y.txt");
     form.ExecuteCommand("cm_ResetAll");
     EXPECT_TRUE(form.gbMaska->Enabled());
@@ -211,12 +242,13 @@ TEST_F(MultiRenameGui, TheLogFileIsViewedOrSaidToBeMissing)
         ~Remove() { controls::RemoveDialogs(); }
     } remove;
     TfrmMultiRename& form = Open({"a.txt"});
+    form.cbLog->SetChecked(true); // the view command follows the log switch
     form.fneRenameLogFileFilename->SetText(m_folder / "missing.log");
     controls::testing_support::DialogScript script;
     script.OnBox("File \"" + m_folder / "missing.log" + "\" not found.",
                  [](controls::TfrmMsg& box) { box.SetModalResult(framework::mrOk); });
     script.Start();
-    EXPECT_TRUE(form.ExecuteCommand("cm_ViewRenameLogFile"));
+    EXPECT_EQ(form.ExecuteCommand("cm_ViewRenameLogFile"), commands::cerSuccess);
     EXPECT_TRUE(script.Finished());
 
     std::vector<std::string> viewed;
@@ -225,7 +257,7 @@ TEST_F(MultiRenameGui, TheLogFileIsViewedOrSaidToBeMissing)
     recording.showViewerByGlob = [&](const std::string& name) { viewed.push_back(name); };
     filesources::SetCommandServices(std::move(recording));
     std::ofstream(std::filesystem::path(framework::Widen(m_folder / "missing.log"))) << "OK";
-    EXPECT_TRUE(form.ExecuteCommand("cm_ViewRenameLogFile"));
+    EXPECT_EQ(form.ExecuteCommand("cm_ViewRenameLogFile"), commands::cerSuccess);
     filesources::SetCommandServices(services);
     EXPECT_EQ(viewed, std::vector<std::string>{m_folder / "missing.log"});
 }
@@ -261,7 +293,7 @@ protected:
         MultiRenameGui::SetUp();
         m_config.LoadFromString("<?xml version=\"1.0\"?><ravlen/>");
         SetMultiRenameStore(
-            &m_config, [this] { ++m_saves; }, &m_settings);
+            &m_config, [this] { ++m_saves; }, &m_settings, &m_histories);
     }
     void TearDown() override
     {
@@ -282,6 +314,7 @@ protected:
 
     foundation::TXmlConfig m_config;
     config::TMainSettings m_settings;
+    config::THistories m_histories;
     int m_saves = 0;
     std::vector<std::string> m_popped;
 };
@@ -313,10 +346,12 @@ TEST_F(MultiRenameWindowCommands, EveryCommandResolvesAndThePresetOnesFollowTheB
             command == "cm_SortPresets")
             continue;
         form.ExecuteCommand("cm_LoadLastPreset");
-        EXPECT_TRUE(form.ExecuteCommand(command)) << command;
+        EXPECT_NE(form.ExecuteCommand(command), commands::cerNotFound) << command;
     }
     filesources::SetCommandServices(services);
-    EXPECT_FALSE(form.ExecuteCommand("cm_NoSuchCommand"));
+    EXPECT_EQ(form.ExecuteCommand("cm_NoSuchCommand"), commands::cerNotFound);
+    // A disabled action runs nothing, through a key or a menu.
+    EXPECT_EQ(form.ExecuteCommand("cm_LoadPreset5"), commands::cerDisabled);
     EXPECT_TRUE(form.CommandEnabled("cm_LoadPreset2"));
     EXPECT_FALSE(form.CommandEnabled("cm_LoadPreset5"));
     // "index=0" loads the "[Last One]" preset.
@@ -414,6 +449,132 @@ TEST_F(MultiRenameWindowCommands, OneLogForAllGoesToTheFolderOfTheDay)
     form.cm_Rename();
     EXPECT_NE(ContentOf("logs\\" + day + "\\multirename.log").find("OK      photo1.jpg -> 2026_001.jpg"),
               std::string::npos);
+}
+
+TEST_F(MultiRenameGui, ShiftArrowsMoveAFileAndDeleteDropsItUntilTheLastClosesTheWindow)
+{
+    TfrmMultiRename& form = Open({"a.txt", "b.txt", "c.txt"});
+    form.StringGrid->SetFocus();
+    form.StringGrid->SetRow(1);
+    PressKey(*form.StringGrid, VK_DOWN, VK_SHIFT);
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "b.txt");
+    EXPECT_EQ(form.Files().GetItem(1)->GetName(), "a.txt");
+    EXPECT_EQ(form.StringGrid->Row(), 2); // the cursor stays on the moved file
+    EXPECT_EQ(form.StringGrid->Cell(0, 2), "a.txt");
+    PressKey(*form.StringGrid, VK_UP, VK_SHIFT);
+    PressKey(*form.StringGrid, VK_UP, VK_SHIFT); // nothing above the first row
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "a.txt");
+    EXPECT_EQ(form.StringGrid->Row(), 1);
+
+    PressKey(*form.StringGrid, VK_DELETE);
+    ASSERT_EQ(form.Files().GetCount(), 2);
+    EXPECT_EQ(form.StringGrid->Cell(0, 1), "b.txt");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(framework::Widen(m_folder / "a.txt"))));
+    PressKey(*form.StringGrid, VK_DELETE);
+    PressKey(*form.StringGrid, VK_DELETE);
+    EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+TEST_F(MultiRenameGui, ALeftButtonDragCarriesItsFileToTheRowItIsReleasedOn)
+{
+    TfrmMultiRename& form = Open({"a.txt", "b.txt", "c.txt"});
+    const auto middleOf = [&](int row)
+    {
+        const framework::Rect cell = form.StringGrid->CellRect(0, row);
+        return MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    };
+    const HWND grid = form.StringGrid->Handle();
+    ::PostMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, middleOf(1));
+    ::PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, middleOf(2));
+    ::PostMessageW(grid, WM_MOUSEMOVE, MK_LBUTTON, middleOf(3));
+    ::PostMessageW(grid, WM_LBUTTONUP, 0, middleOf(3));
+    Settle();
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "b.txt");
+    EXPECT_EQ(form.Files().GetItem(1)->GetName(), "c.txt");
+    EXPECT_EQ(form.Files().GetItem(2)->GetName(), "a.txt");
+    EXPECT_EQ(form.StringGrid->Cell(0, 3), "a.txt");
+    // Once released, moving the cursor moves no file.
+    form.StringGrid->SetRow(1);
+    EXPECT_EQ(form.Files().GetItem(0)->GetName(), "b.txt");
+}
+
+TEST_F(MultiRenameWindowCommands, TheMenuBarAndTheDotButtonsHoldTheMaskMenus)
+{
+    filesources::FillFileFunctionList(); // as start-up does
+    TfrmMultiRename& form = Open({"a.txt"});
+    RecordPopups(form);
+    ASSERT_NE(form.Menu(), nullptr);
+    const auto captions = [](const framework::MenuItem& menu)
+    {
+        std::vector<std::string> list;
+        for (const framework::MenuItem* item : menu.Items())
+            list.push_back(item->Caption());
+        return list;
+    };
+    framework::MenuItem& bar = form.Menu()->Items();
+    EXPECT_EQ(captions(bar), (std::vector<std::string>{"&Actions", "&Presets", "&Mask"}));
+    EXPECT_EQ(captions(*bar.Items()[0]),
+              (std::vector<std::string>{"Reset &All", "Editor", "Confi&guration", "&Rename", "&Close"}));
+    EXPECT_EQ(captions(*bar.Items()[1]).front(), "Show Preset Menu");
+    framework::MenuItem& extMask = *bar.Items()[2]->Items()[1];
+    EXPECT_EQ(captions(extMask), (std::vector<std::string>{"Extension", "-", "Name", "Extension", "Counter", "Date",
+                                                           "Time", "Plugins", "-", "Clear", "Reset &All"}));
+    EXPECT_EQ(captions(*extMask.Items()[4]),
+              (std::vector<std::string>{"Counter", "-", "[C] Counter", "[G] GUID", "[V:x] Variable on the fly"}));
+
+    // A file function of the extension menu goes into the extension mask, wherever the focus is.
+    framework::MenuItem& plugins = *extMask.Items()[7];
+    ASSERT_GT(plugins.Count(), 2u);
+    framework::MenuItem* function = plugins.Items()[2];
+    while (function->Count() > 0)
+        function = function->Items()[0];
+    form.cbName->SetFocus();
+    function->Click();
+    EXPECT_EQ(form.cbName->Text(), "[N]");
+    EXPECT_NE(form.cbExt->Text().find("[=RV()."), std::string::npos) << form.cbExt->Text();
+
+    // "..." pops the whole menu of its mask.
+    form.btnAnyNameMask->Click();
+    EXPECT_EQ(m_popped, (std::vector<std::string>{"Name", "Extension", "Counter", "Date", "Time", "Plugins", "-",
+                                                  "Clear", "Reset &All"}));
+    form.Close();
+    Settle();
+
+    m_settings.fileOperationsMultiRenameMulRenShowMenuBarOnTop = false;
+    EXPECT_EQ(Open({"a.txt"}).Menu(), nullptr);
+}
+
+TEST_F(MultiRenameWindowCommands, TheColumnWidthsAndTheMaskHistoriesOutliveTheWindow)
+{
+    m_histories[config::HistoryKind::RenameNameMask] = {{"[N]_old", 0}};
+    TfrmMultiRename& form = Open({"a.txt"});
+    EXPECT_EQ(form.cbName->Items(), std::vector<std::string>{"[N]_old"});
+    form.StringGrid->SetColWidth(0, 123);
+    form.cbName->SetText("[N]_new");
+    form.RefreshPreview();
+    form.cm_Rename();
+    EXPECT_EQ(ContentOf("a_new.txt"), "a.txt");
+    form.Close();
+    Settle();
+    ASSERT_FALSE(m_histories[config::HistoryKind::RenameNameMask].empty());
+    EXPECT_EQ(m_histories[config::HistoryKind::RenameNameMask].front().text, "[N]_new");
+    EXPECT_EQ(m_histories[config::HistoryKind::RenameExtMask].front().text, "[E]");
+
+    TfrmMultiRename& again = Open({"b.txt"});
+    EXPECT_EQ(again.StringGrid->ColWidth(0), 123);
+    EXPECT_EQ(again.cbName->Items().front(), "[N]_new");
+}
+
+TEST_F(MultiRenameWindowCommands, ResetWithoutRefreshLeavesThePresetCommandsAsTheyWere)
+{
+    TfrmMultiRename& form = Open({"a.txt"});
+    form.ExecuteCommand("cm_SavePresetAs", {"name=One"});
+    EXPECT_TRUE(form.CommandEnabled("cm_SavePreset"));
+    form.ExecuteCommand("cm_ResetAll", {"refreshcommands=0"});
+    EXPECT_EQ(form.cbPresets->ItemIndex(), 0);
+    EXPECT_TRUE(form.CommandEnabled("cm_SavePreset"));
+    form.ExecuteCommand("cm_ResetAll");
+    EXPECT_FALSE(form.CommandEnabled("cm_SavePreset"));
 }
 
 } // namespace

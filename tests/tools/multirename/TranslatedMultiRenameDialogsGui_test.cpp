@@ -76,6 +76,10 @@ TEST_F(TranslatedMultiRenameDialogsGui, TheMultiRenameWindow)
             window = found;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(UnmarkedTexts(*window), "");
+    // The grid's headers are drawn, not controls: catalogue texts.
+    for (const auto& [col, english] :
+         {std::pair{0, "Old File Name"}, std::pair{1, "New File Name"}, std::pair{2, "File Path"}})
+        EXPECT_EQ(window->StringGrid->Cell(col, 0), Marked(english));
     window->Close();
     Settle();
 }

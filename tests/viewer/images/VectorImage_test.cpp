@@ -1,4 +1,5 @@
 #include "UniqueTempName.h"
+#include "viewer/images/ProgramFolder.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -16,12 +17,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder()
-{
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return fs::path(self).parent_path();
-}
+using image_tests::ProgramFolder;
 
 std::span<const std::uint8_t> BytesOf(const std::string& text)
 {

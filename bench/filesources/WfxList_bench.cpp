@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,29 @@ namespace
 
 constexpr int kRounds = 7;
 
-template <class Body> double MedianSeconds(Body body)
+// The rounds of the bodies alternate, so that a busy spell of the machine falls on all of them alike.
+template <class... Bodies> std::array<double, sizeof...(Bodies)> MedianSeconds(Bodies... bodies)
 {
-    std::vector<double> rounds;
+    std::array<std::vector<double>, sizeof...(Bodies)> rounds;
     for (int round = 0; round < kRounds; ++round)
     {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        rounds.push_back(benchfolder::Seconds(start));
+        size_t index = 0;
+        (
+            [&]
+            {
+                const auto start = std::chrono::steady_clock::now();
+                bodies();
+                rounds[index++].push_back(benchfolder::Seconds(start));
+            }(),
+            ...);
     }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    std::array<double, sizeof...(Bodies)> medians{};
+    for (size_t i = 0; i < rounds.size(); ++i)
+    {
+        std::sort(rounds[i].begin(), rounds[i].end());
+        medians[i] = rounds[i][rounds[i].size() / 2];
+    }
+    return medians;
 }
 
 std::string ProgramFolder()
@@ -82,12 +95,11 @@ int main(int argc, char** argv)
     if (!source)
         return 2;
     size_t hostEntries = 0;
-    const double hostSeconds = MedianSeconds(
-        [&]
-        {
-            const std::unique_ptr<TFiles> files = source->GetFiles("\\");
-            hostEntries = files ? static_cast<size_t>(files->GetCount()) : 0;
-        });
+    const auto host = [&]
+    {
+        const std::unique_ptr<TFiles> files = source->GetFiles("\\");
+        hostEntries = files ? static_cast<size_t>(files->GetCount()) : 0;
+    };
 
     const auto plugin = static_cast<HMODULE>(source->GetWfxModule()->LibraryHandle());
     const auto findFirst =
@@ -97,36 +109,35 @@ int main(int argc, char** argv)
     const auto findClose =
         reinterpret_cast<wfx::TFsFindClose>(reinterpret_cast<void*>(::GetProcAddress(plugin, "FsFindClose")));
     size_t bareEntries = 0;
-    const double bareSeconds = MedianSeconds(
-        [&]
-        {
-            bareEntries = 0;
-            char16_t root[] = u"\\";
-            wfx::TFindDataW data;
-            const wfx::THandle handle = findFirst(root, &data);
-            if (handle == wfx::InvalidHandle())
-                return;
-            do
-                ++bareEntries;
-            while (findNext(handle, &data));
-            findClose(handle);
-        });
+    const auto bare = [&]
+    {
+        bareEntries = 0;
+        char16_t root[] = u"\\";
+        wfx::TFindDataW data;
+        const wfx::THandle handle = findFirst(root, &data);
+        if (handle == wfx::InvalidHandle())
+            return;
+        do
+            ++bareEntries;
+        while (findNext(handle, &data));
+        findClose(handle);
+    };
     // The module's wrappers alone: the guarded exports and the conversion of every entry.
     TWFXModule& module = *source->GetWfxModule();
     size_t moduleEntries = 0;
-    const double moduleSeconds = MedianSeconds(
-        [&]
-        {
-            moduleEntries = 0;
-            TWfxFindData data;
-            const wfx::THandle handle = module.FindFirst("\\", data);
-            if (handle == wfx::InvalidHandle())
-                return;
-            do
-                ++moduleEntries;
-            while (module.FindNext(handle, data));
-            module.FindClose(handle);
-        });
+    const auto moduleOnly = [&]
+    {
+        moduleEntries = 0;
+        TWfxFindData data;
+        const wfx::THandle handle = module.FindFirst("\\", data);
+        if (handle == wfx::InvalidHandle())
+            return;
+        do
+            ++moduleEntries;
+        while (module.FindNext(handle, data));
+        module.FindClose(handle);
+    };
+    const auto [hostSeconds, bareSeconds, moduleSeconds] = MedianSeconds(host, bare, moduleOnly);
     std::printf("listing %d files through the plug-in: host %.1f ms, bare exports %.1f ms, ratio %.2f "
                 "(%zu and %zu entries)\n",
                 count, hostSeconds * 1e3, bareSeconds * 1e3, hostSeconds / bareSeconds, hostEntries, bareEntries);

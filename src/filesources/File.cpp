@@ -2,6 +2,10 @@
 
 #include "platform/rtl/Format.h"
 
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+
 namespace filesources
 {
 
@@ -32,14 +36,17 @@ bool IsVariantType(int type) noexcept
 
 TFile::TFile(std::string_view path)
 {
-    m_properties[fpName] = TFileNameProperty::CreateWithName({});
-    m_assignedProperties.Include(fpName);
+    EmplaceProperty<TFileNameProperty>(fpName);
     SetPath(path);
 }
 
 TFile::TFile(ForCloning) noexcept {}
 
-TFile::~TFile() = default;
+TFile::~TFile()
+{
+    for (int i = 0; i < kFixedFilePropertyCount; ++i)
+        DestroySlot(i);
+}
 
 std::unique_ptr<TFile> TFile::CreateForCloning()
 {
@@ -59,15 +66,180 @@ void TFile::CloneTo(TFile& target) const
     target.m_nameNoExt = m_nameNoExt;
     target.m_path = m_path;
     target.m_assignedProperties = m_assignedProperties;
-    for (size_t i = 0; i < m_properties.size(); ++i)
-        if (m_properties[i])
-            target.m_properties[i] = m_properties[i]->Clone();
+    for (int i = 0; i < kFixedFilePropertyCount; ++i)
+    {
+        if (!m_properties[i] || target.CloneInline(*m_properties[i], i))
+            continue;
+        std::unique_ptr<TFileProperty> copy = m_properties[i]->Clone();
+        target.DestroySlot(i);
+        if (copy && IsSlotClass(i, *copy))
+            target.m_slotClassKnown |= uint16_t(1u << i);
+        target.m_properties[i] = copy.release();
+    }
     target.m_variantProperties.clear();
     target.m_variantProperties.resize(m_variantProperties.size());
     for (size_t i = 0; i < m_variantProperties.size(); ++i)
         if (m_variantProperties[i])
             target.m_variantProperties[i].reset(
                 static_cast<TFileVariantProperty*>(m_variantProperties[i]->Clone().release()));
+}
+
+void* TFile::InlineStorage(int type, size_t size, size_t alignment) noexcept
+{
+    std::byte* room = nullptr;
+    size_t capacity = 0;
+    switch (type)
+    {
+    case fpName:
+        room = m_rooms.name;
+        capacity = sizeof(m_rooms.name);
+        break;
+    case fpSize:
+        room = m_rooms.size;
+        capacity = sizeof(m_rooms.size);
+        break;
+    case fpAttributes:
+        room = m_rooms.attributes;
+        capacity = sizeof(m_rooms.attributes);
+        break;
+    case fpModificationTime:
+    case fpCreationTime:
+    case fpLastAccessTime:
+        room = m_rooms.times[type - fpModificationTime];
+        capacity = sizeof(m_rooms.times[0]);
+        break;
+    case fpLink:
+        room = m_rooms.link;
+        capacity = sizeof(m_rooms.link);
+        break;
+    default:
+        return nullptr;
+    }
+    return size <= capacity && reinterpret_cast<uintptr_t>(room) % alignment == 0 ? room : nullptr;
+}
+
+void* TFile::VacateSlot(TFilePropertyType type, size_t size, size_t alignment)
+{
+    if (!IsFixedType(type))
+        throw EInvalidFileProperty(rtl::Format("No fixed file property has the number %d", {int(type)}));
+    DestroySlot(type);
+    return InlineStorage(type, size, alignment);
+}
+
+void TFile::AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline, bool isSlotClass)
+{
+    m_properties[type] = property;
+    if (isInline)
+        m_inlineSlots |= uint16_t(1u << type);
+    if (isSlotClass)
+        m_slotClassKnown |= uint16_t(1u << type);
+    m_assignedProperties.Include(type);
+    if (type == fpName || type == fpAttributes)
+        UpdateNameAndExtension(GetName());
+}
+
+void TFile::DestroySlot(int type) noexcept
+{
+    TFileProperty* property = m_properties[type];
+    if (!property)
+        return;
+    m_properties[type] = nullptr;
+    const uint16_t bit = uint16_t(1u << type);
+    m_slotClassKnown &= uint16_t(~bit);
+    if (m_inlineSlots & bit)
+    {
+        m_inlineSlots &= uint16_t(~bit);
+        property->~TFileProperty();
+    }
+    else
+    {
+        delete property;
+    }
+}
+
+template <class T> bool TFile::CloneInline(const TFileProperty& source, int type)
+{
+    // Only the exact class: a descendant would be cut down to it.
+    if (typeid(source) != typeid(T))
+        return false;
+    void* room = InlineStorage(type, sizeof(T), alignof(T));
+    if (!room)
+        return false;
+    DestroySlot(type);
+    m_properties[type] = new (room) T(static_cast<const T&>(source));
+    m_inlineSlots |= uint16_t(1u << type);
+    constexpr uint16_t slotClasses = kIsSlotClass<T>;
+    if ((slotClasses >> type) & 1)
+        m_slotClassKnown |= uint16_t(1u << type);
+    return true;
+}
+
+namespace
+{
+
+template <class T> bool IsA(const TFileProperty& property) noexcept
+{
+    return dynamic_cast<const T*>(&property) != nullptr;
+}
+
+} // namespace
+
+bool TFile::IsSlotClass(int type, const TFileProperty& property) noexcept
+{
+    static_assert(std::tuple_size_v<TSlotClasses> == fpComment + 1);
+    switch (type)
+    {
+    case fpName:
+        return IsA<TFileNameProperty>(property);
+    case fpSize:
+        return IsA<TFileSizeProperty>(property);
+    case fpCompressedSize:
+        return IsA<TFileCompressedSizeProperty>(property);
+    case fpOwner:
+        return IsA<TFileOwnerProperty>(property);
+    case fpAttributes:
+        return IsA<TFileAttributesProperty>(property);
+    case fpModificationTime:
+        return IsA<TFileModificationDateTimeProperty>(property);
+    case fpCreationTime:
+        return IsA<TFileCreationDateTimeProperty>(property);
+    case fpLastAccessTime:
+        return IsA<TFileLastAccessDateTimeProperty>(property);
+    case fpChangeTime:
+        return IsA<TFileChangeDateTimeProperty>(property);
+    case fpLink:
+        return IsA<TFileLinkProperty>(property);
+    case fpType:
+        return IsA<TFileTypeProperty>(property);
+    case fpComment:
+        return IsA<TFileCommentProperty>(property);
+    default:
+        return false;
+    }
+}
+
+bool TFile::CloneInline(const TFileProperty& source, int type)
+{
+    switch (type)
+    {
+    case fpName:
+        return CloneInline<TFileNameProperty>(source, type);
+    case fpSize:
+        return CloneInline<TFileSizeProperty>(source, type);
+    case fpAttributes:
+        return CloneInline<TNtfsFileAttributesProperty>(source, type) ||
+               CloneInline<TUnixFileAttributesProperty>(source, type);
+    case fpModificationTime:
+        return CloneInline<TFileModificationDateTimeProperty>(source, type);
+    case fpCreationTime:
+        return CloneInline<TFileCreationDateTimeProperty>(source, type);
+    case fpLastAccessTime:
+        return CloneInline<TFileLastAccessDateTimeProperty>(source, type);
+    case fpLink:
+        return CloneInline<TFileLinkProperty>(source, type);
+    default:
+        return false;
+    }
 }
 
 const std::string& TFile::GetName() const noexcept
@@ -81,21 +253,44 @@ void TFile::SetName(std::string_view name)
 {
     if (!m_properties[fpName])
     {
-        SetNameProperty(TFileNameProperty::CreateWithName(name));
+        EmplaceProperty<TFileNameProperty>(fpName, name);
         return;
     }
     GetNameProperty()->SetValue(name);
     UpdateNameAndExtension(name);
 }
 
+const std::string& TFile::GetPath() const noexcept
+{
+    static const std::string s_empty;
+    return m_path ? *m_path : s_empty;
+}
+
 void TFile::SetPath(std::string_view path)
 {
-    m_path = WithTrailingSeparator(path);
+    if (path.empty())
+    {
+        m_path.reset();
+        return;
+    }
+    const bool addSeparator = path.back() != '\\' && path.back() != '/';
+    const auto same = [&](const std::shared_ptr<const std::string>& text)
+    {
+        return text && text->size() == path.size() + (addSeparator ? 1 : 0) && text->starts_with(path) &&
+               (!addSeparator || text->back() == '\\');
+    };
+    if (same(m_path))
+        return;
+    // A listing makes its files one after another in one thread: they share the folder's text.
+    thread_local std::shared_ptr<const std::string> t_lastPath;
+    if (!same(t_lastPath))
+        t_lastPath = std::make_shared<const std::string>(WithTrailingSeparator(path));
+    m_path = t_lastPath;
 }
 
 std::string TFile::GetFullPath() const
 {
-    return m_path + GetName();
+    return GetPath() + GetName();
 }
 
 void TFile::SetFullPath(std::string_view fullPath)
@@ -122,7 +317,7 @@ void TFile::SetFullPath(std::string_view fullPath)
 TFileProperty* TFile::GetProperty(TFilePropertyType type) const noexcept
 {
     if (IsFixedType(type))
-        return m_properties[type].get();
+        return m_properties[type];
     if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
         return m_variantProperties[type - fpVariant].get();
     return nullptr;
@@ -133,7 +328,10 @@ void TFile::SetProperty(TFilePropertyType type, std::unique_ptr<TFileProperty> p
     const bool assigned = property != nullptr;
     if (IsFixedType(type))
     {
-        m_properties[type] = std::move(property);
+        DestroySlot(type);
+        if (property && IsSlotClass(type, *property))
+            m_slotClassKnown |= uint16_t(1u << type);
+        m_properties[type] = property.release();
     }
     else if (IsVariantType(type))
     {
@@ -161,7 +359,18 @@ std::unique_ptr<TFileProperty> TFile::ReleaseProperty(TFilePropertyType type)
 {
     std::unique_ptr<TFileProperty> property;
     if (IsFixedType(type))
-        property = std::move(m_properties[type]);
+    {
+        if (m_properties[type] && (m_inlineSlots & (1u << type)))
+        {
+            property = m_properties[type]->Clone();
+            DestroySlot(type);
+        }
+        else
+        {
+            property.reset(std::exchange(m_properties[type], nullptr));
+            m_slotClassKnown &= uint16_t(~(1u << type));
+        }
+    }
     else if (IsVariantType(type) && static_cast<size_t>(type - fpVariant) < m_variantProperties.size())
         property = std::move(m_variantProperties[type - fpVariant]);
     else
@@ -175,7 +384,7 @@ void TFile::ClearProperties()
     ClearVariantProperties();
     for (int i = 1; i < kFixedFilePropertyCount; ++i)
     {
-        m_properties[i].reset();
+        DestroySlot(i);
         m_assignedProperties.Exclude(static_cast<TFilePropertyType>(i));
     }
 }
@@ -190,13 +399,13 @@ void TFile::ClearVariantProperties()
 
 TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
 {
-    if (m_path != other.m_path)
+    if (GetPath() != other.GetPath())
         return {fpName};
     TFilePropertiesTypes changed;
     for (int i = 0; i < kFixedFilePropertyCount; ++i)
     {
-        const TFileProperty* mine = m_properties[i].get();
-        const TFileProperty* theirs = other.m_properties[i].get();
+        const TFileProperty* mine = m_properties[i];
+        const TFileProperty* theirs = other.m_properties[i];
         if (mine ? !(theirs && mine->Equals(*theirs)) : theirs != nullptr)
             changed.Include(static_cast<TFilePropertyType>(i));
     }
@@ -220,15 +429,19 @@ TFilePropertiesTypes TFile::GetChangedProperties(const TFile& other) const
 
 template <class T> T* TFile::Slot(TFilePropertyType type) const noexcept
 {
-    // A slot that holds some other class counts as empty rather than being misread.
-    return dynamic_cast<T*>(m_properties[type].get());
+    // A slot known to hold its own class is read as that class or a base of it without asking the
+    // run-time types; one that holds some other class counts as empty rather than being misread.
+    if ((m_slotClassKnown & kReadsSlotClass<T> & (1u << type)) != 0)
+        return static_cast<T*>(m_properties[type]);
+    return dynamic_cast<T*>(m_properties[type]);
 }
 
 template <class T> T& TFile::Required(TFilePropertyType type) const
 {
-    if (!Slot<T>(type))
+    T* property = Slot<T>(type);
+    if (!property)
         throw EInvalidFileProperty(rtl::Format("The file \"%s\" has no property %d", {GetName(), int(type)}));
-    return *Slot<T>(type);
+    return *property;
 }
 
 int64_t TFile::GetSize() const

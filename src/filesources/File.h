@@ -5,10 +5,16 @@
 
 #include "filesources/FileProperty.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace filesources
@@ -33,7 +39,7 @@ public:
     void SetName(std::string_view name);
     const std::string& GetNameNoExt() const noexcept { return m_nameNoExt; }
     const std::string& GetExtension() const noexcept { return m_extension; }
-    const std::string& GetPath() const noexcept { return m_path; }
+    const std::string& GetPath() const noexcept;
     // An empty path stays empty; any other ends in a separator.
     void SetPath(std::string_view path);
     std::string GetFullPath() const;
@@ -46,7 +52,21 @@ public:
     // Frees what the slot held; storing null removes the property. Raises EInvalidFileProperty for a
     // type number that has no slot (13 to 127).
     void SetProperty(TFilePropertyType type, std::unique_ptr<TFileProperty> property);
-    // Takes the property out; the caller owns it. Null for a type without slot or property.
+    // Makes the property in the file's own block where the slot has room for a T (name, size,
+    // attributes, the modification, creation and last-access times, link), else on the heap; frees
+    // what the slot held. A listing then costs a heap block a file instead of one a property. Fixed
+    // types only; the name and the attributes split the name again, as their setters do.
+    template <class T, class... Args> T& EmplaceProperty(TFilePropertyType type, Args&&... args)
+    {
+        static_assert(std::is_base_of_v<TFileProperty, T>);
+        constexpr uint16_t slotClasses = kIsSlotClass<T>;
+        void* storage = VacateSlot(type, sizeof(T), alignof(T));
+        T* property = storage ? new (storage) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
+        AdoptProperty(type, property, storage != nullptr, ((slotClasses >> type) & 1) != 0);
+        return *property;
+    }
+    // Takes the property out; the caller owns it (a copy, for one made in the file's block). Null for
+    // a type without slot or property.
     std::unique_ptr<TFileProperty> ReleaseProperty(TFilePropertyType type);
     // Everything but the name.
     void ClearProperties();
@@ -121,10 +141,59 @@ private:
     template <class T> T* Slot(TFilePropertyType type) const noexcept;
     template <class T> T& Required(TFilePropertyType type) const;
 
+    // The slot's room in the file's block when a property of that size fits there, else null.
+    void* InlineStorage(int type, size_t size, size_t alignment) noexcept;
+    // Frees the slot's property; the room where the new one goes. Raises for a type that is not fixed.
+    void* VacateSlot(TFilePropertyType type, size_t size, size_t alignment);
+    void AdoptProperty(TFilePropertyType type, TFileProperty* property, bool isInline, bool isSlotClass);
+    static bool IsSlotClass(int type, const TFileProperty& property) noexcept;
+
+    // The class that each fixed slot's accessors read it as (12 and 13 have none).
+    using TSlotClasses =
+        std::tuple<TFileNameProperty, TFileSizeProperty, TFileCompressedSizeProperty, TFileOwnerProperty,
+                   TFileAttributesProperty, TFileModificationDateTimeProperty, TFileCreationDateTimeProperty,
+                   TFileLastAccessDateTimeProperty, TFileChangeDateTimeProperty, TFileLinkProperty, TFileTypeProperty,
+                   TFileCommentProperty>;
+    static constexpr auto kSlotIndexes = std::make_index_sequence<std::tuple_size_v<TSlotClasses>>{};
+    template <class T, size_t... I> static constexpr uint16_t DerivedMask(std::index_sequence<I...>) noexcept
+    {
+        return uint16_t((0u | ... | (std::is_base_of_v<std::tuple_element_t<I, TSlotClasses>, T> ? 1u << I : 0u)));
+    }
+    template <class T, size_t... I> static constexpr uint16_t BaseMask(std::index_sequence<I...>) noexcept
+    {
+        return uint16_t((0u | ... | (std::is_base_of_v<T, std::tuple_element_t<I, TSlotClasses>> ? 1u << I : 0u)));
+    }
+    // Bit i: a T is of slot i's class.
+    template <class T> static constexpr uint16_t kIsSlotClass = DerivedMask<T>(kSlotIndexes);
+    // Bit i: slot i's class is a T.
+    template <class T> static constexpr uint16_t kReadsSlotClass = BaseMask<T>(kSlotIndexes);
+    void DestroySlot(int type) noexcept;
+    template <class T> bool CloneInline(const TFileProperty& source, int type);
+    bool CloneInline(const TFileProperty& source, int type);
+
+    // Rooms for the properties that every source gives its files; a class of stricter alignment than a
+    // room's address goes to the heap.
+    template <class... T> static constexpr size_t kRoom = std::max({sizeof(T)...});
+    struct TInlineRooms
+    {
+        alignas(std::max_align_t) std::byte name[sizeof(TFileNameProperty)];
+        alignas(std::max_align_t) std::byte size[sizeof(TFileSizeProperty)];
+        alignas(std::max_align_t) std::byte attributes[kRoom<TNtfsFileAttributesProperty, TUnixFileAttributesProperty>];
+        alignas(std::max_align_t) std::byte times[3][sizeof(TFileModificationDateTimeProperty)];
+        alignas(std::max_align_t) std::byte link[sizeof(TFileLinkProperty)];
+    };
+
     std::string m_extension;
     std::string m_nameNoExt;
-    std::string m_path;
-    std::array<std::unique_ptr<TFileProperty>, kFixedFilePropertyCount> m_properties;
+    // The files of one folder share one text.
+    std::shared_ptr<const std::string> m_path;
+    // Owned: deleted, or only destroyed where its bit in m_inlineSlots says it lives in m_rooms.
+    std::array<TFileProperty*, kFixedFilePropertyCount> m_properties{};
+    uint16_t m_inlineSlots = 0;
+    // Bit i: slot i holds a property of its class, which the accessors then read without a run-time
+    // check of the class (asked for every file a sort or a paint reads).
+    uint16_t m_slotClassKnown = 0;
+    TInlineRooms m_rooms;
     std::vector<std::unique_ptr<TFileVariantProperty>> m_variantProperties;
     TFilePropertiesTypes m_assignedProperties;
 };

@@ -2,7 +2,10 @@
 
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileTypes.h"
-#include "foundation/SystemText.h"
+#include "platform/rtl/Utf8.h"
+
+#include <string>
+#include <string_view>
 
 namespace foundation
 {
@@ -18,7 +21,9 @@ void ConvertEntry(TSearchRecEx& rec)
     rec.Time = (rec.Flags & kFindUnixTime) != 0 ? static_cast<uint64_t>(FileTimeToUnixSeconds(written)) : written;
     data.dwFileAttributes = CorrectReparseAttribute(data.dwFileAttributes, data.dwReserved0);
     rec.Size = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-    rec.Name = detail::Utf8FromWide(data.cFileName);
+    // Into the name's own capacity: no heap block an entry.
+    rtl::AssignUtf16ToUtf8(rec.Name, std::u16string_view(reinterpret_cast<const char16_t*>(data.cFileName),
+                                                         std::char_traits<wchar_t>::length(data.cFileName)));
     rec.Attr = data.dwFileAttributes;
 }
 

@@ -222,6 +222,107 @@ TEST(FilePropertiesTest, CloneIsDeep)
     EXPECT_EQ(target.GetSize(), 1);
 }
 
+TEST(FilePropertiesTest, ASlotReadsOnlyWhatItsClassAllows)
+{
+    TFile file;
+    // A packed size is a size; a type text is not, and counts as no size rather than being misread.
+    file.SetProperty(fpSize, TFileCompressedSizeProperty::CreateWithSize(5));
+    ASSERT_NE(file.GetSizeProperty(), nullptr);
+    EXPECT_EQ(file.GetSize(), 5);
+    file.SetProperty(fpSize, std::make_unique<TFileTypeProperty>());
+    EXPECT_EQ(file.GetSizeProperty(), nullptr);
+    EXPECT_THROW(file.GetSize(), EInvalidFileProperty);
+    EXPECT_NE(file.GetProperty(fpSize), nullptr);
+    // A creation time in the modification slot is no modification property, yet a time to read.
+    file.SetProperty(fpModificationTime, TFileCreationDateTimeProperty::CreateWithDateTime(3.5));
+    EXPECT_EQ(file.GetModificationTimeProperty(), nullptr);
+    EXPECT_EQ(file.GetModificationTime(), 3.5);
+    file.EmplaceProperty<TFileTypeProperty>(fpAttributes);
+    EXPECT_EQ(file.GetAttributesProperty(), nullptr);
+    EXPECT_FALSE(file.IsDirectory());
+    // The same after a copy, whether the properties live in the block or on the heap.
+    auto copy = file.Clone();
+    EXPECT_EQ(copy->GetSizeProperty(), nullptr);
+    EXPECT_EQ(copy->GetModificationTime(), 3.5);
+    EXPECT_EQ(copy->GetAttributesProperty(), nullptr);
+    copy->EmplaceProperty<TFileCompressedSizeProperty>(fpSize, 9);
+    EXPECT_EQ(copy->GetSize(), 9);
+    EXPECT_EQ(copy->GetCompressedSizeProperty(), nullptr) << "the packed size has a slot of its own";
+}
+
+// A size that carries a tag: a descendant of a class the file keeps in its own block.
+class TTaggedSizeProperty : public TFileSizeProperty
+{
+public:
+    explicit TTaggedSizeProperty(int64_t size, int tag)
+        : TFileSizeProperty(size)
+        , Tag(tag)
+    {
+    }
+    std::unique_ptr<TFileProperty> Clone() const override { return std::make_unique<TTaggedSizeProperty>(*this); }
+
+    int Tag;
+};
+
+TEST(FilePropertiesTest, PropertiesMadeInTheFileBlock)
+{
+    TFile file("C:\\dir");
+    file.SetName("photos.2023");
+    auto& size = file.EmplaceProperty<TFileSizeProperty>(fpSize, 42);
+    EXPECT_EQ(file.GetSizeProperty(), &size);
+    EXPECT_EQ(file.GetSize(), 42);
+    file.EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, 0x10);
+    EXPECT_EQ(file.GetExtension(), "") << "made attributes split the name again, as stored ones do";
+    file.EmplaceProperty<TUnixFileAttributesProperty>(fpAttributes, 0100644);
+    EXPECT_EQ(file.GetExtension(), "2023");
+    file.EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime, 40000.5);
+    file.EmplaceProperty<TFileLinkProperty>(fpLink).SetLinkTo("C:\\target");
+    // No room in the block: on the heap, and freed with the file.
+    file.EmplaceProperty<TTaggedSizeProperty>(fpSize, 7, 3);
+    file.EmplaceProperty<TFileCommentProperty>(fpComment).SetValue("note");
+    EXPECT_EQ(file.GetAssignedProperties(),
+              TFilePropertiesTypes({fpName, fpSize, fpAttributes, fpModificationTime, fpLink, fpComment}));
+    EXPECT_THROW(file.EmplaceProperty<TFileVariantProperty>(VariantPropertyType(0)), EInvalidFileProperty);
+
+    // A copy keeps every class (the tagged size is not cut down to a plain one) and every value.
+    auto copy = file.Clone();
+    auto* tagged = dynamic_cast<TTaggedSizeProperty*>(copy->GetSizeProperty());
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->Tag, 3);
+    EXPECT_NE(dynamic_cast<TUnixFileAttributesProperty*>(copy->GetAttributesProperty()), nullptr);
+    EXPECT_EQ(copy->GetLinkProperty()->GetLinkTo(), "C:\\target");
+    EXPECT_EQ(copy->GetModificationTime(), 40000.5);
+    EXPECT_EQ(copy->GetCommentProperty()->GetValue(), "note");
+    EXPECT_EQ(copy->GetFullPath(), "C:\\dir\\photos.2023");
+    EXPECT_TRUE(file.GetChangedProperties(*copy).IsEmpty());
+
+    // Taken out, a property made in the block comes as an owned copy and leaves the slot empty.
+    std::unique_ptr<TFileProperty> link = copy->ReleaseProperty(fpLink);
+    ASSERT_NE(dynamic_cast<TFileLinkProperty*>(link.get()), nullptr);
+    EXPECT_EQ(static_cast<TFileLinkProperty&>(*link).GetLinkTo(), "C:\\target");
+    EXPECT_EQ(copy->GetLinkProperty(), nullptr);
+    EXPECT_FALSE(copy->GetAssignedProperties().Contains(fpLink));
+
+    // A stored object replaces one made in the block and stays the very object given.
+    auto stored = TFileModificationDateTimeProperty::CreateWithDateTime(1.0);
+    TFileModificationDateTimeProperty* raw = stored.get();
+    copy->SetModificationTimeProperty(std::move(stored));
+    EXPECT_EQ(copy->GetModificationTimeProperty(), raw);
+    copy->EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime, 2.0);
+    EXPECT_EQ(copy->GetModificationTime(), 2.0);
+    copy->ClearProperties();
+    EXPECT_EQ(copy->GetAssignedProperties(), TFilePropertiesTypes({fpName}));
+    EXPECT_EQ(copy->GetName(), "photos.2023");
+
+    // Files of one folder share its text; changing one path leaves the others alone.
+    TFile first("D:\\many");
+    TFile second("D:\\many\\");
+    EXPECT_EQ(&first.GetPath(), &second.GetPath());
+    second.SetPath("D:\\other");
+    EXPECT_EQ(first.GetPath(), "D:\\many\\");
+    EXPECT_EQ(second.GetPath(), "D:\\other\\");
+}
+
 TEST(FilesTest, OwnershipOfEntries)
 {
     TFiles files("C:\\");

@@ -20,10 +20,7 @@ void FillLinkProperty(const std::string& fullPath, TFile& file, uint32_t reparse
 {
     TFileLinkProperty* link = file.GetLinkProperty();
     if (link == nullptr)
-    {
-        file.SetLinkProperty(std::make_unique<TFileLinkProperty>());
-        link = file.GetLinkProperty();
-    }
+        link = &file.EmplaceProperty<TFileLinkProperty>(fpLink);
     link->SetLinkTo(links.ReadLinkTarget(fullPath));
     switch (ClassifyReparsePoint(reparseTag, link->GetLinkTo()))
     {
@@ -49,12 +46,16 @@ void FillLinkProperty(const std::string& fullPath, TFile& file, uint32_t reparse
 void FillFromFindEntry(TFile& file, const std::string& fullPath, const TFindEntry& entry, ILinkInspector& links)
 {
     const uint32_t attributes = foundation::CorrectReparseAttribute(entry.attributes, entry.reparseTag);
-    file.SetAttributesProperty(std::make_unique<TNtfsFileAttributesProperty>(attributes));
-    file.SetSizeProperty(std::make_unique<TFileSizeProperty>(entry.size));
-    file.SetModificationTimeProperty(TFileModificationDateTimeProperty::CreateFromFileTime(entry.lastWriteTime));
-    file.SetCreationTimeProperty(TFileCreationDateTimeProperty::CreateFromFileTime(entry.creationTime));
-    file.SetLastAccessTimeProperty(TFileLastAccessDateTimeProperty::CreateFromFileTime(entry.lastAccessTime));
-    file.SetLinkProperty(std::make_unique<TFileLinkProperty>());
+    file.EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, attributes);
+    file.EmplaceProperty<TFileSizeProperty>(fpSize, entry.size);
+    // The local clock's rules are asked once for the times that are equal, as they mostly are.
+    const rtl::TDateTime written = TFileDateTimeProperty::FileTimeToValue(entry.lastWriteTime);
+    const auto local = [&](uint64_t fileTime)
+    { return fileTime == entry.lastWriteTime ? written : TFileDateTimeProperty::FileTimeToValue(fileTime); };
+    file.EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime, written);
+    file.EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime, local(entry.creationTime));
+    file.EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime, local(entry.lastAccessTime));
+    file.EmplaceProperty<TFileLinkProperty>(fpLink);
     if ((attributes & foundation::kAttrReparsePoint) != 0)
         FillLinkProperty(fullPath, file, entry.reparseTag, attributes, links);
 }

@@ -127,12 +127,12 @@ IFileSystemFileSourceRef TFileSystemFileSource::GetSharedInstance()
 std::unique_ptr<TFile> TFileSystemFileSource::CreateFile(std::string_view path)
 {
     auto file = std::make_unique<TFile>(path);
-    file->SetAttributesProperty(std::make_unique<TNtfsFileAttributesProperty>(0));
-    file->SetSizeProperty(std::make_unique<TFileSizeProperty>(0));
-    file->SetModificationTimeProperty(std::make_unique<TFileModificationDateTimeProperty>());
-    file->SetCreationTimeProperty(std::make_unique<TFileCreationDateTimeProperty>());
-    file->SetLastAccessTimeProperty(std::make_unique<TFileLastAccessDateTimeProperty>());
-    file->SetLinkProperty(std::make_unique<TFileLinkProperty>());
+    file->EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, 0);
+    file->EmplaceProperty<TFileSizeProperty>(fpSize, 0);
+    file->EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime);
+    file->EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime);
+    file->EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime);
+    file->EmplaceProperty<TFileLinkProperty>(fpLink);
     file->SetOwnerProperty(std::make_unique<TFileOwnerProperty>());
     file->SetTypeProperty(std::make_unique<TFileTypeProperty>());
     file->SetCommentProperty(std::make_unique<TFileCommentProperty>());

@@ -125,32 +125,29 @@ TWfxFindData WfxFindDataFromAnsi(const wfx::TFindDataA& findData)
 std::unique_ptr<TFile> CreateFileFromWfxFindData(std::string_view path, const TWfxFindData& findData)
 {
     auto file = std::make_unique<TFile>(path);
-    auto link = std::make_unique<TFileLinkProperty>();
+    auto& link = file->EmplaceProperty<TFileLinkProperty>(fpLink);
     const bool directory = (findData.FileAttributes & kDirectoryAttribute) != 0;
     if (findData.FileAttributes & wfx::kUnixModeAttribute)
     {
         uint32_t mode = findData.Reserved0;
         const bool linkToDirectory =
             (directory || (findData.FileAttributes & kReparsePointAttribute)) && (mode & kUnixTypeMask) == kUnixLink;
-        link->SetIsLinkToDirectory(linkToDirectory);
+        link.SetIsLinkToDirectory(linkToDirectory);
         // The type bits become a directory's: added to a regular file's they would make a socket,
         // and the folder could not be entered.
         if (directory && (mode & kUnixTypeMask) != kUnixDirectory && !linkToDirectory)
             mode = (mode & ~kUnixTypeMask) | kUnixDirectory;
-        file->SetAttributesProperty(TUnixFileAttributesProperty::CreateWithAttributes(mode));
+        file->EmplaceProperty<TUnixFileAttributesProperty>(fpAttributes, mode);
     }
     else
     {
-        link->SetIsLinkToDirectory(directory && (findData.FileAttributes & kReparsePointAttribute));
-        file->SetAttributesProperty(TFileAttributesProperty::CreateOSAttributes(findData.FileAttributes));
+        link.SetIsLinkToDirectory(directory && (findData.FileAttributes & kReparsePointAttribute));
+        file->EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, findData.FileAttributes);
     }
-    file->SetLinkProperty(std::move(link));
-    auto size = std::make_unique<TFileSizeProperty>(findData.FileSize);
-    size->SetIsValid(findData.FileSize >= 0);
-    file->SetSizeProperty(std::move(size));
-    file->SetModificationTimeProperty(std::make_unique<TFileModificationDateTimeProperty>(findData.LastWriteTime));
-    file->SetLastAccessTimeProperty(std::make_unique<TFileLastAccessDateTimeProperty>(findData.LastAccessTime));
-    file->SetCreationTimeProperty(std::make_unique<TFileCreationDateTimeProperty>(findData.CreationTime));
+    file->EmplaceProperty<TFileSizeProperty>(fpSize, findData.FileSize).SetIsValid(findData.FileSize >= 0);
+    file->EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime, findData.LastWriteTime);
+    file->EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime, findData.LastAccessTime);
+    file->EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime, findData.CreationTime);
     file->SetName(findData.FileName);
     return file;
 }

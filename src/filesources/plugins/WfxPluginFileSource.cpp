@@ -155,12 +155,12 @@ IWfxPluginFileSourceRef TWfxPluginFileSource::CreateByRootName(std::string_view 
 std::unique_ptr<TFile> TWfxPluginFileSource::CreateFile(std::string_view path)
 {
     auto file = std::make_unique<TFile>(path);
-    file->SetAttributesProperty(TFileAttributesProperty::CreateOSAttributesEmpty());
-    file->SetSizeProperty(std::make_unique<TFileSizeProperty>(0));
-    file->SetModificationTimeProperty(std::make_unique<TFileModificationDateTimeProperty>());
-    file->SetLastAccessTimeProperty(std::make_unique<TFileLastAccessDateTimeProperty>());
-    file->SetCreationTimeProperty(std::make_unique<TFileCreationDateTimeProperty>());
-    file->SetLinkProperty(std::make_unique<TFileLinkProperty>());
+    file->EmplaceProperty<TNtfsFileAttributesProperty>(fpAttributes, 0);
+    file->EmplaceProperty<TFileSizeProperty>(fpSize, 0);
+    file->EmplaceProperty<TFileModificationDateTimeProperty>(fpModificationTime);
+    file->EmplaceProperty<TFileLastAccessDateTimeProperty>(fpLastAccessTime);
+    file->EmplaceProperty<TFileCreationDateTimeProperty>(fpCreationTime);
+    file->EmplaceProperty<TFileLinkProperty>(fpLink);
     return file;
 }
 

@@ -222,9 +222,17 @@ std::string Utf16ToUtf8(std::u16string_view text)
 
 void AssignUtf16ToUtf8(std::string& result, std::u16string_view text)
 {
-    result.clear();
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
+    // Names are mostly ASCII: that run is stored in one step, into the capacity the text already has.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    result.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i)
+        result[i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return;
+    result.reserve(text.size() + text.size() / 2);
+    for (size_t i = ascii; i < text.size(); ++i)
     {
         char32_t unit = text[i];
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
@@ -261,7 +269,7 @@ std::wstring Utf8ToWide(std::string_view text)
 std::string WideToUtf8(std::wstring_view text)
 {
     if constexpr (sizeof(wchar_t) == sizeof(char16_t))
-        return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+        return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
     else
     {
         std::string result;

@@ -132,6 +132,23 @@ TEST(Utf8ConversionTest, RoundTripsAndReplacesBrokenInput)
     EXPECT_EQ(rtl::Utf8ToUtf16("a\xFF"), u"a\uFFFD");
     const char16_t loneSurrogate[] = {u'x', 0xD800, u'y', 0};
     EXPECT_EQ(rtl::Utf16ToUtf8(loneSurrogate), "x\xEF\xBF\xBDy");
+
+    // Into a text that held something longer: nothing of it stays, before or after an ASCII run.
+    std::string reused = "a much longer text than any of these";
+    const struct
+    {
+        std::u16string_view wide;
+        std::string_view utf8;
+    } cases[] = {{u"document 12.txt", "document 12.txt"},
+                 {u"ab\u00E9\U0001F600", "ab\xC3\xA9\xF0\x9F\x98\x80"},
+                 {std::u16string_view(loneSurrogate, 2), "x\xEF\xBF\xBD"},
+                 {u"\u20ACz", "\xE2\x82\xACz"},
+                 {u"", ""}};
+    for (const auto& c : cases)
+    {
+        rtl::AssignUtf16ToUtf8(reused, c.wide);
+        EXPECT_EQ(reused, c.utf8);
+    }
 }
 
 // The system's wide strings: what every file name and message passes through on its way to the system.

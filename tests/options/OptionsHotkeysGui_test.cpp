@@ -184,6 +184,33 @@ TEST_F(OptionsHotkeysGui, ANewKeyThroughTheDialogIsLiveAtOnceAndReachesTheSetupO
     EXPECT_NE(ReadSetup("shortcuts.scf").find("Ctrl+Alt+K"), std::string::npos);
 }
 
+TEST_F(OptionsHotkeysGui, MovedColumnsKeepWhatTheyShow)
+{
+    TfrmOptions* window = nullptr;
+    TfrmOptionsHotkeys& page = OpenPage(window);
+    // The command column dropped behind the description: hot keys, description, command.
+    page.stgCommands->MoveColumn(0, 2);
+    EXPECT_EQ(page.stgCommands->Cell(0, 0), "Hotkeys");
+    EXPECT_EQ(page.stgCommands->Cell(2, 0), "Command");
+    int copyRow = -1;
+    for (int row = 1; row < page.stgCommands->RowCount(); ++row)
+        if (page.stgCommands->Cell(2, row) == "cm_Copy")
+            copyRow = row;
+    ASSERT_GT(copyRow, 0);
+    EXPECT_EQ(page.stgCommands->Cell(0, copyRow), "F5");
+    EXPECT_EQ(page.stgCommands->hotkeysColumn, 0) << "the keys stay red where they are";
+    page.stgCommands->SetRow(copyRow);
+    EXPECT_EQ(page.stgHotkeys->Cell(0, 1), "F5") << "the hot keys of the command, not of its keys' text";
+    ASSERT_TRUE(page.actAddHotKey->Enabled());
+
+    // A refill by the filter keeps the order, and the title of the keys sorts by keys.
+    page.edtFilter->SetText("copy");
+    EXPECT_EQ(page.stgCommands->Cell(2, 1).rfind("cm_", 0), 0u);
+    page.stgCommandsHeaderClick(0);
+    EXPECT_EQ(page.cbCommandSortOrder->ItemIndex(), 1);
+    EXPECT_EQ(page.stgCommands->Cell(2, 1), "cm_Copy") << "the one keyed row comes first";
+}
+
 TEST_F(OptionsHotkeysGui, OkWithoutAChangeLeavesTheSetupAsItWas)
 {
     TfrmOptions* window = nullptr;

@@ -236,7 +236,7 @@ TOptionsSaveFlags TfrmOptionsKeyboard::Save()
 
 void THotkeysCommandGrid::DrawCellContent(Canvas& canvas, int col, int row, const Rect& rect, unsigned state)
 {
-    if (col == 1 && row >= FixedRows() && (state & GridStateSelected) == 0 && !Cell(col, row).empty())
+    if (col == hotkeysColumn && row >= FixedRows() && (state & GridStateSelected) == 0 && !Cell(col, row).empty())
     {
         canvas.SetTextColor(kHotkeysTextColor);
         DrawCellText(canvas, rect, Cell(col, row), Alignment::Left);
@@ -399,6 +399,17 @@ TfrmOptionsHotkeys::TfrmOptionsHotkeys()
             stgCommandsHeaderClick(index);
     };
     stgCommands->onResize = [this](Control&) { AutoSizeCommandColumns(); };
+    stgCommands->SetOption(GridColMoving, true);
+    stgCommands->onColumnMoved = [this](DrawGrid&, int from, int to)
+    {
+        const auto first = m_commandFields.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+        stgCommands->hotkeysColumn = CommandColumn(1);
+        AutoSizeCommandColumns();
+    };
     stgHotkeys->onSelection = [this](DrawGrid&, int, int row) { stgHotkeysSelectCell(row); };
     stgHotkeys->onDblClick = [this](Control&) { EditHotkey(); };
     stgHotkeys->onKeyDown = [this](Control&, std::uint16_t& key, unsigned shift)
@@ -526,7 +537,24 @@ std::string TfrmOptionsHotkeys::SelectedFormName() const
 std::string TfrmOptionsHotkeys::SelectedCommand() const
 {
     const int row = stgCommands->Row();
-    return row >= 1 && row < stgCommands->RowCount() ? stgCommands->Cell(0, row) : std::string();
+    return row >= 1 && row < stgCommands->RowCount() ? stgCommands->Cell(CommandColumn(0), row) : std::string();
+}
+
+int TfrmOptionsHotkeys::CommandColumn(int field) const
+{
+    for (size_t col = 0; col < m_commandFields.size(); ++col)
+        if (m_commandFields[col] == field)
+            return static_cast<int>(col);
+    return field;
+}
+
+std::vector<std::string> TfrmOptionsHotkeys::CommandRowTexts(const TCommandRow& row) const
+{
+    const std::string* fields[] = {&row.Name, &row.Hotkeys, &row.Description};
+    std::vector<std::string> texts;
+    for (const int field : m_commandFields)
+        texts.push_back(*fields[field]);
+    return texts;
 }
 
 hotkeys::THMForm* TfrmOptionsHotkeys::SelectedFormHolder() const
@@ -556,7 +584,7 @@ void TfrmOptionsHotkeys::FillCommandList(const std::string& filter)
     stgCommands->BeginUpdate();
     stgCommands->SetRowCount(static_cast<int>(m_rows.size()) + 1);
     for (size_t i = 0; i < m_rows.size(); ++i)
-        stgCommands->SetRowTexts(static_cast<int>(i) + 1, {m_rows[i].Name, m_rows[i].Hotkeys, m_rows[i].Description});
+        stgCommands->SetRowTexts(static_cast<int>(i) + 1, CommandRowTexts(m_rows[i]));
     stgCommands->EndUpdate();
     AutoSizeCommandColumns();
     m_filling = false;
@@ -661,7 +689,7 @@ void TfrmOptionsHotkeys::UpdateCommandsHotkeys()
     for (size_t i = 0; i < m_rows.size(); ++i)
     {
         m_rows[i].Hotkeys = holder ? HotkeysToText(CollectCommandHotkeys(*holder, m_rows[i].Name)) : std::string();
-        stgCommands->SetCell(1, static_cast<int>(i) + 1, m_rows[i].Hotkeys);
+        stgCommands->SetCell(CommandColumn(1), static_cast<int>(i) + 1, m_rows[i].Hotkeys);
     }
 }
 
@@ -739,8 +767,7 @@ void TfrmOptionsHotkeys::cbCommandSortOrderChange()
     {
         SortCommandRows(m_rows, order);
         for (size_t i = 0; i < m_rows.size(); ++i)
-            stgCommands->SetRowTexts(static_cast<int>(i) + 1,
-                                     {m_rows[i].Name, m_rows[i].Hotkeys, m_rows[i].Description});
+            stgCommands->SetRowTexts(static_cast<int>(i) + 1, CommandRowTexts(m_rows[i]));
         stgCommandsSelectCell(stgCommands->Row());
     }
 }
@@ -755,9 +782,10 @@ void TfrmOptionsHotkeys::stgCommandsHeaderClick(int col)
 {
     const int current = std::max(cbCommandSortOrder->ItemIndex(), 0);
     int order = current;
-    if (col == 0)
+    const int field = col >= 0 && col < static_cast<int>(m_commandFields.size()) ? m_commandFields[col] : -1;
+    if (field == 0)
         order = 0;
-    else if (col == 1)
+    else if (field == 1)
         order = current == 0 ? 1 : (current == 1 ? 2 : 1);
     else
         return;
@@ -772,10 +800,11 @@ void TfrmOptionsHotkeys::stgCommandsSelectCell(int row)
     // Each action's state changes once: every change repaints its button.
     const bool data = row >= 1 && row < stgCommands->RowCount();
     // A filter letter mostly leaves the same command on top: its keys are shown already.
-    if (data && stgCommands->Cell(0, row) == m_shownHotkeysCommand && !m_shownHotkeysCommand.empty())
+    const std::string command = data ? stgCommands->Cell(CommandColumn(0), row) : std::string();
+    if (data && command == m_shownHotkeysCommand && !m_shownHotkeysCommand.empty())
         stgHotkeysSelectCell(stgHotkeys->Row());
     else if (data)
-        FillHotkeyList(stgCommands->Cell(0, row));
+        FillHotkeyList(command);
     else
     {
         m_hotkeyItems.clear();

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -65,6 +66,10 @@ protected:
 // The command grid: a hot keys text is red unless its row is selected.
 class THotkeysCommandGrid : public framework::StringGrid
 {
+public:
+    // Where the user moved the hot keys' column to.
+    int hotkeysColumn = 1;
+
 protected:
     void DrawCellContent(framework::Canvas& canvas, int col, int row, const framework::Rect& rect,
                          unsigned state) override;
@@ -92,6 +97,8 @@ public:
     void AutoSizeCommandColumns();
     std::string SelectedFormName() const;
     std::string SelectedCommand() const;
+    // The command grid's column showing `field` (0 command, 1 hot keys, 2 description).
+    int CommandColumn(int field) const;
     bool Modified() const noexcept { return m_modified; }
 
     void lbSCFilesListChange();
@@ -172,6 +179,10 @@ private:
     std::vector<std::string> m_hotkeysCategories;
     std::vector<int> m_categoryIndexes; // per item of lbxCategories
     std::vector<TCommandRow> m_rows;    // the command grid's data rows
+    std::vector<std::string> CommandRowTexts(const TCommandRow& row) const;
+    // What each column of the command grid shows (0 command, 1 hot keys, 2 description): the user
+    // may move them.
+    std::array<int, 3> m_commandFields{0, 1, 2};
     // Every row of the category, sorted; made again when the category, the order or a key changes.
     TCommandRowsIndex m_rowsIndex;
     std::string m_commandsCategory;

@@ -328,6 +328,49 @@ void DrawGrid::TopLeftChanged()
         onTopLeftChanged(*this);
 }
 
+void DrawGrid::MoveColumn(int from, int to)
+{
+    if (from == to || from < FixedCols() || to < FixedCols() || from >= ColCount() || to >= ColCount())
+        return;
+    const auto rotate = [from, to](auto& items)
+    {
+        const auto first = items.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    };
+    if (ColumnIndex(from) >= 0 && ColumnIndex(to) >= 0)
+    {
+        std::vector<GridColumn> columns(FixedCols());
+        columns.insert(columns.end(), m_columns.begin(), m_columns.end());
+        rotate(columns);
+        m_columns.assign(columns.begin() + FixedCols(), columns.end());
+        ApplyColumnWidths();
+    }
+    else
+    {
+        std::vector<int> widths;
+        for (int col = 0; col < ColCount(); ++col)
+            widths.push_back(ColWidth(col));
+        rotate(widths);
+        for (int col = std::min(from, to); col <= std::max(from, to); ++col)
+            m_cols.SetLineSize(col, widths[static_cast<size_t>(col)]);
+    }
+    // The cursor stays on the column it was on.
+    if (m_col == from)
+        m_col = to;
+    else if (from < m_col && m_col <= to)
+        --m_col;
+    else if (to <= m_col && m_col < from)
+        ++m_col;
+    ColumnMoved(from, to);
+    UpdateScrollBars();
+    Invalidate();
+    if (onColumnMoved)
+        onColumnMoved(*this, from, to);
+}
+
 void DrawGrid::HeaderClick(bool isColumn, int index)
 {
     if (onHeaderClick)
@@ -1282,7 +1325,11 @@ void DrawGrid::OnMouseUp(const MouseEvent& event)
             const GridCell pushed = m_pushed;
             m_pushed = {};
             InvalidateCell(pushed.col, pushed.row);
-            if (GridCellAt(m_cols, m_rows, ClientSizeNow(), event.point, false) == pushed)
+            const GridCell released = GridCellAt(m_cols, m_rows, ClientSizeNow(), event.point, false);
+            if ((m_options & GridColMoving) && pushed.row < FixedRows() && pushed.col >= FixedCols() &&
+                released.IsValid() && released.col >= FixedCols() && released.col != pushed.col)
+                MoveColumn(pushed.col, released.col);
+            else if (released == pushed)
             {
                 if (pushed.row < FixedRows())
                     HeaderClick(true, pushed.col);
@@ -1987,6 +2034,24 @@ void StringGrid::CountsChanged()
         HideEditor();
     else
         PlaceEditor();
+}
+
+void StringGrid::ColumnMoved(int from, int to)
+{
+    // An editor keeps its cell's text where the cell was; close it first.
+    if (EditorMode())
+        HideEditor();
+    const size_t last = static_cast<size_t>(std::max(from, to));
+    for (std::vector<std::string>& line : m_cells)
+    {
+        if (line.size() <= last)
+            line.resize(last + 1);
+        const auto first = line.begin();
+        if (from < to)
+            std::rotate(first + from, first + from + 1, first + to + 1);
+        else
+            std::rotate(first + to, first + from, first + from + 1);
+    }
 }
 
 } // namespace framework

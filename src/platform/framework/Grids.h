@@ -32,6 +32,7 @@ enum GridOption : unsigned
     GridDrawFocusSelected = 1u << 13,  // the focus rectangle also on a selected cursor
     GridEditing = 1u << 14,            // a string grid opens cell editors (a click, F2 or Enter on a cell)
     GridAutoAppendRow = 1u << 15,      // Down on the last row adds a row (onAppendRow)
+    GridColMoving = 1u << 16,          // a column title dropped on another column moves the column there
 };
 
 // The state a cell is drawn in.
@@ -182,6 +183,10 @@ public:
     bool AutoFillColumns() const noexcept { return m_autoFill; }
     void SetAutoFillColumns(bool autoFill);
 
+    // Moves column `from` to the place of column `to` (the columns between shift by one); its width,
+    // its column-list entry and, in a string grid, its cells go with it. Fixed columns stay.
+    void MoveColumn(int from, int to);
+
     // Header: the fixed cell under the mouse and the one being pressed (-1 when none).
     GridCell HotCell() const noexcept { return m_hot; }
     GridCell PushedCell() const noexcept { return m_pushed; }
@@ -212,6 +217,8 @@ public:
     std::function<void(DrawGrid&, bool isColumn, int index)> onHeaderClick;
     // After the user resized a column (or a row) by dragging its edge.
     std::function<void(DrawGrid&, bool isColumn, int index)> onHeaderSized;
+    // After a column moved, by MoveColumn or by the user.
+    std::function<void(DrawGrid&, int from, int to)> onColumnMoved;
     std::function<void(DrawGrid&, int col, int row)> onBeforeSelection;
     std::function<void(DrawGrid&, int col, int row, bool& allow)> onSelectCell;
     // After the cursor moved.
@@ -252,6 +259,8 @@ protected:
     virtual bool DoMouseWheelHorz(unsigned shift, int delta, Point point);
     // After the number of columns or rows changed.
     virtual void CountsChanged() {}
+    // Moves what a subclass keeps per column, before onColumnMoved.
+    virtual void ColumnMoved(int /*from*/, int /*to*/) {}
     // Scales the sizes of one direction or both (a file view's grid keeps its row heights).
     void ScaleAxes(int toDpi, int fromDpi, bool horizontal, bool vertical);
     // The state bits of a cell from the cursor, focus and header tracking.
@@ -440,6 +449,7 @@ protected:
     void TopLeftChanged() override;
     void HeaderSized(bool isColumn, int index) override;
     void CountsChanged() override;
+    void ColumnMoved(int from, int to) override;
 
 private:
     void PlaceEditor();

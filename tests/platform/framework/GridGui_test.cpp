@@ -283,6 +283,69 @@ TEST_F(GridGui, StringGridKeepsTextsAndSizesColumnsToThem)
     EXPECT_EQ(strings.Cell(0, 1), "");
 }
 
+TEST_F(GridGui, AColumnTitleDroppedOnAnotherColumnMovesTheColumnWithItsCellsAndWidth)
+{
+    StringGrid& strings = Add<StringGrid>();
+    strings.SetBorder(false);
+    strings.SetBounds(0, 0, 300, 150);
+    strings.SetFixedCols(0);
+    strings.SetColCount(3);
+    strings.SetRowCount(3);
+    strings.SetDefaultRowHeight(20);
+    for (int col = 0; col < 3; ++col)
+        strings.SetColWidth(col, 60 + 20 * col); // 0..60, 60..140, 140..240
+    strings.SetRowTexts(0, {"Command", "Hotkeys", "Description"});
+    strings.SetRowTexts(1, {"cm_Copy", "F5", "Copy files"});
+    strings.SetRowTexts(2, {"cm_Exit", "Alt+X"}); // a short row
+    strings.SetCol(0);
+    std::vector<std::pair<int, int>> moved;
+    strings.onColumnMoved = [&](DrawGrid&, int from, int to) { moved.emplace_back(from, to); };
+    std::vector<int> clicked;
+    strings.onHeaderClick = [&](DrawGrid&, bool isColumn, int index)
+    {
+        if (isColumn)
+            clicked.push_back(index);
+    };
+    auto mouse = [&](UINT message, int x, int y, WPARAM keys) { strings.Perform(message, keys, MAKELPARAM(x, y)); };
+    const auto drag = [&](int fromX, int toX)
+    {
+        mouse(WM_LBUTTONDOWN, fromX, 10, MK_LBUTTON);
+        mouse(WM_MOUSEMOVE, toX, 10, MK_LBUTTON);
+        mouse(WM_LBUTTONUP, toX, 10, 0);
+    };
+
+    // Without the option a drop elsewhere is neither a move nor a click.
+    drag(30, 200);
+    EXPECT_TRUE(moved.empty());
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_EQ(strings.Cell(0, 1), "cm_Copy");
+
+    strings.SetOptions(strings.Options() | GridColMoving);
+    drag(30, 200);
+    ASSERT_EQ(moved, (std::vector<std::pair<int, int>>{{0, 2}}));
+    EXPECT_EQ((std::vector<std::string>{strings.Cell(0, 0), strings.Cell(1, 0), strings.Cell(2, 0)}),
+              (std::vector<std::string>{"Hotkeys", "Description", "Command"}));
+    EXPECT_EQ((std::vector<std::string>{strings.Cell(0, 1), strings.Cell(1, 1), strings.Cell(2, 1)}),
+              (std::vector<std::string>{"F5", "Copy files", "cm_Copy"}));
+    EXPECT_EQ((std::vector<std::string>{strings.Cell(0, 2), strings.Cell(1, 2), strings.Cell(2, 2)}),
+              (std::vector<std::string>{"Alt+X", "", "cm_Exit"}));
+    EXPECT_EQ((std::vector<int>{strings.ColWidth(0), strings.ColWidth(1), strings.ColWidth(2)}),
+              (std::vector<int>{80, 100, 60}));
+    EXPECT_EQ(strings.Col(), 2) << "the cursor stays on its column";
+    // A click on a title is still a click, and back again by call.
+    mouse(WM_LBUTTONDOWN, 30, 10, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, 30, 10, 0);
+    EXPECT_EQ(clicked, (std::vector<int>{0}));
+    strings.MoveColumn(2, 0);
+    EXPECT_EQ((std::vector<std::string>{strings.Cell(0, 1), strings.Cell(1, 1), strings.Cell(2, 1)}),
+              (std::vector<std::string>{"cm_Copy", "F5", "Copy files"}));
+    EXPECT_EQ((std::vector<int>{strings.ColWidth(0), strings.ColWidth(1), strings.ColWidth(2)}),
+              (std::vector<int>{60, 80, 100}));
+    EXPECT_EQ(strings.Col(), 0);
+    strings.MoveColumn(1, 7);
+    EXPECT_EQ(moved.size(), 2u) << "a column beyond the grid moves nothing";
+}
+
 TEST_F(GridGui, HeaderControlClicksResizesAndDrawsByTheOwner)
 {
     HeaderControl& header = Add<HeaderControl>();

@@ -285,6 +285,7 @@ void TPtyDevice::SetConnected(bool value)
         return;
     if (!value)
         return Disconnect();
+    m_connectError.clear();
     m_shell = PtyShell(foundation::GetEnvVar("ComSpec"));
     const std::string commandLine = PtyCommandLine(m_shell, ChildOpensConsoleItself());
     m_readCount = 0;
@@ -299,12 +300,13 @@ void TPtyDevice::SetConnected(bool value)
         opened = OpenWinPty(commandLine);
         break;
     case TPtyBackEnd::None:
+        Failed("a pseudo console back end", 0);
         break;
     }
     if (opened)
     {
         m_reader = std::make_unique<TReader>(*this, m_output.get(), m_process.get());
-        opened = m_reader->Valid();
+        opened = m_reader->Valid() || Failed("reader");
         try
         {
             if (opened)
@@ -312,7 +314,7 @@ void TPtyDevice::SetConnected(bool value)
         }
         catch (const std::exception&)
         {
-            opened = false; // no thread could be made: the connection fails like any other step
+            opened = Failed("reader thread"); // no thread: the connection fails like any other step
         }
     }
     m_connected = opened;
@@ -321,6 +323,17 @@ void TPtyDevice::SetConnected(bool value)
         m_connected = true; // so that Disconnect releases what was opened
         Disconnect();
     }
+}
+
+bool TPtyDevice::Failed(const char* step, long code)
+{
+    m_connectError = std::string(step) + " failed (" + std::to_string(code) + ")";
+    return false;
+}
+
+bool TPtyDevice::Failed(const char* step)
+{
+    return Failed(step, static_cast<long>(::GetLastError()));
 }
 
 bool TPtyDevice::OpenConPty(const std::string& commandLine)
@@ -333,15 +346,23 @@ bool TPtyDevice::OpenConPty(const std::string& commandLine)
     HANDLE rawRead = nullptr;
     HANDLE rawWrite = nullptr;
     if (!::CreatePipe(&rawRead, &rawWrite, nullptr, kPipeBufferSize))
-        return false;
+        return Failed("input pipe");
     inputRead.reset(rawRead);
     inputWrite.reset(rawWrite);
     if (!CreateOutputPipe(outputRead, outputWrite))
-        return false;
+        return Failed("output pipe");
     const COORD size{static_cast<SHORT>(m_columns), static_cast<SHORT>(m_rows)};
     void* console = nullptr;
-    if (FAILED(calls.createPseudoConsole(size, inputRead.get(), outputWrite.get(), 0, &console)) || !console)
-        return false;
+    HRESULT result = calls.createPseudoConsole(size, inputRead.get(), outputWrite.get(), 0, &console);
+    // Wine refuses a console now and then while an earlier one is still closing (measured: "invalid
+    // function" in about one of a hundred quick reconnections); a moment later it gives one.
+    for (int retry = 0; retry < 3 && result == HRESULT_FROM_WIN32(ERROR_INVALID_FUNCTION); ++retry)
+    {
+        ::Sleep(50);
+        result = calls.createPseudoConsole(size, inputRead.get(), outputWrite.get(), 0, &console);
+    }
+    if (FAILED(result) || !console)
+        return Failed("pseudo console", result);
     m_console = console;
     // The console holds its own references to its ends.
     inputRead.reset();
@@ -354,7 +375,7 @@ bool TPtyDevice::OpenConPty(const std::string& commandLine)
     std::vector<unsigned char> attributeBuffer(std::max<SIZE_T>(attributeSize, 1));
     auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBuffer.data());
     if (!calls.initializeProcThreadAttributeList(attributes, 1, 0, &attributeSize))
-        return false;
+        return Failed("attribute list");
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
@@ -366,9 +387,10 @@ bool TPtyDevice::OpenConPty(const std::string& commandLine)
                    ::CreateProcessW(nullptr, wideCommandLine.data(), nullptr, nullptr, FALSE,
                                     EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
                                     nullptr, nullptr, &startup.StartupInfo, &process);
+    const DWORD startError = ::GetLastError();
     calls.deleteProcThreadAttributeList(attributes);
     if (!started)
-        return false;
+        return Failed("shell process", static_cast<long>(startError));
     m_process.reset(process.hProcess);
     UniqueHandle thread(process.hThread);
     if (m_job && !::AssignProcessToJobObject(m_job.get(), m_process.get()))

@@ -39,6 +39,8 @@ public:
     // Reads the reader has completed on this connection, and whether it has ended.
     uint64_t ReadCount() const noexcept { return m_readCount.load(); }
     bool ReaderEnded() const noexcept;
+    // Why the last connection failed: the step and the system's error code (empty after a success).
+    const std::string& ConnectError() const noexcept { return m_connectError; }
 
     static TPtyBackEnd BackEnd();
 
@@ -51,6 +53,11 @@ private:
     void Deliver(const char* buffer, int count);
     void ShellEnded();
 
+    // Records the failed step with the thread's last error; false, for returning.
+    bool Failed(const char* step, long code);
+    bool Failed(const char* step);
+
+    std::string m_connectError;
     void* m_console = nullptr; // the pseudo console or the winpty handle
     int m_columns = 80;
     int m_rows = 25;

@@ -151,7 +151,7 @@ TEST_F(PtyDeviceGui, ConnectingAndFreeingTwentyTimesNeitherHangsNorLeavesHandles
         int blocks = 0;
         device->onRxBuf = [&](TCustomPtyDevice&, const char*, int) { ++blocks; };
         device->SetConnected(true);
-        ASSERT_TRUE(device->Connected());
+        ASSERT_TRUE(device->Connected()) << "round " << round << ": " << device->ConnectError();
         if (round % 2 == 0)
         {
             PumpUntil([&] { return blocks > 0; }, 5);

@@ -1,13 +1,14 @@
 // A burst of directory-watcher events into a view of many files: 10,000 events (files created,
-// changed and deleted, every name distinct) are handed to the main thread one by one from another
-// thread, as the directory watcher hands them, into a view of 100,000 files of an in-memory source
-// that lists on the view's thread. Prints the main thread's busy time until the view has settled
-// beside one reload of the same view in the same run (the yardstick; goal: at most 2 times), and the
-// longest single stretch of the main thread (goal: under 100 ms).
+// changed and deleted, every name distinct) are pushed from another thread into the hand-over queue
+// that the directory watcher uses (WatcherEventQueue.h), which delivers them on the main thread, into a view of 100,000
+// files of an in-memory source that lists on the view's thread. Prints the main thread's busy time until the view has
+// settled beside one reload of the same view in the same run (the yardstick; goal: at most 2 times), and the longest
+// single stretch of the main thread (goal: under 100 ms).
 //   watcher_burst_bench [files] [events]
 #include "BenchView.h"
 #include "filesources/FileSourceListOperation.h"
 #include "filesources/FileSourceOperationKinds.h"
+#include "filesources/WatcherEventQueue.h"
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewSettings.h"
 #include "platform/framework/Application.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv)
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
     const double reload = std::chrono::duration<double>(Clock::now() - reloadStart).count();
+    // The shown list holds the parent entry beside the files.
+    const int shownBefore = view.Files().Count();
     // Past the quick-reload window of the last load.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 
@@ -215,22 +218,23 @@ int main(int argc, char** argv)
     // The view's own part of the events, without the hand-over to the main thread around it.
     double inView = 0;
     double longestEvent = 0;
+    TWatcherEventQueue handOver(
+        [&](TFSWatcherEventData& event)
+        {
+            const auto start = Clock::now();
+            view.WatcherEvent(event);
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            inView += took;
+            longestEvent = std::max(longestEvent, took);
+        });
     std::thread watcher(
         [&]
         {
             for (TFSWatcherEventData& event : events)
-                rtl::Synchronize(
-                    [&]
-                    {
-                        const auto start = Clock::now();
-                        view.WatcherEvent(event);
-                        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-                        inView += took;
-                        longestEvent = std::max(longestEvent, took);
-                    });
+                handOver.Push(std::move(event));
             delivered = true;
         });
-    while (!delivered || !Settled(view))
+    while (!delivered || handOver.Pending() > 0 || !Settled(view))
     {
         busy.Serve();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
@@ -239,6 +243,7 @@ int main(int argc, char** argv)
     const double wall = std::chrono::duration<double>(Clock::now() - burstStart).count();
 
     const int shown = view.Files().Count();
+    const int expected = shownBefore + static_cast<int>(source->files.size()) - count;
     form.DestroyComponent(view);
     SetFileViewSettings(nullptr);
     std::printf("%d files, %d watcher events: one reload %.3f s; the burst's main-thread time %.3f s, ratio %.2f "
@@ -246,5 +251,10 @@ int main(int argc, char** argv)
                 "%.1f ms (goal under 100 ms), longest event %.1f ms; settled after %.3f s with %d shown\n",
                 count, eventCount, reload, busy.total, busy.total / reload, inView, inView / reload,
                 busy.longest * 1000, longestEvent * 1000, wall, shown);
+    if (shown != expected)
+    {
+        std::printf("the view shows %d entries, not %d: the burst was not applied\n", shown, expected);
+        return 1;
+    }
     return 0;
 }

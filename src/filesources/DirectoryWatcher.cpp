@@ -1,17 +1,18 @@
 // How it works: the main thread adds and removes watches and receives the changes; the watcher thread
-// issues the reads, runs their completion routines in its alertable wait and hands each change to the
-// main thread by a synchronised call. Everything that touches a directory handle after it was opened
-// (reads, cancelling, closing) runs on the watcher thread as a queued call, so a handle never goes
-// while a read is being issued on it. The list of watches and their observers are guarded by a
-// re-entrant lock that the main thread also holds while handlers run, so handlers may add and remove
-// watches. A watch counts its references (the list, each queued call, each pending read) and frees
-// itself with the last; the thread waits for the cancelled reads of closed handles before it ends, so
-// the system never writes into a freed buffer.
+// issues the reads, runs their completion routines in its alertable wait and pushes each change into
+// one queue (WatcherEventQueue.h) that hands the main thread what is pending in one call. Everything
+// that touches a directory handle after it was opened (reads, cancelling, closing) runs on the watcher
+// thread as a queued call, so a handle never goes while a read is being issued on it. The list of
+// watches and their observers are guarded by a re-entrant lock that the main thread also holds while
+// handlers run, so handlers may add and remove watches. A watch counts its references (the list, each
+// queued call, each pending read) and frees itself with the last; the thread waits for the cancelled
+// reads of closed handles before it ends, so the system never writes into a freed buffer.
 #include "filesources/DirectoryWatcher.h"
 
 #include "filesources/FileSourceSettings.h"
 #include "filesources/Services.h"
 #include "filesources/WatcherBuffer.h"
+#include "filesources/WatcherEventQueue.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
 #include "foundation/FilePrimitives.h"
@@ -415,7 +416,7 @@ private:
             event.EventType = change.EventType;
             event.FileName = std::move(change.FileName);
             event.NewFileName = std::move(change.NewFileName);
-            rtl::TThread::Synchronize(this, [this, &event] { Dispatch(event); });
+            m_events.Push(std::move(event));
         }
     }
 
@@ -515,6 +516,8 @@ private:
     std::deque<std::function<void()>> m_calls;
     std::atomic<int> m_pendingReads{0};
     std::atomic<bool> m_loopFinished{false};
+    // The changes on their way to the main thread, handed over together.
+    TWatcherEventQueue m_events{[this](TFSWatcherEventData& event) { Dispatch(event); }};
 };
 
 TFileSystemWatcherImpl* s_watcher = nullptr;

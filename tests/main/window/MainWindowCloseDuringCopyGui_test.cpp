@@ -12,15 +12,11 @@
 #include "controls/MsgForm.h"
 #include "filesources/OperationsManager.h"
 #include "fileviews/FileView.h"
-#include "main/ProgramProcess.h"
-#include "main/window/MainWindow.h"
-#include "platform/framework/Application.h"
-#include "platform/rtl/MainThread.h"
+#include "main/ProgramDriver.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +34,10 @@ namespace closeduringcopygui
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using maintest::HandleOnMain;
+using maintest::MainWindow;
+using maintest::ShownForm;
+using maintest::WaitOnMain;
 
 constexpr wchar_t kChildMark[] = L"--config-dir=";
 constexpr std::uintmax_t kFileSize = 300u << 20;
@@ -93,65 +93,6 @@ private:
         m_problems.push_back(std::move(problem));
     }
 
-    static mainwindow::TfrmMain* MainWindow()
-    {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<mainwindow::TfrmMain*>(form))
-                return window;
-        return nullptr;
-    }
-
-    template <class TForm> static TForm* ShownForm()
-    {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* found = dynamic_cast<TForm*>(form); found && found->Visible())
-                return found;
-        return nullptr;
-    }
-
-    static bool WaitOnMain(const std::function<bool()>& ask, std::chrono::seconds limit = 20s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            bool done = false;
-            rtl::Synchronize([&] { done = ask(); });
-            if (done)
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
-    }
-
-    static HWND HandleOnMain(const std::function<HWND()>& ask)
-    {
-        HWND handle = nullptr;
-        rtl::Synchronize([&] { handle = ask(); });
-        return handle;
-    }
-
-    // The visible windows of this process with their captions and classes, as a person would see them.
-    static std::string Shown()
-    {
-        std::string shown;
-        ::EnumWindows(
-            [](HWND window, LPARAM text) -> BOOL
-            {
-                DWORD process = 0;
-                ::GetWindowThreadProcessId(window, &process);
-                wchar_t caption[128] = {};
-                wchar_t name[128] = {};
-                ::GetClassNameW(window, name, 128);
-                ::GetWindowTextW(window, caption, 128);
-                if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window))
-                    *reinterpret_cast<std::string*>(text) +=
-                        " \"" + maintest::Narrow(caption) + "\"/" + maintest::Narrow(name);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&shown));
-        return shown;
-    }
-
     // The question's window, when the system shows it with the caption "File operations active".
     static HWND VisibleQuestion()
     {
@@ -172,13 +113,15 @@ private:
     {
         if (maintest::Reaches([] { return VisibleQuestion() != nullptr; }))
             return true;
-        Fail(std::string(when) + ": no visible \"File operations active\" box; shown:" + Shown());
+        Fail(std::string(when) + ": no visible \"File operations active\" box; shown:" + maintest::ShownWindows());
         return false;
     }
 
-    // Clicks the box's button with the caption, as a person would.
+    // Clicks the box's button with the caption, as a person would, until the box goes: a click given
+    // while the system still brings the box up can miss it.
     bool Answer(const std::string& caption)
     {
+        const HWND box = VisibleQuestion();
         const HWND button = HandleOnMain(
             [&caption]() -> HWND
             {
@@ -193,9 +136,19 @@ private:
             Fail("the box has no button \"" + caption + "\"");
             return false;
         }
-        maintest::BringToFront(VisibleQuestion());
-        maintest::ClickInto(button);
-        return true;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            maintest::BringToFront(box);
+            maintest::ClickInto(button);
+            for (int wait = 0; wait < 40; ++wait)
+            {
+                if (!::IsWindow(box) || !::IsWindowVisible(box))
+                    return true;
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        Fail("clicking \"" + caption + "\" did not close the box");
+        return false;
     }
 
     static int Operations()
@@ -255,8 +208,6 @@ private:
             return;
         if (!Answer("No"))
             return;
-        if (!maintest::Reaches([] { return VisibleQuestion() == nullptr; }))
-            return Fail("\"No\" did not close the box");
         std::this_thread::sleep_for(500ms);
         if (!::IsWindow(main) || !::IsWindowVisible(main))
             return Fail("\"No\" closed the main window");
@@ -279,7 +230,7 @@ private:
             return;
         m_ended = maintest::Reaches([] { return ::FindWindowW(L"DualPanelMainWindow", nullptr) == nullptr; });
         if (!m_ended)
-            return Fail("\"Yes\" did not end the program; shown:" + Shown());
+            return Fail("\"Yes\" did not end the program; shown:" + maintest::ShownWindows());
         std::error_code error;
         if (fs::file_size(m_right / "large.bin", error) != kFileSize)
             Fail("the copy is not whole");
@@ -291,25 +242,11 @@ private:
     std::vector<std::string> m_problems;
 };
 
-std::wstring ArgumentAfter(const std::wstring& name)
-{
-    std::wstring value;
-    int count = 0;
-    if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count))
-    {
-        for (int i = 1; i < count; ++i)
-            if (std::wstring(arguments[i - 1]) == name)
-                value = arguments[i];
-        ::LocalFree(arguments);
-    }
-    return value;
-}
-
 TEST(MainWindowCloseDuringCopyGui, TheQuestionIsSeenAnsweredNoKeepsTheCopyAndOutlivesTheProgressWindow)
 {
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
     {
-        TDriver driver{fs::path(ArgumentAfter(L"-R"))};
+        TDriver driver{fs::path(maintest::ArgumentAfter(L"-R"))};
         std::thread thread([&driver] { driver.Run(); });
         const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
         thread.join();

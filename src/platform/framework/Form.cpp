@@ -52,9 +52,47 @@ Form::~Form()
     if (Handle())
     {
         m_destroying = true;
+        PassOwnedForms();
         ::DestroyWindow(Handle());
     }
     Screen::Instance().RemoveForm(this);
+}
+
+// The system destroys a window's owned windows with it. A form that this one owns only for its
+// stacking (a box shown while this one was active, above all) lives on as an object of its own, and
+// a modal one would go on waiting for an answer with no window to give it: they pass to this
+// window's own owner instead.
+void Form::PassOwnedForms()
+{
+    struct Passing
+    {
+        HWND from;
+        HWND to;
+    } passing{Handle(), ::GetWindow(Handle(), GW_OWNER)};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL
+        {
+            const auto& passing = *reinterpret_cast<const Passing*>(data);
+            auto* form = dynamic_cast<Form*>(Control::FromHandle(window));
+            if (!form || ::GetWindow(window, GW_OWNER) != passing.from)
+                return TRUE;
+            ::SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(passing.to));
+            if (form->m_modalParent == passing.from)
+            {
+                form->m_modalParent = passing.to;
+                // Still modal to the window it now stands above.
+                if (form->m_modal && passing.to && ::IsWindowEnabled(passing.to))
+                {
+                    ::EnableWindow(passing.to, FALSE);
+                    form->m_modalDisabled.push_back(passing.to);
+                }
+            }
+            if (form->m_popupParent == passing.from)
+                form->m_popupParent = passing.to;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&passing));
 }
 
 DWORD Form::WindowStyle() const
@@ -672,7 +710,8 @@ int Form::ShowModal()
     if (Handle())
         ::SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(parent));
 
-    std::vector<HWND> disabled;
+    std::vector<HWND>& disabled = m_modalDisabled;
+    disabled.clear();
     if (m_modalScope == ModalScope::Owner)
     {
         if (parent && ::IsWindowEnabled(parent))
@@ -695,7 +734,6 @@ int Form::ShowModal()
     {
         Form& form;
         std::vector<HWND>& disabled;
-        HWND parent;
         HWND previousFocus;
         ~Restore()
         {
@@ -703,17 +741,19 @@ int Form::ShowModal()
             for (HWND window : disabled)
                 if (::IsWindow(window))
                     ::EnableWindow(window, TRUE);
+            disabled.clear();
             form.m_modal = false;
             form.Hide();
-            if (parent && ::IsWindow(parent) && ::IsWindowEnabled(parent))
-                ::SetActiveWindow(parent);
+            // The parent may have gone meanwhile and passed the form on to its own owner.
+            if (HWND owner = form.m_modalParent; owner && ::IsWindow(owner) && ::IsWindowEnabled(owner))
+                ::SetActiveWindow(owner);
             if (previousFocus && ::IsWindow(previousFocus))
                 ::SetFocus(previousFocus);
             form.m_modalParent = nullptr;
             if (form.m_popupParent && form.Handle() && ::IsWindow(form.Handle()))
                 ::SetWindowLongPtrW(form.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(form.m_popupParent));
         }
-    } restore{*this, disabled, parent, previousFocus};
+    } restore{*this, disabled, previousFocus};
 
     Show();
     ::SetActiveWindow(Handle());
@@ -728,7 +768,8 @@ void Form::ExecuteModal()
     Application& application = Application::Instance();
     for (;;)
     {
-        if (application.Terminated())
+        // A modal form whose window is gone can be answered no more.
+        if (application.Terminated() || !Handle())
             m_modalResult = mrCancel;
         if (m_modalResult != mrNone)
         {

@@ -196,6 +196,7 @@ protected:
 
 private:
     void CloseModal();
+    void PassOwnedForms();
     void PlaceOnFirstShow();
     void ApplyFontsTree(Control& control);
     Control* FindButton(bool cancel) const;
@@ -226,6 +227,8 @@ private:
     int m_modalResult = 0;
     HWND m_modalParent = nullptr;
     HWND m_popupParent = nullptr;
+    // The windows the modal loop disabled, enabled again at its end.
+    std::vector<HWND> m_modalDisabled;
     MainMenu* m_menu = nullptr;
     Control* m_activeControl = nullptr;
     Control* m_focusedControl = nullptr;

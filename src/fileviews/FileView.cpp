@@ -42,18 +42,6 @@ void WaitWhileAShownListIsCopied()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// Frees a container's elements a slice at a time, pausing between slices while a shown list is copied.
-template <class Container> void FreeInSlices(Container& container)
-{
-    constexpr int kSlice = 1000;
-    while (!container.empty())
-    {
-        WaitWhileAShownListIsCopied();
-        for (int i = 0; i < kSlice && !container.empty(); ++i)
-            container.erase(container.begin());
-    }
-}
-
 TFileViewHooks& Hooks()
 {
     static TFileViewHooks s_hooks;
@@ -217,9 +205,7 @@ void TFileView::FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListI
                         files->Delete(files->Count() - 1);
                 }
             holder->first.reset();
-            FreeInSlices(holder->second.identity);
-            FreeInSlices(holder->second.names);
-            holder->second = {};
+            holder->second.Clear();
         });
 }
 
@@ -336,8 +322,7 @@ void TFileView::Rehash()
 
 TDisplayFile* TFileView::FindFileByName(const std::string& key) const
 {
-    const auto found = m_index.names.find(key);
-    return found == m_index.names.end() ? nullptr : found->second;
+    return m_index.Find(key);
 }
 
 std::string TFileView::GetCurrentRealPath() const

@@ -321,11 +321,7 @@ public:
     const TDisplayFiles* AllFiles() const noexcept { return m_allFiles.get(); }
     // Whether a display file that a worker reports is still that very file of this view's: a file
     // made since at a freed file's address has another serial.
-    bool IsReferenceValid(const TDisplayFileRef& file) const
-    {
-        const auto found = m_index.identity.find(file.file);
-        return found != m_index.identity.end() && found->second == file.serial;
-    }
+    bool IsReferenceValid(const TDisplayFileRef& file) const { return m_index.Holds(file.file, file.serial); }
     TDisplayFile* FindFileByName(const std::string& key) const;
 
     // Flags, activation, colours.
@@ -528,6 +524,8 @@ protected:
     void InitNew(const IFileSourceRef& fileSource, std::string_view path);
     void InitClone(const TFileView& fileView);
     void InitFromConfig(foundation::TXmlConfig& config, xml::Element* node);
+    // Renames a listed file's TFile; its name index entry moves with it.
+    void RenameListedFile(TDisplayFile* file, std::string_view newName) { m_index.Rename(file, newName); }
 
     // The slots the descendants fill; those of the mechanisms still to come (loading, live updates,
     // configuration, navigation) do nothing here yet.
@@ -609,7 +607,6 @@ private:
     void FreeInBackground(std::unique_ptr<TDisplayFiles> list, TFileListIndex index);
     // The name, or in flat view the folder and name, that the name index holds.
     std::string FileKey(std::string_view fileName, std::string_view path) const;
-    void RemoveFromNameIndex(const TDisplayFile* file);
     // A file of `path` as the source gives it now; null when it cannot be read.
     std::unique_ptr<filesources::TFile> ReadFile(const std::string& fileName, const std::string& path);
     bool IsHiddenByFilter(const TDisplayFile& file) const;

@@ -305,21 +305,6 @@ std::string TFileView::FileKey(std::string_view fileName, std::string_view path)
     return key + std::string(fileName);
 }
 
-void TFileView::RemoveFromNameIndex(const TDisplayFile* file)
-{
-    const filesources::TFile* fsFile = file->FSFile();
-    if (!fsFile)
-        return;
-    const std::string key = m_flatView ? fsFile->GetFullPath() : fsFile->GetName();
-    const auto [first, last] = m_index.names.equal_range(key);
-    for (auto it = first; it != last; ++it)
-        if (it->second == file)
-        {
-            m_index.names.erase(it);
-            return;
-        }
-}
-
 std::unique_ptr<filesources::TFile> TFileView::ReadFile(const std::string& fileName, const std::string& path)
 {
     const IFileSourceRef fileSource = GetFileSource();
@@ -364,8 +349,7 @@ void TFileView::AddFile(const std::string& fileName, const std::string& path, co
     auto owned = std::make_unique<TDisplayFile>(std::move(file));
     TDisplayFile* displayFile = owned.get();
     InsertFile(owned.release(), *m_allFiles, positions.newFiles);
-    m_index.identity.emplace(displayFile, displayFile->Serial());
-    m_index.names.emplace(FileKey(fileName, path), displayFile);
+    m_index.Add(displayFile);
     if (IsHiddenByFilter(*displayFile))
         Notify(vnListUpdated);
     else
@@ -474,8 +458,7 @@ void TFileView::RemoveFile(TDisplayFile* file)
 {
     if (!file || !m_allFiles)
         return;
-    RemoveFromNameIndex(file);
-    m_index.identity.erase(file);
+    m_index.Remove(file);
     m_files.Remove(file);
     if (m_updatedFiles)
         m_updatedFiles->Remove(file);
@@ -511,9 +494,7 @@ void TFileView::RenameFile(const std::string& newFileName, const std::string& ol
         return;
     }
     const bool wasActive = GetActiveDisplayFile() == oldFile;
-    RemoveFromNameIndex(oldFile);
-    oldFile->FSFile()->SetName(newFileName);
-    m_index.names.emplace(FileKey(newFileName, path), oldFile);
+    m_index.Rename(oldFile, newFileName);
     // A renamed file is another file to the view: what it showed of the old one goes.
     oldFile->Selected = false;
     oldFile->IconID = kNoIcon;

@@ -187,7 +187,7 @@ void TFileViewWithMainCtrl::CreateRenameEditor()
             if (IsFileIndexInRange(current))
             {
                 TDisplayFile* file = Files()[current];
-                file->FSFile()->SetName(newName);
+                RenameListedFile(file, newName);
                 file->DisplayStrings.clear();
                 RedrawFileAt(current);
             }

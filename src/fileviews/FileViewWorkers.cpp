@@ -134,22 +134,6 @@ framework::Color FileTextColor(const TFile& file)
 
 // The file-list builder.
 
-void TFileListIndex::Build(const TDisplayFiles* files, bool flatView)
-{
-    identity.clear();
-    names.clear();
-    if (!files)
-        return;
-    identity.reserve(static_cast<size_t>(files->Count()));
-    names.reserve(static_cast<size_t>(files->Count()));
-    for (TDisplayFile* file : files->List())
-    {
-        identity.emplace(file, file->Serial());
-        if (const TFile* fsFile = file->FSFile())
-            names.emplace(flatView ? fsFile->GetFullPath() : fsFile->GetName(), file);
-    }
-}
-
 TFileListBuilder::TFileListBuilder(IFileSourceRef fileSource, int fileSourceIndex, std::string fileFilter,
                                    const TSearchFilterOptions& filterOptions, std::string currentPath,
                                    const TFileSortings& sortings, bool flatView, rtl::TThread* thread,

@@ -9,6 +9,7 @@
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "fileviews/DisplayFile.h"
+#include "fileviews/FileListIndex.h"
 #include "fileviews/FileSorting.h"
 #include "fileviews/FileViewWorker.h"
 #include "fileviews/SearchFilterOptions.h"
@@ -64,17 +65,6 @@ public:
 private:
     std::vector<std::unique_ptr<TDisplayFile>> m_files;
     std::vector<TDisplayFileRef> m_data;
-};
-
-// The lookups a view keeps of its full list: each file with its serial, and the files by key (the
-// name, or in flat view the full path). The builder makes them on its thread for the list it hands
-// over, so that taking a large list over costs the main thread no hashing.
-struct TFileListIndex
-{
-    std::unordered_map<const TDisplayFile*, uint64_t> identity;
-    std::unordered_multimap<std::string, TDisplayFile*> names;
-    // Null `files` leaves both empty.
-    void Build(const TDisplayFiles* files, bool flatView);
 };
 
 // What tells whether a file changed between two listings: its size, time and attributes.
@@ -133,7 +123,8 @@ public:
     ~TFileListBuilder() override;
 
     void Abort() override;
-    // The builder fills the index for the list it hands over, before the hand-over.
+    // The builder fills the index for the list it hands over, before the hand-over, so that taking
+    // a large list over costs the main thread no hashing.
     void SetIndex(std::shared_ptr<TFileListIndex> index) { m_index = std::move(index); }
     // In place of a reuse map: the seeds of the display files given to the constructor.
     void SetReuseSeeds(std::unique_ptr<std::vector<TReuseSeed>> seeds) { m_reuseSeeds = std::move(seeds); }

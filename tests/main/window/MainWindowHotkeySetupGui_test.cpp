@@ -10,6 +10,7 @@
 #include "controls/CopyDlg.h"
 #include "filesources/OperationsManager.h"
 #include "fileviews/FileView.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
@@ -69,23 +70,7 @@ public:
         {
             if (std::chrono::steady_clock::now() - closed > 30s)
             {
-                std::string shown;
-                ::EnumWindows(
-                    [](HWND window, LPARAM text) -> BOOL
-                    {
-                        DWORD process = 0;
-                        ::GetWindowThreadProcessId(window, &process);
-                        wchar_t caption[128] = {};
-                        wchar_t name[128] = {};
-                        ::GetClassNameW(window, name, 128);
-                        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
-                            ::GetWindowTextW(window, caption, 128) >= 0)
-                            *reinterpret_cast<std::string*>(text) +=
-                                " \"" + maintest::Narrow(caption) + "\"/" + maintest::Narrow(name);
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&shown));
-                Fail("the program did not end when its window was closed; shown:" + shown);
+                Fail("the program did not end when its window was closed; shown:" + maintest::ShownWindows());
                 ::TerminateProcess(::GetCurrentProcess(), 2);
             }
             std::this_thread::sleep_for(100ms);
@@ -107,50 +92,12 @@ private:
         m_problems.push_back(std::move(problem));
     }
 
-    static mainwindow::TfrmMain* MainWindow()
-    {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* window = dynamic_cast<mainwindow::TfrmMain*>(form))
-                return window;
-        return nullptr;
-    }
-
-    template <class TForm> static TForm* ShownForm()
-    {
-        for (framework::Form* form : framework::Screen::Instance().Forms())
-            if (auto* found = dynamic_cast<TForm*>(form); found && found->Visible())
-                return found;
-        return nullptr;
-    }
-
-    // Whether `ask` answers true on the main thread within the wait.
-    static bool WaitOnMain(const std::function<bool()>& ask, std::chrono::seconds limit = 20s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            bool done = false;
-            rtl::Synchronize([&] { done = ask(); });
-            if (done)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    static HWND HandleOnMain(const std::function<HWND()>& ask)
-    {
-        HWND handle = nullptr;
-        rtl::Synchronize([&] { handle = ask(); });
-        return handle;
-    }
-
     void Drive()
     {
-        if (!WaitOnMain(
+        if (!maintest::WaitOnMain(
                 []
                 {
-                    mainwindow::TfrmMain* window = MainWindow();
+                    mainwindow::TfrmMain* window = maintest::MainWindow();
                     if (!window || !::IsWindowVisible(window->Handle()) || !window->FrameLeft())
                         return false;
                     const auto files = window->FrameLeft()->CloneFiles();
@@ -162,9 +109,9 @@ private:
                 60s))
             return Fail("the left panel never listed report.txt");
 
-        rtl::Synchronize([] { MainWindow()->Commands().cm_ConfigHotKeys({"category=Main"}); });
+        rtl::Synchronize([] { maintest::MainWindow()->Commands().cm_ConfigHotKeys({"category=Main"}); });
         options::TfrmOptionsHotkeys* page = nullptr;
-        if (!WaitOnMain(
+        if (!maintest::WaitOnMain(
                 [&page]
                 {
                     options::TfrmOptions* window = options::GetOptionsForm();
@@ -191,34 +138,37 @@ private:
             return Fail("the category \"Main\" lists no cm_Copy");
         // The dialog is modal: the page's add runs from the main thread's queue, not inside this wait.
         rtl::Queue([page] { page->AddHotkey(); });
-        if (!WaitOnMain([] { return ShownForm<options::TfrmEditHotkey>() != nullptr; }))
+        if (!maintest::WaitOnMain([] { return maintest::ShownForm<options::TfrmEditHotkey>() != nullptr; }))
             return Fail("adding a hot key showed no edit-hotkey dialog");
-        const HWND dialog = HandleOnMain([] { return ShownForm<options::TfrmEditHotkey>()->Handle(); });
+        const HWND dialog =
+            maintest::HandleOnMain([] { return maintest::ShownForm<options::TfrmEditHotkey>()->Handle(); });
         if (!maintest::BringToFront(dialog))
             return Fail("the edit-hotkey dialog does not come to the front");
         std::this_thread::sleep_for(300ms);
         maintest::Press('K', {VK_CONTROL, VK_MENU});
-        if (!WaitOnMain(
+        if (!maintest::WaitOnMain(
                 []
                 {
-                    auto* edit = ShownForm<options::TfrmEditHotkey>();
+                    auto* edit = maintest::ShownForm<options::TfrmEditHotkey>();
                     return edit && edit->GetShortcuts() == std::vector<std::string>{"Ctrl+Alt+K"};
                 }))
             return Fail("the shortcut box did not take Ctrl+Alt+K");
         std::string conflict;
         rtl::Synchronize([&conflict]
-                         { conflict = ShownForm<options::TfrmEditHotkey>()->lblHotKeyConflict->Caption(); });
+                         { conflict = maintest::ShownForm<options::TfrmEditHotkey>()->lblHotKeyConflict->Caption(); });
         if (!conflict.empty())
             Fail("the dialog shows the conflict \"" + conflict + "\"");
-        maintest::ClickInto(HandleOnMain([] { return ShownForm<options::TfrmEditHotkey>()->btnOK->Handle(); }));
-        if (!WaitOnMain([] { return ShownForm<options::TfrmEditHotkey>() == nullptr; }))
+        maintest::ClickInto(
+            maintest::HandleOnMain([] { return maintest::ShownForm<options::TfrmEditHotkey>()->btnOK->Handle(); }));
+        if (!maintest::WaitOnMain([] { return maintest::ShownForm<options::TfrmEditHotkey>() == nullptr; }))
             return Fail("OK did not close the edit-hotkey dialog");
 
-        if (!maintest::BringToFront(HandleOnMain([] { return options::GetOptionsForm()->Handle(); })))
+        if (!maintest::BringToFront(maintest::HandleOnMain([] { return options::GetOptionsForm()->Handle(); })))
             return Fail("the options window does not come back to the front");
         std::this_thread::sleep_for(300ms);
-        maintest::ClickInto(HandleOnMain([] { return options::GetOptionsForm()->btnOK->Handle(); }));
-        if (!WaitOnMain([] { return options::GetOptionsForm() == nullptr || !options::GetOptionsForm()->Visible(); }))
+        maintest::ClickInto(maintest::HandleOnMain([] { return options::GetOptionsForm()->btnOK->Handle(); }));
+        if (!maintest::WaitOnMain(
+                [] { return options::GetOptionsForm() == nullptr || !options::GetOptionsForm()->Visible(); }))
         {
             std::string shown;
             rtl::Synchronize(
@@ -233,23 +183,23 @@ private:
         if (maintest::ReadFile(m_config / "shortcuts.scf").find("Ctrl+Alt+K") == std::string::npos)
             Fail("shortcuts.scf does not hold Ctrl+Alt+K after OK");
 
-        const HWND main = HandleOnMain([] { return MainWindow()->Handle(); });
+        const HWND main = maintest::HandleOnMain([] { return maintest::MainWindow()->Handle(); });
         if (!maintest::BringToFront(main))
             return Fail("the main window does not come back to the front");
-        rtl::Synchronize([] { MainWindow()->FrameLeft()->SetFocus(); });
+        rtl::Synchronize([] { maintest::MainWindow()->FrameLeft()->SetFocus(); });
         std::this_thread::sleep_for(300ms);
         maintest::Press(VK_END);
         std::this_thread::sleep_for(300ms);
         maintest::Press('K', {VK_CONTROL, VK_MENU});
-        if (!WaitOnMain([] { return ShownForm<controls::TfrmCopyDlg>() != nullptr; }))
+        if (!maintest::WaitOnMain([] { return maintest::ShownForm<controls::TfrmCopyDlg>() != nullptr; }))
             return Fail("Ctrl+Alt+K in the panel showed no copy dialog");
-        const HWND copy = HandleOnMain([] { return ShownForm<controls::TfrmCopyDlg>()->Handle(); });
+        const HWND copy = maintest::HandleOnMain([] { return maintest::ShownForm<controls::TfrmCopyDlg>()->Handle(); });
         maintest::BringToFront(copy);
         std::this_thread::sleep_for(300ms);
         maintest::Press(VK_RETURN);
         if (!maintest::Reaches([this] { return fs::exists(m_right / "report.txt"); }))
             Fail("the copy dialog's OK did not copy report.txt to the right folder");
-        else if (!WaitOnMain([] { return filesources::OperationsManager().GetOperationsCount() == 0; }))
+        else if (!maintest::WaitOnMain([] { return filesources::OperationsManager().GetOperationsCount() == 0; }))
             Fail("the copy never ended");
         else if (maintest::ReadFile(m_right / "report.txt") != "quarterly")
             Fail("the copied report.txt does not hold what the original holds");
@@ -261,20 +211,16 @@ private:
     std::vector<std::string> m_problems;
 };
 
-std::wstring ArgumentAfter(const std::wstring& name, bool prefix)
+// The program argument that starts with `prefix`, without it.
+std::wstring ArgumentWithPrefix(const std::wstring& prefix)
 {
     std::wstring value;
     int count = 0;
     if (LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count))
     {
         for (int i = 0; i < count; ++i)
-        {
-            const std::wstring argument = arguments[i];
-            if (prefix && argument.rfind(name, 0) == 0)
-                value = argument.substr(name.size());
-            else if (!prefix && i > 0 && std::wstring(arguments[i - 1]) == name)
-                value = argument;
-        }
+            if (std::wstring argument = arguments[i]; argument.rfind(prefix, 0) == 0)
+                value = argument.substr(prefix.size());
         ::LocalFree(arguments);
     }
     return value;
@@ -284,7 +230,7 @@ TEST(MainWindowHotkeySetupGui, AKeyGivenOnTheHotkeysPageCopiesInThePanelAtOnceAn
 {
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
     {
-        TDriver driver(fs::path(ArgumentAfter(kChildMark, true)), fs::path(ArgumentAfter(L"-R", false)));
+        TDriver driver(fs::path(ArgumentWithPrefix(kChildMark)), fs::path(maintest::ArgumentAfter(L"-R")));
         std::thread thread([&driver] { driver.Run(); });
         const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
         thread.join();

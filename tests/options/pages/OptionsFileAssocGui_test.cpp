@@ -3,6 +3,7 @@
 // and the tool-tip types' editing state, copy names, remembered entry, export and import.
 #include "config/ConfigFiles.h"
 #include "filesources/FileSourceUtil.h"
+#include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileViewToolTips.h"
 #include "fileviews/FileViewWorkers.h"
 #include "fileviews/OrderedFileView.h"
@@ -361,6 +362,49 @@ TEST_F(OptionsFileAssocGui, EditingAToolTipTypeHoldsTheListUntilApplied)
     TfrmOptions& again = Open("TfrmOptionsToolTips");
     EXPECT_EQ(PageOf<TfrmOptionsToolTips>(again).lsbCustomFields->ItemIndex(), 1);
     EXPECT_EQ(PageOf<TfrmOptionsToolTips>(again).edtFieldsMask->Text(), "*.doc");
+}
+
+TEST_F(OptionsFileAssocGui, AfterOkThePanelsToolTipOverAMatchingFileShowsTheNewHint)
+{
+    StartConfiguration();
+    auto item = std::make_unique<fileviews::THintItem>();
+    item->Name = "Reports";
+    item->Mask = "*.doc";
+    item->Hint = "Old hint";
+    fileviews::gFileInfoToolTip().AddHintItem(std::move(item));
+    const std::string folder = m_root / "tips\\";
+    ::CreateDirectoryW(::testing_support::Wide(folder).c_str(), nullptr);
+    ::testing_support::WriteFileBytes(folder + "report.doc", "x");
+    m_main = &StartMainWindow();
+    fileviews::TFileView& left = *m_main->FrameLeft();
+    left.SetCurrentPath(folder);
+    auto& columns = dynamic_cast<fileviews::TColumnsFileView&>(left);
+    ASSERT_TRUE(Reaches([&] { return columns.SetActiveFileByName("report.doc", true, -1); }));
+    // The hint the grid shows once the mouse comes over the file's row.
+    const auto hintOverTheFile = [&]
+    {
+        framework::DrawGrid& grid = columns.Grid();
+        const framework::Rect cell = grid.CellRect(0, grid.Row());
+        const int y = (cell.top + cell.bottom) / 2;
+        grid.Perform(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 5, 1)); // the title row first: a new file after
+        grid.Perform(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 5, y));
+        return grid.Hint();
+    };
+    EXPECT_NE(hintOverTheFile().find("Old hint"), std::string::npos) << hintOverTheFile();
+
+    TfrmOptions& window = Open("TfrmOptionsToolTips");
+    auto& page = PageOf<TfrmOptionsToolTips>(window);
+    page.lsbCustomFields->SetItemIndex(0);
+    page.lsbCustomFieldsSelectionChange();
+    page.memFieldsList->SelectAll();
+    page.memFieldsList->SetSelText("Quarterly report");
+    ASSERT_TRUE(page.Editing());
+    page.btnApplyToolTipsFileTypeClick();
+    Ok(window);
+    ASSERT_EQ(fileviews::gFileInfoToolTip().GetHintItem(0).Hint, "Quarterly report");
+    const std::string hint = hintOverTheFile();
+    EXPECT_NE(hint.find("Quarterly report"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("Old hint"), std::string::npos) << hint;
 }
 
 TEST_F(OptionsFileAssocGui, ToolTipTypesExportedAndImportedBackAreEqualAndOtherFilesImportNothing)

@@ -12,9 +12,12 @@
 #include <shellapi.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace maintest
 {
@@ -88,5 +91,46 @@ inline std::wstring ArgumentAfter(const std::wstring& name)
     }
     return value;
 }
+
+// What a driver thread found wrong: printed at once, and reported by the test's thread once the
+// program's body has returned.
+class TDriverProblems
+{
+public:
+    void Fail(std::string problem)
+    {
+        std::fprintf(stderr, "problem: %s\n", problem.c_str());
+        std::fflush(stderr);
+        std::lock_guard lock(m_lock);
+        m_problems.push_back(std::move(problem));
+    }
+
+    std::vector<std::string> Problems()
+    {
+        std::lock_guard lock(m_lock);
+        return m_problems;
+    }
+
+    // Waits until the main window has gone; past the limit the problem is kept and the process ends,
+    // so that a program that does not end fails the test instead of hanging it.
+    void WaitForTheMainWindowToGo(const std::function<std::string()>& problem,
+                                  std::chrono::seconds limit = std::chrono::seconds(30))
+    {
+        const auto since = std::chrono::steady_clock::now();
+        while (::FindWindowW(L"DualPanelMainWindow", nullptr))
+        {
+            if (std::chrono::steady_clock::now() - since > limit)
+            {
+                Fail(problem());
+                ::TerminateProcess(::GetCurrentProcess(), 2);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_problems;
+};
 
 } // namespace maintest

@@ -42,7 +42,7 @@ using maintest::WaitOnMain;
 constexpr wchar_t kChildMark[] = L"--config-dir=";
 constexpr std::uintmax_t kFileSize = 300u << 20;
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(fs::path right)
@@ -66,33 +66,10 @@ public:
         rtl::Synchronize([] { filesources::OperationsManager().UnPauseAll(); });
         WaitOnMain([] { return filesources::OperationsManager().GetOperationsCount() == 0; }, 60s);
         rtl::Queue([] { framework::Application::Instance().Terminate(); });
-        const auto told = std::chrono::steady_clock::now();
-        while (::FindWindowW(L"DualPanelMainWindow", nullptr))
-        {
-            if (std::chrono::steady_clock::now() - told > 30s)
-            {
-                Fail("the program did not end when told to");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+        WaitForTheMainWindowToGo([] { return std::string("the program did not end when told to"); });
     }
 
 private:
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
     // The question's window, when the system shows it with the caption "File operations active".
     static HWND VisibleQuestion()
     {
@@ -238,8 +215,6 @@ private:
 
     fs::path m_right;
     bool m_ended = false;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 TEST(MainWindowCloseDuringCopyGui, TheQuestionIsSeenAnsweredNoKeepsTheCopyAndOutlivesTheProgressWindow)

@@ -44,7 +44,7 @@ using namespace std::chrono_literals;
 
 constexpr wchar_t kChildMark[] = L"--config-dir=";
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     TDriver(fs::path config, fs::path right)
@@ -65,33 +65,11 @@ public:
         }
         if (HWND window = ::FindWindowW(L"DualPanelMainWindow", nullptr))
             ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (::FindWindowW(L"DualPanelMainWindow", nullptr))
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed; shown:" + maintest::ShownWindows());
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+        WaitForTheMainWindowToGo(
+            [] { return "the program did not end when its window was closed; shown:" + maintest::ShownWindows(); });
     }
 
 private:
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
     void Drive()
     {
         if (!maintest::WaitOnMain(
@@ -207,8 +185,6 @@ private:
 
     fs::path m_config;
     fs::path m_right;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 // The program argument that starts with `prefix`, without it.

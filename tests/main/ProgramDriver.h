@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,6 +62,19 @@ inline HWND HandleOnMain(const std::function<HWND()>& ask)
     HWND handle = nullptr;
     rtl::Synchronize([&] { handle = ask(); });
     return handle;
+}
+
+// The program's main window once it shows, or null past the limit.
+inline HWND ShownMainWindow(std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (HWND window = ::FindWindowW(L"DualPanelMainWindow", nullptr); window && ::IsWindowVisible(window))
+            return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nullptr;
 }
 
 // The captions and classes of this process's visible windows, for a failure's message.
@@ -109,6 +124,41 @@ public:
     {
         std::lock_guard lock(m_lock);
         return m_problems;
+    }
+
+    // Runs the driver's steps, then closes the main window and waits for the program to end, whatever
+    // the steps did, so that a program stuck behind a box ends with what was found already printed.
+    // `beforeClose` clears what would keep the window from closing (a menu, an open dialog).
+    void DriveThenClose(const std::function<void()>& drive, const std::function<void()>& beforeClose = {})
+    {
+        try
+        {
+            drive();
+        }
+        catch (const std::exception& error)
+        {
+            Fail(std::string("driver: ") + error.what());
+        }
+        if (beforeClose)
+            beforeClose();
+        if (HWND window = ::FindWindowW(L"DualPanelMainWindow", nullptr))
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        WaitForTheMainWindowToGo([] { return std::string("the program did not end when its window was closed"); });
+    }
+
+    // Each key down and up through the system's input queue, with time between for what it starts.
+    void PressKeys(std::initializer_list<WORD> keys)
+    {
+        for (WORD code : keys)
+        {
+            INPUT inputs[2]{};
+            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
+            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
+                Fail("SendInput failed for key " + std::to_string(code));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
     }
 
     // Waits until the main window has gone; past the limit the problem is kept and the process ends,

@@ -13,6 +13,7 @@
 #include "filesources/shell/ShellContextMenu.h"
 #include "fileviews/ColumnsFileView.h"
 #include "fileviews/FileView.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -70,7 +71,7 @@ void WatchTrackedMenus()
     };
 }
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(fs::path root)
@@ -80,55 +81,25 @@ public:
 
     void Run()
     {
-        try
-        {
-            Drive();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
-        for (int i = 0; i < 5 && !MenuClosed(); ++i)
-        {
-            Press(VK_ESCAPE);
-            std::this_thread::sleep_for(200ms);
-        }
-        rtl::Synchronize(
-            []
-            {
-                for (framework::Form* form : framework::Screen::Instance().Forms())
-                    if (dynamic_cast<viewer::TfrmViewer*>(form))
-                        form->Close();
-            });
-        if (HWND window = ::FindWindowW(L"DualPanelMainWindow", nullptr))
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (::FindWindowW(L"DualPanelMainWindow", nullptr))
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        const std::lock_guard guard(m_lock);
-        return m_problems;
+        DriveThenClose([this] { Drive(); },
+                       [this]
+                       {
+                           for (int i = 0; i < 5 && !MenuClosed(); ++i)
+                           {
+                               Press(VK_ESCAPE);
+                               std::this_thread::sleep_for(200ms);
+                           }
+                           rtl::Synchronize(
+                               []
+                               {
+                                   for (framework::Form* form : framework::Screen::Instance().Forms())
+                                       if (dynamic_cast<viewer::TfrmViewer*>(form))
+                                           form->Close();
+                               });
+                       });
     }
 
 private:
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        const std::lock_guard guard(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
     static mainwindow::TfrmMain* MainWindow()
     {
         for (framework::Form* form : framework::Screen::Instance().Forms())
@@ -395,8 +366,6 @@ private:
     }
 
     fs::path m_root;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 void RunInThisProcess(const fs::path& root)

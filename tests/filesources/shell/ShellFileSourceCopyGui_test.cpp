@@ -15,6 +15,7 @@
 #include "filesources/shell/FakeShell.h"
 #include "filesources/shell/ShellFileSourceUtil.h"
 #include "fileviews/FileView.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -71,7 +72,7 @@ struct TShellRuns
     }
 };
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     TDriver(fs::path root, shelltest::TFakeComputer& tree, TShellRuns& runs)
@@ -83,32 +84,7 @@ public:
 
     void Run()
     {
-        try
-        {
-            Drive();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
-        if (HWND window = FindMainWindowHandle())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (FindMainWindowHandle())
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        const std::lock_guard guard(m_lock);
-        return m_problems;
+        DriveThenClose([this] { Drive(); });
     }
 
 private:
@@ -116,16 +92,6 @@ private:
     {
         bool photoListed = false, uploadListed = false, copyDialogShown = false, progressShown = false;
     };
-
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        const std::lock_guard guard(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
-    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
 
     static mainwindow::TfrmMain* MainWindow()
     {
@@ -169,20 +135,6 @@ private:
         return false;
     }
 
-    void Press(std::initializer_list<WORD> keys)
-    {
-        for (WORD code : keys)
-        {
-            INPUT inputs[2]{};
-            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
-            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
-                Fail("SendInput failed for key " + std::to_string(code));
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
     // F5 on the second entry of the active panel (the first is ".."), Enter in the dialog, and the
     // progress window while the shell's run waits for it.
     bool CopyWithF5(const char* what, int run)
@@ -190,11 +142,11 @@ private:
         ::SetForegroundWindow(m_window);
         std::this_thread::sleep_for(300ms);
         m_runs.progressSeen = false;
-        Press({VK_HOME, VK_DOWN, VK_F5});
+        PressKeys({VK_HOME, VK_DOWN, VK_F5});
         if (!WaitFor([](const TWindowState& state) { return state.copyDialogShown; }))
             return Fail(std::string("F5 showed no copy dialog for ") + what), false;
         std::this_thread::sleep_for(300ms);
-        Press({VK_RETURN});
+        PressKeys({VK_RETURN});
         if (!WaitFor([](const TWindowState& state) { return !state.copyDialogShown; }))
             return Fail(std::string("Enter left the copy dialog of ") + what + " open"), false;
         if (!WaitFor([](const TWindowState& state) { return state.progressShown; }))
@@ -210,13 +162,8 @@ private:
 
     void Drive()
     {
-        const auto started = std::chrono::steady_clock::now();
-        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        if (!(m_window = maintest::ShownMainWindow()))
+            return Fail("no main window");
         rtl::Synchronize(
             []
             {
@@ -246,7 +193,7 @@ private:
 
         // Tab goes to the right panel: its file onto the phone.
         ::SetForegroundWindow(m_window);
-        Press({VK_TAB});
+        PressKeys({VK_TAB});
         if (!CopyWithF5("the local file", 2))
             return;
         const std::lock_guard guard(m_runs.lock);
@@ -265,8 +212,6 @@ private:
     shelltest::TFakeComputer& m_tree;
     TShellRuns& m_runs;
     HWND m_window = nullptr;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 void RunInThisProcess(const fs::path& root)

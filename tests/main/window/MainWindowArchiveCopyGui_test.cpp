@@ -12,6 +12,7 @@
 #include "controls/CopyDlg.h"
 #include "fileviews/FileView.h"
 #include "foundation/OperationLog.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -53,7 +54,7 @@ std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files
     return names;
 }
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(fs::path root)
@@ -67,32 +68,7 @@ public:
 
     void Run()
     {
-        try
-        {
-            Drive();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
-        if (HWND window = FindMainWindowHandle())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (FindMainWindowHandle())
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+        DriveThenClose([this] { Drive(); });
     }
 
 private:
@@ -102,16 +78,6 @@ private:
         bool copyDialogShown = false;
         std::vector<std::string> successLines;
     };
-
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
-    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
 
     TPanels Ask()
     {
@@ -147,44 +113,25 @@ private:
         return false;
     }
 
-    void Press(std::initializer_list<WORD> keys)
-    {
-        for (WORD code : keys)
-        {
-            INPUT inputs[2]{};
-            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
-            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
-                Fail("SendInput failed for key " + std::to_string(code));
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
     void Drive()
     {
-        const auto started = std::chrono::steady_clock::now();
-        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        if (!(m_window = maintest::ShownMainWindow()))
+            return Fail("no main window");
         if (!WaitFor([this](const TPanels& panels) { return panels.left == std::vector<std::string>{m_archive}; }))
             return Fail("the left panel never listed the zip");
         if (!maintest::BringToFront(m_window))
             return Fail("the main window never came to the front");
         // Into the zip; its first entry after ".." is the folder a.
-        Press({VK_HOME, VK_DOWN, VK_RETURN});
+        PressKeys({VK_HOME, VK_DOWN, VK_RETURN});
         const std::vector<std::string> inside{"a", "b", "dir", "readme.txt"};
         if (!WaitFor([&](const TPanels& panels) { return panels.left == inside; }))
             return Fail("Enter did not open the zip in the left panel");
         std::this_thread::sleep_for(300ms);
-        Press({VK_HOME, VK_DOWN, VK_F5});
+        PressKeys({VK_HOME, VK_DOWN, VK_F5});
         if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
             return Fail("F5 in the zip panel showed no copy dialog");
         std::this_thread::sleep_for(300ms);
-        Press({VK_RETURN});
+        PressKeys({VK_RETURN});
         const fs::path arrived = m_root / "right" / "a" / "x.txt";
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!(fs::exists(arrived) && maintest::ReadFile(arrived) == "first x\n") &&
@@ -210,13 +157,13 @@ private:
         // The keys go to the front window: the main window first, then the dialog once it has the front.
         if (!maintest::BringToFront(m_window))
             return Fail("the main window never came back to the front");
-        Press({VK_TAB, VK_END, VK_F5});
+        PressKeys({VK_TAB, VK_END, VK_F5});
         if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
             return Fail("F5 in the folder panel showed no copy dialog");
         if (!maintest::Reaches([this] { return ::GetForegroundWindow() != m_window; }))
             return Fail("the copy dialog never came to the front");
         std::this_thread::sleep_for(300ms);
-        Press({VK_RETURN});
+        PressKeys({VK_RETURN});
         const std::vector<std::string> packed{"a", "b", "dir", "new.txt", "readme.txt"};
         if (!WaitFor([&](const TPanels& panels) { return panels.left == packed; }))
             Fail("the zip panel does not list the packed new.txt");
@@ -226,8 +173,6 @@ private:
     std::string m_archive;
     std::string m_extractLineEnd;
     HWND m_window = nullptr;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 void RunInThisProcess(const fs::path& root)

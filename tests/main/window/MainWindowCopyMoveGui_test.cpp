@@ -16,6 +16,7 @@
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/OperationLog.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -72,7 +73,7 @@ std::vector<std::string> Names(const std::unique_ptr<filesources::TFiles>& files
 }
 
 // The second process: drives the running program from a thread of its own.
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(fs::path root)
@@ -82,34 +83,9 @@ public:
 
     void Run()
     {
-        try
-        {
-            Drive();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
         // Whatever happened, the program ends, so the test does; one stuck behind a box or a waiting
         // operation ends here with what was found already printed.
-        if (HWND window = FindMainWindowHandle())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (FindMainWindowHandle())
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+        DriveThenClose([this] { Drive(); });
     }
 
 private:
@@ -123,16 +99,6 @@ private:
         std::vector<std::pair<std::string, framework::Color>> successLines;
         framework::Color successColor = 0;
     };
-
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
-    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
 
     // What the window shows, read on the main thread (also inside the dialog's modal loop).
     TPanels Ask()
@@ -191,20 +157,6 @@ private:
     }
 
     // Keys through the system's input queue, to the window in front.
-    void Press(std::initializer_list<WORD> keys)
-    {
-        for (WORD code : keys)
-        {
-            INPUT inputs[2]{};
-            inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-            inputs[0].ki.wVk = inputs[1].ki.wVk = code;
-            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-            if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
-                Fail("SendInput failed for key " + std::to_string(code));
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
     // Confirms the copy/move dialog that the key opened with Enter.
     bool ConfirmDialog(const char* key)
     {
@@ -218,7 +170,7 @@ private:
             Fail(std::string("the dialog of ") + key + " has no options frame");
         // Its edit has the focus; let it settle before the key.
         std::this_thread::sleep_for(300ms);
-        Press({VK_RETURN});
+        PressKeys({VK_RETURN});
         if (!WaitFor([](const TPanels& panels) { return !panels.copyDialogShown; }))
         {
             Fail(std::string("Enter left the dialog of ") + key + " open");
@@ -239,13 +191,8 @@ private:
 
     void Drive()
     {
-        const auto started = std::chrono::steady_clock::now();
-        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        if (!(m_window = maintest::ShownMainWindow()))
+            return Fail("no main window");
         const fs::path left = m_root / "left", right = m_root / "right";
         if (!WaitFor(
                 [](const TPanels& panels) {
@@ -259,17 +206,17 @@ private:
         std::this_thread::sleep_for(300ms);
 
         // The cursor starts on "..": down to copy.txt, Insert selects it and moves on to move.txt.
-        Press({VK_HOME, VK_DOWN, VK_INSERT});
+        PressKeys({VK_HOME, VK_DOWN, VK_INSERT});
         if (!WaitFor([](const TPanels& panels) { return panels.leftSelected == std::vector<std::string>{"copy.txt"}; },
                      5s))
             return Fail("Insert did not select copy.txt");
 
         // Escape cancels: nothing copied, the selection stays.
-        Press({VK_F5});
+        PressKeys({VK_F5});
         if (!WaitFor([](const TPanels& panels) { return panels.copyDialogShown; }))
             return Fail("F5 showed no copy/move dialog");
         std::this_thread::sleep_for(300ms);
-        Press({VK_ESCAPE});
+        PressKeys({VK_ESCAPE});
         if (!WaitFor([](const TPanels& panels) { return !panels.copyDialogShown; }))
             return Fail("Escape left the copy dialog open");
         std::this_thread::sleep_for(300ms);
@@ -278,7 +225,7 @@ private:
 
         ::SetForegroundWindow(m_window);
         std::this_thread::sleep_for(300ms);
-        Press({VK_F5});
+        PressKeys({VK_F5});
         if (!ConfirmDialog("F5"))
             return;
         const std::string copyBytes = SampleBytes('c');
@@ -298,7 +245,7 @@ private:
         // No selection now: F6 moves the file under the cursor.
         ::SetForegroundWindow(m_window);
         std::this_thread::sleep_for(300ms);
-        Press({VK_F6});
+        PressKeys({VK_F6});
         if (!ConfirmDialog("F6"))
             return;
         const std::string moveBytes = SampleBytes('m');
@@ -326,8 +273,6 @@ private:
 
     fs::path m_root;
     HWND m_window = nullptr;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 fs::path RootFolder()

@@ -10,6 +10,7 @@
 #include "controls/MsgForm.h"
 #include "fileviews/FileView.h"
 #include "foundation/FileProcedures.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/commands/MaskInputDlg.h"
 #include "main/window/MainWindow.h"
@@ -71,7 +72,7 @@ std::string Join(const TNames& names)
     return "{" + text + "}";
 }
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(fs::path root)
@@ -81,38 +82,16 @@ public:
 
     void Run()
     {
-        try
-        {
-            Drive();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
         // Whatever happened, the program ends, so the test does.
-        for (int i = 0; i < 5 && OpenDialogWindow(); ++i)
-        {
-            ::PostMessageW(OpenDialogWindow(), WM_CLOSE, 0, 0);
-            std::this_thread::sleep_for(300ms);
-        }
-        if (HWND window = FindMainWindowHandle())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (FindMainWindowHandle())
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
-            {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+        DriveThenClose([this] { Drive(); },
+                       [this]
+                       {
+                           for (int i = 0; i < 5 && OpenDialogWindow(); ++i)
+                           {
+                               ::PostMessageW(OpenDialogWindow(), WM_CLOSE, 0, 0);
+                               std::this_thread::sleep_for(300ms);
+                           }
+                       });
     }
 
 private:
@@ -122,16 +101,6 @@ private:
         bool maskDialogShown = false;
         bool messageShown = false;
     };
-
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
-    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
 
     // The system's open or save dialog of this process, when one is up.
     static HWND OpenDialogWindow()
@@ -345,13 +314,8 @@ private:
 
     void Drive()
     {
-        const auto started = std::chrono::steady_clock::now();
-        while (!(m_window = FindMainWindowHandle()) || !::IsWindowVisible(m_window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        if (!(m_window = maintest::ShownMainWindow()))
+            return Fail("no main window");
         const fs::path left = m_root / "left", right = m_root / "right";
         if (!WaitFor(
                 [](const TPanels& panels) {
@@ -481,8 +445,6 @@ private:
 
     fs::path m_root;
     HWND m_window = nullptr;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 void RunInThisProcess(const fs::path& root)

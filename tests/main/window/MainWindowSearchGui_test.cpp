@@ -12,6 +12,7 @@
 
 #include "fileviews/FileView.h"
 #include "fileviews/FileViewNotebook.h"
+#include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "main/window/MainWindow.h"
 #include "platform/framework/Application.h"
@@ -64,7 +65,7 @@ enum class TScenario
     CopyTemplate,
 };
 
-class TDriver
+class TDriver : public maintest::TDriverProblems
 {
 public:
     explicit TDriver(TScenario scenario)
@@ -74,37 +75,16 @@ public:
 
     void Run()
     {
-        try
-        {
-            if (m_scenario == TScenario::Feed)
-                Drive();
-            else if (m_scenario == TScenario::Templates)
-                DriveTemplates();
-            else
-                DriveCopyTemplate();
-        }
-        catch (const std::exception& error)
-        {
-            Fail(std::string("driver: ") + error.what());
-        }
-        if (HWND window = FindMainWindowHandle())
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
-        const auto closed = std::chrono::steady_clock::now();
-        while (FindMainWindowHandle())
-        {
-            if (std::chrono::steady_clock::now() - closed > 30s)
+        DriveThenClose(
+            [this]
             {
-                Fail("the program did not end when its window was closed");
-                ::TerminateProcess(::GetCurrentProcess(), 2);
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-
-    std::vector<std::string> Problems()
-    {
-        std::lock_guard lock(m_lock);
-        return m_problems;
+                if (m_scenario == TScenario::Feed)
+                    Drive();
+                else if (m_scenario == TScenario::Templates)
+                    DriveTemplates();
+                else
+                    DriveCopyTemplate();
+            });
     }
 
 private:
@@ -122,16 +102,6 @@ private:
         std::vector<std::string> templates;
         std::string templatePath;
     };
-
-    void Fail(std::string problem)
-    {
-        std::fprintf(stderr, "problem: %s\n", problem.c_str());
-        std::fflush(stderr);
-        std::lock_guard lock(m_lock);
-        m_problems.push_back(std::move(problem));
-    }
-
-    static HWND FindMainWindowHandle() { return ::FindWindowW(L"DualPanelMainWindow", nullptr); }
 
     TState Ask()
     {
@@ -220,14 +190,9 @@ private:
 
     void Drive()
     {
-        const auto started = std::chrono::steady_clock::now();
-        HWND window = nullptr;
-        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        HWND window = maintest::ShownMainWindow();
+        if (!window)
+            return Fail("no main window");
         if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
             return Fail("the left panel never listed its files");
         const TState before = Ask();
@@ -276,14 +241,9 @@ private:
 
     void DriveTemplates()
     {
-        const auto started = std::chrono::steady_clock::now();
-        HWND window = nullptr;
-        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        HWND window = maintest::ShownMainWindow();
+        if (!window)
+            return Fail("no main window");
         if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
             return Fail("the left panel never listed its files");
         ::SetForegroundWindow(window);
@@ -416,14 +376,9 @@ private:
     // F5 on every file, the options' "Template..." defines "*.txt": only the text files are copied.
     void DriveCopyTemplate()
     {
-        const auto started = std::chrono::steady_clock::now();
-        HWND window = nullptr;
-        while (!(window = FindMainWindowHandle()) || !::IsWindowVisible(window))
-        {
-            if (std::chrono::steady_clock::now() - started > 60s)
-                return Fail("no main window");
-            std::this_thread::sleep_for(50ms);
-        }
+        HWND window = maintest::ShownMainWindow();
+        if (!window)
+            return Fail("no main window");
         if (!WaitFor([](const TState& state) { return state.left.size() == kTextFiles + kOtherFiles; }))
             return Fail("the left panel never listed its files");
         ::SetForegroundWindow(window);
@@ -507,8 +462,6 @@ public:
 
 private:
     TScenario m_scenario;
-    std::mutex m_lock;
-    std::vector<std::string> m_problems;
 };
 
 void RunInThisProcess(TScenario scenario)

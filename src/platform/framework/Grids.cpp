@@ -991,7 +991,23 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
         m_metricsFont = font;
         m_metricsHeight = metrics.tmHeight;
     }
-    const std::wstring wide = Widen(text);
+    // Into one buffer for every cell, ASCII without a conversion call: no allocation a cell.
+    std::wstring& wide = m_cellText;
+    wide.resize(text.size());
+    size_t length = 0;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        std::copy(text.begin(), text.end(), wide.begin());
+        length = text.size();
+    }
+    else
+    {
+        // UTF-16 never takes more units than UTF-8 takes bytes.
+        length =
+            static_cast<size_t>(std::max(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               wide.data(), static_cast<int>(wide.size())),
+                                         0));
+    }
     const RECT clip{rect.left, rect.top, rect.right, rect.bottom};
     const int y = rect.top + (rect.Height() - m_metricsHeight) / 2;
     const int padding = 2;
@@ -1009,7 +1025,7 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
     }
     // The canvas aligns left and top; only the other alignments change it and put it back.
     const UINT oldAlign = align == TA_LEFT ? TA_LEFT : ::SetTextAlign(dc, align | TA_TOP);
-    DrawTextLine(dc, x, y, ETO_CLIPPED, &clip, wide);
+    DrawTextLine(dc, x, y, ETO_CLIPPED, &clip, std::wstring_view(wide.data(), length));
     if (align != TA_LEFT)
         ::SetTextAlign(dc, oldAlign);
 }

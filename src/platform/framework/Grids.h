@@ -321,6 +321,7 @@ private:
     // system, under Wine a microsecond or more).
     HFONT m_metricsFont = nullptr;
     int m_metricsHeight = 0;
+    std::wstring m_cellText;
     SCROLLINFO m_lastVertical{};
     SCROLLINFO m_lastHorizontal{};
     // A thumb that moved is drawn at most once a frame (SB_HORZ and SB_VERT bits while one waits).

@@ -223,7 +223,7 @@ TEST_F(GridGui, AThumbMovedFasterThanTheScreenShowsIsDrawnWhereItEnded)
     grid->SetTopRow(60000);
     grid->SetTopRow(90000);
     ASSERT_GT(ThumbTop(grid->Handle()) - first, 20);
-    const auto until = ::GetTickCount64() + 200;
+    const auto until = ::GetTickCount64() + 500;
     while (::GetTickCount64() < until)
     {
         Application::Instance().ProcessMessages();

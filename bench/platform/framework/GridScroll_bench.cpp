@@ -159,7 +159,8 @@ int main(int argc, char** argv)
         std::printf("%lld cells drawn where %lld were shown: the timing is void\n", cells, expected);
         return 1;
     }
-    // What the scroll bar costs on its own: one update a page, drawn by the theme.
+    // What drawing the scroll bar costs on its own, by the theme: the grid pays it when the thumb lands
+    // on another pixel, at most once a frame while pages follow faster than that.
     const auto barStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 100; ++i)
     {
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     }
     const double barMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - barStart).count() / 100;
-    std::printf("scroll bar update alone: %.3f ms\n", barMs);
+    std::printf("one drawing of the scroll bar: %.3f ms\n", barMs);
     const double floor = ShowPagesOfAPlainWindow(grid.ClientWidth(), grid.ClientHeight(), pages);
     std::printf("a plain window of the same size filled and shown: %.3f ms a page (the system's floor)\n", floor);
     std::printf("screen %dx%d: page / floor %.2f, drawing alone / floor %.2f\n", ::GetSystemMetrics(SM_CXSCREEN),

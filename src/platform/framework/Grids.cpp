@@ -9,6 +9,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -21,6 +22,20 @@ namespace
 int ClampToInt(std::int64_t value)
 {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+// Under Wine a themed scroll bar takes 3-5 ms to draw (its parts are transparent blits, each with
+// server and X round trips); while pages follow each other faster than the screen shows them, a
+// moved thumb is drawn once a frame, and its last position always.
+constexpr UINT_PTR kScrollBarTimer = 0x52534231;
+constexpr unsigned long long kScrollBarFrameMs = 16;
+
+// The system's tick moves in steps of about 16 ms: too coarse for a frame.
+unsigned long long MonotonicMs()
+{
+    return static_cast<unsigned long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 int WheelLines()
@@ -70,6 +85,10 @@ void DrawGrid::HandleCreated()
 
 void DrawGrid::HandleDestroying()
 {
+    if (m_barTimer)
+        ::KillTimer(Handle(), kScrollBarTimer);
+    m_barTimer = false;
+    m_barsToRedraw = 0;
     m_lastVertical = {};
     m_lastHorizontal = {};
     m_painter.Reset();
@@ -629,16 +648,19 @@ void DrawGrid::UpdateScrollBars()
     vertical.nMax = std::max(scrolledRows - 1, 0);
     vertical.nPage = static_cast<UINT>(std::max(scrolledRows - (maxFirst - FixedRows()), 0));
     vertical.nPos = std::max(TopRow() - FixedRows(), 0);
-    // A scroll bar redraws itself on every update (under Wine's theme for milliseconds): only changes.
-    auto changed = [](const SCROLLINFO& now, SCROLLINFO& last)
+    // Only changes are sent, and of a scroll only the position.
+    auto update = [this](int bar, SCROLLINFO now, SCROLLINFO& last)
     {
-        const bool differs = now.nMin != last.nMin || now.nMax != last.nMax || now.nPage != last.nPage ||
-                             now.nPos != last.nPos || last.cbSize == 0;
+        const bool sameRange =
+            last.cbSize != 0 && now.nMin == last.nMin && now.nMax == last.nMax && now.nPage == last.nPage;
+        if (sameRange && now.nPos == last.nPos)
+            return;
         last = now;
-        return differs;
+        if (sameRange)
+            now.fMask = SIF_POS;
+        SetScrollBar(bar, now);
     };
-    if (changed(vertical, m_lastVertical))
-        SetScrollBar(SB_VERT, vertical);
+    update(SB_VERT, vertical, m_lastVertical);
 
     SCROLLINFO horizontal{};
     horizontal.cbSize = sizeof(horizontal);
@@ -649,8 +671,7 @@ void DrawGrid::UpdateScrollBars()
     horizontal.nMax = ClampToInt(std::max<std::int64_t>(scrolledWidth - 1, 0));
     horizontal.nPage = static_cast<UINT>(m_autoFill ? horizontal.nMax + 1 : page);
     horizontal.nPos = ClampToInt(m_cols.ScrollPosition());
-    if (changed(horizontal, m_lastHorizontal))
-        SetScrollBar(SB_HORZ, horizontal);
+    update(SB_HORZ, horizontal, m_lastHorizontal);
     --depth;
 }
 
@@ -669,11 +690,54 @@ void DrawGrid::SetScrollBar(int bar, const SCROLLINFO& info)
     ::SetScrollInfo(Handle(), bar, &info, FALSE);
     SCROLLBARINFO after{};
     after.cbSize = sizeof(after);
-    if (!::GetScrollBarInfo(Handle(), object, &after) || before.xyThumbTop != after.xyThumbTop ||
-        before.xyThumbBottom != after.xyThumbBottom ||
+    if (!::GetScrollBarInfo(Handle(), object, &after) ||
         !std::equal(std::begin(before.rgstate), std::end(before.rgstate), std::begin(after.rgstate)) ||
         !::EqualRect(&before.rcScrollBar, &after.rcScrollBar))
+    {
+        // Shown, hidden, enabled or resized: at once.
         ::SetScrollInfo(Handle(), bar, &info, TRUE);
+        m_barsToRedraw &= ~(1u << bar);
+    }
+    else if (before.xyThumbTop != after.xyThumbTop || before.xyThumbBottom != after.xyThumbBottom)
+    {
+        RedrawScrollBarSoon(bar);
+    }
+}
+
+void DrawGrid::RedrawScrollBarSoon(int bar)
+{
+    m_barsToRedraw |= 1u << bar;
+    const unsigned long long now = MonotonicMs();
+    if (now - m_barsRedrawnAt >= kScrollBarFrameMs)
+    {
+        RedrawPendingScrollBars();
+    }
+    else if (!m_barTimer)
+    {
+        m_barTimer = ::SetTimer(Handle(), kScrollBarTimer,
+                                static_cast<UINT>(kScrollBarFrameMs - (now - m_barsRedrawnAt)), nullptr) != 0;
+        if (!m_barTimer)
+            RedrawPendingScrollBars();
+    }
+}
+
+void DrawGrid::RedrawPendingScrollBars()
+{
+    if (m_barTimer)
+    {
+        ::KillTimer(Handle(), kScrollBarTimer);
+        m_barTimer = false;
+    }
+    const unsigned bars = m_barsToRedraw;
+    m_barsToRedraw = 0;
+    if (!HandleAllocated())
+        return;
+    // The bar holds what was set without drawing; setting it again draws it.
+    if (bars & (1u << SB_HORZ))
+        ::SetScrollInfo(Handle(), SB_HORZ, &m_lastHorizontal, TRUE);
+    if (bars & (1u << SB_VERT))
+        ::SetScrollInfo(Handle(), SB_VERT, &m_lastVertical, TRUE);
+    m_barsRedrawnAt = MonotonicMs();
 }
 
 void DrawGrid::OnSize()
@@ -927,7 +991,23 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
         m_metricsFont = font;
         m_metricsHeight = metrics.tmHeight;
     }
-    const std::wstring wide = Widen(text);
+    // Into one buffer for every cell, ASCII without a conversion call: no allocation a cell.
+    std::wstring& wide = m_cellText;
+    wide.resize(text.size());
+    size_t length = 0;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    {
+        std::copy(text.begin(), text.end(), wide.begin());
+        length = text.size();
+    }
+    else
+    {
+        // UTF-16 never takes more units than UTF-8 takes bytes.
+        length =
+            static_cast<size_t>(std::max(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               wide.data(), static_cast<int>(wide.size())),
+                                         0));
+    }
     const RECT clip{rect.left, rect.top, rect.right, rect.bottom};
     const int y = rect.top + (rect.Height() - m_metricsHeight) / 2;
     const int padding = 2;
@@ -945,7 +1025,7 @@ void DrawGrid::DrawCellText(Canvas& canvas, const Rect& rect, std::string_view t
     }
     // The canvas aligns left and top; only the other alignments change it and put it back.
     const UINT oldAlign = align == TA_LEFT ? TA_LEFT : ::SetTextAlign(dc, align | TA_TOP);
-    DrawTextLine(dc, x, y, ETO_CLIPPED, &clip, wide);
+    DrawTextLine(dc, x, y, ETO_CLIPPED, &clip, std::wstring_view(wide.data(), length));
     if (align != TA_LEFT)
         ::SetTextAlign(dc, oldAlign);
 }
@@ -1414,6 +1494,13 @@ LRESULT DrawGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
+    case WM_TIMER:
+        if (wParam == kScrollBarTimer)
+        {
+            RedrawPendingScrollBars();
+            return 0;
+        }
+        break;
     case WM_VSCROLL:
         if (!lParam)
         {

@@ -276,6 +276,8 @@ private:
     void ApplyColumnWidths();
     void UpdateScrollBars();
     void SetScrollBar(int bar, const SCROLLINFO& info);
+    void RedrawScrollBarSoon(int bar);
+    void RedrawPendingScrollBars();
     void ScrollRowsTo(int first);
     void ScrollColsTo(int first, int offset);
     void SetHot(GridCell cell);
@@ -319,8 +321,13 @@ private:
     // system, under Wine a microsecond or more).
     HFONT m_metricsFont = nullptr;
     int m_metricsHeight = 0;
+    std::wstring m_cellText;
     SCROLLINFO m_lastVertical{};
     SCROLLINFO m_lastHorizontal{};
+    // A thumb that moved is drawn at most once a frame (SB_HORZ and SB_VERT bits while one waits).
+    unsigned m_barsToRedraw = 0;
+    unsigned long long m_barsRedrawnAt = 0;
+    bool m_barTimer = false;
     bool m_paintFocused = false;
     int m_wheelRemainder = 0;
     int m_horzWheelRemainder = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -183,6 +184,60 @@ TEST_F(GridGui, ScrollMessagesTakeLinesPagesAndTheFullThumbPosition)
     EXPECT_EQ(grid->LeftCol(), 4);
     EXPECT_EQ(grid->ColAxis().Offset(), 0);
     EXPECT_EQ(grid->CellRect(4, 1).left, 50);
+}
+
+// The pixels of the vertical scroll bar as the window shows them.
+std::vector<COLORREF> VerticalBarPixels(HWND window)
+{
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    if (!::GetScrollBarInfo(window, OBJID_VSCROLL, &bar))
+        return {};
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    const HDC dc = ::GetWindowDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = bar.rcScrollBar.top; y < bar.rcScrollBar.bottom; ++y)
+        for (int x = bar.rcScrollBar.left; x < bar.rcScrollBar.right; ++x)
+            pixels.push_back(::GetPixel(dc, x - frame.left, y - frame.top));
+    ::ReleaseDC(window, dc);
+    return pixels;
+}
+
+int ThumbTop(HWND window)
+{
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    ::GetScrollBarInfo(window, OBJID_VSCROLL, &bar);
+    return bar.xyThumbTop;
+}
+
+TEST_F(GridGui, AThumbMovedFasterThanTheScreenShowsIsDrawnWhereItEnded)
+{
+    ShowForm();
+    ::UpdateWindow(grid->Handle());
+    grid->SetTopRow(30000);
+    const int first = ThumbTop(grid->Handle());
+    // Pages in quick succession: the thumb is drawn once a frame, the last position when the
+    // messages come round.
+    grid->SetTopRow(60000);
+    grid->SetTopRow(90000);
+    ASSERT_GT(ThumbTop(grid->Handle()) - first, 20);
+    const auto until = ::GetTickCount64() + 500;
+    while (::GetTickCount64() < until)
+    {
+        Application::Instance().ProcessMessages();
+        ::Sleep(5);
+    }
+    const std::vector<COLORREF> shown = VerticalBarPixels(grid->Handle());
+    ::RedrawWindow(grid->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    const std::vector<COLORREF> drawnAfresh = VerticalBarPixels(grid->Handle());
+    ASSERT_FALSE(drawnAfresh.empty());
+    ASSERT_EQ(shown.size(), drawnAfresh.size());
+    const auto differs = std::mismatch(shown.begin(), shown.end(), drawnAfresh.begin()).first;
+    EXPECT_TRUE(differs == shown.end()) << "the bar differs from its fresh drawing at pixel "
+                                        << (differs - shown.begin()) << " (the thumb's top is at "
+                                        << ThumbTop(grid->Handle()) << ")";
 }
 
 TEST_F(GridGui, PaintAsksOnlyForTheCellsShown)

@@ -24,6 +24,9 @@ struct TTextOrder
 // its locale comparison with the same options (LCMapStringEx and CompareStringEx). False, with `keys`
 // as it was, where the system has none (native builds) or the call fails.
 bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys);
+// The same key, always from the system's own call (AppendSystemSortKey keys plain ASCII texts from a
+// table of the system's weights): what the table is checked against.
+bool AppendSortKeyFromSystem(std::string_view text, foundation::CollationOptions options, std::string& keys);
 // Whether SystemSortKey answers at all here.
 bool HaveSystemSortKeys() noexcept;
 

@@ -1,11 +1,17 @@
 // The system's sort keys: LCMapStringEx under the user's default locale, with the flags that the
-// text comparison gives CompareStringW.
+// text comparison gives CompareStringW. Plain ASCII names, nearly every name a listing has, are keyed
+// from a table of the system's own weights for each character, learnt once per set of flags and
+// checked against the system for every pair of those characters: one call costs about a microsecond
+// under Wine, and a folder of 100,000 files made 100,000 of them.
 #include "fileviews/SortKeys.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <mutex>
 
 namespace fileviews
 {
@@ -13,28 +19,25 @@ namespace fileviews
 namespace
 {
 
+bool IsAscii(std::string_view text) noexcept
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The text as UTF-16 in a buffer kept for the thread: ASCII, the usual file name, is widened as it
 // stands; anything else goes through the converter the text comparison uses.
 const std::wstring& Widened(std::string_view text)
 {
     thread_local std::wstring t_wide;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (IsAscii(text))
         t_wide.assign(text.begin(), text.end());
     else
         t_wide = rtl::Utf8ToWide(text);
     return t_wide;
 }
 
-} // namespace
-
-bool HaveSystemSortKeys() noexcept
+DWORD SortKeyFlags(foundation::CollationOptions options) noexcept
 {
-    return true;
-}
-
-bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys)
-{
-    const std::wstring& wide = Widened(text);
     DWORD flags = LCMAP_SORTKEY;
     if (options.ignoreCase)
         flags |= NORM_IGNORECASE;
@@ -42,6 +45,12 @@ bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions opt
         flags |= SORT_DIGITSASNUMBERS;
     if (options.stringSort)
         flags |= SORT_STRINGSORT;
+    return flags;
+}
+
+// The system's key of a UTF-16 text, appended without its closing zero byte.
+bool AppendKeyOfWide(std::wstring_view wide, DWORD flags, std::string& keys)
+{
     const size_t start = keys.size();
     const auto map = [&](int room)
     {
@@ -70,6 +79,124 @@ bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions opt
     // The key ends in a zero byte, which compares below every other byte: dropping it keeps the order.
     keys.resize(start + static_cast<size_t>(length) - 1);
     return true;
+}
+
+// The key of an ASCII text over the table's characters: their primary weights one after the other,
+// then the later levels (accents, case, special places), the same for every such text. Usable only
+// where the system's own keys were found to be made so.
+class TAsciiSortKeys
+{
+public:
+    explicit TAsciiSortKeys(DWORD flags) { m_usable = Learn(flags); }
+
+    // False, with `keys` as it was, for a text the table cannot key.
+    bool Append(std::string_view text, std::string& keys) const
+    {
+        if (!m_usable || !Covers(text))
+            return false;
+        AppendPrimary(text, keys);
+        keys += m_levels;
+        return true;
+    }
+
+private:
+    bool Covers(std::string_view text) const noexcept
+    {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [this](char c) {
+                                                return static_cast<unsigned char>(c) < 0x80 &&
+                                                       !m_primary[static_cast<unsigned char>(c)].empty();
+                                            });
+    }
+    void AppendPrimary(std::string_view text, std::string& keys) const
+    {
+        for (const char c : text)
+            keys += m_primary[static_cast<unsigned char>(c)];
+    }
+
+    bool Learn(DWORD flags)
+    {
+        // Digits as numbers weigh runs of digits, not characters.
+        if ((flags & SORT_DIGITSASNUMBERS) != 0)
+            return false;
+        std::string key;
+        const auto keyOf = [&key, flags](std::wstring_view text)
+        {
+            key.clear();
+            return AppendKeyOfWide(text, flags, key);
+        };
+        // The primary weights end at the first level separator; a plain letter gives the later levels
+        // that the table's characters share.
+        const wchar_t letter = L'a';
+        if (!keyOf(std::wstring_view(&letter, 1)) || key.find('\x01') == std::string::npos)
+            return false;
+        m_levels = key.substr(key.find('\x01'));
+        std::string chars;
+        for (wchar_t c = 0x20; c < 0x7F; ++c)
+        {
+            if (!keyOf(std::wstring_view(&c, 1)))
+                continue;
+            const size_t separator = key.find('\x01');
+            // Ignored at the first level, a key of another form, or weights of its own at a later level
+            // (an accent, a case, a special place): left to the system.
+            if (separator == 0 || separator == std::string::npos ||
+                key.compare(separator, std::string::npos, m_levels) != 0)
+                continue;
+            m_primary[static_cast<size_t>(c)] = key.substr(0, separator);
+            chars += static_cast<char>(c);
+        }
+        // Contractions and expansions of the locale ("ch", "aa", "dz") weigh pairs differently from
+        // their characters: any pair that the table does not key as the system does turns it off.
+        std::string expected;
+        wchar_t pair[2];
+        for (const char a : chars)
+            for (const char b : chars)
+            {
+                pair[0] = static_cast<unsigned char>(a);
+                pair[1] = static_cast<unsigned char>(b);
+                expected.clear();
+                AppendPrimary(std::string_view(&a, 1), expected);
+                AppendPrimary(std::string_view(&b, 1), expected);
+                expected += m_levels;
+                if (!keyOf(std::wstring_view(pair, 2)) || key != expected)
+                    return false;
+            }
+        return true;
+    }
+
+    std::array<std::string, 128> m_primary;
+    std::string m_levels;
+    bool m_usable = false;
+};
+
+const TAsciiSortKeys& AsciiSortKeys(foundation::CollationOptions options)
+{
+    const size_t index =
+        (options.ignoreCase ? 1 : 0) | (options.digitsAsNumbers ? 2 : 0) | (options.stringSort ? 4 : 0);
+    static std::array<std::once_flag, 8> s_learnt;
+    static std::array<std::unique_ptr<TAsciiSortKeys>, 8> s_tables;
+    std::call_once(s_learnt[index],
+                   [index, options] { s_tables[index] = std::make_unique<TAsciiSortKeys>(SortKeyFlags(options)); });
+    return *s_tables[index];
+}
+
+} // namespace
+
+bool HaveSystemSortKeys() noexcept
+{
+    return true;
+}
+
+bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys)
+{
+    if (AsciiSortKeys(options).Append(text, keys))
+        return true;
+    return AppendKeyOfWide(Widened(text), SortKeyFlags(options), keys);
+}
+
+bool AppendSortKeyFromSystem(std::string_view text, foundation::CollationOptions options, std::string& keys)
+{
+    return AppendKeyOfWide(Widened(text), SortKeyFlags(options), keys);
 }
 
 } // namespace fileviews

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -92,27 +94,39 @@ public:
     // False, with `keys` as it was, for a text the table cannot key.
     bool Append(std::string_view text, std::string& keys) const
     {
-        if (!m_usable || !Covers(text))
+        if (!m_usable || text.empty())
             return false;
-        AppendPrimary(text, keys);
-        keys += m_levels;
+        size_t length = m_levels.size();
+        for (const char c : text)
+        {
+            const auto unit = static_cast<unsigned char>(c);
+            if (unit >= 0x80 || m_weights[unit].length == 0)
+                return false;
+            length += m_weights[unit].length;
+        }
+        // Room for the whole last copy, given back at the end.
+        const size_t start = keys.size();
+        keys.resize(start + length + sizeof(TWeights::bytes));
+        char* out = keys.data() + start;
+        for (const char c : text)
+        {
+            const TWeights& weights = m_weights[static_cast<unsigned char>(c)];
+            std::memcpy(out, weights.bytes, sizeof weights.bytes);
+            out += weights.length;
+        }
+        std::memcpy(out, m_levels.data(), m_levels.size());
+        keys.resize(start + length);
         return true;
     }
 
 private:
-    bool Covers(std::string_view text) const noexcept
+    // A character's primary weights (two bytes in the system's keys as we know them); none where the
+    // table leaves the character to the system. Copied whole, so that a key is filled by fixed moves.
+    struct TWeights
     {
-        return !text.empty() && std::all_of(text.begin(), text.end(),
-                                            [this](char c) {
-                                                return static_cast<unsigned char>(c) < 0x80 &&
-                                                       !m_primary[static_cast<unsigned char>(c)].empty();
-                                            });
-    }
-    void AppendPrimary(std::string_view text, std::string& keys) const
-    {
-        for (const char c : text)
-            keys += m_primary[static_cast<unsigned char>(c)];
-    }
+        char bytes[8] = {};
+        size_t length = 0;
+    };
 
     bool Learn(DWORD flags)
     {
@@ -142,7 +156,11 @@ private:
             if (separator == 0 || separator == std::string::npos ||
                 key.compare(separator, std::string::npos, m_levels) != 0)
                 continue;
-            m_primary[static_cast<size_t>(c)] = key.substr(0, separator);
+            if (separator > sizeof(TWeights::bytes))
+                continue;
+            TWeights& weights = m_weights[static_cast<size_t>(c)];
+            std::memcpy(weights.bytes, key.data(), separator);
+            weights.length = separator;
             chars += static_cast<char>(c);
         }
         // Contractions and expansions of the locale ("ch", "aa", "dz") weigh pairs differently from
@@ -154,9 +172,10 @@ private:
             {
                 pair[0] = static_cast<unsigned char>(a);
                 pair[1] = static_cast<unsigned char>(b);
-                expected.clear();
-                AppendPrimary(std::string_view(&a, 1), expected);
-                AppendPrimary(std::string_view(&b, 1), expected);
+                const TWeights& first = m_weights[static_cast<unsigned char>(a)];
+                const TWeights& second = m_weights[static_cast<unsigned char>(b)];
+                expected.assign(first.bytes, first.length);
+                expected.append(second.bytes, second.length);
                 expected += m_levels;
                 if (!keyOf(std::wstring_view(pair, 2)) || key != expected)
                     return false;
@@ -164,20 +183,28 @@ private:
         return true;
     }
 
-    std::array<std::string, 128> m_primary;
+    std::array<TWeights, 128> m_weights;
     std::string m_levels;
     bool m_usable = false;
 };
 
+// Learnt on first use for each set of flags, then read without a lock: std::call_once costs a
+// thread-local look-up a call here, about as much as keying a short name.
 const TAsciiSortKeys& AsciiSortKeys(foundation::CollationOptions options)
 {
     const size_t index =
         (options.ignoreCase ? 1 : 0) | (options.digitsAsNumbers ? 2 : 0) | (options.stringSort ? 4 : 0);
-    static std::array<std::once_flag, 8> s_learnt;
-    static std::array<std::unique_ptr<TAsciiSortKeys>, 8> s_tables;
-    std::call_once(s_learnt[index],
-                   [index, options] { s_tables[index] = std::make_unique<TAsciiSortKeys>(SortKeyFlags(options)); });
-    return *s_tables[index];
+    static std::array<std::atomic<const TAsciiSortKeys*>, 8> s_tables{};
+    if (const TAsciiSortKeys* table = s_tables[index].load(std::memory_order_acquire))
+        return *table;
+    static std::mutex s_learning;
+    const std::lock_guard guard(s_learning);
+    if (const TAsciiSortKeys* table = s_tables[index].load(std::memory_order_relaxed))
+        return *table;
+    // Kept for the run: readers hold it without a reference.
+    const auto* table = new TAsciiSortKeys(SortKeyFlags(options));
+    s_tables[index].store(table, std::memory_order_release);
+    return *table;
 }
 
 } // namespace

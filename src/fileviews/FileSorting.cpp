@@ -270,7 +270,7 @@ TFileComparer::Record TFileComparer::Prepare(TDisplayFile* file)
     const bool directory = fsFile->IsDirectory() || fsFile->IsLinkToDirectory();
     if (directory)
         record.flags |= kDirectory;
-    if (fsFile->GetName() == "..")
+    if (!fsFile->IsNameValid())
         record.flags |= kParent;
     for (const Slot& slot : m_slots)
     {

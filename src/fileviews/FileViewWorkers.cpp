@@ -261,7 +261,7 @@ std::unique_ptr<TFiles> TFileListBuilder::ListFiles()
 void TFileListBuilder::AddParentEntry(TFiles& files)
 {
     for (int i = 0; i < files.GetCount(); ++i)
-        if (files[i]->GetName() == "..")
+        if (!files[i]->IsNameValid())
             return;
     const bool atRoot = m_fileSource->IsPathAtRoot(m_currentPath);
     if (atRoot && (m_fileSourceIndex <= 0 || m_fileSource->GetProperties().Contains(filesources::fspTopLevel)))

@@ -335,11 +335,14 @@ void TFileComparer::SkipSharedLeads(std::vector<Record>& records) const
         return;
     const TTextKeys& texts = m_slots.front().systemOrder ? m_systemTexts : m_names;
     const auto keyOf = [this](const Record& record) { return m_values[record.values].text; };
+    // The parent entry is placed before its leads are looked at, except against another parent
+    // entry: such records keep their leads as they are.
+    const auto shifts = [](const Record& record) { return (record.flags & (kHasLead | kParent)) == kHasLead; };
     const Record* first = nullptr;
     size_t shared = 0;
     for (const Record& record : records)
     {
-        if ((record.flags & kHasLead) == 0)
+        if (!shifts(record))
             continue;
         if (first == nullptr)
         {
@@ -354,7 +357,7 @@ void TFileComparer::SkipSharedLeads(std::vector<Record>& records) const
     if (first == nullptr)
         return;
     for (Record& record : records)
-        if ((record.flags & kHasLead) != 0)
+        if (shifts(record))
         {
             record.lead = texts.WordAt(keyOf(record), shared);
             record.lead2 = texts.WordAt(keyOf(record), shared + 8);

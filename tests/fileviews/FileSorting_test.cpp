@@ -193,8 +193,11 @@ std::vector<std::unique_ptr<TDisplayFile>> RandomFiles(std::mt19937& random, int
 {
     static const char* extensions[] = {"txt", "doc", "", "tar.gz", "c"};
     std::vector<std::unique_ptr<TDisplayFile>> files;
+    // With a common start, the parent entry too: it shares none of it.
+    if (!start.empty() && count > 1)
+        files.push_back(MakeDisplayFile("..", kDirectory));
     std::vector<std::string> used;
-    for (int i = 0; i < count; ++i)
+    for (int i = static_cast<int>(files.size()); i < count; ++i)
     {
         std::string name = start + "n" + std::to_string(random() % 1000) + "_" + std::to_string(i);
         if (const char* extension = extensions[random() % 5]; *extension)

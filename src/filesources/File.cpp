@@ -583,7 +583,8 @@ bool TFile::IsLinkToDirectory() const noexcept
 
 bool TFile::IsNameValid() const noexcept
 {
-    return GetName() != "..";
+    // A view: a literal compares by a call to memcmp before it looks at the length.
+    return GetName() != std::string_view("..");
 }
 
 void TFile::SplitFileName(std::string_view name, std::string& nameNoExt, std::string& extension)

@@ -28,7 +28,7 @@ foundation::TMaskOptions FilterMaskOptions(const TSearchFilterOptions& options) 
 
 bool IsParentOrSelf(const std::string& name) noexcept
 {
-    return name == ".." || name == ".";
+    return name == std::string_view("..") || name == std::string_view(".");
 }
 
 } // namespace
@@ -80,7 +80,7 @@ bool IsFilteredOut(const filesources::IFileSource& fileSource, const filesources
                    const TFilterMasks& masks, const TSearchFilterOptions& options)
 {
     const std::string& name = file.GetName();
-    if (!FileViewSettings().showSystemFiles && name != ".." && fileSource.IsSystemFile(file))
+    if (!FileViewSettings().showSystemFiles && name != std::string_view("..") && fileSource.IsSystemFile(file))
         return true;
     if (FileViewSettings().ignoreListEnabled)
         if (const std::vector<std::string>* ignoreList = FileViewObjects().ignoreList;

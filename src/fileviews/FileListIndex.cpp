@@ -75,14 +75,19 @@ void TFileListIndex::Clear() noexcept
 
 void TFileListIndex::Build(const TDisplayFiles* files, bool flatView)
 {
+    if (files)
+        Build(files->List(), flatView);
+    else
+        Build(std::vector<TDisplayFile*>{}, flatView);
+}
+
+void TFileListIndex::Build(const std::vector<TDisplayFile*>& files, bool flatView)
+{
     Clear();
     m_flatView = flatView;
-    const size_t count = files ? static_cast<size_t>(files->Count()) : 0;
-    m_identity.assign(CapacityFor(count), nullptr);
-    m_names.assign(CapacityFor(count), TNameSlot{});
-    if (!files)
-        return;
-    for (TDisplayFile* file : files->List())
+    m_identity.assign(CapacityFor(files.size()), nullptr);
+    m_names.assign(CapacityFor(files.size()), TNameSlot{});
+    for (TDisplayFile* file : files)
     {
         PlaceIdentity(file);
         ++m_identityCount;

@@ -19,6 +19,8 @@ class TFileListIndex
 public:
     // Null `files` leaves the index empty.
     void Build(const TDisplayFiles* files, bool flatView);
+    // The same over the files in any order: the index does not depend on it.
+    void Build(const std::vector<TDisplayFile*>& files, bool flatView);
     void Clear() noexcept;
 
     // Whether that file, with that serial, is in the index (a file made since at a freed file's

@@ -270,7 +270,7 @@ TFileComparer::Record TFileComparer::Prepare(TDisplayFile* file)
     const bool directory = fsFile->IsDirectory() || fsFile->IsLinkToDirectory();
     if (directory)
         record.flags |= kDirectory;
-    if (fsFile->GetName() == "..")
+    if (!fsFile->IsNameValid())
         record.flags |= kParent;
     for (const Slot& slot : m_slots)
     {
@@ -326,6 +326,42 @@ std::vector<TFileComparer::Record> TFileComparer::PrepareAll(const std::vector<T
     for (TDisplayFile* file : files)
         records.push_back(Prepare(file));
     return records;
+}
+
+void TFileComparer::SkipSharedLeads(std::vector<Record>& records) const
+{
+    if (records.size() < 2 || m_slots.empty() ||
+        (m_slots.front().kind != ValueKind::Name && m_slots.front().kind != ValueKind::Text))
+        return;
+    const TTextKeys& texts = m_slots.front().systemOrder ? m_systemTexts : m_names;
+    const auto keyOf = [this](const Record& record) { return m_values[record.values].text; };
+    // The parent entry is placed before its leads are looked at, except against another parent
+    // entry: such records keep their leads as they are.
+    const auto shifts = [](const Record& record) { return (record.flags & (kHasLead | kParent)) == kHasLead; };
+    const Record* first = nullptr;
+    size_t shared = 0;
+    for (const Record& record : records)
+    {
+        if (!shifts(record))
+            continue;
+        if (first == nullptr)
+        {
+            first = &record;
+            shared = keyOf(record).length;
+            continue;
+        }
+        shared = std::min(shared, texts.SharedLength(keyOf(*first), keyOf(record)));
+        if (shared < 8)
+            return; // the leads as they are tell most apart already
+    }
+    if (first == nullptr)
+        return;
+    for (Record& record : records)
+        if (shifts(record))
+        {
+            record.lead = texts.WordAt(keyOf(record), shared);
+            record.lead2 = texts.WordAt(keyOf(record), shared + 8);
+        }
 }
 
 void TFileComparer::PrepareValue(const Slot& slot, const TFile& file, bool directory, Value& value)
@@ -619,6 +655,7 @@ void TDisplayFileSorter::SortAll(TDisplayFiles& displayFiles)
     if (list.size() < 2)
         return;
     std::vector<TFileComparer::Record> records = m_comparer->PrepareAll(list);
+    m_comparer->SkipSharedLeads(records);
     QuickSort(records, *m_comparer);
     for (size_t i = 0; i < records.size(); ++i)
         list[i] = records[i].file;

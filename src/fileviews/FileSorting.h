@@ -96,6 +96,10 @@ public:
     Record Prepare(TDisplayFile* file);
     // Records for many files, in their order.
     std::vector<Record> PrepareAll(const std::vector<TDisplayFile*>& files);
+    // For records compared only among themselves (one whole sort): their leads skip the key bytes
+    // that all of them share, so that names with a long common start ("IMG_0", "document ") are
+    // told apart by the leads instead of by their whole keys. Such records must not meet others.
+    void SkipSharedLeads(std::vector<Record>& records) const;
     void Reserve(size_t files);
     // Negative puts `a` before `b`.
     int Compare(const Record& a, const Record& b) const noexcept;

@@ -664,7 +664,12 @@ void TFileView::StartLoadingFileList()
     ClearPendingChanges();
     BeforeMakeFileList();
     if (thread)
+    {
+        // Told here: a builder that handed its start over would wait for the main thread (painting
+        // the view, say) before it lists.
+        worker.AnnounceStart();
         thread->QueueFunction([&worker] { worker.Start(); });
+    }
     else
         worker.Start();
 }

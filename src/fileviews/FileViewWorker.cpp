@@ -37,6 +37,17 @@ void TFileViewWorker::CallHandler(const std::function<void(TFileViewWorker&)>& h
     }
 }
 
+void TFileViewWorker::AnnounceStart()
+{
+    const std::function<void(TFileViewWorker&)> handler = std::move(OnStarting);
+    OnStarting = nullptr;
+    if (handler && !m_aborted.load())
+    {
+        m_announced = true;
+        CallHandler(handler);
+    }
+}
+
 void TFileViewWorker::Start()
 {
     struct Ending
@@ -48,7 +59,8 @@ void TFileViewWorker::Start()
             worker.m_canBeDestroyed.store(true, std::memory_order_release);
         }
     } ending{*this};
-    if (m_aborted.load())
+    // An announced start is always followed by its finish, even for a job stopped before it began.
+    if (m_aborted.load() && !m_announced)
         return;
     if (OnStarting)
         HandOver([this] { CallHandler(OnStarting); });

@@ -49,6 +49,9 @@ public:
     // The job: OnStarting, Execute, OnFinished (also after an abort). On the function thread or the
     // main thread; an exception of Execute passes to the caller once the flags are set.
     void Start();
+    // Main thread, before the worker is queued: runs OnStarting at once, so that Start does not hand
+    // it over; the job then begins without waiting for a main thread busy with other messages.
+    void AnnounceStart();
 
     // Main thread, through hand-over calls; their exceptions are reported and go no further.
     std::function<void(TFileViewWorker&)> OnStarting;
@@ -69,6 +72,8 @@ private:
     std::atomic<bool> m_canBeDestroyed{false};
     std::atomic<bool> m_working{true};
     std::atomic<bool> m_detached{false};
+    // Set on the main thread before the worker is queued.
+    bool m_announced = false;
     TFileViewWorkType m_workType = fvwtNone;
     rtl::TThread* m_thread;
 };

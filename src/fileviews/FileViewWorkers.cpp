@@ -11,6 +11,10 @@
 #include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace fileviews
 {
@@ -64,6 +68,49 @@ private:
     std::unique_ptr<filesources::TFileSourceOperation>& m_slot;
     filesources::TFileSourceOperation* m_operation;
 };
+
+// A job on a thread of its own, joined at the latest when it goes out of scope; Join raises again
+// what the job threw.
+class TSideJob
+{
+public:
+    template <class Job>
+    explicit TSideJob(Job job)
+        : m_thread(
+              [this, job = std::move(job)]() mutable
+              {
+                  try
+                  {
+                      job();
+                  }
+                  catch (...)
+                  {
+                      m_error = std::current_exception();
+                  }
+              })
+    {
+    }
+    TSideJob(const TSideJob&) = delete;
+    TSideJob& operator=(const TSideJob&) = delete;
+    ~TSideJob()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void Join()
+    {
+        m_thread.join();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+private:
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
+// From this many files on, the name index is made beside the sort and the filter.
+constexpr int kIndexBesideSort = 10000;
 
 // Marks, during one reuse, the clones that got a new file.
 constexpr uint32_t kReused = 1u << 31;
@@ -214,7 +261,7 @@ std::unique_ptr<TFiles> TFileListBuilder::ListFiles()
 void TFileListBuilder::AddParentEntry(TFiles& files)
 {
     for (int i = 0; i < files.GetCount(); ++i)
-        if (files[i]->GetName() == "..")
+        if (!files[i]->IsNameValid())
             return;
     const bool atRoot = m_fileSource->IsPathAtRoot(m_currentPath);
     if (atRoot && (m_fileSourceIndex <= 0 || m_fileSource->GetProperties().Contains(filesources::fspTopLevel)))
@@ -256,6 +303,11 @@ void TFileListBuilder::Execute()
             m_existingFilesByPath->emplace(std::move(seed.fullPath), TReusedFile{seed.file, seed.signature});
         m_reuseSeeds.reset();
     }
+    // The index does not depend on the order of the files: for a large fresh list it is made on a
+    // thread of its own while this one sorts and filters, all of them only reading the files. The
+    // unsorted order it reads outlives the job.
+    std::vector<TDisplayFile*> unsorted;
+    std::optional<TSideJob> indexer;
     if (m_allDisplayFiles && m_existingFilesByPath)
         MakeDisplayFileListReusing(*m_fileSource, files.get(), *m_allDisplayFiles, m_sortings, *m_existingFilesByPath);
     else
@@ -264,15 +316,28 @@ void TFileListBuilder::Execute()
             m_allDisplayFiles->Clear();
         else
             m_allDisplayFiles = std::make_unique<TDisplayFiles>(true);
-        MakeDisplayFileList(*m_fileSource, files.get(), *m_allDisplayFiles, m_sortings);
+        MakeDisplayFiles(*m_fileSource, files.get(), *m_allDisplayFiles);
+        if (m_index && m_allDisplayFiles->Count() >= kIndexBesideSort)
+        {
+            unsorted = m_allDisplayFiles->List();
+            try
+            {
+                indexer.emplace([this, &unsorted] { m_index->Build(unsorted, m_flatView); });
+            }
+            catch (const std::system_error&)
+            {
+                // No thread to be had: the index is made after the filter.
+            }
+        }
+        TDisplayFileSorter::Sort(*m_allDisplayFiles, m_sortings);
     }
     // The reuse map points into the list; it has served.
     m_existingFilesByPath.reset();
     m_filteredDisplayFiles = std::make_unique<TDisplayFiles>(false);
     FilterDisplayFiles(*m_fileSource, m_allDisplayFiles.get(), *m_filteredDisplayFiles, m_fileFilter, m_filterOptions);
-    if (Aborted())
-        return;
-    if (m_index)
+    if (indexer)
+        indexer->Join();
+    else if (m_index && !Aborted())
         m_index->Build(m_allDisplayFiles.get(), m_flatView);
     if (Aborted())
         return;
@@ -288,6 +353,13 @@ void TFileListBuilder::Execute()
 void TFileListBuilder::MakeDisplayFileList(filesources::IFileSource& fileSource, TFiles* files,
                                            TDisplayFiles& displayFiles, const TFileSortings& sortings)
 {
+    MakeDisplayFiles(fileSource, files, displayFiles);
+    TDisplayFileSorter::Sort(displayFiles, sortings);
+}
+
+void TFileListBuilder::MakeDisplayFiles(filesources::IFileSource& fileSource, TFiles* files,
+                                        TDisplayFiles& displayFiles)
+{
     displayFiles.Clear();
     if (files == nullptr)
         return;
@@ -301,7 +373,6 @@ void TFileListBuilder::MakeDisplayFileList(filesources::IFileSource& fileSource,
         displayFiles.Add(NewDisplayFile(fileSource, std::move(file), icons));
     }
     files->Clear();
-    TDisplayFileSorter::Sort(displayFiles, sortings);
 }
 
 void TFileListBuilder::MakeDisplayFileListReusing(filesources::IFileSource& fileSource, TFiles* files,

@@ -150,6 +150,9 @@ protected:
 
 private:
     std::unique_ptr<filesources::TFiles> ListFiles();
+    // The display files of the listed ones, in the listing's order.
+    static void MakeDisplayFiles(filesources::IFileSource& fileSource, filesources::TFiles* files,
+                                 TDisplayFiles& displayFiles);
     void AddParentEntry(filesources::TFiles& files);
 
     std::unique_ptr<TDisplayFiles> m_filteredDisplayFiles;

@@ -163,9 +163,27 @@ TTextKeys::Key TTextKeys::Add(std::string_view text)
 
 uint64_t TTextKeys::SecondWord(Key key) const noexcept
 {
-    if (m_kind != Kind::Bytes || key.length <= 8)
+    return WordAt(key, 8);
+}
+
+uint64_t TTextKeys::WordAt(Key key, size_t from) const noexcept
+{
+    if (m_kind != Kind::Bytes || key.length <= from)
         return 0;
-    return PrefixOf(m_bytes.data() + key.offset + 8, key.length - 8);
+    return PrefixOf(m_bytes.data() + key.offset + from, key.length - from);
+}
+
+size_t TTextKeys::SharedLength(Key a, Key b) const noexcept
+{
+    if (m_kind != Kind::Bytes)
+        return 0;
+    const char* x = m_bytes.data() + a.offset;
+    const char* y = m_bytes.data() + b.offset;
+    const size_t common = std::min(a.length, b.length);
+    size_t i = 0;
+    while (i < common && x[i] == y[i])
+        ++i;
+    return i;
 }
 
 int TTextKeys::Compare(Key a, Key b) const noexcept

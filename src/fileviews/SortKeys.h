@@ -24,6 +24,9 @@ struct TTextOrder
 // its locale comparison with the same options (LCMapStringEx and CompareStringEx). False, with `keys`
 // as it was, where the system has none (native builds) or the call fails.
 bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys);
+// The same key, always from the system's own call (AppendSystemSortKey keys plain ASCII texts from a
+// table of the system's weights): what the table is checked against.
+bool AppendSortKeyFromSystem(std::string_view text, foundation::CollationOptions options, std::string& keys);
 // Whether SystemSortKey answers at all here.
 bool HaveSystemSortKeys() noexcept;
 
@@ -48,6 +51,10 @@ public:
     void Reserve(size_t texts, size_t averageLength);
     // Bytes 8 to 15 of a byte key as `prefix` holds bytes 0 to 7; 0 for unit keys.
     uint64_t SecondWord(Key key) const noexcept;
+    // Bytes `from` to `from + 7` of a byte key in the same form, zeros past its end; 0 for unit keys.
+    uint64_t WordAt(Key key, size_t from) const noexcept;
+    // How many bytes two byte keys share from their start; 0 for unit keys.
+    size_t SharedLength(Key a, Key b) const noexcept;
 
 private:
     // Byte keys compare lexicographically; unit keys (code points or UTF-16 units, lower-cased for

@@ -15,4 +15,9 @@ bool AppendSystemSortKey(std::string_view, foundation::CollationOptions, std::st
     return false;
 }
 
+bool AppendSortKeyFromSystem(std::string_view, foundation::CollationOptions, std::string&)
+{
+    return false;
+}
+
 } // namespace fileviews

@@ -187,16 +187,19 @@ TEST_F(FileSortingTest, MergedFilesBelongToOneListOnly)
     EXPECT_EQ(Names(added), (Names_t{"b", "d", "e"}));
 }
 
-// Random distinct names with digits and extensions, a fifth of them folders, sizes and times that
-// repeat (the names decide between equal ones).
-std::vector<std::unique_ptr<TDisplayFile>> RandomFiles(std::mt19937& random, int count)
+// Random distinct names with digits and extensions after a common start, a fifth of them folders, sizes
+// and times that repeat (the names decide between equal ones).
+std::vector<std::unique_ptr<TDisplayFile>> RandomFiles(std::mt19937& random, int count, const std::string& start)
 {
     static const char* extensions[] = {"txt", "doc", "", "tar.gz", "c"};
     std::vector<std::unique_ptr<TDisplayFile>> files;
+    // With a common start, the parent entry too: it shares none of it.
+    if (!start.empty() && count > 1)
+        files.push_back(MakeDisplayFile("..", kDirectory));
     std::vector<std::string> used;
-    for (int i = 0; i < count; ++i)
+    for (int i = static_cast<int>(files.size()); i < count; ++i)
     {
-        std::string name = "n" + std::to_string(random() % 1000) + "_" + std::to_string(i);
+        std::string name = start + "n" + std::to_string(random() % 1000) + "_" + std::to_string(i);
         if (const char* extension = extensions[random() % 5]; *extension)
             name += std::string(".") + extension;
         const bool folder = random() % 5 == 0;
@@ -218,60 +221,62 @@ const TFileSortings kRandomSortings[] = {
 TEST_F(FileSortingTest, MergingPlacingAndMovingGiveTheOrderOfAWholeSort)
 {
     std::mt19937 random(12345);
-    for (int mode = 0; mode <= 2; ++mode)
-        for (const TFileSortings& given : kRandomSortings)
-            for (const int count : {1, 2, 7, 300})
-            {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << " count " << count << " function "
-                                                << int(given[0].SortFunctions[0]));
-                SetFolderMode(mode);
-                TFileSortings sortings;
-                CloneSortingsWithName(sortings, given);
-                auto files = RandomFiles(random, count);
-                TDisplayFiles whole(false);
-                for (const auto& file : files)
-                    whole.Add(file.get());
-                TDisplayFileSorter::Sort(whole, sortings);
-                const Names_t expected = Names(whole);
+    // A long common start, as in "IMG_0001.jpg", makes a whole sort tell the names apart past it.
+    for (const std::string start : {"", "Holiday photos 2026-12-30 "})
+        for (int mode = 0; mode <= 2; ++mode)
+            for (const TFileSortings& given : kRandomSortings)
+                for (const int count : {1, 2, 7, 300})
+                {
+                    SCOPED_TRACE(testing::Message() << "start \"" << start << "\" mode " << mode << " count " << count
+                                                    << " function " << int(given[0].SortFunctions[0]));
+                    SetFolderMode(mode);
+                    TFileSortings sortings;
+                    CloneSortingsWithName(sortings, given);
+                    auto files = RandomFiles(random, count, start);
+                    TDisplayFiles whole(false);
+                    for (const auto& file : files)
+                        whole.Add(file.get());
+                    TDisplayFileSorter::Sort(whole, sortings);
+                    const Names_t expected = Names(whole);
 
-                // Merged: an old sorted part and new files, a few (binary searches) or many (one pass).
-                for (const int newCount : {1, 3, count / 2, count})
-                {
-                    TDisplayFiles target(false);
-                    TDisplayFiles added(false);
-                    for (int i = 0; i < count; ++i)
-                        (i < count - newCount ? target : added).Add(files[static_cast<size_t>(i)].get());
-                    TDisplayFileSorter::Sort(target, sortings);
-                    TDisplayFileSorter::InsertSort(added, target, sortings);
-                    EXPECT_EQ(Names(target), expected) << "merge of " << newCount;
+                    // Merged: an old sorted part and new files, a few (binary searches) or many (one pass).
+                    for (const int newCount : {1, 3, count / 2, count})
+                    {
+                        TDisplayFiles target(false);
+                        TDisplayFiles added(false);
+                        for (int i = 0; i < count; ++i)
+                            (i < count - newCount ? target : added).Add(files[static_cast<size_t>(i)].get());
+                        TDisplayFileSorter::Sort(target, sortings);
+                        TDisplayFileSorter::InsertSort(added, target, sortings);
+                        EXPECT_EQ(Names(target), expected) << "merge of " << newCount;
+                    }
+                    // Placed one at a time, by binary search and by scan.
+                    for (const bool byScan : {false, true})
+                    {
+                        TDisplayFiles placed(false);
+                        for (const auto& file : files)
+                            TDisplayFileSorter::InsertSingle(file.get(), placed, sortings, byScan);
+                        EXPECT_EQ(Names(placed), expected) << "placed by scan " << byScan;
+                    }
+                    // One file changed in a sorted list moves to its place.
+                    for (int trial = 0; trial < 5 && count > 1; ++trial)
+                    {
+                        TDisplayFiles list(false);
+                        for (const auto& file : files)
+                            list.Add(file.get());
+                        TDisplayFileSorter::Sort(list, sortings);
+                        const int index = static_cast<int>(random() % static_cast<unsigned>(count));
+                        TFile* changed = list[index]->FSFile();
+                        const std::string extension = changed->GetExtension();
+                        changed->SetName(start + "n" + std::to_string(random() % 1000) + "_moved" +
+                                         std::to_string(trial) + (extension.empty() ? "" : "." + extension));
+                        changed->SetSize(static_cast<int64_t>(random() % 7));
+                        TDisplayFileSorter::ResortSingle(index, list, sortings);
+                        const Names_t moved = Names(list);
+                        TDisplayFileSorter::Sort(list, sortings);
+                        EXPECT_EQ(moved, Names(list)) << "moved " << index;
+                    }
                 }
-                // Placed one at a time, by binary search and by scan.
-                for (const bool byScan : {false, true})
-                {
-                    TDisplayFiles placed(false);
-                    for (const auto& file : files)
-                        TDisplayFileSorter::InsertSingle(file.get(), placed, sortings, byScan);
-                    EXPECT_EQ(Names(placed), expected) << "placed by scan " << byScan;
-                }
-                // One file changed in a sorted list moves to its place.
-                for (int trial = 0; trial < 5 && count > 1; ++trial)
-                {
-                    TDisplayFiles list(false);
-                    for (const auto& file : files)
-                        list.Add(file.get());
-                    TDisplayFileSorter::Sort(list, sortings);
-                    const int index = static_cast<int>(random() % static_cast<unsigned>(count));
-                    TFile* changed = list[index]->FSFile();
-                    const std::string extension = changed->GetExtension();
-                    changed->SetName("n" + std::to_string(random() % 1000) + "_moved" + std::to_string(trial) +
-                                     (extension.empty() ? "" : "." + extension));
-                    changed->SetSize(static_cast<int64_t>(random() % 7));
-                    TDisplayFileSorter::ResortSingle(index, list, sortings);
-                    const Names_t moved = Names(list);
-                    TDisplayFileSorter::Sort(list, sortings);
-                    EXPECT_EQ(moved, Names(list)) << "moved " << index;
-                }
-            }
 }
 
 // Plug-in values of every kind, times that cannot be ordered and missing properties: every way of

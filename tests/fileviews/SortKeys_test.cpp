@@ -89,4 +89,53 @@ TEST(SortKeysTest, KeysOrderAsTheTextComparison)
             }
 }
 
+// Plain ASCII texts are keyed from a table of the system's weights: the keys must be the system's own,
+// byte for byte, or they would order wrongly against the keys of other texts.
+TEST(SortKeysTest, AsciiKeysAreTheSystemsOwn)
+{
+    if (!fileviews::HaveSystemSortKeys())
+        GTEST_SKIP() << "no collation of the system here";
+    std::vector<std::string> texts = {"document 12345.txt",
+                                      "Read Me.TXT",
+                                      "a-b",
+                                      "co-op",
+                                      "it's",
+                                      "_x",
+                                      "~",
+                                      " ",
+                                      "a  b",
+                                      "file10",
+                                      "Zz",
+                                      "ch",
+                                      "aa",
+                                      "dz",
+                                      "ll",
+                                      "x.y.z",
+                                      "{[(<>)]}"};
+    std::string all;
+    for (char c = 0x20; c < 0x7F; ++c)
+        all += c;
+    texts.push_back(all);
+    for (char c = 0x20; c < 0x7F; ++c)
+        for (char d = 0x20; d < 0x7F; d = static_cast<char>(d + 7))
+            texts.push_back(std::string{c, d, 'q', c});
+    for (const bool ignoreCase : {false, true})
+        for (const bool digitsAsNumbers : {false, true})
+            for (const bool stringSort : {false, true})
+            {
+                const foundation::CollationOptions options{ignoreCase, digitsAsNumbers, stringSort};
+                int mismatches = 0;
+                for (const std::string& text : texts)
+                {
+                    std::string keyed = "prefix";
+                    std::string system = "prefix";
+                    ASSERT_TRUE(fileviews::AppendSystemSortKey(text, options, keyed));
+                    ASSERT_TRUE(fileviews::AppendSortKeyFromSystem(text, options, system));
+                    if (keyed != system && ++mismatches <= 5)
+                        ADD_FAILURE() << "\"" << text << "\" with case " << !ignoreCase << ", numbers "
+                                      << digitsAsNumbers << ", string sort " << stringSort;
+                }
+            }
+}
+
 } // namespace

@@ -446,7 +446,7 @@ intptr_t TPixMapManager::GetIconByFile(const TFile* file, bool directAccess, boo
 {
     if (!file)
         return -1;
-    if (file->GetName() == "..")
+    if (!file->IsNameValid())
         return m_upDirIconID;
     const uint32_t attributes = file->GetAttributesProperty() ? file->GetAttributes() : 0;
     // A place of the virtual root names its picture in its link target ("shell32.dll,15").

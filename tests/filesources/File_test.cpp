@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 namespace
 {
 
@@ -420,6 +423,20 @@ TEST(FileTreeNodeTest, OwnsFilesSubNodesAndData)
         EXPECT_EQ(destroyed, 2);
     }
     EXPECT_EQ(destroyed, 3);
+}
+
+// Each thread keeps the folder text of its last file for the next one; threads that list folders end
+// with the views that started them, and the end of such a thread gives the text up without touching
+// freed memory (a thread_local holder did, under MinGW: Wine's heap checks, WINEDEBUG=warn+heap,
+// stopped this test there).
+TEST(FilePathTest, ThreadsThatMadeFilesEndCleanly)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        std::string path;
+        std::thread([round, &path] { path = TFile("C:\\folder" + std::to_string(round)).GetPath(); }).join();
+        EXPECT_EQ(path, "C:\\folder" + std::to_string(round) + "\\");
+    }
 }
 
 } // namespace

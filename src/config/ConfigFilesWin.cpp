@@ -6,17 +6,23 @@
 #include "foundation/FileTypes.h"
 #include "foundation/SafeSave.h"
 #include "platform/rtl/HandleStream.h"
+#include "platform/rtl/ThreadOwned.h"
 
 namespace config
 {
 namespace
 {
 
-thread_local std::string t_lastError;
+struct TLastErrorTag;
+
+std::string& LastError()
+{
+    return rtl::ThreadOwned<std::string, TLastErrorTag>();
+}
 
 bool Failed(std::string message)
 {
-    t_lastError = std::move(message);
+    LastError() = std::move(message);
     return false;
 }
 
@@ -102,7 +108,7 @@ public:
         ListFilesBelow(folder, "", names);
         return names;
     }
-    std::string LastErrorMessage() const override { return t_lastError; }
+    std::string LastErrorMessage() const override { return LastError(); }
 };
 
 } // namespace

@@ -1,15 +1,12 @@
 #include "filesources/File.h"
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ThreadOwned.h"
 
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <utility>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace filesources
 {
@@ -37,38 +34,12 @@ bool IsVariantType(int type) noexcept
 
 using TSharedPath = std::shared_ptr<const std::string>;
 
-#ifdef _WIN32
-void WINAPI FreeLastPath(void* last) noexcept
+// The path text of the calling thread's last file.
+TSharedPath& LastPathOfThread()
 {
-    delete static_cast<TSharedPath*>(last);
+    struct TLastPathTag;
+    return rtl::ThreadOwned<TSharedPath, TLastPathTag>();
 }
-
-// The path text of the calling thread's last file; null when the thread has no slot for it. A
-// fiber-local slot with a callback, not a thread_local object: MinGW runs those destructors after the
-// thread's storage is gone, and the shared text's count was then written in a freed block at the end
-// of every thread that made a file.
-TSharedPath* LastPathOfThread()
-{
-    static const DWORD slot = ::FlsAlloc(&FreeLastPath);
-    if (slot == FLS_OUT_OF_INDEXES)
-        return nullptr;
-    auto* last = static_cast<TSharedPath*>(::FlsGetValue(slot));
-    if (last == nullptr)
-    {
-        auto owned = std::make_unique<TSharedPath>();
-        if (!::FlsSetValue(slot, owned.get()))
-            return nullptr;
-        last = owned.release();
-    }
-    return last;
-}
-#else
-TSharedPath* LastPathOfThread()
-{
-    thread_local TSharedPath t_lastPath;
-    return &t_lastPath;
-}
-#endif
 
 } // namespace
 
@@ -322,15 +293,10 @@ void TFile::SetPath(std::string_view path)
     if (same(m_path))
         return;
     // A listing makes its files one after another in one thread: they share the folder's text.
-    TSharedPath* last = LastPathOfThread();
-    if (last == nullptr)
-    {
-        m_path = std::make_shared<const std::string>(WithTrailingSeparator(path));
-        return;
-    }
-    if (!same(*last))
-        *last = std::make_shared<const std::string>(WithTrailingSeparator(path));
-    m_path = *last;
+    TSharedPath& last = LastPathOfThread();
+    if (!same(last))
+        last = std::make_shared<const std::string>(WithTrailingSeparator(path));
+    m_path = last;
 }
 
 std::string TFile::GetFullPath() const

@@ -4,6 +4,7 @@
 // checked against the system for every pair of those characters: one call costs about a microsecond
 // under Wine, and a folder of 100,000 files made 100,000 of them.
 #include "fileviews/SortKeys.h"
+#include "platform/rtl/ThreadOwned.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -30,7 +31,8 @@ bool IsAscii(std::string_view text) noexcept
 // stands; anything else goes through the converter the text comparison uses.
 const std::wstring& Widened(std::string_view text)
 {
-    thread_local std::wstring t_wide;
+    struct TWideTag;
+    std::wstring& t_wide = rtl::ThreadOwned<std::wstring, TWideTag>();
     if (IsAscii(text))
         t_wide.assign(text.begin(), text.end());
     else

@@ -2,6 +2,7 @@
 
 #include "foundation/UnicodeUtils.h"
 #include "platform/rtl/AsciiCase.h"
+#include "platform/rtl/ThreadOwned.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -297,7 +298,8 @@ const std::vector<uint16_t>& UnitsLoweringTo(char16_t lowered)
 {
     thread_local char16_t s_unit = 0;
     thread_local bool s_known = false;
-    thread_local std::vector<uint16_t> s_units;
+    struct TUnitsTag;
+    std::vector<uint16_t>& s_units = rtl::ThreadOwned<std::vector<uint16_t>, TUnitsTag>();
     if (!s_known || s_unit != lowered)
     {
         s_units.clear();

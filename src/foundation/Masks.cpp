@@ -3,6 +3,7 @@
 #include "foundation/AccentUtilities.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/PinyinMatch.h"
+#include "platform/rtl/ThreadOwned.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -444,8 +445,8 @@ bool TMaskList::Matches(std::string_view name) const
         }
         if (!prepared)
         {
-            thread_local std::u16string buffer;
-            prepared = &buffer;
+            struct TPreparedTag;
+            prepared = &rtl::ThreadOwned<std::u16string, TPreparedTag>();
             PrepareName(name, m_options, *prepared);
         }
         if (mask->MatchesPrepared(*prepared))

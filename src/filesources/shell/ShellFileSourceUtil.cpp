@@ -4,6 +4,7 @@
 #include "filesources/shell/Shell32Entry.h"
 #include "filesources/shell/ShellUtil.h"
 #include "foundation/WindowsInfo.h"
+#include "platform/rtl/ThreadOwned.h"
 #include "platform/rtl/Utf8.h"
 
 #include <sherrors.h>
@@ -169,8 +170,8 @@ HRESULT CreateFileOperation(IFileOperation** operation)
 
 void EnterShellApartment() noexcept
 {
-    thread_local const TThreadApartment t_apartment;
-    (void)t_apartment;
+    struct TApartmentTag;
+    (void)rtl::ThreadOwned<TThreadApartment, TApartmentTag>();
 }
 
 std::optional<std::string> ShellItemName(IShellItem* item)

@@ -1,5 +1,7 @@
 #include "platform/framework/FallbackText.h"
 
+#include "platform/rtl/ThreadOwned.h"
+
 #include <usp10.h>
 
 #include <algorithm>
@@ -56,7 +58,8 @@ bool FontHasGlyphs(HDC dc, std::wstring_view text)
 {
     if (SurelyCovered(text))
         return true;
-    thread_local std::vector<WORD> glyphs;
+    struct TGlyphsTag;
+    std::vector<WORD>& glyphs = rtl::ThreadOwned<std::vector<WORD>, TGlyphsTag>();
     glyphs.resize(text.size());
     if (::GetGlyphIndicesW(dc, text.data(), static_cast<int>(text.size()), glyphs.data(),
                            GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)

@@ -20,6 +20,10 @@ struct TTextOrder
     bool special = false;
 };
 
+// How many keys a run asks of the system for one set of options before plain ASCII names are keyed
+// from a table of its weights.
+constexpr int kSortKeysBeforeTable = 8192;
+
 // Appends the system's sort key of a UTF-8 text under the user's locale, whose byte order is that of
 // its locale comparison with the same options (LCMapStringEx and CompareStringEx). False, with `keys`
 // as it was, where the system has none (native builds) or the call fails.

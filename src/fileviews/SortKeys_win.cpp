@@ -218,7 +218,14 @@ bool HaveSystemSortKeys() noexcept
 
 bool AppendSystemSortKey(std::string_view text, foundation::CollationOptions options, std::string& keys)
 {
-    if (AsciiSortKeys(options).Append(text, keys))
+    // Learning a table asks the system for about 9,000 keys (some 40 ms under Wine): it waits until
+    // the run has asked for as many itself, so that the small folders of a start are not held up.
+    static std::array<std::atomic<int>, 8> s_asked{};
+    std::atomic<int>& asked =
+        s_asked[(options.ignoreCase ? 1 : 0) | (options.digitsAsNumbers ? 2 : 0) | (options.stringSort ? 4 : 0)];
+    if ((asked.load(std::memory_order_relaxed) >= kSortKeysBeforeTable ||
+         asked.fetch_add(1, std::memory_order_relaxed) >= kSortKeysBeforeTable) &&
+        AsciiSortKeys(options).Append(text, keys))
         return true;
     return AppendKeyOfWide(Widened(text), SortKeyFlags(options), keys);
 }

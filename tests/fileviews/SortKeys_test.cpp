@@ -124,6 +124,12 @@ TEST(SortKeysTest, AsciiKeysAreTheSystemsOwn)
             for (const bool stringSort : {false, true})
             {
                 const foundation::CollationOptions options{ignoreCase, digitsAsNumbers, stringSort};
+                // Past the keys a run asks of the system before it learns the table.
+                for (int i = 0; i <= fileviews::kSortKeysBeforeTable; ++i)
+                {
+                    std::string ignored;
+                    fileviews::AppendSystemSortKey("x", options, ignored);
+                }
                 int mismatches = 0;
                 for (const std::string& text : texts)
                 {

@@ -73,6 +73,28 @@ protected:
         return window;
     }
 
+    // Whether a panel's footer counts `files` files: its listing has arrived, so keys move over it.
+    static bool PanelLists(HWND window, const std::wstring& files)
+    {
+        struct TLook
+        {
+            std::wstring wanted;
+            bool found = false;
+        } look{L"files: 0 of " + files + L",", false};
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                auto& look = *reinterpret_cast<TLook*>(raw);
+                wchar_t text[256] = {};
+                ::GetWindowTextW(child, text, 256);
+                look.found = look.found || std::wstring(text).find(look.wanted) != std::wstring::npos;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&look));
+        return look.found;
+    }
+
     // The keys go to the foreground window and its focus: the main one again once a dialog (or the
     // progress window of an operation) has gone.
     static void ToFront(HWND window)
@@ -218,6 +240,7 @@ TEST_F(MainWindowUserRunGui, TheViewerOpensOnTheSelectedFilesAndTheQuickViewFoll
 {
     const HWND window = Start();
     ASSERT_TRUE(window);
+    ASSERT_TRUE(Reaches([window] { return PanelLists(window, L"3"); })) << "the left panel's three files";
     const DWORD process = m_programs.ProcessId(0);
     const auto viewerWindows = [process] { return ViewerWindowsOf(process); };
     const auto captionOf = [](HWND candidate)
@@ -328,6 +351,7 @@ TEST_F(MainWindowUserRunGui, TheViewerFindsTextItsDialogAsksFor)
             Press(static_cast<WORD>(std::toupper(static_cast<unsigned char>(*c))));
     };
 
+    ASSERT_TRUE(Reaches([window] { return PanelLists(window, L"3"); })) << "the left panel's three files";
     Press(VK_HOME);
     Press(VK_DOWN);
     Press(VK_F3);

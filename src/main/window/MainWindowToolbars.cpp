@@ -224,11 +224,22 @@ void TfrmMain::LoadMainToolbar(const std::string& fileName)
 
 void TfrmMain::CreateDefaultToolbar()
 {
+    // The defaults go to the configuration only: the window view loads the bars from it once, so the
+    // buttons, their windows and their pictures are not made twice.
+    struct TItemsOnly final : toolbar::IToolButtonSink
+    {
+        void AppendItem(toolbar::TToolItemPtr item) override { items.Add(std::move(item)); }
+        toolbar::TLUXToolBarItems items;
+    };
     foundation::TXmlConfig& config = ToolbarConfig();
-    FillDefaultToolbar(config, kMainToolbarName, *MainToolBar, MainToolBar->Items(), DefaultMainToolbarButtons(),
-                       &CommandTable());
-    FillDefaultToolbar(config, kMiddleToolbarName, *MiddleToolBar, MiddleToolBar->Items(),
-                       DefaultMiddleToolbarButtons(), &CommandTable());
+    const auto fill = [&](TLUXToolBar& bar, std::string_view name, std::span<const TDefaultToolButton> buttons)
+    {
+        TItemsOnly defaults;
+        if (bar.Items().Count() == 0)
+            FillDefaultToolbar(config, name, defaults, defaults.items, buttons, &CommandTable());
+    };
+    fill(*MainToolBar, kMainToolbarName, DefaultMainToolbarButtons());
+    fill(*MiddleToolBar, kMiddleToolbarName, DefaultMiddleToolbarButtons());
 }
 
 void TfrmMain::AddDefaultCommandButton(TLUXToolBar& bar, std::string_view command)

@@ -22,6 +22,15 @@ constexpr wchar_t kControlProperty[] = L"RavlenControl";
 constexpr wchar_t kControlClass[] = L"RavlenControl";
 constexpr UINT_PTR kSubclassId = 0x52564C;
 
+// `window` right below `previous` (HWND_TOP: first) among its siblings. A child window is made below
+// its siblings, so those made in order are in place already; asking is cheaper than a move, which
+// under Wine is several round trips to the server and messages.
+void PlaceAfter(HWND window, HWND previous)
+{
+    if (::GetWindow(window, GW_HWNDPREV) != (previous == HWND_TOP ? nullptr : previous))
+        ::SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 struct ClickState
 {
     HWND window = nullptr;
@@ -263,7 +272,7 @@ void Control::CreateChildHandles()
         // Tab order follows the order of the children.
         if (child->m_handle)
         {
-            ::SetWindowPos(child->m_handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            PlaceAfter(child->m_handle, previous);
             previous = child->m_handle;
         }
     }
@@ -1068,7 +1077,7 @@ void Control::SetTabOrder(int order)
         {
             if (!child->m_handle)
                 continue;
-            ::SetWindowPos(child->m_handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            PlaceAfter(child->m_handle, previous);
             previous = child->m_handle;
         }
     }
@@ -1083,13 +1092,15 @@ int Control::Dpi() const
 
 void Control::Invalidate()
 {
-    if (m_handle)
+    // A window not shown is painted whole once it is, and under Wine each invalidation is a round trip
+    // to the server; asking whether it shows is not.
+    if (m_handle && ::IsWindowVisible(m_handle))
         ::InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 void Control::Update()
 {
-    if (m_handle)
+    if (m_handle && ::IsWindowVisible(m_handle))
         ::UpdateWindow(m_handle);
 }
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <chrono>
@@ -182,5 +183,17 @@ private:
     std::mutex m_lock;
     std::vector<std::string> m_problems;
 };
+
+// Runs the driver's `Run` on a thread of its own beside the program's body (the test's renamed
+// wWinMain) and makes what the driver found the test's failures.
+template <class TDriver, class TBody> void RunBesideTheProgramBody(TDriver& driver, TBody body)
+{
+    std::thread thread([&driver] { driver.Run(); });
+    const int exitCode = body(nullptr, nullptr, nullptr, 0);
+    thread.join();
+    EXPECT_EQ(exitCode, 0);
+    for (const std::string& problem : driver.Problems())
+        ADD_FAILURE() << problem;
+}
 
 } // namespace maintest

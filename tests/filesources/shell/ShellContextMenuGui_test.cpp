@@ -371,12 +371,7 @@ private:
 void RunInThisProcess(const fs::path& root)
 {
     TDriver driver(root);
-    std::thread thread([&driver] { driver.Run(); });
-    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
-    thread.join();
-    EXPECT_EQ(exitCode, 0);
-    for (const std::string& problem : driver.Problems())
-        ADD_FAILURE() << problem;
+    maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
 }
 
 TEST(ShellContextMenuGui, ARightClickShowsTheShellsMenuWithTheProgramsItems)

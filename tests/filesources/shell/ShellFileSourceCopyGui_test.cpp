@@ -226,12 +226,7 @@ void RunInThisProcess(const fs::path& root)
     filesources::shell::SetFileOperationFactory([](IFileOperation** operation) { return runs.Make(operation); });
 
     TDriver driver(root, tree, runs);
-    std::thread thread([&driver] { driver.Run(); });
-    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
-    thread.join();
-    EXPECT_EQ(exitCode, 0);
-    for (const std::string& problem : driver.Problems())
-        ADD_FAILURE() << problem;
+    maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
 }
 
 TEST(ShellFileSourceCopyGui, F5CopiesFromThePhoneAndOntoItThroughTheShell)

@@ -178,12 +178,7 @@ private:
 void RunInThisProcess(const fs::path& root)
 {
     TDriver driver(root);
-    std::thread thread([&driver] { driver.Run(); });
-    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
-    thread.join();
-    EXPECT_EQ(exitCode, 0);
-    for (const std::string& problem : driver.Problems())
-        ADD_FAILURE() << problem;
+    maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
 }
 
 // Runs the program on a copy of extract.zip named `archive`, with `config` in its settings and

@@ -222,12 +222,7 @@ TEST(MainWindowCloseDuringCopyGui, TheQuestionIsSeenAnsweredNoKeepsTheCopyAndOut
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
     {
         TDriver driver{fs::path(maintest::ArgumentAfter(L"-R"))};
-        std::thread thread([&driver] { driver.Run(); });
-        const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
-        thread.join();
-        EXPECT_EQ(exitCode, 0);
-        for (const std::string& problem : driver.Problems())
-            ADD_FAILURE() << problem;
+        maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
         return;
     }
 

@@ -476,12 +476,7 @@ void RunInThisProcess(TScenario scenario)
                 driver.m_right = fs::path(arguments[i]);
         ::LocalFree(arguments);
     }
-    std::thread thread([&driver] { driver.Run(); });
-    const int exitCode = RavlenProgramBody(nullptr, nullptr, nullptr, 0);
-    thread.join();
-    EXPECT_EQ(exitCode, 0);
-    for (const std::string& problem : driver.Problems())
-        ADD_FAILURE() << problem;
+    maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
 }
 
 std::string PluginPath()

@@ -117,6 +117,14 @@ framework::Size GetThumbnailSize(framework::Size maximum, int32_t width, int32_t
     return {static_cast<int>(std::max<int64_t>(1, maxH * w / h)), maximum.height};
 }
 
+bool ThumbnailAnswerTooSmall(framework::Size asked, int32_t width, int32_t height) noexcept
+{
+    if (width <= 0 || height <= 0)
+        return true;
+    const int64_t longest = std::max(width, height);
+    return longest * 4 < std::max<int64_t>(asked.width, asked.height);
+}
+
 std::string ThumbnailCacheExtension(std::string_view sourcePath)
 {
     const size_t separator = sourcePath.find_last_of("\\/:");

@@ -27,6 +27,10 @@ framework::Size ThumbnailSizeOf(int32_t width, int32_t height, double scale) noe
 // The size that fits a `width` x `height` picture into `maximum` keeping its proportions, at least one
 // pixel each way; empty when the picture has no area.
 framework::Size GetThumbnailSize(framework::Size maximum, int32_t width, int32_t height) noexcept;
+// Whether a `width` x `height` answer to a request for `asked` is too small to stand for the file: its
+// longer side under a quarter of the asked one (a system provider that answers every file with a 1 x 1
+// bitmap). Such an answer counts as none, so the next provider or reader runs, and is never cached.
+bool ThumbnailAnswerTooSmall(framework::Size asked, int32_t width, int32_t height) noexcept;
 
 // "jpg" for a source whose extension is written "jpg", "jpeg" or "bmp", else "png".
 std::string ThumbnailCacheExtension(std::string_view sourcePath);

@@ -362,6 +362,9 @@ std::unique_ptr<Bitmap> TThumbnailManager::ReadCache(const std::string& cacheFil
         // The decoder is found from the bytes: naming it costs more than that where the system looks
         // it up among all of them.
         auto decoded = framework::DecodePicture(bytes.data(), trailer->pictureLength);
+        // A stand-in of an earlier run (a system provider's 1 x 1 answer) is made again.
+        if (ThumbnailAnswerTooSmall(source.thumbSize, decoded.bitmap.Width(), decoded.bitmap.Height()))
+            return nullptr;
         return std::make_unique<Bitmap>(std::move(decoded.bitmap));
     }
     catch (const framework::EPictureError&)
@@ -379,8 +382,13 @@ std::unique_ptr<Bitmap> TThumbnailManager::FromProviders(const std::string& full
         providers = s_providers;
     }
     for (const auto& provider : providers)
-        if (auto picture = FitIntoThumbnail(provider(fullPath, thumbSize), thumbSize))
+    {
+        std::unique_ptr<Bitmap> answer = provider(fullPath, thumbSize);
+        if (!answer || ThumbnailAnswerTooSmall(thumbSize, answer->Width(), answer->Height()))
+            continue;
+        if (auto picture = FitIntoThumbnail(std::move(answer), thumbSize))
             return picture;
+    }
     return nullptr;
 }
 

@@ -509,6 +509,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         datamodules::CreateComData();
         datamodules::THelpEnvironment help; // empty members take the system's
         help.languageFileName = settings.poFileName;
+        help.showError = [](const std::string& message) { controls::MsgError(message); };
         datamodules::CreateHelpManager(std::move(help));
         config::SetShowHelpPageHook([](const std::string& page) { datamodules::ShowHelpPage(page); });
         options::InstallOptionsWindow(OptionsEnvironmentOf(configuration, frmMain));

@@ -46,6 +46,30 @@ TEST(ThumbnailSizeTest, FitsThePictureKeepingItsProportions)
             << c.width << " x " << c.height << " into " << c.maximum.width << " x " << c.maximum.height;
 }
 
+TEST(ThumbnailSizeTest, AnAnswerFarBelowTheAskedSizeCountsAsNone)
+{
+    struct
+    {
+        Size asked;
+        int width, height;
+        bool tooSmall;
+    } const cases[] = {
+        // Wine's shell answers every file with one pixel.
+        {{128, 128}, 1, 1, true},
+        {{128, 96}, 31, 31, true},
+        {{128, 96}, 32, 32, false},
+        // A sliver of a wide picture is judged by its long side.
+        {{128, 128}, 128, 1, false},
+        {{128, 128}, 2, 96, false},
+        {{16, 16}, 4, 4, false},
+        {{128, 128}, 0, 10, true},
+        {{128, 128}, 10, -1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileviews::ThumbnailAnswerTooSmall(c.asked, c.width, c.height), c.tooSmall)
+            << c.width << " x " << c.height << " for " << c.asked.width << " x " << c.asked.height;
+}
+
 TEST(ThumbnailSizeTest, TheSettingsAreHeldToTheOptionsRange)
 {
     // A width of 100,000 in a damaged configuration once asked for a 40 GB bitmap.

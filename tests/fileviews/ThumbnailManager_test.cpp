@@ -300,6 +300,34 @@ TEST_F(ThumbnailManagerTest, ProvidersComeFirstAndTheirLargePicturesAreFittedAnd
     EXPECT_EQ(asked, 2);
 }
 
+TEST_F(ThumbnailManagerTest, AProvidersOnePixelAnswerIsPassedOverAndNeverCached)
+{
+    std::atomic<int> asked = 0;
+    TThumbnailManager::RegisterProvider(
+        [&](const std::string&, Size) -> std::unique_ptr<Bitmap>
+        {
+            ++asked;
+            return std::make_unique<Bitmap>(1, 1);
+        });
+    const std::string picture = Picture("photo.png", 400, 200);
+    EXPECT_EQ(SizeOf(m_manager->CreatePreview(picture)), (Size{128, 64}));
+    EXPECT_EQ(asked, 1);
+    // What is cached is the reader's thumbnail, never the provider's pixel; a 1 x 1 cache file of an
+    // earlier run is made again.
+    EXPECT_EQ(m_saved, 1);
+    fileviews::TThumbnailSource source;
+    source.fullPath = picture;
+    source.thumbSize = m_manager->ThumbSize();
+    const std::unique_ptr<filesources::TFile> file = filesources::TFileSystemFileSource::CreateFileFromDisk(picture);
+    source.size = file->GetSize();
+    source.modificationTime = file->GetModificationTime();
+    const std::string pixel = framework::EncodePicture(Bitmap(1, 1), framework::PictureFormat::Png);
+    WriteBytes(CacheFileOf(picture),
+               pixel + fileviews::MakeThumbnailTrailer(static_cast<uint32_t>(pixel.size()), source));
+    EXPECT_EQ(SizeOf(m_manager->CreatePreview(picture)), (Size{128, 64}));
+    EXPECT_EQ(m_saved, 2);
+}
+
 TEST_F(ThumbnailManagerTest, RemovePreviewDeletesTheCacheFile)
 {
     const std::string path = Picture("wide.png", 400, 200);

@@ -897,6 +897,8 @@ void TMainCommands::cm_Delete(const TCommandParams& params)
     const bool local = m_mainWindow.IsLocalFileSystem(fileSource);
     if (useTrash)
         useTrash = local && m_mainWindow.TrashAvailable(view.GetCurrentPath());
+    // The user expects the bin; where it cannot take the files, the question says they go for good.
+    const bool noTrashHere = requested && local && !useTrash;
     if (!hasConfirmation)
         confirm = m_mainWindow.IsConfirmed(useTrash ? TFileOpConfirmation::DeleteToTrash : TFileOpConfirmation::Delete);
     const std::string_view oneFile = useTrash ? rsMsgDelSelT.Text() : rsMsgDelSel.Text();
@@ -910,8 +912,10 @@ void TMainCommands::cm_Delete(const TCommandParams& params)
     int32_t queueId = 0;
     if (confirm)
     {
-        const bool accepted =
-            m_mainWindow.ShowDeleteDialog(FormatDeleteQuestion(oneFile, manyFiles, *files), fileSource, queueId);
+        std::string question = FormatDeleteQuestion(oneFile, manyFiles, *files);
+        if (noTrashHere)
+            question += "\r\n\r\n" + std::string(rsMsgDelNoTrash.Text());
+        const bool accepted = m_mainWindow.ShowDeleteDialog(question, fileSource, queueId);
         if (view.CanFocus())
             view.SetFocus();
         if (!accepted)

@@ -28,6 +28,8 @@ inline const foundation::ResourceString rsMsgDelFldrT{"ulng.rsmsgdelfldrt",
                                                       "Delete %d selected files/directories into trash can?"};
 inline const foundation::ResourceString rsMsgDelSel{"ulng.rsmsgdelsel", "Delete selected \"%s\"?"};
 inline const foundation::ResourceString rsMsgDelFldr{"ulng.rsmsgdelfldr", "Delete %d selected files/directories?"};
+inline const foundation::ResourceString rsMsgDelNoTrash{
+    "ulng.rsmsgdelnotrash", "This drive has no recycle bin: the files will be deleted permanently."};
 inline const foundation::ResourceString rsMsgWipeSel{"ulng.rsmsgwipesel", "Wipe selected \"%s\"?"};
 inline const foundation::ResourceString rsMsgWipeFldr{"ulng.rsmsgwipefldr", "Wipe %d selected files/directories?"};
 inline const foundation::ResourceString rsMsgAskQuoteOrNot{"ulng.rsmsgaskquoteornot",

@@ -142,7 +142,8 @@ void CreateHelpManager(THelpEnvironment environment)
             return static_cast<bool>(stream);
         };
     if (!environment.openDocument)
-        environment.openDocument = [](const std::string& path) { foundation::OpenWithAssociatedProgram(path); };
+        environment.openDocument = [](const std::string& path) { return foundation::OpenWithAssociatedProgram(path); };
+
     InstallHelpManager(std::make_unique<TdmHelpManager>(std::move(environment)));
 }
 

@@ -1,5 +1,8 @@
 #include "main/datamodules/HelpManager.h"
 
+#include "foundation/ResourceStrings.h"
+#include "platform/rtl/Format.h"
+
 #include <memory>
 #include <vector>
 
@@ -10,6 +13,11 @@ namespace
 {
 
 std::unique_ptr<TdmHelpManager> s_helpManager;
+
+const foundation::ResourceString rsMsgHelpNotWritten{
+    "ulng.rsmsghelpnotwritten", "Cannot show the help page \"%s\": its link file cannot be written."};
+const foundation::ResourceString rsMsgHelpNoBrowser{
+    "ulng.rsmsghelpnobrowser", "Cannot show the help page \"%s\": no program is set to open web pages."};
 
 std::vector<std::string> Lines(std::string_view text)
 {
@@ -112,11 +120,20 @@ void TdmHelpManager::ShowHelpPage(std::string_view page) const
 {
     const std::string address = m_baseUrl + std::string(page);
     const std::string fileName = m_environment.tempDir + std::string(kHelpRedirectFile);
-    // Without the file nothing opens, and nothing is said: help is a convenience.
-    if (!m_environment.writeFile || !m_environment.writeFile(fileName, HelpRedirectPage(address)))
+    // A help command that shows nothing says why, so that the user is not left pressing it again.
+    const auto fail = [&](const foundation::ResourceString& text)
+    {
+        if (m_environment.showError)
+            m_environment.showError(rtl::Format(text.Text(), {address}));
+    };
+    if (!m_environment.writeFile || !m_environment.writeFile(fileName, HelpRedirectPage(address)) ||
+        (m_environment.fileExists && !m_environment.fileExists(fileName)))
+    {
+        fail(rsMsgHelpNotWritten);
         return;
-    if (m_environment.fileExists && m_environment.fileExists(fileName) && m_environment.openDocument)
-        m_environment.openDocument(fileName);
+    }
+    if (!m_environment.openDocument || !m_environment.openDocument(fileName))
+        fail(rsMsgHelpNoBrowser);
 }
 
 TdmHelpManager* HelpManager()

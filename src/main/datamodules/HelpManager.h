@@ -30,7 +30,8 @@ struct THelpEnvironment
     std::function<std::string(const std::string& path)> readFile; // empty when missing
     std::function<bool(const std::string& path, const std::string& text)> writeFile;
     std::function<bool(const std::string& path)> fileExists;
-    std::function<void(const std::string& path)> openDocument;
+    std::function<bool(const std::string& path)> openDocument; // whether a program took it
+    std::function<void(const std::string& message)> showError;
 };
 
 constexpr std::string_view kOnlineHelpSite = "https://ravlen.org/doc/";

@@ -1,5 +1,7 @@
 // The window's menus that its settings can show as tree-view menus.
+#include "controls/ShowMsg.h"
 #include "fileviews/FileView.h"
+#include "foundation/ResourceStrings.h"
 #include "main/window/MainWindow.h"
 #include "main/window/TreeViewMenu.h"
 #include "platform/framework/Actions.h"
@@ -11,15 +13,32 @@ namespace mainwindow
 
 using namespace framework;
 
+namespace
+{
+const foundation::ResourceString rsMsgCommandLineHidden{
+    "ulng.rsmsgcommandlinehidden", "The command line is hidden: Configuration > Options > Layout shows it."};
+const foundation::ResourceString rsMsgCommandLineHistoryEmpty{"ulng.rsmsgcommandlinehistoryempty",
+                                                              "The command line history is empty."};
+} // namespace
+
 void TfrmMain::ShowCommandLineHistory(std::optional<bool> treeView)
 {
+    // A command that shows nothing says why.
     if (!edtCommand->IsVisible() || !pnlCommand->IsVisible())
+    {
+        controls::MsgOK(rsMsgCommandLineHidden.Str());
         return;
+    }
+    if (edtCommand->Items().empty())
+    {
+        edtCommand->SetFocus();
+        controls::MsgOK(rsMsgCommandLineHistoryEmpty.Str());
+        return;
+    }
     if (!treeView.value_or(m_settings->treeViewMenuUseTVMCommandLineHistory))
     {
         edtCommand->SetFocus();
-        if (!edtCommand->Items().empty())
-            edtCommand->SetDroppedDown(true);
+        edtCommand->SetDroppedDown(true);
         return;
     }
     rtl::TStringList history;

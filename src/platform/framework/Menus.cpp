@@ -155,13 +155,18 @@ void MenuItem::SetAction(Action* action)
 
 void MenuItem::ActionChanged(Action& action)
 {
+    // Under automatic accelerators a new caption can change its siblings' as well.
+    const Menu* owner = OwnerMenu();
+    const bool siblingsShift =
+        owner && owner->AutoHotkeys() && !action.Caption().empty() && action.Caption() != m_caption && m_nativeParent;
     if (!action.Caption().empty())
         m_caption = action.Caption();
     m_hint = action.Hint();
     m_checked = action.Checked();
     m_radioItem = m_radioItem || action.GroupIndex() > 0;
     m_enabled = action.Enabled();
-    const bool structure = m_visible != action.Visible() || (m_imageIndex >= 0) != (action.ImageIndex() >= 0);
+    const bool structure =
+        siblingsShift || m_visible != action.Visible() || (m_imageIndex >= 0) != (action.ImageIndex() >= 0);
     m_visible = action.Visible();
     m_imageIndex = action.ImageIndex();
     m_shortCut = action.GetShortCut();
@@ -269,9 +274,36 @@ ImageList* MenuItem::Images() const
     return nullptr;
 }
 
+std::string MenuItem::ShownCaption() const
+{
+    const Menu* menu = OwnerMenu();
+    if (!menu || !menu->AutoHotkeys() || !m_parentItem)
+        return m_caption;
+    std::vector<std::string> siblings;
+    size_t own = 0;
+    for (const MenuItem* item : m_parentItem->m_items)
+    {
+        if (!item->m_visible)
+            continue;
+        if (item == this)
+            own = siblings.size();
+        siblings.push_back(item->m_caption);
+    }
+    const std::vector<std::string> shown = AutoAccelerators(siblings);
+    return own < shown.size() ? shown[own] : m_caption;
+}
+
+void Menu::SetAutoHotkeys(bool on)
+{
+    if (m_autoHotkeys == on)
+        return;
+    m_autoHotkeys = on;
+    Rebuild();
+}
+
 std::wstring MenuItem::NativeText() const
 {
-    std::string text = m_caption;
+    std::string text = ShownCaption();
     const std::string shortCut = ShortCutToText(m_shortCut);
     if (!shortCut.empty())
         text += "\t" + shortCut;

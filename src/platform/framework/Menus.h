@@ -33,6 +33,8 @@ public:
 
     // "-" is a separator; "&" marks the accelerator.
     const std::string& Caption() const noexcept { return m_caption; }
+    // The caption as the menu shows it: with the accelerator its menu gave it (Menu::SetAutoHotkeys).
+    std::string ShownCaption() const;
     void SetCaption(std::string caption);
     bool IsSeparator() const noexcept { return m_caption == "-"; }
     bool Checked() const noexcept { return m_checked; }
@@ -152,10 +154,14 @@ public:
     virtual void Rebuild() {}
     // A caption or state of an item on the bar changed in place.
     virtual void BarItemChanged() { Rebuild(); }
+    // Items whose caption names no accelerator get one, unique among their siblings, where they show.
+    bool AutoHotkeys() const noexcept { return m_autoHotkeys; }
+    void SetAutoHotkeys(bool on);
 
 protected:
     MenuItem m_root;
     ImageList* m_images = nullptr;
+    bool m_autoHotkeys = false;
 };
 
 class MainMenu : public Menu

@@ -48,6 +48,45 @@ char32_t AcceleratorOf(std::string_view caption)
     return 0;
 }
 
+std::vector<std::string> AutoAccelerators(const std::vector<std::string>& captions)
+{
+    const auto key = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    const auto isKey = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string taken;
+    for (const std::string& caption : captions)
+        if (const char32_t accelerator = AcceleratorOf(caption); accelerator != 0 && accelerator < 128)
+            taken += static_cast<char>(accelerator);
+    std::vector<std::string> result = captions;
+    for (std::string& caption : result)
+    {
+        if (caption == "-" || AcceleratorOf(caption) != 0)
+            continue;
+        // Word starts first, then any letter; "&&" is a literal ampersand, never a place.
+        size_t chosen = std::string::npos;
+        for (const bool wordStart : {true, false})
+        {
+            for (size_t i = 0; i < caption.size() && chosen == std::string::npos; ++i)
+            {
+                if (caption[i] == '&')
+                {
+                    ++i;
+                    continue;
+                }
+                const bool starts = i == 0 || caption[i - 1] == ' ' || caption[i - 1] == '-';
+                if (isKey(caption[i]) && (!wordStart || starts) && taken.find(key(caption[i])) == std::string::npos)
+                    chosen = i;
+            }
+            if (chosen != std::string::npos)
+                break;
+        }
+        if (chosen == std::string::npos)
+            continue;
+        taken += key(caption[chosen]);
+        caption.insert(chosen, 1, '&');
+    }
+    return result;
+}
+
 std::string EscapeAmpersands(std::string_view text)
 {
     std::string result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace framework
 {
@@ -14,6 +15,10 @@ std::string StripAccelerator(std::string_view caption);
 char32_t AcceleratorOf(std::string_view caption);
 // Doubles the ampersands so that a caption shows them literally.
 std::string EscapeAmpersands(std::string_view text);
+// The captions of one menu with an accelerator for each that has none: the first letter or digit not taken
+// by a sibling, a word's first letter before the others. A caption that already names one keeps it; one
+// whose letters are all taken, and a separator ("-"), stay as they are.
+std::vector<std::string> AutoAccelerators(const std::vector<std::string>& captions);
 
 // Modifier bits of a key or mouse event.
 enum Shift : unsigned

@@ -235,14 +235,20 @@ TEST_F(MainCommandsTest, DeleteMatrix)
     }
 }
 
-TEST_F(MainCommandsTest, DeleteWithoutTrashOnThePathUsesPlainTexts)
+TEST_F(MainCommandsTest, DeleteWithoutTrashOnThePathSaysTheFilesGoForGood)
 {
     window.trashAvailable = false;
     window.confirmed = {TFileOpConfirmation::Delete};
     Select({"a.txt"});
     commands.ExecuteCommand("cm_Delete", {"recycle"});
-    EXPECT_EQ(window.questions, (std::vector<std::string>{"Delete selected \"a.txt\"?"}));
+    EXPECT_EQ(window.questions,
+              (std::vector<std::string>{"Delete selected \"a.txt\"?\r\n\r\nThis drive has no recycle bin: the files "
+                                        "will be deleted permanently."}));
     EXPECT_EQ(window.queued.at(0), std::to_string(fsoDelete) + " 1 recycle=0 queue=0");
+    // Shift+F8 asks for no bin: the plain question.
+    window.questions.clear();
+    commands.ExecuteCommand("cm_Delete", {"norecycle"});
+    EXPECT_EQ(window.questions, (std::vector<std::string>{"Delete selected \"a.txt\"?"}));
 }
 
 TEST_F(MainCommandsTest, DeleteQuestionNamesFiveThenDots)

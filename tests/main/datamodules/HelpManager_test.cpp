@@ -49,7 +49,13 @@ TEST(HelpManagerTest, PagesOpenThroughARedirectFile)
         return true;
     };
     environment.fileExists = [&](const std::string& path) { return files.count(path) > 0; };
-    environment.openDocument = [&](const std::string& path) { opened.push_back(path); };
+    environment.openDocument = [&](const std::string& path)
+    {
+        opened.push_back(path);
+        return true;
+    };
+    std::vector<std::string> errors;
+    environment.showError = [&](const std::string& message) { errors.push_back(message); };
 
     TdmHelpManager local(environment);
     EXPECT_EQ(local.Language(), "pt");
@@ -73,12 +79,25 @@ TEST(HelpManagerTest, PagesOpenThroughARedirectFile)
     EXPECT_EQ(online.Language(), "fr");
     EXPECT_EQ(online.BaseUrl(), std::string(kOnlineHelpSite) + "fr");
 
-    // A file that cannot be written opens nothing.
+    EXPECT_TRUE(errors.empty());
+
+    // Without a program for web pages the user is told, with the page.
+    environment.openDocument = [](const std::string&) { return false; };
+    TdmHelpManager noBrowser(environment);
+    noBrowser.ShowHelpPage("/shortcuts.html");
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"Cannot show the help page \"https://ravlen.org/doc/fr/shortcuts.html\": "
+                                        "no program is set to open web pages."}));
+
+    // A file that cannot be written opens nothing and says so.
     environment.writeFile = [](const std::string&, const std::string&) { return false; };
     opened.clear();
+    errors.clear();
     TdmHelpManager failing(environment);
     failing.ShowHelpPage("/cmds.html#cm_Copy");
     EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("its link file cannot be written"), std::string::npos) << errors[0];
 }
 
 TEST(HelpManagerTest, TheBrowserGetsTheAddressQuoted)

@@ -1,6 +1,5 @@
-// The main menu bar of a real window: one menu per command category in the categories' order, each
-// built command an item with its action's caption and hot key; F10 and Alt open it, and
-// cm_ShowMainMenu hides and shows it.
+// The main menu bar of a real window: the menus a user looks for, each item a built command's action
+// with its caption, accelerator and hot key; F10 and Alt open it, and cm_ShowMainMenu hides and shows it.
 #include "config/ConfigPaths.h"
 #include "config/Histories.h"
 #include "controls/HotkeysForDialogs.h"
@@ -16,6 +15,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/Text.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -86,27 +86,29 @@ protected:
     controls::testing_support::DefaultHotkeysInstalled m_hotkeys;
 };
 
-TEST_F(MainWindowMainMenuGui, OneMenuPerCategoryInOrderWithEveryBuiltCommandAndItsHotKey)
+TEST_F(MainWindowMainMenuGui, TheMenusUsersKnowEachItemWithItsAcceleratorAndHotKeyAndNoneNeedsParameters)
 {
     TfrmMain& window = MakeWindow();
     HMENU bar = ::GetMenu(window.Handle());
     ASSERT_TRUE(bar) << "the bar is attached with Layout/MainMenu on";
 
-    // What the command table says: the categories of built commands in number order.
-    const auto names = foundation::SplitToArray(commands::rsCmdCategoryListInOrder.Text(), ';');
-    std::set<int> used;
-    size_t built = 0;
-    for (const commands::TMainActionRec& rec : commands::MainActions())
-        if (commands::IsMainCommandBuilt("cm_" + std::string(rec.name)))
-            used.insert(rec.category), ++built;
-    std::vector<std::string> expected;
-    for (int category : used)
-        expected.push_back(names.at(static_cast<size_t>(category)));
-    ASSERT_GE(expected.size(), 10u);
-
-    // The operation items show only while operations run: the bar is the category menus alone.
+    // The operation items show only while operations run: the bar is the eight menus alone.
+    const std::vector<std::string> expected = {"&Files", "&Mark", "&Commands",      "&Network",
+                                               "&Tabs",  "&Show", "C&onfiguration", "&Help"};
     ASSERT_EQ(::GetMenuItemCount(bar), static_cast<int>(expected.size()));
-    size_t items = 0;
+    // Commands that do nothing useful without parameters have no place in a menu.
+    const std::set<std::string> needParameters = {"actDebugShowCommandParameters",
+                                                  "actOpenBar",
+                                                  "actExecuteToolbarItem",
+                                                  "actShowButtonMenu",
+                                                  "actActivateTabByIndex",
+                                                  "actOpenDriveByIndex",
+                                                  "actLoadList",
+                                                  "actExecuteScript",
+                                                  "actUniversalSingleDirectSort",
+                                                  "actChangeDir",
+                                                  "actPanelsSplitterPerPos",
+                                                  "actAddPlugin"};
     std::set<std::string> captions;
     for (UINT i = 0; i < expected.size(); ++i)
     {
@@ -114,17 +116,37 @@ TEST_F(MainWindowMainMenuGui, OneMenuPerCategoryInOrderWithEveryBuiltCommandAndI
         HMENU menu = ::GetSubMenu(bar, static_cast<int>(i));
         ASSERT_TRUE(menu) << expected[i];
         const int count = ::GetMenuItemCount(menu);
-        EXPECT_GT(count, 0) << expected[i];
-        items += static_cast<size_t>(count);
+        EXPECT_GT(count, 2) << expected[i];
+        std::set<char32_t> accelerators;
+        size_t commands = 0;
         for (int k = 0; k < count; ++k)
-            captions.insert(MenuText(menu, static_cast<UINT>(k)));
+        {
+            const std::string text = MenuText(menu, static_cast<UINT>(k));
+            if (::GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR)
+                continue;
+            ++commands;
+            captions.insert(text);
+            const char32_t accelerator = AcceleratorOf(text.substr(0, text.find('\t')));
+            EXPECT_NE(accelerator, 0u) << expected[i] << ": " << text;
+            accelerators.insert(accelerator);
+        }
+        // Captions that name a letter keep it, so a few items may share one (the key then moves between
+        // them); a given letter is never given to another item on top.
+        EXPECT_GE(accelerators.size() + 4, commands) << expected[i];
     }
-    EXPECT_EQ(items, built);
+    for (MenuItem* menu : window.mnuMain->Items().Items())
+    {
+        for (MenuItem* item : menu->Items())
+        {
+            const Action* action = item->GetAction();
+            EXPECT_FALSE(action && needParameters.contains(action->Name())) << (action ? action->Name() : "");
+        }
+    }
     // Captions of the actions, with the keys the hot keys give them.
-    for (const char* caption : {"&Copy\tF5", "Create &Directory\tF7", "&New Tab\tCtrl+T"})
+    for (const char* caption : {"&Pack Files...\tAlt+F5", "&Search...\tAlt+F7", "&New Tab\tCtrl+T", "E&xit\tAlt+X"})
         EXPECT_TRUE(captions.contains(caption)) << caption;
 
-    // The operation items stand at the right end, after the categories.
+    // The operation items stand at the right end, after the menus.
     const std::vector<MenuItem*>& top = window.mnuMain->Items().Items();
     ASSERT_GE(top.size(), 4u);
     EXPECT_EQ(top[top.size() - 4], window.mnuAllOperProgress);

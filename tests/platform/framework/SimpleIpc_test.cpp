@@ -36,13 +36,21 @@ int RunHelper(const std::string& serverId, std::int32_t type, std::size_t size)
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    {
+        ADD_FAILURE() << "the helper did not start: error " << ::GetLastError();
         return -1;
+    }
     ::CloseHandle(process.hThread);
     DWORD code = static_cast<DWORD>(-1);
     if (::WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0)
+    {
         ::GetExitCodeProcess(process.hProcess, &code);
+    }
     else
+    {
+        ADD_FAILURE() << "the helper hung";
         ::TerminateProcess(process.hProcess, 9);
+    }
     ::CloseHandle(process.hProcess);
     return static_cast<int>(code);
 }

@@ -19,6 +19,29 @@ TEST(Accelerators, StripFindAndEscape)
     EXPECT_EQ(EscapeAmpersands("a&b"), "a&&b");
 }
 
+TEST(Accelerators, AMenuWithoutThemGetsOneEachWhereALetterIsFree)
+{
+    using Captions = std::vector<std::string>;
+    struct
+    {
+        Captions captions;
+        Captions expected;
+    } const cases[] = {
+        // Given ones stay and are not given twice; word starts come first.
+        {{"&Copy", "Copy without asking", "-", "Create Directory"},
+         {"&Copy", "Copy &without asking", "-", "Create &Directory"}},
+        {{"Open", "Options", "Other"}, {"&Open", "O&ptions", "O&ther"}},
+        // A literal ampersand is no place; a caption with every letter taken stays as it is.
+        {{"&A", "&B", "AB", "&&B A"}, {"&A", "&B", "AB", "&&B A"}},
+        {{"Fish && Chips", "Fish"}, {"&Fish && Chips", "F&ish"}},
+        {{"Zoom In", "Zoom Out"}, {"&Zoom In", "Zoom &Out"}},
+        // Only ASCII letters are chosen, never a byte inside a UTF-8 sequence.
+        {{"\xC3\x84pfel", "Sort by Date"}, {"\xC3\x84&pfel", "&Sort by Date"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AutoAccelerators(c.captions), c.expected) << testing::PrintToString(c.captions);
+}
+
 TEST(ShortCuts, TextRoundTrips)
 {
     struct Case

@@ -48,6 +48,69 @@ std::string GetDriveLabelOrStatus(const TDrive* drive)
 namespace
 {
 
+const foundation::ResourceString rsDriveKindUnknown{"ulng.rsdrivekindunknown", "drive"};
+const foundation::ResourceString rsDriveKindFlash{"ulng.rsdrivekindflash", "flash drive"};
+const foundation::ResourceString rsDriveKindFloppy{"ulng.rsdrivekindfloppy", "floppy drive"};
+const foundation::ResourceString rsDriveKindHardDisk{"ulng.rsdrivekindharddisk", "hard disk"};
+const foundation::ResourceString rsDriveKindNetwork{"ulng.rsdrivekindnetwork", "network drive"};
+const foundation::ResourceString rsDriveKindOptical{"ulng.rsdrivekindoptical", "optical drive"};
+const foundation::ResourceString rsDriveKindRamDisk{"ulng.rsdrivekindramdisk", "RAM disk"};
+const foundation::ResourceString rsDriveKindRemovable{"ulng.rsdrivekindremovable", "removable drive"};
+const foundation::ResourceString rsDriveKindUsb{"ulng.rsdrivekindusb", "USB drive"};
+const foundation::ResourceString rsDriveKindVirtual{"ulng.rsdrivekindvirtual", "virtual drive"};
+const foundation::ResourceString rsDriveKindSpecial{"ulng.rsdrivekindspecial", "special place"};
+
+const foundation::ResourceString& DriveKind(TDriveType type)
+{
+    switch (type)
+    {
+    case foundation::dtFlash:
+        return rsDriveKindFlash;
+    case foundation::dtFloppy:
+        return rsDriveKindFloppy;
+    case foundation::dtHardDisk:
+        return rsDriveKindHardDisk;
+    case foundation::dtNetwork:
+        return rsDriveKindNetwork;
+    case foundation::dtOptical:
+        return rsDriveKindOptical;
+    case foundation::dtRamDisk:
+        return rsDriveKindRamDisk;
+    case foundation::dtRemovable:
+        return rsDriveKindRemovable;
+    case foundation::dtRemovableUsb:
+        return rsDriveKindUsb;
+    case foundation::dtVirtual:
+        return rsDriveKindVirtual;
+    case foundation::dtSpecial:
+        return rsDriveKindSpecial;
+    case foundation::dtUnknown:
+        break;
+    }
+    return rsDriveKindUnknown;
+}
+
+} // namespace
+
+std::string DriveButtonHint(const TDrive& drive)
+{
+    std::string name = drive.Path;
+    // A lettered drive by its letter alone, as the user types it.
+    if (name.size() == 3 && name[1] == ':' && name[2] == '\\')
+        name.resize(2);
+    if (name.empty())
+        name = drive.DisplayName;
+    std::string hint = name + " " + DriveKind(drive.DriveType).Str();
+    if (!drive.VolumeLabel.empty())
+        hint += ", " + drive.VolumeLabel;
+    else if (!drive.MediaPresent)
+        hint += ", " + rsDriveNoMedia.Str();
+    return hint;
+}
+
+namespace
+{
+
 void AddLetterDrive(IDriveQueries& queries, TDrivesList& list, char letter, const std::string& suffix)
 {
     const std::string root = std::string(1, letter) + ":\\";

@@ -385,7 +385,7 @@ void TfrmMain::UpdateDriveToolbar(toolbar::TLUXToolBar& bar)
         auto item = std::make_unique<toolbar::TLUXDriveItem>();
         item->Drive = drive;
         item->Text = drive->DisplayName;
-        item->Hint = drives::GetDriveLabelOrStatus(drive);
+        item->Hint = drives::DriveButtonHint(*drive);
         bar.AddButton(std::move(item));
     }
     if (!s.layoutDrivesListButtonEnabled)

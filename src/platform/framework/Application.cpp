@@ -287,10 +287,25 @@ bool Application::PreTranslateMessage(MSG& message)
     {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+    {
         CancelHint();
-        return RouteKeyDown(message);
+        const bool alt = message.wParam == VK_MENU || message.wParam == VK_LMENU || message.wParam == VK_RMENU;
+        const bool repeated = (message.lParam & (1 << 30)) != 0;
+        if (alt && !repeated)
+            m_altChordTaken = false;
+        const bool taken = RouteKeyDown(message);
+        if (taken && !alt && message.message == WM_SYSKEYDOWN)
+            m_altChordTaken = true;
+        return taken;
+    }
     case WM_KEYUP:
     case WM_SYSKEYUP:
+        // Alt+F1 and the like: the release of Alt after a chord a handler took opens no menu.
+        if (m_altChordTaken && (message.wParam == VK_MENU || message.wParam == VK_LMENU || message.wParam == VK_RMENU))
+        {
+            m_altChordTaken = false;
+            return true;
+        }
         return RouteKeyUp(message);
     case WM_CHAR:
         return RouteChar(message);

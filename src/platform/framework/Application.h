@@ -150,6 +150,9 @@ private:
     Form* m_mainForm = nullptr;
     bool m_initialized = false;
     bool m_terminated = false;
+    // A key pressed with Alt was taken by a handler since Alt went down: the system saw no key between
+    // Alt's press and release and would enter the menu bar on the release.
+    bool m_altChordTaken = false;
     int m_exitCode = 0;
     wchar_t m_highSurrogate = 0;
     // Hints.

@@ -154,6 +154,19 @@ TEST(DrivesList, ListsRememberedNetworkDrivesAndTerminalClientShares)
 
     TDrive empty;
     EXPECT_EQ(GetDriveLabelOrStatus(&empty), "<no media>");
+
+    // A button's tip names the drive and its kind, never "<no label>".
+    EXPECT_EQ(DriveButtonHint(network), "N: network drive, \\\\nas\\music");
+    TDrive fixed;
+    fixed.Path = "Z:\\";
+    fixed.DriveType = foundation::dtHardDisk;
+    fixed.MediaPresent = true;
+    EXPECT_EQ(DriveButtonHint(fixed), "Z: hard disk");
+    fixed.VolumeLabel = "System";
+    EXPECT_EQ(DriveButtonHint(fixed), "Z: hard disk, System");
+    empty.Path = "A:\\";
+    empty.DriveType = foundation::dtFloppy;
+    EXPECT_EQ(DriveButtonHint(empty), "A: floppy drive, <no media>");
     EXPECT_THROW(list->GetItem(4), std::out_of_range);
     EXPECT_THROW(list->Remove(-1), std::out_of_range);
     list->Remove(0);

@@ -2,11 +2,14 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/StdControls.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +77,111 @@ TEST_F(MenuBarGui, RightJustifiedItemsComeAndGoAndTheirCaptionsChangeInPlace)
     for (MenuItem* item : {&progress, &stop})
         item->SetVisible(false);
     EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}}));
+}
+
+// Whether the window's menu loop runs within a few seconds of `press`; a timer looks from inside the loop
+// and ends it again.
+bool MenuLoopRuns(HWND window, const std::function<void()>& press)
+{
+    static bool s_inMenu = false;
+    static HWND s_window = nullptr;
+    s_inMenu = false;
+    s_window = window;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50,
+                                      [](HWND, UINT, UINT_PTR, DWORD)
+                                      {
+                                          GUITHREADINFO info{};
+                                          info.cbSize = sizeof(info);
+                                          if (::GetGUIThreadInfo(0, &info) && (info.flags & GUI_INMENUMODE) &&
+                                              info.hwndMenuOwner == s_window)
+                                          {
+                                              s_inMenu = true;
+                                              ::EndMenu();
+                                          }
+                                      });
+    press();
+    const auto deadline = ::GetTickCount64() + 1500;
+    while (!s_inMenu && ::GetTickCount64() < deadline)
+    {
+        Application::Instance().ProcessMessages();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    ::KillTimer(nullptr, timer);
+    return s_inMenu;
+}
+
+void Keys(std::initializer_list<std::pair<WORD, bool>> keys)
+{
+    for (const auto& [key, up] : keys)
+    {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+}
+
+TEST_F(MenuBarGui, AltReleasedAfterAChordAHandlerTookOpensNoMenuAndAltAloneDoes)
+{
+    Form form;
+    MainMenu& menu = form.Make<MainMenu>();
+    menu.Add("&File").Add("E&xit");
+    form.SetMenu(&menu);
+    // As the drives popup does: the chord shows a control and gives it the focus, which then gets the
+    // release of F1 and of Alt.
+    Edit& first = form.Add<Edit>();
+    Edit& popup = form.Add<Edit>();
+    popup.SetBounds(0, 40, 100, 20);
+    int taken = 0;
+    form.SetKeyPreview(true);
+    form.onKeyDown = [&](Control&, std::uint16_t& key, unsigned shift)
+    {
+        if (key == VK_F1 && (shift & ShiftAlt))
+        {
+            ++taken;
+            popup.SetFocus();
+            key = 0;
+        }
+    };
+    form.Show();
+    first.SetFocus();
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            ::SetForegroundWindow(form.Handle());
+            return ::GetForegroundWindow() == form.Handle();
+        }));
+    // Alt+F1 as a hot key: the system saw no key between Alt's press and release.
+    EXPECT_FALSE(MenuLoopRuns(form.Handle(),
+                              [] {
+                                  Keys({{VK_MENU, false}, {VK_F1, false}, {VK_F1, true}, {VK_MENU, true}});
+                              }));
+    EXPECT_EQ(taken, 1);
+    EXPECT_TRUE(MenuLoopRuns(form.Handle(), [] { Keys({{VK_MENU, false}, {VK_MENU, true}}); }));
+}
+
+TEST_F(MenuBarGui, AutomaticAcceleratorsGoToCaptionsWithoutOne)
+{
+    Form form;
+    MainMenu& menu = form.Make<MainMenu>();
+    menu.SetAutoHotkeys(true);
+    MenuItem& file = menu.Add("File");
+    menu.Add("&Options");
+    file.Add("Open");
+    file.Add("Other");
+    form.SetMenu(&menu);
+    form.Show();
+    using Bar = std::vector<std::pair<std::wstring, bool>>;
+    EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}, {L"&Options", false}}));
+    HMENU items = ::GetSubMenu(::GetMenu(form.Handle()), 0);
+    ASSERT_TRUE(items);
+    wchar_t text[32] = {};
+    ::GetMenuStringW(items, 1, text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"O&ther");
+    // What the program keeps is the caption as given.
+    EXPECT_EQ(file.Caption(), "File");
+    EXPECT_EQ(file.ShownCaption(), "&File");
 }
 
 // Windows keeps the window's frame and takes a bar's rows from the client; a form keeps the client

@@ -6,6 +6,7 @@
 #include "platform/framework/Form.h"
 #include "platform/framework/PictureCodec.h"
 #include "platform/rtl/Utf8.h"
+#include "viewer/ThumbnailProviders.h"
 #include "viewer/images/VectorImage.h"
 
 #include <windows.h>
@@ -175,6 +176,27 @@ TEST_F(ThumbFileViewGui, AnSvgBecomesAPictureTileThroughItsProvider)
     const framework::Bitmap* text = Thumbnail("drawing.txt");
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->Pixels()[32 * 64 + 32], 0xFF00FF00u) << "another extension stays a text";
+    TThumbnailManager::ClearProviders();
+    (void)shown;
+}
+
+// Start-up asks the system's shell first; under Wine it answers every file with one pixel, which must
+// not stand for the picture: the tile is the picture, read by the program's own reader.
+TEST_F(ThumbFileViewGui, ATileShowsThePictureWhenTheShellAnswersWithAPixel)
+{
+    TThumbnailManager::ClearProviders();
+    TThumbnailManager::RegisterProvider(&viewer::ShellThumbnailProvider);
+    Write("red.png", Picture(200, 100, framework::PictureFormat::Png, framework::Rgb(200, 0, 0)));
+    TThumbFileView& shown = Show(m_root);
+    framework::Application::Instance().ProcessMessages();
+    const framework::Bitmap* tile = Thumbnail("red.png");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->Width(), 64);
+    ASSERT_EQ(tile->Height(), 32);
+    framework::Bitmap red(1, 1);
+    red.Clear(framework::Rgb(200, 0, 0));
+    for (const int at : {0, 16 * 64 + 32, 32 * 64 - 1})
+        EXPECT_EQ(tile->Pixels()[at], red.Pixels()[0]) << at;
     TThumbnailManager::ClearProviders();
     (void)shown;
 }

@@ -21,6 +21,7 @@
 #include "main/startup/CommandLine.h"
 #include "main/startup/VersionInfo.h"
 #include "main/window/MainWindow.h"
+#include "main/window/RecordingCommands.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
@@ -55,29 +56,7 @@ const std::string kOperationsActive = "Some file operations have not yet finishe
                                       "data loss.\r\nAre you sure you want to quit?";
 const std::string kQuit = "Are you sure you want to quit?";
 
-// Records what runs through it.
-class TRecordingCommands final : public commands::IFormCommands
-{
-public:
-    commands::TCommandExecResult ExecuteCommand(std::string_view command,
-                                                const commands::TCommandParams& params) override
-    {
-        ran.emplace_back(command);
-        for (const std::string& param : params)
-            ran.back() += " " + param;
-        return commands::cerSuccess;
-    }
-    std::string GetCommandCaption(std::string_view, commands::TCommandCaptionType) const override { return {}; }
-    void GetCommandsList(rtl::TStringList&) const override {}
-    Action* GetCommandAction(std::string_view) const override { return nullptr; }
-    void GetCommandCategoriesList(rtl::TStringList&, int) const override {}
-    void GetCommandsListForACommandCategory(rtl::TStringList&, std::string_view, int) const override {}
-    void ExtractCommandFields(std::string_view, std::string&, std::string&, std::string&, std::string&,
-                              bool&) const override
-    {
-    }
-    std::vector<std::string> ran;
-};
+using testing_support::TRecordingCommands;
 
 // A headless view that a new tab can copy.
 class TCloneableView : public fileviewstest::THeadlessView

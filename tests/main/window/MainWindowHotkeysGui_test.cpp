@@ -14,6 +14,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowGuiFixture.h"
+#include "main/window/RecordingCommands.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/StdControls.h"
@@ -37,30 +38,7 @@ using fileviews::TFileView;
 using testing_support::SendKey;
 using ::testing_support::TestFolder;
 
-// Records what runs through it.
-class TRecordingCommands final : public commands::IFormCommands
-{
-public:
-    commands::TCommandExecResult ExecuteCommand(std::string_view command,
-                                                const commands::TCommandParams& params) override
-    {
-        std::string line(command);
-        for (const std::string& param : params)
-            line += " " + param;
-        ran.push_back(line);
-        return commands::cerSuccess;
-    }
-    std::string GetCommandCaption(std::string_view, commands::TCommandCaptionType) const override { return {}; }
-    void GetCommandsList(rtl::TStringList&) const override {}
-    Action* GetCommandAction(std::string_view) const override { return nullptr; }
-    void GetCommandCategoriesList(rtl::TStringList&, int) const override {}
-    void GetCommandsListForACommandCategory(rtl::TStringList&, std::string_view, int) const override {}
-    void ExtractCommandFields(std::string_view, std::string&, std::string&, std::string&, std::string&,
-                              bool&) const override
-    {
-    }
-    std::vector<std::string> ran;
-};
+using testing_support::TRecordingCommands;
 
 // Presses the key of a shortcut text ("Ctrl+Shift+F7") with its modifiers held, then lets them go.
 void PressShortcut(const std::string& text)

@@ -12,6 +12,7 @@
 #include "main/commands/MainCommands.h"
 #include "main/window/MainWindow.h"
 #include "main/window/MainWindowGuiFixture.h"
+#include "main/window/RecordingCommands.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/Menus.h"
@@ -163,6 +164,43 @@ TEST_F(MainWindowMainMenuGui, TheMenusUsersKnowEachItemWithItsAcceleratorAndHotK
     newTab->Click();
     Settle();
     EXPECT_EQ(window.LeftNotebook->PageCount() + window.RightNotebook->PageCount(), pages + 1);
+}
+
+// Every item of the menus runs a built command, with no parameters; the commands of the help menu and
+// the command-line history, which once showed nothing, say why they cannot.
+TEST_F(MainWindowMainMenuGui, EveryItemRunsItsBuiltCommandWithoutParameters)
+{
+    TfrmMain& window = MakeWindow();
+    testing_support::TRecordingCommands table;
+    window.SetCommandTable(&table);
+    std::vector<std::string> expected;
+    const std::function<void(MenuItem&)> clickAll = [&](MenuItem& menu)
+    {
+        for (MenuItem* item : menu.Items())
+        {
+            if (item->IsSeparator())
+                continue;
+            if (!item->Items().empty())
+            {
+                clickAll(*item);
+                continue;
+            }
+            const Action* action = item->GetAction();
+            ASSERT_TRUE(action) << item->Caption();
+            const std::string command = "cm_" + action->Name().substr(3);
+            EXPECT_TRUE(commands::IsMainCommandBuilt(command)) << command;
+            if (!item->Enabled())
+                continue;
+            expected.push_back(command);
+            item->Click();
+        }
+    };
+    const std::vector<MenuItem*>& top = window.mnuMain->Items().Items();
+    for (size_t i = 0; i + 4 < top.size(); ++i)
+        clickAll(*top[i]);
+    EXPECT_GT(expected.size(), 80u);
+    EXPECT_EQ(table.ran, expected);
+    window.SetCommandTable(nullptr);
 }
 
 TEST_F(MainWindowMainMenuGui, F10AndAltOpenTheMenuAndShowMainMenuHidesAndShowsIt)

@@ -49,6 +49,9 @@ const foundation::ResourceString rsOptArchiverImportPrompt{"ulng.rsoptarchiverim
                                                            "Select the one(s) you want to import"};
 const foundation::ResourceString rsOptArchiverImportDone{"ulng.rsoptarchiverimportdone",
                                                          "Importation of %d elements from file \"%s\" completed."};
+const foundation::ResourceString rsOptArchiverImportedDisabled{
+    "ulng.rsoptarchiverimporteddisabled",
+    "The imported archivers are disabled: read the command lines of each, then enable it."};
 const foundation::ResourceString rsOptArchiverProgramL{"ulng.rsoptarchiverprogram", "Select archiver executable"};
 const foundation::ResourceString rsFilterArchiverConfigFiles{"ulng.rsfilterarchiverconfigfiles",
                                                              "Archiver config files"};
@@ -779,7 +782,9 @@ void TfrmOptionsArchivers::miArchiverImportClick()
     for (const int i : chosen)
     {
         std::unique_ptr<filesources::TMultiArcItem> item = imported.GetItem(i)->Clone();
-        item->Enabled = true;
+        // A file from elsewhere brings command lines that run when a matching archive is opened: none
+        // runs before the user has read it and enabled its archiver.
+        item->Enabled = false;
         m_list->Add(imported.GetName(i), std::move(item));
     }
     if (chosen.empty())
@@ -790,7 +795,8 @@ void TfrmOptionsArchivers::miArchiverImportClick()
     FillArchiverList();
     lbxArchiver->SetItemIndex(m_list->GetCount() - 1);
     ShowSelected();
-    controls::MsgOK(Formatted(rsOptArchiverImportDone.Str(), static_cast<int>(chosen.size()), dialog.fileName));
+    controls::MsgOK(Formatted(rsOptArchiverImportDone.Str(), static_cast<int>(chosen.size()), dialog.fileName) +
+                    "\r\n" + rsOptArchiverImportedDisabled.Str());
 }
 
 void TfrmOptionsArchivers::InsertParam(Edit& edit, const std::string& caption)

@@ -424,7 +424,7 @@ DialogScript::Step ChooseItems(std::string caption, std::vector<int> items)
     };
 }
 
-TEST_F(OptionsArchiversGui, ImportAppendsTheChosenEnabledAndExportWritesOnlyTheChosen)
+TEST_F(OptionsArchiversGui, ImportAppendsTheChosenDisabledAndExportWritesOnlyTheChosen)
 {
     const std::string import = m_root / "three.ini";
     ::testing_support::WriteFileBytes(import, "[A1]\r\nArchiver=a1.exe\r\nEnabled=0\r\n[A2]\r\nArchiver=a2.exe\r\n"
@@ -445,8 +445,10 @@ TEST_F(OptionsArchiversGui, ImportAppendsTheChosenEnabledAndExportWritesOnlyTheC
     ASSERT_TRUE(RunScript(importing, [&] { page.miArchiverImportClick(); }));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(page.lbxArchiver->Items(), (std::vector<std::string>{"ZIP", "A1", "A3"}));
-    EXPECT_TRUE(page.WorkingList().GetItem(1)->Enabled);
-    EXPECT_TRUE(page.WorkingList().GetItem(2)->Enabled);
+    // Their command lines run when an archive is opened: they come disabled, and the box says so.
+    EXPECT_FALSE(page.WorkingList().GetItem(1)->Enabled);
+    EXPECT_FALSE(page.WorkingList().GetItem(2)->Enabled);
+    EXPECT_NE(reports[0].find("The imported archivers are disabled"), std::string::npos) << reports[0];
     EXPECT_EQ(page.lbxArchiver->ItemIndex(), 2) << "the last one selected";
     EXPECT_EQ(::testing_support::ReadFileBytes(import), importBefore) << "an import file is only read";
 

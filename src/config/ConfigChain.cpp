@@ -206,6 +206,7 @@ bool TConfigChain::LoadConfiguration()
         foundation::LogDebug("Error: No config created.");
         return false;
     }
+    std::vector<std::string> unusable;
     MainConfigContext context{&m_files,
                               dir,
                               m_hooks.versionText,
@@ -213,8 +214,18 @@ bool TConfigChain::LoadConfiguration()
                               &objects.fileColors,
                               &objects.hotlist,
                               &objects.favoriteTabs,
-                              &m_hooks.owners};
+                              &m_hooks.owners,
+                              &unusable};
     LoadMainConfig(*m_mainConfig, settings, context);
+    if (!unusable.empty())
+    {
+        if (!errors.empty())
+            errors += "\r\n";
+        errors += "Config file \"" + m_mainConfig->FileName() + "\" has values the program cannot use; their " +
+                  "defaults are taken:";
+        for (const std::string& value : unusable)
+            errors += "\r\n  " + value;
+    }
 
     // The settings that the early units read as process-wide variables.
     gShowOnlyValidEnv = settings.miscellaneousShowOnlyValidEnv;

@@ -467,7 +467,7 @@ struct ConfigKey
     // Read with this fallback rather than the current value.
     bool hasFixedFallback = false;
     int32_t fixedFallback = 0;
-    // For ordinals that index tables: the valid range a value read is clamped to.
+    // What the key's page offers: a value read outside it takes the key's default.
     int32_t minimum = INT32_MIN;
     int32_t maximum = INT32_MAX;
 };

@@ -56,8 +56,10 @@ void SetBoolean(const ConfigKey& key, TMainSettings& settings, bool value)
         (key.boolean != nullptr ? settings.*key.boolean : settings.history.*key.historyBoolean) = value;
 }
 
+void SetDefault(const ConfigKey& key, TMainSettings& settings);
+
 void ReadKey(const foundation::TXmlConfig& config, const xml::Element* section, const ConfigKey& key,
-             TMainSettings& settings)
+             TMainSettings& settings, std::vector<std::string>* unusable)
 {
     const bool attribute = key.form == KeyForm::Attribute;
     if (IsBoolean(key))
@@ -73,8 +75,18 @@ void ReadKey(const foundation::TXmlConfig& config, const xml::Element* section, 
         const int32_t fallback = key.hasFixedFallback ? key.fixedFallback : value;
         value = attribute ? config.ReadAttrInteger(section, key.path, fallback)
                           : config.ReadInteger(section, key.path, fallback);
-        // Ordinals index tables and arrays later: a value outside their codes is clamped here.
-        value = std::clamp(value, key.minimum, key.maximum);
+        // A value outside what its page offers (an ordinal beyond its codes, a size the program cannot
+        // draw) takes the key's own default, never the nearest code, and is named at start.
+        if (value < key.minimum || value > key.maximum)
+        {
+            if (unusable)
+                unusable->push_back(std::string(key.section) + "/" + std::string(key.path) + " = " +
+                                    std::to_string(value));
+            const int32_t bad = value;
+            SetDefault(key, settings);
+            if (value == bad)
+                value = std::clamp(value, key.minimum, key.maximum);
+        }
     }
     else if (key.integer64 != nullptr)
     {
@@ -402,7 +414,7 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
             section = Section(config, key.section, false);
         }
         if (section != nullptr && !SkippedForVersion(key, version))
-            ReadKey(config, section, key, settings);
+            ReadKey(config, section, key, settings, context.unusableValues);
         else if (section == nullptr && key.section == "Configuration" && key.hasFixedFallback)
             // Read whether or not the element exists: a file without them gets the fixed values.
             IntegerOf(key, settings) = key.fixedFallback;
@@ -428,9 +440,21 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
     }
     if (const xml::Element* fonts = Section(config, "Fonts", false))
         for (const FontKey& key : MainConfigFonts())
+        {
             // Older files kept another font under this name.
-            if (key.font != rvfSearchResults || version >= 11)
-                LoadFontOptions(config, config.LocateNode(fonts, key.element, false), settings.fonts[key.font]);
+            if (key.font == rvfSearchResults && version < 11)
+                continue;
+            TRVFontOptions& font = settings.fonts[key.font];
+            LoadFontOptions(config, config.LocateNode(fonts, key.element, false), font);
+            // 0 is the default size; any other size beyond the page's range draws rows without text.
+            if (font.size != 0 && (font.size < font.minValue || font.size > font.maxValue))
+            {
+                if (context.unusableValues)
+                    context.unusableValues->push_back("Fonts/" + std::string(key.element) +
+                                                      "/Size = " + std::to_string(font.size));
+                font.size = key.defaultSize;
+            }
+        }
 
     if (context.favoriteTabs != nullptr)
     {

@@ -65,6 +65,8 @@ struct MainConfigContext
     TDirectoryHotlist* hotlist = nullptr;
     TFavoriteTabsList* favoriteTabs = nullptr;
     const MainConfigOwners* owners = nullptr;
+    // Each value the reader could not use, as "Section/Path = value"; its key took its default.
+    std::vector<std::string>* unusableValues = nullptr;
 };
 
 // "Context00" to "Context06", the elements of the tree-view-menu contexts.

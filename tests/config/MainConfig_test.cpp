@@ -60,9 +60,12 @@ struct MainConfigOlderFile : ::testing::Test
     foundation::TXmlConfig config;
     std::string original = ReadFixture("ravlen-v15.xml");
 
+    std::vector<std::string> unusable;
+
     void SetUp() override
     {
         context = {&files, kDir, "1.0 gamma", &themes, &fileColors, &hotlist};
+        context.unusableValues = &unusable;
         config.LoadFromString(original);
         SetDefaultOptions(settings);
         LoadMainConfig(config, settings, context);
@@ -88,11 +91,14 @@ TEST_F(MainConfigOlderFile, IsConvertedWithItsBackupBesideIt)
     EXPECT_EQ(fileColors.GetItem(0)->name, "Archives");
 }
 
-TEST_F(MainConfigOlderFile, OrdinalsAreClampedWhereTheyAreRead)
+TEST_F(MainConfigOlderFile, OrdinalsBeyondTheirCodesTakeTheirDefaultsAndAreNamed)
 {
-    EXPECT_EQ(settings.fileSizeFormat, 11);
+    // Never the nearest code: 99 is no "last format" the user chose.
+    EXPECT_EQ(settings.fileSizeFormat, 0);
     EXPECT_EQ(settings.headerSizeFormat, 0);
-    EXPECT_EQ(settings.whereToAdd, 2);
+    EXPECT_EQ(settings.whereToAdd, 1);
+    EXPECT_EQ(unusable, (std::vector<std::string>{"Behaviours/FileSizeFormat = 99", "Behaviours/HeaderSizeFormat = -4",
+                                                  "FavoriteTabsOptions/WhereToAdd = 7"}));
 }
 
 TEST_F(MainConfigOlderFile, TwoSavesInARowGiveTheSameFile)
@@ -111,7 +117,7 @@ TEST_F(MainConfigOlderFile, TwoSavesInARowGiveTheSameFile)
     EXPECT_EQ(reread.LocateNode(root, "Behaviours/Foreign", false), nullptr) << "Behaviours is rewritten whole";
     EXPECT_EQ(reread.LocateNode(root, "Colors/FileFilters", false), nullptr);
     EXPECT_NE(reread.LocateNode(root, "Toolbars/MainToolbar/Row", false), nullptr);
-    EXPECT_EQ(reread.ReadInteger(root, "Behaviours/FileSizeFormat", -1), 11);
+    EXPECT_EQ(reread.ReadInteger(root, "Behaviours/FileSizeFormat", -1), 0) << "the default stored";
     EXPECT_FALSE(reread.ReadAttrBool(root, "History/DirHistory/Save", true));
 
     // Read again, the saved file is current: no backup, no conversion, the same settings.
@@ -123,7 +129,7 @@ TEST_F(MainConfigOlderFile, TwoSavesInARowGiveTheSameFile)
     EXPECT_TRUE(otherFiles.files.empty());
     EXPECT_EQ(otherHotlist.Count(), 0u);
     EXPECT_EQ(again.footerDigits, 3);
-    EXPECT_EQ(again.fileSizeFormat, 11);
+    EXPECT_EQ(again.fileSizeFormat, 0);
 }
 
 TEST(MainConfig, ConversionsOfOlderVersions)

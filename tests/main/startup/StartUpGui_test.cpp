@@ -496,6 +496,65 @@ TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)
 namespace
 {
 
+// A child window of the process's windows whose text holds `part`.
+bool ShowsText(DWORD processId, const std::wstring& part)
+{
+    struct Search
+    {
+        const std::wstring& part;
+        bool found;
+    } search{part, false};
+    WindowsOf(processId,
+              [&search](HWND window)
+              {
+                  ::EnumChildWindows(
+                      window,
+                      [](HWND child, LPARAM raw) -> BOOL
+                      {
+                          auto& search = *reinterpret_cast<Search*>(raw);
+                          wchar_t text[1024] = {};
+                          ::GetWindowTextW(child, text, 1024);
+                          search.found = search.found || std::wstring(text).find(search.part) != std::wstring::npos;
+                          return !search.found;
+                      },
+                      reinterpret_cast<LPARAM>(&search));
+                  return false;
+              });
+    return search.found;
+}
+
+// Values no page would take (an icon size that once ended the start with bad_alloc, a typing action
+// beyond its codes, a font no row can draw) are named at start, take their defaults and are stored so.
+TEST_F(StartUpGui, UnusableSettingsAreNamedAndTakeTheirDefaults)
+{
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance></Behaviours><Icons><Size>1000000</Size></Icons><Keyboard><Typing><Actions>"
+           "<NoModifier>99</NoModifier></Actions></Typing></Keyboard><Fonts><Main><Size>99999999</Size></Main>"
+           "</Fonts></Velmora>";
+    const int process = Start();
+    ASSERT_GE(process, 0);
+    HWND continueButton = nullptr;
+    for (int i = 0; i < 300 && !continueButton; ++i)
+    {
+        continueButton = FindButton(ProcessId(process), L"&Continue");
+        if (!continueButton)
+        {
+            ASSERT_FALSE(WaitForEnd(process, 100)) << ReadFile(LogOf(process));
+        }
+    }
+    ASSERT_TRUE(continueButton) << "no box names the values";
+    for (const wchar_t* named :
+         {L"Icons/Size = 1000000", L"Keyboard/Typing/Actions/NoModifier = 99", L"Fonts/Main/Size = 99999999"})
+        EXPECT_TRUE(ShowsText(ProcessId(process), named)) << Narrow(named);
+    ::PostMessageW(continueButton, BM_CLICK, 0, 0);
+    ASSERT_TRUE(Close(process));
+    const std::string saved = ReadFile(m_root / "cfg" / "ravlen.xml");
+    EXPECT_EQ(saved.find("1000000"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(">99<"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("99999999"), std::string::npos) << saved;
+}
+
 TEST_F(StartUpGui, SplashGoesWhenTheMainWindowShows)
 {
     const int process = Start({}, true);

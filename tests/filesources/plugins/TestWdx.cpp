@@ -1,5 +1,6 @@
-// The test content plug-in. Built twice: as testwdx.wdx64, and with TEST_WDX_ENDLESS as a variant
-// whose field list never ends.
+// The test content plug-in. Built three times: as testwdx.wdx64, with TEST_WDX_ENDLESS as a variant
+// whose field list never ends, and with TEST_WDX_FAULT as one whose value call faults (after a line
+// in the file that the environment's RAVLEN_TEST_WDX_CALLS names, when it names one).
 #include "TestWdx.h"
 
 #include "filesources/plugins/WdxApi.h"
@@ -65,6 +66,21 @@ std::string BaseName(const char16_t* fileName)
     return name;
 }
 
+[[maybe_unused]] void NoteCall(const char16_t* fileName)
+{
+    wchar_t calls[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"RAVLEN_TEST_WDX_CALLS", calls, MAX_PATH) == 0)
+        return;
+    const HANDLE file = ::CreateFileW(calls, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const std::string line = "ContentGetValueW " + BaseName(fileName) + "\n";
+    DWORD written = 0;
+    ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
 } // namespace
 
 extern "C"
@@ -112,6 +128,10 @@ extern "C"
                              int32_t maxLen, int32_t)
     {
         ++s_counters.wideValueCalls;
+#ifdef TEST_WDX_FAULT
+        NoteCall(fileName);
+        *static_cast<volatile int*>(nullptr) = fieldIndex;
+#endif
         char* text = static_cast<char*>(fieldValue);
         switch (fieldIndex)
         {

@@ -1,6 +1,7 @@
 // The test content plug-in. Built three times: as testwdx.wdx64, with TEST_WDX_ENDLESS as a variant
-// whose field list never ends, and with TEST_WDX_FAULT as one whose value call faults (after a line
-// in the file that the environment's RAVLEN_TEST_WDX_CALLS names, when it names one).
+// whose field list never ends, and with TEST_WDX_FAULT as one whose value call faults. Each value
+// call first appends a line (the library's name and the file's) to the file that the environment's
+// RAVLEN_TEST_WDX_CALLS names, when it names one: what a test of another process counts.
 #include "TestWdx.h"
 
 #include "filesources/plugins/WdxApi.h"
@@ -66,7 +67,17 @@ std::string BaseName(const char16_t* fileName)
     return name;
 }
 
-[[maybe_unused]] void NoteCall(const char16_t* fileName)
+std::string LibraryName()
+{
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCWSTR>(&s_counters), &self);
+    char16_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(self, reinterpret_cast<wchar_t*>(path), MAX_PATH);
+    return BaseName(path);
+}
+
+void NoteCall(const char16_t* fileName)
 {
     wchar_t calls[MAX_PATH] = {};
     if (::GetEnvironmentVariableW(L"RAVLEN_TEST_WDX_CALLS", calls, MAX_PATH) == 0)
@@ -75,7 +86,7 @@ std::string BaseName(const char16_t* fileName)
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    const std::string line = "ContentGetValueW " + BaseName(fileName) + "\n";
+    const std::string line = LibraryName() + " ContentGetValueW " + BaseName(fileName) + "\n";
     DWORD written = 0;
     ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     ::CloseHandle(file);
@@ -128,8 +139,8 @@ extern "C"
                              int32_t maxLen, int32_t)
     {
         ++s_counters.wideValueCalls;
-#ifdef TEST_WDX_FAULT
         NoteCall(fileName);
+#ifdef TEST_WDX_FAULT
         *static_cast<volatile int*>(nullptr) = fieldIndex;
 #endif
         char* text = static_cast<char*>(fieldValue);

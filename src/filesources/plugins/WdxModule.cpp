@@ -405,13 +405,14 @@ TWDXModule::~TWDXModule() = default;
 
 std::string TWDXModule::GetDetectStr() const
 {
-    std::lock_guard guard(m_lock);
+    // Not the module's lock: saving the configuration must not wait for a value being fetched.
+    std::lock_guard guard(m_detectLock);
     return m_parser.DetectStr();
 }
 
 void TWDXModule::SetDetectStr(std::string_view detectString)
 {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(m_detectLock);
     m_parser.SetDetectStr(detectString);
 }
 
@@ -423,6 +424,7 @@ int32_t TWDXModule::GetFieldIndex(std::string_view fieldName) const
 bool TWDXModule::FileMatchesDetectString(const TFile& file)
 {
     std::lock_guard guard(m_lock);
+    std::lock_guard detect(m_detectLock);
     return m_parser.TestFile(file);
 }
 

@@ -232,6 +232,36 @@ TEST_F(PluginsProgramGui, AListerThatFaultsInItsLoadIsSaidAndTheFileStillShows)
     EXPECT_TRUE(Answers(window));
 }
 
+// Closing the program while a column's value is being fetched: the plug-in is asked to stop, and one
+// that does not listen holds the end no longer than the bounded wait.
+TEST_F(PluginsProgramGui, TheEndStopsAColumnsValueAndWaitsForItABoundedTime)
+{
+    for (const bool ignoresStop : {false, true})
+    {
+        SCOPED_TRACE(ignoresStop ? "a plug-in that ignores the stop" : "a plug-in that stops when asked");
+        m_programs.EndAll();
+        fs::remove(m_root / "calls.txt");
+        fs::remove(LogFile());
+        WritePluginConfig("<WdxPlugins>" + ContentPlugin("slow", "testwdx.wdx64") + "</WdxPlugins>",
+                          {"[Plugin(slow).Blocking{}]"});
+        // Far longer than the test waits: only the stop, or the bounded wait, can end it in time.
+        ::SetEnvironmentVariableW(L"RAVLEN_TEST_WDX_BLOCK_SECONDS", L"600");
+        ::SetEnvironmentVariableW(L"RAVLEN_TEST_WDX_IGNORE_STOP", ignoresStop ? L"1" : nullptr);
+        const HWND window = StartCountingCalls();
+        ::SetEnvironmentVariableW(L"RAVLEN_TEST_WDX_BLOCK_SECONDS", nullptr);
+        ::SetEnvironmentVariableW(L"RAVLEN_TEST_WDX_IGNORE_STOP", nullptr);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(Reaches([&] { return CountOf(Calls(), "testwdx.wdx64 ContentGetValueW") >= 1; })) << Calls();
+        const int index = m_programs.Count() - 1;
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(m_programs.WaitForEnd(index, 60000)) << m_programs.Describe(index) << ReadFile(m_root / "log.txt");
+        const std::string log = Log();
+        const bool waitedOut = log.find("did not stop its value") != std::string::npos;
+        EXPECT_EQ(waitedOut, ignoresStop) << log;
+        EXPECT_EQ(m_programs.ExitCode(index), 0u);
+    }
+}
+
 // 2024-03-05 10:20:30 UTC in the user's short date and long time, as the program's formats take them
 // from the locale.
 std::string ExpectedDateTime()

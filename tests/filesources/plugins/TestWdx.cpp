@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace
@@ -65,6 +66,12 @@ std::string BaseName(const char16_t* fileName)
             name += *c < 0x80 ? static_cast<char>(*c) : '?';
     }
     return name;
+}
+
+long EnvironmentNumber(const wchar_t* name, long otherwise)
+{
+    wchar_t value[32] = {};
+    return ::GetEnvironmentVariableW(name, value, 32) == 0 ? otherwise : std::wcstol(value, nullptr, 10);
 }
 
 std::string LibraryName()
@@ -222,8 +229,11 @@ extern "C"
         {
             s_stop = false;
             s_counters.blockedCalls = s_counters.blockedCalls + 1;
-            // Bounded, so that a host that never stops it fails the test instead of hanging it.
-            for (int i = 0; i < 1000 && !s_stop; ++i)
+            // Bounded, so that a host that never stops it fails the test instead of hanging it: 10 s, or
+            // what RAVLEN_TEST_WDX_BLOCK_SECONDS says; with RAVLEN_TEST_WDX_IGNORE_STOP it never listens.
+            const int seconds = static_cast<int>(EnvironmentNumber(L"RAVLEN_TEST_WDX_BLOCK_SECONDS", 10));
+            const bool ignoreStop = EnvironmentNumber(L"RAVLEN_TEST_WDX_IGNORE_STOP", 0) != 0;
+            for (int i = 0; i < seconds * 100 && (ignoreStop || !s_stop); ++i)
                 ::Sleep(10);
             s_counters.blockedCalls = s_counters.blockedCalls - 1;
             CopyText(text, s_stop ? "stopped" : "timed out", maxLen);

@@ -262,7 +262,7 @@ TEST_F(PluginsProgramGui, TheEndStopsAColumnsValueAndWaitsForItABoundedTime)
     }
 }
 
-// 2024-03-05 10:20:30 UTC in the user's short date and long time, as the program's formats take them
+// 2024-03-04 19:00:30 UTC in the user's short date and long time, as the program's formats take them
 // from the locale.
 std::string ExpectedDateTime()
 {

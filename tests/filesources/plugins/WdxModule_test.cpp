@@ -53,7 +53,7 @@ TEST(WdxValues, EveryTypeCodeAsVariantAndAsText)
     settings.longTimeFormat = "hh:nn:ss";
     const rtl::TFormatSettings saved = rtl::DefaultFormatSettings();
     rtl::SetDefaultFormatSettings(settings);
-    // 2024-03-05 10:20:30 UTC as a file time.
+    // 2024-03-04 19:00:30 UTC as a file time.
     const uint64_t fileTime = 133540524300000000ull;
     const rtl::TDateTime local = foundation::FileTimeToLocalDateTime(fileTime);
     Buffer full = TextBuffer(std::string(kWdxValueSize, 'A')); // no NUL anywhere

@@ -67,18 +67,25 @@ protected:
         config << "</Velmora>";
     }
 
-    // Our mirror plug-in over root/"remote", its calls logged in root/"mirror.log".
-    std::string MirrorPlugin()
+    // Our mirror plug-in named `name` over root/"remote", its calls logged in root/(name + ".log"); the
+    // element of the plug-in list.
+    std::string MirrorEntry(const std::string& name)
     {
         fs::create_directories(m_root / "plugins");
         fs::create_directories(m_root / "remote");
-        fs::copy_file(TestPlugin("mirror.wfx64"), m_root / "plugins" / "mirror.wfx64");
+        fs::copy_file(TestPlugin("mirror.wfx64"), m_root / "plugins" / (name + ".wfx64"));
         const std::wstring ini = L"\xFEFF[Mirror]\r\nRoot=" + (m_root / "remote").wstring() + L"\r\nLog=" +
-                                 (m_root / "mirror.log").wstring() + L"\r\n";
-        std::ofstream(m_root / "plugins" / "mirror.ini", std::ios::binary)
+                                 (m_root / (name + ".log")).wstring() + L"\r\n";
+        std::ofstream(m_root / "plugins" / (name + ".ini"), std::ios::binary)
             .write(reinterpret_cast<const char*>(ini.data()), static_cast<std::streamsize>(ini.size() * 2));
-        return "<WfxPlugins><WfxPlugin Enabled=\"True\"><Name>mirror</Name><Path>" +
-               Xml(m_root / "plugins" / "mirror.wfx64") + "</Path></WfxPlugin></WfxPlugins>";
+        return "<WfxPlugin Enabled=\"True\"><Name>" + name + "</Name><Path>" +
+               Xml(m_root / "plugins" / (name + ".wfx64")) + "</Path></WfxPlugin>";
+    }
+    std::string MirrorPlugin() { return "<WfxPlugins>" + MirrorEntry("mirror") + "</WfxPlugins>"; }
+    // Whether the plug-in of that name has listed its root.
+    bool ListedRoot(const std::string& name) const
+    {
+        return ReadFile(m_root / (name + ".log")).find("FsStatusInfoW \\ 1 1") != std::string::npos;
     }
 
     static std::string ContentPlugin(const char* name, const char* library)
@@ -155,9 +162,7 @@ TEST_F(PluginsProgramGui, AFaultInTheDownloadIsReportedNamingThePluginAndTheFile
     const HWND window = Start();
     ASSERT_TRUE(window);
     TypeCommandLine(L"cd wfx://mirror");
-    ASSERT_TRUE(
-        Reaches([&] { return ReadFile(m_root / "mirror.log").find("FsStatusInfoW \\ 1 1") != std::string::npos; }))
-        << ReadFile(m_root / "mirror.log");
+    ASSERT_TRUE(Reaches([&] { return ListedRoot("mirror"); })) << ReadFile(m_root / "mirror.log");
     // The command line keeps the keys: a click into the panel's list, then "..", then fault.txt.
     RECT box{};
     ::GetWindowRect(window, &box);
@@ -230,6 +235,22 @@ TEST_F(PluginsProgramGui, AListerThatFaultsInItsLoadIsSaidAndTheFileStillShows)
     EXPECT_NE(log.find("alpha.txt"), std::string::npos) << log;
     EXPECT_NE(log.find("ListLoadW"), std::string::npos) << log;
     EXPECT_TRUE(Answers(window));
+}
+
+// On a plug-in's panel, "cd" to another plug-in's address opens that plug-in at its root; the line
+// does not go to the plug-in shown.
+TEST_F(PluginsProgramGui, CdToAnotherPluginsAddressLeavesThePluginPanel)
+{
+    WritePluginConfig("<WfxPlugins>" + MirrorEntry("first") + MirrorEntry("second") + "</WfxPlugins>");
+    const HWND window = Start();
+    ASSERT_TRUE(window);
+    TypeCommandLine(L"cd wfx://first");
+    ASSERT_TRUE(Reaches([&] { return ListedRoot("first"); })) << ReadFile(m_root / "first.log");
+    TypeCommandLine(L"cd wfx://second");
+    EXPECT_TRUE(Reaches([&] { return ListedRoot("second"); })) << ReadFile(m_root / "second.log") << "\n--- first ---\n"
+                                                               << ReadFile(m_root / "first.log");
+    EXPECT_EQ(ReadFile(m_root / "first.log").find("FsExecuteFile"), std::string::npos)
+        << ReadFile(m_root / "first.log");
 }
 
 // Closing the program while a column's value is being fetched: the plug-in is asked to stop, and one

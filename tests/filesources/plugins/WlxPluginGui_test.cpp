@@ -147,7 +147,7 @@ TEST_P(WlxPluginGui, ShowsTheFileAndRestoresBothProceduresOnClose)
 
 // A lister that faults where it should show the file shows nothing; the failure names the plug-in
 // and the file, for the viewer's status, and goes to the log.
-TEST(WlxPluginFault, AFaultInTheLoadIsSaidWithThePluginAndTheFile)
+TEST(WlxPluginFaultGui, AFaultInTheLoadIsSaidWithThePluginAndTheFile)
 {
     framework::Application::Instance().Initialize();
     testing_support::TestFolder folder;

@@ -482,22 +482,28 @@ bool TFileCommentProperty::Equals(const TFileProperty& other) const
 
 // Variants
 
+bool VariantNumber(const TVariant& value, double& number) noexcept
+{
+    if (const auto* i = std::get_if<int64_t>(&value))
+        number = static_cast<double>(*i);
+    else if (const auto* d = std::get_if<double>(&value))
+        number = *d;
+    else if (const auto* date = std::get_if<TVariantDate>(&value))
+        number = date->value;
+    else
+        return false;
+    return true;
+}
+
 bool VariantsEqual(const TVariant& a, const TVariant& b)
 {
-    const auto number = [](const TVariant& v, double& value)
-    {
-        if (const auto* i = std::get_if<int64_t>(&v))
-            value = static_cast<double>(*i);
-        else if (const auto* d = std::get_if<double>(&v))
-            value = *d;
-        else
-            return false;
-        return true;
-    };
     if (a.index() == b.index())
         return a == b;
+    // A date equals only another date: its number is no count of anything.
+    if (std::holds_alternative<TVariantDate>(a) || std::holds_alternative<TVariantDate>(b))
+        return false;
     double x = 0, y = 0;
-    if (number(a, x) && number(b, y))
+    if (VariantNumber(a, x) && VariantNumber(b, y))
     {
         // Exact for integers beyond 2^53 too, where the double would round.
         const auto* i = std::get_if<int64_t>(&a);
@@ -519,6 +525,19 @@ std::string VariantToText(const TVariant& value)
         std::string operator()(int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const { return rtl::FloatToStr(d, rtl::InvariantFormatSettings()); }
         std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(const TVariantDate& date) const
+        {
+            switch (date.kind)
+            {
+            case TVariantDate::Kind::Date:
+                return rtl::FormatDateTime("ddddd", date.value);
+            case TVariantDate::Kind::Time:
+                return rtl::FormatDateTime("tt", date.value);
+            case TVariantDate::Kind::DateTime:
+                break;
+            }
+            return rtl::FormatDateTime("c", date.value);
+        }
     };
     return std::visit(Visitor{}, value);
 }

@@ -341,13 +341,33 @@ public:
     bool Equals(const TFileProperty& other) const override;
 };
 
-// The value of a content field: nothing yet, a Boolean, an integer, a floating-point number or a text.
-using TVariant = std::variant<std::monostate, bool, int64_t, double, std::string>;
+// A date, a time of day or both as a local date-time number (days since 1899-12-30, the time as the
+// fraction); the kind says which parts a text shows.
+struct TVariantDate
+{
+    enum class Kind : uint8_t
+    {
+        Date,
+        Time,
+        DateTime,
+    };
+    double value = 0;
+    Kind kind = Kind::DateTime;
+    friend bool operator==(const TVariantDate&, const TVariantDate&) = default;
+};
+
+// The value of a content field: nothing yet, a Boolean, an integer, a floating-point number, a text
+// or a date.
+using TVariant = std::variant<std::monostate, bool, int64_t, double, std::string, TVariantDate>;
 
 // Integers and floating-point numbers compare by value; other kinds only with their own kind.
 bool VariantsEqual(const TVariant& a, const TVariant& b);
-// Booleans as "True" and "False" (not translated), numbers in the invariant notation.
+// Booleans as "True" and "False" (not translated), numbers in the invariant notation, dates in the
+// user's short date format and times in the user's time format.
 std::string VariantToText(const TVariant& value);
+// The number of an integer, a floating-point number or a date (a Boolean is no number here); false for
+// any other kind.
+bool VariantNumber(const TVariant& value, double& number) noexcept;
 
 // A column of a content or file-system plug-in, named after its field.
 class TFileVariantProperty : public TFileProperty

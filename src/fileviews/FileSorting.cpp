@@ -468,6 +468,11 @@ void TFileComparer::PrepareValue(const Slot& slot, const TFile& file, bool direc
         value.rank = std::isnan(*real) ? 3 : 2;
         value.real = *real;
     }
+    else if (const auto* date = std::get_if<filesources::TVariantDate>(&content))
+    {
+        value.rank = std::isnan(date->value) ? 3 : 2;
+        value.real = date->value;
+    }
     else if (const auto* text = std::get_if<std::string>(&content))
     {
         value.rank = 4;

@@ -1,6 +1,7 @@
 #include "fileviews/FileViewWorkers.h"
 
 #include "config/FileColors.h"
+#include "filesources/ContentRequests.h"
 #include "filesources/DefaultFilePropertyFormatter.h"
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceListOperation.h"
@@ -452,6 +453,8 @@ TFilePropertiesRetriever::TFilePropertiesRetriever(IFileSourceRef fileSource, rt
 void TFilePropertiesRetriever::Abort()
 {
     TFileViewWorker::Abort();
+    // A content plug-in busy with a value of the folder being left is asked to stop.
+    filesources::StopContentRequests(this);
     if (m_abortedMethod)
         m_abortedMethod(m_index.load(), m_workingFiles->DataList());
 }
@@ -461,6 +464,7 @@ void TFilePropertiesRetriever::Execute()
     if (m_workingFiles->Count() == 0)
         return;
     const config::TMainSettings& settings = FileViewSettings();
+    const filesources::TContentRequestOwner owner(this);
     const TIconWish icons = IconWishFor(*m_fileSource, m_workingFiles->Files(0)->FSFile()->GetPath());
     for (int index = m_index.load(); index < m_workingFiles->Count() && !Aborted(); index = ++m_index)
     {

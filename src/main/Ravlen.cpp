@@ -26,6 +26,7 @@
 #include "editor/search/EditSearchReplace.h"
 #include "editor/window/EditorWindow.h"
 #include "filesources/CommandServices.h"
+#include "filesources/ContentRequests.h"
 #include "filesources/FileFunctions.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationServices.h"
@@ -525,6 +526,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         // A close that came with those messages already ended the program; Run would forget it.
         if (!application.Terminated())
             application.Run();
+        // A column's plug-in still busy with a value would hold the views' teardown below for ever.
+        filesources::EndContentRequestsAtExit();
 
         // The window's teardown needs the services below: it goes first, not with the application.
         search::FreeFindWindows();

@@ -9,6 +9,7 @@
 #include "config/ConfigKeys.h"
 #include "config/Histories.h"
 #include "editor/search/EditSearchReplace.h"
+#include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/WlxModule.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/PathUtils.h"
@@ -140,8 +141,11 @@ bool TfrmViewer::LoadPlugin(const std::string& fileName, int index, int showFlag
             return false;
         }
     }
-    catch (const std::exception&)
+    catch (const std::exception& error)
     {
+        // The host's text names the plug-in that faulted and the file.
+        if (dynamic_cast<const filesources::EPluginFault*>(&error))
+            SetStatus(4, error.what());
         module->CallListCloseWindow();
         module->UnloadModule();
         return false;

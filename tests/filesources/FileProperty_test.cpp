@@ -1,6 +1,8 @@
 #include "filesources/DefaultFilePropertyFormatter.h"
 #include "filesources/FileProperty.h"
 #include "filesources/Services.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +279,44 @@ TEST(FilePropertyTest, VariantText)
     EXPECT_EQ(variant.AsString(), "text");
     EXPECT_TRUE(VariantsEqual(TVariant{}, TVariant{}));
     EXPECT_FALSE(VariantsEqual(TVariant{int64_t(9007199254740993)}, TVariant{9007199254740992.0}));
+}
+
+// A content plug-in's date shows in the user's formats, never as the day count it is carried as.
+TEST(FilePropertyTest, DatesShowInTheUsersShortFormats)
+{
+    const rtl::TFormatSettings saved = rtl::DefaultFormatSettings();
+    rtl::TFormatSettings settings = saved;
+    settings.shortDateFormat = "yyyy/mm/dd";
+    settings.dateSeparator = '-';
+    settings.longTimeFormat = "hh:nn:ss";
+    settings.timeSeparator = '.';
+    rtl::SetDefaultFormatSettings(settings);
+    const double moment = rtl::EncodeDate(2024, 3, 5) + rtl::EncodeTime(9, 30, 15, 0);
+    const struct
+    {
+        TVariantDate value;
+        const char* text;
+    } cases[] = {
+        {{moment, TVariantDate::Kind::DateTime}, "2024-03-05 09.30.15"},
+        {{rtl::EncodeDate(2024, 3, 5), TVariantDate::Kind::DateTime}, "2024-03-05"}, // midnight: no time
+        {{rtl::EncodeDate(2024, 3, 5), TVariantDate::Kind::Date}, "2024-03-05"},
+        {{rtl::EncodeTime(9, 30, 15, 0), TVariantDate::Kind::Time}, "09.30.15"},
+    };
+    TFileVariantProperty variant("when");
+    for (const auto& c : cases)
+    {
+        variant.SetValue(c.value);
+        EXPECT_EQ(variant.AsString(), c.text);
+        EXPECT_EQ(VariantToText(c.value), c.text);
+    }
+    rtl::SetDefaultFormatSettings(saved);
+    // A date is no number: it equals only the same date.
+    EXPECT_TRUE(VariantsEqual(TVariantDate{moment}, TVariantDate{moment}));
+    EXPECT_FALSE(VariantsEqual(TVariantDate{moment}, TVariant{moment}));
+    double number = 0;
+    EXPECT_TRUE(VariantNumber(TVariantDate{moment}, number));
+    EXPECT_DOUBLE_EQ(number, moment);
+    EXPECT_FALSE(VariantNumber(TVariant{true}, number));
 }
 
 // The file model's texts are in the program's catalogue, so a language file reaches them.

@@ -76,7 +76,7 @@ TVariant TExifWdx::CallContentGetValueVByIndex(const std::string& fileName, int3
     case kOrientation:
         return m_reader.Orientation() == 0 ? TVariant() : TVariant(int64_t{m_reader.Orientation()});
     case kDateTaken:
-        return m_reader.DateTimeOriginal() > 0 ? TVariant(m_reader.DateTimeOriginal()) : TVariant();
+        return m_reader.DateTimeOriginal() > 0 ? TVariant(TVariantDate{m_reader.DateTimeOriginal()}) : TVariant();
     default:
         return {};
     }
@@ -97,8 +97,7 @@ std::string TExifWdx::CallContentGetValueByIndex(const std::string& fileName, in
     case kDateTaken:
     {
         const TVariant value = CallContentGetValueVByIndex(fileName, fieldIndex, unitIndex, flags);
-        return std::holds_alternative<double>(value) ? rtl::FormatDateTime("c", std::get<double>(value))
-                                                     : std::string();
+        return std::holds_alternative<TVariantDate>(value) ? VariantToText(value) : std::string();
     }
     default:
     {

@@ -35,6 +35,10 @@ public:
     int32_t CallContentGetSupportedFieldFlags(int32_t fieldIndex) override;
     std::unique_ptr<TWDXModule> NewOfSameKind() const override { return std::make_unique<TPluginWDX>(); }
 
+    // True once the plug-in faulted in a call: what it held stays held, so nothing calls it again in
+    // this run (it stays loaded, and loading it again fails).
+    bool HasFaulted() const noexcept { return m_faulted.load(std::memory_order_acquire); }
+
 protected:
     // The exports under a prefix of their own ("Content" here, "FsContent" for file-system plug-ins).
     virtual const char* ExportPrefix() const noexcept { return "Content"; }
@@ -71,10 +75,13 @@ private:
     // Under the lock: the type code the plug-in returned, the value in `buffer` (kWdxValueSize bytes).
     int32_t GetValue(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex, int32_t flags,
                      uint8_t* buffer);
+    // Marks the module faulted; the first fault is written to the operation log and the debug log.
+    void NoteFault(const std::exception& fault) noexcept;
 
     std::string m_name;
     std::string m_fileName;
     Exports m_exports;
+    std::atomic<bool> m_faulted{false};
 };
 
 } // namespace filesources

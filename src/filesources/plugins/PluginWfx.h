@@ -39,8 +39,9 @@ public:
     wfx::THandle FindFirst(const std::string& path, TWfxFindData& findData);
     bool FindNext(wfx::THandle handle, TWfxFindData& findData);
     void FindClose(wfx::THandle handle);
-    // Every entry of the listing of `path` in order, until `visit` answers false; "FsFindClose" ends
-    // it whatever happens. False when the path cannot be listed.
+    // Every entry of the listing of `path` in order, until `visit` answers false or kWfxMaxListEntries
+    // entries came (a plug-in whose listing never ends; said in the operation log, naming the plug-in
+    // and the path); "FsFindClose" ends it whatever happens. False when the path cannot be listed.
     bool ForEachEntry(const std::string& path, const std::function<bool(const TWfxFindData& entry)>& visit);
 
     void StatusInfo(const std::string& remoteDir, int32_t startEnd, int32_t operation);

@@ -1,6 +1,7 @@
 #include "filesources/plugins/WdxHost.h"
 
 #include "config/ConfigChain.h"
+#include "filesources/ContentRequests.h"
 #include "filesources/File.h"
 #include "filesources/FileSource.h"
 #include "filesources/archives/PluginInstall.h"
@@ -87,7 +88,10 @@ TVariant ContentFieldValue(TWDXModuleList& modules, IFileSource& fileSource, con
         return {};
     if (!module->FileMatchesDetectString(file))
         return {};
-    return module->CallContentGetValueV(file.GetFullPath(), std::string(fieldName), std::string(unitName), 0);
+    const std::string fileName = file.GetFullPath();
+    // The use above keeps the module alive for as long as the request can be stopped.
+    const TContentRequest request([module, &fileName] { module->CallContentStopGetValue(fileName); });
+    return module->CallContentGetValueV(fileName, std::string(fieldName), std::string(unitName), 0);
 }
 
 void AddContentPluginFields(TContentFieldMenuItem& parent, TWDXModule& module)

@@ -258,7 +258,7 @@ TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size)
         rtl::TDateTime value = 0;
         if (!rtl::TryEncodeDate(date.year, date.month, date.day, value))
             return {};
-        return value;
+        return TVariantDate{value, TVariantDate::Kind::Date};
     }
     case ft_time:
     {
@@ -266,7 +266,7 @@ TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size)
         rtl::TDateTime value = 0;
         if (!rtl::TryEncodeTime(time.hour, time.minute, time.second, 0, value))
             return {};
-        return value;
+        return TVariantDate{value, TVariantDate::Kind::Time};
     }
     case ft_boolean:
         return ReadValue<uint8_t>(buffer, size) != 0;
@@ -275,7 +275,8 @@ TVariant WdxValueToVariant(int32_t fieldType, const void* buffer, size_t size)
     case ft_fulltext:
         return AnsiTextToUtf8(WdxBufferText(buffer, size));
     case ft_datetime:
-        return foundation::FileTimeToLocalDateTime(ReadValue<uint64_t>(buffer, size));
+        return TVariantDate{foundation::FileTimeToLocalDateTime(ReadValue<uint64_t>(buffer, size)),
+                            TVariantDate::Kind::DateTime};
     case ft_stringw:
     case ft_fulltextw:
         return rtl::Utf16ToUtf8(BoundedWideText(buffer, size));
@@ -404,13 +405,14 @@ TWDXModule::~TWDXModule() = default;
 
 std::string TWDXModule::GetDetectStr() const
 {
-    std::lock_guard guard(m_lock);
+    // Not the module's lock: saving the configuration must not wait for a value being fetched.
+    std::lock_guard guard(m_detectLock);
     return m_parser.DetectStr();
 }
 
 void TWDXModule::SetDetectStr(std::string_view detectString)
 {
-    std::lock_guard guard(m_lock);
+    std::lock_guard guard(m_detectLock);
     m_parser.SetDetectStr(detectString);
 }
 
@@ -422,6 +424,7 @@ int32_t TWDXModule::GetFieldIndex(std::string_view fieldName) const
 bool TWDXModule::FileMatchesDetectString(const TFile& file)
 {
     std::lock_guard guard(m_lock);
+    std::lock_guard detect(m_detectLock);
     return m_parser.TestFile(file);
 }
 

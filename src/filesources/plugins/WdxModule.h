@@ -166,6 +166,8 @@ private:
     bool FindFieldAndUnit(std::string_view fieldName, std::string_view unitName, int32_t& fieldIndex,
                           int32_t& unitIndex) const;
 
+    // Guards the parser alone, taken after m_lock where both are.
+    mutable std::mutex m_detectLock;
     TParserControl m_parser;
 };
 

@@ -1,11 +1,15 @@
 #include "config/ConfigPaths.h"
+#include "filesources/OperationServices.h"
 #include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/PluginWdx.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
+#include "foundation/OperationLog.h"
 #include "foundation/PathVariables.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -26,6 +30,10 @@ template <class Function> Function ExportOf(void* library, const std::string& na
         reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name.c_str())));
 }
 
+const foundation::ResourceString rsMsgContentPluginFaulted{
+    "ulng.rsmsgcontentpluginfaulted", "The content plug-in \"%s\" failed and is not called again until the program "
+                                      "is restarted: %s"};
+
 bool IsBlank(char c)
 {
     return static_cast<unsigned char>(c) < 33;
@@ -41,6 +49,8 @@ TPluginWDX::~TPluginWDX()
 bool TPluginWDX::LoadModule()
 {
     std::lock_guard guard(m_lock);
+    if (HasFaulted())
+        return false;
     if (LibraryHandle() != nullptr)
         return true;
     const std::string path = foundation::ExpandFullPath(m_fileName);
@@ -115,7 +125,8 @@ void TPluginWDX::UnloadModule()
 {
     std::lock_guard guard(m_lock);
     void* library = LibraryHandle();
-    if (library == nullptr)
+    // A faulted plug-in may hold a lock or have a thread of its own inside: its code stays mapped.
+    if (library == nullptr || HasFaulted())
         return;
     CallContentPluginUnloading();
     foundation::UnloadModule(library);
@@ -182,7 +193,7 @@ std::string TPluginWDX::CallContentGetDetectString()
 bool TPluginWDX::CallContentGetDefaultSortOrder(int32_t fieldIndex)
 {
     const TContentGetDefaultSortOrder getDefaultSortOrder = m_exports.getDefaultSortOrder;
-    if (getDefaultSortOrder == nullptr)
+    if (getDefaultSortOrder == nullptr || HasFaulted())
         return false;
     int32_t result = 0;
     try
@@ -192,7 +203,7 @@ bool TPluginWDX::CallContentGetDefaultSortOrder(int32_t fieldIndex)
     }
     catch (const std::exception& error)
     {
-        foundation::LogDebug(error.what());
+        NoteFault(error);
         return false;
     }
     return result == -1;
@@ -201,7 +212,7 @@ bool TPluginWDX::CallContentGetDefaultSortOrder(int32_t fieldIndex)
 int32_t TPluginWDX::CallContentGetSupportedFieldFlags(int32_t fieldIndex)
 {
     const TContentGetSupportedFieldFlags getFlags = m_exports.getSupportedFieldFlags;
-    if (getFlags == nullptr)
+    if (getFlags == nullptr || HasFaulted())
         return 0;
     int32_t result = 0;
     try
@@ -211,7 +222,7 @@ int32_t TPluginWDX::CallContentGetSupportedFieldFlags(int32_t fieldIndex)
     }
     catch (const std::exception& error)
     {
-        foundation::LogDebug(error.what());
+        NoteFault(error);
         return 0;
     }
     return result;
@@ -220,6 +231,8 @@ int32_t TPluginWDX::CallContentGetSupportedFieldFlags(int32_t fieldIndex)
 void TPluginWDX::CallContentStopGetValue(const std::string& fileName)
 {
     // No lock: the plug-in is meant to be busy with the file on another thread.
+    if (HasFaulted())
+        return;
     try
     {
         if (const TContentStopGetValueW stopW = m_exports.stopGetValueW)
@@ -237,7 +250,7 @@ void TPluginWDX::CallContentStopGetValue(const std::string& fileName)
     }
     catch (const std::exception& error)
     {
-        foundation::LogDebug(error.what());
+        NoteFault(error);
     }
 }
 
@@ -247,6 +260,8 @@ int32_t TPluginWDX::GetValue(const std::string& fileName, int32_t fieldIndex, in
     // Enough for every number type; texts are read no further than the buffer whatever it holds.
     std::memset(buffer, 0, 16);
     int32_t type = ft_nosuchfield;
+    if (HasFaulted())
+        return ft_fileerror;
     try
     {
         if (const TContentGetValueW getValueW = m_exports.getValueW)
@@ -264,10 +279,32 @@ int32_t TPluginWDX::GetValue(const std::string& fileName, int32_t fieldIndex, in
     }
     catch (const std::exception& error)
     {
-        foundation::LogDebug(error.what());
+        NoteFault(error);
         return ft_fileerror;
     }
     return type;
+}
+
+void TPluginWDX::NoteFault(const std::exception& fault) noexcept
+{
+    // Only a fault of the plug-in's code leaves it in a state nobody knows; other errors were ours.
+    if (dynamic_cast<const EPluginFault*>(&fault) == nullptr)
+    {
+        foundation::LogDebug(fault.what());
+        return;
+    }
+    if (m_faulted.exchange(true, std::memory_order_acq_rel))
+        return;
+    try
+    {
+        const std::string text = rtl::Format(rsMsgContentPluginFaulted.Text(), {m_name, fault.what()});
+        foundation::LogDebug(text);
+        LogWrite(nullptr, foundation::rsMsgLogError.Str() + text, TLogMessageType::Error, true, true);
+    }
+    catch (...)
+    {
+        // The module is out of use all the same.
+    }
 }
 
 TVariant TPluginWDX::CallContentGetValueVByIndex(const std::string& fileName, int32_t fieldIndex, int32_t unitIndex,

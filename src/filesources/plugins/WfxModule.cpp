@@ -10,6 +10,7 @@
 #include "foundation/XmlConfig.h"
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/xml/XmlDom.h"
@@ -28,6 +29,9 @@ const ResourceString rsMsgErrERead{"ulng.rsmsgerreread", "Error reading from fil
 const ResourceString rsMsgErrEWrite{"ulng.rsmsgerrewrite", "Error writing to file"};
 const ResourceString rsMsgErrEAborted{"ulng.rsmsgerreaborted", "Function aborted by user"};
 const ResourceString rsMsgErrNotSupported{"ulng.rsmsgerrnotsupported", "Function not supported!"};
+const ResourceString rsMsgWfxEndlessListing{"ulng.rsmsgwfxendlesslisting",
+                                            "The file-system plug-in \"%s\" stopped answering: its listing of "
+                                            "\"%s\" did not end after %d entries, and is shown only up to there."};
 const ResourceString rsColName{"ulng.rscolname", "Name"};
 const ResourceString rsColExt{"ulng.rscolext", "Ext"};
 
@@ -64,6 +68,13 @@ template <class FindData> void ReadCommonFields(const FindData& findData, TWfxFi
 }
 
 } // namespace
+
+std::string WfxEndlessListingText(std::string_view libraryFileName, std::string_view path)
+{
+    const size_t slash = libraryFileName.find_last_of("\\/");
+    const std::string_view name = slash == std::string_view::npos ? libraryFileName : libraryFileName.substr(slash + 1);
+    return rtl::Format(rsMsgWfxEndlessListing.Text(), {std::string(name), std::string(path), kWfxMaxListEntries});
+}
 
 std::string WfxErrorText(int32_t code)
 {

@@ -40,6 +40,13 @@ constexpr int32_t kWfxSuccess = 0;
 constexpr int32_t kWfxNotSupported = -10; // the export is missing
 constexpr int32_t kWfxError = -20;        // a call that reports only success or failure failed
 
+// A listing is cut after this many entries: far more than a real folder holds, and a plug-in whose
+// "FsFindNext" never ends would otherwise take all memory.
+constexpr int32_t kWfxMaxListEntries = 200000;
+
+// What the operation log says of a listing cut there.
+std::string WfxEndlessListingText(std::string_view libraryFileName, std::string_view path);
+
 // The message of a result code; empty for 0, 1, 7 and codes it does not know.
 std::string WfxErrorText(int32_t code);
 

@@ -1,10 +1,12 @@
 #include "config/ConfigPaths.h"
+#include "filesources/OperationServices.h"
 #include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/PluginWfx.h"
 #include "filesources/plugins/WfxCallbacks.h"
 #include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
+#include "foundation/OperationLog.h"
 #include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
 
@@ -282,10 +284,19 @@ bool TWFXModule::ForEachEntry(const std::string& path, const std::function<bool(
         wfx::THandle handle;
         ~Closer() { module.FindClose(handle); }
     } closer{*this, handle};
+    int32_t count = 0;
     do
+    {
         if (!visit(entry))
             break;
-    while (FindNext(handle, entry));
+        if (++count >= kWfxMaxListEntries)
+        {
+            const std::string text = WfxEndlessListingText(ModuleFileName(), path);
+            foundation::LogDebug(text);
+            LogWrite(nullptr, foundation::rsMsgLogError.Str() + text, TLogMessageType::Error, true, true);
+            break;
+        }
+    } while (FindNext(handle, entry));
     return true;
 }
 

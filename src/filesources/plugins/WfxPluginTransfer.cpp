@@ -7,6 +7,7 @@
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "filesources/filesystem/FileSystemOperationHelper.h"
 #include "filesources/filesystem/FileSystemTreeBuilder.h"
+#include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/WfxPluginOperations.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/FileProcedures.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/Format.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace filesources
 {
@@ -205,8 +207,10 @@ int32_t TWfxPluginOperationHelper::ProcessNode(const TFileTreeNode& node, const 
         else
         {
             result = fileResult;
-            ShowError(rsMsgLogError.Str() + line + " - " + WfxErrorText(fileResult));
-            LogFileOperation(m_thread, rsMsgLogError.Str() + line, kLogPlugins, TLogMessageType::Error);
+            const std::string reason = m_faultText.empty() ? WfxErrorText(fileResult) : std::exchange(m_faultText, {});
+            ShowError(rsMsgLogError.Str() + line + " - " + reason);
+            LogFileOperation(m_thread, rsMsgLogError.Str() + line + " - " + reason, kLogPlugins,
+                             TLogMessageType::Error);
         }
         m_callbacks.checkOperationState();
     }
@@ -273,7 +277,20 @@ int32_t TWfxPluginOperationHelper::ProcessFile(const TFileTreeNode& node, const 
     if (FileExistsOption == 2)
         flags |= wfx::kCopyFlagsOverwrite;
     const std::string source = file.GetFullPath();
-    int32_t result = m_source->WfxCopyMove(source, target, flags, &info, m_internal, m_mode == wpohmCopyIn);
+    // A plug-in that faults fails this file like any other error, with the fault as the reason.
+    const auto copyMove = [&](int32_t withFlags)
+    {
+        try
+        {
+            return m_source->WfxCopyMove(source, target, withFlags, &info, m_internal, m_mode == wpohmCopyIn);
+        }
+        catch (const EPluginFault& fault)
+        {
+            m_faultText = fault.what();
+            return kWfxError;
+        }
+    };
+    int32_t result = copyMove(flags);
     if (result == wfx::kFileExists || result == wfx::kFileExistsResumeAllowed)
     {
         switch (FileExists(file, target, result == wfx::kFileExistsResumeAllowed))
@@ -281,12 +298,10 @@ int32_t TWfxPluginOperationHelper::ProcessFile(const TFileTreeNode& node, const 
         case 1:
             return kWfxSkipped;
         case 2:
-            result = m_source->WfxCopyMove(source, target, flags | wfx::kCopyFlagsOverwrite, &info, m_internal,
-                                           m_mode == wpohmCopyIn);
+            result = copyMove(flags | wfx::kCopyFlagsOverwrite);
             break;
         case 9:
-            result = m_source->WfxCopyMove(source, target, flags | wfx::kCopyFlagsResume, &info, m_internal,
-                                           m_mode == wpohmCopyIn);
+            result = copyMove(flags | wfx::kCopyFlagsResume);
             break;
         default:
             throw EFileSourceException("Invalid file exists option");

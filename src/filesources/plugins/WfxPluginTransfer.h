@@ -87,6 +87,8 @@ private:
     TWfxPluginOperationHelperMode m_mode;
     std::string m_rootTargetPath;
     std::string m_nameMask, m_extMask;
+    // What the plug-in's fault said while the file being processed was copied; empty otherwise.
+    std::string m_faultText;
     const TFile* m_rootDirectory = nullptr;
     bool m_renamingFiles = false;
     bool m_renamingRootDirectory = false;

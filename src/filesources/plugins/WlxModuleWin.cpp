@@ -1,11 +1,16 @@
 #include "config/ConfigChain.h"
 #include "config/ConfigPaths.h"
+#include "filesources/OperationServices.h"
 #include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/WlxModule.h"
+#include "foundation/DebugLog.h"
 #include "foundation/EncodingConversion.h"
 #include "foundation/Environment.h"
+#include "foundation/OperationLog.h"
 #include "foundation/PathVariables.h"
+#include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
@@ -102,6 +107,9 @@ std::u16string Utf16(const std::string& text)
 // One lock a library: a viewer window's copy of the plug-in list and the configured list (which the
 // thumbnail threads use) load the same library as two modules, and a plug-in is not written for two
 // threads at once.
+const foundation::ResourceString rsMsgListerFaulted{"ulng.rsmsglisterfaulted",
+                                                    "The lister plug-in \"%s\" failed to show \"%s\": %s"};
+
 std::recursive_mutex& LibraryLock(const std::string& path)
 {
     static std::mutex s_lock;
@@ -210,20 +218,31 @@ TWlxWindow TWlxModule::CallListLoad(TWlxWindow parentWin, const std::string& fil
     std::lock_guard guard(m_lock);
     m_parentWindow = parentWin;
     TWlxWindow window = nullptr;
-    if (m_exports.listLoadW)
+    try
     {
-        const std::u16string name = Utf16(fileName);
-        window = CallLibrary(m_libraryPath, "ListLoadW",
-                             [&] { return m_exports.listLoadW(parentWin, name.c_str(), showFlags); });
+        if (m_exports.listLoadW)
+        {
+            const std::u16string name = Utf16(fileName);
+            window = CallLibrary(m_libraryPath, "ListLoadW",
+                                 [&] { return m_exports.listLoadW(parentWin, name.c_str(), showFlags); });
+        }
+        else if (m_exports.listLoad)
+        {
+            const std::string name = foundation::Utf8ToAnsi(fileName);
+            window = CallLibrary(m_libraryPath, "ListLoad",
+                                 [&] { return m_exports.listLoad(parentWin, name.c_str(), showFlags); });
+        }
+        else
+            return nullptr;
     }
-    else if (m_exports.listLoad)
+    catch (const EPluginFault& fault)
     {
-        const std::string name = foundation::Utf8ToAnsi(fileName);
-        window = CallLibrary(m_libraryPath, "ListLoad",
-                             [&] { return m_exports.listLoad(parentWin, name.c_str(), showFlags); });
+        // The viewer shows the text where it tells the file's state; the log keeps it.
+        const std::string text = rtl::Format(rsMsgListerFaulted.Text(), {Name, fileName, fault.what()});
+        foundation::LogDebug(text);
+        LogWrite(nullptr, foundation::rsMsgLogError.Str() + text, TLogMessageType::Error, false, true);
+        throw EPluginFault(text);
     }
-    else
-        return nullptr;
     // A plug-in that answers with something other than a window of its own gets none of ours.
     if (window && ::IsWindow(static_cast<HWND>(window)))
     {

@@ -166,7 +166,6 @@ TLUXToolButton& TLUXToolBar::CreateButton(TLUXToolItem& item)
         button->SetGroupIndex(1);
         button->SetAllowAllUp(true);
     }
-    button->SetShowCaption(m_showCaptions || dynamic_cast<TLUXLabelItem*>(&item) != nullptr);
     if (m_glyphDpi != Dpi())
         ReloadGlyphs(Dpi());
     LoadGlyph(*button);
@@ -380,7 +379,7 @@ void TLUXToolBar::SetShowCaptions(bool show)
 {
     m_showCaptions = show;
     for (TLUXToolButton* button : m_buttons)
-        button->SetShowCaption(show || dynamic_cast<TLUXLabelItem*>(button->ToolItem()) != nullptr);
+        UpdateShowCaption(*button);
     Relayout();
 }
 
@@ -496,7 +495,10 @@ void TLUXToolBar::LoadGlyph(TLUXToolButton& button)
     Bitmap bitmap =
         dynamic_cast<TLUXSeparatorItem*>(item) ? Bitmap() : PictureFor(*item, pixels, face, onLoadButtonGlyph);
     if (bitmap.IsEmpty())
+    {
+        UpdateShowCaption(button);
         return;
+    }
     if (onLoadButtonOverlay)
     {
         Bitmap overlay = onLoadButtonOverlay(*item, pixels / 2, face);
@@ -507,6 +509,19 @@ void TLUXToolBar::LoadGlyph(TLUXToolButton& button)
         button.SetImages(&m_images, m_images.AddBitmap(bitmap));
     else
         button.SetImages(&m_images, button.ImageIndex());
+    UpdateShowCaption(button);
+}
+
+void TLUXToolBar::UpdateShowCaption(TLUXToolButton& button)
+{
+    TLUXToolItem* item = button.ToolItem();
+    const bool label = dynamic_cast<TLUXLabelItem*>(item) != nullptr;
+    const bool divider = dynamic_cast<TLUXSeparatorItem*>(item) != nullptr;
+    // A button without a picture would be an empty square: its text (or its hint) says what it is.
+    const bool pictureless = !label && !divider && button.ImageIndex() < 0;
+    if (pictureless && button.Text().empty())
+        button.SetText(button.Hint());
+    button.SetShowCaption(m_showCaptions || label || pictureless);
 }
 
 // Clicks and menus

@@ -185,6 +185,8 @@ private:
     void DestroyButton(TLUXToolButton& button);
     void Renumber();
     void LoadGlyph(TLUXToolButton& button);
+    // Captions show when the bar shows them, on labels, and on buttons that have no picture.
+    void UpdateShowCaption(TLUXToolButton& button);
     void ReloadGlyphs(int dpi);
     framework::Bitmap PictureFor(TLUXToolItem& item, int size, framework::Color background,
                                  const TLoadGlyph& callback) const;

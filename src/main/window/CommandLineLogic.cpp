@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstddef>
 #include <exception>
 
 namespace mainwindow
@@ -44,6 +46,22 @@ bool IsPanelCharacter(const std::string& character)
         return false;
     const auto c = static_cast<unsigned char>(character[0]);
     return c < 33 || c == '*' || c == '+' || c == '-';
+}
+
+// "wfx://name\dir", "smb://host": an address that names its own source, wherever the panel is.
+bool NamesItsOwnSource(const std::string& line)
+{
+    const std::string typed =
+        foundation::UnquoteTrimmed(std::string_view(line).substr(std::min<size_t>(3, line.size())));
+    const size_t scheme = typed.find("://");
+    if (scheme == std::string::npos || scheme < 2)
+        return false;
+    return std::all_of(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(scheme),
+                       [](char c)
+                       {
+                           const auto u = static_cast<unsigned char>(c);
+                           return std::isalnum(u) != 0 || c == '+' || c == '-' || c == '.';
+                       });
 }
 
 void ChangeFolder(ICommandLineHost& host, const std::string& line)
@@ -99,13 +117,15 @@ void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool ru
     // Enter on an empty command line would start no program but report an error for it.
     if (IsBlank(line))
         return;
-    if (!host.DirectAccess())
+    const std::string lower = LowerAscii(line);
+    const bool changeFolder = lower.starts_with("cd ") || lower == "cd";
+    // A plug-in's panel takes its own commands, but not an address of another source.
+    if (!host.DirectAccess() && !(changeFolder && NamesItsOwnSource(host.ExpandVariables(line))))
     {
         host.ExecuteInSource(line);
         return;
     }
-    const std::string lower = LowerAscii(line);
-    if (lower.starts_with("cd ") || lower == "cd")
+    if (changeFolder)
     {
         ChangeFolder(host, line);
         return;

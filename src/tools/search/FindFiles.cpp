@@ -78,6 +78,8 @@ int CompareVariants(const filesources::TVariant& a, const filesources::TVariant&
             result = static_cast<double>(*i);
         else if (const auto* d = std::get_if<double>(&value))
             result = *d;
+        else if (const auto* date = std::get_if<filesources::TVariantDate>(&value))
+            result = date->value;
         else
             return false;
         return true;
@@ -133,8 +135,12 @@ bool CompareDateTimes(const TPluginSearchRec& condition, rtl::TDateTime value)
 bool CompareValue(const TPluginSearchRec& condition, const filesources::TVariant& value)
 {
     if (IsDateTimeFieldType(condition.FieldType))
+    {
+        if (const auto* date = std::get_if<filesources::TVariantDate>(&value))
+            return CompareDateTimes(condition, date->value);
         if (const auto* d = std::get_if<double>(&value))
             return CompareDateTimes(condition, *d);
+    }
     if (condition.Compare >= poEqualCase && condition.Compare <= poLessEqual)
         return OrderHolds(condition.Compare, CompareVariants(value, condition.Value));
     const std::string text = filesources::VariantToText(value);

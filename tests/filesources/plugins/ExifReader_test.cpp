@@ -351,7 +351,7 @@ TEST_F(ExifFiles, TheModuleReadsEachFileOnceAndNoFurtherThanItsCap)
     EXPECT_EQ(exif.CallContentGetValue(photo, "Manufacturer", "", 0), "");
     EXPECT_EQ(exif.CallContentGetValueV(photo, "Height", "", 0), TVariant());
     const rtl::TDateTime taken = rtl::EncodeDate(2023, 12, 31) + rtl::EncodeTime(23, 59, 58, 0);
-    EXPECT_EQ(exif.CallContentGetValueV(photo, "Date taken", "", 0), TVariant(taken));
+    EXPECT_EQ(exif.CallContentGetValueV(photo, "Date taken", "", 0), TVariant(TVariantDate{taken}));
     EXPECT_EQ(exif.CallContentGetValue(photo, "Date taken", "", 0), rtl::FormatDateTime("c", taken));
     // Same name: the values read before, even after the file changed.
     Write("photo.jpg", {0xFF, 0xD8, 0xFF, 0xD9});

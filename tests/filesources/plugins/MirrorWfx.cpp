@@ -3,7 +3,8 @@
 // that gets one line a call; RootName; BackgroundFlags; Resume, 1 answers an existing target with
 // "resume allowed"; UnixModes, 1 reports Unix modes). Built with both export forms, with the wide or
 // the ANSI ones only (MIRROR_WFX_WIDE_ONLY, MIRROR_WFX_ANSI_ONLY), and with a .def that exports a
-// set the host must refuse.
+// set the host must refuse. Two misbehaviours for the host to survive: the listing of a folder named
+// "endless" never ends, and getting a file whose name begins with "fault" faults.
 #include "filesources/plugins/WfxApi.h"
 
 #include <windows.h>
@@ -141,7 +142,45 @@ std::wstring LocalPath(const std::wstring& remote)
 struct Search
 {
     HANDLE handle;
+    bool endless = false;
+    uint64_t made = 0;
 };
+
+bool NamedEndless(const std::wstring& path)
+{
+    std::wstring name = path;
+    while (!name.empty() && name.back() == L'\\')
+        name.pop_back();
+    const size_t slash = name.rfind(L'\\');
+    return _wcsicmp(name.substr(slash == std::wstring::npos ? 0 : slash + 1).c_str(), L"endless") == 0;
+}
+
+bool IsEndless(THandle handle)
+{
+    return handle != InvalidHandle() && handle != nullptr && static_cast<Search*>(handle)->endless;
+}
+
+// A new name every time, so that nothing the host might do with repeats ends it.
+void EndlessEntry(Search& search, TFindDataW& out)
+{
+    std::memset(&out, 0, sizeof out);
+    out.fileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+    out.fileSizeLow = 1;
+    const std::wstring name = L"entry" + std::to_wstring(++search.made) + L".txt";
+    std::memcpy(out.fileName, name.c_str(), (name.size() + 1) * 2);
+}
+
+[[noreturn]] void Fault()
+{
+    *static_cast<volatile int*>(nullptr) = 1;
+    ::ExitProcess(3);
+}
+
+bool NamedFault(const std::wstring& remote)
+{
+    const size_t slash = remote.rfind(L'\\');
+    return remote.compare(slash == std::wstring::npos ? 0 : slash + 1, 5, L"fault") == 0;
+}
 
 void FillEntry(const WIN32_FIND_DATAW& found, TFindDataW& out)
 {
@@ -205,11 +244,16 @@ THandle FindFirstCommon(const std::wstring& path, TFindDataW& out)
         return InvalidHandle();
     }
     FillEntry(found, out);
-    return new Search{handle};
+    return new Search{handle, NamedEndless(path)};
 }
 
 bool FindNextCommon(THandle handle, TFindDataW& out)
 {
+    if (IsEndless(handle))
+    {
+        EndlessEntry(*static_cast<Search*>(handle), out);
+        return true;
+    }
     WIN32_FIND_DATAW found{};
     if (!NextEntry(static_cast<Search*>(handle)->handle, found, false))
         return false;
@@ -234,6 +278,8 @@ int32_t Progress(const std::wstring& source, const std::wstring& target, int32_t
 
 int32_t GetFileCommon(const std::wstring& remote, const std::wstring& local, int32_t flags, bool wide)
 {
+    if (NamedFault(remote))
+        Fault();
     const std::wstring source = LocalPath(remote);
     const bool exists = ::GetFileAttributesW(local.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (exists && !(flags & (kCopyFlagsOverwrite | kCopyFlagsResume)))
@@ -357,7 +403,8 @@ extern "C"
 
     int32_t FsFindNextW(THandle handle, TFindDataW* findData)
     {
-        Log("FsFindNextW");
+        if (!IsEndless(handle))
+            Log("FsFindNextW");
         return FindNextCommon(handle, *findData) ? 1 : 0;
     }
 
@@ -501,7 +548,8 @@ extern "C"
 
     int32_t FsFindNext(THandle handle, TFindDataA* findData)
     {
-        Log("FsFindNext");
+        if (!IsEndless(handle))
+            Log("FsFindNext");
         TFindDataW wide{};
         if (!FindNextCommon(handle, wide))
             return 0;

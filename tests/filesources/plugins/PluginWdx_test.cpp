@@ -4,6 +4,7 @@
 #include "config/ConfigPaths.h"
 #include "config/GlobalSettings.h"
 #include "filesources/FileFunctions.h"
+#include "filesources/OperationServices.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
 #include "filesources/plugins/PluginWdx.h"
 #include "filesources/plugins/WdxHost.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace filesources
@@ -147,11 +149,11 @@ TEST_F(PluginWdx, EveryTypeComesThroughTheWideFormOnly)
         {"Int64", "megabytes", int64_t{4096}, "4096"},
         {"Float", "", 31.25, "31,25"},
         {"Date", "", TVariant(), "31.02.2024"},
-        {"Time", "", rtl::EncodeTime(13, 14, 15, 0), "13:14:15"},
+        {"Time", "", TVariantDate{rtl::EncodeTime(13, 14, 15, 0), TVariantDate::Kind::Time}, "13:14:15"},
         {"Boolean", "", true, "True"},
         {"Choice", "", std::string("green"), "green"},
         {"Text", "", std::string("notes.txt"), "notes.txt"},
-        {"DateTime", "", local, rtl::FormatDateTime("c", local)},
+        {"DateTime", "", TVariantDate{local, TVariantDate::Kind::DateTime}, rtl::FormatDateTime("c", local)},
         {"WideText", "", std::string("Grüße 日本"), "Grüße 日本"},
         {"Empty", "", TVariant(), ""},
         {"NoNul", "", std::string(kWdxValueSize, 'N'), std::string(kWdxValueSize, 'N')},
@@ -197,6 +199,41 @@ TEST_F(PluginWdx, AFieldListWithoutEndStopsAtItsCap)
     TWDXModule& module = LoadedPlugin();
     ASSERT_EQ(module.FieldList().Count(), kWdxMaxFields);
     EXPECT_EQ(module.FieldList().Get(kWdxMaxFields - 1)->FieldName, "Field4095");
+}
+
+// A plug-in that faulted may hold what it held: it is not called again, and the log says so once.
+TEST_F(PluginWdx, AModuleThatFaultedIsNotCalledAgainAndSaysSoOnce)
+{
+    // Used where it was built: a library that faulted stays loaded, and a copy could not be deleted.
+    m_plugin = TestPluginPath("faultwdx.wdx64");
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    SetOperationLogSink(
+        [&](rtl::TThread*, const std::string& text, TLogMessageType type, bool force, bool)
+        {
+            std::lock_guard guard(linesLock);
+            if (type == TLogMessageType::Error && force)
+                lines.push_back(text);
+        });
+    auto& module = static_cast<TPluginWDX&>(LoadedPlugin());
+    const test_wdx::Counters& counters = Counters(module);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    {
+        EXPECT_EQ(module.CallContentGetValueV(m_folder / name, "Text", "", 0), TVariant()) << name;
+        EXPECT_EQ(module.CallContentGetValue(m_folder / name, "Text", "", 0), "") << name;
+    }
+    module.CallContentStopGetValue(m_folder / "a.txt");
+    EXPECT_FALSE(module.CallContentGetDefaultSortOrder(test_wdx::kDateTime));
+    SetOperationLogSink({});
+    EXPECT_TRUE(module.HasFaulted());
+    EXPECT_EQ(counters.wideValueCalls, 1);
+    EXPECT_EQ(counters.stopCalls, 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"faultwdx\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("ContentGetValueW"), std::string::npos) << lines[0];
+    // Loading it again would only meet the same state.
+    module.UnloadModule();
+    EXPECT_FALSE(module.LoadModule());
 }
 
 TEST_F(PluginWdx, AMissingLibraryLeavesTheModuleUnloaded)

@@ -1,5 +1,7 @@
-// The test content plug-in. Built twice: as testwdx.wdx64, and with TEST_WDX_ENDLESS as a variant
-// whose field list never ends.
+// The test content plug-in. Built three times: as testwdx.wdx64, with TEST_WDX_ENDLESS as a variant
+// whose field list never ends, and with TEST_WDX_FAULT as one whose value call faults. Each value
+// call first appends a line (the library's name and the file's) to the file that the environment's
+// RAVLEN_TEST_WDX_CALLS names, when it names one: what a test of another process counts.
 #include "TestWdx.h"
 
 #include "filesources/plugins/WdxApi.h"
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace
@@ -65,6 +68,37 @@ std::string BaseName(const char16_t* fileName)
     return name;
 }
 
+long EnvironmentNumber(const wchar_t* name, long otherwise)
+{
+    wchar_t value[32] = {};
+    return ::GetEnvironmentVariableW(name, value, 32) == 0 ? otherwise : std::wcstol(value, nullptr, 10);
+}
+
+std::string LibraryName()
+{
+    HMODULE self = nullptr;
+    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCWSTR>(&s_counters), &self);
+    char16_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(self, reinterpret_cast<wchar_t*>(path), MAX_PATH);
+    return BaseName(path);
+}
+
+void NoteCall(const char16_t* fileName)
+{
+    wchar_t calls[MAX_PATH] = {};
+    if (::GetEnvironmentVariableW(L"RAVLEN_TEST_WDX_CALLS", calls, MAX_PATH) == 0)
+        return;
+    const HANDLE file = ::CreateFileW(calls, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const std::string line = LibraryName() + " ContentGetValueW " + BaseName(fileName) + "\n";
+    DWORD written = 0;
+    ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
 } // namespace
 
 extern "C"
@@ -112,6 +146,10 @@ extern "C"
                              int32_t maxLen, int32_t)
     {
         ++s_counters.wideValueCalls;
+        NoteCall(fileName);
+#ifdef TEST_WDX_FAULT
+        *static_cast<volatile int*>(nullptr) = fieldIndex;
+#endif
         char* text = static_cast<char*>(fieldValue);
         switch (fieldIndex)
         {
@@ -191,8 +229,11 @@ extern "C"
         {
             s_stop = false;
             s_counters.blockedCalls = s_counters.blockedCalls + 1;
-            // Bounded, so that a host that never stops it fails the test instead of hanging it.
-            for (int i = 0; i < 1000 && !s_stop; ++i)
+            // Bounded, so that a host that never stops it fails the test instead of hanging it: 10 s, or
+            // what RAVLEN_TEST_WDX_BLOCK_SECONDS says; with RAVLEN_TEST_WDX_IGNORE_STOP it never listens.
+            const int seconds = static_cast<int>(EnvironmentNumber(L"RAVLEN_TEST_WDX_BLOCK_SECONDS", 10));
+            const bool ignoreStop = EnvironmentNumber(L"RAVLEN_TEST_WDX_IGNORE_STOP", 0) != 0;
+            for (int i = 0; i < seconds * 100 && (ignoreStop || !s_stop); ++i)
                 ::Sleep(10);
             s_counters.blockedCalls = s_counters.blockedCalls - 1;
             CopyText(text, s_stop ? "stopped" : "timed out", maxLen);

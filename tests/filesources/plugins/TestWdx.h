@@ -28,7 +28,7 @@ enum Field : int32_t
 };
 
 constexpr const char* kFullTextValue = "The quick brown fox jumps over the lazy dog.";
-constexpr uint64_t kDateTimeValue = 133540524300000000ull; // 2024-03-05 10:20:30 UTC
+constexpr uint64_t kDateTimeValue = 133540524300000000ull; // 2024-03-04 19:00:30 UTC
 
 struct Counters
 {

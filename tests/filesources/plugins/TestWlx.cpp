@@ -1,3 +1,5 @@
+// Our lister plug-in for the tests: an edit as its window. Built with every export, with "ListLoad"
+// alone (TEST_WLX_ANSI_ONLY), and as a variant whose "ListLoadW" faults (TEST_WLX_FAULT).
 #include "TestWlx.h"
 
 #include "filesources/plugins/WlxApi.h"
@@ -68,6 +70,10 @@ extern "C"
 #ifndef TEST_WLX_ANSI_ONLY
     TWlxWindow ListLoadW(TWlxWindow parentWin, const char16_t* fileToLoad, int32_t)
     {
+#ifdef TEST_WLX_FAULT
+        // The variant that faults where it should show the file.
+        *static_cast<volatile int*>(nullptr) = 1;
+#endif
         const auto* wide = reinterpret_cast<const wchar_t*>(fileToLoad);
         std::string utf8(std::wcslen(wide) * 3, '\0');
         utf8.resize(static_cast<size_t>(::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(),

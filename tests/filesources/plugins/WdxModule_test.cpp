@@ -53,7 +53,7 @@ TEST(WdxValues, EveryTypeCodeAsVariantAndAsText)
     settings.longTimeFormat = "hh:nn:ss";
     const rtl::TFormatSettings saved = rtl::DefaultFormatSettings();
     rtl::SetDefaultFormatSettings(settings);
-    // 2024-03-05 10:20:30 UTC as a file time.
+    // 2024-03-04 19:00:30 UTC as a file time.
     const uint64_t fileTime = 133540524300000000ull;
     const rtl::TDateTime local = foundation::FileTimeToLocalDateTime(fileTime);
     Buffer full = TextBuffer(std::string(kWdxValueSize, 'A')); // no NUL anywhere
@@ -69,10 +69,12 @@ TEST(WdxValues, EveryTypeCodeAsVariantAndAsText)
         {ft_numeric_32, BufferOf(int32_t{-42}), int64_t{-42}, "-42"},
         {ft_numeric_64, BufferOf(int64_t{-9000000000}), int64_t{-9000000000}, "-9000000000"},
         {ft_numeric_floating, BufferOf(2.5), 2.5, "2,5"},
-        {ft_date, BufferOf(TWdxDate{2024, 3, 5}), rtl::EncodeDate(2024, 3, 5), "05.03.2024"},
+        {ft_date, BufferOf(TWdxDate{2024, 3, 5}), TVariantDate{rtl::EncodeDate(2024, 3, 5), TVariantDate::Kind::Date},
+         "05.03.2024"},
         // Not a date: no value, but the text shows the numbers as they came.
         {ft_date, BufferOf(TWdxDate{2024, 2, 31}), TVariant(), "31.02.2024"},
-        {ft_time, BufferOf(TWdxTime{7, 5, 9}), rtl::EncodeTime(7, 5, 9, 0), "07:05:09"},
+        {ft_time, BufferOf(TWdxTime{7, 5, 9}), TVariantDate{rtl::EncodeTime(7, 5, 9, 0), TVariantDate::Kind::Time},
+         "07:05:09"},
         {ft_time, BufferOf(TWdxTime{25, 0, 0}), TVariant(), "25:00:00"},
         // The Variant looks at the first byte, the text at 32 bits.
         {ft_boolean, BufferOf(uint32_t{0x100}), false, "True"},
@@ -82,7 +84,8 @@ TEST(WdxValues, EveryTypeCodeAsVariantAndAsText)
         {ft_string, TextBuffer("abc\0def"), std::string("abc"), "abc"},
         {ft_string, full, std::string(kWdxValueSize, 'A'), std::string(kWdxValueSize, 'A')},
         {ft_fulltext, TextBuffer("text"), std::string("text"), "text"},
-        {ft_datetime, BufferOf(fileTime), local, rtl::FormatDateTime("c", local)},
+        {ft_datetime, BufferOf(fileTime), TVariantDate{local, TVariantDate::Kind::DateTime},
+         rtl::FormatDateTime("c", local)},
         {ft_stringw, WideBuffer(u"Gr\u00fc\u00dfe"), std::string("Grüße"), "Grüße"},
         {ft_fulltextw, fullWide, std::string(1024, '\xE4') /* placeholder, replaced below */, ""},
         {ft_fieldempty, TextBuffer("x"), TVariant(), ""},

@@ -6,6 +6,7 @@
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
 #include "filesources/FileSourceUtil.h"
+#include "filesources/OperationServices.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 #include "foundation/TestFolder.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -155,6 +157,34 @@ TEST_F(WfxSourceTest, ListingBracketsItsWorkAndShowsUpFirstEverywhere)
     EXPECT_TRUE(source->FindFile("\\sub\\inner.bin", found));
     EXPECT_EQ(found->GetSize(), 5);
     EXPECT_FALSE(source->FindFile("\\sub\\INNER.bin", found)) << "exact case";
+}
+
+// A listing that never ends stops at the cap with the plug-in and the folder in the log, and the
+// plug-in's search is closed.
+TEST_F(WfxSourceTest, AListingThatNeverEndsIsCutAndTheLogNamesThePlugin)
+{
+    Install("mirror");
+    ::CreateDirectoryW(Wide(root + "\\endless").c_str(), nullptr);
+    WriteFileBytes(root + "\\endless\\seed.txt", "1");
+    const IWfxPluginFileSourceRef source = TWfxPluginFileSource::CreateByRootName(rootName);
+    ASSERT_TRUE(source);
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    SetOperationLogSink(
+        [&](rtl::TThread*, const std::string& text, TLogMessageType type, bool force, bool)
+        {
+            std::lock_guard guard(linesLock);
+            if (type == TLogMessageType::Error && force)
+                lines.push_back(text);
+        });
+    const std::unique_ptr<TFiles> files = source->GetFiles("\\endless\\");
+    SetOperationLogSink({});
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->GetCount(), kWfxMaxListEntries + 1) << "with \"..\"";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(library.substr(library.rfind('\\') + 1)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\\endless"), std::string::npos) << lines[0];
+    EXPECT_EQ(Count("FsFindClose"), 1);
 }
 
 TEST_F(WfxSourceTest, DefaultViewAndCapabilitiesComeFromThePlugin)

@@ -3,6 +3,7 @@
 #include "../OperationTestSupport.h"
 #include "MirrorWfxFixture.h"
 #include "filesources/FileProperty.h"
+#include "filesources/OperationServices.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 #include "filesources/plugins/WfxPluginTransfer.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,50 @@ TEST_F(WfxTransferTest, AFailedFileAdvancesTheBytesButNotTheFiles)
     EXPECT_EQ(statistics.DoneFiles, 1);
     EXPECT_EQ(statistics.DoneBytes, 8);
     EXPECT_EQ(statistics.TotalBytes, 8);
+}
+
+// A plug-in that faults while it gets a file fails that file as any error does: the question names
+// the plug-in, its call and the file, the log has the same line, and the other files still copy.
+TEST_F(WfxTransferTest, AFaultInTheGetIsReportedWithThePluginAndTheFile)
+{
+    const IWfxPluginFileSourceRef source = Open();
+    ASSERT_TRUE(source);
+    const IFileSourceRef plugin(source.Get());
+    WriteFileBytes(root + "\\fault.txt", "12345");
+    WriteFileBytes(root + "\\good.txt", "123");
+    std::vector<std::string> lines;
+    std::mutex linesLock;
+    SetOperationLogSink(
+        [&](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
+        {
+            std::lock_guard guard(linesLock);
+            if (type == TLogMessageType::Error)
+                lines.push_back(text);
+        });
+    std::unique_ptr<TFiles> files = Pick(plugin, "\\", {"fault.txt", "good.txt"});
+    std::unique_ptr<TFileSourceOperation> operation = source->CreateCopyOutOperation(holder, *files, local);
+    std::string message;
+    operationstest::TScriptedUI ui(
+        [&](const TFileSourceOperationUIResponses& responses)
+        {
+            EXPECT_EQ(responses, (TFileSourceOperationUIResponses{fsourSkip, fsourAbort}));
+            return fsourSkip;
+        });
+    operation->AddUserInterface(&ui);
+    operation->Execute();
+    operation->RemoveUserInterface(&ui);
+    SetOperationLogSink({});
+    EXPECT_EQ(ui.asked.load(), 1);
+    const std::string libraryName = library.substr(library.rfind('\\') + 1);
+    for (const std::string& text : {ui.lastMessage, lines.empty() ? std::string() : lines.front()})
+    {
+        EXPECT_NE(text.find("\\fault.txt"), std::string::npos) << text;
+        EXPECT_NE(text.find(libraryName), std::string::npos) << text;
+        EXPECT_NE(text.find("FsGetFileW"), std::string::npos) << text;
+    }
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(Exists(local + "\\fault.txt"));
+    EXPECT_EQ(ReadFileBytes(local + "\\good.txt"), "123");
 }
 
 TEST_F(WfxTransferTest, AMovedFolderStaysWhenAFileInItWasSkipped)

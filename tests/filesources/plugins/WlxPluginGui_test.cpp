@@ -2,6 +2,8 @@
 // commands it sends, closing with and without "ListCloseWindow", and detect tests racing a load.
 #include "TestWlx.h"
 #include "config/ConfigPaths.h"
+#include "filesources/OperationServices.h"
+#include "filesources/plugins/PluginGuard.h"
 #include "filesources/plugins/WlxModule.h"
 #include "foundation/TestFolder.h"
 #include "platform/framework/Application.h"
@@ -141,6 +143,42 @@ TEST_P(WlxPluginGui, ShowsTheFileAndRestoresBothProceduresOnClose)
     ::GetCurrentDirectoryW(MAX_PATH, current);
     EXPECT_EQ(testing_support::Narrow(current) + "\\", config::ExePath);
     EXPECT_EQ(m_module.PluginWindow(), nullptr);
+}
+
+// A lister that faults where it should show the file shows nothing; the failure names the plug-in
+// and the file, for the viewer's status, and goes to the log.
+TEST(WlxPluginFaultGui, AFaultInTheLoadIsSaidWithThePluginAndTheFile)
+{
+    framework::Application::Instance().Initialize();
+    testing_support::TestFolder folder;
+    const std::string file = folder / "shown.txt";
+    testing_support::WriteFileBytes(file, "text");
+    std::vector<std::string> lines;
+    SetOperationLogSink([&](rtl::TThread*, const std::string& text, TLogMessageType type, bool, bool)
+                        { lines.push_back(text + (type == TLogMessageType::Error ? " (error)" : "")); });
+    TWlxModule module;
+    module.Name = "Faulty";
+    module.FileName = TestPluginPath("faultwlx.wlx64");
+    ListerParent parent;
+    parent.HandleNeeded();
+    ASSERT_TRUE(module.LoadModule());
+    std::string said;
+    try
+    {
+        module.CallListLoad(parent.Handle(), file, 0);
+    }
+    catch (const EPluginFault& fault)
+    {
+        said = fault.what();
+    }
+    SetOperationLogSink({});
+    EXPECT_EQ(module.PluginWindow(), nullptr);
+    EXPECT_NE(said.find("\"Faulty\""), std::string::npos) << said;
+    EXPECT_NE(said.find(file), std::string::npos) << said;
+    EXPECT_NE(said.find("ListLoadW"), std::string::npos) << said;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("(error)"), std::string::npos) << lines[0];
 }
 
 TEST_P(WlxPluginGui, ADisabledModuleMatchesNothing)

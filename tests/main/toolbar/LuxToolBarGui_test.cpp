@@ -306,6 +306,38 @@ TEST_F(LuxToolBarGui, GlyphsComeFromTheCallbackElseFromThePictureFile)
     ::DeleteFileW(framework::Widen(red).c_str());
 }
 
+// A button without a picture would be an empty square: it shows its text, or its hint when it has no
+// text, even on a bar that shows no captions; a button with a picture keeps to its picture.
+TEST_F(LuxToolBarGui, AButtonWithoutAPictureShowsItsText)
+{
+    const std::string red = WriteBmp("ravlen-toolbar-text.bmp", 24, 0xFF0000);
+    bar->SetShowCaptions(false);
+    const auto add = [&](std::string icon, std::string text, std::string hint)
+    {
+        auto item = std::make_unique<TLUXNormalItem>();
+        item->Icon = std::move(icon);
+        item->Text = std::move(text);
+        item->Hint = std::move(hint);
+        return bar->AddButton(std::move(item));
+    };
+    TLUXToolButton* pictured = add(red, "Pictured", "");
+    TLUXToolButton* script = add("", "Run script", "");
+    TLUXToolButton* hinted = add("", "", "Only a hint");
+    framework::Application::Instance().ProcessMessages();
+    EXPECT_FALSE(pictured->ShowCaption());
+    EXPECT_TRUE(script->ShowCaption());
+    EXPECT_EQ(script->Text(), "Run script");
+    EXPECT_TRUE(hinted->ShowCaption());
+    EXPECT_EQ(hinted->Text(), "Only a hint");
+    EXPECT_GT(script->Width(), pictured->Width()) << "room for the text";
+    // Turning captions on and off again leaves the pictureless button readable.
+    bar->SetShowCaptions(true);
+    bar->SetShowCaptions(false);
+    EXPECT_TRUE(script->ShowCaption());
+    EXPECT_FALSE(pictured->ShowCaption());
+    ::DeleteFileW(framework::Widen(red).c_str());
+}
+
 // Switching a bar from one borrowed list to another, or clearing it, leaves the lists whole.
 TEST_F(LuxToolBarGui, ABorrowedListKeepsItsItems)
 {

@@ -127,6 +127,30 @@ TEST(CommandLineLogic, OtherSourcesGetTheLineAsTheirOwn)
     }
 }
 
+// An address of its own scheme opens its source from that source's root, whatever the panel shows;
+// anything else typed on a plug-in's panel stays the plug-in's.
+TEST(CommandLineLogic, AnAddressWithItsOwnSchemeLeavesAPluginsPanel)
+{
+    const struct
+    {
+        const char* line;
+        const char* call;
+    } cases[] = {
+        {"cd wfx://other", "open wfx://other"},          {"CD \"wfx://other\\dir\"", "open wfx://other\\dir"},
+        {"cd smb://server", "open smb://server"},        {"cd other", "source cd other"},
+        {"cd \\dir\\x://y", "source cd \\dir\\x://y"},   {"cd :// ", "source cd :// "},
+        {"echo wfx://other", "source echo wfx://other"},
+    };
+    for (const auto& c : cases)
+    {
+        FakeHost host;
+        host.directAccess = false;
+        host.path = "\\inside\\";
+        ExecuteCommandLine(host, c.line, false);
+        EXPECT_EQ(host.calls, std::vector<std::string>{c.call}) << c.line;
+    }
+}
+
 TEST(CommandLineLogic, TheHistoryKeepsItsLimitAndMovesARepeatUp)
 {
     std::vector<std::string> items;

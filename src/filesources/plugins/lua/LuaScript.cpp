@@ -778,8 +778,8 @@ int RvGetPluginField(lua_State* L)
             const filesources::TWdxField* info = module->FieldList().Get(field);
             value = module->CallContentGetValueVByIndex(path, field, unit, 0);
             if (info && filesources::IsDateTimeFieldType(info->FieldType))
-                if (const double* date = std::get_if<double>(&value))
-                    value = foundation::LocalDateTimeToUnixTime(*date);
+                if (const auto* date = std::get_if<filesources::TVariantDate>(&value))
+                    value = foundation::LocalDateTimeToUnixTime(date->value);
         }
     }
     if (!loaded)
@@ -799,6 +799,8 @@ int RvGetPluginField(lua_State* L)
                 lua_pushinteger(L, item);
             else if constexpr (std::is_same_v<T, double>)
                 Lua().lua_pushnumber(L, item);
+            else if constexpr (std::is_same_v<T, filesources::TVariantDate>)
+                Lua().lua_pushnumber(L, item.value);
             else
                 Push(L, item);
         },
@@ -1049,10 +1051,15 @@ bool LuaPCall(lua_State* L, int arguments, int results)
 {
     if (lua_pcall(L, arguments, results, 0) == 0)
         return true;
+    ReportLuaError(L);
+    return false;
+}
+
+void ReportLuaError(lua_State* L)
+{
     const std::string text = foundation::EnsureUtf8(lua_tostring(L, -1));
     lua_pop(L, 1);
     OnMainThread([&] { foundation::LogWrite(text, foundation::lmtError, true, false); });
-    return false;
 }
 
 lua_State* NewProgramState(const std::string& scriptFileName)

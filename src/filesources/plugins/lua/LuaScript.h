@@ -56,6 +56,8 @@ lua_State* NewProgramState(const std::string& scriptFileName);
 void SetLuaPackagePath(lua_State* L, const std::string& folder);
 // Protected call; a failure's text goes to the operation log as an error line, not to the log file.
 bool LuaPCall(lua_State* L, int arguments, int results);
+// What LuaPCall does with the error on the top of the stack after a failed call: pops it and logs it.
+void ReportLuaError(lua_State* L);
 
 // The error box of a failed script; tests replace it.
 void SetLuaErrorBox(std::function<void(const std::string& text)> show);

@@ -6,8 +6,11 @@
 #include "foundation/PathUtils.h"
 #include "foundation/PathVariables.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace lua
 {
@@ -34,6 +37,115 @@ private:
     lua_State* m_state;
     int m_top;
 };
+
+// How a value call of a script is stopped: the state's hook, set from the stopping thread (which Lua
+// allows), raises an error inside the script at its next instruction. A state is in `running` while
+// a value call runs in it; the stopper sets the hook only then and under the lock that the call's
+// end takes too, so the state is alive while it does.
+constexpr int kHookCall = 1;
+constexpr int kHookReturn = 2;
+constexpr int kHookCount = 8;
+
+struct TStops
+{
+    std::mutex lock;
+    std::vector<lua_State*> running;
+    std::vector<lua_State*> stopping;
+    std::vector<lua_State*> stopped; // the hook raised its error in the running call
+};
+
+TStops& Stops()
+{
+    static TStops* s_stops = new TStops;
+    return *s_stops;
+}
+
+using THook = void (*)(lua_State*, void*);
+using TSetHook = void (*)(lua_State*, THook, int, int);
+
+TSetHook SetHook()
+{
+    return reinterpret_cast<TSetHook>(Lua().lua_sethook);
+}
+
+void StopHook(lua_State* L, void*)
+{
+    {
+        TStops& stops = Stops();
+        std::lock_guard guard(stops.lock);
+        const auto found = std::find(stops.stopping.begin(), stops.stopping.end(), L);
+        if (found == stops.stopping.end())
+            return;
+        stops.stopping.erase(found);
+        stops.stopped.push_back(L);
+    }
+    SetHook()(L, nullptr, 0, 0);
+    lua_pushstring(L, std::string("stopped by the program"));
+    Lua().lua_error(L);
+}
+
+// A value call of the script from its start to its end; a stop asked for before it began is dropped.
+class RunningCall
+{
+public:
+    explicit RunningCall(lua_State* L)
+        : m_state(L)
+    {
+        TStops& stops = Stops();
+        std::lock_guard guard(stops.lock);
+        std::erase(stops.stopping, L);
+        std::erase(stops.stopped, L);
+        stops.running.push_back(L);
+    }
+    ~RunningCall()
+    {
+        TStops& stops = Stops();
+        std::lock_guard guard(stops.lock);
+        std::erase(stops.running, m_state);
+        std::erase(stops.stopped, m_state);
+        if (std::erase(stops.stopping, m_state) > 0)
+            SetHook()(m_state, nullptr, 0, 0);
+    }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+
+    // The protected call; a call that was stopped fails without a message, since nothing went wrong
+    // in the script (and the program, which may be waiting for it, is not asked to show one).
+    bool Call(int arguments, int results)
+    {
+        if (lua_pcall(m_state, arguments, results, 0) == 0)
+            return true;
+        bool stopped = false;
+        {
+            TStops& stops = Stops();
+            std::lock_guard guard(stops.lock);
+            stopped = std::erase(stops.stopped, m_state) > 0;
+        }
+        if (stopped)
+            Lua().lua_settop(m_state, -2);
+        else
+            ReportLuaError(m_state);
+        return false;
+    }
+
+private:
+    lua_State* m_state;
+};
+
+// True when a value call runs in the state and now ends at its next instruction.
+bool InterruptRunningCall(lua_State* L)
+{
+    if (L == nullptr || Lua().lua_sethook == nullptr)
+        return false;
+    TStops& stops = Stops();
+    std::lock_guard guard(stops.lock);
+    if (std::find(stops.running.begin(), stops.running.end(), L) == stops.running.end())
+        return false;
+    if (std::find(stops.stopping.begin(), stops.stopping.end(), L) == stops.stopping.end())
+        stops.stopping.push_back(L);
+    SetHook()(L, &StopHook, kHookCall | kHookReturn | kHookCount, 1);
+    return true;
+}
 
 template <class T> filesources::TVariant ValueOf(int32_t fieldType, T value)
 {
@@ -170,9 +282,14 @@ void TLuaWdx::CallContentGetSupportedField()
 void TLuaWdx::CallContentStopGetValue(const std::string& fileName)
 {
     // Takes no lock, like a library's: the state is busy with the value being stopped. A Lua state is
-    // not safe to enter twice, so nothing is called while another call runs in it.
+    // not safe to enter twice, so a call running in it is interrupted instead of the script asked.
     std::unique_lock guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock() || !PushFunction("ContentStopGetValue"))
+    if (!guard.owns_lock())
+    {
+        InterruptRunningCall(m_state);
+        return;
+    }
+    if (!PushFunction("ContentStopGetValue"))
         return;
     StackGuard stack(m_state);
     lua_pushstring(m_state, fileName);
@@ -217,7 +334,12 @@ bool TLuaWdx::PushValue(const std::string& fileName, int32_t fieldIndex, int32_t
     lua_pushinteger(m_state, fieldIndex);
     lua_pushinteger(m_state, unitIndex);
     lua_pushinteger(m_state, flags);
-    if (LuaPCall(m_state, 4, 1) && !lua_isnil(m_state, -1))
+    bool called = false;
+    {
+        RunningCall running(m_state);
+        called = running.Call(4, 1);
+    }
+    if (called && !lua_isnil(m_state, -1))
         return true;
     Lua().lua_settop(m_state, top);
     return false;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -271,6 +272,34 @@ TEST_F(LuaWdx, ProgramFunctionsOfAWorkersCallRunOnTheMainThread)
     worker.join();
     EXPECT_EQ(value, "42");
     EXPECT_EQ(panelThread.load(), ::GetCurrentThreadId());
+}
+
+// A column whose script never returns ends when the program asks it to stop, and the next value is
+// not stopped by a stop that came before it.
+TEST_F(LuaWdx, AnEndlessValueEndsWhenAskedToStop)
+{
+    auto module = Module("function ContentGetSupportedField(i) if i < 2 then return 'F' .. i, '', 8 end end\n"
+                         "function ContentGetValue(f, i) if i == 0 then while true do end end return 'done' end");
+    ASSERT_TRUE(module->LoadModule());
+    std::atomic<bool> done{false};
+    std::string value = "unset";
+    std::thread worker(
+        [&]
+        {
+            value = module->CallContentGetValueByIndex("a.txt", 0, 0, 0);
+            done = true;
+        });
+    // Until the call has begun a stop finds nothing to stop; asked again until it ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+    {
+        module->CallContentStopGetValue("a.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(done.load()) << "the script was not stopped";
+    worker.join();
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(module->CallContentGetValueByIndex("a.txt", 1, 0, 0), "done");
 }
 
 } // namespace

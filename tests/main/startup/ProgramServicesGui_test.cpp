@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -298,10 +299,15 @@ TEST_F(ProgramServicesGui, TheFileSourcesErrorsReachAnErrorBox)
                                     window->ExecuteCommandLine("cd wfx://NoSuchFileSystem/", false);
                             });
                     });
-                if (!text)
-                    driver.Fail("a plug-in file system that does not open showed no error");
-                else if (text->find("NoSuchFileSystem") == std::string::npos)
-                    driver.Fail("the plug-in's error does not name it: " + *text);
+                // The command line's own "change directory failed" box showed before as well.
+                const std::string changeFailed = filesources::FormatChangeDirFailed("wfx://NoSuchFileSystem/");
+                bool named = false;
+                std::istringstream lines(text.value_or(""));
+                for (std::string line; std::getline(lines, line);)
+                    named = named || (line != changeFailed && line.find("NoSuchFileSystem") != std::string::npos);
+                if (!named)
+                    driver.Fail("a plug-in file system that does not open showed no error of its own: " +
+                                text.value_or("no box"));
             });
 
     std::ofstream(m_root / "left" / "cannot-open.dat") << "the system does not open this";

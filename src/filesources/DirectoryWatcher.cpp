@@ -49,6 +49,18 @@ constexpr DWORD kWineNotifyCleanup = 676;
 
 class TFileSystemWatcherImpl;
 
+std::mutex s_readFailureLock;
+std::function<uint32_t()> s_readFailure;
+
+uint32_t InjectedReadFailure()
+{
+    std::lock_guard lock(s_readFailureLock);
+    return s_readFailure ? s_readFailure() : 0;
+}
+
+void StopWhenIdle();
+const int s_stopCallOwner = 0;
+
 std::string ErrorLine(std::string_view what, DWORD error)
 {
     return "FSWatcher: " + std::string(what) + ": (" + std::to_string(error) + ") " +
@@ -111,6 +123,8 @@ public:
     std::atomic<DWORD> NotifyFilter{0};
     // Watcher thread only.
     std::string OldFileName;
+    // The reopens since the last change read: a folder whose reads keep failing is not reopened for ever.
+    int Reopens = 0;
 
 private:
     ~TOSWatch() { CloseHandle(); }
@@ -182,6 +196,7 @@ public:
         if (watch && std::any_of(watch->Observers.begin(), watch->Observers.end(),
                                  [&](const auto& observer) { return observer->Handler == handler; }))
             return true;
+        const bool existed = watch != nullptr;
         if (!watch)
         {
             watch = new TOSWatch(*this, watchPath, m_bufferSize);
@@ -199,6 +214,9 @@ public:
         }
         watch->Observers.push_back(std::move(observer));
         UpdateFilter(*watch);
+        // A watch that ended and whose observers are still to hear of it.
+        if (existed && !watch->Handle.load())
+            Open(*watch);
         if (watch->Handle.load())
             return true;
         RemoveWatchLocked(*watch);
@@ -245,6 +263,8 @@ public:
         bool reading = false;
         if (error == ERROR_SUCCESS && watch.Handle.load())
         {
+            if (bytes > 0)
+                watch.Reopens = 0;
             ProcessRecords(watch, bytes);
             reading = !Terminated() && IssueRead(watch);
         }
@@ -257,14 +277,48 @@ public:
         {
             LogDebug("FSWatcher: NotifyRoutine error=" + std::to_string(error));
         }
-        if (!reading && watch.Handle.load())
-        {
-            std::lock_guard lock(m_watcherLock);
-            TakeOutOfList(watch);
-            watch.CloseHandle();
-        }
+        if (!reading && watch.Handle.load() && !Terminated())
+            WatchEndedUnseen(watch);
         m_pendingReads.fetch_sub(1);
         watch.Release();
+    }
+
+    // Watcher thread: the system ended the watch's reads (its folder went, a read failed) while its
+    // observers still count on it. Their folder is opened again by its path, which also finds a folder
+    // made again under that name; either way they hear of a change they may have missed, and when the
+    // folder cannot be watched any more, that the watch ended, so that they reload by themselves.
+    void WatchEndedUnseen(TOSWatch& watch)
+    {
+        bool reopened = false;
+        if (watch.Reopens < 3)
+        {
+            ++watch.Reopens;
+            reopened = Reopen(watch);
+        }
+        if (!reopened)
+        {
+            std::lock_guard lock(m_watcherLock);
+            watch.CloseHandle();
+        }
+        LogDebug("FSWatcher: the watch of " + watch.WatchPath + (reopened ? " was opened again" : " ended"));
+        TFSWatcherEventData event;
+        event.Path = watch.WatchPath;
+        event.EventType = fweUnknownChange;
+        event.WatchEnded = !reopened;
+        m_events.Push(std::move(event));
+    }
+
+    // Watcher thread: a new handle on the watch's path in place of the old one, reading.
+    bool Reopen(TOSWatch& watch)
+    {
+        HANDLE handle = OpenDirectory(watch.WatchPath);
+        if (!handle)
+            return false;
+        if (HANDLE old = watch.Handle.exchange(handle))
+            ::CloseHandle(old);
+        if (IssueRead(watch))
+            return true;
+        return false;
     }
 
 protected:
@@ -348,33 +402,38 @@ private:
                      });
     }
 
-    // Main thread, before the watcher thread knows the handle.
-    void Open(TOSWatch& watch)
+    // Null, with a log line, when the folder cannot be opened.
+    HANDLE OpenDirectory(const std::string& path) const
     {
         HANDLE handle =
-            ::CreateFileW(foundation::ToLongPathUtf16(watch.WatchPath).c_str(), FILE_LIST_DIRECTORY, m_shareMode,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+            ::CreateFileW(foundation::ToLongPathUtf16(path).c_str(), FILE_LIST_DIRECTORY, m_shareMode, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
         {
-            const std::u16string plain = foundation::Utf8ToUtf16(watch.WatchPath);
+            const std::u16string plain = foundation::Utf8ToUtf16(path);
             handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(plain.c_str()), FILE_LIST_DIRECTORY, m_shareMode,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         }
         if (handle == INVALID_HANDLE_VALUE)
         {
-            LogDebug(ErrorLine("CreateFileW failed for " + watch.WatchPath, ::GetLastError()));
-            return;
+            LogDebug(ErrorLine("CreateFileW failed for " + path, ::GetLastError()));
+            return nullptr;
         }
+        return handle;
+    }
+
+    // Main thread, before the watcher thread knows the handle.
+    void Open(TOSWatch& watch)
+    {
+        HANDLE handle = OpenDirectory(watch.WatchPath);
+        if (!handle)
+            return;
         watch.Handle = handle;
         QueueToWatch(watch,
                      [this](TOSWatch& w)
                      {
                          if (!Terminated() && !IssueRead(w) && w.Handle.load())
-                         {
-                             std::lock_guard lock(m_watcherLock);
-                             TakeOutOfList(w);
-                             w.CloseHandle();
-                         }
+                             WatchEndedUnseen(w);
                      });
     }
 
@@ -385,6 +444,11 @@ private:
         if (!handle)
             return false;
         std::memset(&watch.Overlapped.Overlapped, 0, sizeof(OVERLAPPED));
+        if (const uint32_t injected = InjectedReadFailure())
+        {
+            LogDebug(ErrorLine("ReadDirectoryChangesW error", injected));
+            return false;
+        }
         watch.AddRef();
         m_pendingReads.fetch_add(1);
         if (::ReadDirectoryChangesW(handle, watch.Buffer.data(),
@@ -447,6 +511,7 @@ private:
                 !observer->Handler)
                 continue;
             TFSWatcherEventData event = data;
+            event.WatchEnded = data.WatchEnded && !watch->Handle.load();
             if (m_mode == 2)
             {
                 // A lost track concerns every observer of the drive.
@@ -470,6 +535,13 @@ private:
             }
         }
         --s_dispatchDepth;
+        // A watch that ended leaves the list once its observers know; an AddWatch may have opened it again.
+        if (data.WatchEnded && !watch->Handle.load())
+        {
+            TakeOutOfList(*watch);
+            if (m_watches.empty())
+                rtl::Queue(&StopWhenIdle, &s_stopCallOwner);
+        }
         watch->Release();
     }
 
@@ -534,8 +606,6 @@ void StopWhenIdle()
         TFileSystemWatcher::Stop();
 }
 
-const int s_stopCallOwner = 0;
-
 } // namespace
 
 bool TFileSystemWatcher::AddWatch(std::string_view path, TFSWatchFilter filter, TFSWatcherEvent handler, void* userData)
@@ -587,6 +657,12 @@ bool TFileSystemWatcher::CanWatch(const std::vector<std::string>& paths)
         }
     }
     return true;
+}
+
+void TFileSystemWatcher::SetReadFailureForTests(std::function<uint32_t()> failure)
+{
+    std::lock_guard lock(s_readFailureLock);
+    s_readFailure = std::move(failure);
 }
 
 bool TFileSystemWatcher::IsRunning()

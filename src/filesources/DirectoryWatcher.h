@@ -5,6 +5,8 @@
 
 #include "filesources/FileSourceWatcher.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,9 @@ public:
 
     // Whether the thread exists; for tests.
     static bool IsRunning();
+    // Called before each read of changes starts, in the watcher thread; a non-zero answer fails the
+    // read with that system error instead. For tests; empty (the default) starts every read.
+    static void SetReadFailureForTests(std::function<uint32_t()> failure);
     // Stops and frees the thread (program end).
     static void Stop();
 };

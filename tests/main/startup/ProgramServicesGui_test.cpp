@@ -316,6 +316,29 @@ TEST_F(ProgramServicesGui, TheFileSourcesErrorsReachAnErrorBox)
     RunProgram(L"services-errors");
 }
 
+// A packer the configuration names but that is not on the disk says so when its archive is opened.
+TEST_F(ProgramServicesGui, APackerConfiguredButMissingSaysSoWhenUsed)
+{
+    if (IsChild())
+        return RunInThisProcess(
+            [](TDriver& driver)
+            {
+                driver.CursorOn("some.zzz");
+                const auto text = driver.BoxAfter([&] { driver.PressEnter(); });
+                if (!text)
+                    driver.Fail("Enter on an archive of a missing packer showed no error");
+                else if (text->find("missing-packer.wcx64") == std::string::npos)
+                    driver.Fail("the error does not name the packer: " + *text);
+            });
+
+    std::ofstream(m_root / "left" / "some.zzz", std::ios::binary) << "an archive of the missing packer";
+    std::ofstream(m_root / "left" / "other.txt") << "other";
+    WriteConfig("<Plugins><WcxPlugins><WcxPlugin Enabled=\"True\"><ArchiveExt>zzz</ArchiveExt><Path>" +
+                (m_root / "missing-packer.wcx64").string() +
+                "</Path><Flags>0</Flags></WcxPlugin></WcxPlugins></Plugins>");
+    RunProgram(L"services-packer");
+}
+
 // The dialog's defaults write one checksum file, named as the dialog proposes, beside the file.
 TEST_F(ProgramServicesGui, CalculateChecksumWithTheDefaultsWritesTheProposedFile)
 {

@@ -1,5 +1,6 @@
 #include "main/StartUpServices.h"
 
+#include "config/ConfigChain.h"
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
 #include "config/ForeignManager.h"
@@ -64,6 +65,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
+#include "foundation/FileProcedures.h"
 #include "foundation/OperationLog.h"
 #include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
@@ -375,6 +377,68 @@ const rtl::ResourceString rsMsgForTextFormatToImport{"ulng.rsmsgfortextformattoi
 const rtl::ResourceString rsCaptionForAskingFilename{"ulng.rscaptionforaskingfilename",
                                                      "Enter filename, with extension, for dropped text"};
 const rtl::ResourceString rsMsgPromptAskingFilename{"ulng.rsmsgpromptaskingfilename", "Filename for dropped text:"};
+template <class T> bool Holds(const T& member)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return member != nullptr;
+    else
+        return static_cast<bool>(member);
+}
+
+// The members of one services record as rows "record.member", what each holds taken as the rows are
+// made. Each record is bound member by member, so that a new member fails to compile until it is
+// listed here.
+class TRecordRows
+{
+public:
+    // Rows of the record made before (start-up ran again) give way to these.
+    TRecordRows(std::vector<TStartUpService>& rows, std::string_view record)
+        : m_rows(rows)
+        , m_record(record)
+    {
+        std::erase_if(m_rows, [this](const TStartUpService& row) { return row.name.starts_with(m_record + "."); });
+    }
+
+    // A member the program must fill.
+    template <class T> TRecordRows& Must(std::string_view member, const T& value)
+    {
+        return Add(member, Holds(value), {});
+    }
+    // A member whose record serves when it is left empty, as `why` says.
+    template <class T> TRecordRows& MayStayEmpty(std::string_view member, const T& value, std::string_view why)
+    {
+        return Add(member, Holds(value), why);
+    }
+    // A member whose record starts with a stand-in (a plain function) that the program must replace.
+    template <class R, class... A>
+    TRecordRows& Replaced(std::string_view member, const std::function<R(A...)>& value,
+                          const std::function<R(A...)>& initial)
+    {
+        using Pointer = R (*)(A...);
+        const Pointer* held = value.template target<Pointer>();
+        const Pointer* stand = initial.template target<Pointer>();
+        return Add(member, value && !(held && stand && *held == *stand), {});
+    }
+
+private:
+    TRecordRows& Add(std::string_view member, bool filled, std::string_view why)
+    {
+        m_rows.push_back({m_record + "." + std::string(member), [filled] { return filled; }, why, {}});
+        return *this;
+    }
+
+    std::vector<TStartUpService>& m_rows;
+    std::string m_record;
+};
+
+// The members of the records start-up fills and hands over whole, whose units keep no reader of them:
+// as start-up handed them over.
+std::vector<TStartUpService>& HandedOverRows()
+{
+    static std::vector<TStartUpService> s_rows;
+    return s_rows;
+}
+
 } // namespace
 
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
@@ -502,6 +566,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editorServices.settings = &settings;
     editorServices.histories = histories;
     editorServices.showOptions = [] { options::ShowOptionsByName("TfrmOptionsEditor"); };
+    {
+        const auto& [editorSettings, editorHistories, showOptions] = editorServices;
+        TRecordRows(HandedOverRows(), "TEditorServices")
+            .Must("settings", editorSettings)
+            .Must("histories", editorHistories)
+            .Must("showOptions", showOptions);
+    }
     editor::window::SetEditorServices(std::move(editorServices));
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
@@ -521,6 +592,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     { return (filesources::OperationSettings().LogOptions & filesources::kLogArchives) != 0; };
     volumes.logInformation = [](const std::string& line)
     { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
+    {
+        const auto& [inputQuery, logPackUnpack, logInformation] = volumes;
+        TRecordRows(HandedOverRows(), "TWcxVolumeServices")
+            .Must("inputQuery", inputQuery)
+            .Must("logPackUnpack", logPackUnpack)
+            .Must("logInformation", logInformation);
+    }
     filesources::SetWcxVolumeServices(std::move(volumes));
     // An external archiver asks for the password from the thread that reads its listing.
     filesources::SetArchiverPasswordQuery([](const std::string& caption, const std::string& prompt, std::string& value)
@@ -539,6 +617,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     };
     differSearch.doSearchReplaceText = &editor::search::DoSearchReplaceText;
     differSearch.firstTextSearch = [] { return editor::search::FirstTextSearch; };
+    {
+        const auto& [showSearchReplaceDialog, doSearchReplaceText, firstTextSearch] = differSearch;
+        TRecordRows(HandedOverRows(), "TDifferSearchServices")
+            .Must("showSearchReplaceDialog", showSearchReplaceDialog)
+            .Must("doSearchReplaceText", doSearchReplaceText)
+            .Must("firstTextSearch", firstTextSearch);
+    }
     editor::differ::SetDifferSearchServices(std::move(differSearch));
     // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
     search::SetSearchHistories(histories);
@@ -639,6 +724,10 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     };
     connections.remove = [](const std::string& rootName, const std::string& connection)
     { rtl::Queue([rootName, connection] { filesources::shell::RemoveConnection(rootName, connection); }); };
+    {
+        const auto& [add, remove] = connections;
+        TRecordRows(HandedOverRows(), "TWfxConnectionHooks").Must("add", add).Must("remove", remove);
+    }
     filesources::SetWfxConnectionHooks(std::move(connections));
     g_connectionHooksSet = true;
     // The system's drag and drop for the views; the main window then takes drops through it.
@@ -677,6 +766,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return controls::ShowInputQuery(std::string(rsCaptionForAskingFilename.Text()),
                                         std::string(rsMsgPromptAskingFilename.Text()), name);
     };
+    {
+        const auto& [chooseTextFormat, askFileName] = dropPrompts;
+        TRecordRows(HandedOverRows(), "TDropPrompts")
+            .Must("chooseTextFormat", chooseTextFormat)
+            .Must("askFileName", askFileName);
+    }
     filesources::shell::SetDropPrompts(std::move(dropPrompts));
     // The thumbnail providers in their order: librsvg's when it loaded, the lister plug-ins', the
     // shell's, and our own SVG renderer when librsvg did not load.
@@ -728,58 +823,6 @@ void InstallVectorImages(const std::string& libraryFolder)
 
 namespace
 {
-
-template <class T> bool Holds(const T& member)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return member != nullptr;
-    else
-        return static_cast<bool>(member);
-}
-
-// The members of one services record as rows "record.member", what each holds taken as the rows are
-// made. Each record is bound member by member, so that a new member fails to compile until it is
-// listed here.
-class TRecordRows
-{
-public:
-    TRecordRows(std::vector<TStartUpService>& rows, std::string_view record)
-        : m_rows(rows)
-        , m_record(record)
-    {
-    }
-
-    // A member the program must fill.
-    template <class T> TRecordRows& Must(std::string_view member, const T& value)
-    {
-        return Add(member, Holds(value), {});
-    }
-    // A member whose record serves when it is left empty, as `why` says.
-    template <class T> TRecordRows& MayStayEmpty(std::string_view member, const T& value, std::string_view why)
-    {
-        return Add(member, Holds(value), why);
-    }
-    // A member whose record starts with a stand-in (a plain function) that the program must replace.
-    template <class R, class... A>
-    TRecordRows& Replaced(std::string_view member, const std::function<R(A...)>& value,
-                          const std::function<R(A...)>& initial)
-    {
-        using Pointer = R (*)(A...);
-        const Pointer* held = value.template target<Pointer>();
-        const Pointer* stand = initial.template target<Pointer>();
-        return Add(member, value && !(held && stand && *held == *stand), {});
-    }
-
-private:
-    TRecordRows& Add(std::string_view member, bool filled, std::string_view why)
-    {
-        m_rows.push_back({m_record + "." + std::string(member), [filled] { return filled; }, why, {}});
-        return *this;
-    }
-
-    std::vector<TStartUpService>& m_rows;
-    std::string m_record;
-};
 
 void AddFileViewRows(std::vector<TStartUpService>& rows)
 {
@@ -962,6 +1005,25 @@ void AddCommandRows(std::vector<TStartUpService>& rows)
         .Must("showFindDlg", showFindDlg)
         .Must("viewSearches", viewSearches)
         .Must("deleteSearches", deleteSearches);
+    const auto& [showPackDlg, showExtractDlg, testArchives, openWithAssociatedProgram] =
+        commands::ArchiveCommandHooks();
+    TRecordRows(rows, "TArchiveCommandHooks")
+        .Must("showPackDlg", showPackDlg)
+        .Must("showExtractDlg", showExtractDlg)
+        .Must("testArchives", testArchives)
+        .Must("openWithAssociatedProgram", openWithAssociatedProgram);
+    const auto& [packers, archivers, dialogSettings, histories, addDialogOperation, newQueueIdentifier, dialogError,
+                 multiArcFileName] = controls::ArchiveDialogServices();
+    // A file name the dialogs read, not a service.
+    (void)multiArcFileName;
+    TRecordRows(rows, "TArchiveDialogServices")
+        .MayStayEmpty("packers", packers, "the configured packer plug-ins")
+        .MayStayEmpty("archivers", archivers, "the configured external archivers")
+        .Must("settings", dialogSettings)
+        .Must("histories", histories)
+        .MayStayEmpty("addOperation", addDialogOperation, "the operations manager's queue")
+        .MayStayEmpty("newQueueIdentifier", newQueueIdentifier, "the operations manager's")
+        .MayStayEmpty("showError", dialogError, "the program's error box");
     const auto& [runFileDialog, chooseCommand] = options::ToolbarPageDialogs();
     TRecordRows(rows, "TToolbarPageDialogs")
         .MayStayEmpty("runFileDialog", runFileDialog, "the dialog's own Execute")
@@ -995,6 +1057,13 @@ void AddFoundationRows(std::vector<TStartUpService>& rows)
         .Must("canShowDialog", canShowDialog)
         .Must("currentVersions", currentVersions)
         .Must("currentTitle", currentTitle);
+    const auto [deleteTree, fileOpenUac, procedureError] = foundation::GetFileProcedureServices();
+    TRecordRows(rows, "FileProcedureServices")
+        .Must("deleteTree", deleteTree)
+        .Must("fileOpenUac", fileOpenUac)
+        .Must("showError", procedureError);
+    const auto& [question, configError] = config::ConfigDialogServices();
+    TRecordRows(rows, "TConfigDialogServices").Must("question", question).Must("error", configError);
     const auto& [currentLocation, activePath, selectDirectory, populateHotlistMenu, hotlistEntryPath, specialFolder,
                  knownFolder, windowsMajorVersion, userName, environment] = config::CurrentSpecialDirServices();
     TRecordRows(rows, "SpecialDirServices")
@@ -1020,6 +1089,16 @@ std::vector<TStartUpService> StartUpServices()
     AddShellRows(rows);
     AddCommandRows(rows);
     AddFoundationRows(rows);
+    const auto [libraryPath, executeCommand, activePanel, setActivePanel, goToFile, expandVar] =
+        lua::LuaProgramServices();
+    TRecordRows(rows, "TLuaProgramServices")
+        .Must("libraryPath", libraryPath)
+        .Must("executeCommand", executeCommand)
+        .Must("activePanel", activePanel)
+        .Must("setActivePanel", setActivePanel)
+        .Must("goToFile", goToFile)
+        .Must("expandVar", expandVar);
+    rows.insert(rows.end(), HandedOverRows().begin(), HandedOverRows().end());
     std::vector<TStartUpService> hooks = {
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},

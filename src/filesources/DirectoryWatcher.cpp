@@ -42,6 +42,8 @@ namespace
 {
 
 constexpr size_t kStackSize = 4 * 1024 * 1024;
+// How often the watched folders are checked to be still the ones their paths name.
+constexpr DWORD kVerifyIntervalMs = 3000;
 // A read ends with these when we closed its handle (Windows, and Wine's code for the same); with
 // ERROR_ACCESS_DENIED when the watched directory itself was deleted. None is worth a log line.
 constexpr DWORD kErrorNotifyCleanup = 745;
@@ -125,6 +127,9 @@ public:
     std::string OldFileName;
     // The reopens since the last change read: a folder whose reads keep failing is not reopened for ever.
     int Reopens = 0;
+    // Set when the folder its path names is no longer the one its handle reads (renamed, or deleted
+    // and made again): the cancelled read then opens it again.
+    std::atomic<bool> Moved{false};
 
 private:
     ~TOSWatch() { CloseHandle(); }
@@ -268,6 +273,12 @@ public:
             ProcessRecords(watch, bytes);
             reading = !Terminated() && IssueRead(watch);
         }
+        else if (error == ERROR_OPERATION_ABORTED && watch.Moved.exchange(false) && watch.Handle.load() &&
+                 !Terminated())
+        {
+            WatchEndedUnseen(watch);
+            reading = true; // or ended, told to its observers
+        }
         else if (error == ERROR_OPERATION_ABORTED)
         {
             // Cancelled for a new filter, or its handle was closed: then no read starts.
@@ -308,6 +319,55 @@ public:
         m_events.Push(std::move(event));
     }
 
+    // Watcher thread. A folder renamed, or deleted and made again, keeps its handle reading the old
+    // folder, so that the changes of the one its path names go unseen: such a watch's read is
+    // cancelled, and its completion opens the path again.
+    void VerifyWatchedFolders()
+    {
+        std::vector<TOSWatch*> watches;
+        {
+            std::lock_guard lock(m_watcherLock);
+            for (TOSWatch* watch : m_watches)
+            {
+                watch->AddRef();
+                watches.push_back(watch);
+            }
+        }
+        for (TOSWatch* watch : watches)
+        {
+            HANDLE handle = watch->Handle.load();
+            if (handle && !Terminated() && !NamesTheSameFolder(handle, watch->WatchPath))
+            {
+                watch->Moved = true;
+                ::CancelIo(handle);
+            }
+            watch->Release();
+        }
+    }
+
+    // False only when the path names no folder or another one than the handle's; a folder that cannot
+    // be asked counts as the same.
+    bool NamesTheSameFolder(HANDLE handle, const std::string& path) const
+    {
+        BY_HANDLE_FILE_INFORMATION watched{};
+        if (!::GetFileInformationByHandle(handle, &watched))
+            return true;
+        HANDLE current = ::CreateFileW(foundation::ToLongPathUtf16(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (current == INVALID_HANDLE_VALUE)
+        {
+            const DWORD error = ::GetLastError();
+            return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        }
+        BY_HANDLE_FILE_INFORMATION named{};
+        const bool asked = ::GetFileInformationByHandle(current, &named);
+        ::CloseHandle(current);
+        return !asked ||
+               (named.dwVolumeSerialNumber == watched.dwVolumeSerialNumber &&
+                named.nFileIndexHigh == watched.nFileIndexHigh && named.nFileIndexLow == watched.nFileIndexLow);
+    }
+
     // Watcher thread: a new handle on the watch's path in place of the old one, reading.
     bool Reopen(TOSWatch& watch)
     {
@@ -331,7 +391,8 @@ protected:
             if (Terminated())
                 break;
             // Alertable: the completion routines of the reads run here.
-            ::WaitForSingleObjectEx(m_wakeEvent, INFINITE, TRUE);
+            if (::WaitForSingleObjectEx(m_wakeEvent, kVerifyIntervalMs, TRUE) == WAIT_TIMEOUT)
+                VerifyWatchedFolders();
         }
         RunThreadCalls();
         // The reads of the closed handles complete as cancelled; their buffers must live until then.

@@ -1,6 +1,7 @@
 // The directory watcher of the local file system: one background thread that keeps a change
 // notification pending on every watched directory and hands each change to the directory's observers
-// in the main thread. The thread exists only while something is watched.
+// in the main thread; a watch the system ends, or whose path comes to name another folder, is opened
+// again or its observers are told it ended. The thread exists only while something is watched.
 #pragma once
 
 #include "filesources/FileSourceWatcher.h"

@@ -325,4 +325,37 @@ TEST_F(DirectoryWatcherTest, AWatchWhoseReadsFailIsOpenedAgainOrEndsToldToItsObs
     }
 }
 
+// A watched folder renamed keeps its handle reading it under the new name: the watch finds that its
+// path names another folder, or none, and opens the path again or ends, told to its observer.
+TEST_F(DirectoryWatcherTest, AWatchedFolderRenamedAndMadeAgainIsWatchedAgainAndOneRenamedAwayEnds)
+{
+    for (const bool madeAgain : {true, false})
+    {
+        SCOPED_TRACE(madeAgain);
+        const std::string sub = m_folder / (madeAgain ? "again" : "away");
+        ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
+        TRecorder recorder;
+        ASSERT_TRUE(TFileSystemWatcher::AddWatch(sub, {fwfNameChanges}, recorder.Handler(), nullptr));
+        WaitUntilWatching(recorder, sub + "\\");
+        ASSERT_TRUE(MoveFileW(Wide(sub).c_str(), Wide(sub + ".old").c_str()));
+        if (madeAgain)
+        {
+            ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
+        }
+        // Found within the check's interval.
+        ASSERT_TRUE(recorder.WaitForEvents(1, 10000ms));
+        EXPECT_EQ(recorder.events.back().type, fweUnknownChange);
+        EXPECT_EQ(recorder.endedWatches, madeAgain ? 0 : 1);
+        recorder.events.clear();
+        if (madeAgain)
+        {
+            CreateEmptyFile(sub + "\\new.txt");
+            ASSERT_TRUE(recorder.WaitForEvents(1));
+            EXPECT_EQ(recorder.NameEvents().front(), (TEvent{fweCreated, "new.txt", ""}));
+        }
+        TFileSystemWatcher::RemoveWatch(sub, recorder.Handler());
+        rtl::CheckSynchronize(100ms);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "main/Ravlen.cpp"
 #undef wWinMain
 
+#include "config/SpecialDir.h"
 #include "controls/CheckSumCalcForm.h"
 #include "controls/MsgForm.h"
 #include "filesources/filesystem/FileSystemExecuteOperation.h"
@@ -32,6 +33,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A namespace of its own: the program's body brings its anonymous namespace into this file.
 namespace programservicesgui
@@ -337,6 +339,81 @@ TEST_F(ProgramServicesGui, APackerConfiguredButMissingSaysSoWhenUsed)
                 (m_root / "missing-packer.wcx64").string() +
                 "</Path><Flags>0</Flags></WcxPlugin></WcxPlugins></Plugins>");
     RunProgram(L"services-packer");
+}
+
+// A path field's menu of special folders: the panels' paths and the hot list's entries, which reach
+// it only through what start-up installs.
+TEST_F(ProgramServicesGui, APathFieldsMenuTakesThePanelsPathsAndTheHotList)
+{
+    if (IsChild())
+        return RunInThisProcess(
+            [](TDriver& driver)
+            {
+                struct TEdit : config::PathEditTarget
+                {
+                    std::string GetText() const override { return text; }
+                    void SetText(const std::string& value) override { text = value; }
+                    std::string text = "C:\\elsewhere\\";
+                };
+                // The first item, below `menu`, whose tag or caption answers.
+                const std::function<const config::TMenuItemModel*(
+                    const config::TMenuItemModel&, const std::function<bool(const config::TMenuItemModel&)>&)>
+                    find =
+                        [&find](const config::TMenuItemModel& menu, const auto& wanted) -> const config::TMenuItemModel*
+                {
+                    for (const config::TMenuItemModel& item : menu.items)
+                    {
+                        if (wanted(item) && item.onClick)
+                            return &item;
+                        if (const config::TMenuItemModel* found = find(item, wanted))
+                            return found;
+                    }
+                    return nullptr;
+                };
+                std::vector<std::string> texts;
+                rtl::Synchronize(
+                    [&]
+                    {
+                        config::TSpecialDirList* list = config::gSpecialDirList();
+                        if (!list)
+                            return;
+                        TEdit edit;
+                        list->SetMenuTarget(&edit, config::kTargetFolder);
+                        config::TMenuItemModel menu;
+                        list->PopulateMenu(menu, 0);
+                        for (const auto& wanted :
+                             std::vector<std::function<bool(const config::TMenuItemModel&)>>{
+                                 [](const config::TMenuItemModel& item) { return item.tag == 2; },
+                                 [](const config::TMenuItemModel& item) { return item.tag == 3; },
+                                 [](const config::TMenuItemModel& item)
+                                 { return item.caption.find("Work") != std::string::npos; }})
+                        {
+                            edit.text = "C:\\elsewhere\\";
+                            if (const config::TMenuItemModel* item = find(menu, wanted))
+                                item->onClick(*item);
+                            texts.push_back(edit.text);
+                        }
+                        list->SetMenuTarget(nullptr, config::kTargetFolder);
+                    });
+                const std::vector<std::string> expected = {(driver.Root() / "left").string() + "\\",
+                                                           (driver.Root() / "right").string() + "\\",
+                                                           "C:\\work\\place\\"};
+                if (texts != expected)
+                {
+                    std::string shown;
+                    for (const std::string& text : texts)
+                        shown += " \"" + text + "\"";
+                    driver.Fail("active, inactive and hot-list paths came out as" + shown);
+                }
+            });
+
+    std::ofstream(m_root / "left" / "a.txt") << "a";
+    std::ofstream(m_root / "left" / "b.txt") << "b";
+    std::ofstream(m_root / "cfg" / "localconfig.xml")
+        << "<?xml version=\"1.0\"?><Velmora><DirectoryHotList><HotDir Name=\"Work\" Path=\"C:\\work\\place\\\"/>"
+           "</DirectoryHotList></Velmora>";
+    WriteConfig();
+    RunProgram(L"services-specialdirs");
 }
 
 // The dialog's defaults write one checksum file, named as the dialog proposes, beside the file.

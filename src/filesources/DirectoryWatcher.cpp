@@ -376,9 +376,7 @@ public:
             return false;
         if (HANDLE old = watch.Handle.exchange(handle))
             ::CloseHandle(old);
-        if (IssueRead(watch))
-            return true;
-        return false;
+        return IssueRead(watch);
     }
 
 protected:

@@ -42,12 +42,26 @@ namespace
 {
 
 constexpr size_t kStackSize = 4 * 1024 * 1024;
+// How often the watched folders are checked to be still the ones their paths name.
+constexpr DWORD kVerifyIntervalMs = 3000;
 // A read ends with these when we closed its handle (Windows, and Wine's code for the same); with
 // ERROR_ACCESS_DENIED when the watched directory itself was deleted. None is worth a log line.
 constexpr DWORD kErrorNotifyCleanup = 745;
 constexpr DWORD kWineNotifyCleanup = 676;
 
 class TFileSystemWatcherImpl;
+
+std::mutex s_readFailureLock;
+std::function<uint32_t()> s_readFailure;
+
+uint32_t InjectedReadFailure()
+{
+    std::lock_guard lock(s_readFailureLock);
+    return s_readFailure ? s_readFailure() : 0;
+}
+
+void StopWhenIdle();
+const int s_stopCallOwner = 0;
 
 std::string ErrorLine(std::string_view what, DWORD error)
 {
@@ -111,6 +125,11 @@ public:
     std::atomic<DWORD> NotifyFilter{0};
     // Watcher thread only.
     std::string OldFileName;
+    // The reopens since the last change read: a folder whose reads keep failing is not reopened for ever.
+    int Reopens = 0;
+    // Set when the folder its path names is no longer the one its handle reads (renamed, or deleted
+    // and made again): the cancelled read then opens it again.
+    std::atomic<bool> Moved{false};
 
 private:
     ~TOSWatch() { CloseHandle(); }
@@ -182,6 +201,7 @@ public:
         if (watch && std::any_of(watch->Observers.begin(), watch->Observers.end(),
                                  [&](const auto& observer) { return observer->Handler == handler; }))
             return true;
+        const bool existed = watch != nullptr;
         if (!watch)
         {
             watch = new TOSWatch(*this, watchPath, m_bufferSize);
@@ -199,6 +219,9 @@ public:
         }
         watch->Observers.push_back(std::move(observer));
         UpdateFilter(*watch);
+        // A watch that ended and whose observers are still to hear of it.
+        if (existed && !watch->Handle.load())
+            Open(*watch);
         if (watch->Handle.load())
             return true;
         RemoveWatchLocked(*watch);
@@ -245,8 +268,16 @@ public:
         bool reading = false;
         if (error == ERROR_SUCCESS && watch.Handle.load())
         {
+            if (bytes > 0)
+                watch.Reopens = 0;
             ProcessRecords(watch, bytes);
             reading = !Terminated() && IssueRead(watch);
+        }
+        else if (error == ERROR_OPERATION_ABORTED && watch.Moved.exchange(false) && watch.Handle.load() &&
+                 !Terminated())
+        {
+            WatchEndedUnseen(watch);
+            reading = true; // or ended, told to its observers
         }
         else if (error == ERROR_OPERATION_ABORTED)
         {
@@ -257,14 +288,95 @@ public:
         {
             LogDebug("FSWatcher: NotifyRoutine error=" + std::to_string(error));
         }
-        if (!reading && watch.Handle.load())
-        {
-            std::lock_guard lock(m_watcherLock);
-            TakeOutOfList(watch);
-            watch.CloseHandle();
-        }
+        if (!reading && watch.Handle.load() && !Terminated())
+            WatchEndedUnseen(watch);
         m_pendingReads.fetch_sub(1);
         watch.Release();
+    }
+
+    // Watcher thread: the system ended the watch's reads (its folder went, a read failed) while its
+    // observers still count on it. Their folder is opened again by its path, which also finds a folder
+    // made again under that name; either way they hear of a change they may have missed, and when the
+    // folder cannot be watched any more, that the watch ended, so that they reload by themselves.
+    void WatchEndedUnseen(TOSWatch& watch)
+    {
+        bool reopened = false;
+        if (watch.Reopens < 3)
+        {
+            ++watch.Reopens;
+            reopened = Reopen(watch);
+        }
+        if (!reopened)
+        {
+            std::lock_guard lock(m_watcherLock);
+            watch.CloseHandle();
+        }
+        LogDebug("FSWatcher: the watch of " + watch.WatchPath + (reopened ? " was opened again" : " ended"));
+        TFSWatcherEventData event;
+        event.Path = watch.WatchPath;
+        event.EventType = fweUnknownChange;
+        event.WatchEnded = !reopened;
+        m_events.Push(std::move(event));
+    }
+
+    // Watcher thread. A folder renamed, or deleted and made again, keeps its handle reading the old
+    // folder, so that the changes of the one its path names go unseen: such a watch's read is
+    // cancelled, and its completion opens the path again.
+    void VerifyWatchedFolders()
+    {
+        std::vector<TOSWatch*> watches;
+        {
+            std::lock_guard lock(m_watcherLock);
+            for (TOSWatch* watch : m_watches)
+            {
+                watch->AddRef();
+                watches.push_back(watch);
+            }
+        }
+        for (TOSWatch* watch : watches)
+        {
+            HANDLE handle = watch->Handle.load();
+            if (handle && !Terminated() && !NamesTheSameFolder(handle, watch->WatchPath))
+            {
+                watch->Moved = true;
+                ::CancelIo(handle);
+            }
+            watch->Release();
+        }
+    }
+
+    // False only when the path names no folder or another one than the handle's; a folder that cannot
+    // be asked counts as the same.
+    bool NamesTheSameFolder(HANDLE handle, const std::string& path) const
+    {
+        BY_HANDLE_FILE_INFORMATION watched{};
+        if (!::GetFileInformationByHandle(handle, &watched))
+            return true;
+        HANDLE current = ::CreateFileW(foundation::ToLongPathUtf16(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (current == INVALID_HANDLE_VALUE)
+        {
+            const DWORD error = ::GetLastError();
+            return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        }
+        BY_HANDLE_FILE_INFORMATION named{};
+        const bool asked = ::GetFileInformationByHandle(current, &named);
+        ::CloseHandle(current);
+        return !asked ||
+               (named.dwVolumeSerialNumber == watched.dwVolumeSerialNumber &&
+                named.nFileIndexHigh == watched.nFileIndexHigh && named.nFileIndexLow == watched.nFileIndexLow);
+    }
+
+    // Watcher thread: a new handle on the watch's path in place of the old one, reading.
+    bool Reopen(TOSWatch& watch)
+    {
+        HANDLE handle = OpenDirectory(watch.WatchPath);
+        if (!handle)
+            return false;
+        if (HANDLE old = watch.Handle.exchange(handle))
+            ::CloseHandle(old);
+        return IssueRead(watch);
     }
 
 protected:
@@ -277,7 +389,8 @@ protected:
             if (Terminated())
                 break;
             // Alertable: the completion routines of the reads run here.
-            ::WaitForSingleObjectEx(m_wakeEvent, INFINITE, TRUE);
+            if (::WaitForSingleObjectEx(m_wakeEvent, kVerifyIntervalMs, TRUE) == WAIT_TIMEOUT)
+                VerifyWatchedFolders();
         }
         RunThreadCalls();
         // The reads of the closed handles complete as cancelled; their buffers must live until then.
@@ -348,33 +461,38 @@ private:
                      });
     }
 
-    // Main thread, before the watcher thread knows the handle.
-    void Open(TOSWatch& watch)
+    // Null, with a log line, when the folder cannot be opened.
+    HANDLE OpenDirectory(const std::string& path) const
     {
         HANDLE handle =
-            ::CreateFileW(foundation::ToLongPathUtf16(watch.WatchPath).c_str(), FILE_LIST_DIRECTORY, m_shareMode,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+            ::CreateFileW(foundation::ToLongPathUtf16(path).c_str(), FILE_LIST_DIRECTORY, m_shareMode, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
         {
-            const std::u16string plain = foundation::Utf8ToUtf16(watch.WatchPath);
+            const std::u16string plain = foundation::Utf8ToUtf16(path);
             handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(plain.c_str()), FILE_LIST_DIRECTORY, m_shareMode,
                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         }
         if (handle == INVALID_HANDLE_VALUE)
         {
-            LogDebug(ErrorLine("CreateFileW failed for " + watch.WatchPath, ::GetLastError()));
-            return;
+            LogDebug(ErrorLine("CreateFileW failed for " + path, ::GetLastError()));
+            return nullptr;
         }
+        return handle;
+    }
+
+    // Main thread, before the watcher thread knows the handle.
+    void Open(TOSWatch& watch)
+    {
+        HANDLE handle = OpenDirectory(watch.WatchPath);
+        if (!handle)
+            return;
         watch.Handle = handle;
         QueueToWatch(watch,
                      [this](TOSWatch& w)
                      {
                          if (!Terminated() && !IssueRead(w) && w.Handle.load())
-                         {
-                             std::lock_guard lock(m_watcherLock);
-                             TakeOutOfList(w);
-                             w.CloseHandle();
-                         }
+                             WatchEndedUnseen(w);
                      });
     }
 
@@ -385,6 +503,11 @@ private:
         if (!handle)
             return false;
         std::memset(&watch.Overlapped.Overlapped, 0, sizeof(OVERLAPPED));
+        if (const uint32_t injected = InjectedReadFailure())
+        {
+            LogDebug(ErrorLine("ReadDirectoryChangesW error", injected));
+            return false;
+        }
         watch.AddRef();
         m_pendingReads.fetch_add(1);
         if (::ReadDirectoryChangesW(handle, watch.Buffer.data(),
@@ -447,6 +570,7 @@ private:
                 !observer->Handler)
                 continue;
             TFSWatcherEventData event = data;
+            event.WatchEnded = data.WatchEnded && !watch->Handle.load();
             if (m_mode == 2)
             {
                 // A lost track concerns every observer of the drive.
@@ -470,6 +594,13 @@ private:
             }
         }
         --s_dispatchDepth;
+        // A watch that ended leaves the list once its observers know; an AddWatch may have opened it again.
+        if (data.WatchEnded && !watch->Handle.load())
+        {
+            TakeOutOfList(*watch);
+            if (m_watches.empty())
+                rtl::Queue(&StopWhenIdle, &s_stopCallOwner);
+        }
         watch->Release();
     }
 
@@ -534,8 +665,6 @@ void StopWhenIdle()
         TFileSystemWatcher::Stop();
 }
 
-const int s_stopCallOwner = 0;
-
 } // namespace
 
 bool TFileSystemWatcher::AddWatch(std::string_view path, TFSWatchFilter filter, TFSWatcherEvent handler, void* userData)
@@ -587,6 +716,12 @@ bool TFileSystemWatcher::CanWatch(const std::vector<std::string>& paths)
         }
     }
     return true;
+}
+
+void TFileSystemWatcher::SetReadFailureForTests(std::function<uint32_t()> failure)
+{
+    std::lock_guard lock(s_readFailureLock);
+    s_readFailure = std::move(failure);
 }
 
 bool TFileSystemWatcher::IsRunning()

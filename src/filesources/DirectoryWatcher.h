@@ -1,10 +1,13 @@
 // The directory watcher of the local file system: one background thread that keeps a change
 // notification pending on every watched directory and hands each change to the directory's observers
-// in the main thread. The thread exists only while something is watched.
+// in the main thread; a watch the system ends, or whose path comes to name another folder, is opened
+// again or its observers are told it ended. The thread exists only while something is watched.
 #pragma once
 
 #include "filesources/FileSourceWatcher.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +34,9 @@ public:
 
     // Whether the thread exists; for tests.
     static bool IsRunning();
+    // Called before each read of changes starts, in the watcher thread; a non-zero answer fails the
+    // read with that system error instead. For tests; empty (the default) starts every read.
+    static void SetReadFailureForTests(std::function<uint32_t()> failure);
     // Stops and frees the thread (program end).
     static void Stop();
 };

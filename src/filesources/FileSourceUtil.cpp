@@ -78,17 +78,18 @@ void ExecuteOperationDefault(TFileSourceOperation& operation, bool interactive)
         operation.RemoveUserInterface(&userInterface);
 }
 
-TFileSourceUtilServices DefaultServices()
+// Plain functions, so that start-up's check can tell a default still in place from a service it installed.
+TFileSourceUtilServices MakeDefaultServices()
 {
     TFileSourceUtilServices services;
-    services.isFileSystemSource = [](const IFileSource&) { return false; };
-    services.sharedFileSystemSource = [] { return IFileSourceRef(); };
-    services.canReadDirectory = [](const std::string&) { return false; };
-    services.processExtCommand = [](const std::string&, const std::string&, const std::string&, const TFile*, bool,
-                                    bool) { return false; };
-    services.showError = [](const std::string&) {};
-    services.probeDirectory = [](const std::string&) -> uint32_t { return 3; };
-    services.readLinkTarget = [](const std::string&) { return std::string(); };
+    services.isFileSystemSource = +[](const IFileSource&) { return false; };
+    services.sharedFileSystemSource = +[] { return IFileSourceRef(); };
+    services.canReadDirectory = +[](const std::string&) { return false; };
+    services.processExtCommand =
+        +[](const std::string&, const std::string&, const std::string&, const TFile*, bool, bool) { return false; };
+    services.showError = +[](const std::string& text) { LogDebug("Error not shown: " + text); };
+    services.probeDirectory = +[](const std::string&) -> uint32_t { return 3; };
+    services.readLinkTarget = +[](const std::string&) { return std::string(); };
     services.runOperationModal = &RunOperationModalDefault;
     services.executeOperation = &ExecuteOperationDefault;
     return services;
@@ -108,9 +109,15 @@ void ClearArchiveBackEnds()
     BackEnds().clear();
 }
 
+const TFileSourceUtilServices& DefaultFileSourceUtilServices()
+{
+    static const TFileSourceUtilServices s_defaults = MakeDefaultServices();
+    return s_defaults;
+}
+
 TFileSourceUtilServices& FileSourceUtilServices()
 {
-    static TFileSourceUtilServices s_services = DefaultServices();
+    static TFileSourceUtilServices s_services = DefaultFileSourceUtilServices();
     return s_services;
 }
 

@@ -70,6 +70,7 @@ struct TFileSourceUtilServices
                        const TFile* file, bool runInTerminal, bool keepTerminal)>
         processExtCommand;
     std::function<bool(std::string_view extension)> isChecksumFileExt;
+    // The user's error box; the default only logs, so that a host without a screen loses nothing quietly.
     std::function<void(const std::string& text)> showError;
     // The virtual root source of the shell and network subsystem.
     std::function<bool(const IFileSource& source)> isVirtualRoot;
@@ -90,6 +91,8 @@ struct TFileSourceUtilServices
 };
 
 TFileSourceUtilServices& FileSourceUtilServices();
+// What the record holds before start-up fills it, each default a plain function.
+const TFileSourceUtilServices& DefaultFileSourceUtilServices();
 
 // The view calls that need the view's own type.
 template <class View> struct TFileSourceViewServices

@@ -45,6 +45,9 @@ struct TFSWatcherEventData
     // The new name of a rename; empty otherwise.
     std::string NewFileName;
     void* UserData = nullptr;
+    // The watch ended (its folder went, or the system stopped its reads) after this change: the
+    // observer is no longer watching and must read the folder itself from now on.
+    bool WatchEnded = false;
 };
 
 using TFSWatcherEvent = TMethod<TFSWatcherEventData&>;

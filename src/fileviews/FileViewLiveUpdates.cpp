@@ -116,6 +116,13 @@ void TFileView::WatcherEvent(TFSWatcherEventData& eventData)
     // The watcher's thread of delivery is the message loop: nothing may escape into it.
     try
     {
+        // Not watched any more, the view is reloaded by the operations that change its folder, and
+        // watched again when it next enters a folder.
+        if (eventData.WatchEnded)
+        {
+            m_watchedPath.clear();
+            m_watcher = nullptr;
+        }
         if (!m_reloadPending && IsLoadingSuspended())
         {
             m_reloadPending = true;

@@ -5,6 +5,7 @@
 #include "config/ConfigChain.h"
 #include "config/ConfigFiles.h"
 #include "config/ConfigPaths.h"
+#include "config/DirectoryHotlist.h"
 #include "config/GlobalSettings.h"
 #include "config/HelpPage.h"
 #include "config/PercentVariableMenu.h"
@@ -68,6 +69,7 @@
 #include "foundation/Keyboard.h"
 #include "foundation/OperationLog.h"
 #include "foundation/PathUtils.h"
+#include "foundation/PathVariables.h"
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/UserFolders.h"
@@ -93,6 +95,7 @@
 #include "options/pages/OptionsLog.h"
 #include "options/pages/OptionsToolbar.h"
 #include "platform/framework/Application.h"
+#include "platform/framework/Dialogs.h"
 #include "platform/framework/editor/SynEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tools/multirename/MultiRename.h"
@@ -325,6 +328,67 @@ void InstallCommandRunnerWindow(mainwindow::TfrmMain& frmMain)
     InstallLuaProgramWindow(frmMain);
 }
 
+// The special-directory menus of path fields take the panels' paths, a chosen folder and the hot list.
+void InstallSpecialDirWindow(mainwindow::TfrmMain& frmMain, const config::TDirectoryHotlist& hotlist)
+{
+    config::SpecialDirServices services = config::CurrentSpecialDirServices();
+    services.currentLocation = [&frmMain](bool active)
+    {
+        const fileviews::TFileView* view = active ? frmMain.ActiveFrame() : frmMain.NotActiveFrame();
+        return view ? view->GetCurrentLocation() : std::string();
+    };
+    services.activePath = [&frmMain]
+    {
+        const fileviews::TFileView* view = frmMain.ActiveFrame();
+        return view ? view->GetCurrentPath() : std::string();
+    };
+    services.selectDirectory = [](const std::string& title, const std::string& initial, std::string& chosen)
+    {
+        framework::SelectDirectoryDialog dialog;
+        dialog.title = title;
+        dialog.directory = initial;
+        if (!dialog.Execute())
+            return false;
+        chosen = dialog.directory;
+        return true;
+    };
+    services.populateHotlistMenu =
+        [&hotlist](config::TMenuItemModel& parent, int tagBase, const config::MenuClickHandler& onClick)
+    {
+        config::HotlistMenuContext context;
+        context.mode = 2;
+        context.tagBase = tagBase;
+        context.expandPath = [](std::string_view path) { return foundation::ExpandPathVariables(path); };
+        config::TMenuItemModel menu = hotlist.PopulateMenu(context);
+        const std::function<void(config::TMenuItemModel&)> clickable = [&](config::TMenuItemModel& item)
+        {
+            if (item.handler == config::MenuHandler::Entry)
+                item.onClick = onClick;
+            for (config::TMenuItemModel& child : item.items)
+                clickable(child);
+        };
+        for (config::TMenuItemModel& item : menu.items)
+        {
+            clickable(item);
+            parent.items.push_back(std::move(item));
+        }
+    };
+    services.hotlistEntryPath = [&hotlist](size_t index)
+    { return index < hotlist.Count() ? hotlist.GetHotDir(index).path : std::string(); };
+    config::SetSpecialDirServices(std::move(services));
+}
+
+void RemoveSpecialDirWindow()
+{
+    config::SpecialDirServices services = config::CurrentSpecialDirServices();
+    services.currentLocation = nullptr;
+    services.activePath = nullptr;
+    services.selectDirectory = nullptr;
+    services.populateHotlistMenu = nullptr;
+    services.hotlistEntryPath = nullptr;
+    config::SetSpecialDirServices(std::move(services));
+}
+
 void RemoveCommandRunnerWindow()
 {
     filesources::shell::MutableCommandParameterServices().takeSnapshot = nullptr;
@@ -453,6 +517,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         {&configuration.objects.fileColors, &configuration.objects.ignoreList, &configuration.objects.colorThemes});
     editor::differ::SetDifferColorThemes(&configuration.objects.colorThemes);
     HideSplashBeforeConfigDialogs();
+    // The saved ".lua" content plug-ins are made as the configuration loads: their factory goes first.
+    startup::InstallScripting(configuration.settings);
     bool running = configuration.InitConfiguration();
     if (running)
     {
@@ -497,6 +563,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         auto& frmMain = application.CreateForm<mainwindow::TfrmMain>(std::move(environment));
         // Configured commands run through the main window's commands and see its panels.
         InstallCommandRunnerWindow(frmMain);
+        InstallSpecialDirWindow(frmMain, configuration.objects.hotlist);
         // The tool-bar pages choose an internal command through the main window's chooser.
         options::ToolbarPageDialogs().chooseCommand = [&frmMain](std::string& command)
         {
@@ -535,6 +602,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         options::RemoveOptionsWindow();
         options::InstallCustomColumnsOptions({});
         RemoveCommandRunnerWindow();
+        RemoveSpecialDirWindow();
         application.DestroyComponent(frmMain);
         config::SetShowHelpPageHook({});
         datamodules::DestroyComData();

@@ -1,5 +1,6 @@
 #include "main/StartUpServices.h"
 
+#include "config/ConfigChain.h"
 #include "config/ConfigKeys.h"
 #include "config/FileAssociations.h"
 #include "config/ForeignManager.h"
@@ -32,9 +33,11 @@
 #include "filesources/plugins/DefaultPlugins.h"
 #include "filesources/plugins/PluginDialogs.h"
 #include "filesources/plugins/RsxModule.h"
+#include "filesources/plugins/WdxHost.h"
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/WfxPluginCopyOptions.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
+#include "filesources/plugins/WfxPluginTransfer.h"
 #include "filesources/plugins/WlxModule.h"
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/plugins/lua/LuaWdx.h"
@@ -62,6 +65,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Exceptions.h"
 #include "foundation/FileClipboard.h"
+#include "foundation/FileProcedures.h"
+#include "foundation/OperationLog.h"
+#include "foundation/PathVariables.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/WindowsInfo.h"
 #include "main/commands/FileExecuteYourSelf.h"
@@ -82,6 +88,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Dialogs.h"
 #include "platform/framework/Wide.h"
+#include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/MainThread.h"
 #include "tools/multirename/MultiRename.h"
 #include "tools/multirename/SelectPathRange.h"
@@ -101,6 +108,7 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 namespace startup
 {
@@ -219,12 +227,28 @@ void InstallLaunchers(const config::TMainSettings& settings, const config::TExts
     launchers.showViewerByGlob = &commands::ShowViewerByGlob;
     launchers.showEditorByGlob = &commands::ShowEditorByGlob;
     filesources::SetCommandServices(std::move(launchers));
+    // A plug-in's file copied out to be opened comes at once, not by the plug-in's background transfer.
+    commands::MutableShowFormServices().prepareCopyOut = [](filesources::TFileSourceOperation& copyOut)
+    {
+        if (auto* transfer = dynamic_cast<filesources::TWfxPluginCopyOutOperation*>(&copyOut))
+            transfer->SetNeedsConnectionOption(false);
+    };
     // A file chosen in a panel opens by its type's "open" action through the command runner.
     filesources::TFileSourceUtilServices& util = filesources::FileSourceUtilServices();
     util.findFileAction = [&exts](const filesources::TFile& file, std::string_view action, std::string& command,
                                   std::string& parameters, std::string& startPath)
     { return exts.FindFileAction(fileviews::TFileInfo(file), action, command, parameters, startPath); };
     util.processExtCommand = &filesources::shell::ProcessExtCommand;
+    // What the file sources report (an archive that does not open, a failed execute, a plug-in's own
+    // error) reaches the user's error box; a worker's message waits for the main thread.
+    util.showError = [](const std::string& text)
+    {
+        foundation::LogDebug("Error: " + text);
+        if (rtl::IsMainThread())
+            controls::MsgError(text);
+        else
+            rtl::Queue([text] { controls::MsgError(text); });
+    };
     filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf =
         [](fileviews::TFileView& view, const filesources::TFile& file, bool allFiles)
     { return commands::ShowFileExecuteYourSelf(view.GetFileSource(), view.GetCurrentPath(), file, allFiles); };
@@ -328,6 +352,23 @@ namespace
 bool g_svgThumbnailsRegistered = false;
 bool g_pluginThumbnailsRegistered = false;
 bool g_connectionHooksSet = false;
+bool g_luaModulesBeforeFactory = false;
+
+// The configured ".lua" content modules made without the factory.
+int LuaPlaceholderCount()
+{
+    const filesources::TWDXModuleList& modules = filesources::ConfiguredContentModules();
+    int count = 0;
+    for (int32_t i = 0; i < modules.Count(); ++i)
+    {
+        const filesources::TWDXModule* module = modules.GetWdxModule(i);
+        const std::string name = module ? module->GetFileName() : std::string();
+        if (dynamic_cast<const filesources::TUnavailableWdx*>(module) && name.size() >= 4 &&
+            rtl::EqualsIgnoringAsciiCase(std::string_view(name).substr(name.size() - 4), ".lua"))
+            ++count;
+    }
+    return count;
+}
 
 const rtl::ResourceString rsCaptionForTextFormatToImport{"ulng.rscaptionfortextformattoimport",
                                                          "Text format to import"};
@@ -336,6 +377,68 @@ const rtl::ResourceString rsMsgForTextFormatToImport{"ulng.rsmsgfortextformattoi
 const rtl::ResourceString rsCaptionForAskingFilename{"ulng.rscaptionforaskingfilename",
                                                      "Enter filename, with extension, for dropped text"};
 const rtl::ResourceString rsMsgPromptAskingFilename{"ulng.rsmsgpromptaskingfilename", "Filename for dropped text:"};
+template <class T> bool Holds(const T& member)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return member != nullptr;
+    else
+        return static_cast<bool>(member);
+}
+
+// The members of one services record as rows "record.member", what each holds taken as the rows are
+// made. Each record is bound member by member, so that a new member fails to compile until it is
+// listed here.
+class TRecordRows
+{
+public:
+    // Rows of the record made before (start-up ran again) give way to these.
+    TRecordRows(std::vector<TStartUpService>& rows, std::string_view record)
+        : m_rows(rows)
+        , m_record(record)
+    {
+        std::erase_if(m_rows, [this](const TStartUpService& row) { return row.name.starts_with(m_record + "."); });
+    }
+
+    // A member the program must fill.
+    template <class T> TRecordRows& Must(std::string_view member, const T& value)
+    {
+        return Add(member, Holds(value), {});
+    }
+    // A member whose record serves when it is left empty, as `why` says.
+    template <class T> TRecordRows& MayStayEmpty(std::string_view member, const T& value, std::string_view why)
+    {
+        return Add(member, Holds(value), why);
+    }
+    // A member whose record starts with a stand-in (a plain function) that the program must replace.
+    template <class R, class... A>
+    TRecordRows& Replaced(std::string_view member, const std::function<R(A...)>& value,
+                          const std::function<R(A...)>& initial)
+    {
+        using Pointer = R (*)(A...);
+        const Pointer* held = value.template target<Pointer>();
+        const Pointer* stand = initial.template target<Pointer>();
+        return Add(member, value && !(held && stand && *held == *stand), {});
+    }
+
+private:
+    TRecordRows& Add(std::string_view member, bool filled, std::string_view why)
+    {
+        m_rows.push_back({m_record + "." + std::string(member), [filled] { return filled; }, why, {}});
+        return *this;
+    }
+
+    std::vector<TStartUpService>& m_rows;
+    std::string m_record;
+};
+
+// The members of the records start-up fills and hands over whole, whose units keep no reader of them:
+// as start-up handed them over.
+std::vector<TStartUpService>& HandedOverRows()
+{
+    static std::vector<TStartUpService> s_rows;
+    return s_rows;
+}
+
 } // namespace
 
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts, config::THistories* histories)
@@ -431,6 +534,10 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     // A mapped network drive is restored before it opens, with the waiting window after three seconds.
     foundation::g_runningProgramsServices.connectNetworkResource =
         &filesources::shell::ConnectNetworkResourceWithDialog;
+    // The configured terminal may name %-variables; the programs it starts are logged as operations.
+    foundation::g_runningProgramsServices.expandVariables = [](const std::string& text)
+    { return foundation::ExpandVariables(text); };
+    foundation::g_runningProgramsServices.logWrite = [](const std::string& line) { foundation::LogWrite(line); };
 
     fileviews::TQuickViewServices quickView = fileviews::QuickViewServices();
     quickView.findViewAction =
@@ -459,6 +566,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editorServices.settings = &settings;
     editorServices.histories = histories;
     editorServices.showOptions = [] { options::ShowOptionsByName("TfrmOptionsEditor"); };
+    {
+        const auto& [editorSettings, editorHistories, showOptions] = editorServices;
+        TRecordRows(HandedOverRows(), "TEditorServices")
+            .Must("settings", editorSettings)
+            .Must("histories", editorHistories)
+            .Must("showOptions", showOptions);
+    }
     editor::window::SetEditorServices(std::move(editorServices));
     // The differ's windows open with the options and fonts of the settings and keep their options.
     editor::differ::SetDifferSettings(&settings);
@@ -478,6 +592,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     { return (filesources::OperationSettings().LogOptions & filesources::kLogArchives) != 0; };
     volumes.logInformation = [](const std::string& line)
     { filesources::LogWrite(nullptr, line, filesources::TLogMessageType::Information); };
+    {
+        const auto& [inputQuery, logPackUnpack, logInformation] = volumes;
+        TRecordRows(HandedOverRows(), "TWcxVolumeServices")
+            .Must("inputQuery", inputQuery)
+            .Must("logPackUnpack", logPackUnpack)
+            .Must("logInformation", logInformation);
+    }
     filesources::SetWcxVolumeServices(std::move(volumes));
     // An external archiver asks for the password from the thread that reads its listing.
     filesources::SetArchiverPasswordQuery([](const std::string& caption, const std::string& prompt, std::string& value)
@@ -496,6 +617,13 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     };
     differSearch.doSearchReplaceText = &editor::search::DoSearchReplaceText;
     differSearch.firstTextSearch = [] { return editor::search::FirstTextSearch; };
+    {
+        const auto& [showSearchReplaceDialog, doSearchReplaceText, firstTextSearch] = differSearch;
+        TRecordRows(HandedOverRows(), "TDifferSearchServices")
+            .Must("showSearchReplaceDialog", showSearchReplaceDialog)
+            .Must("doSearchReplaceText", doSearchReplaceText)
+            .Must("firstTextSearch", firstTextSearch);
+    }
     editor::differ::SetDifferSearchServices(std::move(differSearch));
     // Alt+F7 and its kin: the find-files windows, with the default template when none is named.
     search::SetSearchHistories(histories);
@@ -572,13 +700,6 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     editor::scheme::RegisterSynUniSyn();
     filesources::SetShowPackInfo(&filesources::ShowPackInfoDlg);
     InstallLaunchers(settings, exts);
-    // Lua: cm_ExecuteScript's runner and ".lua" content modules, both from the configured library.
-    lua::TLuaProgramServices lua;
-    lua.libraryPath = [&settings] { return settings.luaPathToLibrary; };
-    lua.executeCommand = [](const std::string&, const std::vector<std::string>&) { return false; };
-    lua::SetLuaProgramServices(std::move(lua));
-    lua::InstallLuaWdx();
-    commands::SetScriptRunner(&lua::ExecuteScript);
     // Only 64-bit Windows libraries load; anything else the user picks is refused with a reason.
     filesources::PluginInstallServices().checkPlugin = [](std::string& libraryPath)
     { return filesources::CheckPlugin(libraryPath, [](const std::string& message) { controls::MsgError(message); }); };
@@ -603,6 +724,10 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     };
     connections.remove = [](const std::string& rootName, const std::string& connection)
     { rtl::Queue([rootName, connection] { filesources::shell::RemoveConnection(rootName, connection); }); };
+    {
+        const auto& [add, remove] = connections;
+        TRecordRows(HandedOverRows(), "TWfxConnectionHooks").Must("add", add).Must("remove", remove);
+    }
     filesources::SetWfxConnectionHooks(std::move(connections));
     g_connectionHooksSet = true;
     // The system's drag and drop for the views; the main window then takes drops through it.
@@ -641,6 +766,12 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
         return controls::ShowInputQuery(std::string(rsCaptionForAskingFilename.Text()),
                                         std::string(rsMsgPromptAskingFilename.Text()), name);
     };
+    {
+        const auto& [chooseTextFormat, askFileName] = dropPrompts;
+        TRecordRows(HandedOverRows(), "TDropPrompts")
+            .Must("chooseTextFormat", chooseTextFormat)
+            .Must("askFileName", askFileName);
+    }
     filesources::shell::SetDropPrompts(std::move(dropPrompts));
     // The thumbnail providers in their order: librsvg's when it loaded, the lister plug-ins', the
     // shell's, and our own SVG renderer when librsvg did not load.
@@ -669,6 +800,18 @@ void InstallProgramServices(config::TMainSettings& settings, const config::TExts
     }
 }
 
+void InstallScripting(const config::TMainSettings& settings)
+{
+    lua::TLuaProgramServices lua;
+    lua.libraryPath = [&settings] { return settings.luaPathToLibrary; };
+    lua.executeCommand = [](const std::string&, const std::vector<std::string>&) { return false; };
+    lua::SetLuaProgramServices(std::move(lua));
+    // Modules the list made before this are placeholders that never give a value: the check says so.
+    g_luaModulesBeforeFactory = LuaPlaceholderCount() > 0;
+    lua::InstallLuaWdx();
+    commands::SetScriptRunner(&lua::ExecuteScript);
+}
+
 void InstallVectorImages(const std::string& libraryFolder)
 {
     fileviews::icons::AddIconExtensions("svg;svgz");
@@ -678,35 +821,285 @@ void InstallVectorImages(const std::string& libraryFolder)
     viewer::RegisterRuntimeImageFormats(viewer::EditPictureRegistry());
 }
 
-std::vector<TStartUpService> StartUpServices()
+namespace
 {
-    const fileviews::TFileViewServices& views = fileviews::FileViewServices();
-    // Every member by name: a new one makes this binding fail to compile until it is listed below.
+
+void AddFileViewRows(std::vector<TStartUpService>& rows)
+{
     const auto& [runExternalCommand, showError, showMaskDialog, storeMarkSettings, showOpenDialog, showSaveDialog,
                  lockedPathOf, updatePageCaption, searchTemplates, doContextMenu, openDirInNewTab, zoomFilePanels,
-                 dropFiles, performDropOperation] = views;
-    const fileviews::TQuickViewServices& quickView = fileviews::QuickViewServices();
-    // The output converter has its default when unset.
-    const auto& [findViewAction, prepareCommandParameters, commandOutputToFile] = quickView;
-    (void)commandOutputToFile;
-    const auto set = [](const auto& member) { return [&member] { return static_cast<bool>(member); }; };
-    return {
-        {"TFileViewServices.runExternalCommand", set(runExternalCommand), {}},
-        {"TFileViewServices.showError", set(showError), {}},
-        {"TFileViewServices.showMaskDialog", set(showMaskDialog), {}},
-        {"TFileViewServices.storeMarkSettings", set(storeMarkSettings), {}},
-        {"TFileViewServices.showOpenDialog", set(showOpenDialog), {}},
-        {"TFileViewServices.showSaveDialog", set(showSaveDialog), {}},
-        {"TFileViewServices.lockedPathOf", set(lockedPathOf), {}},
-        {"TFileViewServices.updatePageCaption", set(updatePageCaption), {}},
-        {"TFileViewServices.searchTemplates", [&searchTemplates] { return searchTemplates != nullptr; }, {}},
-        {"TFileViewServices.doContextMenu", set(doContextMenu), {}},
-        {"TFileViewServices.openDirInNewTab", set(openDirInNewTab), {}},
-        {"TFileViewServices.zoomFilePanels", set(zoomFilePanels), {}},
-        {"TFileViewServices.dropFiles", set(dropFiles), {}},
-        {"TFileViewServices.performDropOperation", set(performDropOperation), {}},
-        {"SetQuickViewServices.findViewAction", set(findViewAction), {}},
-        {"SetQuickViewServices.prepareCommandParameters", set(prepareCommandParameters), {}},
+                 dropFiles, performDropOperation] = fileviews::FileViewServices();
+    TRecordRows(rows, "TFileViewServices")
+        .Must("runExternalCommand", runExternalCommand)
+        .Must("showError", showError)
+        .Must("showMaskDialog", showMaskDialog)
+        .Must("storeMarkSettings", storeMarkSettings)
+        .Must("showOpenDialog", showOpenDialog)
+        .Must("showSaveDialog", showSaveDialog)
+        .Must("lockedPathOf", lockedPathOf)
+        .Must("updatePageCaption", updatePageCaption)
+        .Must("searchTemplates", searchTemplates)
+        .Must("doContextMenu", doContextMenu)
+        .Must("openDirInNewTab", openDirInNewTab)
+        .Must("zoomFilePanels", zoomFilePanels)
+        .Must("dropFiles", dropFiles)
+        .Must("performDropOperation", performDropOperation);
+    const auto& [findViewAction, prepareCommandParameters, commandOutputToFile] = fileviews::QuickViewServices();
+    TRecordRows(rows, "TQuickViewServices")
+        .Must("findViewAction", findViewAction)
+        .Must("prepareCommandParameters", prepareCommandParameters)
+        .MayStayEmpty("commandOutputToFile", commandOutputToFile, "the output converter has its default");
+    const auto& [showColumnsOptions] = fileviews::ColumnsFileViewHooks();
+    TRecordRows(rows, "TColumnsFileViewHooks").Must("showColumnsOptions", showColumnsOptions);
+}
+
+void AddFileSourceRows(std::vector<TStartUpService>& rows)
+{
+    const filesources::TFileSourceUtilServices& initial = filesources::DefaultFileSourceUtilServices();
+    const auto& [isFileSystemSource, sharedFileSystemSource, canReadDirectory, findFileAction, processExtCommand,
+                 isChecksumFileExt, showError, isVirtualRoot, findWfxSource, createWfxByRootName, probeDirectory,
+                 readLinkTarget, createTempSourceWithPath, createTempSource, runOperationModal, executeOperation] =
+        filesources::FileSourceUtilServices();
+    TRecordRows(rows, "TFileSourceUtilServices")
+        .Replaced("isFileSystemSource", isFileSystemSource, initial.isFileSystemSource)
+        .Replaced("sharedFileSystemSource", sharedFileSystemSource, initial.sharedFileSystemSource)
+        .Replaced("canReadDirectory", canReadDirectory, initial.canReadDirectory)
+        .Must("findFileAction", findFileAction)
+        .Replaced("processExtCommand", processExtCommand, initial.processExtCommand)
+        .Must("isChecksumFileExt", isChecksumFileExt)
+        .Replaced("showError", showError, initial.showError)
+        .Must("isVirtualRoot", isVirtualRoot)
+        .Must("findWfxSource", findWfxSource)
+        .Must("createWfxByRootName", createWfxByRootName)
+        .Replaced("probeDirectory", probeDirectory, initial.probeDirectory)
+        .Replaced("readLinkTarget", readLinkTarget, initial.readLinkTarget)
+        .Must("createTempSourceWithPath", createTempSourceWithPath)
+        .Must("createTempSource", createTempSource)
+        .MayStayEmpty("runOperationModal", runOperationModal, "the operations manager's modal run")
+        .MayStayEmpty("executeOperation", executeOperation, "a run in the calling thread with message boxes");
+    const auto& [prepareToolData, showDifferByGlobList, showViewerByGlob, showEditorByGlob] =
+        filesources::CommandServices();
+    TRecordRows(rows, "TCommandServices")
+        .Must("prepareToolData", prepareToolData)
+        .Must("showDifferByGlobList", showDifferByGlobList)
+        .Must("showViewerByGlob", showViewerByGlob)
+        .Must("showEditorByGlob", showEditorByGlob);
+    const auto& [wcx, wdx, wfx, wlx, checkPlugin, applyPluginPathStyle, showOptionsByName, isPortable] =
+        filesources::PluginInstallServices();
+    TRecordRows(rows, "TPluginInstallServices")
+        .Must("wcx", wcx)
+        .Must("wdx", wdx)
+        .Must("wfx", wfx)
+        .Must("wlx", wlx)
+        .Must("checkPlugin", checkPlugin)
+        .Must("applyPluginPathStyle", applyPluginPathStyle)
+        .Must("showOptionsByName", showOptionsByName)
+        .MayStayEmpty("isPortable", isPortable, "the portable marker beside the settings folder decides");
+    const auto& [msgWarning, msgError] = filesources::ArchiveUtilServices();
+    TRecordRows(rows, "TArchiveUtilServices").Must("msgWarning", msgWarning).Must("msgError", msgError);
+}
+
+void AddShellRows(std::vector<TStartUpService>& rows)
+{
+    const auto& [takeSnapshot, inputQuery, msgOK, msgError, makeTempFileName, writeFile, runShellCommand, toAnsi,
+                 expandVariables] = filesources::shell::CommandParameterServices();
+    TRecordRows(rows, "TCommandParameterServices")
+        .Must("takeSnapshot", takeSnapshot)
+        .Must("inputQuery", inputQuery)
+        .Must("msgOK", msgOK)
+        .Must("msgError", msgError)
+        .Must("makeTempFileName", makeTempFileName)
+        .Must("writeFile", writeFile)
+        .Must("runShellCommand", runShellCommand)
+        .Must("toAnsi", toAnsi)
+        .Must("expandVariables", expandVariables);
+    const auto& [executeCommand, launchExternal, showViewerByGlob, showEditorByGlob, showInternalViewer,
+                 showInternalEditor, runCommandShell, runTempFileName, createFileFromDisk, findFileAction,
+                 openWithAssociatedProgram] = filesources::shell::RunCommandServices();
+    TRecordRows(rows, "TRunCommandServices")
+        .Must("executeCommand", executeCommand)
+        .Must("launchExternal", launchExternal)
+        .Must("showViewerByGlob", showViewerByGlob)
+        .Must("showEditorByGlob", showEditorByGlob)
+        .Must("showInternalViewer", showInternalViewer)
+        .Must("showInternalEditor", showInternalEditor)
+        .Must("runShellCommand", runCommandShell)
+        .Must("makeTempFileName", runTempFileName)
+        .Must("createFileFromDisk", createFileFromDisk)
+        .Must("findFileAction", findFileAction)
+        .Must("openWithAssociatedProgram", openWithAssociatedProgram);
+    const auto& [settings, collectFileActions, commandCaption, menuCommand, runAction, activePanelIsFileSystem,
+                 reloadActivePanel, menuInputQuery, setClipboardText, showError, showCommandError, queueCall,
+                 processExtCommand, commandBitmap, iconBitmap, trackMenu, shellMenu, startShellThread, volumeLabel,
+                 changeVolumeLabel, shiftHeld] = filesources::shell::MutableShellMenuHost();
+    TRecordRows(rows, "TShellMenuHost")
+        .Must("settings", settings)
+        .Must("collectFileActions", collectFileActions)
+        .Must("commandCaption", commandCaption)
+        .Must("executeCommand", menuCommand)
+        .Must("runAction", runAction)
+        .Must("activePanelIsFileSystem", activePanelIsFileSystem)
+        .Must("reloadActivePanel", reloadActivePanel)
+        .Must("inputQuery", menuInputQuery)
+        .Must("setClipboardText", setClipboardText)
+        .Must("showError", showError)
+        .MayStayEmpty("showCommandError", showCommandError, "the system's message box, with its caption")
+        .MayStayEmpty("queueCall", queueCall, "the application's queue of later calls")
+        .Must("processExtCommand", processExtCommand)
+        .Must("commandBitmap", commandBitmap)
+        .Must("iconBitmap", iconBitmap)
+        .MayStayEmpty("trackMenu", trackMenu, "TrackPopupMenu")
+        .MayStayEmpty("shellMenu", shellMenu, "GetShellContextMenu")
+        .MayStayEmpty("startShellThread", startShellThread, "a shell thread of its own")
+        .MayStayEmpty("volumeLabel", volumeLabel, "the system's call")
+        .MayStayEmpty("changeVolumeLabel", changeVolumeLabel, "the system's call")
+        .MayStayEmpty("shiftHeld", shiftHeld, "the keyboard state");
+}
+
+void AddCommandRows(std::vector<TStartUpService>& rows)
+{
+    const auto& [externalTools, editWaitTime, autoCopyBackward, showViewer, showEditor, showDiffer, findFileAction,
+                 processExtCommand, executeFileByVerb, expandVariables, createTempFileSource, isTempFileSource,
+                 keepTempFolder, isMultiArchive, prepareCopyOut, setOverwrite, addOperation, addOperationModal,
+                 executeOperation, msgWarning, msgError, askYesNo, errorText, fileAge, fileSize, showTempFileWaitForm,
+                 runToolProcess, startThread, synchronize, queueAsyncCall] = commands::ShowFormServices();
+    TRecordRows(rows, "TShowFormServices")
+        .Must("externalTools", externalTools)
+        .Must("editWaitTime", editWaitTime)
+        .Must("autoCopyBackward", autoCopyBackward)
+        .Must("showViewer", showViewer)
+        .Must("showEditor", showEditor)
+        .Must("showDiffer", showDiffer)
+        .Must("findFileAction", findFileAction)
+        .Must("processExtCommand", processExtCommand)
+        .Must("executeFileByVerb", executeFileByVerb)
+        .Must("expandVariables", expandVariables)
+        .Must("createTempFileSource", createTempFileSource)
+        .Must("isTempFileSource", isTempFileSource)
+        .Must("keepTempFolder", keepTempFolder)
+        .Must("isMultiArchive", isMultiArchive)
+        .Must("prepareCopyOut", prepareCopyOut)
+        .Must("setOverwrite", setOverwrite)
+        .Must("addOperation", addOperation)
+        .Must("addOperationModal", addOperationModal)
+        .Must("executeOperation", executeOperation)
+        .Must("msgWarning", msgWarning)
+        .Must("msgError", msgError)
+        .Must("askYesNo", askYesNo)
+        .Must("errorText", errorText)
+        .Must("fileAge", fileAge)
+        .Must("fileSize", fileSize)
+        .Must("showTempFileWaitForm", showTempFileWaitForm)
+        .Must("runToolProcess", runToolProcess)
+        .Must("startThread", startThread)
+        .Must("synchronize", synchronize)
+        .Must("queueAsyncCall", queueAsyncCall);
+    const auto& [templateNames, showWantedAttribute, defineTemplate, editAttributes] = commands::MaskInputServices();
+    TRecordRows(rows, "TMaskInputServices")
+        .Must("templateNames", templateNames)
+        .Must("showWantedAttribute", showWantedAttribute)
+        .Must("defineTemplate", defineTemplate)
+        .Must("editAttributes", editAttributes);
+    const auto& [showFindDlg, viewSearches, deleteSearches] = commands::FindWindowHooks();
+    TRecordRows(rows, "TFindWindowHooks")
+        .Must("showFindDlg", showFindDlg)
+        .Must("viewSearches", viewSearches)
+        .Must("deleteSearches", deleteSearches);
+    const auto& [showPackDlg, showExtractDlg, testArchives, openWithAssociatedProgram] =
+        commands::ArchiveCommandHooks();
+    TRecordRows(rows, "TArchiveCommandHooks")
+        .Must("showPackDlg", showPackDlg)
+        .Must("showExtractDlg", showExtractDlg)
+        .Must("testArchives", testArchives)
+        .Must("openWithAssociatedProgram", openWithAssociatedProgram);
+    const auto& [packers, archivers, dialogSettings, histories, addDialogOperation, newQueueIdentifier, dialogError,
+                 multiArcFileName] = controls::ArchiveDialogServices();
+    // A file name the dialogs read, not a service.
+    (void)multiArcFileName;
+    TRecordRows(rows, "TArchiveDialogServices")
+        .MayStayEmpty("packers", packers, "the configured packer plug-ins")
+        .MayStayEmpty("archivers", archivers, "the configured external archivers")
+        .Must("settings", dialogSettings)
+        .Must("histories", histories)
+        .MayStayEmpty("addOperation", addDialogOperation, "the operations manager's queue")
+        .MayStayEmpty("newQueueIdentifier", newQueueIdentifier, "the operations manager's")
+        .MayStayEmpty("showError", dialogError, "the program's error box");
+    const auto& [runFileDialog, chooseCommand] = options::ToolbarPageDialogs();
+    TRecordRows(rows, "TToolbarPageDialogs")
+        .MayStayEmpty("runFileDialog", runFileDialog, "the dialog's own Execute")
+        .Must("chooseCommand", chooseCommand);
+}
+
+void AddFoundationRows(std::vector<TStartUpService>& rows)
+{
+    const auto& [expandVariables, confirmCommandLine, logWrite, resolveShellLink, launchFileWithDefaultApp,
+                 connectNetworkResource] = foundation::g_runningProgramsServices;
+    TRecordRows(rows, "RunningProgramsServices")
+        .Must("expandVariables", expandVariables)
+        .Must("confirmCommandLine", confirmCommandLine)
+        .Must("logWrite", logWrite)
+        .Must("resolveShellLink", resolveShellLink)
+        .Must("launchFileWithDefaultApp", launchFileWithDefaultApp)
+        .Must("connectNetworkResource", connectNetworkResource);
+    const auto [ownerWindow, activePanelFolder, shellPaste] = foundation::FileClipboardHooks();
+    TRecordRows(rows, "TFileClipboardHooks")
+        .Must("ownerWindow", ownerWindow)
+        .Must("activePanelFolder", activePanelFolder)
+        .Must("shellPaste", shellPaste);
+    const auto [versions, applicationTitle, logDebug, askContinue, canShowDialog, currentVersions, currentTitle] =
+        foundation::CurrentExceptionServices();
+    // The two texts are what the reports show until start-up knows better, not services.
+    (void)versions;
+    (void)applicationTitle;
+    TRecordRows(rows, "ExceptionServices")
+        .Must("logDebug", logDebug)
+        .MayStayEmpty("askContinue", askContinue, "AskIgnoreOrAbort")
+        .Must("canShowDialog", canShowDialog)
+        .Must("currentVersions", currentVersions)
+        .Must("currentTitle", currentTitle);
+    const auto [deleteTree, fileOpenUac, procedureError] = foundation::GetFileProcedureServices();
+    TRecordRows(rows, "FileProcedureServices")
+        .Must("deleteTree", deleteTree)
+        .Must("fileOpenUac", fileOpenUac)
+        .Must("showError", procedureError);
+    const auto& [question, configError] = config::ConfigDialogServices();
+    TRecordRows(rows, "TConfigDialogServices").Must("question", question).Must("error", configError);
+    const auto& [currentLocation, activePath, selectDirectory, populateHotlistMenu, hotlistEntryPath, specialFolder,
+                 knownFolder, windowsMajorVersion, userName, environment] = config::CurrentSpecialDirServices();
+    TRecordRows(rows, "SpecialDirServices")
+        .Must("currentLocation", currentLocation)
+        .Must("activePath", activePath)
+        .Must("selectDirectory", selectDirectory)
+        .Must("populateHotlistMenu", populateHotlistMenu)
+        .Must("hotlistEntryPath", hotlistEntryPath)
+        .MayStayEmpty("specialFolder", specialFolder, "the system's")
+        .Must("knownFolder", knownFolder)
+        .MayStayEmpty("windowsMajorVersion", windowsMajorVersion, "the system's")
+        .MayStayEmpty("userName", userName, "the system's")
+        .MayStayEmpty("environment", environment, "the process's");
+}
+
+} // namespace
+
+std::vector<TStartUpService> StartUpServices()
+{
+    std::vector<TStartUpService> rows;
+    AddFileViewRows(rows);
+    AddFileSourceRows(rows);
+    AddShellRows(rows);
+    AddCommandRows(rows);
+    AddFoundationRows(rows);
+    const auto [libraryPath, executeCommand, activePanel, setActivePanel, goToFile, expandVar] =
+        lua::LuaProgramServices();
+    TRecordRows(rows, "TLuaProgramServices")
+        .Must("libraryPath", libraryPath)
+        .Must("executeCommand", executeCommand)
+        .Must("activePanel", activePanel)
+        .Must("setActivePanel", setActivePanel)
+        .Must("goToFile", goToFile)
+        .Must("expandVar", expandVar);
+    rows.insert(rows.end(), HandedOverRows().begin(), HandedOverRows().end());
+    std::vector<TStartUpService> hooks = {
         {"SetQuickViewerFactory", &fileviews::QuickViewerFactoryInstalled, {}},
         {"SetShowViewer", [] { return static_cast<bool>(commands::ShowViewerHook()); }, {}},
         {"SetViewerSettings", &viewer::ViewerSettingsInstalled, {}},
@@ -714,13 +1107,7 @@ std::vector<TStartUpService> StartUpServices()
         {"SetViewerListerPlugins", &viewer::ViewerListerPluginsInstalled, {}},
         {"SetApplicationActiveQuery", [] { return static_cast<bool>(fileviews::ApplicationActiveQuery()); }, {}},
         {"SetShellInfoTipFunction", [] { return static_cast<bool>(fileviews::ShellInfoTipFunction()); }, {}},
-        {"SetSpecialDirServices.knownFolder",
-         [] { return config::CurrentSpecialDirServices().knownFolder != nullptr; },
-         {}},
         {"SetShellContextMenuFactory", &controls::HasShellContextMenuFactory, {}},
-        {"SetColumnsFileViewHooks.showColumnsOptions",
-         [] { return static_cast<bool>(fileviews::ColumnsFileViewHooks().showColumnsOptions); },
-         {}},
         {"SetShellMenuHost",
          [] { return static_cast<bool>(filesources::shell::MutableShellMenuHost().runAction); },
          {}},
@@ -740,35 +1127,16 @@ std::vector<TStartUpService> StartUpServices()
         {"InstallHighlighterStyles", &editor::manager::HighlighterStylesInstalled, {}},
         {"gHighlighters", [] { return editor::manager::gHighlighters != nullptr; }, {}},
         {"SetThemeChangeHandler", &mainwindow::ThemeChangeHandlerInstalled, {}},
-        {"TPluginInstallServices.wcx", [] { return filesources::PluginInstallServices().wcx != nullptr; }, {}},
         {"SetContentModules", [] { return filesources::ContentModules() != nullptr; }, {}},
         {"InstallLuaWdx", &lua::LuaWdxInstalled, {}},
         {"InstallSearchPlugins", &filesources::SearchPluginsInstalled, {}},
         {"InstallListerPlugins", &filesources::ListerPluginsInstalled, {}},
-        {"TPluginInstallServices.wlx", [] { return filesources::PluginInstallServices().wlx != nullptr; }, {}},
-        {"TPluginInstallServices.checkPlugin",
-         [] { return static_cast<bool>(filesources::PluginInstallServices().checkPlugin); },
-         {}},
         {"SetScriptRunner", &commands::HasScriptRunner, {}},
         {"SetLuaProgramServices", &lua::LuaProgramServicesInstalled, {}},
         {"InstallFileSystemPlugins", &filesources::FileSystemPluginsInstalled, {}},
         {"InstallWfxCopyMoveOptionsUI", &filesources::WfxCopyMoveOptionsUIInstalled, {}},
         {"InstallWcxArchiveCopyOptionsUI", &filesources::WcxArchiveCopyOptionsUIInstalled, {}},
         {"InstallMultiArchiveCopyOptionsUI", &filesources::MultiArchiveCopyOptionsUIInstalled, {}},
-        {"TPluginInstallServices.wfx", [] { return filesources::PluginInstallServices().wfx != nullptr; }, {}},
-        {"SetExceptionServices", [] { return static_cast<bool>(foundation::CurrentExceptionServices().logDebug); }, {}},
-        {"SetFileClipboardHooks.ownerWindow",
-         [] { return static_cast<bool>(foundation::FileClipboardHooks().ownerWindow); },
-         {}},
-        {"SetFileClipboardHooks.activePanelFolder",
-         [] { return static_cast<bool>(foundation::FileClipboardHooks().activePanelFolder); },
-         {}},
-        {"PluginInstallServices.showOptionsByName",
-         [] { return static_cast<bool>(filesources::PluginInstallServices().showOptionsByName); },
-         {}},
-        {"PluginInstallServices.applyPluginPathStyle",
-         [] { return static_cast<bool>(filesources::PluginInstallServices().applyPluginPathStyle); },
-         {}},
         {"SetShowMiscOptionsPage", &config::HasShowMiscOptionsPage, {}},
         {"SetPathRangeSettings", &multirename::HasPathRangeSettings, {}},
         {"SetShowMultiRenameForm", &commands::HasShowMultiRenameForm, {}},
@@ -783,61 +1151,15 @@ std::vector<TStartUpService> StartUpServices()
         {"SetViewerSearchTemplates", &viewer::HasViewerSearchTemplates, {}},
         {"SetSearchHistories", &search::HasSearchHistories, {}},
         {"SetSelectDuplicatesDialog", [] { return static_cast<bool>(mainwindow::SelectDuplicatesDialog()); }, {}},
-        {"TFindWindowHooks.showFindDlg", [] { return static_cast<bool>(commands::FindWindowHooks().showFindDlg); }, {}},
-        {"TFindWindowHooks.viewSearches",
-         [] { return static_cast<bool>(commands::FindWindowHooks().viewSearches); },
-         {}},
-        {"TFindWindowHooks.deleteSearches",
-         [] { return static_cast<bool>(commands::FindWindowHooks().deleteSearches); },
-         {}},
-        {"TCommandServices.showEditorByGlob",
-         [] { return static_cast<bool>(filesources::CommandServices().showEditorByGlob); },
-         {}},
-        {"TCommandServices.prepareToolData",
-         [] { return static_cast<bool>(filesources::CommandServices().prepareToolData); },
-         {}},
         {"FileSourceViewServices.showFileExecuteYourSelf",
          [] {
              return static_cast<bool>(
                  filesources::FileSourceViewServices<fileviews::TFileView>().showFileExecuteYourSelf);
          },
          {}},
-        {"TShowFormServices.processExtCommand",
-         [] { return static_cast<bool>(commands::ShowFormServices().processExtCommand); },
-         {}},
-        {"TShowFormServices.createTempFileSource",
-         [] { return static_cast<bool>(commands::ShowFormServices().createTempFileSource); },
-         {}},
-        {"TCommandParameterServices.takeSnapshot",
-         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().takeSnapshot); },
-         {}},
-        {"TCommandParameterServices.writeFile",
-         [] { return static_cast<bool>(filesources::shell::CommandParameterServices().writeFile); },
-         {}},
-        {"TRunCommandServices.executeCommand",
-         [] { return static_cast<bool>(filesources::shell::RunCommandServices().executeCommand); },
-         {}},
-        {"TRunCommandServices.launchExternal",
-         [] { return static_cast<bool>(filesources::shell::RunCommandServices().launchExternal); },
-         {}},
-        {"ShowViewer", [] { return static_cast<bool>(commands::ShowFormServices().showViewer); }, {}},
-        {"ShowEditor", [] { return static_cast<bool>(commands::ShowFormServices().showEditor); }, {}},
         {"SetEditorServices", &editor::window::HasEditorServices, {}},
-        {"ShowDiffer", [] { return static_cast<bool>(commands::ShowFormServices().showDiffer); }, {}},
         {"TDifferSearchServices", [] { return editor::differ::HasDifferSearchServices(); }, {}},
-        {"TMaskInputServices.templateNames",
-         [] { return static_cast<bool>(commands::MaskInputServices().templateNames); },
-         {}},
-        {"TMaskInputServices.showWantedAttribute",
-         [] { return static_cast<bool>(commands::MaskInputServices().showWantedAttribute); },
-         {}},
-        {"TMaskInputServices.defineTemplate",
-         [] { return static_cast<bool>(commands::MaskInputServices().defineTemplate); },
-         {}},
         {"SetEditTemplateDialog", &filesources::HasEditTemplateDialog, {}},
-        {"TMaskInputServices.editAttributes",
-         [] { return static_cast<bool>(commands::MaskInputServices().editAttributes); },
-         {}},
         {"SetPortableDevicesLister", [] { return static_cast<bool>(drives::PortableDevicesLister()); }, {}},
         {"RegisterShellFileSourceModule", &filesources::shell::ShellFileSourceModuleRegistered, {}},
         {"RegisterRecycleBinFileSourceModule", &filesources::shell::RecycleBinFileSourceModuleRegistered, {}},
@@ -845,9 +1167,6 @@ std::vector<TStartUpService> StartUpServices()
         {"InstallVirtualRoot", &filesources::shell::VirtualRootInstalled, {}},
         {"SetVirtualRootFactory", &commands::HasVirtualRootFactory, {}},
         {"SetWfxConnectionHooks", [] { return g_connectionHooksSet; }, {}},
-        {"ToolbarPageDialogs.chooseCommand",
-         [] { return static_cast<bool>(options::ToolbarPageDialogs().chooseCommand); },
-         {}},
         {"InitializeOleDragDrop", &filesources::shell::OleDragDropInitialized, {}},
         {"SetDragDropMakers", &fileviews::IsExternalDragDropSupported, {}},
         {"TVectorImage.RegisterReaderClass", [] { return static_cast<bool>(viewer::TVectorImage::ReaderClass()); }, {}},
@@ -855,24 +1174,26 @@ std::vector<TStartUpService> StartUpServices()
         {"TThumbnailManager.RegisterProvider(SVG)", [] { return g_svgThumbnailsRegistered; }, {}},
         {"TThumbnailManager.RegisterProvider(lister, shell)", [] { return g_pluginThumbnailsRegistered; }, {}},
         {"TfrmMain.SetNetworkDriveIconLoader", &mainwindow::TfrmMain::HasNetworkDriveIconLoader, {}},
-        {"RunningProgramsServices.connectNetworkResource",
-         [] { return static_cast<bool>(foundation::g_runningProgramsServices.connectNetworkResource); },
-         {}},
-        {"SetFileClipboardHooks.shellPaste",
-         [] { return static_cast<bool>(foundation::FileClipboardHooks().shellPaste); },
-         {}},
-        {"RunningProgramsServices.launchFileWithDefaultApp",
-         [] { return static_cast<bool>(foundation::g_runningProgramsServices.launchFileWithDefaultApp); },
-         {}},
     };
+    // ".lua" content modules made before their factory never give a value.
+    hooks.push_back({"InstallScripting before the content plug-ins load",
+                     [] { return lua::LuaWdxInstalled(); },
+                     {},
+                     [] { return g_luaModulesBeforeFactory || LuaPlaceholderCount() > 0; }});
+    rows.insert(rows.end(), std::make_move_iterator(hooks.begin()), std::make_move_iterator(hooks.end()));
+    return rows;
 }
 
 void LogServicesLeftEmpty()
 {
     const std::vector<TStartUpService> services = StartUpServices();
     for (const TStartUpService& service : services)
-        if (service.notBuiltYet.empty() && !service.filled())
-            foundation::LogDebug("Start-up left empty: " + std::string(service.name));
+    {
+        if (service.mayStayEmpty.empty() && !service.filled())
+            foundation::LogDebug("Start-up left empty: " + service.name);
+        if (service.neededBeforeInstalled && service.neededBeforeInstalled())
+            foundation::LogDebug("Start-up installed too late: " + service.name);
+    }
     foundation::LogDebug("Start-up services checked: " + std::to_string(services.size()));
 }
 

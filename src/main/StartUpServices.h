@@ -25,24 +25,32 @@ namespace startup
 void InstallProgramServices(config::TMainSettings& settings, const config::TExts& exts,
                             config::THistories* histories = nullptr);
 
+// Before the configuration loads: Lua's runner and the ".lua" content modules' factory, both on the
+// configured library, which the saved content plug-ins' list needs as it loads.
+void InstallScripting(const config::TMainSettings& settings);
+
 // Before the icon manager: the icon themes learn "svg;svgz" and the vector reader is chosen (librsvg from
 // `libraryFolder` when it loads, with its thumbnail provider first).
 void InstallVectorImages(const std::string& libraryFolder);
 
 struct TStartUpService
 {
-    std::string_view name;
+    std::string name;
     std::function<bool()> filled;
-    // Why nothing fills it yet; empty for a service that must be filled.
-    std::string_view notBuiltYet;
+    // Why the program may leave it empty (the record's own default serves); empty for a service that
+    // must be filled.
+    std::string_view mayStayEmpty = {};
+    // Set for a service that something needed before start-up installed it (a factory asked too early).
+    std::function<bool()> neededBeforeInstalled = nullptr;
 };
 
-// Every service and hook start-up owns. A new member of a services record breaks the build here until
-// it is listed.
+// Every service and hook start-up owns, and every member of the services records it fills ("record.
+// member"). A new member of such a record breaks the build here until it is listed.
 std::vector<TStartUpService> StartUpServices();
 
-// One debug-log line "Start-up left empty: <name>" for each service left empty, then "Start-up
-// services checked: <count>".
+// One debug-log line "Start-up left empty: <name>" for each service left empty and "Start-up installed
+// too late: <name>" for each one needed before it was installed, then "Start-up services checked:
+// <count>".
 void LogServicesLeftEmpty();
 
 } // namespace startup

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -63,6 +65,7 @@ public:
     void OnEvent(TFSWatcherEventData& data)
     {
         events.push_back({data.EventType, data.FileName, data.NewFileName});
+        endedWatches += data.WatchEnded ? 1 : 0;
         lastUserData = data.UserData;
         lastPath = data.Path;
         if (onEvent)
@@ -89,6 +92,7 @@ public:
     }
 
     std::vector<TEvent> events;
+    int endedWatches = 0;
     void* lastUserData = nullptr;
     std::string lastPath;
     std::function<void(TFSWatcherEventData&)> onEvent;
@@ -280,6 +284,78 @@ TEST_F(DirectoryWatcherTest, DeletingTheWatchedFolderEndsItsWatchQuietly)
     rtl::CheckSynchronize(200ms);
     for (const std::string& line : LogLines())
         EXPECT_EQ(line.find("error"), std::string::npos) << line;
+}
+
+// A watch whose reads the system stops is not left to end unseen: its folder is opened again, and the
+// observer hears of a change it may have missed; a folder that cannot be watched any more tells the
+// observer that the watch ended, so that it reads the folder itself.
+TEST_F(DirectoryWatcherTest, AWatchWhoseReadsFailIsOpenedAgainOrEndsToldToItsObserver)
+{
+    struct TCase
+    {
+        int failures; // of the reads started from the first change on
+        bool ended;
+    };
+    for (const TCase& test : {TCase{1, false}, TCase{1000, true}})
+    {
+        SCOPED_TRACE(test.failures);
+        TRecorder recorder;
+        ASSERT_TRUE(TFileSystemWatcher::AddWatch(m_folder.Path(), {fwfNameChanges}, recorder.Handler(), nullptr));
+        WaitUntilWatching(recorder, m_folder.Path());
+        auto left = std::make_shared<std::atomic<int>>(test.failures);
+        TFileSystemWatcher::SetReadFailureForTests([left] { return left->fetch_sub(1) > 0 ? 1450u : 0u; });
+        const std::string first = m_folder / ("first" + std::to_string(test.failures));
+        CreateEmptyFile(first);
+        ASSERT_TRUE(recorder.WaitForEvents(2));
+        recorder.WaitForEvents(100, 300ms);
+        EXPECT_EQ(recorder.events.front(), (TEvent{fweCreated, "first" + std::to_string(test.failures), ""}));
+        EXPECT_EQ(recorder.events.back().type, fweUnknownChange);
+        EXPECT_EQ(recorder.endedWatches, test.ended ? 1 : 0);
+        TFileSystemWatcher::SetReadFailureForTests({});
+
+        // Reopened, the watch goes on; ended, it is gone with the thread that had nothing else to watch.
+        recorder.events.clear();
+        CreateEmptyFile(first + ".later");
+        const bool seen = recorder.WaitForEvents(1, test.ended ? 500ms : 5000ms);
+        EXPECT_EQ(seen, !test.ended);
+        rtl::CheckSynchronize(100ms);
+        EXPECT_EQ(TFileSystemWatcher::IsRunning(), !test.ended);
+        TFileSystemWatcher::RemoveWatch(m_folder.Path(), recorder.Handler());
+        rtl::CheckSynchronize(100ms);
+    }
+}
+
+// A watched folder renamed keeps its handle reading it under the new name: the watch finds that its
+// path names another folder, or none, and opens the path again or ends, told to its observer.
+TEST_F(DirectoryWatcherTest, AWatchedFolderRenamedAndMadeAgainIsWatchedAgainAndOneRenamedAwayEnds)
+{
+    for (const bool madeAgain : {true, false})
+    {
+        SCOPED_TRACE(madeAgain);
+        const std::string sub = m_folder / (madeAgain ? "again" : "away");
+        ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
+        TRecorder recorder;
+        ASSERT_TRUE(TFileSystemWatcher::AddWatch(sub, {fwfNameChanges}, recorder.Handler(), nullptr));
+        WaitUntilWatching(recorder, sub + "\\");
+        ASSERT_TRUE(MoveFileW(Wide(sub).c_str(), Wide(sub + ".old").c_str()));
+        if (madeAgain)
+        {
+            ASSERT_TRUE(CreateDirectoryW(Wide(sub).c_str(), nullptr));
+        }
+        // Found within the check's interval.
+        ASSERT_TRUE(recorder.WaitForEvents(1, 10000ms));
+        EXPECT_EQ(recorder.events.back().type, fweUnknownChange);
+        EXPECT_EQ(recorder.endedWatches, madeAgain ? 0 : 1);
+        recorder.events.clear();
+        if (madeAgain)
+        {
+            CreateEmptyFile(sub + "\\new.txt");
+            ASSERT_TRUE(recorder.WaitForEvents(1));
+            EXPECT_EQ(recorder.NameEvents().front(), (TEvent{fweCreated, "new.txt", ""}));
+        }
+        TFileSystemWatcher::RemoveWatch(sub, recorder.Handler());
+        rtl::CheckSynchronize(100ms);
+    }
 }
 
 } // namespace

@@ -426,4 +426,26 @@ TEST_F(WatchedFolderGui, AFileOperationInAWatchedFolderUpdatesTheViewWithoutARel
     m_form.DestroyComponent(view);
 }
 
+// The system stopping the watch's reads (a lost handle, a failing read) does not leave the view
+// believing it is watched: it reads the folder again, and the operations that change the folder from
+// then on reload it themselves.
+TEST_F(WatchedFolderGui, AViewWhoseWatchEndsReloadsAndFileOperationsReloadItFromThen)
+{
+    THeadlessView& view = WatchingView();
+    filesources::TFileSystemWatcher::SetReadFailureForTests([] { return 1450u; });
+    const int loaded = view.listsLoaded;
+    Write("last.txt", "");
+    ASSERT_TRUE(PumpUntil([&] { return !view.IsWatching(); }));
+    filesources::TFileSystemWatcher::SetReadFailureForTests({});
+    ASSERT_TRUE(PumpUntil([&] { return view.listsLoaded > loaded && view.FindFileByName("last.txt"); }));
+
+    const std::unique_ptr<filesources::TFileSourceOperation> makeFolder =
+        local->CreateCreateDirectoryOperation(folder, "made");
+    ASSERT_NE(makeFolder, nullptr);
+    makeFolder->Execute();
+    ASSERT_EQ(makeFolder->GetResult(), filesources::fsorFinished);
+    EXPECT_TRUE(PumpUntil([&] { return view.FindFileByName("made") != nullptr; }));
+    m_form.DestroyComponent(view);
+}
+
 } // namespace

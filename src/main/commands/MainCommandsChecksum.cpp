@@ -63,7 +63,9 @@ void TMainCommands::cm_CheckSumCalc(const TCommandParams&)
     choice.fileName = ProposeChecksumFileName(view.GetCurrentPath(), *files);
     if (!m_mainWindow.ShowCalcCheckSum(choice))
         return;
-    std::unique_ptr<TFileSourceOperation> operation = source->CreateCalcChecksumOperation(*files, choice.fileName, "");
+    // The one-file mode writes, and opens after the job, the file its target mask names: the save-to name.
+    std::unique_ptr<TFileSourceOperation> operation =
+        source->CreateCalcChecksumOperation(*files, choice.fileName, choice.fileName);
     auto* checksum = dynamic_cast<TFileSourceCalcChecksumOperation*>(operation.get());
     if (checksum == nullptr)
     {

@@ -120,15 +120,24 @@ TEST_F(StartUpGui, NormalRunLogsInThePartsOrderAndShowsOneMainWindow)
 }
 
 // Every service and hook that start-up owns is filled by the time the window shows: the program lists
-// them (a new member of a services record must be listed to build) and logs each one left empty.
+// them and every member of the services records it fills (a new member must be listed to build) and
+// logs each one left empty, and each one that something needed before it was installed: a saved Lua
+// content plug-in loads with the configuration, so its factory must come first.
 TEST_F(StartUpGui, StartUpFillsEveryServiceAndHookItOwns)
 {
+    std::ofstream(m_root / "greeting.lua") << "function ContentGetSupportedField(i) return '', '', 0 end\n";
+    std::ofstream(m_root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Plugins><WdxPlugins><WdxPlugin>"
+           "<Name>greeting</Name><Path>"
+        << (m_root / "greeting.lua").string() << "</Path><DetectString>EXT=\"TXT\"</DetectString></WdxPlugin>"
+        << "</WdxPlugins></Plugins></Velmora>";
     const int first = Start();
     ASSERT_GE(first, 0);
     ASSERT_TRUE(Close(first));
     const std::string log = ReadFile(LogOf(first));
     ExpectInOrder(log, {"Starting Ravlen", "Start-up services checked: ", "Finished Ravlen"});
     EXPECT_EQ(log.find("Start-up left empty"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Start-up installed too late"), std::string::npos) << log;
 }
 
 // The command id of the menu's item with that caption (before its tab), 0 when there is none.

@@ -238,34 +238,34 @@ bool TWcxArchiveCopyInOperation::TarStep()
     callbacks.checkOperationState = [this] { CheckOperationState(); };
     callbacks.updateStatistics = [this](TFileSourceCopyOperationStatistics& statistics)
     { UpdateStatistics(statistics); };
+    // The plug-in's archive, or the tar file it packs, is written under the archive's own name in a
+    // folder of ours: a failure then takes nothing from the user, and the archive replaces an
+    // existing one only once it is complete.
+    const std::string name = foundation::ExtractNamePart(m_memoryMode ? archive : TarNameFor(archive));
     std::unique_ptr<TTarWriter> writer;
     if (m_memoryMode)
-    {
-        m_tarFileName = archive;
-        writer = std::make_unique<TTarWriter>(m_tarFileName, std::move(callbacks), &module);
-    }
+        writer = std::make_unique<TTarWriter>(TemporaryTarName(archive, name), std::move(callbacks), &module);
     else
-    {
-        const size_t dot = archive.rfind('.');
-        const size_t slash = archive.rfind('\\');
-        m_tarFileName = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? archive.substr(0, dot)
-                                                                                                : archive + ".tar";
-        writer = std::make_unique<TTarWriter>(m_tarFileName, std::move(callbacks));
-    }
+        writer = std::make_unique<TTarWriter>(TemporaryTarName(archive, name), std::move(callbacks));
     TFileSourceCopyOperationStatistics statistics = RetrieveStatistics();
-    const bool finished = writer->ProcessTree(*m_fullFilesTree, statistics);
+    bool finished = writer->ProcessTree(*m_fullFilesTree, statistics);
     const int32_t pluginResult = writer->PluginResult();
     writer.reset();
     if (m_memoryMode)
     {
-        if (finished)
+        if (finished && !FileSystemCalls().RenameFileReplacing(m_tarFileName, archive))
+        {
+            finished = false;
+            ReportError(rsMsgLogError.Str() + rtl::Format(rsMsgLogPack.Text(), {archive}), 1);
+        }
+        else if (finished)
         {
             LogFileOperation(GetThread(), rsMsgLogSuccess.Str() + rtl::Format(rsMsgLogPack.Text(), {archive}),
                              kLogArchives, TLogMessageType::Success);
             if (PackingFlags & wcx::kPackMoveFiles)
                 DeleteSources();
         }
-        else
+        else if (!finished)
             ReportError(rsMsgLogError.Str() +
                             rtl::Format(rsMsgLogPack.Text(),
                                         {archive + (pluginResult != 0 ? " : " + GetErrorMsg(pluginResult) : "")}),
@@ -286,18 +286,14 @@ void TWcxArchiveCopyInOperation::MainExecute()
 {
     TWcxModule& module = *m_source->WcxModule();
     const std::string& archive = m_source->GetArchiveFileName();
-    if (TarBefore && TarStep())
-        return;
-    // The tar file written for the plug-in goes however packing ends.
+    // What the tar step wrote goes however packing ends, and only that.
     struct TTarRemover
     {
-        const std::string* name;
-        ~TTarRemover()
-        {
-            if (name)
-                FileSystemCalls().DeleteFile(*name);
-        }
-    } const remover{TarBefore ? &m_tarFileName : nullptr};
+        TWcxArchiveCopyInOperation* operation;
+        ~TTarRemover() { operation->RemoveTemporaryTar(); }
+    } const remover{this};
+    if (TarBefore && TarStep())
+        return;
     std::string subPath = foundation::StripTrailingDelimiter(foundation::StripLeadingBackslash(TargetPath()));
     if (subPath == "\\")
         subPath.clear();

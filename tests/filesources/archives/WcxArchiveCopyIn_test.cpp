@@ -223,6 +223,11 @@ TEST_F(WcxCopyInTest, TwoPacksEachGetTheirOwnProgressInTurnOrTogether)
 
 TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
 {
+    // The user's own x.tar beside the archive, and a folder of the name the first temporary one would
+    // take: the tar is written elsewhere and neither is touched, whatever the outcome.
+    WriteFileBytes(folder / "x.tar", "the user's own tar");
+    ::CreateDirectoryW(Wide(folder / "x.tar.gz.1.tmp").c_str(), nullptr);
+    WriteFileBytes(folder / "x.tar.gz.1.tmp\\x.tar", "someone else's");
     for (const char* result : {"16", "0"})
     {
         SCOPED_TRACE(result);
@@ -233,9 +238,11 @@ TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
         pack->SetTarBefore(true);
         pack->PackingFlags |= wcx::kPackMoveFiles;
         Run(*pack);
-        EXPECT_EQ(Calls(),
-                  (std::vector<std::string>{folder / "x.tar.gz" + "\t<null>\t" + folder / "" + "\tx.tar||\t3"}));
-        EXPECT_FALSE(Exists(folder / "x.tar")) << "the tar goes afterwards";
+        EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "x.tar.gz" + "\t<null>\t" + folder / "x.tar.gz.2.tmp\\" +
+                                                     "\tx.tar||\t3"}));
+        EXPECT_EQ(ReadFileBytes(folder / "x.tar"), "the user's own tar");
+        EXPECT_EQ(ReadFileBytes(folder / "x.tar.gz.1.tmp\\x.tar"), "someone else's");
+        EXPECT_FALSE(Exists(folder / "x.tar.gz.2.tmp")) << "the tar and its folder go afterwards";
         const bool packed = std::string(result) == "0";
         EXPECT_EQ(Exists(local + "d\\e.txt"), !packed);
         EXPECT_EQ(Exists(local + "d"), !packed);
@@ -260,6 +267,7 @@ TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
         Run(*pack);
         EXPECT_TRUE(Calls().empty()) << "no PackFiles in memory mode";
         EXPECT_FALSE(Exists(folder / "m.tar")) << "no tar on disk";
+        EXPECT_FALSE(Exists(folder / "m.scr.1.tmp")) << "nor the folder it was written in";
         const bool finished = std::string(done) == "0";
         EXPECT_EQ(Exists(local + "d\\e.txt"), !finished);
         EXPECT_EQ(Exists(local + "f.txt"), !finished);
@@ -271,7 +279,8 @@ TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
             EXPECT_EQ(tar.substr(0, 6), std::string("f.txt\0", 6));
         }
         else
-            EXPECT_FALSE(Exists(folder / "m.scr")) << "an archive the plug-in did not finish is not kept";
+            EXPECT_EQ(ReadFileBytes(folder / "m.scr"), "entry 1 0 1 0 0 0 0 old.txt\n")
+                << "an archive the plug-in did not finish takes nothing from the file that was there";
     }
 }
 

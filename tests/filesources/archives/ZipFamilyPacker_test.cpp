@@ -408,6 +408,64 @@ TEST_F(ZipFamilyPackerTest, PacksZipTarGzAndGzFromMemory)
               (std::vector<Listed>{{"streamed/" + std::string(120, 'L') + ".bin", 300000}}));
 }
 
+// Every type the pack dialog offers of this packer (its default rows that can create), packed and read
+// back here; debian-tools-check.sh reads the same files with tar, gzip, bzip2, xz and zstd.
+TEST_F(ZipFamilyPackerTest, PacksEveryTypeTheDialogOffers)
+{
+    const auto module = Load();
+    const char* checkDir = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const std::string out = checkDir != nullptr ? std::string(checkDir) + "\\types\\" : folder / "types\\";
+    const std::string source = out + "tree\\";
+    ::CreateDirectoryW(Wide(out).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "sub").c_str(), nullptr);
+    std::string big;
+    for (uint32_t i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + (i * 7919u) % 26);
+    WriteFileBytes(source + "big.bin", big);
+    WriteFileBytes(source + "sub\\note.txt", "one compressed file\n");
+    const std::string list = std::string("big.bin") + '\0' + "sub\\" + '\0' + "sub\\note.txt" + '\0';
+    const std::vector<Listed> tree{{"big.bin", 300000}, {"sub/", 0}, {"sub/note.txt", 20}};
+    for (const char* name : {"tree.zip", "tree.tar", "tree.tgz", "tree.tbz", "tree.tlz", "tree.txz", "tree.tzst",
+                             "tree.tar.gz", "tree.tar.bz2", "tree.tar.lzma", "tree.tar.xz", "tree.tar.zst"})
+    {
+        SCOPED_TRACE(name);
+        ::DeleteFileW(Wide(out + name).c_str());
+        ASSERT_EQ(module->PackFiles(out + name, "", source, list, wcx::kPackSavePaths), 0);
+        EXPECT_EQ(List(*module, out + name), tree);
+        EXPECT_EQ(Process(*module, out + name, ""), 0);
+    }
+    // One file compressed as it stands.
+    for (const char* name : {"big.bin.gz", "big.bin.bz2", "big.bin.lzma", "big.bin.xz", "big.bin.zst"})
+    {
+        SCOPED_TRACE(name);
+        ::DeleteFileW(Wide(out + name).c_str());
+        ASSERT_EQ(module->PackFiles(out + name, "", source, std::string("big.bin") + '\0', 0), 0);
+        const std::string target = folder / (std::string(name) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, out + name, target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "big.bin"), big);
+        EXPECT_EQ(module->PackFiles(folder / ("two-" + std::string(name)), "", source, list, 0), wcx::kTooManyFiles);
+    }
+    // The host's "tar first" hands over the tar it wrote: it is compressed, never put in another tar.
+    ::DeleteFileW(Wide(out + "tree.tar.gz").c_str());
+    ::DeleteFileW(Wide(out + "tree.tar.bz2").c_str());
+    for (const char* name : {"tree.tar.gz", "tree.tar.bz2"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(module->PackFiles(out + name, "", out, std::string("tree.tar") + '\0', 0), 0);
+        EXPECT_EQ(List(*module, out + name), tree);
+    }
+    // A failing pack leaves what was there, and a file of the name a temporary one could take.
+    WriteFileBytes(folder / "kept.tar.xz", "the user's own");
+    WriteFileBytes(folder / "new.zip.part", "the user's own part");
+    EXPECT_NE(module->PackFiles(folder / "kept.tar.xz", "", source, list, wcx::kPackSavePaths), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "kept.tar.xz"), "the user's own");
+    EXPECT_NE(module->PackFiles(folder / "new.zip", "", source, std::string("missing.txt") + '\0', 0), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "new.zip"), "<missing>");
+    EXPECT_EQ(ReadFileBytes(folder / "new.zip.part"), "the user's own part");
+}
+
 TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
 {
     auto module = Load();

@@ -251,6 +251,43 @@ TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
     }
 }
 
+// Our own packer under its default rows for one-file types (no memory packing): Alt+F5 on a folder
+// with "tar first" gives a compressed tar of the files, and the user's tree.tar beside it stays.
+TEST_F(WcxCopyInTest, TarFirstThroughOurPackerCompressesTheTarOfTheFiles)
+{
+    const std::string zipPacker = ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64";
+    TWcxModule reader;
+    ASSERT_TRUE(reader.LoadModule(zipPacker));
+    WriteFileBytes(folder / "tree.tar", "the user's own tar");
+    for (const auto& [name, flags] : std::vector<std::pair<std::string, int32_t>>{{"tree.tar.gz", 91},
+                                                                                  {"tree.tar.bz2", 91},
+                                                                                  {"tree.tar.xz", 91},
+                                                                                  {"tree.tar.zst", 91},
+                                                                                  {"tree.tar.lzma", 1}})
+    {
+        SCOPED_TRACE(name);
+        const IFileSourceRef archive(new TWcxArchiveFileSource(holder, folder / name, zipPacker, flags));
+        auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
+        pack->SetTarBefore(true);
+        pack->SkipTargetReload = true;
+        Run(*pack);
+        EXPECT_FALSE(Logged("E ")) << testing::PrintToString(log.Lines());
+        int32_t result = -1;
+        const wcx::THandle handle = reader.OpenArchive(folder / name, wcx::kOpenList, result);
+        ASSERT_NE(handle, nullptr) << result;
+        std::vector<std::string> names;
+        std::unique_ptr<TWCXHeader> header;
+        while (names.size() < 10 && reader.ReadHeader(handle, header) == 0)
+        {
+            names.push_back(header->FileName);
+            reader.ProcessFile(handle, wcx::kSkip, "", "");
+        }
+        reader.CloseArchive(handle);
+        EXPECT_EQ(names, (std::vector<std::string>{"f.txt", "d", "d\\e.txt"}));
+        EXPECT_EQ(ReadFileBytes(folder / "tree.tar"), "the user's own tar");
+    }
+}
+
 TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
 {
     for (const char* done : {"16", "0"})

@@ -15,6 +15,7 @@
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <atomic>
 
@@ -31,6 +32,11 @@ const ResourceString rsMsgLogPack{"ulng.rsmsglogpack", "Pack to file %s"};
 const ResourceString rsMsgFileExistsOverwrite{"ulng.rsmsgfileexistsoverwrite", "Overwrite:"};
 const ResourceString rsMsgFileExistsWithFile{"ulng.rsmsgfileexistswithfile", "With file:"};
 const ResourceString rsMsgFileExistsFileInfo{"ulng.rsmsgfileexistsfileinfo", "%s bytes, %s"};
+
+const ResourceString rsMsgSameNameFlat{"ulng.rsmsgsamenameflat",
+                                       "\"%s\" and \"%s\" have the same name: without their path names the "
+                                       "archive would hold two entries of one name."};
+const ResourceString rsMsgPackWithPaths{"ulng.rsmsgpackwithpaths", "Pack the files with their path names?"};
 
 std::string InfoLine(int64_t size, rtl::TDateTime time)
 {
@@ -220,6 +226,23 @@ std::string TWcxArchiveCopyInOperation::BuildAddList()
     return list;
 }
 
+const TFile* TWcxArchiveCopyInOperation::FindSameNameWithoutPaths(const TFile*& first) const
+{
+    std::unordered_map<std::string, const TFile*> seen;
+    for (const TFile* file : *m_fullFilesTree)
+    {
+        if (file->IsDirectory())
+            continue;
+        const auto [at, added] = seen.emplace(rtl::Utf8LowerCase(file->GetName()), file);
+        if (!added)
+        {
+            first = at->second;
+            return file;
+        }
+    }
+    return nullptr;
+}
+
 void TWcxArchiveCopyInOperation::DeleteSources()
 {
     DeletePackedSources(*m_fullFilesTree);
@@ -305,6 +328,19 @@ void TWcxArchiveCopyInOperation::MainExecute()
     TCopyInCallbacks::Install(module, WcxPackHandle(), m_needsConnection);
     module.SetChangeVolProc(WcxPackHandle());
 
+    // Without path names the plug-in stores every file under its name alone: two files of one name
+    // would make an archive with two entries of that name.
+    if (!TarBefore && (PackingFlags & wcx::kPackSavePaths) == 0)
+    {
+        const TFile* first = nullptr;
+        if (const TFile* second = FindSameNameWithoutPaths(first))
+        {
+            if (AskQuestion(rtl::Format(rsMsgSameNameFlat.Text(), {first->GetFullPath(), second->GetFullPath()}),
+                            rsMsgPackWithPaths.Str(), {fsourYes, fsourCancel}, fsourYes, fsourCancel) != fsourYes)
+                RaiseAbortOperation();
+            PackingFlags |= wcx::kPackSavePaths;
+        }
+    }
     const std::string addList = BuildAddList();
     if (addList.size() > 1)
     {

@@ -127,6 +127,33 @@ TEST_F(WcxCopyInTest, TheAddListNamesFoldersThenWhatIsBelowThem)
     EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "a.scr" + "\t<null>\t" + local + "\tf.txt||\t2"}));
 }
 
+// Without path names two files of one name (letter case aside) would become two entries of one name:
+// the user is asked first, and packs with the path names or not at all.
+TEST_F(WcxCopyInTest, TwoFilesOfOneNameWithoutPathsAskToKeepThePaths)
+{
+    WriteFileBytes(local + "E.txt", "E");
+    const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 x.txt\n");
+    const struct
+    {
+        std::vector<std::string> files;
+        Answers answers;
+        size_t questions;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {{"d", "E.txt"}, {fsourYes}, 1, {folder / "a.scr" + "\t<null>\t" + local + "\tE.txt|d\\|d\\e.txt||\t2"}},
+        {{"d", "E.txt"}, {fsourCancel}, 1, {}},
+        {{"d", "f.txt"}, {}, 0, {folder / "a.scr" + "\t<null>\t" + local + "\tf.txt|d\\|d\\e.txt||\t0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.files[1] + (c.answers.empty() ? "" : " answered " + std::to_string(c.answers[0])));
+        auto pack = Pack(archive, *Local(c.files), "\\");
+        pack->PackingFlags = 0;
+        EXPECT_EQ(Run(*pack, c.answers).size(), c.questions);
+        EXPECT_EQ(Calls(), c.calls);
+    }
+}
+
 TEST_F(WcxCopyInTest, EntriesThatExistAreAskedAboutOrLeftOut)
 {
     const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 D\\E.TXT\n");

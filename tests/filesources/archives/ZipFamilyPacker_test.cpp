@@ -466,12 +466,56 @@ TEST_F(ZipFamilyPackerTest, PacksEveryTypeTheDialogOffers)
     EXPECT_EQ(ReadFileBytes(folder / "new.zip.part"), "the user's own part");
 }
 
+// Archives Debian's zip and tar made lose the entries asked for, through every compressor; the rest
+// stays byte for byte (debian-tools-check.sh has unzip and tar test what is left).
+TEST_F(ZipFamilyPackerTest, DeletesEntriesFromZipsAndTars)
+{
+    const auto module = Load();
+    ASSERT_NE(module->DeleteFilesW, nullptr);
+    const char* checkDir = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const std::string out = checkDir != nullptr ? std::string(checkDir) + "\\deleted\\" : folder / "deleted\\";
+    ::CreateDirectoryW(Wide(out).c_str(), nullptr);
+    const std::string longFolder(60, 'd');
+    for (const char* name :
+         {"debian.tar", "debian.tgz", "debian.tar.bz2", "debian.txz", "debian.tlz", "debian.tar.zst", "debian.zip"})
+    {
+        SCOPED_TRACE(name);
+        const std::string archive = out + name;
+        ::CopyFileW(Wide(Fixture(name)).c_str(), Wide(archive).c_str(), FALSE);
+        std::vector<Listed> expected = List(*module, archive);
+        ASSERT_GT(expected.size(), 2u);
+        const bool zip = std::string(name) == "debian.zip";
+        // A file by its name, and a folder with everything below it; in the tars a file of a long name
+        // (with its long-name record) beside its folder.
+        const std::string deleteList =
+            zip ? std::string("deflated.txt") + '\0' + "folder\\*.*" + '\0'
+                : std::string("stored.txt") + '\0' + longFolder + "\\" + std::string(85, 'n') + ".txt" + '\0';
+        std::erase_if(expected,
+                      [&](const Listed& entry)
+                      {
+                          return zip ? entry.name == "deflated.txt" || entry.name.rfind("folder/", 0) == 0
+                                     : entry.name == "stored.txt" || entry.name.size() > longFolder.size() + 1;
+                      });
+        EXPECT_EQ(module->DeleteFiles(archive, deleteList), 0);
+        EXPECT_EQ(List(*module, archive), expected);
+        EXPECT_EQ(Process(*module, archive, ""), 0) << "what stays is whole";
+    }
+    EXPECT_EQ(testing_support::ListFolder(out).size(), 7u) << "no temporary file stays behind";
+    // A damaged archive keeps every byte.
+    const std::string cut = ReadFileBytes(Fixture("debian.zip")).substr(0, 100);
+    WriteFileBytes(folder / "cut.zip", cut);
+    EXPECT_NE(module->DeleteFiles(folder / "cut.zip", std::string("stored.txt") + '\0'), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "cut.zip"), cut);
+    EXPECT_EQ(module->DeleteFiles(Fixture("note.txt.xz"), std::string("note.txt") + '\0'), wcx::kNotSupported)
+        << "a single compressed file has nothing to delete from";
+}
+
 TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
 {
     auto module = Load();
     EXPECT_EQ(module->BackgroundFlags(), 7);
-    EXPECT_EQ(module->GetPluginCapabilities(),
-              wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
+    EXPECT_EQ(module->GetPluginCapabilities(), wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple |
+                                                   wcx::kCapsDelete | wcx::kCapsMemPack | wcx::kCapsByContent);
     module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));

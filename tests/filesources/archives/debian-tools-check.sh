@@ -9,7 +9,7 @@ export LC_ALL=C.UTF-8
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 RAVLEN_PACK_CHECK_DIR="Z:${dir//\//\\}" "$wine_run" "$test_exe" \
-    --gtest_filter='ZipFamilyPackerTest.PacksZipTarGzAndGzFromMemory:ZipFamilyPackerTest.PacksEveryTypeTheDialogOffers' \
+    --gtest_filter='ZipFamilyPackerTest.PacksZipTarGzAndGzFromMemory:ZipFamilyPackerTest.PacksEveryTypeTheDialogOffers:ZipFamilyPackerTest.DeletesEntriesFromZipsAndTars' \
     > "$dir/test.log" 2>&1 || { cat "$dir/test.log"; exit 1; }
 
 unzip -t "$dir/packed.zip"
@@ -49,4 +49,20 @@ bzip2 -dc "$types/big.bin.bz2" | cmp - "$types/tree/big.bin"
 xz -dc "$types/big.bin.xz" | cmp - "$types/tree/big.bin"
 xz --format=lzma -dc "$types/big.bin.lzma" | cmp - "$types/tree/big.bin"
 zstd -qdc "$types/big.bin.zst" | cmp - "$types/tree/big.bin"
+
+# What deleting left: unzip and tar test it, and list the originals' names less the deleted ones.
+deleted=$dir/deleted
+fixtures=$(dirname "$0")/../../data/filesources/archives
+unzip -tq "$deleted/debian.zip"
+[ "$(unzip -Z1 "$deleted/debian.zip")" = "$(unzip -Z1 "$fixtures/debian.zip" | grep -v -e '^deflated.txt$' -e '^folder/')" ] ||
+    { echo "debian.zip lost other entries"; exit 1; }
+for archive in debian.tar debian.tgz debian.tar.bz2 debian.txz debian.tlz debian.tar.zst; do
+    case $archive in
+        *.tlz) list=(tar --lzma -tf) ;;
+        *.tar.zst) list=(tar --zstd -tf) ;;
+        *) list=(tar -tf) ;;
+    esac
+    [ "$("${list[@]}" "$deleted/$archive")" = "$("${list[@]}" "$fixtures/$archive" | grep -v -e '^stored.txt$' -e '^d*/n')" ] ||
+        { echo "$archive lost other entries"; exit 1; }
+done
 echo "Debian's unzip, tar, gzip, bzip2, xz and zstd read what our packer made."

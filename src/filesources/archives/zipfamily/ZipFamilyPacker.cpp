@@ -1,9 +1,10 @@
 // Our ZIP-family packer library: lists, tests and extracts zip, tar and compressed tar archives and
 // single compressed files; packs new ones of each kind it can compress (gzip, bzip2, xz, lzma, zstd),
-// updates zips, and gzips what the host streams to it from memory. Built against our own interface header
-// alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
+// updates zips, deletes entries from zips and tars, and gzips what the host streams to it from memory. Built against
+// our own interface header alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
 // "BackgroundFlags" (default 7) and "Refuse", a comma-separated list of formats (zip, tar, gz, tgz)
 // that it then declines to open.
+#include "filesources/archives/zipfamily/ArchiveEdit.h"
 #include "filesources/archives/zipfamily/Codecs.h"
 #include "filesources/archives/zipfamily/Compressors.h"
 #include "filesources/archives/zipfamily/Gzip.h"
@@ -720,6 +721,49 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
     return 0;
 }
 
+// The archive written again without the entries, through a temporary file: the old one stays until
+// the new one is complete.
+int32_t Delete(const std::wstring& archiveName, const std::vector<std::wstring>& names)
+{
+    std::vector<std::string> utf8;
+    for (const std::wstring& name : names)
+        utf8.push_back(Utf8(name.c_str()));
+    const TDeleteList list(utf8);
+    std::wstring temporary;
+    {
+        TFileReader file(archiveName);
+        const Format format = SniffFormat(file, archiveName);
+        if ((format.container != Container::Zip && format.container != Container::Tar) ||
+            (format.codec != Codec::None && !CanCompress(format.codec)))
+            return wcx::kNotSupported;
+        const std::unique_ptr<TFileWriter> out = CreateBeside(archiveName, temporary);
+        if (format.container == Container::Zip)
+            DeleteZipEntries(file, *out, list);
+        else
+        {
+            file.Rewind();
+            std::unique_ptr<TInputStream> decompressor;
+            std::unique_ptr<TCompressorSink> compressor;
+            if (format.codec != Codec::None)
+            {
+                decompressor = OpenDecompressor(format.codec, file);
+                compressor = OpenCompressor(format.codec, *out);
+            }
+            DeleteTarEntries(decompressor ? *decompressor : static_cast<TInputStream&>(file),
+                             compressor ? static_cast<TSink&>(*compressor) : *out, list);
+            if (compressor)
+                compressor->Finish();
+        }
+        out->Keep(0);
+    }
+    if (!::MoveFileExW(temporary.c_str(), archiveName.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        ::DeleteFileW(temporary.c_str());
+        return wcx::kECreate;
+    }
+    return 0;
+}
+
 struct TMemPack
 {
     TGzipWriter gzip;
@@ -825,6 +869,22 @@ extern "C"
         }
     }
 
+    int32_t DeleteFilesW(char16_t* packedFile, char16_t* deleteList)
+    {
+        try
+        {
+            return Delete(W(packedFile), Names(deleteList));
+        }
+        catch (const EArchiveError& error)
+        {
+            return error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
+    }
+
     void SetChangeVolProcW(wcx::THandle, wcx::TChangeVolProcW) {}
 
     void SetProcessDataProcW(wcx::THandle, wcx::TProcessDataProcW proc)
@@ -834,7 +894,8 @@ extern "C"
 
     int32_t GetPackerCaps()
     {
-        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
+        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsDelete | wcx::kCapsMemPack |
+               wcx::kCapsByContent;
     }
 
     int32_t CanYouHandleThisFileW(char16_t* fileName)

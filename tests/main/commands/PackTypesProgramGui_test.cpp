@@ -1,0 +1,185 @@
+// ravlen.exe with real key events: Alt+F5 on a folder packs it in every type the pack dialog offers,
+// the dialog as it opens with only the type chosen (the last used one). One-file types pack a tar
+// first, and the user's own tree.tar beside the archive stays as it was; without path names the two
+// files of one name are asked about first. pack-types-check.sh reads the archives back with Debian's
+// tools.
+#include "filesources/archives/WcxModule.h"
+#include "main/commands/ProgramGuiFixture.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace maintest;
+
+class PackTypesProgramGui : public ProgramGuiFixture
+{
+protected:
+    PackTypesProgramGui()
+        : ProgramGuiFixture("pack-types-gui-")
+    {
+    }
+
+    void WriteConfig(const std::string& type, const fs::path& folder)
+    {
+        std::ofstream config(folder / "cfg" / "ravlen.xml");
+        config << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+                  "</OnlyOneAppInstance></Behaviours><LastUsedPacker>"
+               << type << "</LastUsedPacker></Velmora>";
+    }
+
+    // Waits for the condition for a while only.
+    static bool Within(int milliseconds, const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done())
+                return true;
+            ::Sleep(50);
+        }
+        return done();
+    }
+
+    // The file exists and nobody holds it open any more.
+    static bool Finished(const fs::path& file)
+    {
+        const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(handle);
+        return true;
+    }
+
+    static std::set<std::string> Names(const fs::path& folder)
+    {
+        std::set<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    // Every entry of the archive as our packer lists it, '\'-separated.
+    static std::set<std::string> Listed(const fs::path& archive)
+    {
+        filesources::TWcxModule module;
+        if (!module.LoadModule(
+                (TProgramProcesses::ProgramPath().parent_path() / "plugins" / "wcx" / "zip" / "zip.wcx64").string()))
+            return {"<no packer>"};
+        int32_t result = 0;
+        const filesources::wcx::THandle handle =
+            module.OpenArchive(archive.string(), filesources::wcx::kOpenList, result);
+        if (handle == nullptr)
+            return {"<open error " + std::to_string(result) + ">"};
+        std::set<std::string> names;
+        std::unique_ptr<filesources::TWCXHeader> header;
+        while (names.size() < 100 && module.ReadHeader(handle, header) == 0)
+        {
+            names.insert(header->FileName);
+            module.ProcessFile(handle, filesources::wcx::kSkip, "", "");
+        }
+        module.CloseArchive(handle);
+        return names;
+    }
+};
+
+struct TPackType
+{
+    const char* type;
+    bool tarFirst; // a one-file type: the folder goes into a tar first
+};
+
+class PackTypeProgramGui
+    : public PackTypesProgramGui
+    , public testing::WithParamInterface<TPackType>
+{
+};
+
+TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
+{
+    const char* keep = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const auto [type, tarFirst] = GetParam();
+    const fs::path folder = m_root / type;
+    fs::create_directories(folder / "cfg");
+    fs::create_directories(folder / "work" / "tree" / "sub");
+    fs::create_directories(folder / "out");
+    std::ofstream(folder / "work" / "tree" / "a.txt") << "top a";
+    std::ofstream(folder / "work" / "tree" / "sub" / "a.txt") << "inner a";
+    // For the type tar that is the archive's own name.
+    const bool userTar = std::string(type) != "tar";
+    if (userTar)
+        std::ofstream(folder / "out" / "tree.tar") << "the user's own tar";
+    WriteConfig(type, folder);
+    const int index =
+        m_programs.Start(folder / "cfg", folder / "log.txt",
+                         L"-L \"" + (folder / "work").wstring() + L"\" -R \"" + (folder / "out").wstring() + L"\"");
+    ASSERT_GE(index, 0);
+    const HWND window = m_programs.WaitForMainWindow(index);
+    ASSERT_TRUE(window);
+    const fs::path archive = folder / "out" / (std::string("tree.") + (tarFirst ? "tar." : "") + type);
+    // Until the panel has listed its folder and the window takes keys, Alt+F5 does nothing or names
+    // another archive: the dialog, or whatever came, is closed and the keys go again.
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt)
+    {
+        if (::GetForegroundWindow() != window)
+            ::SetForegroundWindow(window);
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        Press(VK_F5, {VK_MENU});
+        opened = Within(3000, [&] { return CaptionShown({L"Pack files"}) && !DialogEditTexts().empty(); }) &&
+                 DialogEditTexts().find(archive.wstring()) != std::wstring::npos;
+        if (!opened)
+        {
+            Press(VK_ESCAPE);
+            Within(3000, [&] { return !CaptionShown({L"Pack files"}); });
+        }
+    }
+    ASSERT_TRUE(opened) << Narrow(DialogEditTexts()) << Captions();
+    Press(VK_RETURN);
+    if (!tarFirst)
+    {
+        // Without path names the two a.txt would be two entries of one name: asked first.
+        ASSERT_TRUE(Reaches([&] { return DialogText().find(L"have the same name") != std::wstring::npos; }))
+            << Captions();
+        Press(VK_RETURN);
+    }
+    // Done when the archive and the user's tar are all the folder holds: the temporary ones went.
+    ASSERT_TRUE(Reaches(
+        [&]
+        {
+            return Finished(archive) &&
+                   Names(folder / "out") == std::set<std::string>{archive.filename().string(), "tree.tar"};
+        }))
+        << Captions();
+    if (userTar)
+    {
+        std::ifstream kept(folder / "out" / "tree.tar", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own tar");
+    }
+    EXPECT_EQ(Listed(archive), (std::set<std::string>{"tree", "tree\\a.txt", "tree\\sub", "tree\\sub\\a.txt"}));
+    if (keep != nullptr)
+        fs::copy_file(archive, fs::path(keep) / archive.filename(), fs::copy_options::overwrite_existing);
+}
+
+// The types of the default rows that can create, as the dialog offers them.
+INSTANTIATE_TEST_SUITE_P(DialogTypes, PackTypeProgramGui,
+                         testing::Values(TPackType{"zip", false}, TPackType{"tar", false}, TPackType{"bz2", true},
+                                         TPackType{"tbz", false}, TPackType{"gz", true}, TPackType{"tgz", false},
+                                         TPackType{"lzma", true}, TPackType{"tlz", false}, TPackType{"xz", true},
+                                         TPackType{"zst", true}, TPackType{"txz", false}, TPackType{"zipx", false}),
+                         [](const testing::TestParamInfo<TPackType>& info) { return std::string(info.param.type); });
+
+} // namespace

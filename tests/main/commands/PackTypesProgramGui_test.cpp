@@ -2,7 +2,8 @@
 // the dialog as it opens with only the type chosen (the last used one). One-file types pack a tar
 // first, and the user's own tree.tar beside the archive stays as it was; without path names the two
 // files of one name are asked about first. pack-types-check.sh reads the archives back with Debian's
-// tools.
+// tools. F8 in an archive panel deletes from a zip and a tar.gz.
+#include "TestData.h"
 #include "filesources/archives/WcxModule.h"
 #include "main/commands/ProgramGuiFixture.h"
 
@@ -38,6 +39,12 @@ protected:
         config << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
                   "</OnlyOneAppInstance></Behaviours><LastUsedPacker>"
                << type << "</LastUsedPacker></Velmora>";
+    }
+
+    // An ASCII name in double quotes, as the questions show it.
+    static std::wstring Quoted(const std::string& name)
+    {
+        return L"\"" + std::wstring(name.begin(), name.end()) + L"\"";
     }
 
     // Waits for the condition for a while only.
@@ -173,6 +180,71 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
     if (keep != nullptr)
         fs::copy_file(archive, fs::path(keep) / archive.filename(), fs::copy_options::overwrite_existing);
 }
+
+// F8 in an archive panel deletes through our packer: the folder under the cursor goes with what is
+// below it, the rest of the archive (Debian's zip and tar made it) stays.
+class ArchiveDeleteProgramGui
+    : public PackTypesProgramGui
+    , public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
+{
+    const std::string name = GetParam();
+    const bool zip = name == "debian.zip";
+    const std::string gone = zip ? "folder" : std::string(60, 'd');
+    fs::create_directories(m_root / "left");
+    const fs::path archive = m_root / "left" / name;
+    fs::copy_file(testing_support::TestDataPath("filesources/archives/" + name), archive);
+    std::set<std::string> expected = Listed(archive);
+    ASSERT_GT(expected.size(), 2u);
+    std::erase_if(expected, [&](const std::string& entry) { return entry.rfind(gone, 0) == 0; });
+    WriteConfig("zip", m_root);
+    const int index =
+        m_programs.Start(m_root / "cfg", m_root / "log.txt",
+                         L"-L \"" + (m_root / "left").wstring() + L"\" -R \"" + (m_root / "work").wstring() + L"\"");
+    ASSERT_GE(index, 0);
+    const HWND window = m_programs.WaitForMainWindow(index);
+    ASSERT_TRUE(window);
+    // Into the archive, the cursor on its first entry, F8: once the panel shows the archive the
+    // question names the folder; while it still shows the archive's folder it names the archive, is
+    // answered No, and the archive is opened again.
+    bool asked = false;
+    bool inside = false;
+    for (int attempt = 0; attempt < 20 && !asked; ++attempt)
+    {
+        if (::GetForegroundWindow() != window)
+            ::SetForegroundWindow(window);
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        if (!inside)
+        {
+            Press(VK_NEXT, {VK_CONTROL});
+            inside = true;
+            Press(VK_HOME);
+            Press(VK_DOWN);
+        }
+        Press(VK_F8);
+        if (!Within(3000, [&] { return !DialogText().empty(); }))
+            continue;
+        asked = DialogText().find(Quoted(gone)) != std::wstring::npos;
+        if (!asked)
+        {
+            inside = DialogText().find(Quoted(name)) == std::wstring::npos;
+            Press(VK_ESCAPE);
+            Within(3000, [&] { return DialogText().empty(); });
+        }
+    }
+    ASSERT_TRUE(asked) << Narrow(DialogText());
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return Finished(archive) && Listed(archive) == expected; }))
+        << Captions() << testing::PrintToString(Listed(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, ArchiveDeleteProgramGui, testing::Values("debian.zip", "debian.tgz"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param).substr(7); });
 
 // The types of the default rows that can create, as the dialog offers them.
 INSTANTIATE_TEST_SUITE_P(DialogTypes, PackTypeProgramGui,

@@ -33,9 +33,10 @@ const ResourceString rsMsgFileExistsOverwrite{"ulng.rsmsgfileexistsoverwrite", "
 const ResourceString rsMsgFileExistsWithFile{"ulng.rsmsgfileexistswithfile", "With file:"};
 const ResourceString rsMsgFileExistsFileInfo{"ulng.rsmsgfileexistsfileinfo", "%s bytes, %s"};
 
-const ResourceString rsMsgSameNameFlat{"ulng.rsmsgsamenameflat",
-                                       "\"%s\" and \"%s\" have the same name: without their path names the "
-                                       "archive would hold two entries of one name."};
+const ResourceString rsMsgSameNameFlat{"ulng.rsmsgsamenameflat", "These files have the same name:"};
+const ResourceString rsMsgSameNameFlatEntries{"ulng.rsmsgsamenameflatentries",
+                                              "Without their path names the archive would hold two entries of one "
+                                              "name."};
 const ResourceString rsMsgPackWithPaths{"ulng.rsmsgpackwithpaths", "Pack the files with their path names?"};
 
 std::string InfoLine(int64_t size, rtl::TDateTime time)
@@ -335,8 +336,10 @@ void TWcxArchiveCopyInOperation::MainExecute()
         const TFile* first = nullptr;
         if (const TFile* second = FindSameNameWithoutPaths(first))
         {
-            if (AskQuestion(rtl::Format(rsMsgSameNameFlat.Text(), {first->GetFullPath(), second->GetFullPath()}),
-                            rsMsgPackWithPaths.Str(), {fsourYes, fsourCancel}, fsourYes, fsourCancel) != fsourYes)
+            const std::string message = rsMsgSameNameFlat.Str() + "\r\n" + first->GetFullPath() + "\r\n" +
+                                        second->GetFullPath() + "\r\n\r\n" + rsMsgSameNameFlatEntries.Str();
+            if (AskQuestion(message, rsMsgPackWithPaths.Str(), {fsourYes, fsourCancel}, fsourYes, fsourCancel) !=
+                fsourYes)
                 RaiseAbortOperation();
             PackingFlags |= wcx::kPackSavePaths;
         }

@@ -159,7 +159,8 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
     if (!tarFirst)
     {
         // Without path names the two a.txt would be two entries of one name: asked first.
-        ASSERT_TRUE(Reaches([&] { return DialogText().find(L"have the same name") != std::wstring::npos; }))
+        ASSERT_TRUE(
+            Reaches([&] { return DialogText().find(L"These files have the same name:") != std::wstring::npos; }))
             << Captions();
         Press(VK_RETURN);
     }

@@ -139,7 +139,8 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
     // Until the panel has listed its folder and the window takes keys, Alt+F5 does nothing or names
     // another archive: the dialog, or whatever came, is closed and the keys go again.
     bool opened = false;
-    for (int attempt = 0; attempt < 20 && !opened; ++attempt)
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !opened && std::chrono::steady_clock::now() < deadline;)
     {
         if (::GetForegroundWindow() != window)
             ::SetForegroundWindow(window);
@@ -213,7 +214,9 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     // answered No, and the archive is opened again.
     bool asked = false;
     bool inside = false;
-    for (int attempt = 0; attempt < 20 && !asked; ++attempt)
+    // While the archive panel still lists only "..", F8 says there is nothing to delete: answered too.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !asked && std::chrono::steady_clock::now() < deadline;)
     {
         if (::GetForegroundWindow() != window)
             ::SetForegroundWindow(window);

@@ -456,6 +456,39 @@ TEST_F(ZipFamilyPackerTest, PacksEveryTypeTheDialogOffers)
         ASSERT_EQ(module->PackFiles(out + name, "", out, std::string("tree.tar") + '\0', 0), 0);
         EXPECT_EQ(List(*module, out + name), tree);
     }
+    // A tar the host streams into the memory pack comes out compressed as the archive's name says.
+    zipfamily::TStringSink streamed;
+    {
+        zipfamily::TTarWriter writer(streamed);
+        zipfamily::TMemoryStream in(big.data(), big.size());
+        writer.AddFile("streamed.bin", 1700000000, big.size(), in);
+        writer.Finish();
+    }
+    EXPECT_EQ(module->StartMemPack(wcx::kMemPackWantHeaders, "memory.zip"), nullptr) << "no zip from memory";
+    for (const char* name : {"memory.tbz", "memory.txz", "memory.tlz", "memory.tzst"})
+    {
+        SCOPED_TRACE(name);
+        const wcx::THandle pack = module->StartMemPack(wcx::kMemPackWantHeaders, name);
+        ASSERT_NE(pack, nullptr);
+        std::string packed;
+        std::vector<char> buffer(4096);
+        size_t offset = 0;
+        int32_t result = 0;
+        do
+        {
+            int32_t taken = 0, written = 0, seekBy = 0;
+            const int32_t chunk = std::min(static_cast<int32_t>(streamed.bytes.size() - offset), 10000);
+            result = module->PackToMem(pack, streamed.bytes.data() + offset, chunk, &taken, buffer.data(),
+                                       static_cast<int32_t>(buffer.size()), &written, &seekBy);
+            ASSERT_LT(result, 2);
+            ASSERT_LT(packed.size(), 10 * streamed.bytes.size());
+            offset += static_cast<size_t>(taken);
+            packed.append(buffer.data(), static_cast<size_t>(written));
+        } while (result != wcx::kMemPackDone);
+        EXPECT_EQ(module->DoneMemPack(pack), 0);
+        WriteFileBytes(out + name, packed);
+        EXPECT_EQ(List(*module, out + name), (std::vector<Listed>{{"streamed.bin", 300000}}));
+    }
     // A failing pack leaves what was there, and a file of the name a temporary one could take.
     WriteFileBytes(folder / "kept.tar.xz", "the user's own");
     WriteFileBytes(folder / "new.zip.part", "the user's own part");

@@ -44,6 +44,15 @@ for archive in tree.zip tree.tar tree.tgz tree.tbz tree.tlz tree.txz tree.tzst t
     esac
     diff -r "$types/tree" "$out" || { echo "$archive differs"; exit 1; }
 done
+for archive in memory.tbz memory.txz memory.tlz memory.tzst; do
+    case $archive in
+        *.tbz) unpack=(bzip2 -dc) ;;
+        *.txz) unpack=(xz -dc) ;;
+        *.tlz) unpack=(xz --format=lzma -dc) ;;
+        *.tzst) unpack=(zstd -qdc) ;;
+    esac
+    "${unpack[@]}" "$types/$archive" | tar -xO streamed.bin | cmp - "$types/tree/big.bin"
+done
 gzip -dc "$types/big.bin.gz" | cmp - "$types/tree/big.bin"
 bzip2 -dc "$types/big.bin.bz2" | cmp - "$types/tree/big.bin"
 xz -dc "$types/big.bin.xz" | cmp - "$types/tree/big.bin"

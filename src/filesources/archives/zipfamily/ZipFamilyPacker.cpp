@@ -764,10 +764,22 @@ int32_t Delete(const std::wstring& archiveName, const std::vector<std::wstring>&
     return 0;
 }
 
+// What the host streams from memory (a tar) compressed by the archive's name: gzip step by step,
+// the others through their compressor into output that waits for the host to take it.
 struct TMemPack
 {
+    explicit TMemPack(Codec chosen)
+        : codec(chosen)
+    {
+        if (codec != Codec::Gzip)
+            compressor = OpenCompressor(codec, pending);
+    }
+    Codec codec;
     TGzipWriter gzip;
-    bool done = false;
+    TStringSink pending;
+    size_t drained = 0;
+    std::unique_ptr<TCompressorSink> compressor;
+    bool finished = false;
 };
 
 } // namespace
@@ -911,11 +923,15 @@ extern "C"
         }
     }
 
-    wcx::THandle StartMemPackW(int32_t, char16_t*)
+    wcx::THandle StartMemPackW(int32_t, char16_t* fileName)
     {
         try
         {
-            return new TMemPack;
+            // A compressed tar or file by its name; gzip where the name says nothing else.
+            const Format format = fileName != nullptr ? FormatOfName(W(fileName)) : Format{};
+            if (format.container == Container::Zip)
+                return nullptr;
+            return new TMemPack(format.codec == Codec::None ? Codec::Gzip : format.codec);
         }
         catch (...)
         {
@@ -926,17 +942,54 @@ extern "C"
     int32_t PackToMem(wcx::THandle handle, char* bufIn, int32_t inLen, int32_t* taken, char* bufOut, int32_t outLen,
                       int32_t* written, int32_t* seekBy)
     {
-        auto& pack = *static_cast<TMemPack*>(handle);
         *seekBy = 0;
-        if (inLen < 0 || outLen <= 0)
+        *taken = 0;
+        *written = 0;
+        if (handle == nullptr || inLen < 0 || outLen <= 0)
             return wcx::kBadData;
-        size_t in = 0;
-        size_t out = 0;
-        const int done =
-            pack.gzip.Step(bufIn, static_cast<size_t>(inLen), in, bufOut, static_cast<size_t>(outLen), out, inLen == 0);
-        *taken = static_cast<int32_t>(in);
-        *written = static_cast<int32_t>(out);
-        return done != 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+        auto& pack = *static_cast<TMemPack*>(handle);
+        try
+        {
+            if (pack.codec == Codec::Gzip)
+            {
+                size_t in = 0;
+                size_t out = 0;
+                const int done = pack.gzip.Step(bufIn, static_cast<size_t>(inLen), in, bufOut,
+                                                static_cast<size_t>(outLen), out, inLen == 0);
+                *taken = static_cast<int32_t>(in);
+                *written = static_cast<int32_t>(out);
+                return done != 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+            }
+            if (inLen > 0)
+            {
+                pack.compressor->Write(bufIn, static_cast<size_t>(inLen));
+                *taken = inLen;
+            }
+            else if (!pack.finished)
+            {
+                pack.compressor->Finish();
+                pack.finished = true;
+            }
+            std::string& bytes = pack.pending.bytes;
+            const size_t count = std::min(bytes.size() - pack.drained, static_cast<size_t>(outLen));
+            std::memcpy(bufOut, bytes.data() + pack.drained, count);
+            pack.drained += count;
+            *written = static_cast<int32_t>(count);
+            if (pack.drained == bytes.size())
+            {
+                bytes.clear();
+                pack.drained = 0;
+            }
+            return pack.finished && bytes.empty() ? wcx::kMemPackDone : wcx::kMemPackOk;
+        }
+        catch (const EArchiveError& error)
+        {
+            return error.Code() >= 2 ? error.Code() : wcx::kBadData;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
     }
 
     int32_t DoneMemPack(wcx::THandle handle)

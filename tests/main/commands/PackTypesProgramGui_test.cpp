@@ -60,6 +60,31 @@ protected:
         return done();
     }
 
+    // Alt+F5 on the first entry of the active panel, until the dialog proposes `archive`: until the
+    // panel has listed its folder and the window takes keys, Alt+F5 does nothing or names another
+    // archive, and the dialog, or whatever came, is closed and the keys go again.
+    bool OpenPackDialog(HWND window, const fs::path& archive)
+    {
+        bool opened = false;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             !opened && std::chrono::steady_clock::now() < deadline;)
+        {
+            if (::GetForegroundWindow() != window)
+                ::SetForegroundWindow(window);
+            Press(VK_HOME);
+            Press(VK_DOWN);
+            Press(VK_F5, {VK_MENU});
+            opened = Within(3000, [&] { return CaptionShown({L"Pack files"}) && !DialogEditTexts().empty(); }) &&
+                     DialogEditTexts().find(archive.wstring()) != std::wstring::npos;
+            if (!opened)
+            {
+                Press(VK_ESCAPE);
+                Within(3000, [&] { return !CaptionShown({L"Pack files"}); });
+            }
+        }
+        return opened;
+    }
+
     // The file exists and nobody holds it open any more.
     static bool Finished(const fs::path& file)
     {
@@ -136,26 +161,7 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
     const HWND window = m_programs.WaitForMainWindow(index);
     ASSERT_TRUE(window);
     const fs::path archive = folder / "out" / (std::string("tree.") + (tarFirst ? "tar." : "") + type);
-    // Until the panel has listed its folder and the window takes keys, Alt+F5 does nothing or names
-    // another archive: the dialog, or whatever came, is closed and the keys go again.
-    bool opened = false;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !opened && std::chrono::steady_clock::now() < deadline;)
-    {
-        if (::GetForegroundWindow() != window)
-            ::SetForegroundWindow(window);
-        Press(VK_HOME);
-        Press(VK_DOWN);
-        Press(VK_F5, {VK_MENU});
-        opened = Within(3000, [&] { return CaptionShown({L"Pack files"}) && !DialogEditTexts().empty(); }) &&
-                 DialogEditTexts().find(archive.wstring()) != std::wstring::npos;
-        if (!opened)
-        {
-            Press(VK_ESCAPE);
-            Within(3000, [&] { return !CaptionShown({L"Pack files"}); });
-        }
-    }
-    ASSERT_TRUE(opened) << Narrow(DialogEditTexts()) << Captions();
+    ASSERT_TRUE(OpenPackDialog(window, archive)) << Narrow(DialogEditTexts()) << Captions();
     Press(VK_RETURN);
     if (!tarFirst)
     {
@@ -181,6 +187,40 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
     EXPECT_EQ(Listed(archive), (std::set<std::string>{"tree", "tree\\a.txt", "tree\\sub", "tree\\sub\\a.txt"}));
     if (keep != nullptr)
         fs::copy_file(archive, fs::path(keep) / archive.filename(), fs::copy_options::overwrite_existing);
+}
+
+// A tar first that fails (a file the tar writer cannot open, the user answers Abort) takes nothing
+// from the user's tree.tar beside the archive and leaves no temporary file.
+TEST_F(PackTypesProgramGui, AFailedTarFirstKeepsTheUsersTar)
+{
+    const fs::path folder = m_root / "failed";
+    fs::create_directories(folder / "cfg");
+    fs::create_directories(folder / "work" / "tree");
+    fs::create_directories(folder / "out");
+    std::ofstream(folder / "work" / "tree" / "a.txt") << "top a";
+    std::ofstream(folder / "out" / "tree.tar") << "the user's own tar";
+    // Held open without sharing: the tar writer cannot read it.
+    const HANDLE held = ::CreateFileW((folder / "work" / "tree" / "a.txt").c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    WriteConfig("gz", folder);
+    const int index =
+        m_programs.Start(folder / "cfg", folder / "log.txt",
+                         L"-L \"" + (folder / "work").wstring() + L"\" -R \"" + (folder / "out").wstring() + L"\"");
+    ASSERT_GE(index, 0);
+    const HWND window = m_programs.WaitForMainWindow(index);
+    ASSERT_TRUE(window);
+    const fs::path archive = folder / "out" / "tree.tar.gz";
+    ASSERT_TRUE(OpenPackDialog(window, archive)) << Narrow(DialogEditTexts()) << Captions();
+    Press(VK_RETURN);
+    const bool asked = Reaches([&] { return DialogText().find(L"Cannot open existing file") != std::wstring::npos; });
+    ::CloseHandle(held);
+    ASSERT_TRUE(asked) << Captions();
+    Press(VK_RETURN); // Abort, the only answer
+    EXPECT_TRUE(Reaches([&] { return Names(folder / "out") == std::set<std::string>{"tree.tar"}; }))
+        << Captions() << testing::PrintToString(Names(folder / "out"));
+    std::ifstream kept(folder / "out" / "tree.tar", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own tar");
 }
 
 // F8 in an archive panel deletes through our packer: the folder under the cursor goes with what is

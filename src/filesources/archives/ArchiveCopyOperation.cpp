@@ -18,6 +18,14 @@ const ResourceString rsOperExtractingFromTo{"ulng.rsoperextractingfromto", "Extr
 
 } // namespace
 
+std::string TarNameFor(const std::string& archive)
+{
+    const size_t slash = archive.find_last_of("\\/");
+    const size_t dot = archive.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? archive.substr(0, dot)
+                                                                                       : archive + ".tar";
+}
+
 std::string TArchiveCopyInOperation::GetDescription(TFileSourceOperationDescriptionDetails details) const
 {
     if (details != fsoddJobAndTarget)

@@ -28,10 +28,21 @@ public:
 
 protected:
     void ReloadFileSources() override;
+    // Makes a folder of the operation's own beside `archive` and answers the name of a file `name` in
+    // it, so that the tar written first never takes the place of a file that exists; an error when
+    // no folder can be made.
+    std::string TemporaryTarName(const std::string& archive, const std::string& name);
+    // Deletes the tar file and that folder (when empty), nothing else; again is harmless.
+    void RemoveTemporaryTar() noexcept;
 
     std::unique_ptr<TFiles> m_fullFilesTree;
     std::string m_tarFileName;
+    std::string m_tarFolder;
 };
+
+// The tar file packed in place of the files: the archive's name without its last extension (x.tar.gz
+// gives x.tar), or with ".tar" added when it has none.
+std::string TarNameFor(const std::string& archive);
 
 class TArchiveCopyOutOperation : public TFileSourceCopyOutOperation
 {

@@ -1,6 +1,9 @@
+#include "filesources/FileSource.h"
+#include "filesources/archives/ArchiveCopyOperation.h"
 #include "filesources/archives/ArchiveUtils.h"
 #include "filesources/filesystem/FileSystemCalls.h"
 #include "filesources/filesystem/FileSystemFileSource.h"
+#include "foundation/FilePrimitives.h"
 
 #include <utility>
 #include <vector>
@@ -76,6 +79,35 @@ void ExpandFilesForPacking(const TFiles& files, std::unique_ptr<TFiles>& newFile
     for (int i = 0; i < files.GetCount(); ++i)
         walk.Take(files[i]->Clone(), folders);
     walk.AddFolders(folders);
+}
+
+std::string TArchiveCopyInOperation::TemporaryTarName(const std::string& archive, const std::string& name)
+{
+    const TFileSystemCalls& calls = FileSystemCalls();
+    for (int attempt = 1; attempt <= 1000; ++attempt)
+    {
+        const std::string folder = archive + "." + std::to_string(attempt) + ".tmp";
+        // Made only where nothing was: a folder that exists is someone's.
+        if (calls.CreateDirectory(folder))
+        {
+            m_tarFolder = folder;
+            m_tarFileName = folder + "\\" + name;
+            return m_tarFileName;
+        }
+        if (calls.FileGetAttr(folder, false) == foundation::kInvalidFileAttributes)
+            break; // nothing there, yet it cannot be made
+    }
+    throw EFileSourceException("Cannot create a temporary folder beside " + archive);
+}
+
+void TArchiveCopyInOperation::RemoveTemporaryTar() noexcept
+{
+    if (m_tarFolder.empty())
+        return;
+    const TFileSystemCalls& calls = FileSystemCalls();
+    calls.DeleteFile(m_tarFileName);
+    calls.RemoveDirectory(m_tarFolder);
+    m_tarFolder.clear();
 }
 
 void DeletePackedSources(const TFiles& files)

@@ -82,10 +82,8 @@ void TMultiArchiveCopyInOperation::Finalize()
 bool TMultiArchiveCopyInOperation::TarStep()
 {
     const std::string& archive = m_source->GetArchiveFileName();
-    const size_t dot = archive.rfind('.');
-    const size_t slash = archive.rfind('\\');
-    m_tarFileName = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? archive.substr(0, dot)
-                                                                                            : archive + ".tar";
+    // In a folder of ours under the archive's own name: never in place of a file that exists.
+    TemporaryTarName(archive, foundation::ExtractNamePart(TarNameFor(archive)));
     TTarWriter::TCallbacks callbacks;
     callbacks.askQuestion = [this](const std::string& message, const std::string& question,
                                    const TFileSourceOperationUIResponses& responses, TFileSourceOperationUIResponse ok,
@@ -112,17 +110,14 @@ void TMultiArchiveCopyInOperation::MainExecute()
 {
     const std::string& archive = m_source->GetArchiveFileName();
     const bool move = (PackingFlags & 1) != 0;
-    const bool tarred = TarBefore && TarStep();
-    // The tar file goes however packing ends; the files in it only after the archive holds them.
+    // The tar file goes however packing ends, and only what the tar step made; the files in it only
+    // after the archive holds them.
     struct TTarRemover
     {
-        const std::string* name;
-        ~TTarRemover()
-        {
-            if (name)
-                FileSystemCalls().DeleteFile(*name);
-        }
-    } const remover{tarred ? &m_tarFileName : nullptr};
+        TMultiArchiveCopyInOperation* operation;
+        ~TTarRemover() { operation->RemoveTemporaryTar(); }
+    } const remover{this};
+    const bool tarred = TarBefore && TarStep();
 
     std::string target = foundation::StripLeadingBackslash(TargetPath());
     while (!target.empty() && target.back() == '\\')

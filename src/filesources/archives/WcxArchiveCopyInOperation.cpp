@@ -15,6 +15,7 @@
 #include "platform/rtl/AsciiCase.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <atomic>
 
@@ -31,6 +32,12 @@ const ResourceString rsMsgLogPack{"ulng.rsmsglogpack", "Pack to file %s"};
 const ResourceString rsMsgFileExistsOverwrite{"ulng.rsmsgfileexistsoverwrite", "Overwrite:"};
 const ResourceString rsMsgFileExistsWithFile{"ulng.rsmsgfileexistswithfile", "With file:"};
 const ResourceString rsMsgFileExistsFileInfo{"ulng.rsmsgfileexistsfileinfo", "%s bytes, %s"};
+
+const ResourceString rsMsgSameNameFlat{"ulng.rsmsgsamenameflat", "These files have the same name:"};
+const ResourceString rsMsgSameNameFlatEntries{"ulng.rsmsgsamenameflatentries",
+                                              "Without their path names the archive would hold two entries of one "
+                                              "name."};
+const ResourceString rsMsgPackWithPaths{"ulng.rsmsgpackwithpaths", "Pack the files with their path names?"};
 
 std::string InfoLine(int64_t size, rtl::TDateTime time)
 {
@@ -220,6 +227,23 @@ std::string TWcxArchiveCopyInOperation::BuildAddList()
     return list;
 }
 
+const TFile* TWcxArchiveCopyInOperation::FindSameNameWithoutPaths(const TFile*& first) const
+{
+    std::unordered_map<std::string, const TFile*> seen;
+    for (const TFile* file : *m_fullFilesTree)
+    {
+        if (file->IsDirectory())
+            continue;
+        const auto [at, added] = seen.emplace(rtl::Utf8LowerCase(file->GetName()), file);
+        if (!added)
+        {
+            first = at->second;
+            return file;
+        }
+    }
+    return nullptr;
+}
+
 void TWcxArchiveCopyInOperation::DeleteSources()
 {
     DeletePackedSources(*m_fullFilesTree);
@@ -238,34 +262,34 @@ bool TWcxArchiveCopyInOperation::TarStep()
     callbacks.checkOperationState = [this] { CheckOperationState(); };
     callbacks.updateStatistics = [this](TFileSourceCopyOperationStatistics& statistics)
     { UpdateStatistics(statistics); };
+    // The plug-in's archive, or the tar file it packs, is written under the archive's own name in a
+    // folder of ours: a failure then takes nothing from the user, and the archive replaces an
+    // existing one only once it is complete.
+    const std::string name = foundation::ExtractNamePart(m_memoryMode ? archive : TarNameFor(archive));
     std::unique_ptr<TTarWriter> writer;
     if (m_memoryMode)
-    {
-        m_tarFileName = archive;
-        writer = std::make_unique<TTarWriter>(m_tarFileName, std::move(callbacks), &module);
-    }
+        writer = std::make_unique<TTarWriter>(TemporaryTarName(archive, name), std::move(callbacks), &module);
     else
-    {
-        const size_t dot = archive.rfind('.');
-        const size_t slash = archive.rfind('\\');
-        m_tarFileName = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? archive.substr(0, dot)
-                                                                                                : archive + ".tar";
-        writer = std::make_unique<TTarWriter>(m_tarFileName, std::move(callbacks));
-    }
+        writer = std::make_unique<TTarWriter>(TemporaryTarName(archive, name), std::move(callbacks));
     TFileSourceCopyOperationStatistics statistics = RetrieveStatistics();
-    const bool finished = writer->ProcessTree(*m_fullFilesTree, statistics);
+    bool finished = writer->ProcessTree(*m_fullFilesTree, statistics);
     const int32_t pluginResult = writer->PluginResult();
     writer.reset();
     if (m_memoryMode)
     {
-        if (finished)
+        if (finished && !FileSystemCalls().RenameFileReplacing(m_tarFileName, archive))
+        {
+            finished = false;
+            ReportError(rsMsgLogError.Str() + rtl::Format(rsMsgLogPack.Text(), {archive}), 1);
+        }
+        else if (finished)
         {
             LogFileOperation(GetThread(), rsMsgLogSuccess.Str() + rtl::Format(rsMsgLogPack.Text(), {archive}),
                              kLogArchives, TLogMessageType::Success);
             if (PackingFlags & wcx::kPackMoveFiles)
                 DeleteSources();
         }
-        else
+        else if (!finished)
             ReportError(rsMsgLogError.Str() +
                             rtl::Format(rsMsgLogPack.Text(),
                                         {archive + (pluginResult != 0 ? " : " + GetErrorMsg(pluginResult) : "")}),
@@ -286,18 +310,14 @@ void TWcxArchiveCopyInOperation::MainExecute()
 {
     TWcxModule& module = *m_source->WcxModule();
     const std::string& archive = m_source->GetArchiveFileName();
-    if (TarBefore && TarStep())
-        return;
-    // The tar file written for the plug-in goes however packing ends.
+    // What the tar step wrote goes however packing ends, and only that.
     struct TTarRemover
     {
-        const std::string* name;
-        ~TTarRemover()
-        {
-            if (name)
-                FileSystemCalls().DeleteFile(*name);
-        }
-    } const remover{TarBefore ? &m_tarFileName : nullptr};
+        TWcxArchiveCopyInOperation* operation;
+        ~TTarRemover() { operation->RemoveTemporaryTar(); }
+    } const remover{this};
+    if (TarBefore && TarStep())
+        return;
     std::string subPath = foundation::StripTrailingDelimiter(foundation::StripLeadingBackslash(TargetPath()));
     if (subPath == "\\")
         subPath.clear();
@@ -309,6 +329,21 @@ void TWcxArchiveCopyInOperation::MainExecute()
     TCopyInCallbacks::Install(module, WcxPackHandle(), m_needsConnection);
     module.SetChangeVolProc(WcxPackHandle());
 
+    // Without path names the plug-in stores every file under its name alone: two files of one name
+    // would make an archive with two entries of that name.
+    if (!TarBefore && (PackingFlags & wcx::kPackSavePaths) == 0)
+    {
+        const TFile* first = nullptr;
+        if (const TFile* second = FindSameNameWithoutPaths(first))
+        {
+            const std::string message = rsMsgSameNameFlat.Str() + "\r\n" + first->GetFullPath() + "\r\n" +
+                                        second->GetFullPath() + "\r\n\r\n" + rsMsgSameNameFlatEntries.Str();
+            if (AskQuestion(message, rsMsgPackWithPaths.Str(), {fsourYes, fsourCancel}, fsourYes, fsourCancel) !=
+                fsourYes)
+                RaiseAbortOperation();
+            PackingFlags |= wcx::kPackSavePaths;
+        }
+    }
     const std::string addList = BuildAddList();
     if (addList.size() > 1)
     {

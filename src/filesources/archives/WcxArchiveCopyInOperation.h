@@ -48,6 +48,9 @@ private:
     bool DecideByOption(const TFile& file, const TWCXHeader& header) const; // true: skip
     // True when the tar step already finished the job (memory mode).
     bool TarStep();
+    // The second of two files (not folders) whose names differ at most in case, with the first; null
+    // when every name is its own.
+    const TFile* FindSameNameWithoutPaths(const TFile*& first) const;
     void DeleteSources();
     void ReportError(const std::string& text, int32_t code);
 

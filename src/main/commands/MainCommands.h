@@ -536,6 +536,8 @@ private:
 
     void CopyOrMove(const TCommandParams& params, TFileOpConfirmation member, bool move);
     void CreateLink(const TCommandParams& params, bool symbolic);
+    // The folder split and combine write to.
+    std::string LocalTargetPath();
     void MakeDirByCopyingIn(IMainFileView& view, std::string_view name);
     void ProtectOtherPanel(const filesources::TFiles& files);
 

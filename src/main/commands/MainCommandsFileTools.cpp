@@ -100,6 +100,15 @@ void TMainCommands::cm_HardLink(const TCommandParams& params)
     CreateLink(params, false);
 }
 
+// Split and combine write local files: into the other panel's folder when it shows the local file
+// system, else beside the files (an archive's path, "\\", is no place for them).
+std::string TMainCommands::LocalTargetPath()
+{
+    IMainFileView& other = m_mainWindow.NotActiveFrame();
+    return LinkDirectoryOf({}, m_mainWindow.IsLocalFileSystem(other.GetFileSource()), other.GetCurrentPath(),
+                           m_mainWindow.ActiveFrame().GetCurrentPath());
+}
+
 void TMainCommands::cm_FileLinker(const TCommandParams&)
 {
     IMainFileView& view = m_mainWindow.ActiveFrame();
@@ -117,7 +126,7 @@ void TMainCommands::cm_FileLinker(const TCommandParams&)
             m_mainWindow.MsgWarning(rsMsgInvalidSelection.Text());
             return;
         }
-    const std::string targetPath = m_mainWindow.NotActiveFrame().GetCurrentPath();
+    const std::string targetPath = LocalTargetPath();
     if (count > 1)
     {
         if (FileToolForms().linker)
@@ -158,7 +167,7 @@ void TMainCommands::cm_FileSpliter(const TCommandParams&)
         return;
     }
     if (FileToolForms().splitter)
-        FileToolForms().splitter(fileSource, *file, m_mainWindow.NotActiveFrame().GetCurrentPath());
+        FileToolForms().splitter(fileSource, *file, LocalTargetPath());
 }
 
 void TMainCommands::cm_FileProperties(const TCommandParams&)

@@ -127,6 +127,33 @@ TEST_F(WcxCopyInTest, TheAddListNamesFoldersThenWhatIsBelowThem)
     EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "a.scr" + "\t<null>\t" + local + "\tf.txt||\t2"}));
 }
 
+// Without path names two files of one name (letter case aside) would become two entries of one name:
+// the user is asked first, and packs with the path names or not at all.
+TEST_F(WcxCopyInTest, TwoFilesOfOneNameWithoutPathsAskToKeepThePaths)
+{
+    WriteFileBytes(local + "E.txt", "E");
+    const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 x.txt\n");
+    const struct
+    {
+        std::vector<std::string> files;
+        Answers answers;
+        size_t questions;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {{"d", "E.txt"}, {fsourYes}, 1, {folder / "a.scr" + "\t<null>\t" + local + "\tE.txt|d\\|d\\e.txt||\t2"}},
+        {{"d", "E.txt"}, {fsourCancel}, 1, {}},
+        {{"d", "f.txt"}, {}, 0, {folder / "a.scr" + "\t<null>\t" + local + "\tf.txt|d\\|d\\e.txt||\t0"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.files[1] + (c.answers.empty() ? "" : " answered " + std::to_string(c.answers[0])));
+        auto pack = Pack(archive, *Local(c.files), "\\");
+        pack->PackingFlags = 0;
+        EXPECT_EQ(Run(*pack, c.answers).size(), c.questions);
+        EXPECT_EQ(Calls(), c.calls);
+    }
+}
+
 TEST_F(WcxCopyInTest, EntriesThatExistAreAskedAboutOrLeftOut)
 {
     const IFileSourceRef archive = Archive("a.scr", "entry 1 0 1 0 0 0 0 D\\E.TXT\n");
@@ -223,6 +250,11 @@ TEST_F(WcxCopyInTest, TwoPacksEachGetTheirOwnProgressInTurnOrTogether)
 
 TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
 {
+    // The user's own x.tar beside the archive, and a folder of the name the first temporary one would
+    // take: the tar is written elsewhere and neither is touched, whatever the outcome.
+    WriteFileBytes(folder / "x.tar", "the user's own tar");
+    ::CreateDirectoryW(Wide(folder / "x.tar.gz.1.tmp").c_str(), nullptr);
+    WriteFileBytes(folder / "x.tar.gz.1.tmp\\x.tar", "someone else's");
     for (const char* result : {"16", "0"})
     {
         SCOPED_TRACE(result);
@@ -233,14 +265,53 @@ TEST_F(WcxCopyInTest, TarFirstIntoAFileMovesTheSourcesOnlyAfterThePluginPacked)
         pack->SetTarBefore(true);
         pack->PackingFlags |= wcx::kPackMoveFiles;
         Run(*pack);
-        EXPECT_EQ(Calls(),
-                  (std::vector<std::string>{folder / "x.tar.gz" + "\t<null>\t" + folder / "" + "\tx.tar||\t3"}));
-        EXPECT_FALSE(Exists(folder / "x.tar")) << "the tar goes afterwards";
+        EXPECT_EQ(Calls(), (std::vector<std::string>{folder / "x.tar.gz" + "\t<null>\t" + folder / "x.tar.gz.2.tmp\\" +
+                                                     "\tx.tar||\t3"}));
+        EXPECT_EQ(ReadFileBytes(folder / "x.tar"), "the user's own tar");
+        EXPECT_EQ(ReadFileBytes(folder / "x.tar.gz.1.tmp\\x.tar"), "someone else's");
+        EXPECT_FALSE(Exists(folder / "x.tar.gz.2.tmp")) << "the tar and its folder go afterwards";
         const bool packed = std::string(result) == "0";
         EXPECT_EQ(Exists(local + "d\\e.txt"), !packed);
         EXPECT_EQ(Exists(local + "d"), !packed);
         EXPECT_EQ(Exists(local + "f.txt"), !packed);
         EXPECT_EQ(Logged("E Error: Pack to file"), !packed);
+    }
+}
+
+// Our own packer under its default rows for one-file types (no memory packing): Alt+F5 on a folder
+// with "tar first" gives a compressed tar of the files, and the user's tree.tar beside it stays.
+TEST_F(WcxCopyInTest, TarFirstThroughOurPackerCompressesTheTarOfTheFiles)
+{
+    const std::string zipPacker = ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64";
+    TWcxModule reader;
+    ASSERT_TRUE(reader.LoadModule(zipPacker));
+    WriteFileBytes(folder / "tree.tar", "the user's own tar");
+    for (const auto& [name, flags] : std::vector<std::pair<std::string, int32_t>>{{"tree.tar.gz", 91},
+                                                                                  {"tree.tar.bz2", 91},
+                                                                                  {"tree.tar.xz", 91},
+                                                                                  {"tree.tar.zst", 91},
+                                                                                  {"tree.tar.lzma", 1}})
+    {
+        SCOPED_TRACE(name);
+        const IFileSourceRef archive(new TWcxArchiveFileSource(holder, folder / name, zipPacker, flags));
+        auto pack = Pack(archive, *Local({"d", "f.txt"}), "\\");
+        pack->SetTarBefore(true);
+        pack->SkipTargetReload = true;
+        Run(*pack);
+        EXPECT_FALSE(Logged("E ")) << testing::PrintToString(log.Lines());
+        int32_t result = -1;
+        const wcx::THandle handle = reader.OpenArchive(folder / name, wcx::kOpenList, result);
+        ASSERT_NE(handle, nullptr) << result;
+        std::vector<std::string> names;
+        std::unique_ptr<TWCXHeader> header;
+        while (names.size() < 10 && reader.ReadHeader(handle, header) == 0)
+        {
+            names.push_back(header->FileName);
+            reader.ProcessFile(handle, wcx::kSkip, "", "");
+        }
+        reader.CloseArchive(handle);
+        EXPECT_EQ(names, (std::vector<std::string>{"f.txt", "d", "d\\e.txt"}));
+        EXPECT_EQ(ReadFileBytes(folder / "tree.tar"), "the user's own tar");
     }
 }
 
@@ -260,6 +331,7 @@ TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
         Run(*pack);
         EXPECT_TRUE(Calls().empty()) << "no PackFiles in memory mode";
         EXPECT_FALSE(Exists(folder / "m.tar")) << "no tar on disk";
+        EXPECT_FALSE(Exists(folder / "m.scr.1.tmp")) << "nor the folder it was written in";
         const bool finished = std::string(done) == "0";
         EXPECT_EQ(Exists(local + "d\\e.txt"), !finished);
         EXPECT_EQ(Exists(local + "f.txt"), !finished);
@@ -271,7 +343,8 @@ TEST_F(WcxCopyInTest, TarFromMemoryKeepsTheSourcesUnlessThePluginFinished)
             EXPECT_EQ(tar.substr(0, 6), std::string("f.txt\0", 6));
         }
         else
-            EXPECT_FALSE(Exists(folder / "m.scr")) << "an archive the plug-in did not finish is not kept";
+            EXPECT_EQ(ReadFileBytes(folder / "m.scr"), "entry 1 0 1 0 0 0 0 old.txt\n")
+                << "an archive the plug-in did not finish takes nothing from the file that was there";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace filesources
@@ -116,6 +117,34 @@ TEST_F(WcxDeleteTestTest, DeleteNamesFoldersByTheirContentAndRunsOneAtATime)
     EXPECT_EQ(statistics.TotalBytes, 100);
     EXPECT_NE(ReadFileBytes(folder / "record.txt").find("docs\\*.*|a.txt||"), std::string::npos);
     EXPECT_EQ(Lines().back(), "S Done: Delete file " + folder / "a.scr");
+}
+
+// F8 in a zip and a tar.gz panel through our own packer under its default rows: the entries go and
+// the archive lists the rest.
+TEST_F(WcxDeleteTestTest, DeleteThroughOurPackerRewritesTheArchive)
+{
+    for (const auto& [name, extension, flags] : std::vector<std::tuple<std::string, std::string, int32_t>>{
+             {"debian.zip", "zip", 735}, {"debian.tgz", "tgz", 95}})
+    {
+        SCOPED_TRACE(name);
+        ConfiguredPackerPlugins().Clear();
+        ConfiguredPackerPlugins().Add(extension, flags, ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64");
+        ::CopyFileW(Wide(Fixture(name)).c_str(), Wide(folder / name).c_str(), FALSE);
+        const IArchiveFileSourceRef source = TWcxArchiveFileSource::CreateByArchiveName(holder, folder / name, false);
+        ASSERT_TRUE(source);
+        ASSERT_TRUE(source->GetOperationsTypes().Contains(fsoDelete));
+        const std::unique_ptr<TFiles> before = source->GetFiles("\\");
+        ASSERT_GE(before->GetCount(), 2);
+        const std::string gone = (*before)[0]->GetName();
+        auto deleting = source->CreateDeleteOperation(*Pick(source, "\\", {gone}));
+        Run(*deleting);
+        EXPECT_EQ(Lines().back(), "S Done: Delete file " + folder / name);
+        const std::unique_ptr<TFiles> after =
+            TWcxArchiveFileSource::CreateByArchiveName(holder, folder / name, false)->GetFiles("\\");
+        ASSERT_EQ(after->GetCount(), before->GetCount() - 1);
+        for (int i = 0; i < after->GetCount(); ++i)
+            EXPECT_NE((*after)[i]->GetName(), gone);
+    }
 }
 
 TEST_F(WcxDeleteTestTest, TestingReportsTheDamagedEntryAndStaysInTheSelection)

@@ -408,12 +408,147 @@ TEST_F(ZipFamilyPackerTest, PacksZipTarGzAndGzFromMemory)
               (std::vector<Listed>{{"streamed/" + std::string(120, 'L') + ".bin", 300000}}));
 }
 
+// Every type the pack dialog offers of this packer (its default rows that can create), packed and read
+// back here; debian-tools-check.sh reads the same files with tar, gzip, bzip2, xz and zstd.
+TEST_F(ZipFamilyPackerTest, PacksEveryTypeTheDialogOffers)
+{
+    const auto module = Load();
+    const char* checkDir = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const std::string out = checkDir != nullptr ? std::string(checkDir) + "\\types\\" : folder / "types\\";
+    const std::string source = out + "tree\\";
+    ::CreateDirectoryW(Wide(out).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "sub").c_str(), nullptr);
+    std::string big;
+    for (uint32_t i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + (i * 7919u) % 26);
+    WriteFileBytes(source + "big.bin", big);
+    WriteFileBytes(source + "sub\\note.txt", "one compressed file\n");
+    const std::string list = std::string("big.bin") + '\0' + "sub\\" + '\0' + "sub\\note.txt" + '\0';
+    const std::vector<Listed> tree{{"big.bin", 300000}, {"sub/", 0}, {"sub/note.txt", 20}};
+    for (const char* name : {"tree.zip", "tree.tar", "tree.tgz", "tree.tbz", "tree.tlz", "tree.txz", "tree.tzst",
+                             "tree.tar.gz", "tree.tar.bz2", "tree.tar.lzma", "tree.tar.xz", "tree.tar.zst"})
+    {
+        SCOPED_TRACE(name);
+        ::DeleteFileW(Wide(out + name).c_str());
+        ASSERT_EQ(module->PackFiles(out + name, "", source, list, wcx::kPackSavePaths), 0);
+        EXPECT_EQ(List(*module, out + name), tree);
+        EXPECT_EQ(Process(*module, out + name, ""), 0);
+    }
+    // One file compressed as it stands.
+    for (const char* name : {"big.bin.gz", "big.bin.bz2", "big.bin.lzma", "big.bin.xz", "big.bin.zst"})
+    {
+        SCOPED_TRACE(name);
+        ::DeleteFileW(Wide(out + name).c_str());
+        ASSERT_EQ(module->PackFiles(out + name, "", source, std::string("big.bin") + '\0', 0), 0);
+        const std::string target = folder / (std::string(name) + ".out\\");
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, out + name, target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "big.bin"), big);
+        EXPECT_EQ(module->PackFiles(folder / ("two-" + std::string(name)), "", source, list, 0), wcx::kTooManyFiles);
+    }
+    // The host's "tar first" hands over the tar it wrote: it is compressed, never put in another tar.
+    ::DeleteFileW(Wide(out + "tree.tar.gz").c_str());
+    ::DeleteFileW(Wide(out + "tree.tar.bz2").c_str());
+    for (const char* name : {"tree.tar.gz", "tree.tar.bz2"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(module->PackFiles(out + name, "", out, std::string("tree.tar") + '\0', 0), 0);
+        EXPECT_EQ(List(*module, out + name), tree);
+    }
+    // A tar the host streams into the memory pack comes out compressed as the archive's name says.
+    zipfamily::TStringSink streamed;
+    {
+        zipfamily::TTarWriter writer(streamed);
+        zipfamily::TMemoryStream in(big.data(), big.size());
+        writer.AddFile("streamed.bin", 1700000000, big.size(), in);
+        writer.Finish();
+    }
+    EXPECT_EQ(module->StartMemPack(wcx::kMemPackWantHeaders, "memory.zip"), nullptr) << "no zip from memory";
+    for (const char* name : {"memory.tbz", "memory.txz", "memory.tlz", "memory.tzst"})
+    {
+        SCOPED_TRACE(name);
+        const wcx::THandle pack = module->StartMemPack(wcx::kMemPackWantHeaders, name);
+        ASSERT_NE(pack, nullptr);
+        std::string packed;
+        std::vector<char> buffer(4096);
+        size_t offset = 0;
+        int32_t result = 0;
+        do
+        {
+            int32_t taken = 0, written = 0, seekBy = 0;
+            const int32_t chunk = std::min(static_cast<int32_t>(streamed.bytes.size() - offset), 10000);
+            result = module->PackToMem(pack, streamed.bytes.data() + offset, chunk, &taken, buffer.data(),
+                                       static_cast<int32_t>(buffer.size()), &written, &seekBy);
+            ASSERT_LT(result, 2);
+            ASSERT_LT(packed.size(), 10 * streamed.bytes.size());
+            offset += static_cast<size_t>(taken);
+            packed.append(buffer.data(), static_cast<size_t>(written));
+        } while (result != wcx::kMemPackDone);
+        EXPECT_EQ(module->DoneMemPack(pack), 0);
+        WriteFileBytes(out + name, packed);
+        EXPECT_EQ(List(*module, out + name), (std::vector<Listed>{{"streamed.bin", 300000}}));
+    }
+    // A failing pack leaves what was there, and a file of the name a temporary one could take.
+    WriteFileBytes(folder / "kept.tar.xz", "the user's own");
+    WriteFileBytes(folder / "new.zip.part", "the user's own part");
+    EXPECT_NE(module->PackFiles(folder / "kept.tar.xz", "", source, list, wcx::kPackSavePaths), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "kept.tar.xz"), "the user's own");
+    EXPECT_NE(module->PackFiles(folder / "new.zip", "", source, std::string("missing.txt") + '\0', 0), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "new.zip"), "<missing>");
+    EXPECT_EQ(ReadFileBytes(folder / "new.zip.part"), "the user's own part");
+}
+
+// Archives Debian's zip and tar made lose the entries asked for, through every compressor; the rest
+// stays byte for byte (debian-tools-check.sh has unzip and tar test what is left).
+TEST_F(ZipFamilyPackerTest, DeletesEntriesFromZipsAndTars)
+{
+    const auto module = Load();
+    ASSERT_NE(module->DeleteFilesW, nullptr);
+    const char* checkDir = std::getenv("RAVLEN_PACK_CHECK_DIR");
+    const std::string out = checkDir != nullptr ? std::string(checkDir) + "\\deleted\\" : folder / "deleted\\";
+    ::CreateDirectoryW(Wide(out).c_str(), nullptr);
+    const std::string longFolder(60, 'd');
+    for (const char* name :
+         {"debian.tar", "debian.tgz", "debian.tar.bz2", "debian.txz", "debian.tlz", "debian.tar.zst", "debian.zip"})
+    {
+        SCOPED_TRACE(name);
+        const std::string archive = out + name;
+        ::CopyFileW(Wide(Fixture(name)).c_str(), Wide(archive).c_str(), FALSE);
+        std::vector<Listed> expected = List(*module, archive);
+        ASSERT_GT(expected.size(), 2u);
+        const bool zip = std::string(name) == "debian.zip";
+        // A file by its name, and a folder with everything below it; in the tars a file of a long name
+        // (with its long-name record) beside its folder.
+        const std::string deleteList =
+            zip ? std::string("deflated.txt") + '\0' + "folder\\*.*" + '\0'
+                : std::string("stored.txt") + '\0' + longFolder + "\\" + std::string(85, 'n') + ".txt" + '\0';
+        std::erase_if(expected,
+                      [&](const Listed& entry)
+                      {
+                          return zip ? entry.name == "deflated.txt" || entry.name.rfind("folder/", 0) == 0
+                                     : entry.name == "stored.txt" || entry.name.size() > longFolder.size() + 1;
+                      });
+        EXPECT_EQ(module->DeleteFiles(archive, deleteList), 0);
+        EXPECT_EQ(List(*module, archive), expected);
+        EXPECT_EQ(Process(*module, archive, ""), 0) << "what stays is whole";
+    }
+    EXPECT_EQ(testing_support::ListFolder(out).size(), 7u) << "no temporary file stays behind";
+    // A damaged archive keeps every byte.
+    const std::string cut = ReadFileBytes(Fixture("debian.zip")).substr(0, 100);
+    WriteFileBytes(folder / "cut.zip", cut);
+    EXPECT_NE(module->DeleteFiles(folder / "cut.zip", std::string("stored.txt") + '\0'), 0);
+    EXPECT_EQ(ReadFileBytes(folder / "cut.zip"), cut);
+    EXPECT_EQ(module->DeleteFiles(Fixture("note.txt.xz"), std::string("note.txt") + '\0'), wcx::kNotSupported)
+        << "a single compressed file has nothing to delete from";
+}
+
 TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
 {
     auto module = Load();
     EXPECT_EQ(module->BackgroundFlags(), 7);
-    EXPECT_EQ(module->GetPluginCapabilities(),
-              wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
+    EXPECT_EQ(module->GetPluginCapabilities(), wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple |
+                                                   wcx::kCapsDelete | wcx::kCapsMemPack | wcx::kCapsByContent);
     module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));

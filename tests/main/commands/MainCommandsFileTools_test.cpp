@@ -290,6 +290,24 @@ TEST_F(FileToolCommands, FileSpliterTakesTheFileUnderTheCursor)
     EXPECT_EQ(window.messages.back(), "warning Function not supported!");
 }
 
+// With an archive in the other panel its path ("\\") is no target: the parts and the joined file go
+// beside the files instead.
+TEST_F(FileToolCommands, SplitAndCombineTakeALocalTargetWhenTheOtherPanelShowsAnArchive)
+{
+    window.other.source = new TFakeSource("archive", {});
+    window.other.path = "\\";
+    window.active.active = MakeFile("movie.mkv");
+    Run("cm_FileSpliter");
+    Select({"data.002", "data.001"});
+    Run("cm_FileLinker");
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"splitter C:\\dir\\movie.mkv to C:\\dir\\",
+                                                 "linker C:\\dir\\: data.002 data.001"}));
+    window.active.selection.clear();
+    Select({"data.001"});
+    Run("cm_FileLinker");
+    EXPECT_EQ(window.queued, (std::vector<std::string>{"combine C:\\dir\\data auto=1 parts=data.001;"}));
+}
+
 TEST_F(FileToolCommands, FilePropertiesShowTheSystemDialogOrRunThePluginsVerb)
 {
     Select({"a.txt", "b.txt"});

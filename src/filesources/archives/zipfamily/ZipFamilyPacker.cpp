@@ -1,9 +1,12 @@
-// Our ZIP-family packer library: lists, tests and extracts zip, tar, gz and tar.gz archives, packs new
-// ones, and gzips what the host streams to it from memory. Built against our own interface header
-// alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
+// Our ZIP-family packer library: lists, tests and extracts zip, tar and compressed tar archives and
+// single compressed files; packs new ones of each kind it can compress (gzip, bzip2, xz, lzma, zstd),
+// updates zips, deletes entries from zips and tars, and gzips what the host streams to it from memory. Built against
+// our own interface header alone. Its switches come from the settings file the host hands it, section [ZipFamily]:
 // "BackgroundFlags" (default 7) and "Refuse", a comma-separated list of formats (zip, tar, gz, tgz)
 // that it then declines to open.
+#include "filesources/archives/zipfamily/ArchiveEdit.h"
 #include "filesources/archives/zipfamily/Codecs.h"
+#include "filesources/archives/zipfamily/Compressors.h"
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
@@ -213,10 +216,16 @@ private:
 class TFileWriter : public TSink
 {
 public:
-    explicit TFileWriter(const std::wstring& name)
+    enum class Mode
+    {
+        Replace,
+        New, // fails where a file is
+    };
+    explicit TFileWriter(const std::wstring& name, Mode mode = Mode::Replace)
         : m_name(name)
     {
-        m_file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        m_file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, mode == Mode::New ? CREATE_NEW : CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (m_file == INVALID_HANDLE_VALUE)
             throw EArchiveError(wcx::kECreate, "Cannot create the file");
     }
@@ -511,163 +520,191 @@ int64_t UnixTimeOf(const FILETIME& time)
     return static_cast<int64_t>(value / 10000000ULL) - 11644473600LL;
 }
 
+// Reads a file and reports what it read as progress.
+class TReportingStream : public TInputStream
+{
+public:
+    TReportingStream(TInputStream& in, TSink& progress)
+        : m_in(in)
+        , m_progress(progress)
+    {
+    }
+    size_t Read(void* buffer, size_t count) override
+    {
+        const size_t got = m_in.Read(buffer, count);
+        if (got > 0)
+            m_progress.Write(buffer, got);
+        return got;
+    }
+
+private:
+    TInputStream& m_in;
+    TSink& m_progress;
+};
+
+// A file that starts with a tar header: the host's "tar first" hands us its tar to compress.
+bool IsTarFile(const std::wstring& path)
+{
+    TFileReader file(path);
+    unsigned char block[512] = {};
+    if (file.Size() < sizeof block)
+        return false;
+    file.ReadAt(0, block, sizeof block);
+    return LooksLikeTar(block, sizeof block);
+}
+
+void CopyStream(TInputStream& in, TSink& out)
+{
+    std::vector<unsigned char> buffer(256 * 1024);
+    while (const size_t got = in.Read(buffer.data(), buffer.size()))
+        out.Write(buffer.data(), got);
+}
+
+// The archive is written under a name of its own beside it, never one that exists, and put in place
+// once complete: a failure leaves the old archive, and every other file, as it was.
+std::unique_ptr<TFileWriter> CreateBeside(const std::wstring& archiveName, std::wstring& temporary)
+{
+    for (unsigned attempt = 0;; ++attempt)
+    {
+        temporary =
+            archiveName + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".part";
+        try
+        {
+            return std::make_unique<TFileWriter>(temporary, TFileWriter::Mode::New);
+        }
+        catch (const EArchiveError&)
+        {
+            if (::GetFileAttributesW(temporary.c_str()) == INVALID_FILE_ATTRIBUTES || attempt >= 1000)
+                throw;
+        }
+    }
+}
+
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
              const std::vector<std::wstring>& names, int32_t flags)
 {
-    // We pack with zlib alone: zip, tar, tar.gz and gz.
-    const Format known = FormatOfName(archiveName);
-    enum class Kind
-    {
-        Zip,
-        Tar,
-        TarGz,
-        Gz
-    };
-    Kind format;
-    if (known.container == Container::Zip)
-        format = Kind::Zip;
-    else if (known.container == Container::Tar && known.codec == Codec::None)
-        format = Kind::Tar;
-    else if (known.container == Container::Tar && known.codec == Codec::Gzip)
-        format = Kind::TarGz;
-    else if (known.container == Container::Single && known.codec == Codec::Gzip)
-        format = Kind::Gz;
-    else
+    const Format format = FormatOfName(archiveName);
+    if (format.container == Container::None || (format.codec != Codec::None && !CanCompress(format.codec)))
         return wcx::kNotSupported;
     // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
     // Other formats are made new only.
     const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (updating && format != Kind::Zip)
+    if (updating && format.container != Container::Zip)
         return wcx::kNotSupported;
-    if (format == Kind::Gz && names.size() != 1)
-        return wcx::kTooManyFiles;
     const bool savePaths = (flags & wcx::kPackSavePaths) != 0;
     std::wstring source = srcPath;
     if (!source.empty() && source.back() != L'\\')
         source += L'\\';
-    // Written under another name first: a failure leaves no half archive behind.
-    const std::wstring temporary = archiveName + L".part";
+    const auto pathOf = [&source](const std::wstring& name)
     {
-        TFileWriter out(temporary);
-        class TGzipSink : public TSink
-        {
-        public:
-            explicit TGzipSink(TSink& target)
-                : m_target(target)
-            {
-            }
-            void Write(const void* data, size_t count) override { m_gzip.Write(m_target, data, count); }
-            void Finish() { m_gzip.Finish(m_target); }
+        std::wstring path = source + name;
+        while (!path.empty() && path.back() == L'\\')
+            path.pop_back();
+        return path;
+    };
+    // A compressed single file, or a tar the host made first, compressed as it stands: never a tar of
+    // that tar.
+    bool streamOnly = format.container == Container::Single;
+    if (streamOnly && (names.size() != 1 || names[0].empty() || names[0].back() == L'\\'))
+        return wcx::kTooManyFiles;
+    if (format.container == Container::Tar && format.codec != Codec::None && names.size() == 1 && !names[0].empty() &&
+        names[0].back() != L'\\' && IsTarFile(pathOf(names[0])))
+        streamOnly = true;
 
-        private:
-            TSink& m_target;
-            TGzipWriter m_gzip;
-        };
-        TGzipSink gzip(out);
-        TSink& sink = format == Kind::TarGz || format == Kind::Gz ? static_cast<TSink&>(gzip) : out;
-        TZipWriter zip(sink);
-        TTarWriter tar(sink);
-        if (updating)
+    std::wstring temporary;
+    {
+        const std::unique_ptr<TFileWriter> out = CreateBeside(archiveName, temporary);
+        std::unique_ptr<TCompressorSink> compressor;
+        if (format.codec != Codec::None)
+            compressor = OpenCompressor(format.codec, *out);
+        TSink& sink = compressor ? static_cast<TSink&>(*compressor) : *out;
+        if (streamOnly)
         {
-            const auto key = [](std::string name)
-            {
-                std::replace(name.begin(), name.end(), '/', '\\');
-                while (!name.empty() && name.back() == '\\')
-                    name.pop_back();
-                for (char& c : name)
-                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                return name;
-            };
-            std::set<std::string> replaced;
-            for (const std::wstring& name : names)
-                replaced.insert(key(ArchivePath(subPath, name, savePaths)));
-            TFileReader old(archiveName);
-            for (const TEntry& entry : ReadZipDirectory(old))
-            {
-                if (replaced.count(key(entry.name)))
-                    continue;
-                if (entry.directory)
-                {
-                    zip.AddDirectory(entry.name, entry.dosTime);
-                    continue;
-                }
-                // Checked against its CRC on the way: a damaged entry fails the update, not the archive.
-                TStringSink bytes;
-                ExtractZipEntry(old, entry, &bytes, ZipxDecoder());
-                TMemoryStream in(bytes.bytes.data(), bytes.bytes.size());
-                zip.AddFile(entry.name, entry.dosTime, in, entry.size);
-            }
-        }
-        for (const std::wstring& name : names)
-        {
-            const bool isFolder = !name.empty() && name.back() == L'\\';
-            std::wstring path = source + name;
-            while (!path.empty() && path.back() == L'\\')
-                path.pop_back();
-            WIN32_FILE_ATTRIBUTE_DATA data{};
-            if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-                return wcx::kEOpen;
-            const bool directory = isFolder || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (directory && !savePaths)
-                continue;
-            const std::string inside = ArchivePath(subPath, name, savePaths);
-            const int64_t unixTime = UnixTimeOf(data.ftLastWriteTime);
-            FILETIME local{};
-            WORD dosDate = 0;
-            WORD dosTime = 0;
-            ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-            ::FileTimeToDosDateTime(&local, &dosDate, &dosTime);
-            const uint32_t dos = (static_cast<uint32_t>(dosDate) << 16) | dosTime;
-            const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            if (directory)
-            {
-                if (format == Kind::Zip)
-                    zip.AddDirectory(inside, dos);
-                else if (format != Kind::Gz)
-                    tar.AddDirectory(inside, unixTime);
-                continue;
-            }
+            const std::wstring path = pathOf(names[0]);
             TFileReader file(path);
             TProgressSink progress(nullptr, path);
-            class TReportingStream : public TInputStream
-            {
-            public:
-                TReportingStream(TInputStream& in, TSink& progress)
-                    : m_in(in)
-                    , m_progress(progress)
-                {
-                }
-                size_t Read(void* buffer, size_t count) override
-                {
-                    const size_t got = m_in.Read(buffer, count);
-                    if (got > 0)
-                        m_progress.Write(buffer, got);
-                    return got;
-                }
-
-            private:
-                TInputStream& m_in;
-                TSink& m_progress;
-            };
             TReportingStream in(file, progress);
-            if (format == Kind::Zip)
-                zip.AddFile(inside, dos, in, size);
-            else if (format == Kind::Gz)
-            {
-                std::vector<unsigned char> buffer(256 * 1024);
-                while (const size_t got = in.Read(buffer.data(), buffer.size()))
-                    sink.Write(buffer.data(), got);
-            }
-            else
-                tar.AddFile(inside, unixTime, size, in);
+            CopyStream(in, sink);
         }
-        if (format == Kind::Zip)
-            zip.Finish();
-        else if (format != Kind::Gz)
-            tar.Finish();
-        if (format == Kind::TarGz || format == Kind::Gz)
-            gzip.Finish();
-        out.Keep(0);
+        else
+        {
+            TZipWriter zip(sink);
+            TTarWriter tar(sink);
+            const bool isZip = format.container == Container::Zip;
+            if (updating)
+            {
+                const auto key = [](std::string name)
+                {
+                    std::replace(name.begin(), name.end(), '/', '\\');
+                    while (!name.empty() && name.back() == '\\')
+                        name.pop_back();
+                    for (char& c : name)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    return name;
+                };
+                std::set<std::string> replaced;
+                for (const std::wstring& name : names)
+                    replaced.insert(key(ArchivePath(subPath, name, savePaths)));
+                TFileReader old(archiveName);
+                for (const TEntry& entry : ReadZipDirectory(old))
+                {
+                    if (replaced.count(key(entry.name)))
+                        continue;
+                    if (entry.directory)
+                    {
+                        zip.AddDirectory(entry.name, entry.dosTime);
+                        continue;
+                    }
+                    // Checked against its CRC on the way: a damaged entry fails the update, not the archive.
+                    TStringSink bytes;
+                    ExtractZipEntry(old, entry, &bytes, ZipxDecoder());
+                    TMemoryStream in(bytes.bytes.data(), bytes.bytes.size());
+                    zip.AddFile(entry.name, entry.dosTime, in, entry.size);
+                }
+            }
+            for (const std::wstring& name : names)
+            {
+                const bool isFolder = !name.empty() && name.back() == L'\\';
+                const std::wstring path = pathOf(name);
+                WIN32_FILE_ATTRIBUTE_DATA data{};
+                if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+                    return wcx::kEOpen;
+                const bool directory = isFolder || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+                if (directory && !savePaths)
+                    continue;
+                const std::string inside = ArchivePath(subPath, name, savePaths);
+                const int64_t unixTime = UnixTimeOf(data.ftLastWriteTime);
+                FILETIME local{};
+                WORD dosDate = 0;
+                WORD dosTime = 0;
+                ::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+                ::FileTimeToDosDateTime(&local, &dosDate, &dosTime);
+                const uint32_t dos = (static_cast<uint32_t>(dosDate) << 16) | dosTime;
+                const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+                if (directory)
+                {
+                    if (isZip)
+                        zip.AddDirectory(inside, dos);
+                    else
+                        tar.AddDirectory(inside, unixTime);
+                    continue;
+                }
+                TFileReader file(path);
+                TProgressSink progress(nullptr, path);
+                TReportingStream in(file, progress);
+                if (isZip)
+                    zip.AddFile(inside, dos, in, size);
+                else
+                    tar.AddFile(inside, unixTime, size, in);
+            }
+            if (isZip)
+                zip.Finish();
+            else
+                tar.Finish();
+        }
+        if (compressor)
+            compressor->Finish();
+        out->Keep(0);
     }
     if (!::MoveFileExW(temporary.c_str(), archiveName.c_str(), MOVEFILE_REPLACE_EXISTING))
     {
@@ -677,19 +714,72 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
     if ((flags & wcx::kPackMoveFiles) != 0)
         for (auto name = names.rbegin(); name != names.rend(); ++name)
         {
-            std::wstring path = source + *name;
-            while (!path.empty() && path.back() == L'\\')
-                path.pop_back();
+            const std::wstring path = pathOf(*name);
             if (!::DeleteFileW(path.c_str()))
                 ::RemoveDirectoryW(path.c_str());
         }
     return 0;
 }
 
+// The archive written again without the entries, through a temporary file: the old one stays until
+// the new one is complete.
+int32_t Delete(const std::wstring& archiveName, const std::vector<std::wstring>& names)
+{
+    std::vector<std::string> utf8;
+    for (const std::wstring& name : names)
+        utf8.push_back(Utf8(name.c_str()));
+    const TDeleteList list(utf8);
+    std::wstring temporary;
+    {
+        TFileReader file(archiveName);
+        const Format format = SniffFormat(file, archiveName);
+        if ((format.container != Container::Zip && format.container != Container::Tar) ||
+            (format.codec != Codec::None && !CanCompress(format.codec)))
+            return wcx::kNotSupported;
+        const std::unique_ptr<TFileWriter> out = CreateBeside(archiveName, temporary);
+        if (format.container == Container::Zip)
+            DeleteZipEntries(file, *out, list);
+        else
+        {
+            file.Rewind();
+            std::unique_ptr<TInputStream> decompressor;
+            std::unique_ptr<TCompressorSink> compressor;
+            if (format.codec != Codec::None)
+            {
+                decompressor = OpenDecompressor(format.codec, file);
+                compressor = OpenCompressor(format.codec, *out);
+            }
+            DeleteTarEntries(decompressor ? *decompressor : static_cast<TInputStream&>(file),
+                             compressor ? static_cast<TSink&>(*compressor) : *out, list);
+            if (compressor)
+                compressor->Finish();
+        }
+        out->Keep(0);
+    }
+    if (!::MoveFileExW(temporary.c_str(), archiveName.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        ::DeleteFileW(temporary.c_str());
+        return wcx::kECreate;
+    }
+    return 0;
+}
+
+// What the host streams from memory (a tar) compressed by the archive's name: gzip step by step,
+// the others through their compressor into output that waits for the host to take it.
 struct TMemPack
 {
+    explicit TMemPack(Codec chosen)
+        : codec(chosen)
+    {
+        if (codec != Codec::Gzip)
+            compressor = OpenCompressor(codec, pending);
+    }
+    Codec codec;
     TGzipWriter gzip;
-    bool done = false;
+    TStringSink pending;
+    size_t drained = 0;
+    std::unique_ptr<TCompressorSink> compressor;
+    bool finished = false;
 };
 
 } // namespace
@@ -783,7 +873,22 @@ extern "C"
         }
         catch (const EArchiveError& error)
         {
-            ::DeleteFileW((std::wstring(W(packedFile)) + L".part").c_str());
+            return error.Code();
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
+    }
+
+    int32_t DeleteFilesW(char16_t* packedFile, char16_t* deleteList)
+    {
+        try
+        {
+            return Delete(W(packedFile), Names(deleteList));
+        }
+        catch (const EArchiveError& error)
+        {
             return error.Code();
         }
         catch (const std::bad_alloc&)
@@ -801,7 +906,8 @@ extern "C"
 
     int32_t GetPackerCaps()
     {
-        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
+        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsDelete | wcx::kCapsMemPack |
+               wcx::kCapsByContent;
     }
 
     int32_t CanYouHandleThisFileW(char16_t* fileName)
@@ -817,11 +923,15 @@ extern "C"
         }
     }
 
-    wcx::THandle StartMemPackW(int32_t, char16_t*)
+    wcx::THandle StartMemPackW(int32_t, char16_t* fileName)
     {
         try
         {
-            return new TMemPack;
+            // A compressed tar or file by its name; gzip where the name says nothing else.
+            const Format format = fileName != nullptr ? FormatOfName(W(fileName)) : Format{};
+            if (format.container == Container::Zip)
+                return nullptr;
+            return new TMemPack(format.codec == Codec::None ? Codec::Gzip : format.codec);
         }
         catch (...)
         {
@@ -832,17 +942,54 @@ extern "C"
     int32_t PackToMem(wcx::THandle handle, char* bufIn, int32_t inLen, int32_t* taken, char* bufOut, int32_t outLen,
                       int32_t* written, int32_t* seekBy)
     {
-        auto& pack = *static_cast<TMemPack*>(handle);
         *seekBy = 0;
-        if (inLen < 0 || outLen <= 0)
+        *taken = 0;
+        *written = 0;
+        if (handle == nullptr || inLen < 0 || outLen <= 0)
             return wcx::kBadData;
-        size_t in = 0;
-        size_t out = 0;
-        const int done =
-            pack.gzip.Step(bufIn, static_cast<size_t>(inLen), in, bufOut, static_cast<size_t>(outLen), out, inLen == 0);
-        *taken = static_cast<int32_t>(in);
-        *written = static_cast<int32_t>(out);
-        return done != 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+        auto& pack = *static_cast<TMemPack*>(handle);
+        try
+        {
+            if (pack.codec == Codec::Gzip)
+            {
+                size_t in = 0;
+                size_t out = 0;
+                const int done = pack.gzip.Step(bufIn, static_cast<size_t>(inLen), in, bufOut,
+                                                static_cast<size_t>(outLen), out, inLen == 0);
+                *taken = static_cast<int32_t>(in);
+                *written = static_cast<int32_t>(out);
+                return done != 0 ? wcx::kMemPackDone : wcx::kMemPackOk;
+            }
+            if (inLen > 0)
+            {
+                pack.compressor->Write(bufIn, static_cast<size_t>(inLen));
+                *taken = inLen;
+            }
+            else if (!pack.finished)
+            {
+                pack.compressor->Finish();
+                pack.finished = true;
+            }
+            std::string& bytes = pack.pending.bytes;
+            const size_t count = std::min(bytes.size() - pack.drained, static_cast<size_t>(outLen));
+            std::memcpy(bufOut, bytes.data() + pack.drained, count);
+            pack.drained += count;
+            *written = static_cast<int32_t>(count);
+            if (pack.drained == bytes.size())
+            {
+                bytes.clear();
+                pack.drained = 0;
+            }
+            return pack.finished && bytes.empty() ? wcx::kMemPackDone : wcx::kMemPackOk;
+        }
+        catch (const EArchiveError& error)
+        {
+            return error.Code() >= 2 ? error.Code() : wcx::kBadData;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return wcx::kNoMemory;
+        }
     }
 
     int32_t DoneMemPack(wcx::THandle handle)

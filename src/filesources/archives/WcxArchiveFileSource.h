@@ -122,6 +122,8 @@ public:
 
     // Reads the entry list again; false with LastError set when the archive does not read.
     bool ReadArchive(wcx::THandle openHandle = nullptr);
+    // Entries refused for their names and a list that ended with an error, through the error service.
+    void ReportListingProblems(const std::string& problems);
 
 protected:
     void DoReload(const TPathsArray& paths) override;
@@ -140,6 +142,7 @@ private:
     int32_t m_capabilities = 0;
     TWcxModule* m_module = nullptr;
     int32_t m_lastError = 0;
+    std::string m_reportedProblems; // under m_listLock
     mutable std::mutex m_listLock;
     TWcxHeaders m_entries;
     // Lower-cased folder ("" the root, else "a\b") to the indexes of the entries directly in it.

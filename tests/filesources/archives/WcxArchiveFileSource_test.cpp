@@ -251,7 +251,6 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
         {"hidden by name", {{"zip", 256}}, "name", zip, false},
         {"by content", {{"zip", 64}}, "content", dat, true},
         {"not by content without the flag", {{"zip", 0}}, "content", dat, false},
-        {"a matched name that fails is not asked by content", {{"zip", 64}}, "content", broken, false},
     };
     for (const Case& c : cases)
     {
@@ -278,6 +277,21 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
             EXPECT_EQ(List(source, "\\").size(), 2u);
         }
     }
+
+    // A matched name that fails to open is not asked by content again; when no other packer takes it,
+    // the user hears why it could not be read, with the archive's name.
+    ConfiguredPackerPlugins().Clear();
+    ConfiguredPackerPlugins().Add("zip", 64, ZipPacker());
+    try
+    {
+        TWcxArchiveFileSource::CreateByArchiveContent(holder, broken);
+        ADD_FAILURE() << "an unreadable archive says nothing";
+    }
+    catch (const EWcxModuleException& error)
+    {
+        EXPECT_EQ(error.Message(), broken + ": Archive format unknown");
+    }
+    EXPECT_FALSE(TWcxArchiveFileSource::CreateByArchiveContent(holder, folder / "none.zip")) << "no file, no error";
 
     ConfiguredPackerPlugins().Clear();
     ConfiguredPackerPlugins().Add("zip", 0, folder / "missing.wcx64");

@@ -255,17 +255,20 @@ TEST_F(ZipFamilyPackerTest, DamagedAndHostileArchivesGiveErrorsAndWriteNothing)
         const char* name;
         std::string bytes;
         std::string listed; // first line of the listing
-        int32_t processed;  // test and extract
+        int32_t tested;
+        int32_t extracted;
     } cases[] = {
-        {"cut.zip", good.substr(0, good.size() - 30), "open error 14", 14},
-        {"flipped.zip", flipped, "a.txt 5000", 0},
-        {"garbage.zip", std::string(300, 'G'), "open error 14", 14},
-        {"escape.zip", MakeZip({{"../escape.txt", "x"}}), "open error 12", 12},
-        {"drive.zip", MakeZip({{"C:/Windows/escape.txt", "x"}}), "open error 12", 12},
-        {"absolute.zip", MakeZip({{"/escape.txt", "x"}}), "open error 12", 12},
-        {"escape.tar", tarBytes.bytes, "error 12", 12},
-        {"empty.gz", "", "open error 14", 14},
-        {"cut.tgz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "error 12", 12},
+        {"cut.zip", good.substr(0, good.size() - 30), "open error 14", 14, 14},
+        {"flipped.zip", flipped, "a.txt 5000", 13, 13},
+        {"garbage.zip", std::string(300, 'G'), "open error 14", 14, 14},
+        // Unsafe names are listed as they are, for the host to refuse them one by one and keep the
+        // rest; the packer itself never writes them.
+        {"escape.zip", MakeZip({{"../escape.txt", "x"}}), "../escape.txt 1", 0, 12},
+        {"drive.zip", MakeZip({{"C:/Windows/escape.txt", "x"}}), "C:/Windows/escape.txt 1", 0, 12},
+        {"absolute.zip", MakeZip({{"/escape.txt", "x"}}), "/escape.txt 1", 0, 12},
+        {"escape.tar", tarBytes.bytes, "../../escape.txt 1", 0, 12},
+        {"empty.gz", "", "open error 14", 14, 14},
+        {"cut.tgz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "error 12", 12, 12},
     };
     for (const auto& c : cases)
     {
@@ -279,15 +282,9 @@ TEST_F(ZipFamilyPackerTest, DamagedAndHostileArchivesGiveErrorsAndWriteNothing)
         EXPECT_EQ(first.str().substr(0, c.listed.size()), c.listed);
         const std::string target = folder / (std::string(c.name) + ".out\\");
         ::CreateDirectoryW(Wide(target).c_str(), nullptr);
-        if (std::string(c.name) == "flipped.zip")
-        {
-            EXPECT_EQ(Process(*module, archive, ""), 13) << "CRC error";
-            EXPECT_EQ(Process(*module, archive, target), 13);
-            EXPECT_TRUE(testing_support::ListFolder(target).empty()) << "a file that fails is removed";
-            continue;
-        }
-        EXPECT_EQ(Process(*module, archive, ""), c.processed);
-        EXPECT_EQ(Process(*module, archive, target), c.processed);
+        EXPECT_EQ(Process(*module, archive, ""), c.tested);
+        EXPECT_EQ(Process(*module, archive, target), c.extracted);
+        EXPECT_TRUE(testing_support::ListFolder(target).empty()) << "a file that fails is removed";
     }
     EXPECT_EQ(ReadFileBytes(folder / "escape.txt"), "<missing>");
     EXPECT_EQ(ReadFileBytes(folder.Path().substr(0, folder.Path().size() - 1) + "\\..\\escape.txt"), "<missing>");

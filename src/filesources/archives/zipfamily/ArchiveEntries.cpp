@@ -52,6 +52,26 @@ std::string SafeEntryName(const std::string& name)
     return result;
 }
 
+bool TakeEntryName(const std::string& raw, TEntry& entry)
+{
+    // "." parts alone are the archive's own folder; a leading separator makes a name absolute.
+    if (!raw.empty() && raw.find_first_not_of("./\\") == std::string::npos && raw.find("..") == std::string::npos &&
+        raw[0] != '/' && raw[0] != '\\')
+        return false;
+    try
+    {
+        entry.name = SafeEntryName(raw);
+        entry.unsafe = false;
+    }
+    catch (const EArchiveError&)
+    {
+        entry.name = raw;
+        std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+        entry.unsafe = true;
+    }
+    return true;
+}
+
 uint32_t UnixTimeToDosTime(int64_t unixTime) noexcept
 {
     if (unixTime < 315532800) // 1980-01-01

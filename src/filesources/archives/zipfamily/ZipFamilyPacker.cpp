@@ -7,6 +7,8 @@
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/archives/zipfamily/ZipCryptoKit.h"
+#include "filesources/plugins/ExtensionApi.h"
 #include "filesources/plugins/WcxApi.h"
 
 #include <windows.h>
@@ -64,6 +66,12 @@ std::mutex s_settingsLock;
 std::string s_iniName;
 std::atomic<int32_t> s_backgroundFlags{wcx::kBackgroundUnpack | wcx::kBackgroundPack | wcx::kBackgroundMemPack};
 wcx::TProcessDataProcW s_processData = nullptr;
+// Passwords: the host's store through its callback, else the user through the host's input box.
+constexpr int32_t kCryptLoadPassword = 2;
+std::atomic<wcx::TPkCryptProcW> s_cryptProc{nullptr};
+std::atomic<int32_t> s_cryptNumber{0};
+std::atomic<filesources::TPluginInputBoxFunc> s_inputBox{nullptr};
+std::atomic<filesources::TPluginMessageBoxFunc> s_messageBox{nullptr};
 
 std::wstring Wide(const std::string& text)
 {
@@ -292,6 +300,43 @@ uint64_t DosTimeToFileTime(uint32_t dosTime)
     return (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
 }
 
+// The password for the entries of `archiveName`: first the one the host's store keeps for it, then
+// the user's answer; none when the user cancels or the host offers neither.
+TZipPasswordSource PasswordSource(const std::wstring& archiveName)
+{
+    auto triedStore = std::make_shared<bool>(false);
+    return [archiveName, triedStore](const TEntry& entry, bool wrong, std::string& password)
+    {
+        if (!*triedStore)
+        {
+            *triedStore = true;
+            if (const wcx::TPkCryptProcW crypt = s_cryptProc)
+            {
+                std::wstring name = archiveName;
+                char16_t buffer[256] = {};
+                if (crypt(s_cryptNumber, kCryptLoadPassword, reinterpret_cast<char16_t*>(name.data()), buffer,
+                          static_cast<int32_t>(std::size(buffer))) == 0 &&
+                    buffer[0] != 0)
+                {
+                    password = Utf8(W(buffer));
+                    return true;
+                }
+            }
+        }
+        const filesources::TPluginInputBoxFunc ask = s_inputBox;
+        if (ask == nullptr)
+            return false;
+        const std::string archive = Utf8(archiveName.substr(archiveName.find_last_of(L"\\/") + 1).c_str());
+        const std::string prompt =
+            (wrong ? "Wrong password. " : "") + std::string("Password for \"") + entry.name + "\" in " + archive + ":";
+        char value[256] = {};
+        if (ask("Password", prompt.c_str(), 1, value, static_cast<int32_t>(sizeof value)) == 0)
+            return false;
+        password = value;
+        return true;
+    };
+}
+
 struct TArchive
 {
     Format format;
@@ -300,11 +345,13 @@ struct TArchive
     // Zip: the whole directory; a single compressed file: its one entry.
     std::vector<TEntry> entries;
     size_t next = 0;
+    std::unique_ptr<TZipExtractor> zip; // its buffers and the password that fitted, for all entries
     // Tar, plain or compressed: the stream, read entry by entry.
     std::unique_ptr<TInputStream> decompressor;
     std::unique_ptr<TTarReader> tar;
     TEntry current;
     bool hasCurrent = false;
+    bool told = false; // the user has seen the packer's reason for an error of this archive
 };
 
 // By content where the bytes tell, else by name; a compressed file holds a tar when its name says so.
@@ -357,6 +404,7 @@ TArchive* Open(const std::wstring& fileName)
     {
     case Container::Zip:
         archive->entries = ReadZipDirectory(*archive->file);
+        archive->zip = std::make_unique<TZipExtractor>(ZipxDecoder(), PasswordSource(fileName), LoadedGcrypt());
         break;
     case Container::Tar:
         archive->file->Rewind();
@@ -402,7 +450,8 @@ TArchive* Open(const std::wstring& fileName)
                 base.resize(dot);
             name = Utf8(base.c_str());
         }
-        entry.name = SafeEntryName(name);
+        if (!TakeEntryName(name, entry) || entry.unsafe)
+            entry.name = SafeEntryName(Utf8(fileName.substr(fileName.find_last_of(L"\\/") + 1).c_str()) + ".out");
         entry.packedSize = archive->file->Size();
         archive->entries.push_back(entry);
         break;
@@ -459,12 +508,15 @@ std::wstring Target(const char16_t* destPath, const char16_t* destName)
 
 void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, const std::wstring& target)
 {
+    // Listed by its own name for the host to refuse; a host that takes it anyway gets no file from us.
+    if (entry.unsafe && operation == wcx::kExtract)
+        throw EArchiveError(kErrBadData, "The entry name \"" + entry.name + "\" would leave the target folder");
     std::unique_ptr<TFileWriter> file;
     if (operation == wcx::kExtract && !entry.directory)
         file = std::make_unique<TFileWriter>(target);
     TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
     if (archive.format.container == Container::Zip)
-        ExtractZipEntry(*archive.file, entry, &progress, ZipxDecoder());
+        archive.zip->Extract(*archive.file, entry, &progress);
     else if (archive.format.container == Container::Single)
     {
         archive.file->Rewind();
@@ -536,6 +588,9 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         return wcx::kNotSupported;
     // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
     // Other formats are made new only.
+    // Encryption we cannot write is refused: nothing may go out in the clear when it was asked for.
+    if ((flags & wcx::kPackEncrypt) != 0)
+        throw EArchiveError(wcx::kNotSupported, "This packer cannot encrypt archives: nothing was packed");
     const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (updating && format != Kind::Zip)
         return wcx::kNotSupported;
@@ -686,6 +741,18 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
     return 0;
 }
 
+// The packer's own reason where its error code alone would mislead ("Function not supported!" for an
+// entry whose encryption we cannot read): told once per archive, through the host's message box.
+void TellOnce(TArchive* archive, const EArchiveError& error)
+{
+    const filesources::TPluginMessageBoxFunc box = s_messageBox;
+    if (box == nullptr || error.Code() != wcx::kNotSupported || (archive != nullptr && archive->told))
+        return;
+    if (archive != nullptr)
+        archive->told = true;
+    box(error.what(), "ZIP", MB_OK | MB_ICONERROR);
+}
+
 struct TMemPack
 {
     TGzipWriter gzip;
@@ -760,6 +827,7 @@ extern "C"
         }
         catch (const EArchiveError& error)
         {
+            TellOnce(&archive, error);
             return error.Code();
         }
         catch (const std::bad_alloc&)
@@ -784,6 +852,7 @@ extern "C"
         catch (const EArchiveError& error)
         {
             ::DeleteFileW((std::wstring(W(packedFile)) + L".part").c_str());
+            TellOnce(nullptr, error);
             return error.Code();
         }
         catch (const std::bad_alloc&)
@@ -865,5 +934,31 @@ extern "C"
     int32_t GetBackgroundFlags()
     {
         return s_backgroundFlags;
+    }
+
+    void PkSetCryptCallbackW(wcx::TPkCryptProcW proc, int32_t cryptoNumber, int32_t)
+    {
+        s_cryptNumber = cryptoNumber;
+        s_cryptProc = proc;
+    }
+
+    void ExtensionInitialize(const filesources::TExtensionStartupRecord* record)
+    {
+        if (record == nullptr ||
+            record->RecordSize < offsetof(filesources::TExtensionStartupRecord, DialogBoxFromFormText))
+            return;
+        // The record is packed: its addresses are copied out, not read in place.
+        filesources::TPluginInputBoxFunc inputBox = nullptr;
+        filesources::TPluginMessageBoxFunc messageBox = nullptr;
+        std::memcpy(&inputBox,
+                    reinterpret_cast<const char*>(record) +
+                        offsetof(filesources::TExtensionStartupRecord, PluginInputBox),
+                    sizeof inputBox);
+        std::memcpy(&messageBox,
+                    reinterpret_cast<const char*>(record) +
+                        offsetof(filesources::TExtensionStartupRecord, PluginMessageBox),
+                    sizeof messageBox);
+        s_inputBox = inputBox;
+        s_messageBox = messageBox;
     }
 }

@@ -5,6 +5,7 @@
 #include "digests/FakePasswordStore.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModuleList.h"
 #include "foundation/TestFolder.h"
@@ -101,6 +102,21 @@ protected:
         return nullptr;
     }
 
+    // What the file sources' error service was given while the object lives.
+    struct TShownErrors
+    {
+        TShownErrors()
+            : m_saved(FileSourceUtilServices().showError)
+        {
+            FileSourceUtilServices().showError = [this](const std::string& text) { texts.push_back(text); };
+        }
+        ~TShownErrors() { FileSourceUtilServices().showError = m_saved; }
+        std::vector<std::string> texts;
+
+    private:
+        std::function<void(const std::string&)> m_saved;
+    };
+
     TestFolder folder;
     IFileSourceRef holder{new THolder};
 };
@@ -159,8 +175,15 @@ TEST_F(WcxArchiveFileSourceTest, HostileNamesNeverBecomeFoldersAndUnknownValuesS
                            "entry 1 0 5 0 1 0 0 .\\.\n"
                            "entry 4 0 0xFFFFFFFF 0xFFFFFFFF 0 0 0 dir\\unknown.bin\n"
                            "entry 4 0 7 0 0 0 0 dir\\known.bin\n");
+    TShownErrors shown;
     const IArchiveFileSourceRef source = TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
     ASSERT_TRUE(source);
+    // Each refused name is told, once; "." entries are the archive's own folder and lose nothing.
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_EQ(shown.texts[0], script + ": entries left out for names that would leave the target folder: "
+                                       "\"..\\evil.txt\", \"a\\..\\..\\b.txt\", \"..\"");
+    source->ReloadPath("\\");
+    EXPECT_EQ(shown.texts.size(), 1u) << "a reload that finds the same stays quiet";
     EXPECT_EQ(List(source, "\\"),
               (std::vector<Shown>{{"abs.txt", "\\", false}, {"dir", "\\", true}, {"x", "\\", true}}));
     EXPECT_EQ(List(source, "\\x\\"),
@@ -199,10 +222,17 @@ TEST_F(WcxArchiveFileSourceTest, ReadingStopsAtTheFirstFailingAnswer)
     ConfiguredPackerPlugins().Add("txt", 0, ScriptedPacker());
     const std::string script = folder / "broken.txt";
     WriteFileBytes(script, "entry 1 0 5 0 1 0 0 first.txt\ncode 12\nentry 1 0 5 0 1 0 0 second.txt\n");
-    // Any code but 0 ends the list, the end code and errors alike.
+    // Any code but 0 ends the list, the end code and errors alike; an error says that the list is short.
+    TShownErrors shown;
     const IArchiveFileSourceRef source = TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
     ASSERT_TRUE(source);
     EXPECT_EQ(List(source, "\\"), (std::vector<Shown>{{"first.txt", "\\", false}}));
+    EXPECT_EQ(shown.texts,
+              (std::vector<std::string>{script + ": the list of entries ends early with an error: Data is bad"}));
+    WriteFileBytes(script, "entry 1 0 5 0 1 0 0 first.txt\n");
+    TShownErrors quiet;
+    ASSERT_TRUE(TWcxArchiveFileSource::CreateByArchiveName(holder, script, false));
+    EXPECT_TRUE(quiet.texts.empty()) << "the end code is no error";
 }
 
 TEST_F(WcxArchiveFileSourceTest, AListThatNeverEndsStopsAtTheCapWithTheArchiveNamed)

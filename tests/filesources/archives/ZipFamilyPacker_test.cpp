@@ -6,13 +6,16 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/plugins/ExtensionApi.h"
 #include "foundation/TestFolder.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -415,6 +418,194 @@ TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));
     EXPECT_EQ(List(*module, Fixture("debian.zip")).size(), 7u);
+}
+
+// What the packer asked and was told through the host's callbacks, for one test.
+struct TAsked
+{
+    std::string stored;               // what the password store holds for every archive; empty: nothing
+    std::vector<std::string> answers; // the input box's answers in turn; when none are left, Cancel
+    std::vector<std::string> prompts;
+    std::vector<std::string> messages;
+};
+TAsked* s_asked = nullptr;
+
+int32_t TestCryptProc(int32_t, int32_t mode, char16_t*, char16_t* password, int32_t size)
+{
+    if (mode != 2 || s_asked->stored.empty())
+        return wcx::kNoFiles;
+    const std::wstring wide = Wide(s_asked->stored);
+    if (static_cast<int32_t>(wide.size()) >= size)
+        return wcx::kNoFiles;
+    std::copy(wide.begin(), wide.end(), password);
+    password[wide.size()] = 0;
+    return 0;
+}
+
+intptr_t TestInputBox(const char*, const char* prompt, uint8_t masked, char* value, int32_t size)
+{
+    EXPECT_EQ(masked, 1) << "a password is masked";
+    s_asked->prompts.push_back(prompt);
+    if (s_asked->answers.empty())
+        return 0;
+    const std::string answer = s_asked->answers.front();
+    s_asked->answers.erase(s_asked->answers.begin());
+    std::snprintf(value, static_cast<size_t>(size), "%s", answer.c_str());
+    return -1;
+}
+
+intptr_t TestMessageBox(const char* text, const char*, uint32_t)
+{
+    s_asked->messages.push_back(text);
+    return IDOK;
+}
+
+// Made by debian-archives-check.sh with Debian's own tar, zip and 7z.
+class ZipFamilyDebianArchivesTest : public ZipFamilyPackerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZipFamilyPackerTest::SetUp();
+        const char* dir = std::getenv("RAVLEN_DEBIAN_ARCHIVES");
+        if (dir == nullptr)
+            GTEST_SKIP() << "the archives come from debian-archives-check.sh";
+        m_dir = std::string(dir) + "\\";
+        s_asked = &asked;
+    }
+    void TearDown() override
+    {
+        s_asked = nullptr;
+        ZipFamilyPackerTest::TearDown();
+    }
+    std::string Archive(const char* name) const { return m_dir + name; }
+
+    // The packer with the test's password store and dialogs in place of the host's.
+    std::unique_ptr<TWcxModule> LoadAsked()
+    {
+        auto module = Load();
+        const auto library = static_cast<HMODULE>(module->LibraryHandle());
+        const auto setCrypt = reinterpret_cast<wcx::TPkSetCryptCallbackW>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "PkSetCryptCallbackW")));
+        const auto initialize = reinterpret_cast<TExtensionInitializeFunc>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "ExtensionInitialize")));
+        EXPECT_NE(setCrypt, nullptr);
+        EXPECT_NE(initialize, nullptr);
+        if (setCrypt == nullptr || initialize == nullptr)
+            return module;
+        setCrypt(&TestCryptProc, 0, 0);
+        auto record = std::make_unique<TExtensionStartupRecord>();
+        std::memset(record.get(), 0, sizeof *record);
+        record->RecordSize = sizeof *record;
+        record->PluginInputBox = &TestInputBox;
+        record->PluginMessageBox = &TestMessageBox;
+        initialize(record.get());
+        return module;
+    }
+
+    static std::vector<Listed> Sorted(std::vector<Listed> listed)
+    {
+        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+        return listed;
+    }
+
+    TAsked asked;
+
+private:
+    std::string m_dir;
+};
+
+TEST_F(ZipFamilyDebianArchivesTest, DotTarsListTheirTreeAndOneUnsafeNameHidesNothing)
+{
+    const auto module = Load();
+    EXPECT_EQ(Sorted(List(*module, Archive("dot.tar.gz"))),
+              (std::vector<Listed>{{"secret.txt", 11}, {"sub/", 0}, {"sub/inner.txt", 6}}));
+    const std::string target = folder / "dot\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    EXPECT_EQ(Process(*module, Archive("dot.tar.gz"), target), 0);
+    EXPECT_EQ(ReadFileBytes(target + "sub\\inner.txt"), "inner\n");
+    // Listed by its own name for the host to refuse, the entries around it as they are.
+    EXPECT_EQ(List(*module, Archive("unsafe.tar")), (std::vector<Listed>{{"secret.txt", 11}, {"../escape.txt", 6}}));
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, BothZipEncryptionsReadWithThePasswordFromTheStoreOrTheUser)
+{
+    for (const char* name : {"traditional.zip", "aes.zip"})
+    {
+        SCOPED_TRACE(name);
+        const struct
+        {
+            const char* what;
+            std::string stored;
+            std::vector<std::string> answers;
+            int32_t result;
+            size_t prompts;
+        } cases[] = {
+            {"from the store", "pass word", {}, 0, 0},
+            {"asked, wrong first", "", {"wrong", "pass word"}, 0, 2},
+            {"a wrong stored one, then asked", "stale", {"pass word"}, 0, 1},
+            {"cancelled", "", {}, wcx::kEAborted, 1},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            asked = {c.stored, c.answers, {}, {}};
+            const auto module = LoadAsked();
+            const std::string target = folder / (std::string(name) + "." + std::to_string(&c - cases) + "\\");
+            ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+            ::CreateDirectoryW(Wide(target + "sub").c_str(), nullptr);
+            EXPECT_EQ(Process(*module, Archive(name), target), c.result);
+            EXPECT_EQ(asked.prompts.size(), c.prompts);
+            if (c.prompts == 2 && asked.prompts.size() == 2)
+            {
+                EXPECT_EQ(asked.prompts[1].rfind("Wrong password. ", 0), 0u) << asked.prompts[1];
+            }
+            if (c.result == 0)
+            {
+                EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "top secret\n");
+                EXPECT_EQ(ReadFileBytes(target + "sub\\inner.txt"), "inner\n");
+            }
+            else
+                EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "<missing>");
+        }
+    }
+    // Testing asks the same way: the one password for every entry.
+    asked = {"", {"pass word"}, {}, {}};
+    const auto module = LoadAsked();
+    EXPECT_EQ(Process(*module, Archive("aes.zip"), ""), 0);
+    EXPECT_EQ(asked.prompts.size(), 1u);
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, EncryptionAskedButNotWrittenPacksNothingAndSaysWhy)
+{
+    const auto module = LoadAsked();
+    const std::string source = folder / "src\\";
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    WriteFileBytes(source + "secret.txt", "top secret\n");
+    const std::string archive = folder / "secret.zip";
+    EXPECT_NE(module->PackFiles(archive, "", source, std::string("secret.txt") + '\0',
+                                wcx::kPackSavePaths | wcx::kPackEncrypt),
+              0);
+    EXPECT_EQ(ReadFileBytes(archive), "<missing>") << "nothing in the clear";
+    ASSERT_EQ(asked.messages.size(), 1u);
+    EXPECT_NE(asked.messages[0].find("encrypt"), std::string::npos) << asked.messages[0];
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, ZipTimesComeFromTheExtendedTimeFieldAndACutZipIsNoArchive)
+{
+    const auto module = Load();
+    int32_t result = -1;
+    const wcx::THandle handle = module->OpenArchive(Archive("times.zip"), wcx::kOpenList, result);
+    ASSERT_NE(handle, nullptr);
+    std::unique_ptr<TWCXHeader> header;
+    ASSERT_EQ(module->ReadHeader(handle, header), 0);
+    SYSTEMTIME utc{2024, 3, 0, 5, 6, 7, 9, 0};
+    FILETIME expected{};
+    ::SystemTimeToFileTime(&utc, &expected);
+    EXPECT_EQ(header->MfileTime, (static_cast<uint64_t>(expected.dwHighDateTime) << 32) | expected.dwLowDateTime)
+        << "to the second, where the DOS time is two seconds off";
+    module->CloseArchive(handle);
+    EXPECT_EQ(List(*module, Archive("truncated.zip")), (std::vector<Listed>{{"open error 14", 0}}));
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Archives as users make them with Debian's tar, zip and 7z, made here at test time, then read by our
+# packer under Wine (the tests ZipFamilyDebianArchivesTest.*, told where by RAVLEN_DEBIAN_ARCHIVES).
+set -euo pipefail
+wine_run=$1
+test_exe=$2
+export LC_ALL=C.UTF-8 TZ=UTC
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/tree/sub"
+printf 'top secret\n' > "$dir/tree/secret.txt"
+printf 'inner\n' > "$dir/tree/sub/inner.txt"
+# An odd second: the DOS time of a zip cannot hold it, Info-ZIP's extended time field can.
+touch -d '2024-03-05 06:07:09' "$dir/tree/secret.txt"
+
+# The most common way a tar is made: "./" first, every name below it.
+tar czf "$dir/dot.tar.gz" -C "$dir/tree" .
+# One name that would leave the target among safe ones (GNU tar keeps it only when told to).
+tar cPf "$dir/unsafe.tar" -C "$dir/tree" --transform='s,^sub/inner.txt$,../escape.txt,' secret.txt sub/inner.txt
+# Both kinds of zip encryption: Info-ZIP's traditional one and 7-Zip's WinZip AES-256.
+(cd "$dir/tree" && zip -q -r -P 'pass word' "$dir/traditional.zip" secret.txt sub)
+(cd "$dir/tree" && 7z a -tzip -mem=AES256 -p'pass word' "$dir/aes.zip" secret.txt sub > /dev/null)
+(cd "$dir/tree" && zip -q "$dir/times.zip" secret.txt)
+# A zip cut short, as a broken download leaves it.
+(cd "$dir/tree" && zip -q -r "$dir/whole.zip" secret.txt sub)
+head -c 150 "$dir/whole.zip" > "$dir/truncated.zip"
+
+RAVLEN_DEBIAN_ARCHIVES="Z:${dir//\//\\}" "$wine_run" "$test_exe" --gtest_filter='ZipFamilyDebianArchivesTest.*' \
+    > "$dir/test.log" 2>&1 || { cat "$dir/test.log"; exit 1; }
+grep -E '^\[  (PASSED|SKIPPED|FAILED) ' "$dir/test.log"
+if grep -q '^\[  SKIPPED ' "$dir/test.log"; then
+    echo "a test skipped although its archives were made"
+    exit 1
+fi

@@ -291,6 +291,46 @@ void ReadAesField(Extra extra, TEntry& entry)
 
 } // namespace
 
+namespace
+{
+
+// Reads through a window of the archive: the local headers lie one after the other, and one read for
+// hundreds of them keeps an archive of many small entries from costing a system call each.
+class TWindowReader
+{
+public:
+    explicit TWindowReader(TByteSource& source)
+        : m_source(source)
+    {
+    }
+    void ReadAt(uint64_t offset, void* buffer, size_t count)
+    {
+        if (offset < m_start || offset - m_start > m_window.size() || count > m_window.size() - (offset - m_start))
+        {
+            if (count > kWindow)
+            {
+                m_source.ReadAt(offset, buffer, count);
+                return;
+            }
+            m_window.resize(
+                static_cast<size_t>(std::min<uint64_t>(kWindow, m_source.Size() - std::min(offset, m_source.Size()))));
+            if (m_window.size() < count)
+                throw EArchiveError(kErrRead, "The archive ends early");
+            m_source.ReadAt(offset, m_window.data(), m_window.size());
+            m_start = offset;
+        }
+        std::memcpy(buffer, m_window.data() + (offset - m_start), count);
+    }
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+    TByteSource& m_source;
+    std::vector<unsigned char> m_window;
+    uint64_t m_start = 0;
+};
+
+} // namespace
+
 std::vector<TEntry> ReadZipDirectory(TByteSource& source)
 {
     const EndRecord end = FindEnd(source);
@@ -305,12 +345,12 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
     {
         uint64_t start;
         uint64_t end;
-        size_t entry; // an index into `names`
+        size_t central; // where its directory entry is, for the name
     };
     std::vector<Span> spans;
-    std::vector<std::string> names;
     spans.reserve(entries.capacity());
     std::vector<unsigned char> local;
+    TWindowReader headers(source);
     uint64_t counted = 0;
     size_t at = 0;
     while (at + 46 <= directory.size() && Get32(directory.data() + at) == kCentralSignature)
@@ -322,6 +362,7 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
         if (at + 46 + nameLength + extraLength + commentLength > directory.size())
             Damaged("A central directory entry is cut short");
         ++counted;
+        const size_t central = at;
         at += 46 + nameLength + extraLength + commentLength;
         TEntry entry;
         entry.flags = Get16(p + 8);
@@ -353,7 +394,7 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
         if (entry.localHeaderOffset + 30 + nameLength > end.endOffset)
             Damaged("The local header of \"" + entry.name + "\" is cut short");
         local.resize(30 + nameLength);
-        source.ReadAt(entry.localHeaderOffset, local.data(), local.size());
+        headers.ReadAt(entry.localHeaderOffset, local.data(), local.size());
         if (Get32(local.data()) != kLocalSignature)
             Damaged("The local header of \"" + entry.name + "\" is damaged");
         if (Get16(local.data() + 26) != nameLength || std::memcmp(local.data() + 30, raw.data(), nameLength) != 0)
@@ -361,17 +402,19 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
         entry.dataOffset = entry.localHeaderOffset + 30 + nameLength + Get16(local.data() + 28);
         if (entry.dataOffset > end.directoryOffset || entry.packedSize > end.directoryOffset - entry.dataOffset)
             Damaged("The data of \"" + entry.name + "\" lies outside the archive");
-        spans.push_back({entry.localHeaderOffset, entry.dataOffset + entry.packedSize, names.size()});
-        names.push_back(entry.name);
+        spans.push_back({entry.localHeaderOffset, entry.dataOffset + entry.packedSize, central});
         if (listed)
             entries.push_back(std::move(entry));
     }
     if (counted != end.entries && (end.entries & 0xFFFF) != (counted & 0xFFFF))
         Damaged("The central directory holds fewer entries than it says");
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    const auto nameAt = [&](size_t central)
+    { return std::string(reinterpret_cast<const char*>(&directory[central + 46]), Get16(&directory[central + 28])); };
     for (size_t i = 1; i < spans.size(); ++i)
         if (spans[i].start < spans[i - 1].end)
-            Damaged("The entries \"" + names[spans[i - 1].entry] + "\" and \"" + names[spans[i].entry] + "\" overlap");
+            Damaged("The entries \"" + nameAt(spans[i - 1].central) + "\" and \"" + nameAt(spans[i].central) +
+                    "\" overlap");
     return entries;
 }
 
@@ -391,6 +434,8 @@ public:
     size_t Read(void* buffer, size_t count) override
     {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(count, m_left));
+        if (length == 0)
+            return 0; // an empty entry costs no read
         m_source.ReadAt(m_offset, buffer, length);
         m_offset += length;
         m_left -= length;

@@ -271,9 +271,11 @@ private:
 class TProgressSink : public TSink
 {
 public:
-    TProgressSink(TSink* target, const std::wstring& name)
+    // `utf8Name`, when given, names the progress instead of `name`, converted only when reported.
+    TProgressSink(TSink* target, const std::wstring& name, const std::string* utf8Name = nullptr)
         : m_target(target)
         , m_name(name)
+        , m_utf8Name(utf8Name)
     {
     }
     void Write(const void* data, size_t count) override
@@ -281,13 +283,21 @@ public:
         if (m_target != nullptr)
             m_target->Write(data, count);
         if (const wcx::TProcessDataProcW progress = s_processData)
+        {
+            if (m_utf8Name != nullptr)
+            {
+                m_name = Wide(*m_utf8Name);
+                m_utf8Name = nullptr;
+            }
             if (progress(reinterpret_cast<char16_t*>(m_name.data()), static_cast<int32_t>(count)) == 0)
                 throw EArchiveError(wcx::kEAborted, "Aborted");
+        }
     }
 
 private:
     TSink* m_target;
     std::wstring m_name;
+    const std::string* m_utf8Name;
 };
 
 uint64_t DosTimeToFileTime(uint32_t dosTime)
@@ -464,11 +474,17 @@ TArchive* Open(const std::wstring& fileName)
 
 template <size_t N> bool CopyName(char16_t (&field)[N], const std::string& name)
 {
-    const std::wstring wide = Wide(name);
-    if (wide.size() >= N)
+    if (name.empty())
+    {
+        field[0] = u'\0';
+        return true;
+    }
+    // Straight into the record: one conversion a header, as archives of many entries need.
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                                             reinterpret_cast<wchar_t*>(field), static_cast<int>(N - 1));
+    if (length <= 0)
         return false;
-    std::copy(wide.begin(), wide.end(), field);
-    field[wide.size()] = u'\0';
+    field[length] = u'\0';
     return true;
 }
 
@@ -476,8 +492,10 @@ int32_t Fill(TArchive& archive, const TEntry& entry, wcx::THeaderDataExW* header
 {
     if (!CopyName(header->FileName, entry.name))
         return wcx::kSmallBuf;
-    const std::string arcName = Utf8(archive.fileName.c_str());
-    CopyName(header->ArcName, arcName);
+    const size_t arcLength = std::min<size_t>(archive.fileName.size(), std::size(header->ArcName) - 1);
+    std::copy(archive.fileName.begin(), archive.fileName.begin() + static_cast<std::ptrdiff_t>(arcLength),
+              header->ArcName);
+    header->ArcName[arcLength] = u'\0';
     header->PackSize = static_cast<uint32_t>(entry.packedSize);
     header->PackSizeHigh = static_cast<uint32_t>(entry.packedSize >> 32);
     header->UnpSize = static_cast<uint32_t>(entry.size);
@@ -514,7 +532,7 @@ void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, con
     std::unique_ptr<TFileWriter> file;
     if (operation == wcx::kExtract && !entry.directory)
         file = std::make_unique<TFileWriter>(target);
-    TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
+    TProgressSink progress(file.get(), target, target.empty() ? &entry.name : nullptr);
     if (archive.format.container == Container::Zip)
         archive.zip->Extract(*archive.file, entry, &progress);
     else if (archive.format.container == Container::Single)

@@ -412,8 +412,8 @@ TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
 {
     auto module = Load();
     EXPECT_EQ(module->BackgroundFlags(), 7);
-    EXPECT_EQ(module->GetPluginCapabilities(),
-              wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent);
+    EXPECT_EQ(module->GetPluginCapabilities(), wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple |
+                                                   wcx::kCapsMemPack | wcx::kCapsByContent | wcx::kCapsEncrypt);
     module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));
@@ -576,19 +576,59 @@ TEST_F(ZipFamilyDebianArchivesTest, BothZipEncryptionsReadWithThePasswordFromThe
     EXPECT_EQ(asked.prompts.size(), 1u);
 }
 
-TEST_F(ZipFamilyDebianArchivesTest, EncryptionAskedButNotWrittenPacksNothingAndSaysWhy)
+// The zip it writes goes beside the Debian archives, for 7z to read in debian-archives-check.sh.
+TEST_F(ZipFamilyDebianArchivesTest, EncryptWritesAes256AndNeverAnArchiveInTheClear)
 {
-    const auto module = LoadAsked();
     const std::string source = folder / "src\\";
     ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "sub").c_str(), nullptr);
     WriteFileBytes(source + "secret.txt", "top secret\n");
-    const std::string archive = folder / "secret.zip";
-    EXPECT_NE(module->PackFiles(archive, "", source, std::string("secret.txt") + '\0',
-                                wcx::kPackSavePaths | wcx::kPackEncrypt),
-              0);
-    EXPECT_EQ(ReadFileBytes(archive), "<missing>") << "nothing in the clear";
-    ASSERT_EQ(asked.messages.size(), 1u);
-    EXPECT_NE(asked.messages[0].find("encrypt"), std::string::npos) << asked.messages[0];
+    std::string big;
+    for (uint32_t i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + (i * 7919u) % 26);
+    WriteFileBytes(source + "sub\\big.txt", big);
+    const std::string list = std::string("secret.txt") + '\0' + "sub\\" + '\0' + "sub\\big.txt" + '\0';
+    const int32_t flags = wcx::kPackSavePaths | wcx::kPackEncrypt;
+    const struct
+    {
+        const char* archive;
+        std::vector<std::string> answers;
+        int32_t result;
+    } refused[] = {
+        {"secret.tar.gz", {"pass word", "pass word"}, wcx::kNotSupported},
+        {"differ.zip", {"pass word", "pass wort"}, wcx::kNotSupported},
+        {"cancelled.zip", {"pass word"}, wcx::kEAborted},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.archive);
+        asked = {"", c.answers, {}, {}};
+        const auto module = LoadAsked();
+        EXPECT_EQ(module->PackFiles(folder / c.archive, "", source, list, flags), c.result);
+        EXPECT_EQ(ReadFileBytes(folder / c.archive), "<missing>") << "nothing in the clear";
+        EXPECT_EQ(asked.messages.size(), c.result == wcx::kEAborted ? 0u : 1u) << "the reason, unless cancelled";
+    }
+
+    asked = {"", {"pass word", "pass word"}, {}, {}};
+    auto module = LoadAsked();
+    const std::string archive = Archive("ours-aes.zip");
+    ASSERT_EQ(module->PackFiles(archive, "", source, list, flags), 0);
+    const std::string bytes = ReadFileBytes(archive);
+    EXPECT_EQ(bytes.find("top secret"), std::string::npos);
+    EXPECT_EQ(bytes.find("abcdefg"), std::string::npos);
+    // Read back with the password, and refused without it.
+    asked = {"pass word", {}, {}, {}};
+    module = LoadAsked();
+    EXPECT_EQ(List(*module, archive), (std::vector<Listed>{{"secret.txt", 11}, {"sub/", 0}, {"sub/big.txt", 300000}}));
+    const std::string target = folder / "back\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(target + "sub").c_str(), nullptr);
+    EXPECT_EQ(Process(*module, archive, target), 0);
+    EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "top secret\n");
+    EXPECT_EQ(ReadFileBytes(target + "sub\\big.txt"), big);
+    asked = {"", {"not it"}, {}, {}};
+    module = LoadAsked();
+    EXPECT_EQ(Process(*module, archive, ""), wcx::kEAborted) << "a wrong password, then Cancel";
 }
 
 TEST_F(ZipFamilyDebianArchivesTest, ZipTimesComeFromTheExtendedTimeFieldAndACutZipIsNoArchive)

@@ -687,11 +687,25 @@ bool IsAscii(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flags, uint16_t method, bool zip64)
+// WinZip's AES field: AE-2, AES-256, deflated underneath.
+std::string AesField()
+{
+    std::string field;
+    Put16(field, 0x9901);
+    Put16(field, 7);
+    Put16(field, 2);
+    field += "AE";
+    field += static_cast<char>(3);
+    Put16(field, 8);
+    return field;
+}
+
+std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flags, uint16_t method, bool zip64,
+                        const std::string& moreExtra = {})
 {
     std::string header;
     Put32(header, kLocalSignature);
-    Put16(header, zip64 ? 45 : 20);
+    Put16(header, !moreExtra.empty() ? 51 : zip64 ? 45 : 20);
     Put16(header, flags);
     Put16(header, method);
     Put32(header, dosTime);
@@ -699,7 +713,7 @@ std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flag
     Put32(header, zip64 ? 0xFFFFFFFF : 0);
     Put32(header, zip64 ? 0xFFFFFFFF : 0);
     Put16(header, static_cast<uint32_t>(name.size()));
-    Put16(header, zip64 ? 20 : 0);
+    Put16(header, static_cast<uint32_t>((zip64 ? 20 : 0) + moreExtra.size()));
     header += name;
     if (zip64)
     {
@@ -708,6 +722,7 @@ std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flag
         Put64(header, 0);
         Put64(header, 0);
     }
+    header += moreExtra;
     return header;
 }
 
@@ -727,10 +742,24 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
 {
     const std::string text = ArchiveName(name, false);
     const bool zip64 = sizeHint >= 0xFFFFFFFFull;
-    const uint16_t flags = static_cast<uint16_t>(kFlagDescriptor | (IsAscii(text) ? 0 : kFlagUtf8));
-    const std::string header = LocalHeader(text, dosTime, flags, 8, zip64);
+    const bool aes = m_gcrypt != nullptr;
+    const uint16_t flags =
+        static_cast<uint16_t>(kFlagDescriptor | (IsAscii(text) ? 0 : kFlagUtf8) | (aes ? kFlagEncrypted : 0));
+    const std::string header =
+        LocalHeader(text, dosTime, flags, aes ? kMethodAes : 8, zip64, aes ? AesField() : std::string());
     const uint64_t offset = m_offset;
     Put(header.data(), header.size());
+    std::unique_ptr<TWinZipAes> cipher;
+    uint64_t packed = 0;
+    if (aes)
+    {
+        unsigned char salt[16];
+        m_gcrypt->randomize(salt, sizeof salt, kGcryStrongRandom);
+        cipher = std::make_unique<TWinZipAes>(*m_gcrypt, 3, m_password, salt);
+        Put(salt, sizeof salt);
+        Put(cipher->Verifier(), kAesVerifierSize);
+        packed += sizeof salt + kAesVerifierSize;
+    }
 
     z_stream stream{};
     if (::deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -739,7 +768,6 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
     std::vector<unsigned char> output(kBufferSize);
     uLong crc = ::crc32(0, nullptr, 0);
     uint64_t size = 0;
-    uint64_t packed = 0;
     try
     {
         int flush = Z_NO_FLUSH;
@@ -757,6 +785,11 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
                 stream.avail_out = static_cast<uInt>(output.size());
                 ::deflate(&stream, flush);
                 const size_t produced = output.size() - stream.avail_out;
+                if (cipher)
+                {
+                    cipher->Crypt(output.data(), produced);
+                    cipher->Authenticate(output.data(), produced);
+                }
                 Put(output.data(), produced);
                 packed += produced;
             } while (stream.avail_out == 0);
@@ -768,6 +801,14 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
         throw;
     }
     ::deflateEnd(&stream);
+    if (cipher)
+    {
+        unsigned char code[kAesCodeSize];
+        cipher->Code(code);
+        Put(code, sizeof code);
+        packed += sizeof code;
+        crc = 0; // AE-2: the code checks the data
+    }
     if (!zip64 && (size >= 0xFFFFFFFFull || packed >= 0xFFFFFFFFull))
         throw EArchiveError(kErrWrite, "\"" + text + "\" grew past 4 GiB while it was packed");
     std::string descriptor;
@@ -784,7 +825,14 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
         Put32(descriptor, static_cast<uint32_t>(size));
     }
     Put(descriptor.data(), descriptor.size());
-    m_entries.push_back({text, dosTime, static_cast<uint32_t>(crc), packed, size, offset, 8, 0x20, zip64});
+    m_entries.push_back({text, dosTime, static_cast<uint32_t>(crc), packed, size, offset,
+                         aes ? kMethodAes : uint16_t{8}, 0x20, zip64, aes});
+}
+
+void TZipWriter::EncryptWith(const TGcryptApi& gcrypt, const std::string& password)
+{
+    m_gcrypt = &gcrypt;
+    m_password = password;
 }
 
 void TZipWriter::Finish()
@@ -810,17 +858,21 @@ void TZipWriter::Finish()
             Put16(extra, static_cast<uint32_t>(fields.size()));
             extra += fields;
         }
+        if (entry.aes)
+            extra += AesField();
         const bool isDirectory = (entry.externalAttributes & 0x10) != 0;
         uint16_t flags = IsAscii(entry.name) ? 0 : kFlagUtf8;
         if (!isDirectory)
             flags |= kFlagDescriptor;
+        if (entry.aes)
+            flags |= kFlagEncrypted;
         std::string header;
         Put32(header, kCentralSignature);
         // Made by "Unix": Info-ZIP's unzip takes the names of other makers for DOS code page text and
         // recodes them even when the UTF-8 flag is set. The Unix mode goes in the high half, the
         // Windows attributes stay in the low byte.
-        Put16(header, (3 << 8) | 45);
-        Put16(header, large || farOffset || localZip64 ? 45 : 20);
+        Put16(header, (3 << 8) | (entry.aes ? 51 : 45));
+        Put16(header, entry.aes ? 51 : large || farOffset || localZip64 ? 45 : 20);
         Put16(header, flags);
         Put16(header, entry.method);
         Put32(header, entry.dosTime);

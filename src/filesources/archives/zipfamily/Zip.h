@@ -68,6 +68,9 @@ public:
     // 4 GiB or more (`sizeHint`, the size expected) gets the Zip64 forms.
     void AddFile(const std::string& name, uint32_t dosTime, TInputStream& data, uint64_t sizeHint);
     void Finish();
+    // Files added from now on are encrypted with WinZip's AES-256 (AE-2: the authentication code in
+    // place of the CRC), a random salt each.
+    void EncryptWith(const TGcryptApi& gcrypt, const std::string& password);
 
 private:
     struct Written
@@ -81,10 +84,13 @@ private:
         uint16_t method;
         uint32_t externalAttributes;
         bool localZip64;
+        bool aes = false;
     };
     void Put(const void* data, size_t count);
 
     TSink& m_out;
+    const TGcryptApi* m_gcrypt = nullptr;
+    std::string m_password;
     uint64_t m_offset = 0;
     std::vector<Written> m_entries;
 };

@@ -581,6 +581,32 @@ int64_t UnixTimeOf(const FILETIME& time)
     return static_cast<int64_t>(value / 10000000ULL) - 11644473600LL;
 }
 
+// The password the files packed into `archiveName` are encrypted with, asked twice; raises
+// EArchiveError when the archive cannot be encrypted or the user gives none.
+std::string NewArchivePassword(const std::wstring& archiveName, bool zip)
+{
+    if (!zip)
+        throw EArchiveError(wcx::kNotSupported, "Only zip archives can be encrypted: nothing was packed");
+    if (LoadedGcrypt() == nullptr)
+        throw EArchiveError(wcx::kNotSupported,
+                            "Encryption needs libgcrypt-20.dll beside the program: nothing was packed");
+    const filesources::TPluginInputBoxFunc ask = s_inputBox;
+    if (ask == nullptr)
+        throw EArchiveError(wcx::kNotSupported, "No password can be asked for: nothing was packed");
+    const std::string archive = Utf8(archiveName.substr(archiveName.find_last_of(L"\\/") + 1).c_str());
+    char first[256] = {};
+    char second[256] = {};
+    const std::string prompt = "Password for the files packed into " + archive + ":";
+    if (ask("Password", prompt.c_str(), 1, first, static_cast<int32_t>(sizeof first)) == 0 ||
+        ask("Password", "The same password again:", 1, second, static_cast<int32_t>(sizeof second)) == 0)
+        throw EArchiveError(wcx::kEAborted, "No password given: nothing was packed");
+    if (std::strcmp(first, second) != 0)
+        throw EArchiveError(wcx::kNotSupported, "The two passwords differ: nothing was packed");
+    if (first[0] == 0)
+        throw EArchiveError(wcx::kNotSupported, "An empty password encrypts nothing: nothing was packed");
+    return first;
+}
+
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
              const std::vector<std::wstring>& names, int32_t flags)
 {
@@ -606,9 +632,10 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         return wcx::kNotSupported;
     // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
     // Other formats are made new only.
-    // Encryption we cannot write is refused: nothing may go out in the clear when it was asked for.
+    // Nothing goes out in the clear when encryption was asked for: no password, no archive.
+    std::string password;
     if ((flags & wcx::kPackEncrypt) != 0)
-        throw EArchiveError(wcx::kNotSupported, "This packer cannot encrypt archives: nothing was packed");
+        password = NewArchivePassword(archiveName, format == Kind::Zip);
     const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (updating && format != Kind::Zip)
         return wcx::kNotSupported;
@@ -639,6 +666,8 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         TGzipSink gzip(out);
         TSink& sink = format == Kind::TarGz || format == Kind::Gz ? static_cast<TSink&>(gzip) : out;
         TZipWriter zip(sink);
+        if (!password.empty())
+            zip.EncryptWith(*LoadedGcrypt(), password);
         TTarWriter tar(sink);
         if (updating)
         {
@@ -888,7 +917,8 @@ extern "C"
 
     int32_t GetPackerCaps()
     {
-        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent;
+        return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsMemPack | wcx::kCapsByContent |
+               wcx::kCapsEncrypt;
     }
 
     int32_t CanYouHandleThisFileW(char16_t* fileName)

@@ -493,7 +493,7 @@ protected:
         EXPECT_NE(initialize, nullptr);
         if (setCrypt == nullptr || initialize == nullptr)
             return module;
-        setCrypt(&TestCryptProc, 0, 0);
+        setCrypt(&TestCryptProc, 0, storeHasMasterKey ? 1 : 0);
         auto record = std::make_unique<TExtensionStartupRecord>();
         std::memset(record.get(), 0, sizeof *record);
         record->RecordSize = sizeof *record;
@@ -510,6 +510,7 @@ protected:
     }
 
     TAsked asked;
+    bool storeHasMasterKey = true;
 
 private:
     std::string m_dir;
@@ -569,8 +570,10 @@ TEST_F(ZipFamilyDebianArchivesTest, BothZipEncryptionsReadWithThePasswordFromThe
                 EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "<missing>");
         }
     }
-    // Testing asks the same way: the one password for every entry.
-    asked = {"", {"pass word"}, {}, {}};
+    // Testing asks the same way: the one password for every entry. A store without a master key
+    // holds nothing and is not asked.
+    asked = {"pass word", {"pass word"}, {}, {}};
+    storeHasMasterKey = false;
     const auto module = LoadAsked();
     EXPECT_EQ(Process(*module, Archive("aes.zip"), ""), 0);
     EXPECT_EQ(asked.prompts.size(), 1u);

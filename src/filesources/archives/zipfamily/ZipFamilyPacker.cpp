@@ -68,6 +68,7 @@ std::atomic<int32_t> s_backgroundFlags{wcx::kBackgroundUnpack | wcx::kBackground
 wcx::TProcessDataProcW s_processData = nullptr;
 // Passwords: the host's store through its callback, else the user through the host's input box.
 constexpr int32_t kCryptLoadPassword = 2;
+constexpr int32_t kCryptFlagMasterKey = 1;
 std::atomic<wcx::TPkCryptProcW> s_cryptProc{nullptr};
 std::atomic<int32_t> s_cryptNumber{0};
 std::atomic<filesources::TPluginInputBoxFunc> s_inputBox{nullptr};
@@ -984,10 +985,12 @@ extern "C"
         return s_backgroundFlags;
     }
 
-    void PkSetCryptCallbackW(wcx::TPkCryptProcW proc, int32_t cryptoNumber, int32_t)
+    void PkSetCryptCallbackW(wcx::TPkCryptProcW proc, int32_t cryptoNumber, int32_t flags)
     {
         s_cryptNumber = cryptoNumber;
-        s_cryptProc = proc;
+        // Without a master key the store holds no passwords, and asking it would only make the user
+        // set one up: then it is not asked.
+        s_cryptProc = (flags & kCryptFlagMasterKey) != 0 ? proc : nullptr;
     }
 
     void ExtensionInitialize(const filesources::TExtensionStartupRecord* record)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -527,6 +528,62 @@ TEST_F(ZipFamilyDebianArchivesTest, DotTarsListTheirTreeAndOneUnsafeNameHidesNot
     EXPECT_EQ(ReadFileBytes(target + "sub\\inner.txt"), "inner\n");
     // Listed by its own name for the host to refuse, the entries around it as they are.
     EXPECT_EQ(List(*module, Archive("unsafe.tar")), (std::vector<Listed>{{"secret.txt", 11}, {"../escape.txt", 6}}));
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, LinksBecomeLinksOrAnErrorNeverAnEmptyFile)
+{
+    const auto module = Load();
+    const std::string target = folder / "links\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    int32_t result = -1;
+    const wcx::THandle handle = module->OpenArchive(Archive("links.tar"), wcx::kOpenExtract, result);
+    ASSERT_NE(handle, nullptr);
+    std::map<std::string, int32_t> codes;
+    std::map<std::string, int32_t> attributes;
+    std::unique_ptr<TWCXHeader> header;
+    while (module->ReadHeader(handle, header) == 0)
+    {
+        attributes[header->FileName] = header->FileAttr;
+        const std::string path = target + header->FileName;
+        if ((header->FileAttr & 0x10) != 0)
+        {
+            ::CreateDirectoryW(Wide(path).c_str(), nullptr);
+            codes[header->FileName] = module->ProcessFile(handle, wcx::kSkip, "", "");
+        }
+        else
+            codes[header->FileName] = module->ProcessFile(handle, wcx::kExtract, "", path);
+    }
+    module->CloseArchive(handle);
+    EXPECT_EQ(codes["secret.txt"], 0);
+    EXPECT_EQ(codes["sub\\inner.txt"], 0);
+    EXPECT_EQ(attributes["link.txt"] & 0x400, 0x400) << "listed as a link";
+    EXPECT_EQ(codes["hard.txt"], 0);
+    EXPECT_EQ(ReadFileBytes(target + "hard.txt"), "top secret\n") << "a hard link to the file before it";
+    // A link out of the archive's folder is never made: a later entry could write through it.
+    EXPECT_EQ(codes["sub\\escape"], wcx::kBadData);
+    EXPECT_EQ(::GetFileAttributesW(Wide(target + "sub\\escape").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Symbolic links need a right Windows may not grant, and Wine makes none: either a link to the
+    // right target or an error with nothing in its place, never an empty file.
+    for (const auto& [name, pointsTo] :
+         std::vector<std::pair<std::string, std::string>>{{"link.txt", "top secret\n"}, {"linkdir", ""}})
+    {
+        SCOPED_TRACE(name);
+        const DWORD made = ::GetFileAttributesW(Wide(target + name).c_str());
+        if (codes[name] != 0)
+        {
+            EXPECT_EQ(codes[name], wcx::kECreate);
+            EXPECT_EQ(made, INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        ASSERT_NE(made, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(made & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+        if (name == "linkdir")
+        {
+            EXPECT_NE(made & FILE_ATTRIBUTE_DIRECTORY, 0u) << "a link to a folder is a folder link";
+        }
+        else
+            EXPECT_EQ(ReadFileBytes(target + name), pointsTo);
+    }
 }
 
 TEST_F(ZipFamilyDebianArchivesTest, BothZipEncryptionsReadWithThePasswordFromTheStoreOrTheUser)

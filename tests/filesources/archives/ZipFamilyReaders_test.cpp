@@ -84,6 +84,37 @@ TEST(ZipFamilyNamesTest, DotEntriesAreNoEntriesAndUnsafeOnesKeepTheirOwnName)
     }
 }
 
+TEST(ZipFamilyNamesTest, LinkTargetsStayInsideTheArchive)
+{
+    const struct
+    {
+        const char* entry;
+        const char* target;
+        bool hard;
+        const char* inside; // null: refused
+    } cases[] = {
+        {"a\\link", "file.txt", false, "a\\file.txt"},
+        {"a\\b\\link", "../c/./d", false, "a\\c\\d"},
+        {"link", "sub/", false, "sub"},
+        {"a\\link", "../../x", false, nullptr},
+        {"link", "/etc/passwd", false, nullptr},
+        {"link", "C:/Windows", false, nullptr},
+        {"link", "", false, nullptr},
+        {"a\\hard", "a/file.txt", true, "a\\file.txt"},
+        {"a\\hard", "../file.txt", true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::string inside;
+        EXPECT_EQ(ResolveLinkTarget(c.entry, c.target, c.hard, inside), c.inside != nullptr)
+            << c.entry << " " << c.target;
+        if (c.inside != nullptr)
+        {
+            EXPECT_EQ(inside, c.inside) << c.entry << " " << c.target;
+        }
+    }
+}
+
 std::string TwoEntryZip(const std::string& first, const std::string& second)
 {
     TStringSink out;

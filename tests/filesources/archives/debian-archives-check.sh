@@ -21,6 +21,14 @@ tar cPf "$dir/unsafe.tar" -C "$dir/tree" --transform='s,^sub/inner.txt$,../escap
 (cd "$dir/tree" && zip -q -r -P 'pass word' "$dir/traditional.zip" secret.txt sub)
 (cd "$dir/tree" && 7z a -tzip -mem=AES256 -p'pass word' "$dir/aes.zip" secret.txt sub > /dev/null)
 (cd "$dir/tree" && zip -q "$dir/times.zip" secret.txt)
+# Symbolic links to a file and to a folder, a hard link, and a link out of the archive's folder.
+mkdir "$dir/links"
+cp -a "$dir/tree/." "$dir/links/"
+ln -s secret.txt "$dir/links/link.txt"
+ln -s sub "$dir/links/linkdir"
+ln -s ../../outside "$dir/links/sub/escape"
+ln "$dir/links/secret.txt" "$dir/links/hard.txt"
+tar cf "$dir/links.tar" -C "$dir/links" secret.txt sub link.txt linkdir hard.txt
 # A zip cut short, as a broken download leaves it.
 (cd "$dir/tree" && zip -q -r "$dir/whole.zip" secret.txt sub)
 head -c 150 "$dir/whole.zip" > "$dir/truncated.zip"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zipfamily
 {
@@ -69,6 +70,37 @@ bool TakeEntryName(const std::string& raw, TEntry& entry)
         std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
         entry.unsafe = true;
     }
+    return true;
+}
+
+bool ResolveLinkTarget(const std::string& entryName, const std::string& linkTarget, bool hardLink, std::string& inside)
+{
+    inside.clear();
+    if (linkTarget.empty() || linkTarget[0] == '/' || linkTarget[0] == '\\' ||
+        linkTarget.find(':') != std::string::npos)
+        return false;
+    std::vector<std::string> parts;
+    if (!hardLink)
+        for (size_t start = 0, end; (end = entryName.find('\\', start)) != std::string::npos; start = end + 1)
+            parts.push_back(entryName.substr(start, end - start));
+    for (size_t start = 0; start <= linkTarget.size();)
+    {
+        size_t end = linkTarget.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = linkTarget.size();
+        const std::string part = linkTarget.substr(start, end - start);
+        if (part == "..")
+        {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    for (const std::string& part : parts)
+        inside += (inside.empty() ? "" : "\\") + part;
     return true;
 }
 

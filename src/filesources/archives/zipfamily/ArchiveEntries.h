@@ -135,6 +135,12 @@ std::string SafeEntryName(const std::string& name);
 // of "." parts alone ("./", the archive's own folder, which tar puts first): no entry at all.
 bool TakeEntryName(const std::string& raw, TEntry& entry);
 
+// Where a tar link points inside the archive, '\'-separated from its root: a symbolic link's target
+// is taken from the link's own folder, a hard link's from the root. False for a target that is
+// absolute, names a drive or a stream, or climbs above the root: such a link could lead a later entry
+// out of the folder it is extracted to.
+bool ResolveLinkTarget(const std::string& entryName, const std::string& linkTarget, bool hardLink, std::string& inside);
+
 // The DOS date and time of a Unix time (seconds since 1970, UTC taken as local); 1980 at the earliest.
 uint32_t UnixTimeToDosTime(int64_t unixTime) noexcept;
 constexpr uint64_t UnixTimeToFileTime(int64_t unixTime) noexcept

@@ -525,11 +525,63 @@ std::wstring Target(const char16_t* destPath, const char16_t* destName)
     return target;
 }
 
+// A tar link made a link where the file system and the user's rights allow it, never an empty file in
+// its place: a symbolic link (to a folder when the target extracted before it is one), or a hard link
+// to a file extracted before it.
+void MakeLink(const TEntry& entry, const std::wstring& target)
+{
+    std::string inside;
+    if (!ResolveLinkTarget(entry.name, entry.linkTarget, entry.hardLink, inside))
+        throw EArchiveError(kErrBadData, "The link \"" + entry.name + "\" points out of the archive's folder: \"" +
+                                             entry.linkTarget + "\"");
+    // The folder the archive is extracted to: the target less the entry's own name.
+    const std::wstring name = Wide(entry.name);
+    const bool named = target.size() > name.size() &&
+                       Lower(target.substr(target.size() - name.size())) == Lower(name) &&
+                       target[target.size() - name.size() - 1] == L'\\';
+    const std::wstring root = named ? target.substr(0, target.size() - name.size()) : std::wstring();
+    if (entry.hardLink)
+    {
+        if (root.empty() || !::CreateHardLinkW(target.c_str(), (root + Wide(inside)).c_str(), nullptr))
+            throw EArchiveError(wcx::kECreate, "The hard link \"" + entry.name + "\" to \"" + entry.linkTarget +
+                                                   "\" could not be made");
+        return;
+    }
+    std::wstring linkText = Wide(entry.linkTarget);
+    std::replace(linkText.begin(), linkText.end(), L'/', L'\\');
+    while (linkText.size() > 1 && linkText.back() == L'\\')
+        linkText.pop_back();
+    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
+    const DWORD pointed = ::GetFileAttributesW((folder + linkText).c_str());
+    DWORD flags = pointed != INVALID_FILE_ATTRIBUTES && (pointed & FILE_ATTRIBUTE_DIRECTORY) != 0
+                      ? SYMBOLIC_LINK_FLAG_DIRECTORY
+                      : 0;
+    constexpr DWORD kAllowUnprivileged = 0x2; // developer mode; older systems refuse the flag
+    BOOL made = ::CreateSymbolicLinkW(target.c_str(), linkText.c_str(), flags | kAllowUnprivileged);
+    if (!made && ::GetLastError() == ERROR_INVALID_PARAMETER)
+        made = ::CreateSymbolicLinkW(target.c_str(), linkText.c_str(), flags);
+    const DWORD error = made ? ERROR_SUCCESS : ::GetLastError();
+    // A system that answers yes and makes nothing is no link either.
+    if (made && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    throw EArchiveError(wcx::kECreate,
+                        "The symbolic link \"" + entry.name + "\" to \"" + entry.linkTarget + "\" could not be made" +
+                            (error == ERROR_PRIVILEGE_NOT_HELD
+                                 ? ": making symbolic links needs the privilege to create them (or developer mode)"
+                                 : ""));
+}
+
 void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, const std::wstring& target)
 {
     // Listed by its own name for the host to refuse; a host that takes it anyway gets no file from us.
     if (entry.unsafe && operation == wcx::kExtract)
         throw EArchiveError(kErrBadData, "The entry name \"" + entry.name + "\" would leave the target folder");
+    if (!entry.linkTarget.empty())
+    {
+        if (operation == wcx::kExtract)
+            MakeLink(entry, target);
+        return;
+    }
     std::unique_ptr<TFileWriter> file;
     if (operation == wcx::kExtract && !entry.directory)
         file = std::make_unique<TFileWriter>(target);

@@ -94,14 +94,13 @@ TSharedConnections& Connections()
 
 constexpr size_t kRefusedNamesShown = 10;
 
-// "." and separators alone: the archive's own folder, which some packers list; nothing is lost.
-bool IsOwnFolderName(std::string_view name)
+} // namespace
+
+bool IsArchiveOwnFolderName(std::string_view name)
 {
     return !name.empty() && name.find_first_not_of("./\\") == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
 }
-
-} // namespace
 
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned)
 {
@@ -496,7 +495,7 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
         else
         {
             ++rejected;
-            if (!IsOwnFolderName(header->FileName) && refused.size() < kRefusedNamesShown + 1)
+            if (!IsArchiveOwnFolderName(header->FileName) && refused.size() < kRefusedNamesShown + 1)
                 refused.push_back(header->FileName);
         }
         const int32_t result = m_module->ProcessFile(handle, wcx::kSkip, {}, {});

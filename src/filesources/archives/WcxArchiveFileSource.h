@@ -31,6 +31,9 @@ size_t SetMaxWcxArchiveEntries(size_t cap) noexcept;
 // The rule every reader of entry names shares: '/' becomes '\', empty and "." components are
 // dropped. False for a name with a ".." component, and for one that is empty once cleaned.
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned);
+// "." and separators alone: the archive's own folder, which some packers list; leaving it out loses
+// nothing, unlike a name that would leave the target.
+bool IsArchiveOwnFolderName(std::string_view name);
 // The folder a cleaned name lies in ("a\b\c.txt" gives "a\b", "c.txt" ""); walked again, every
 // folder the name implies.
 std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept;

@@ -654,10 +654,12 @@ TEST_F(ZipFamilyDebianArchivesTest, EncryptWritesAes256AndNeverAnArchiveInTheCle
         const char* archive;
         std::vector<std::string> answers;
         int32_t result;
+        size_t messages;
     } refused[] = {
-        {"secret.tar.gz", {"pass word", "pass word"}, wcx::kNotSupported},
-        {"differ.zip", {"pass word", "pass wort"}, wcx::kNotSupported},
-        {"cancelled.zip", {"pass word"}, wcx::kEAborted},
+        {"secret.tar.gz", {"pass word", "pass word"}, wcx::kNotSupported, 1},
+        // Two that differ are asked again; then Cancel.
+        {"differ.zip", {"pass word", "pass wort"}, wcx::kEAborted, 1},
+        {"cancelled.zip", {"pass word"}, wcx::kEAborted, 0},
     };
     for (const auto& c : refused)
     {
@@ -666,10 +668,10 @@ TEST_F(ZipFamilyDebianArchivesTest, EncryptWritesAes256AndNeverAnArchiveInTheCle
         const auto module = LoadAsked();
         EXPECT_EQ(module->PackFiles(folder / c.archive, "", source, list, flags), c.result);
         EXPECT_EQ(ReadFileBytes(folder / c.archive), "<missing>") << "nothing in the clear";
-        EXPECT_EQ(asked.messages.size(), c.result == wcx::kEAborted ? 0u : 1u) << "the reason, unless cancelled";
+        EXPECT_EQ(asked.messages.size(), c.messages) << "the reason, unless cancelled";
     }
 
-    asked = {"", {"pass word", "pass word"}, {}, {}};
+    asked = {"", {"pass word", "pass wort", "pass word", "pass word"}, {}, {}};
     auto module = LoadAsked();
     const std::string archive = Archive("ours-aes.zip");
     ASSERT_EQ(module->PackFiles(archive, "", source, list, flags), 0);

@@ -647,17 +647,21 @@ std::string NewArchivePassword(const std::wstring& archiveName, bool zip)
     if (ask == nullptr)
         throw EArchiveError(wcx::kNotSupported, "No password can be asked for: nothing was packed");
     const std::string archive = Utf8(archiveName.substr(archiveName.find_last_of(L"\\/") + 1).c_str());
-    char first[256] = {};
-    char second[256] = {};
     const std::string prompt = "Password for the files packed into " + archive + ":";
-    if (ask("Password", prompt.c_str(), 1, first, static_cast<int32_t>(sizeof first)) == 0 ||
-        ask("Password", "The same password again:", 1, second, static_cast<int32_t>(sizeof second)) == 0)
-        throw EArchiveError(wcx::kEAborted, "No password given: nothing was packed");
-    if (std::strcmp(first, second) != 0)
-        throw EArchiveError(wcx::kNotSupported, "The two passwords differ: nothing was packed");
-    if (first[0] == 0)
-        throw EArchiveError(wcx::kNotSupported, "An empty password encrypts nothing: nothing was packed");
-    return first;
+    for (;;)
+    {
+        char first[256] = {};
+        char second[256] = {};
+        if (ask("Password", prompt.c_str(), 1, first, static_cast<int32_t>(sizeof first)) == 0 ||
+            ask("Password", "The same password again:", 1, second, static_cast<int32_t>(sizeof second)) == 0)
+            throw EArchiveError(wcx::kEAborted, "No password given: nothing was packed");
+        if (std::strcmp(first, second) == 0 && first[0] != 0)
+            return first;
+        // Asked again, as a typing error would lock the files away for good.
+        if (const filesources::TPluginMessageBoxFunc box = s_messageBox)
+            box(first[0] == 0 ? "An empty password encrypts nothing." : "The two passwords differ.", "ZIP",
+                MB_OK | MB_ICONERROR);
+    }
 }
 
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,

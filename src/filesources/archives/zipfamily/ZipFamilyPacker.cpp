@@ -452,6 +452,9 @@ TArchive* Open(const std::wstring& fileName)
         }
         else
             entry.size = UINT64_MAX; // unknown until it is unpacked
+        // A stored name that would leave the target, or is none, gives way to the archive's own.
+        if (!name.empty() && (!TakeEntryName(name, entry) || entry.unsafe))
+            name.clear();
         if (name.empty())
         {
             // The archive's own name without its last extension.
@@ -461,8 +464,8 @@ TArchive* Open(const std::wstring& fileName)
                 base.resize(dot);
             name = Utf8(base.c_str());
         }
-        if (!TakeEntryName(name, entry) || entry.unsafe)
-            entry.name = SafeEntryName(Utf8(fileName.substr(fileName.find_last_of(L"\\/") + 1).c_str()) + ".out");
+        entry.name = SafeEntryName(name);
+        entry.unsafe = false;
         entry.packedSize = archive->file->Size();
         archive->entries.push_back(entry);
         break;

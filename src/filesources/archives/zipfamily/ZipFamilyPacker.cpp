@@ -595,9 +595,10 @@ void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, con
     {
         archive.file->Rewind();
         const std::unique_ptr<TInputStream> in = OpenDecompressor(archive.format.codec, *archive.file);
-        std::vector<unsigned char> buffer(256 * 1024);
-        while (const size_t got = in->Read(buffer.data(), buffer.size()))
-            progress.Write(buffer.data(), got);
+        constexpr size_t kBuffer = 256 * 1024;
+        const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+        while (const size_t got = in->Read(buffer.get(), kBuffer))
+            progress.Write(buffer.get(), got);
     }
     else
         archive.tar->ReadData(&progress);

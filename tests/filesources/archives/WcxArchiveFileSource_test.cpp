@@ -8,6 +8,7 @@
 #include "filesources/FileSourceUtil.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/TestFolder.h"
 #include "platform/rtl/MainThread.h"
 
@@ -334,6 +335,30 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
     {
         EXPECT_EQ(error.Message(), "Cannot load WCX module " + (folder / "missing.wcx64"));
     }
+}
+
+// An archive that exists and cannot be read is reported where the user chose it, by name and
+// content alike, with its name and the packer's reason; nothing is opened.
+TEST_F(WcxArchiveFileSourceTest, AnArchiveThatCannotBeReadIsReportedThroughTheErrorService)
+{
+    ConfiguredPackerPlugins().Add("zip", 0x5F, ZipPacker());
+    RegisterWcxArchiveBackEnd();
+    const IFileSourceRef fileSystem(TFileSystemFileSource::GetSharedInstance());
+    const std::string whole = CopyFixture("implied.zip", "whole.zip");
+    const std::string bytes = testing_support::ReadFileBytes(whole);
+    const std::string cut = folder / "cut.zip";
+    WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2));
+    for (const bool byContent : {false, true})
+    {
+        SCOPED_TRACE(byContent ? "by content" : "by name");
+        TShownErrors shown;
+        EXPECT_FALSE(GetArchiveFileSourceForPath(fileSystem, cut, {}, byContent, false));
+        EXPECT_EQ(shown.texts, std::vector<std::string>{cut + ": Archive format unknown"});
+        TShownErrors quiet;
+        EXPECT_TRUE(GetArchiveFileSourceForPath(fileSystem, whole, {}, byContent, false));
+        EXPECT_TRUE(quiet.texts.empty());
+    }
+    ClearArchiveBackEnds();
 }
 
 TEST_F(WcxArchiveFileSourceTest, ExecuteRunsMaskedNamesUnpackedAndAsksForTheRest)

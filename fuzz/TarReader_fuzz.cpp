@@ -1,5 +1,5 @@
 // Any bytes as a tar archive, plain or gzipped (the first byte picks): every entry comes with a safe
-// name and its data, or the reader stops with EArchiveError; it never reads past the input.
+// name (or is marked unsafe) and its data, or the reader stops with EArchiveError; it never reads past the input.
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zipfamily::TEntry entry;
         for (int count = 0; count < 10000 && reader.Next(entry); ++count)
         {
-            Check(!entry.name.empty() && entry.name.find(':') == std::string::npos && entry.name[0] != '\\');
+            Check(entry.unsafe ||
+                  (!entry.name.empty() && entry.name.find(':') == std::string::npos && entry.name[0] != '\\'));
             TCountingSink sink;
             reader.ReadData(&sink);
             Check(sink.bytes == entry.size || entry.size == 0);

@@ -1,8 +1,12 @@
 // Any bytes as a ZIP archive: the directory is read or refused with EArchiveError, every entry it
-// lists has a safe name, and testing every entry ends with its data checked or an EArchiveError.
+// lists has a safe name or is marked unsafe, no two entries' data overlap, and testing every entry
+// ends with its data checked or an EArchiveError.
 #include "filesources/archives/zipfamily/Zip.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -35,16 +39,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         return 0;
     }
+    // Local header to the end of the data, in the archive's order: never overlapping.
+    std::vector<std::pair<uint64_t, uint64_t>> spans;
     for (const zipfamily::TEntry& entry : entries)
     {
-        Check(!entry.name.empty() && entry.name.find(':') == std::string::npos && entry.name[0] != '\\' &&
-              entry.name.find('/') == std::string::npos);
+        Check(entry.dataOffset > entry.localHeaderOffset && entry.dataOffset + entry.packedSize <= size);
+        spans.emplace_back(entry.localHeaderOffset, entry.dataOffset + entry.packedSize);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        Check(spans[i].first >= spans[i - 1].second);
+    zipfamily::TZipExtractor extractor;
+    for (const zipfamily::TEntry& entry : entries)
+    {
+        Check(entry.name.find('/') == std::string::npos);
         const std::string wrapped = "\\" + entry.name + "\\";
-        Check(wrapped.find("\\..\\") == std::string::npos && wrapped.find("\\.\\") == std::string::npos);
+        if (!entry.unsafe)
+            Check(!entry.name.empty() && entry.name.find(':') == std::string::npos && entry.name[0] != '\\' &&
+                  wrapped.find("\\..\\") == std::string::npos && wrapped.find("\\.\\") == std::string::npos);
         TCountingSink sink;
         try
         {
-            zipfamily::ExtractZipEntry(source, entry, &sink);
+            extractor.Extract(source, entry, &sink);
             Check(entry.directory || sink.bytes == entry.size);
         }
         catch (const zipfamily::EArchiveError&)

@@ -4,6 +4,9 @@
 #include "filesources/FileSourceUtil.h"
 #include "filesources/Services.h"
 
+#include <string>
+#include <vector>
+
 namespace filesources
 {
 namespace
@@ -11,6 +14,7 @@ namespace
 
 const TResourceString rsmsgerrnotsupported{"ulng.rsmsgerrnotsupported", "Function not supported!"};
 const TResourceString rsmsgnotimplemented{"ulng.rsmsgnotimplemented", "Not implemented."};
+const TResourceString rsmsgerrunknownformat{"ulng.rsmsgerrunknownformat", "Archive format unknown"};
 
 void OkBox(const std::string& text)
 {
@@ -86,11 +90,21 @@ void TestArchives(const IFileSourceRef& viewSource, const TFiles& files, int32_t
     const int32_t queue = (files.GetCount() < 2 || queueIdentifier != FreeOperationsQueueId)
                               ? queueIdentifier
                               : manager.GetNewQueueIdentifier();
+    // Files no back end knows are passed over among archives; when nothing at all is tested the user
+    // hears why, so that silence never passes for a test that found nothing wrong.
+    int tested = 0;
+    std::vector<std::string> unknown;
     for (int i = 0; i < files.GetCount(); ++i)
     {
         const IArchiveFileSourceRef archive = GetArchiveFileSource(viewSource, *files[i], {}, false, true);
         if (!archive)
+        {
+            // A back end that knows the name and could not read the archive has said why.
+            if (!FileIsArchive(files[i]->GetName()))
+                unknown.push_back(files[i]->GetFullPath());
             continue;
+        }
+        ++tested;
         const TFileSourceOperationTypes operations = archive->GetOperationsTypes();
         if (!operations.Contains(fsoTestArchive) || !operations.Contains(fsoList))
         {
@@ -102,6 +116,9 @@ void TestArchives(const IFileSourceRef& viewSource, const TFiles& files, int32_t
             continue;
         QueueTest(*archive, *entries, queue, manager);
     }
+    if (tested == 0 && !unknown.empty())
+        ArchiveUtilWarning((unknown.size() == 1 ? unknown[0] + ": " : std::string()) +
+                           std::string(rsmsgerrunknownformat.Text()));
 }
 
 } // namespace filesources

@@ -39,6 +39,7 @@ using foundation::ResourceString;
 const ResourceString rsMsgLogSuccess{"ulng.rsmsglogsuccess", "Done: "};
 const ResourceString rsMsgLogError{"ulng.rsmsglogerror", "Error: "};
 const ResourceString rsMsgLogExtract{"ulng.rsmsglogextract", "Extract file %s"};
+const ResourceString rsMsgListEndsEarly{"ulng.rsmsglistendsearly", "the list of entries ends early: "};
 const ResourceString rsEditNewFileName{"ulng.rseditnewfilename", "Filename:"};
 const ResourceString rsMsgRefusedEntry{"ulng.rsmsgrefusedentry",
                                        "The archive entry %s would lead outside the target folder"};
@@ -345,7 +346,8 @@ void TWcxArchiveCopyOutOperation::MainExecute()
         module.SetChangeVolProc(run.handle);
 
         std::unique_ptr<TWCXHeader> header;
-        while (module.ReadHeader(run.handle, header) == 0 && header)
+        int32_t headerResult = 0;
+        while ((headerResult = module.ReadHeader(run.handle, header)) == 0 && header)
         {
             CheckOperationState();
             const std::string raw = header->FileName;
@@ -429,6 +431,13 @@ void TWcxArchiveCopyOutOperation::MainExecute()
             ++statistics.DoneFiles;
             UpdateStatistics(statistics);
         }
+        // A list that breaks off leaves entries behind: said, not passed for a whole extraction.
+        if (headerResult == wcx::kEAborted)
+            RaiseAbortOperation();
+        if (headerResult != 0 && headerResult != wcx::kEndArchive)
+            ReportError(rsMsgLogError.Str() + archiveName + " : " + rsMsgListEndsEarly.Str() +
+                            GetErrorMsg(headerResult),
+                        headerResult);
         finished = true;
     }
     catch (...)

@@ -21,6 +21,9 @@ const ResourceString rsMsgLogSuccess{"ulng.rsmsglogsuccess", "Done: "};
 const ResourceString rsMsgLogError{"ulng.rsmsglogerror", "Error: "};
 const ResourceString rsMsgLogDelete{"ulng.rsmsglogdelete", "Delete file %s"};
 const ResourceString rsMsgLogTest{"ulng.rsmsglogtest", "Test file integrity %s"};
+const ResourceString rsMsgNotTestedUnsafeName{"ulng.rsmsgnottestedunsafename",
+                                              "not tested: its name would leave the target folder"};
+const ResourceString rsMsgListEndsEarly{"ulng.rsmsglistendsearly", "the list of entries ends early: "};
 
 constexpr int32_t kDirectoryAttribute = 0x10;
 
@@ -187,13 +190,21 @@ void TWcxArchiveTestArchiveOperation::MainExecute()
         TTestCallbacks::Install(module, handle, m_needsConnection);
         module.SetChangeVolProc(handle);
         std::unique_ptr<TWCXHeader> header;
-        while (module.ReadHeader(handle, header) == 0 && header)
+        int32_t headerResult = 0;
+        bool aborted = false;
+        while ((headerResult = module.ReadHeader(handle, header)) == 0 && header)
         {
             CheckOperationState();
             std::string name;
             const bool clean = CleanArchiveEntryName(header->FileName, name);
             const bool folder = (header->FileAttr & kDirectoryAttribute) != 0;
             const std::string line = archive + "\\" + (clean ? name : header->FileName);
+            // An entry the list leaves out is not tested: said, so that the test does not look whole.
+            if (!clean && !IsArchiveOwnFolderName(header->FileName))
+                ReportWcxError(*this,
+                               rsMsgLogError.Str() +
+                                   rtl::Format(rsMsgLogTest.Text(), {line + " : " + rsMsgNotTestedUnsafeName.Str()}),
+                               wcx::kBadData);
             if (clean && !folder && foundation::IsPathInFileList(*files, name))
             {
                 TFileSourceTestArchiveOperationStatistics statistics = RetrieveStatistics();
@@ -205,7 +216,10 @@ void TWcxArchiveTestArchiveOperation::MainExecute()
                 if (result == 0)
                     LogWcxLine(*this, rsMsgLogSuccess.Str() + rtl::Format(rsMsgLogTest.Text(), {line}), true);
                 else if (result == wcx::kEAborted)
+                {
+                    aborted = true;
                     break;
+                }
                 else
                     ReportWcxError(*this,
                                    rsMsgLogError.Str() +
@@ -217,6 +231,13 @@ void TWcxArchiveTestArchiveOperation::MainExecute()
                     *this, rsMsgLogError.Str() + rtl::Format(rsMsgLogTest.Text(), {line + " : " + GetErrorMsg(result)}),
                     result);
         }
+        // A list that breaks off leaves the rest untested, which must not pass for a whole test.
+        if (!aborted && headerResult != 0 && headerResult != wcx::kEndArchive && headerResult != wcx::kEAborted)
+            ReportWcxError(*this,
+                           rsMsgLogError.Str() +
+                               rtl::Format(rsMsgLogTest.Text(),
+                                           {archive + " : " + rsMsgListEndsEarly.Str() + GetErrorMsg(headerResult)}),
+                           headerResult);
     }
     catch (...)
     {

@@ -92,7 +92,15 @@ TSharedConnections& Connections()
     return *s_connections;
 }
 
+constexpr size_t kRefusedNamesShown = 10;
+
 } // namespace
+
+bool IsArchiveOwnFolderName(std::string_view name)
+{
+    return !name.empty() && name.find_first_not_of("./\\") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
 
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned)
 {
@@ -215,6 +223,7 @@ IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveContent(const IFileS
     TWCXModuleList& list = ConfiguredPackerPlugins();
     const std::string name(archiveName);
     TWcxModule* lastAsked = nullptr;
+    int32_t firstFailure = 0;
     for (int32_t i = 0; i < list.Count(); ++i)
     {
         if (!list.GetEnabled(i))
@@ -234,16 +243,20 @@ IArchiveFileSourceRef TWcxArchiveFileSource::CreateByArchiveContent(const IFileS
             continue;
         int32_t openResult = 0;
         const wcx::THandle handle = module->OpenArchive(name, wcx::kOpenList, openResult);
-        if (!handle)
-            continue;
-        if (openResult != 0)
-        {
+        if (handle && openResult != 0)
             module->CloseArchive(handle);
+        if (!handle || openResult != 0)
+        {
+            // Another packer may read it; if none does, the user hears why the first one could not.
+            if (firstFailure == 0)
+                firstFailure = openResult != 0 ? openResult : wcx::kUnknownFormat;
             continue;
         }
         foundation::LogDebug("Found registered plugin ", list.GetFileName(i), " for archive ", name);
         return IArchiveFileSourceRef(new TWcxArchiveFileSource(parent, name, module, flags, handle));
     }
+    if (firstFailure != 0 && ArchiveFileExists(name))
+        throw EWcxModuleException(firstFailure, name);
     return {};
 }
 
@@ -353,7 +366,7 @@ void TWcxArchiveFileSource::Construct(wcx::THandle openHandle)
         // A list that never ends is no damaged entry: say which archive it was.
         if (m_lastError == wcx::kTooManyFiles)
             throw EFileSourceException(GetArchiveFileName() + ": " + GetErrorMsg(m_lastError));
-        throw EWcxModuleException(m_lastError);
+        throw EWcxModuleException(m_lastError, GetArchiveFileName());
     }
 }
 
@@ -447,9 +460,11 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
     std::vector<std::string> impliedFolders;
     std::unordered_set<std::string> impliedSeen;
     size_t rejected = 0;
+    std::vector<std::string> refused;
     bool read = true;
     std::unique_ptr<TWCXHeader> header;
-    while (m_module->ReadHeader(handle, header) == 0 && header)
+    int32_t headerResult = 0;
+    while ((headerResult = m_module->ReadHeader(handle, header)) == 0 && header)
     {
         if (entries.size() + rejected >= s_maxEntries.load(std::memory_order_relaxed))
         {
@@ -478,7 +493,11 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
             entries.push_back(std::move(header));
         }
         else
+        {
             ++rejected;
+            if (!IsArchiveOwnFolderName(header->FileName) && refused.size() < kRefusedNamesShown + 1)
+                refused.push_back(header->FileName);
+        }
         const int32_t result = m_module->ProcessFile(handle, wcx::kSkip, {}, {});
         if (result != 0)
         {
@@ -489,6 +508,20 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
     }
     if (rejected > 0)
         foundation::LogDebug("Entries left out of ", archiveName, " for their names: ", std::to_string(rejected));
+    // The list is kept as far as it goes; what is missing from it is said, not hidden.
+    std::string problems;
+    if (!refused.empty())
+    {
+        problems = archiveName + ": entries left out for names that would leave the target folder: ";
+        for (size_t i = 0; i < refused.size() && i < kRefusedNamesShown; ++i)
+            problems += (i > 0 ? ", \"" : "\"") + refused[i] + "\"";
+        if (refused.size() > kRefusedNamesShown)
+            problems += ", ...";
+    }
+    if (read && headerResult != 0 && headerResult != wcx::kEndArchive)
+        problems += (problems.empty() ? "" : "\n") + archiveName +
+                    ": the list of entries ends early with an error: " + GetErrorMsg(headerResult);
+    ReportListingProblems(problems);
     if (read)
     {
         const uint64_t archiveTime = GetArchiveFileRecord().lastWriteTime;
@@ -514,6 +547,19 @@ bool TWcxArchiveFileSource::ReadArchive(wcx::THandle openHandle)
     m_entries = std::move(entries);
     m_byFolder = std::move(byFolder);
     return read;
+}
+
+void TWcxArchiveFileSource::ReportListingProblems(const std::string& problems)
+{
+    // Told once: a reload that finds the same again stays quiet.
+    {
+        const std::lock_guard lock(m_listLock);
+        if (problems == m_reportedProblems)
+            return;
+        m_reportedProblems = problems;
+    }
+    if (!problems.empty() && FileSourceUtilServices().showError)
+        FileSourceUtilServices().showError(problems);
 }
 
 void TWcxArchiveFileSource::DoReload(const TPathsArray& paths)

@@ -31,6 +31,9 @@ size_t SetMaxWcxArchiveEntries(size_t cap) noexcept;
 // The rule every reader of entry names shares: '/' becomes '\', empty and "." components are
 // dropped. False for a name with a ".." component, and for one that is empty once cleaned.
 bool CleanArchiveEntryName(std::string_view name, std::string& cleaned);
+// "." and separators alone: the archive's own folder, which some packers list; leaving it out loses
+// nothing, unlike a name that would leave the target.
+bool IsArchiveOwnFolderName(std::string_view name);
 // The folder a cleaned name lies in ("a\b\c.txt" gives "a\b", "c.txt" ""); walked again, every
 // folder the name implies.
 std::string_view ArchiveEntryFolder(std::string_view cleaned) noexcept;
@@ -122,6 +125,8 @@ public:
 
     // Reads the entry list again; false with LastError set when the archive does not read.
     bool ReadArchive(wcx::THandle openHandle = nullptr);
+    // Entries refused for their names and a list that ended with an error, through the error service.
+    void ReportListingProblems(const std::string& problems);
 
 protected:
     void DoReload(const TPathsArray& paths) override;
@@ -140,6 +145,7 @@ private:
     int32_t m_capabilities = 0;
     TWcxModule* m_module = nullptr;
     int32_t m_lastError = 0;
+    std::string m_reportedProblems; // under m_listLock
     mutable std::mutex m_listLock;
     TWcxHeaders m_entries;
     // Lower-cased folder ("" the root, else "a\b") to the indexes of the entries directly in it.

@@ -155,6 +155,11 @@ EWcxModuleException::EWcxModuleException(int32_t errorCode)
 {
 }
 
+EWcxModuleException::EWcxModuleException(int32_t errorCode, const std::string& archiveName)
+    : rtl::EOSError(archiveName + ": " + GetErrorMsg(errorCode), static_cast<uint32_t>(errorCode))
+{
+}
+
 rtl::TDateTime TWCXHeader::DateTime() const
 {
     if (m_dateTime == 0)

@@ -29,6 +29,8 @@ class EWcxModuleException : public rtl::EOSError
 {
 public:
     explicit EWcxModuleException(int32_t errorCode);
+    // The text names the archive that could not be read.
+    EWcxModuleException(int32_t errorCode, const std::string& archiveName);
     const char* ClassName() const noexcept override { return "EWcxModuleException"; }
 };
 

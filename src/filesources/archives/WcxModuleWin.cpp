@@ -227,7 +227,7 @@ int32_t TWcxModule::ReadHeader(wcx::THandle archive, std::unique_ptr<TWCXHeader>
     if (ReadHeaderExW != nullptr)
     {
         // 5 KiB: kept off the stacks of the threads that list archives.
-        auto record = std::make_unique<wcx::THeaderDataExW>();
+        auto record = std::make_unique_for_overwrite<wcx::THeaderDataExW>();
         std::memset(record.get(), 0, sizeof(*record));
         const int32_t result = Guard(*this, "ReadHeaderExW", [&] { return ReadHeaderExW(archive, record.get()); });
         if (result == 0)

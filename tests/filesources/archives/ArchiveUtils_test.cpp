@@ -127,6 +127,17 @@ TEST_F(ArchiveUtilsTest, LocalArchivesGoIntoTheGivenQueueOrOneNewQueueForSeveral
     }
 }
 
+TEST_F(ArchiveUtilsTest, ASelectionWithNoArchiveAnyBackEndKnowsSaysSo)
+{
+    // Nothing tested must not look like a test that found nothing wrong.
+    TestArchives(LocalSource(), *Selection({"notes.7z"}), 0, m_manager);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"warning " + (m_folder / "notes.7z") + ": Archive format unknown"});
+    g_boxes.clear();
+    TestArchives(LocalSource(), *Selection({"a.txt", "b.txt"}), 0, m_manager);
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"warning Archive format unknown"});
+    EXPECT_EQ(m_manager.GetOperationsCount(), 0);
+}
+
 TEST_F(ArchiveUtilsTest, AnArchiveViewWhosePackerCannotTestWarnsOnceAndQueuesNothing)
 {
     FolderArchiveScript().operations = {fsoList, fsoCopyOut};

@@ -348,6 +348,19 @@ TEST_F(WcxCopyOutTest, ASkipThatFailsIsToldWithTheEntryAloneAndTheWalkGoesOn)
                             "S Done: Extract file " + folder / "a.scr" + "\\c.txt -> " + target + "c.txt"}));
 }
 
+TEST_F(WcxCopyOutTest, AListThatBreaksOffIsAnErrorLineNotAWholeExtraction)
+{
+    OperationSettings().SkipFileOpError = true;
+    const IArchiveFileSourceRef source =
+        OpenScript("entry 1 0 1 0 0 0 0 a.txt\ndata a\ncode 12\nentry 1 0 1 0 0 0 0 b.txt\ndata b\n");
+    ASSERT_TRUE(source);
+    auto copy = Extract(source, *Pick(source, "\\", {}));
+    Run(*copy);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "S Done: Extract file " + folder / "a.scr" + "\\a.txt -> " + target + "a.txt",
+                            "E Error: " + folder / "a.scr" + " : the list of entries ends early: Data is bad"}));
+}
+
 TEST_F(WcxCopyOutTest, ProgressOfAnUnknownSizeIsAPercentage)
 {
     TFileSourceCopyOperationStatistics statistics;

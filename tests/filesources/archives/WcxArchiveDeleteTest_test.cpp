@@ -6,6 +6,7 @@
 #include "filesources/OperationServices.h"
 #include "filesources/archives/WcxArchiveDeleteTestOperations.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "filesources/archives/zipfamily/Tar.h"
 #include "foundation/TestFolder.h"
 #include "platform/rtl/MainThread.h"
 
@@ -176,6 +177,54 @@ TEST_F(WcxDeleteTestTest, TestingReportsTheDamagedEntryAndStaysInTheSelection)
     const std::string zip = folder / "damaged.zip";
     EXPECT_EQ(Lines(), (std::vector<std::string>{"S Done: Test file integrity " + zip + "\\dir\\sub\\f.txt",
                                                  "S Done: Test file integrity " + zip + "\\dir\\g.txt"}));
+}
+
+// A test that could not reach every entry says so: an entry left out for its name, a list that
+// breaks off. Neither may look like a whole test.
+TEST_F(WcxDeleteTestTest, WhatTheTestCannotReachIsAnErrorLine)
+{
+    ConfiguredPackerPlugins().Add("tar", 0x5F, ProgramFolder() + "plugins\\wcx\\zip\\zip.wcx64");
+    zipfamily::TStringSink tar;
+    {
+        zipfamily::TTarWriter writer(tar);
+        for (const char* name : {"ok.txt", "../escape.txt", "after.txt"})
+        {
+            zipfamily::TMemoryStream in("data", 4);
+            writer.AddFile(name, 1700000000, 4, in);
+        }
+        writer.Finish();
+    }
+    WriteFileBytes(folder / "unsafe.tar", tar.bytes);
+    // The same tar with the second header damaged: the list ends after the first entry.
+    std::string damaged = tar.bytes;
+    damaged[1024] ^= 0x20;
+    WriteFileBytes(folder / "damaged.tar", damaged);
+    const struct
+    {
+        const char* archive;
+        const char* error; // the one error line's end
+        size_t tested;
+    } cases[] = {
+        {"unsafe.tar", "..\\escape.txt : not tested: its name would leave the target folder", 2},
+        {"damaged.tar", "damaged.tar : the list of entries ends early: Data is bad", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.archive);
+        log.Clear();
+        const IArchiveFileSourceRef source =
+            TWcxArchiveFileSource::CreateByArchiveName(holder, folder / c.archive, false);
+        ASSERT_TRUE(source);
+        auto test = source->CreateTestArchiveOperation(*Pick(source, "\\", {}));
+        const auto asked = Run(*test);
+        EXPECT_EQ(asked, (std::vector<TFileSourceOperationUIResponses>{{fsourSkip, fsourAbort}}));
+        std::vector<std::string> errors, tested;
+        for (const std::string& line : Lines())
+            (line[0] == 'E' ? errors : tested).push_back(line);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].substr(errors[0].size() - std::string(c.error).size()), c.error) << errors[0];
+        EXPECT_EQ(tested.size(), c.tested);
+    }
 }
 
 TEST_F(WcxDeleteTestTest, AnAbortInsideThePluginEndsTheTestQuietly)

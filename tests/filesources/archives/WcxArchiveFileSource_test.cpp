@@ -5,8 +5,10 @@
 #include "digests/FakePasswordStore.h"
 #include "filesources/File.h"
 #include "filesources/FileProperty.h"
+#include "filesources/FileSourceUtil.h"
 #include "filesources/archives/WcxArchiveFileSource.h"
 #include "filesources/archives/WcxModuleList.h"
+#include "filesources/filesystem/FileSystemFileSource.h"
 #include "foundation/TestFolder.h"
 #include "platform/rtl/MainThread.h"
 
@@ -101,6 +103,21 @@ protected:
         return nullptr;
     }
 
+    // What the file sources' error service was given while the object lives.
+    struct TShownErrors
+    {
+        TShownErrors()
+            : m_saved(FileSourceUtilServices().showError)
+        {
+            FileSourceUtilServices().showError = [this](const std::string& text) { texts.push_back(text); };
+        }
+        ~TShownErrors() { FileSourceUtilServices().showError = m_saved; }
+        std::vector<std::string> texts;
+
+    private:
+        std::function<void(const std::string&)> m_saved;
+    };
+
     TestFolder folder;
     IFileSourceRef holder{new THolder};
 };
@@ -159,8 +176,15 @@ TEST_F(WcxArchiveFileSourceTest, HostileNamesNeverBecomeFoldersAndUnknownValuesS
                            "entry 1 0 5 0 1 0 0 .\\.\n"
                            "entry 4 0 0xFFFFFFFF 0xFFFFFFFF 0 0 0 dir\\unknown.bin\n"
                            "entry 4 0 7 0 0 0 0 dir\\known.bin\n");
+    TShownErrors shown;
     const IArchiveFileSourceRef source = TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
     ASSERT_TRUE(source);
+    // Each refused name is told, once; "." entries are the archive's own folder and lose nothing.
+    ASSERT_EQ(shown.texts.size(), 1u);
+    EXPECT_EQ(shown.texts[0], script + ": entries left out for names that would leave the target folder: "
+                                       "\"..\\evil.txt\", \"a\\..\\..\\b.txt\", \"..\"");
+    source->ReloadPath("\\");
+    EXPECT_EQ(shown.texts.size(), 1u) << "a reload that finds the same stays quiet";
     EXPECT_EQ(List(source, "\\"),
               (std::vector<Shown>{{"abs.txt", "\\", false}, {"dir", "\\", true}, {"x", "\\", true}}));
     EXPECT_EQ(List(source, "\\x\\"),
@@ -199,10 +223,17 @@ TEST_F(WcxArchiveFileSourceTest, ReadingStopsAtTheFirstFailingAnswer)
     ConfiguredPackerPlugins().Add("txt", 0, ScriptedPacker());
     const std::string script = folder / "broken.txt";
     WriteFileBytes(script, "entry 1 0 5 0 1 0 0 first.txt\ncode 12\nentry 1 0 5 0 1 0 0 second.txt\n");
-    // Any code but 0 ends the list, the end code and errors alike.
+    // Any code but 0 ends the list, the end code and errors alike; an error says that the list is short.
+    TShownErrors shown;
     const IArchiveFileSourceRef source = TWcxArchiveFileSource::CreateByArchiveName(holder, script, false);
     ASSERT_TRUE(source);
     EXPECT_EQ(List(source, "\\"), (std::vector<Shown>{{"first.txt", "\\", false}}));
+    EXPECT_EQ(shown.texts,
+              (std::vector<std::string>{script + ": the list of entries ends early with an error: Data is bad"}));
+    WriteFileBytes(script, "entry 1 0 5 0 1 0 0 first.txt\n");
+    TShownErrors quiet;
+    ASSERT_TRUE(TWcxArchiveFileSource::CreateByArchiveName(holder, script, false));
+    EXPECT_TRUE(quiet.texts.empty()) << "the end code is no error";
 }
 
 TEST_F(WcxArchiveFileSourceTest, AListThatNeverEndsStopsAtTheCapWithTheArchiveNamed)
@@ -251,7 +282,6 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
         {"hidden by name", {{"zip", 256}}, "name", zip, false},
         {"by content", {{"zip", 64}}, "content", dat, true},
         {"not by content without the flag", {{"zip", 0}}, "content", dat, false},
-        {"a matched name that fails is not asked by content", {{"zip", 64}}, "content", broken, false},
     };
     for (const Case& c : cases)
     {
@@ -279,6 +309,21 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
         }
     }
 
+    // A matched name that fails to open is not asked by content again; when no other packer takes it,
+    // the user hears why it could not be read, with the archive's name.
+    ConfiguredPackerPlugins().Clear();
+    ConfiguredPackerPlugins().Add("zip", 64, ZipPacker());
+    try
+    {
+        TWcxArchiveFileSource::CreateByArchiveContent(holder, broken);
+        ADD_FAILURE() << "an unreadable archive says nothing";
+    }
+    catch (const EWcxModuleException& error)
+    {
+        EXPECT_EQ(error.Message(), broken + ": Archive format unknown");
+    }
+    EXPECT_FALSE(TWcxArchiveFileSource::CreateByArchiveContent(holder, folder / "none.zip")) << "no file, no error";
+
     ConfiguredPackerPlugins().Clear();
     ConfiguredPackerPlugins().Add("zip", 0, folder / "missing.wcx64");
     try
@@ -290,6 +335,30 @@ TEST_F(WcxArchiveFileSourceTest, ChoosingAPacker)
     {
         EXPECT_EQ(error.Message(), "Cannot load WCX module " + (folder / "missing.wcx64"));
     }
+}
+
+// An archive that exists and cannot be read is reported where the user chose it, by name and
+// content alike, with its name and the packer's reason; nothing is opened.
+TEST_F(WcxArchiveFileSourceTest, AnArchiveThatCannotBeReadIsReportedThroughTheErrorService)
+{
+    ConfiguredPackerPlugins().Add("zip", 0x5F, ZipPacker());
+    RegisterWcxArchiveBackEnd();
+    const IFileSourceRef fileSystem(TFileSystemFileSource::GetSharedInstance());
+    const std::string whole = CopyFixture("implied.zip", "whole.zip");
+    const std::string bytes = testing_support::ReadFileBytes(whole);
+    const std::string cut = folder / "cut.zip";
+    WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2));
+    for (const bool byContent : {false, true})
+    {
+        SCOPED_TRACE(byContent ? "by content" : "by name");
+        TShownErrors shown;
+        EXPECT_FALSE(GetArchiveFileSourceForPath(fileSystem, cut, {}, byContent, false));
+        EXPECT_EQ(shown.texts, std::vector<std::string>{cut + ": Archive format unknown"});
+        TShownErrors quiet;
+        EXPECT_TRUE(GetArchiveFileSourceForPath(fileSystem, whole, {}, byContent, false));
+        EXPECT_TRUE(quiet.texts.empty());
+    }
+    ClearArchiveBackEnds();
 }
 
 TEST_F(WcxArchiveFileSourceTest, ExecuteRunsMaskedNamesUnpackedAndAsksForTheRest)

@@ -6,14 +6,18 @@
 #include "filesources/archives/WcxModule.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/plugins/ExtensionApi.h"
 #include "foundation/TestFolder.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -255,17 +259,20 @@ TEST_F(ZipFamilyPackerTest, DamagedAndHostileArchivesGiveErrorsAndWriteNothing)
         const char* name;
         std::string bytes;
         std::string listed; // first line of the listing
-        int32_t processed;  // test and extract
+        int32_t tested;
+        int32_t extracted;
     } cases[] = {
-        {"cut.zip", good.substr(0, good.size() - 30), "open error 14", 14},
-        {"flipped.zip", flipped, "a.txt 5000", 0},
-        {"garbage.zip", std::string(300, 'G'), "open error 14", 14},
-        {"escape.zip", MakeZip({{"../escape.txt", "x"}}), "open error 12", 12},
-        {"drive.zip", MakeZip({{"C:/Windows/escape.txt", "x"}}), "open error 12", 12},
-        {"absolute.zip", MakeZip({{"/escape.txt", "x"}}), "open error 12", 12},
-        {"escape.tar", tarBytes.bytes, "error 12", 12},
-        {"empty.gz", "", "open error 14", 14},
-        {"cut.tgz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "error 12", 12},
+        {"cut.zip", good.substr(0, good.size() - 30), "open error 14", 14, 14},
+        {"flipped.zip", flipped, "a.txt 5000", 13, 13},
+        {"garbage.zip", std::string(300, 'G'), "open error 14", 14, 14},
+        // Unsafe names are listed as they are, for the host to refuse them one by one and keep the
+        // rest; the packer itself never writes them.
+        {"escape.zip", MakeZip({{"../escape.txt", "x"}}), "../escape.txt 1", 0, 12},
+        {"drive.zip", MakeZip({{"C:/Windows/escape.txt", "x"}}), "C:/Windows/escape.txt 1", 0, 12},
+        {"absolute.zip", MakeZip({{"/escape.txt", "x"}}), "/escape.txt 1", 0, 12},
+        {"escape.tar", tarBytes.bytes, "../../escape.txt 1", 0, 12},
+        {"empty.gz", "", "open error 14", 14, 14},
+        {"cut.tgz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10), "error 12", 12, 12},
     };
     for (const auto& c : cases)
     {
@@ -279,15 +286,9 @@ TEST_F(ZipFamilyPackerTest, DamagedAndHostileArchivesGiveErrorsAndWriteNothing)
         EXPECT_EQ(first.str().substr(0, c.listed.size()), c.listed);
         const std::string target = folder / (std::string(c.name) + ".out\\");
         ::CreateDirectoryW(Wide(target).c_str(), nullptr);
-        if (std::string(c.name) == "flipped.zip")
-        {
-            EXPECT_EQ(Process(*module, archive, ""), 13) << "CRC error";
-            EXPECT_EQ(Process(*module, archive, target), 13);
-            EXPECT_TRUE(testing_support::ListFolder(target).empty()) << "a file that fails is removed";
-            continue;
-        }
-        EXPECT_EQ(Process(*module, archive, ""), c.processed);
-        EXPECT_EQ(Process(*module, archive, target), c.processed);
+        EXPECT_EQ(Process(*module, archive, ""), c.tested);
+        EXPECT_EQ(Process(*module, archive, target), c.extracted);
+        EXPECT_TRUE(testing_support::ListFolder(target).empty()) << "a file that fails is removed";
     }
     EXPECT_EQ(ReadFileBytes(folder / "escape.txt"), "<missing>");
     EXPECT_EQ(ReadFileBytes(folder.Path().substr(0, folder.Path().size() - 1) + "\\..\\escape.txt"), "<missing>");
@@ -548,11 +549,301 @@ TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)
     auto module = Load();
     EXPECT_EQ(module->BackgroundFlags(), 7);
     EXPECT_EQ(module->GetPluginCapabilities(), wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple |
-                                                   wcx::kCapsDelete | wcx::kCapsMemPack | wcx::kCapsByContent);
+                                                   wcx::kCapsDelete | wcx::kCapsMemPack | wcx::kCapsByContent |
+                                                   wcx::kCapsEncrypt);
     module = Load("[ZipFamily]\r\nBackgroundFlags=1\r\nRefuse=tar, gz\r\n");
     EXPECT_EQ(module->BackgroundFlags(), 1);
     EXPECT_EQ(List(*module, Fixture("debian.tar")), (std::vector<Listed>{{"open error 14", 0}}));
     EXPECT_EQ(List(*module, Fixture("debian.zip")).size(), 7u);
+}
+
+// What the packer asked and was told through the host's callbacks, for one test.
+struct TAsked
+{
+    std::string stored;               // what the password store holds for every archive; empty: nothing
+    std::vector<std::string> answers; // the input box's answers in turn; when none are left, Cancel
+    std::vector<std::string> prompts;
+    std::vector<std::string> messages;
+};
+TAsked* s_asked = nullptr;
+
+int32_t TestCryptProc(int32_t, int32_t mode, char16_t*, char16_t* password, int32_t size)
+{
+    if (mode != 2 || s_asked->stored.empty())
+        return wcx::kNoFiles;
+    const std::wstring wide = Wide(s_asked->stored);
+    if (static_cast<int32_t>(wide.size()) >= size)
+        return wcx::kNoFiles;
+    std::copy(wide.begin(), wide.end(), password);
+    password[wide.size()] = 0;
+    return 0;
+}
+
+intptr_t TestInputBox(const char*, const char* prompt, uint8_t masked, char* value, int32_t size)
+{
+    EXPECT_EQ(masked, 1) << "a password is masked";
+    s_asked->prompts.push_back(prompt);
+    if (s_asked->answers.empty())
+        return 0;
+    const std::string answer = s_asked->answers.front();
+    s_asked->answers.erase(s_asked->answers.begin());
+    std::snprintf(value, static_cast<size_t>(size), "%s", answer.c_str());
+    return -1;
+}
+
+intptr_t TestMessageBox(const char* text, const char*, uint32_t)
+{
+    s_asked->messages.push_back(text);
+    return IDOK;
+}
+
+// Made by debian-archives-check.sh with Debian's own tar, zip and 7z.
+class ZipFamilyDebianArchivesTest : public ZipFamilyPackerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZipFamilyPackerTest::SetUp();
+        const char* dir = std::getenv("RAVLEN_DEBIAN_ARCHIVES");
+        if (dir == nullptr)
+            GTEST_SKIP() << "the archives come from debian-archives-check.sh";
+        m_dir = std::string(dir) + "\\";
+        s_asked = &asked;
+    }
+    void TearDown() override
+    {
+        s_asked = nullptr;
+        ZipFamilyPackerTest::TearDown();
+    }
+    std::string Archive(const char* name) const { return m_dir + name; }
+
+    // The packer with the test's password store and dialogs in place of the host's.
+    std::unique_ptr<TWcxModule> LoadAsked()
+    {
+        auto module = Load();
+        const auto library = static_cast<HMODULE>(module->LibraryHandle());
+        const auto setCrypt = reinterpret_cast<wcx::TPkSetCryptCallbackW>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "PkSetCryptCallbackW")));
+        const auto initialize = reinterpret_cast<TExtensionInitializeFunc>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "ExtensionInitialize")));
+        EXPECT_NE(setCrypt, nullptr);
+        EXPECT_NE(initialize, nullptr);
+        if (setCrypt == nullptr || initialize == nullptr)
+            return module;
+        setCrypt(&TestCryptProc, 0, storeHasMasterKey ? 1 : 0);
+        auto record = std::make_unique<TExtensionStartupRecord>();
+        std::memset(record.get(), 0, sizeof *record);
+        record->RecordSize = sizeof *record;
+        record->PluginInputBox = &TestInputBox;
+        record->PluginMessageBox = &TestMessageBox;
+        initialize(record.get());
+        return module;
+    }
+
+    static std::vector<Listed> Sorted(std::vector<Listed> listed)
+    {
+        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+        return listed;
+    }
+
+    TAsked asked;
+    bool storeHasMasterKey = true;
+
+private:
+    std::string m_dir;
+};
+
+TEST_F(ZipFamilyDebianArchivesTest, DotTarsListTheirTreeAndOneUnsafeNameHidesNothing)
+{
+    const auto module = Load();
+    EXPECT_EQ(Sorted(List(*module, Archive("dot.tar.gz"))),
+              (std::vector<Listed>{{"secret.txt", 11}, {"sub/", 0}, {"sub/inner.txt", 6}}));
+    const std::string target = folder / "dot\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    EXPECT_EQ(Process(*module, Archive("dot.tar.gz"), target), 0);
+    EXPECT_EQ(ReadFileBytes(target + "sub\\inner.txt"), "inner\n");
+    // Listed by its own name for the host to refuse, the entries around it as they are.
+    EXPECT_EQ(List(*module, Archive("unsafe.tar")), (std::vector<Listed>{{"secret.txt", 11}, {"../escape.txt", 6}}));
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, LinksBecomeLinksOrAnErrorNeverAnEmptyFile)
+{
+    const auto module = Load();
+    const std::string target = folder / "links\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    int32_t result = -1;
+    const wcx::THandle handle = module->OpenArchive(Archive("links.tar"), wcx::kOpenExtract, result);
+    ASSERT_NE(handle, nullptr);
+    std::map<std::string, int32_t> codes;
+    std::map<std::string, int32_t> attributes;
+    std::unique_ptr<TWCXHeader> header;
+    while (module->ReadHeader(handle, header) == 0)
+    {
+        attributes[header->FileName] = header->FileAttr;
+        const std::string path = target + header->FileName;
+        if ((header->FileAttr & 0x10) != 0)
+        {
+            ::CreateDirectoryW(Wide(path).c_str(), nullptr);
+            codes[header->FileName] = module->ProcessFile(handle, wcx::kSkip, "", "");
+        }
+        else
+            codes[header->FileName] = module->ProcessFile(handle, wcx::kExtract, "", path);
+    }
+    module->CloseArchive(handle);
+    EXPECT_EQ(codes["secret.txt"], 0);
+    EXPECT_EQ(codes["sub\\inner.txt"], 0);
+    EXPECT_EQ(attributes["link.txt"] & 0x400, 0x400) << "listed as a link";
+    EXPECT_EQ(codes["hard.txt"], 0);
+    EXPECT_EQ(ReadFileBytes(target + "hard.txt"), "top secret\n") << "a hard link to the file before it";
+    // A link out of the archive's folder is never made: a later entry could write through it.
+    EXPECT_EQ(codes["sub\\escape"], wcx::kBadData);
+    EXPECT_EQ(::GetFileAttributesW(Wide(target + "sub\\escape").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Symbolic links need a right Windows may not grant, and Wine makes none: either a link to the
+    // right target or an error with nothing in its place, never an empty file.
+    for (const auto& [name, pointsTo] :
+         std::vector<std::pair<std::string, std::string>>{{"link.txt", "top secret\n"}, {"linkdir", ""}})
+    {
+        SCOPED_TRACE(name);
+        const DWORD made = ::GetFileAttributesW(Wide(target + name).c_str());
+        if (codes[name] != 0)
+        {
+            EXPECT_EQ(codes[name], wcx::kECreate);
+            EXPECT_EQ(made, INVALID_FILE_ATTRIBUTES);
+            continue;
+        }
+        ASSERT_NE(made, INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(made & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+        if (name == "linkdir")
+        {
+            EXPECT_NE(made & FILE_ATTRIBUTE_DIRECTORY, 0u) << "a link to a folder is a folder link";
+        }
+        else
+            EXPECT_EQ(ReadFileBytes(target + name), pointsTo);
+    }
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, BothZipEncryptionsReadWithThePasswordFromTheStoreOrTheUser)
+{
+    for (const char* name : {"traditional.zip", "aes.zip"})
+    {
+        SCOPED_TRACE(name);
+        const struct
+        {
+            const char* what;
+            std::string stored;
+            std::vector<std::string> answers;
+            int32_t result;
+            size_t prompts;
+        } cases[] = {
+            {"from the store", "pass word", {}, 0, 0},
+            {"asked, wrong first", "", {"wrong", "pass word"}, 0, 2},
+            {"a wrong stored one, then asked", "stale", {"pass word"}, 0, 1},
+            {"cancelled", "", {}, wcx::kEAborted, 1},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            asked = {c.stored, c.answers, {}, {}};
+            const auto module = LoadAsked();
+            const std::string target = folder / (std::string(name) + "." + std::to_string(&c - cases) + "\\");
+            ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+            ::CreateDirectoryW(Wide(target + "sub").c_str(), nullptr);
+            EXPECT_EQ(Process(*module, Archive(name), target), c.result);
+            EXPECT_EQ(asked.prompts.size(), c.prompts);
+            if (c.prompts == 2 && asked.prompts.size() == 2)
+            {
+                EXPECT_EQ(asked.prompts[1].rfind("Wrong password. ", 0), 0u) << asked.prompts[1];
+            }
+            if (c.result == 0)
+            {
+                EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "top secret\n");
+                EXPECT_EQ(ReadFileBytes(target + "sub\\inner.txt"), "inner\n");
+            }
+            else
+                EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "<missing>");
+        }
+    }
+    // Testing asks the same way: the one password for every entry. A store without a master key
+    // holds nothing and is not asked.
+    asked = {"pass word", {"pass word"}, {}, {}};
+    storeHasMasterKey = false;
+    const auto module = LoadAsked();
+    EXPECT_EQ(Process(*module, Archive("aes.zip"), ""), 0);
+    EXPECT_EQ(asked.prompts.size(), 1u);
+}
+
+// The zip it writes goes beside the Debian archives, for 7z to read in debian-archives-check.sh.
+TEST_F(ZipFamilyDebianArchivesTest, EncryptWritesAes256AndNeverAnArchiveInTheClear)
+{
+    const std::string source = folder / "src\\";
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "sub").c_str(), nullptr);
+    WriteFileBytes(source + "secret.txt", "top secret\n");
+    std::string big;
+    for (uint32_t i = 0; i < 300000; ++i)
+        big += static_cast<char>('a' + (i * 7919u) % 26);
+    WriteFileBytes(source + "sub\\big.txt", big);
+    const std::string list = std::string("secret.txt") + '\0' + "sub\\" + '\0' + "sub\\big.txt" + '\0';
+    const int32_t flags = wcx::kPackSavePaths | wcx::kPackEncrypt;
+    const struct
+    {
+        const char* archive;
+        std::vector<std::string> answers;
+        int32_t result;
+        size_t messages;
+    } refused[] = {
+        {"secret.tar.gz", {"pass word", "pass word"}, wcx::kNotSupported, 1},
+        // Two that differ are asked again; then Cancel.
+        {"differ.zip", {"pass word", "pass wort"}, wcx::kEAborted, 1},
+        {"cancelled.zip", {"pass word"}, wcx::kEAborted, 0},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.archive);
+        asked = {"", c.answers, {}, {}};
+        const auto module = LoadAsked();
+        EXPECT_EQ(module->PackFiles(folder / c.archive, "", source, list, flags), c.result);
+        EXPECT_EQ(ReadFileBytes(folder / c.archive), "<missing>") << "nothing in the clear";
+        EXPECT_EQ(asked.messages.size(), c.messages) << "the reason, unless cancelled";
+    }
+
+    asked = {"", {"pass word", "pass wort", "pass word", "pass word"}, {}, {}};
+    auto module = LoadAsked();
+    const std::string archive = Archive("ours-aes.zip");
+    ASSERT_EQ(module->PackFiles(archive, "", source, list, flags), 0);
+    const std::string bytes = ReadFileBytes(archive);
+    EXPECT_EQ(bytes.find("top secret"), std::string::npos);
+    EXPECT_EQ(bytes.find("abcdefg"), std::string::npos);
+    // Read back with the password, and refused without it.
+    asked = {"pass word", {}, {}, {}};
+    module = LoadAsked();
+    EXPECT_EQ(List(*module, archive), (std::vector<Listed>{{"secret.txt", 11}, {"sub/", 0}, {"sub/big.txt", 300000}}));
+    const std::string target = folder / "back\\";
+    ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(target + "sub").c_str(), nullptr);
+    EXPECT_EQ(Process(*module, archive, target), 0);
+    EXPECT_EQ(ReadFileBytes(target + "secret.txt"), "top secret\n");
+    EXPECT_EQ(ReadFileBytes(target + "sub\\big.txt"), big);
+    asked = {"", {"not it"}, {}, {}};
+    module = LoadAsked();
+    EXPECT_EQ(Process(*module, archive, ""), wcx::kEAborted) << "a wrong password, then Cancel";
+}
+
+TEST_F(ZipFamilyDebianArchivesTest, ZipTimesComeFromTheExtendedTimeFieldAndACutZipIsNoArchive)
+{
+    const auto module = Load();
+    int32_t result = -1;
+    const wcx::THandle handle = module->OpenArchive(Archive("times.zip"), wcx::kOpenList, result);
+    ASSERT_NE(handle, nullptr);
+    std::unique_ptr<TWCXHeader> header;
+    ASSERT_EQ(module->ReadHeader(handle, header), 0);
+    SYSTEMTIME utc{2024, 3, 0, 5, 6, 7, 9, 0};
+    FILETIME expected{};
+    ::SystemTimeToFileTime(&utc, &expected);
+    EXPECT_EQ(header->MfileTime, (static_cast<uint64_t>(expected.dwHighDateTime) << 32) | expected.dwLowDateTime)
+        << "to the second, where the DOS time is two seconds off";
+    module->CloseArchive(handle);
+    EXPECT_EQ(List(*module, Archive("truncated.zip")), (std::vector<Listed>{{"open error 14", 0}}));
 }
 
 } // namespace

@@ -58,6 +58,125 @@ TEST(ZipFamilyNamesTest, NamesThatWouldLeaveTheTargetAreRefused)
               ((44u << 9 | 3u << 5 | 5u) << 16) | (6u << 11 | 7u << 5 | 4u));
 }
 
+TEST(ZipFamilyNamesTest, DotEntriesAreNoEntriesAndUnsafeOnesKeepTheirOwnName)
+{
+    const struct
+    {
+        const char* raw;
+        bool listed;
+        const char* name;
+        bool unsafe;
+    } cases[] = {
+        {"./", false, "", false},           {".", false, "", false},
+        {"././/", false, "", false},        {"./a/", true, "a", false},
+        {"../x", true, "..\\x", true},      {"a/../../b", true, "a\\..\\..\\b", true},
+        {"/etc/x", true, "\\etc\\x", true}, {"/", true, "\\", true},
+        {"C:/x", true, "C:\\x", true},      {"", true, "", true},
+    };
+    for (const auto& c : cases)
+    {
+        TEntry entry;
+        EXPECT_EQ(TakeEntryName(c.raw, entry), c.listed) << c.raw;
+        if (!c.listed)
+            continue;
+        EXPECT_EQ(entry.name, c.name) << c.raw;
+        EXPECT_EQ(entry.unsafe, c.unsafe) << c.raw;
+    }
+}
+
+TEST(ZipFamilyNamesTest, LinkTargetsStayInsideTheArchive)
+{
+    const struct
+    {
+        const char* entry;
+        const char* target;
+        bool hard;
+        const char* inside; // null: refused
+    } cases[] = {
+        {"a\\link", "file.txt", false, "a\\file.txt"},
+        {"a\\b\\link", "../c/./d", false, "a\\c\\d"},
+        {"link", "sub/", false, "sub"},
+        {"a\\link", "../../x", false, nullptr},
+        {"link", "/etc/passwd", false, nullptr},
+        {"link", "C:/Windows", false, nullptr},
+        {"link", "", false, nullptr},
+        {"a\\hard", "a/file.txt", true, "a\\file.txt"},
+        {"a\\hard", "../file.txt", true, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        std::string inside;
+        EXPECT_EQ(ResolveLinkTarget(c.entry, c.target, c.hard, inside), c.inside != nullptr)
+            << c.entry << " " << c.target;
+        if (c.inside != nullptr)
+        {
+            EXPECT_EQ(inside, c.inside) << c.entry << " " << c.target;
+        }
+    }
+}
+
+std::string TwoEntryZip(const std::string& first, const std::string& second)
+{
+    TStringSink out;
+    TZipWriter writer(out);
+    for (const std::string& name : {first, second})
+    {
+        const std::string data(1000, name[0]);
+        TMemoryStream in(data.data(), data.size());
+        writer.AddFile(name, 0x58650000, in, data.size());
+    }
+    writer.Finish();
+    return out.bytes;
+}
+
+// The second central entry made to point at the first entry's local header.
+std::string PointedAtFirst(std::string zip)
+{
+    const size_t firstCentral = zip.find("PK\x01\x02");
+    const size_t secondCentral = zip.find("PK\x01\x02", firstCentral + 4);
+    std::memcpy(&zip[secondCentral + 42], &zip[firstCentral + 42], 4);
+    return zip;
+}
+
+TEST(ZipFamilyZipTest, EntriesMustMatchTheirLocalHeadersAndNeverOverlap)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* error; // null: read
+    } cases[] = {
+        {"two entries one after the other", TwoEntryZip("a.txt", "b.txt"), nullptr},
+        {"a local header of another name", PointedAtFirst(TwoEntryZip("a.txt", "b.txt")), "names another entry"},
+        // Two directory entries of one name over one local entry: a small archive that unpacks the
+        // same data again and again.
+        {"one local entry twice", PointedAtFirst(TwoEntryZip("same.txt", "same.txt")), "overlap"},
+    };
+    for (const auto& c : cases)
+    {
+        TMemorySource source(c.bytes.data(), c.bytes.size());
+        try
+        {
+            const std::vector<TEntry> entries = ReadZipDirectory(source);
+            EXPECT_EQ(c.error, nullptr) << c.what;
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_EQ(Extract(source, entries[1]), std::string(1000, 'b'));
+        }
+        catch (const EArchiveError& error)
+        {
+            ASSERT_NE(c.error, nullptr) << c.what << ": " << error.what();
+            EXPECT_EQ(error.Code(), kErrBadData) << c.what;
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+    // A "./" entry is the archive's own folder: left out, the rest read.
+    const std::string dotted = TwoEntryZip("./", "b.txt");
+    TMemorySource source(dotted.data(), dotted.size());
+    const std::vector<TEntry> entries = ReadZipDirectory(source);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "b.txt");
+}
+
 TEST(ZipFamilyZipTest, ReadsZip64FieldsAndWritesThem)
 {
     const std::string handMade = FixtureBytes("zip64-fields.zip");
@@ -235,11 +354,25 @@ TEST(ZipFamilyTarTest, NumberAndNameForms)
         {"cut inside data", tar.substr(0, 512 + 2)},
         {"cut inside a header", tar.substr(0, 1024 + 100)},
         {"size no number", TarHeader("x", '0', "00000000z03") + std::string(1024, '\0')},
-        {"escaping name", TarHeader("../x", '0', "00000000000") + std::string(1024, '\0')},
         {"long name record too long", TarHeader("././@LongLink", 'L', "77777777777") + std::string(1024, '\0')},
     };
     for (const auto& c : damaged)
         EXPECT_THROW(ReadTar(c.bytes), EArchiveError) << c.what;
+}
+
+TEST(ZipFamilyTarTest, TheDotFolderIsLeftOutAndAnUnsafeNameStopsNothing)
+{
+    // As `tar czf x.tar.gz -C dir .` makes them: "./" first, every name under "./".
+    const std::string tar = TarHeader("./", '5', "00000000000") + TarHeader("./a.txt", '0', "00000000001") +
+                            Padded("a") + TarHeader("../x", '0', "00000000001") + Padded("x") +
+                            TarHeader("./b.txt", '0', "00000000001") + Padded("b") + std::string(1024, '\0');
+    TMemoryStream in(tar.data(), tar.size());
+    TTarReader reader(in);
+    std::vector<std::string> names;
+    TEntry entry;
+    while (reader.Next(entry))
+        names.push_back((entry.unsafe ? "unsafe " : "") + entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "unsafe ..\\x", "b.txt"}));
 }
 
 std::string Gzip(const std::string& data)

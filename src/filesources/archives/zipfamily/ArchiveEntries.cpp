@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zipfamily
 {
@@ -50,6 +51,57 @@ std::string SafeEntryName(const std::string& name)
     if (result.empty())
         throw EArchiveError(kErrBadData, "An entry has no name");
     return result;
+}
+
+bool TakeEntryName(const std::string& raw, TEntry& entry)
+{
+    // "." parts alone are the archive's own folder; a leading separator makes a name absolute.
+    if (!raw.empty() && raw.find_first_not_of("./\\") == std::string::npos && raw.find("..") == std::string::npos &&
+        raw[0] != '/' && raw[0] != '\\')
+        return false;
+    try
+    {
+        entry.name = SafeEntryName(raw);
+        entry.unsafe = false;
+    }
+    catch (const EArchiveError&)
+    {
+        entry.name = raw;
+        std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+        entry.unsafe = true;
+    }
+    return true;
+}
+
+bool ResolveLinkTarget(const std::string& entryName, const std::string& linkTarget, bool hardLink, std::string& inside)
+{
+    inside.clear();
+    if (linkTarget.empty() || linkTarget[0] == '/' || linkTarget[0] == '\\' ||
+        linkTarget.find(':') != std::string::npos)
+        return false;
+    std::vector<std::string> parts;
+    if (!hardLink)
+        for (size_t start = 0, end; (end = entryName.find('\\', start)) != std::string::npos; start = end + 1)
+            parts.push_back(entryName.substr(start, end - start));
+    for (size_t start = 0; start <= linkTarget.size();)
+    {
+        size_t end = linkTarget.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = linkTarget.size();
+        const std::string part = linkTarget.substr(start, end - start);
+        if (part == "..")
+        {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            parts.push_back(part);
+        start = end + 1;
+    }
+    for (const std::string& part : parts)
+        inside += (inside.empty() ? "" : "\\") + part;
+    return true;
 }
 
 uint32_t UnixTimeToDosTime(int64_t unixTime) noexcept

@@ -19,6 +19,7 @@ constexpr int32_t kErrBadArchive = 13; // a CRC that does not match
 constexpr int32_t kErrUnknownFormat = 14;
 constexpr int32_t kErrRead = 18;
 constexpr int32_t kErrWrite = 19;
+constexpr int32_t kErrAborted = 21;
 constexpr int32_t kErrNotSupported = 24;
 
 class EArchiveError : public std::runtime_error
@@ -45,10 +46,20 @@ struct TEntry
     uint64_t fileTime = 0;   // UTC file time when the archive gives one, else 0
     uint32_t attributes = 0; // Windows attributes; 0x10 a folder
     bool directory = false;
+    // A name that would leave the target: `name` is then the archive's own text ('\'-separated), so
+    // that whoever lists it can refuse that entry by name and keep the others.
+    bool unsafe = false;
+    // Tar links: the target as the archive gives it ('/'-separated), and whether it is a hard link.
+    std::string linkTarget;
+    bool hardLink = false;
     // ZIP only.
     uint16_t method = 0;
     uint16_t flags = 0;
     uint64_t localHeaderOffset = 0;
+    uint64_t dataOffset = 0;  // behind the local header, checked when the directory is read
+    uint16_t aesStrength = 0; // WinZip AES: 1, 2, 3 for 128, 192, 256 bits; 0 none
+    uint16_t aesMethod = 0;   // the method under the AES layer
+    uint16_t aesVersion = 0;  // 1 AE-1 (with a CRC), 2 AE-2 (without)
 };
 
 // Random access, for ZIP.
@@ -119,6 +130,16 @@ public:
 // for a name that is empty afterwards or would escape: a leading separator, a drive or a ':' anywhere,
 // or a ".." part.
 std::string SafeEntryName(const std::string& name);
+
+// The name an entry is listed under: its safe form, or its own text with `unsafe` set. False for a name
+// of "." parts alone ("./", the archive's own folder, which tar puts first): no entry at all.
+bool TakeEntryName(const std::string& raw, TEntry& entry);
+
+// Where a tar link points inside the archive, '\'-separated from its root: a symbolic link's target
+// is taken from the link's own folder, a hard link's from the root. False for a target that is
+// absolute, names a drive or a stream, or climbs above the root: such a link could lead a later entry
+// out of the folder it is extracted to.
+bool ResolveLinkTarget(const std::string& entryName, const std::string& linkTarget, bool hardLink, std::string& inside);
 
 // The DOS date and time of a Unix time (seconds since 1970, UTC taken as local); 1980 at the earliest.
 uint32_t UnixTimeToDosTime(int64_t unixTime) noexcept;

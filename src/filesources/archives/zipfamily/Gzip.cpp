@@ -51,11 +51,11 @@ struct TGzipInputStream::State
 {
     explicit State(TInputStream& source)
         : raw(source)
-        , input(kBufferSize)
     {
     }
     TInputStream& raw;
-    std::vector<unsigned char> input;
+    // Filled before it is read: no zeroing.
+    std::unique_ptr<unsigned char[]> input = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
     z_stream stream{};
     bool ended = false;
     bool begun = false;
@@ -82,14 +82,14 @@ size_t TGzipInputStream::Read(void* buffer, size_t count)
     {
         if (stream.avail_in == 0)
         {
-            const size_t got = s.raw.Read(s.input.data(), s.input.size());
+            const size_t got = s.raw.Read(s.input.get(), kBufferSize);
             if (got == 0)
             {
                 if (!s.begun)
                     throw EArchiveError(kErrUnknownFormat, "The gzip file is empty");
                 throw EArchiveError(kErrBadData, "The gzip data ends early");
             }
-            stream.next_in = s.input.data();
+            stream.next_in = s.input.get();
             stream.avail_in = static_cast<uInt>(got);
         }
         if (!s.begun && !LooksLikeGzip(stream.next_in, stream.avail_in) && stream.avail_in >= 3)
@@ -106,8 +106,8 @@ size_t TGzipInputStream::Read(void* buffer, size_t count)
             // Another member may follow; trailing zeros (tape padding) end the file.
             if (stream.avail_in == 0)
             {
-                const size_t got = s.raw.Read(s.input.data(), s.input.size());
-                stream.next_in = s.input.data();
+                const size_t got = s.raw.Read(s.input.get(), kBufferSize);
+                stream.next_in = s.input.get();
                 stream.avail_in = static_cast<uInt>(got);
             }
             if (stream.avail_in == 0 || stream.next_in[0] != 0x1f)
@@ -128,7 +128,7 @@ size_t TGzipInputStream::Read(void* buffer, size_t count)
 struct TGzipWriter::State
 {
     z_stream stream{};
-    std::vector<unsigned char> output = std::vector<unsigned char>(kBufferSize);
+    std::unique_ptr<unsigned char[]> output = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
 };
 
 TGzipWriter::TGzipWriter(int level)
@@ -164,8 +164,8 @@ void TGzipWriter::Write(TSink& sink, const void* data, size_t count)
     {
         size_t taken = 0;
         size_t written = 0;
-        Step(bytes, count, taken, m_state->output.data(), m_state->output.size(), written, false);
-        sink.Write(m_state->output.data(), written);
+        Step(bytes, count, taken, m_state->output.get(), kBufferSize, written, false);
+        sink.Write(m_state->output.get(), written);
         bytes += taken;
         count -= taken;
     }
@@ -178,8 +178,8 @@ void TGzipWriter::Finish(TSink& sink)
     {
         size_t taken = 0;
         size_t written = 0;
-        done = Step(nullptr, 0, taken, m_state->output.data(), m_state->output.size(), written, true);
-        sink.Write(m_state->output.data(), written);
+        done = Step(nullptr, 0, taken, m_state->output.get(), kBufferSize, written, true);
+        sink.Write(m_state->output.get(), written);
     }
 }
 

@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr size_t kBlock = 512;
+constexpr size_t kDataBuffer = 64 * 1024;
 // Names and links longer than this in one GNU or pax record are refused: no file system has them.
 constexpr uint64_t kLongestText = 64 * 1024;
 
@@ -74,7 +75,7 @@ bool ChecksumMatches(const unsigned char* block)
 }
 
 // The pax records of interest: "path", "linkpath" and "size".
-void ReadPax(const std::string& text, std::string& path, uint64_t& size, bool& hasSize)
+void ReadPax(const std::string& text, std::string& path, std::string& link, uint64_t& size, bool& hasSize)
 {
     size_t at = 0;
     while (at < text.size())
@@ -99,6 +100,8 @@ void ReadPax(const std::string& text, std::string& path, uint64_t& size, bool& h
             const std::string value = record.substr(equals + 1);
             if (key == "path")
                 path = value;
+            else if (key == "linkpath")
+                link = value;
             else if (key == "size")
             {
                 uint64_t number = 0;
@@ -183,7 +186,9 @@ bool TTarReader::Next(TEntry& entry)
     if (m_left > 0 || m_padding > 0)
         ReadData(nullptr);
     std::string longName;
+    std::string longLink;
     std::string paxPath;
+    std::string paxLink;
     uint64_t paxSize = 0;
     bool hasPaxSize = false;
     unsigned char block[kBlock];
@@ -203,8 +208,10 @@ bool TTarReader::Next(TEntry& entry)
             const std::string text = ReadRecord(size);
             if (type == 'L')
                 longName = text.c_str();
+            else if (type == 'K')
+                longLink = text.c_str();
             else if (type == 'x')
-                ReadPax(text, paxPath, paxSize, hasPaxSize);
+                ReadPax(text, paxPath, paxLink, paxSize, hasPaxSize);
             continue;
         }
         std::string name = FieldText(block, 100);
@@ -226,33 +233,52 @@ bool TTarReader::Next(TEntry& entry)
         const bool hasData = type == '0' || type == '\0' || type == '7' || (type >= 'A' && type <= 'Z' && type != 'V');
         entry.size = entry.directory || !hasData ? 0 : size;
         entry.packedSize = entry.size;
-        entry.name = SafeEntryName(name);
+        // What follows the header is the entry's data whether or not it is of use.
+        m_left = hasData ? size : 0;
+        m_padding = (kBlock - m_left % kBlock) % kBlock;
+        if (!TakeEntryName(name, entry))
+        {
+            ReadData(nullptr);
+            longName.clear();
+            longLink.clear();
+            paxPath.clear();
+            paxLink.clear();
+            hasPaxSize = false;
+            continue;
+        }
+        if (type == '1' || type == '2')
+        {
+            entry.linkTarget = !paxLink.empty() ? paxLink : !longLink.empty() ? longLink : FieldText(block + 157, 100);
+            entry.hardLink = type == '1';
+        }
         const auto unixTime = static_cast<int64_t>(std::min<uint64_t>(mtime, 0x7FFFFFFFFFFull));
         entry.fileTime = UnixTimeToFileTime(unixTime);
         entry.dosTime = UnixTimeToDosTime(unixTime);
         entry.attributes = entry.directory ? 0x10 : ((mode & 0200) == 0 ? 0x01 : 0);
-        // What follows the header is the entry's data whether or not it is of use.
-        m_left = hasData ? size : 0;
-        m_padding = (kBlock - m_left % kBlock) % kBlock;
+        if (type == '2')
+            entry.attributes |= 0x400; // a reparse point to whoever lists it: a link, no data
         return true;
     }
 }
 
 void TTarReader::ReadData(TSink* sink)
 {
-    std::vector<unsigned char> buffer(64 * 1024);
+    // One buffer for the whole archive: tars of many small files are common.
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(kDataBuffer);
+    unsigned char* buffer = m_buffer.get();
     while (m_left > 0)
     {
-        const size_t count = m_in.Read(buffer.data(), static_cast<size_t>(std::min<uint64_t>(m_left, buffer.size())));
+        const size_t count = m_in.Read(buffer, static_cast<size_t>(std::min<uint64_t>(m_left, kDataBuffer)));
         if (count == 0)
             Damaged("The tar archive ends inside an entry's data");
         if (sink != nullptr)
-            sink->Write(buffer.data(), count);
+            sink->Write(buffer, count);
         m_left -= count;
     }
     while (m_padding > 0)
     {
-        const size_t count = m_in.Read(buffer.data(), static_cast<size_t>(m_padding));
+        const size_t count = m_in.Read(buffer, static_cast<size_t>(m_padding));
         if (count == 0)
             break; // a missing pad at the very end loses nothing
         m_padding -= count;

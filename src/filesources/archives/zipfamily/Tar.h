@@ -5,6 +5,8 @@
 
 #include "filesources/archives/zipfamily/ArchiveEntries.h"
 
+#include <memory>
+
 namespace zipfamily
 {
 
@@ -22,6 +24,7 @@ private:
     std::string ReadRecord(uint64_t size);
 
     TInputStream& m_in;
+    std::unique_ptr<unsigned char[]> m_buffer;
     uint64_t m_left = 0;    // data of the current entry not read yet
     uint64_t m_padding = 0; // to the next block
 };

@@ -1,5 +1,6 @@
 #include "filesources/archives/zipfamily/Zip.h"
 
+#include "filesources/archives/zipfamily/ZipCrypto.h"
 #include "foundation/CodePages.h"
 
 #include <zlib.h>
@@ -21,6 +22,8 @@ constexpr uint32_t kZip64EndSignature = 0x06064b50;
 constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr uint32_t kDescriptorSignature = 0x08074b50;
 constexpr uint16_t kFlagEncrypted = 0x0001;
+constexpr uint16_t kFlagStrongEncryption = 0x0040;
+constexpr uint16_t kMethodAes = 99;
 constexpr uint16_t kFlagDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr size_t kEndSize = 22;
@@ -238,6 +241,96 @@ bool LooksLikeZip(TByteSource& source)
     }
 }
 
+namespace
+{
+
+// An extra field's data by its id, or null.
+const unsigned char* FindExtra(Extra extra, uint16_t wanted, size_t& length)
+{
+    size_t at = 0;
+    while (at + 4 <= extra.size)
+    {
+        const uint16_t id = Get16(extra.data + at);
+        const uint16_t size = Get16(extra.data + at + 2);
+        if (at + 4 + size > extra.size)
+            return nullptr;
+        if (id == wanted)
+        {
+            length = size;
+            return extra.data + at + 4;
+        }
+        at += 4 + static_cast<size_t>(size);
+    }
+    return nullptr;
+}
+
+// Info-ZIP's extended time field: the central copy holds the modification time alone, in Unix seconds.
+void ReadExtendedTime(Extra extra, TEntry& entry)
+{
+    size_t length = 0;
+    const unsigned char* p = FindExtra(extra, 0x5455, length);
+    if (p == nullptr || length < 5 || (p[0] & 1) == 0)
+        return;
+    const auto unixTime = static_cast<int32_t>(Get32(p + 1));
+    entry.fileTime = UnixTimeToFileTime(unixTime);
+}
+
+// WinZip's AES field: the key length and the method under the encryption.
+void ReadAesField(Extra extra, TEntry& entry)
+{
+    size_t length = 0;
+    const unsigned char* p = FindExtra(extra, 0x9901, length);
+    if (entry.method != kMethodAes)
+        return;
+    if (p == nullptr || length < 7 || p[2] != 'A' || p[3] != 'E')
+        Damaged("The AES field of \"" + entry.name + "\" is missing");
+    entry.aesVersion = Get16(p);
+    entry.aesStrength = p[4];
+    entry.aesMethod = Get16(p + 5);
+}
+
+} // namespace
+
+namespace
+{
+
+// Reads through a window of the archive: the local headers lie one after the other, and one read for
+// hundreds of them keeps an archive of many small entries from costing a system call each.
+class TWindowReader
+{
+public:
+    explicit TWindowReader(TByteSource& source)
+        : m_source(source)
+    {
+    }
+    void ReadAt(uint64_t offset, void* buffer, size_t count)
+    {
+        if (offset < m_start || offset - m_start > m_window.size() || count > m_window.size() - (offset - m_start))
+        {
+            if (count > kWindow)
+            {
+                m_source.ReadAt(offset, buffer, count);
+                return;
+            }
+            m_window.resize(
+                static_cast<size_t>(std::min<uint64_t>(kWindow, m_source.Size() - std::min(offset, m_source.Size()))));
+            if (m_window.size() < count)
+                throw EArchiveError(kErrRead, "The archive ends early");
+            m_source.ReadAt(offset, m_window.data(), m_window.size());
+            m_start = offset;
+        }
+        std::memcpy(buffer, m_window.data() + (offset - m_start), count);
+    }
+
+private:
+    static constexpr size_t kWindow = 64 * 1024;
+    TByteSource& m_source;
+    std::vector<unsigned char> m_window;
+    uint64_t m_start = 0;
+};
+
+} // namespace
+
 std::vector<TEntry> ReadZipDirectory(TByteSource& source)
 {
     const EndRecord end = FindEnd(source);
@@ -246,6 +339,19 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
     source.ReadAt(end.directoryOffset, directory.data(), directory.size());
     std::vector<TEntry> entries;
     entries.reserve(static_cast<size_t>(std::min<uint64_t>(end.entries, directory.size() / 46)));
+    // Where each entry lies, local header to the end of its data: no two may overlap, or a small
+    // archive could unpack the same bytes again and again.
+    struct Span
+    {
+        uint64_t start;
+        uint64_t end;
+        size_t central; // where its directory entry is, for the name
+    };
+    std::vector<Span> spans;
+    spans.reserve(entries.capacity());
+    std::vector<unsigned char> local;
+    TWindowReader headers(source);
+    uint64_t counted = 0;
     size_t at = 0;
     while (at + 46 <= directory.size() && Get32(directory.data() + at) == kCentralSignature)
     {
@@ -255,6 +361,9 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
         const size_t commentLength = Get16(p + 32);
         if (at + 46 + nameLength + extraLength + commentLength > directory.size())
             Damaged("A central directory entry is cut short");
+        ++counted;
+        const size_t central = at;
+        at += 46 + nameLength + extraLength + commentLength;
         TEntry entry;
         entry.flags = Get16(p + 8);
         entry.method = Get16(p + 10);
@@ -273,21 +382,46 @@ std::vector<TEntry> ReadZipDirectory(TByteSource& source)
         entry.directory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         entry.attributes = AttributesOf(Get16(p + 4), Get32(p + 38), entry.directory);
         entry.directory = (entry.attributes & 0x10) != 0;
-        entry.name = SafeEntryName(name);
+        const bool listed = TakeEntryName(name, entry);
+        if (!listed)
+            entry.name = name;
+        ReadExtendedTime(extra, entry);
+        ReadAesField(extra, entry);
         if (entry.localHeaderOffset >= end.endOffset)
             Damaged("The entry \"" + entry.name + "\" lies outside the archive");
-        entries.push_back(std::move(entry));
-        at += 46 + nameLength + extraLength + commentLength;
+
+        // The local header with the name it should hold, in one read.
+        if (entry.localHeaderOffset + 30 + nameLength > end.endOffset)
+            Damaged("The local header of \"" + entry.name + "\" is cut short");
+        local.resize(30 + nameLength);
+        headers.ReadAt(entry.localHeaderOffset, local.data(), local.size());
+        if (Get32(local.data()) != kLocalSignature)
+            Damaged("The local header of \"" + entry.name + "\" is damaged");
+        if (Get16(local.data() + 26) != nameLength || std::memcmp(local.data() + 30, raw.data(), nameLength) != 0)
+            Damaged("The local header of \"" + entry.name + "\" names another entry");
+        entry.dataOffset = entry.localHeaderOffset + 30 + nameLength + Get16(local.data() + 28);
+        if (entry.dataOffset > end.directoryOffset || entry.packedSize > end.directoryOffset - entry.dataOffset)
+            Damaged("The data of \"" + entry.name + "\" lies outside the archive");
+        spans.push_back({entry.localHeaderOffset, entry.dataOffset + entry.packedSize, central});
+        if (listed)
+            entries.push_back(std::move(entry));
     }
-    if (entries.size() != end.entries && (end.entries & 0xFFFF) != (entries.size() & 0xFFFF))
+    if (counted != end.entries && (end.entries & 0xFFFF) != (counted & 0xFFFF))
         Damaged("The central directory holds fewer entries than it says");
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    const auto nameAt = [&](size_t central)
+    { return std::string(reinterpret_cast<const char*>(&directory[central + 46]), Get16(&directory[central + 28])); };
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end)
+            Damaged("The entries \"" + nameAt(spans[i - 1].central) + "\" and \"" + nameAt(spans[i].central) +
+                    "\" overlap");
     return entries;
 }
 
 namespace
 {
 
-// The packed bytes of one entry as a stream, for the decoders of other methods.
+// The packed bytes of one entry as a stream, decrypted when a cipher is given.
 class TRangeStream : public TInputStream
 {
 public:
@@ -300,11 +434,23 @@ public:
     size_t Read(void* buffer, size_t count) override
     {
         const size_t length = static_cast<size_t>(std::min<uint64_t>(count, m_left));
+        if (length == 0)
+            return 0; // an empty entry costs no read
         m_source.ReadAt(m_offset, buffer, length);
         m_offset += length;
         m_left -= length;
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        if (m_traditional != nullptr)
+            m_traditional->Decrypt(bytes, length);
+        if (m_aes != nullptr)
+        {
+            m_aes->Authenticate(bytes, length);
+            m_aes->Crypt(bytes, length);
+        }
         return length;
     }
+    TTraditionalCipher* m_traditional = nullptr;
+    TWinZipAes* m_aes = nullptr;
 
 private:
     TByteSource& m_source;
@@ -314,29 +460,59 @@ private:
 
 } // namespace
 
-void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods)
+struct TZipExtractor::Buffers
+{
+    std::unique_ptr<unsigned char[]> input = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+    std::unique_ptr<unsigned char[]> output = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize);
+};
+
+TZipExtractor::TZipExtractor(TZipMethodDecoder otherMethods, TZipPasswordSource passwords, const TGcryptApi* gcrypt)
+    : m_otherMethods(std::move(otherMethods))
+    , m_passwords(std::move(passwords))
+    , m_gcrypt(gcrypt)
+{
+}
+
+TZipExtractor::~TZipExtractor() = default;
+
+void TZipExtractor::Extract(TByteSource& source, const TEntry& entry, TSink* sink)
 {
     if (entry.directory)
         return;
-    if ((entry.flags & kFlagEncrypted) != 0)
-        throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is encrypted");
-    std::unique_ptr<TInputStream> decoder;
-    if (entry.method != 0 && entry.method != 8 && !otherMethods)
-        throw EArchiveError(kErrNotSupported,
-                            "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
-    unsigned char local[30];
-    source.ReadAt(entry.localHeaderOffset, local, sizeof local);
-    if (Get32(local) != kLocalSignature)
-        Damaged("The local header of \"" + entry.name + "\" is damaged");
-    uint64_t offset = entry.localHeaderOffset + 30 + Get16(local + 26) + Get16(local + 28);
+    const bool encrypted = (entry.flags & kFlagEncrypted) != 0;
+    const uint16_t method = entry.method == kMethodAes ? entry.aesMethod : entry.method;
+    if (encrypted && (entry.flags & kFlagStrongEncryption) != 0)
+        throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is encrypted with PKWARE's strong encryption");
+    if (method != 0 && method != 8 && !m_otherMethods)
+        throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is packed with method " + std::to_string(method));
+    uint64_t offset = entry.dataOffset;
+    if (offset == 0)
+    {
+        // An entry not from ReadZipDirectory: its local header tells where the data is.
+        unsigned char local[30];
+        source.ReadAt(entry.localHeaderOffset, local, sizeof local);
+        if (Get32(local) != kLocalSignature)
+            Damaged("The local header of \"" + entry.name + "\" is damaged");
+        offset = entry.localHeaderOffset + 30 + Get16(local + 26) + Get16(local + 28);
+    }
     if (offset > source.Size() || entry.packedSize > source.Size() - offset)
         Damaged("The data of \"" + entry.name + "\" lies outside the archive");
+    if (!m_buffers)
+        m_buffers = std::make_unique<Buffers>();
+    unsigned char* input = m_buffers->input.get();
+    unsigned char* output = m_buffers->output.get();
 
-    std::vector<unsigned char> input(kBufferSize);
-    std::vector<unsigned char> output(kBufferSize);
+    uint64_t packedSize = entry.packedSize;
+    std::unique_ptr<TTraditionalCipher> traditional;
+    std::unique_ptr<TWinZipAes> aes;
+    if (encrypted)
+        OpenCipher(source, entry, offset, packedSize, traditional, aes);
+    TRangeStream packed(source, offset, packedSize);
+    packed.m_traditional = traditional.get();
+    packed.m_aes = aes.get();
+
     uLong crc = ::crc32(0, nullptr, 0);
     uint64_t written = 0;
-    uint64_t left = entry.packedSize;
     const auto emit = [&](const unsigned char* data, size_t count)
     {
         written += count;
@@ -346,26 +522,19 @@ void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, cons
         if (sink != nullptr)
             sink->Write(data, count);
     };
-    if (entry.method != 0 && entry.method != 8)
+    if (method != 0 && method != 8)
     {
-        TRangeStream packed(source, offset, entry.packedSize);
-        decoder = otherMethods(entry.method, packed);
+        const std::unique_ptr<TInputStream> decoder = m_otherMethods(method, packed);
         if (!decoder)
             throw EArchiveError(kErrNotSupported,
-                                "\"" + entry.name + "\" is packed with method " + std::to_string(entry.method));
-        while (const size_t got = decoder->Read(output.data(), output.size()))
-            emit(output.data(), got);
+                                "\"" + entry.name + "\" is packed with method " + std::to_string(method));
+        while (const size_t got = decoder->Read(output, kBufferSize))
+            emit(output, got);
     }
-    else if (entry.method == 0)
+    else if (method == 0)
     {
-        while (left > 0)
-        {
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
-            source.ReadAt(offset, input.data(), count);
-            emit(input.data(), count);
-            offset += count;
-            left -= count;
-        }
+        while (const size_t got = packed.Read(input, kBufferSize))
+            emit(input, got);
     }
     else
     {
@@ -379,21 +548,19 @@ void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, cons
             {
                 if (stream.avail_in == 0)
                 {
-                    if (left == 0)
+                    const size_t count = packed.Read(input, kBufferSize);
+                    if (count == 0)
                         Damaged("The data of \"" + entry.name + "\" ends early");
-                    const size_t count = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
-                    source.ReadAt(offset, input.data(), count);
-                    offset += count;
-                    left -= count;
-                    stream.next_in = input.data();
+                    stream.next_in = input;
                     stream.avail_in = static_cast<uInt>(count);
                 }
-                stream.next_out = output.data();
-                stream.avail_out = static_cast<uInt>(output.size());
+                stream.next_out = output;
+                stream.avail_out = static_cast<uInt>(kBufferSize);
                 status = ::inflate(&stream, Z_NO_FLUSH);
                 if (status != Z_OK && status != Z_STREAM_END)
-                    Damaged("The data of \"" + entry.name + "\" is damaged");
-                emit(output.data(), output.size() - stream.avail_out);
+                    Damaged(encrypted ? "The data of \"" + entry.name + "\" is damaged, or the password is wrong"
+                                      : "The data of \"" + entry.name + "\" is damaged");
+                emit(output, kBufferSize - stream.avail_out);
             }
         }
         catch (...)
@@ -405,8 +572,89 @@ void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, cons
     }
     if (written != entry.size)
         Damaged("\"" + entry.name + "\" holds less than its size");
+    if (aes)
+    {
+        // The rest of the packed bytes, if a decoder stopped early, count for the code too.
+        while (packed.Read(input, kBufferSize) != 0)
+        {
+        }
+        unsigned char stored[kAesCodeSize];
+        unsigned char computed[kAesCodeSize];
+        source.ReadAt(offset + packedSize, stored, sizeof stored);
+        aes->Code(computed);
+        if (std::memcmp(stored, computed, sizeof stored) != 0)
+            throw EArchiveError(kErrBadArchive, "The authentication code of \"" + entry.name + "\" does not match");
+        if (entry.aesVersion == 2)
+            return; // AE-2 leaves the CRC out
+    }
     if (static_cast<uint32_t>(crc) != entry.crc)
-        throw EArchiveError(kErrBadArchive, "CRC error in \"" + entry.name + "\"");
+        throw EArchiveError(kErrBadArchive, encrypted ? "CRC error in \"" + entry.name + "\": a wrong password?"
+                                                      : "CRC error in \"" + entry.name + "\"");
+}
+
+void TZipExtractor::OpenCipher(TByteSource& source, const TEntry& entry, uint64_t& offset, uint64_t& packedSize,
+                               std::unique_ptr<TTraditionalCipher>& traditional, std::unique_ptr<TWinZipAes>& aes)
+{
+    if (!m_passwords)
+        throw EArchiveError(kErrNotSupported, "\"" + entry.name + "\" is encrypted");
+    const bool isAes = entry.method == kMethodAes;
+    if (isAes && m_gcrypt == nullptr)
+        throw EArchiveError(kErrNotSupported,
+                            "\"" + entry.name + "\" is encrypted with AES, which needs libgcrypt-20.dll");
+    const size_t saltSize = isAes ? AesSaltSize(entry.aesStrength) : 0;
+    const size_t overhead = isAes ? saltSize + kAesVerifierSize + kAesCodeSize : kTraditionalHeaderSize;
+    if (packedSize < overhead)
+        Damaged("The encrypted data of \"" + entry.name + "\" is cut short");
+    unsigned char header[16 + kAesVerifierSize];
+    source.ReadAt(offset, header, isAes ? saltSize + kAesVerifierSize : kTraditionalHeaderSize);
+    // The password that fitted the entry before is tried first, then whatever the source gives.
+    bool wrong = false;
+    for (;;)
+    {
+        if (!m_havePassword || wrong)
+        {
+            std::string password;
+            if (!m_passwords(entry, wrong, password))
+                throw EArchiveError(kErrAborted, "No password for \"" + entry.name + "\"");
+            m_password = std::move(password);
+            m_havePassword = true;
+        }
+        if (isAes)
+        {
+            auto candidate = std::make_unique<TWinZipAes>(*m_gcrypt, entry.aesStrength, m_password, header);
+            if (std::memcmp(candidate->Verifier(), header + saltSize, kAesVerifierSize) == 0)
+            {
+                aes = std::move(candidate);
+                offset += saltSize + kAesVerifierSize;
+                packedSize -= overhead;
+                return;
+            }
+        }
+        else
+        {
+            auto candidate = std::make_unique<TTraditionalCipher>(m_password);
+            unsigned char check[kTraditionalHeaderSize];
+            std::memcpy(check, header, sizeof check);
+            candidate->Decrypt(check, sizeof check);
+            // The last byte repeats the CRC's high byte, or the time's when the CRC came after the data.
+            const auto expected =
+                static_cast<unsigned char>((entry.flags & kFlagDescriptor) != 0 ? entry.dosTime >> 8 : entry.crc >> 24);
+            if (check[kTraditionalHeaderSize - 1] == expected)
+            {
+                traditional = std::move(candidate);
+                offset += kTraditionalHeaderSize;
+                packedSize -= overhead;
+                return;
+            }
+        }
+        wrong = true;
+    }
+}
+
+void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods)
+{
+    TZipExtractor extractor(otherMethods);
+    extractor.Extract(source, entry, sink);
 }
 
 TZipWriter::TZipWriter(TSink& out)
@@ -439,11 +687,25 @@ bool IsAscii(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flags, uint16_t method, bool zip64)
+// WinZip's AES field: AE-2, AES-256, deflated underneath.
+std::string AesField()
+{
+    std::string field;
+    Put16(field, 0x9901);
+    Put16(field, 7);
+    Put16(field, 2);
+    field += "AE";
+    field += static_cast<char>(3);
+    Put16(field, 8);
+    return field;
+}
+
+std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flags, uint16_t method, bool zip64,
+                        const std::string& moreExtra = {})
 {
     std::string header;
     Put32(header, kLocalSignature);
-    Put16(header, zip64 ? 45 : 20);
+    Put16(header, !moreExtra.empty() ? 51 : zip64 ? 45 : 20);
     Put16(header, flags);
     Put16(header, method);
     Put32(header, dosTime);
@@ -451,7 +713,7 @@ std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flag
     Put32(header, zip64 ? 0xFFFFFFFF : 0);
     Put32(header, zip64 ? 0xFFFFFFFF : 0);
     Put16(header, static_cast<uint32_t>(name.size()));
-    Put16(header, zip64 ? 20 : 0);
+    Put16(header, static_cast<uint32_t>((zip64 ? 20 : 0) + moreExtra.size()));
     header += name;
     if (zip64)
     {
@@ -460,6 +722,7 @@ std::string LocalHeader(const std::string& name, uint32_t dosTime, uint16_t flag
         Put64(header, 0);
         Put64(header, 0);
     }
+    header += moreExtra;
     return header;
 }
 
@@ -479,10 +742,24 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
 {
     const std::string text = ArchiveName(name, false);
     const bool zip64 = sizeHint >= 0xFFFFFFFFull;
-    const uint16_t flags = static_cast<uint16_t>(kFlagDescriptor | (IsAscii(text) ? 0 : kFlagUtf8));
-    const std::string header = LocalHeader(text, dosTime, flags, 8, zip64);
+    const bool aes = m_gcrypt != nullptr;
+    const uint16_t flags =
+        static_cast<uint16_t>(kFlagDescriptor | (IsAscii(text) ? 0 : kFlagUtf8) | (aes ? kFlagEncrypted : 0));
+    const std::string header =
+        LocalHeader(text, dosTime, flags, aes ? kMethodAes : 8, zip64, aes ? AesField() : std::string());
     const uint64_t offset = m_offset;
     Put(header.data(), header.size());
+    std::unique_ptr<TWinZipAes> cipher;
+    uint64_t packed = 0;
+    if (aes)
+    {
+        unsigned char salt[16];
+        m_gcrypt->randomize(salt, sizeof salt, kGcryStrongRandom);
+        cipher = std::make_unique<TWinZipAes>(*m_gcrypt, 3, m_password, salt);
+        Put(salt, sizeof salt);
+        Put(cipher->Verifier(), kAesVerifierSize);
+        packed += sizeof salt + kAesVerifierSize;
+    }
 
     z_stream stream{};
     if (::deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -491,7 +768,6 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
     std::vector<unsigned char> output(kBufferSize);
     uLong crc = ::crc32(0, nullptr, 0);
     uint64_t size = 0;
-    uint64_t packed = 0;
     try
     {
         int flush = Z_NO_FLUSH;
@@ -509,6 +785,11 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
                 stream.avail_out = static_cast<uInt>(output.size());
                 ::deflate(&stream, flush);
                 const size_t produced = output.size() - stream.avail_out;
+                if (cipher)
+                {
+                    cipher->Crypt(output.data(), produced);
+                    cipher->Authenticate(output.data(), produced);
+                }
                 Put(output.data(), produced);
                 packed += produced;
             } while (stream.avail_out == 0);
@@ -520,6 +801,14 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
         throw;
     }
     ::deflateEnd(&stream);
+    if (cipher)
+    {
+        unsigned char code[kAesCodeSize];
+        cipher->Code(code);
+        Put(code, sizeof code);
+        packed += sizeof code;
+        crc = 0; // AE-2: the code checks the data
+    }
     if (!zip64 && (size >= 0xFFFFFFFFull || packed >= 0xFFFFFFFFull))
         throw EArchiveError(kErrWrite, "\"" + text + "\" grew past 4 GiB while it was packed");
     std::string descriptor;
@@ -536,7 +825,14 @@ void TZipWriter::AddFile(const std::string& name, uint32_t dosTime, TInputStream
         Put32(descriptor, static_cast<uint32_t>(size));
     }
     Put(descriptor.data(), descriptor.size());
-    m_entries.push_back({text, dosTime, static_cast<uint32_t>(crc), packed, size, offset, 8, 0x20, zip64});
+    m_entries.push_back({text, dosTime, static_cast<uint32_t>(crc), packed, size, offset,
+                         aes ? kMethodAes : uint16_t{8}, 0x20, zip64, aes});
+}
+
+void TZipWriter::EncryptWith(const TGcryptApi& gcrypt, const std::string& password)
+{
+    m_gcrypt = &gcrypt;
+    m_password = password;
 }
 
 void TZipWriter::Finish()
@@ -562,17 +858,21 @@ void TZipWriter::Finish()
             Put16(extra, static_cast<uint32_t>(fields.size()));
             extra += fields;
         }
+        if (entry.aes)
+            extra += AesField();
         const bool isDirectory = (entry.externalAttributes & 0x10) != 0;
         uint16_t flags = IsAscii(entry.name) ? 0 : kFlagUtf8;
         if (!isDirectory)
             flags |= kFlagDescriptor;
+        if (entry.aes)
+            flags |= kFlagEncrypted;
         std::string header;
         Put32(header, kCentralSignature);
         // Made by "Unix": Info-ZIP's unzip takes the names of other makers for DOS code page text and
         // recodes them even when the UTF-8 flag is set. The Unix mode goes in the high half, the
         // Windows attributes stay in the low byte.
-        Put16(header, (3 << 8) | 45);
-        Put16(header, large || farOffset || localZip64 ? 45 : 20);
+        Put16(header, (3 << 8) | (entry.aes ? 51 : 45));
+        Put16(header, entry.aes ? 51 : large || farOffset || localZip64 ? 45 : 20);
         Put16(header, flags);
         Put16(header, entry.method);
         Put32(header, entry.dosTime);

@@ -11,15 +11,49 @@
 namespace zipfamily
 {
 
+struct TGcryptApi;
+class TTraditionalCipher;
+class TWinZipAes;
+
 // A decoder for a method other than stored and deflate (bzip2, xz, zstd in "zipx" archives) over an
 // entry's packed bytes; null for a method it lacks.
 using TZipMethodDecoder = std::function<std::unique_ptr<TInputStream>(uint16_t method, TInputStream& packed)>;
 
-// Every entry in directory order. Raises EArchiveError for what is not a readable ZIP archive.
+// Gives the password for an encrypted entry (`wrong`: the last one did not fit); false when none is
+// given.
+using TZipPasswordSource = std::function<bool(const TEntry& entry, bool wrong, std::string& password)>;
+
+// Every entry in directory order, "." entries left out. Raises EArchiveError for what is not a
+// readable ZIP archive, also when a local header names another entry than the directory or two
+// entries' data overlap.
 std::vector<TEntry> ReadZipDirectory(TByteSource& source);
-// The entry's data into `sink`, or only checked when `sink` is null. Raises EArchiveError: 24 for an
-// encrypted entry or a method neither here nor in `otherMethods`, 12 for damaged data, 13 for a CRC
-// that does not match.
+
+// Extracts the entries of one archive, its buffers made once. Raises EArchiveError: 24 for a method
+// neither here nor in `otherMethods` or an encryption it cannot read, 21 when no password is given,
+// 12 for damaged data, 13 for a CRC or an authentication code that does not match.
+class TZipExtractor
+{
+public:
+    explicit TZipExtractor(TZipMethodDecoder otherMethods = {}, TZipPasswordSource passwords = {},
+                           const TGcryptApi* gcrypt = nullptr);
+    ~TZipExtractor();
+    // The entry's data into `sink`, or only checked when `sink` is null.
+    void Extract(TByteSource& source, const TEntry& entry, TSink* sink);
+
+private:
+    struct Buffers;
+    void OpenCipher(TByteSource& source, const TEntry& entry, uint64_t& offset, uint64_t& packedSize,
+                    std::unique_ptr<TTraditionalCipher>& traditional, std::unique_ptr<TWinZipAes>& aes);
+
+    TZipMethodDecoder m_otherMethods;
+    TZipPasswordSource m_passwords;
+    const TGcryptApi* m_gcrypt;
+    std::unique_ptr<Buffers> m_buffers;
+    std::string m_password;
+    bool m_havePassword = false;
+};
+
+// One entry with an extractor of its own, no password.
 void ExtractZipEntry(TByteSource& source, const TEntry& entry, TSink* sink, const TZipMethodDecoder& otherMethods = {});
 bool LooksLikeZip(TByteSource& source);
 
@@ -34,6 +68,9 @@ public:
     // 4 GiB or more (`sizeHint`, the size expected) gets the Zip64 forms.
     void AddFile(const std::string& name, uint32_t dosTime, TInputStream& data, uint64_t sizeHint);
     void Finish();
+    // Files added from now on are encrypted with WinZip's AES-256 (AE-2: the authentication code in
+    // place of the CRC), a random salt each.
+    void EncryptWith(const TGcryptApi& gcrypt, const std::string& password);
 
 private:
     struct Written
@@ -47,10 +84,13 @@ private:
         uint16_t method;
         uint32_t externalAttributes;
         bool localZip64;
+        bool aes = false;
     };
     void Put(const void* data, size_t count);
 
     TSink& m_out;
+    const TGcryptApi* m_gcrypt = nullptr;
+    std::string m_password;
     uint64_t m_offset = 0;
     std::vector<Written> m_entries;
 };

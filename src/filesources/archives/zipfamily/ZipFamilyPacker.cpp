@@ -10,6 +10,8 @@
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/archives/zipfamily/ZipCryptoKit.h"
+#include "filesources/plugins/ExtensionApi.h"
 #include "filesources/plugins/WcxApi.h"
 
 #include <windows.h>
@@ -67,6 +69,13 @@ std::mutex s_settingsLock;
 std::string s_iniName;
 std::atomic<int32_t> s_backgroundFlags{wcx::kBackgroundUnpack | wcx::kBackgroundPack | wcx::kBackgroundMemPack};
 wcx::TProcessDataProcW s_processData = nullptr;
+// Passwords: the host's store through its callback, else the user through the host's input box.
+constexpr int32_t kCryptLoadPassword = 2;
+constexpr int32_t kCryptFlagMasterKey = 1;
+std::atomic<wcx::TPkCryptProcW> s_cryptProc{nullptr};
+std::atomic<int32_t> s_cryptNumber{0};
+std::atomic<filesources::TPluginInputBoxFunc> s_inputBox{nullptr};
+std::atomic<filesources::TPluginMessageBoxFunc> s_messageBox{nullptr};
 
 std::wstring Wide(const std::string& text)
 {
@@ -272,9 +281,11 @@ private:
 class TProgressSink : public TSink
 {
 public:
-    TProgressSink(TSink* target, const std::wstring& name)
+    // `utf8Name`, when given, names the progress instead of `name`, converted only when reported.
+    TProgressSink(TSink* target, const std::wstring& name, const std::string* utf8Name = nullptr)
         : m_target(target)
         , m_name(name)
+        , m_utf8Name(utf8Name)
     {
     }
     void Write(const void* data, size_t count) override
@@ -282,13 +293,21 @@ public:
         if (m_target != nullptr)
             m_target->Write(data, count);
         if (const wcx::TProcessDataProcW progress = s_processData)
+        {
+            if (m_utf8Name != nullptr)
+            {
+                m_name = Wide(*m_utf8Name);
+                m_utf8Name = nullptr;
+            }
             if (progress(reinterpret_cast<char16_t*>(m_name.data()), static_cast<int32_t>(count)) == 0)
                 throw EArchiveError(wcx::kEAborted, "Aborted");
+        }
     }
 
 private:
     TSink* m_target;
     std::wstring m_name;
+    const std::string* m_utf8Name;
 };
 
 uint64_t DosTimeToFileTime(uint32_t dosTime)
@@ -301,6 +320,43 @@ uint64_t DosTimeToFileTime(uint32_t dosTime)
     return (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
 }
 
+// The password for the entries of `archiveName`: first the one the host's store keeps for it, then
+// the user's answer; none when the user cancels or the host offers neither.
+TZipPasswordSource PasswordSource(const std::wstring& archiveName)
+{
+    auto triedStore = std::make_shared<bool>(false);
+    return [archiveName, triedStore](const TEntry& entry, bool wrong, std::string& password)
+    {
+        if (!*triedStore)
+        {
+            *triedStore = true;
+            if (const wcx::TPkCryptProcW crypt = s_cryptProc)
+            {
+                std::wstring name = archiveName;
+                char16_t buffer[256] = {};
+                if (crypt(s_cryptNumber, kCryptLoadPassword, reinterpret_cast<char16_t*>(name.data()), buffer,
+                          static_cast<int32_t>(std::size(buffer))) == 0 &&
+                    buffer[0] != 0)
+                {
+                    password = Utf8(W(buffer));
+                    return true;
+                }
+            }
+        }
+        const filesources::TPluginInputBoxFunc ask = s_inputBox;
+        if (ask == nullptr)
+            return false;
+        const std::string archive = Utf8(archiveName.substr(archiveName.find_last_of(L"\\/") + 1).c_str());
+        const std::string prompt =
+            (wrong ? "Wrong password. " : "") + std::string("Password for \"") + entry.name + "\" in " + archive + ":";
+        char value[256] = {};
+        if (ask("Password", prompt.c_str(), 1, value, static_cast<int32_t>(sizeof value)) == 0)
+            return false;
+        password = value;
+        return true;
+    };
+}
+
 struct TArchive
 {
     Format format;
@@ -309,11 +365,13 @@ struct TArchive
     // Zip: the whole directory; a single compressed file: its one entry.
     std::vector<TEntry> entries;
     size_t next = 0;
+    std::unique_ptr<TZipExtractor> zip; // its buffers and the password that fitted, for all entries
     // Tar, plain or compressed: the stream, read entry by entry.
     std::unique_ptr<TInputStream> decompressor;
     std::unique_ptr<TTarReader> tar;
     TEntry current;
     bool hasCurrent = false;
+    bool told = false; // the user has seen the packer's reason for an error of this archive
 };
 
 // By content where the bytes tell, else by name; a compressed file holds a tar when its name says so.
@@ -366,6 +424,7 @@ TArchive* Open(const std::wstring& fileName)
     {
     case Container::Zip:
         archive->entries = ReadZipDirectory(*archive->file);
+        archive->zip = std::make_unique<TZipExtractor>(ZipxDecoder(), PasswordSource(fileName), LoadedGcrypt());
         break;
     case Container::Tar:
         archive->file->Rewind();
@@ -402,6 +461,9 @@ TArchive* Open(const std::wstring& fileName)
         }
         else
             entry.size = UINT64_MAX; // unknown until it is unpacked
+        // A stored name that would leave the target, or is none, gives way to the archive's own.
+        if (!name.empty() && (!TakeEntryName(name, entry) || entry.unsafe))
+            name.clear();
         if (name.empty())
         {
             // The archive's own name without its last extension.
@@ -412,6 +474,7 @@ TArchive* Open(const std::wstring& fileName)
             name = Utf8(base.c_str());
         }
         entry.name = SafeEntryName(name);
+        entry.unsafe = false;
         entry.packedSize = archive->file->Size();
         archive->entries.push_back(entry);
         break;
@@ -424,11 +487,17 @@ TArchive* Open(const std::wstring& fileName)
 
 template <size_t N> bool CopyName(char16_t (&field)[N], const std::string& name)
 {
-    const std::wstring wide = Wide(name);
-    if (wide.size() >= N)
+    if (name.empty())
+    {
+        field[0] = u'\0';
+        return true;
+    }
+    // Straight into the record: one conversion a header, as archives of many entries need.
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                                             reinterpret_cast<wchar_t*>(field), static_cast<int>(N - 1));
+    if (length <= 0)
         return false;
-    std::copy(wide.begin(), wide.end(), field);
-    field[wide.size()] = u'\0';
+    field[length] = u'\0';
     return true;
 }
 
@@ -436,8 +505,10 @@ int32_t Fill(TArchive& archive, const TEntry& entry, wcx::THeaderDataExW* header
 {
     if (!CopyName(header->FileName, entry.name))
         return wcx::kSmallBuf;
-    const std::string arcName = Utf8(archive.fileName.c_str());
-    CopyName(header->ArcName, arcName);
+    const size_t arcLength = std::min<size_t>(archive.fileName.size(), std::size(header->ArcName) - 1);
+    std::copy(archive.fileName.begin(), archive.fileName.begin() + static_cast<std::ptrdiff_t>(arcLength),
+              header->ArcName);
+    header->ArcName[arcLength] = u'\0';
     header->PackSize = static_cast<uint32_t>(entry.packedSize);
     header->PackSizeHigh = static_cast<uint32_t>(entry.packedSize >> 32);
     header->UnpSize = static_cast<uint32_t>(entry.size);
@@ -466,21 +537,77 @@ std::wstring Target(const char16_t* destPath, const char16_t* destName)
     return target;
 }
 
+// A tar link made a link where the file system and the user's rights allow it, never an empty file in
+// its place: a symbolic link (to a folder when the target extracted before it is one), or a hard link
+// to a file extracted before it.
+void MakeLink(const TEntry& entry, const std::wstring& target)
+{
+    std::string inside;
+    if (!ResolveLinkTarget(entry.name, entry.linkTarget, entry.hardLink, inside))
+        throw EArchiveError(kErrBadData, "The link \"" + entry.name + "\" points out of the archive's folder: \"" +
+                                             entry.linkTarget + "\"");
+    // The folder the archive is extracted to: the target less the entry's own name.
+    const std::wstring name = Wide(entry.name);
+    const bool named = target.size() > name.size() &&
+                       Lower(target.substr(target.size() - name.size())) == Lower(name) &&
+                       target[target.size() - name.size() - 1] == L'\\';
+    const std::wstring root = named ? target.substr(0, target.size() - name.size()) : std::wstring();
+    if (entry.hardLink)
+    {
+        if (root.empty() || !::CreateHardLinkW(target.c_str(), (root + Wide(inside)).c_str(), nullptr))
+            throw EArchiveError(wcx::kECreate, "The hard link \"" + entry.name + "\" to \"" + entry.linkTarget +
+                                                   "\" could not be made");
+        return;
+    }
+    std::wstring linkText = Wide(entry.linkTarget);
+    std::replace(linkText.begin(), linkText.end(), L'/', L'\\');
+    while (linkText.size() > 1 && linkText.back() == L'\\')
+        linkText.pop_back();
+    const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
+    const DWORD pointed = ::GetFileAttributesW((folder + linkText).c_str());
+    DWORD flags = pointed != INVALID_FILE_ATTRIBUTES && (pointed & FILE_ATTRIBUTE_DIRECTORY) != 0
+                      ? SYMBOLIC_LINK_FLAG_DIRECTORY
+                      : 0;
+    constexpr DWORD kAllowUnprivileged = 0x2; // developer mode; older systems refuse the flag
+    BOOL made = ::CreateSymbolicLinkW(target.c_str(), linkText.c_str(), flags | kAllowUnprivileged);
+    if (!made && ::GetLastError() == ERROR_INVALID_PARAMETER)
+        made = ::CreateSymbolicLinkW(target.c_str(), linkText.c_str(), flags);
+    const DWORD error = made ? ERROR_SUCCESS : ::GetLastError();
+    // A system that answers yes and makes nothing is no link either.
+    if (made && ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    throw EArchiveError(wcx::kECreate,
+                        "The symbolic link \"" + entry.name + "\" to \"" + entry.linkTarget + "\" could not be made" +
+                            (error == ERROR_PRIVILEGE_NOT_HELD
+                                 ? ": making symbolic links needs the privilege to create them (or developer mode)"
+                                 : ""));
+}
+
 void ExtractEntry(TArchive& archive, const TEntry& entry, int32_t operation, const std::wstring& target)
 {
+    // Listed by its own name for the host to refuse; a host that takes it anyway gets no file from us.
+    if (entry.unsafe && operation == wcx::kExtract)
+        throw EArchiveError(kErrBadData, "The entry name \"" + entry.name + "\" would leave the target folder");
+    if (!entry.linkTarget.empty())
+    {
+        if (operation == wcx::kExtract)
+            MakeLink(entry, target);
+        return;
+    }
     std::unique_ptr<TFileWriter> file;
     if (operation == wcx::kExtract && !entry.directory)
         file = std::make_unique<TFileWriter>(target);
-    TProgressSink progress(file.get(), target.empty() ? Wide(entry.name) : target);
+    TProgressSink progress(file.get(), target, target.empty() ? &entry.name : nullptr);
     if (archive.format.container == Container::Zip)
-        ExtractZipEntry(*archive.file, entry, &progress, ZipxDecoder());
+        archive.zip->Extract(*archive.file, entry, &progress);
     else if (archive.format.container == Container::Single)
     {
         archive.file->Rewind();
         const std::unique_ptr<TInputStream> in = OpenDecompressor(archive.format.codec, *archive.file);
-        std::vector<unsigned char> buffer(256 * 1024);
-        while (const size_t got = in->Read(buffer.data(), buffer.size()))
-            progress.Write(buffer.data(), got);
+        constexpr size_t kBuffer = 256 * 1024;
+        const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kBuffer);
+        while (const size_t got = in->Read(buffer.get(), kBuffer))
+            progress.Write(buffer.get(), got);
     }
     else
         archive.tar->ReadData(&progress);
@@ -580,6 +707,36 @@ std::unique_ptr<TFileWriter> CreateBeside(const std::wstring& archiveName, std::
     }
 }
 
+// The password the files packed into `archiveName` are encrypted with, asked twice; raises
+// EArchiveError when the archive cannot be encrypted or the user gives none.
+std::string NewArchivePassword(const std::wstring& archiveName, bool zip)
+{
+    if (!zip)
+        throw EArchiveError(wcx::kNotSupported, "Only zip archives can be encrypted: nothing was packed");
+    if (LoadedGcrypt() == nullptr)
+        throw EArchiveError(wcx::kNotSupported,
+                            "Encryption needs libgcrypt-20.dll beside the program: nothing was packed");
+    const filesources::TPluginInputBoxFunc ask = s_inputBox;
+    if (ask == nullptr)
+        throw EArchiveError(wcx::kNotSupported, "No password can be asked for: nothing was packed");
+    const std::string archive = Utf8(archiveName.substr(archiveName.find_last_of(L"\\/") + 1).c_str());
+    const std::string prompt = "Password for the files packed into " + archive + ":";
+    for (;;)
+    {
+        char first[256] = {};
+        char second[256] = {};
+        if (ask("Password", prompt.c_str(), 1, first, static_cast<int32_t>(sizeof first)) == 0 ||
+            ask("Password", "The same password again:", 1, second, static_cast<int32_t>(sizeof second)) == 0)
+            throw EArchiveError(wcx::kEAborted, "No password given: nothing was packed");
+        if (std::strcmp(first, second) == 0 && first[0] != 0)
+            return first;
+        // Asked again, as a typing error would lock the files away for good.
+        if (const filesources::TPluginMessageBoxFunc box = s_messageBox)
+            box(first[0] == 0 ? "An empty password encrypts nothing." : "The two passwords differ.", "ZIP",
+                MB_OK | MB_ICONERROR);
+    }
+}
+
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
              const std::vector<std::wstring>& names, int32_t flags)
 {
@@ -588,6 +745,10 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         return wcx::kNotSupported;
     // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
     // Other formats are made new only.
+    // Nothing goes out in the clear when encryption was asked for: no password, no archive.
+    std::string password;
+    if ((flags & wcx::kPackEncrypt) != 0)
+        password = NewArchivePassword(archiveName, format.container == Container::Zip);
     const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (updating && format.container != Container::Zip)
         return wcx::kNotSupported;
@@ -629,6 +790,8 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         else
         {
             TZipWriter zip(sink);
+            if (!password.empty())
+                zip.EncryptWith(*LoadedGcrypt(), password);
             TTarWriter tar(sink);
             const bool isZip = format.container == Container::Zip;
             if (updating)
@@ -719,6 +882,18 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
                 ::RemoveDirectoryW(path.c_str());
         }
     return 0;
+}
+
+// The packer's own reason where its error code alone would mislead ("Function not supported!" for an
+// entry whose encryption we cannot read): told once per archive, through the host's message box.
+void TellOnce(TArchive* archive, const EArchiveError& error)
+{
+    const filesources::TPluginMessageBoxFunc box = s_messageBox;
+    if (box == nullptr || error.Code() != wcx::kNotSupported || (archive != nullptr && archive->told))
+        return;
+    if (archive != nullptr)
+        archive->told = true;
+    box(error.what(), "ZIP", MB_OK | MB_ICONERROR);
 }
 
 // The archive written again without the entries, through a temporary file: the old one stays until
@@ -850,6 +1025,7 @@ extern "C"
         }
         catch (const EArchiveError& error)
         {
+            TellOnce(&archive, error);
             return error.Code();
         }
         catch (const std::bad_alloc&)
@@ -873,6 +1049,7 @@ extern "C"
         }
         catch (const EArchiveError& error)
         {
+            TellOnce(nullptr, error);
             return error.Code();
         }
         catch (const std::bad_alloc&)
@@ -907,7 +1084,7 @@ extern "C"
     int32_t GetPackerCaps()
     {
         return wcx::kCapsNew | wcx::kCapsModify | wcx::kCapsMultiple | wcx::kCapsDelete | wcx::kCapsMemPack |
-               wcx::kCapsByContent;
+               wcx::kCapsByContent | wcx::kCapsEncrypt;
     }
 
     int32_t CanYouHandleThisFileW(char16_t* fileName)
@@ -1012,5 +1189,33 @@ extern "C"
     int32_t GetBackgroundFlags()
     {
         return s_backgroundFlags;
+    }
+
+    void PkSetCryptCallbackW(wcx::TPkCryptProcW proc, int32_t cryptoNumber, int32_t flags)
+    {
+        s_cryptNumber = cryptoNumber;
+        // Without a master key the store holds no passwords, and asking it would only make the user
+        // set one up: then it is not asked.
+        s_cryptProc = (flags & kCryptFlagMasterKey) != 0 ? proc : nullptr;
+    }
+
+    void ExtensionInitialize(const filesources::TExtensionStartupRecord* record)
+    {
+        if (record == nullptr ||
+            record->RecordSize < offsetof(filesources::TExtensionStartupRecord, DialogBoxFromFormText))
+            return;
+        // The record is packed: its addresses are copied out, not read in place.
+        filesources::TPluginInputBoxFunc inputBox = nullptr;
+        filesources::TPluginMessageBoxFunc messageBox = nullptr;
+        std::memcpy(&inputBox,
+                    reinterpret_cast<const char*>(record) +
+                        offsetof(filesources::TExtensionStartupRecord, PluginInputBox),
+                    sizeof inputBox);
+        std::memcpy(&messageBox,
+                    reinterpret_cast<const char*>(record) +
+                        offsetof(filesources::TExtensionStartupRecord, PluginMessageBox),
+                    sizeof messageBox);
+        s_inputBox = inputBox;
+        s_messageBox = messageBox;
     }
 }

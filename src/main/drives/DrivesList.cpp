@@ -1,6 +1,7 @@
 #include "main/drives/DrivesList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace drives
@@ -94,13 +95,14 @@ const foundation::ResourceString& DriveKind(TDriveType type)
 
 std::string DriveButtonHint(const TDrive& drive)
 {
-    std::string name = drive.Path;
-    // A lettered drive by its letter alone, as the user types it.
-    if (name.size() == 3 && name[1] == ':' && name[2] == '\\')
-        name.resize(2);
-    if (name.empty())
-        name = drive.DisplayName;
-    std::string hint = name + " " + DriveKind(drive.DriveType).Str();
+    // A place without a letter (the virtual root, a phone) is known by its label alone.
+    const std::string& path = drive.Path;
+    const bool lettered =
+        path.size() == 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
+    if (!lettered)
+        return GetDriveLabelOrStatus(&drive);
+    std::string hint = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ": " +
+                       DriveKind(drive.DriveType).Str();
     if (!drive.VolumeLabel.empty())
         hint += ", " + drive.VolumeLabel;
     else if (!drive.MediaPresent)

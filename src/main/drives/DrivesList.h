@@ -44,8 +44,9 @@ private:
 };
 
 std::string GetDriveLabelOrStatus(const TDrive* drive);
-// The tool tip of a drive's button: the drive and its kind, then its label, or that it has no media
-// ("Z: hard disk", "C: hard disk, System", "A: floppy drive, <no media>").
+// The tool tip of a drive's button: a lettered drive and its kind, then its label, or that it has no
+// media ("Z: hard disk", "C: hard disk, System", "A: floppy drive, <no media>"); a place without a
+// letter by its label.
 std::string DriveButtonHint(const TDrive& drive);
 
 // The pseudo drives of devices without a letter (the shell's portable devices), which the window adds

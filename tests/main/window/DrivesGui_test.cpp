@@ -117,6 +117,7 @@ TEST_F(DrivesGui, TheDriveBarsAndButtonsShowTheMachinesDrives)
     EXPECT_EQ(list[c]->DriveType, foundation::dtHardDisk);
     EXPECT_EQ(list[list.GetCount() - 1]->Path, "vfs:\\");
     EXPECT_EQ(list[list.GetCount() - 1]->VolumeLabel, "Open Virtual File Systems");
+    EXPECT_EQ(drives::DriveButtonHint(*list[c]), "C: hard disk") << "never \"<no label>\"";
 
     for (toolbar::TLUXToolBar* bar : {window.dskLeft, window.dskRight})
     {
@@ -124,7 +125,7 @@ TEST_F(DrivesGui, TheDriveBarsAndButtonsShowTheMachinesDrives)
         for (int i = 0; i < list.GetCount(); ++i)
         {
             EXPECT_EQ(bar->GetButton(i)->Caption(), list[i]->DisplayName);
-            EXPECT_EQ(bar->GetButton(i)->Hint(), drives::GetDriveLabelOrStatus(list[i]));
+            EXPECT_EQ(bar->GetButton(i)->Hint(), drives::DriveButtonHint(*list[i]));
         }
     }
     // Both views show C:\: its button is pressed on both bars, and the drive buttons name it.

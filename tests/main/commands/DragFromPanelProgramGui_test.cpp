@@ -174,6 +174,27 @@ protected:
         return search.found;
     }
 
+    static bool ChildContaining(HWND window, const wchar_t* part)
+    {
+        struct Search
+        {
+            const wchar_t* part;
+            bool found;
+        } search{part, false};
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM parameter) -> BOOL
+            {
+                auto& search = *reinterpret_cast<Search*>(parameter);
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                search.found = std::wstring(text).find(search.part) != std::wstring::npos;
+                return !search.found;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     // The program on the work folder with both files marked; the drag goes from alpha.txt's row to
     // the middle of the drop window.
     bool StartWithBothMarked(POINT& from, POINT& to)
@@ -183,7 +204,15 @@ protected:
             return false;
         Press(VK_INSERT);
         Press(VK_INSERT);
-        Pump(300);
+        // Both marked: the footer counts them.
+        Reaches(
+            [this]
+            {
+                for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
+                    if (ChildContaining(window, L"files: 2 of "))
+                        return true;
+                return false;
+            });
         // Below the path label come the header and the parent entry, a row with its icon about twice
         // the label's height.
         const HWND label = ChildWithText((m_root / "work").wstring());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 
 namespace maintest
@@ -80,10 +81,33 @@ protected:
                     ::SetForegroundWindow(window);
                 return ::GetForegroundWindow() == window;
             });
-        ::Sleep(500);
+        // Keys move over the listing only once it has come (the work folder holds at least two files);
+        // on a loaded machine a key pressed before it was lost.
+        Reaches([window] { return ListedFiles(window) > 0; });
         Press(VK_HOME);
         Press(VK_DOWN);
         return window;
+    }
+
+    // The file count of the first panel footer that shows one ("files: 0 of 2, ..."), else 0.
+    static int ListedFiles(HWND window)
+    {
+        int count = 0;
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM parameter) -> BOOL
+            {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                const std::wstring shown(text);
+                const size_t at = shown.find(L"files: 0 of ");
+                if (at == std::wstring::npos)
+                    return TRUE;
+                *reinterpret_cast<int*>(parameter) = _wtoi(shown.c_str() + at + 12);
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        return count;
     }
 
     // The visible edit of the main window: the command line's.

@@ -6,14 +6,13 @@
 #   bench/filesources/archives/multiarc-extract-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-multiarc-extract-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-multiarc-extract-bench "${2:-}"
 exe=$build/bin/multiarc_extract_bench.exe
 [ -x "$exe" ] && [ -f "$build/bin/testarc.exe" ] || { echo "build $exe and testarc first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree/top" "$data/work"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree/top" <<'PY'
 import os, random, sys
 root = sys.argv[1]

@@ -26,27 +26,32 @@ inline std::string Text(size_t size)
     return text;
 }
 
-inline void WriteAt(HANDLE file, int64_t offset, const std::string& bytes)
+inline bool WriteAt(HANDLE file, int64_t offset, const std::string& bytes)
 {
     LARGE_INTEGER at{};
     at.QuadPart = offset;
-    ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+           ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
-inline void MakeFile(const std::wstring& path, int64_t size, bool sparseMiddle)
+// False when the file could not be made whole: a benchmark then has nothing to time.
+inline bool MakeFile(const std::wstring& path, int64_t size, bool sparseMiddle)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool made = false;
     if (sparseMiddle)
     {
         const std::string text = Text(1 << 20);
-        WriteAt(file, 0, text);
-        WriteAt(file, size - static_cast<int64_t>(text.size()), text);
+        made = WriteAt(file, 0, text) && WriteAt(file, size - static_cast<int64_t>(text.size()), text);
     }
     else
-        WriteAt(file, 0, Text(static_cast<size_t>(size)));
+        made = WriteAt(file, 0, Text(static_cast<size_t>(size)));
     ::CloseHandle(file);
+    return made;
 }
 
 inline double Median(std::vector<double> values)

@@ -46,8 +46,11 @@ int main(int argc, char** argv)
         argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
     const std::filesystem::path large = folder / "viewer-open-bench-2g.txt";
     const std::filesystem::path small = folder / "viewer-open-bench-4m.txt";
-    MakeFile(large.wstring(), kLargeSize, true);
-    MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false);
+    if (!MakeFile(large.wstring(), kLargeSize, true) || !MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false))
+    {
+        std::printf("the files could not be made in %s: nothing to time\n", folder.string().c_str());
+        return 1;
+    }
 
     Form form;
     form.SetBounds(0, 0, 820, 440);
@@ -75,6 +78,22 @@ int main(int argc, char** argv)
     const size_t lastLines = control.LineList().size();
     openAndPaint(small, false);
     const bool buffered = control.DataKind() == viewer::TViewerDataKind::Buffered;
+    const size_t smallLines = control.LineList().size();
+    std::error_code error;
+    const auto removeFiles = [&]
+    {
+        control.SetFileName({});
+        std::filesystem::remove(large, error);
+        std::filesystem::remove(small, error);
+    };
+    // An open that showed nothing would time an empty control.
+    if (!mapped || !buffered || lastLines == 0 || smallLines == 0)
+    {
+        std::printf("the viewer showed no page (mapped=%d, buffered=%d, %zu and %zu lines): the timing is void\n",
+                    mapped ? 1 : 0, buffered ? 1 : 0, lastLines, smallLines);
+        removeFiles();
+        return 1;
+    }
     TouchMapped(large.wstring(), kLargeSize);
     ReadWhole(small.wstring(), viewer::kMaxBufferedFileSize);
 
@@ -158,8 +177,6 @@ int main(int argc, char** argv)
     const double draw = Median(drawing);
     std::printf("with the drawing of the pages added to the bare loops: 2 GiB ratio %.2f, 4,194,303 bytes ratio %.2f\n",
                 a / (b + 2 * draw), c / (d + draw));
-    std::error_code error;
-    std::filesystem::remove(large, error);
-    std::filesystem::remove(small, error);
+    removeFiles();
     return 0;
 }

@@ -28,6 +28,7 @@ int main()
 {
     bool wrong = false;
     double first = 0;
+    double firstYardstick = 0;
     for (const int count : {10'000, 50'000, 200'000})
     {
         std::mt19937 random(3);
@@ -76,10 +77,14 @@ int main()
             yardstick = std::min(yardstick, Seconds(start));
         }
         if (count == 10'000)
+        {
             first = ours / count;
+            firstYardstick = yardstick / count;
+        }
         std::printf("hash list %7d names: add, look up and walk %.3f s (%.0f ns a name), map %.3f s, ours / map "
-                    "%.2f, growth a name from 10,000 %.2f\n",
-                    count, ours, ours * 1e9 / count, yardstick, ours / yardstick, ours / count / first);
+                    "%.2f, growth a name from 10,000 %.2f (map %.2f)\n",
+                    count, ours, ours * 1e9 / count, yardstick, ours / yardstick, ours / count / first,
+                    yardstick / count / firstYardstick);
     }
     if (wrong)
     {

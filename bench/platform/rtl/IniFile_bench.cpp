@@ -108,14 +108,19 @@ int main()
     for (const Shape& shape : {Shape{"sections of one key", true}, Shape{"keys of one section", false}})
     {
         double first = 0;
+        double firstYardstick = 0;
         for (const int count : {10'000, 50'000, 200'000})
         {
             const auto [ours, yardstick] = Measure(shape, count, wrong);
             if (count == 10'000)
+            {
                 first = ours;
+                firstYardstick = yardstick;
+            }
             std::printf("%-20s %7d: load and read %.3f s (%.0f ns a name), map %.3f s, ours / map %.2f, "
-                        "growth a name from 10,000 %.2f\n",
-                        shape.name, count, ours * count, ours * 1e9, yardstick * count, ours / yardstick, ours / first);
+                        "growth a name from 10,000 %.2f (map %.2f)\n",
+                        shape.name, count, ours * count, ours * 1e9, yardstick * count, ours / yardstick, ours / first,
+                        yardstick / firstYardstick);
         }
     }
     if (wrong)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,26 @@ namespace viewerbench
 constexpr int64_t kLargeSize = int64_t{2} << 30;
 constexpr int64_t kTouched = 64 * 1024;
 constexpr int kRounds = 25;
+
+// A folder made for the run inside the one named on the command line (or the temporary folder), so
+// that the benchmark's files, and the window's session.ini, never meet files of someone's; empty when
+// it cannot be made. The caller removes it whole at the end.
+inline std::filesystem::path RunFolder(int argc, char** argv, const std::string& name)
+{
+    const std::filesystem::path base =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    std::error_code error;
+    for (unsigned i = 0; i < 1000; ++i)
+    {
+        const std::filesystem::path folder =
+            base / (name + "-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(i));
+        if (std::filesystem::create_directory(folder, error))
+            return folder;
+        if (error)
+            break;
+    }
+    return {};
+}
 
 inline std::string Text(size_t size)
 {

@@ -42,13 +42,15 @@ int main(int argc, char** argv)
     using namespace framework;
     Application& application = Application::Instance();
     application.Initialize();
-    const std::filesystem::path folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = RunFolder(argc, argv, "viewer-open-bench");
     const std::filesystem::path large = folder / "viewer-open-bench-2g.txt";
     const std::filesystem::path small = folder / "viewer-open-bench-4m.txt";
-    if (!MakeFile(large.wstring(), kLargeSize, true) || !MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false))
+    std::error_code error;
+    if (folder.empty() || !MakeFile(large.wstring(), kLargeSize, true) ||
+        !MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false))
     {
-        std::printf("the files could not be made in %s: nothing to time\n", folder.string().c_str());
+        std::printf("the files could not be made: nothing to time\n");
+        std::filesystem::remove_all(folder, error);
         return 1;
     }
 
@@ -79,12 +81,10 @@ int main(int argc, char** argv)
     openAndPaint(small, false);
     const bool buffered = control.DataKind() == viewer::TViewerDataKind::Buffered;
     const size_t smallLines = control.LineList().size();
-    std::error_code error;
     const auto removeFiles = [&]
     {
         control.SetFileName({});
-        std::filesystem::remove(large, error);
-        std::filesystem::remove(small, error);
+        std::filesystem::remove_all(folder, error);
     };
     // An open that showed nothing would time an empty control.
     if (!mapped || !buffered || lastLines == 0 || smallLines == 0)

@@ -75,7 +75,8 @@ private:
 
 #ifdef _WIN32
 
-int RunProgram(const fs::path& program, const std::vector<std::wstring>& arguments)
+// Runs in `folder`, so that a file written to the current folder shows there.
+int RunProgram(const fs::path& program, const std::vector<std::wstring>& arguments, const fs::path& folder)
 {
     std::wstring line = L"\"" + program.wstring() + L"\"";
     for (const std::wstring& argument : arguments)
@@ -87,8 +88,8 @@ int RunProgram(const fs::path& program, const std::vector<std::wstring>& argumen
     startup.hStdOutput = null;
     startup.hStdError = null;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &process))
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                          folder.wstring().c_str(), &startup, &process))
     {
         ::CloseHandle(null);
         return -1;
@@ -129,11 +130,30 @@ TEST(BenchmarkInputs, ProgramsFedAFolderWithoutTheirDataFail)
     {
         const fs::path program = ProgramFolder() / c.program;
         ASSERT_TRUE(fs::exists(program)) << program.string() << " is not built";
-        const int code = RunProgram(program, c.arguments);
+        const int code = RunProgram(program, c.arguments, folders.Empty());
         EXPECT_NE(code, 0) << program.filename().string();
         EXPECT_NE(code, -1) << program.filename().string() << " did not start";
     }
     EXPECT_TRUE(fs::is_empty(folders.Empty())) << "nothing is left behind";
+}
+
+// The viewer's window benchmarks make their files in a folder of the run's own inside the one named;
+// where that cannot be made they fail rather than time an empty control, and a folder of someone's
+// keeps what it holds.
+TEST(BenchmarkInputsGui, ViewerBenchmarksWithoutTheirFilesFail)
+{
+    const MarkedFolder folders;
+    const std::wstring missing = (folders.Empty() / L"missing" / L"deeper").wstring();
+    for (const wchar_t* program : {L"viewer_open_bench.exe", L"viewer_window_bench.exe", L"image_open_bench.exe"})
+    {
+        const fs::path path = ProgramFolder() / program;
+        ASSERT_TRUE(fs::exists(path)) << path.string() << " is not built";
+        const int code = RunProgram(path, {missing}, folders.Empty());
+        EXPECT_NE(code, 0) << path.filename().string();
+        EXPECT_NE(code, -1) << path.filename().string() << " did not start";
+    }
+    EXPECT_TRUE(fs::is_empty(folders.Empty()));
+    EXPECT_TRUE(folders.Kept());
 }
 
 #else

@@ -50,8 +50,6 @@ public:
     };
 
     explicit TStringHashListUtf8(bool caseSensitive);
-    TStringHashListUtf8(const TStringHashListUtf8&) = delete;
-    TStringHashListUtf8& operator=(const TStringHashListUtf8&) = delete;
 
     // Adds a record at its place by hash, before the records of an equal hash; a key already held is
     // added once more, and look-ups find the newest record of a key.

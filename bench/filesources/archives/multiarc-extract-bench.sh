@@ -29,3 +29,7 @@ PY
 "$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" "Z:$(echo "$data/work" | tr / '\\')" 3 |
     tr -d '\r'
 WINEPREFIX=$(cd "$build" && pwd)/wineprefix wineserver -k 2>/dev/null || true
+# The last round's files, ours from the view of "top" and the archiver's own with its path, against
+# the tree they were packed from.
+diff -r "$data/tree/top" "$data/work/ours" >/dev/null || { echo "the operation's files differ: the timing is void" >&2; exit 1; }
+diff -r "$data/tree/top" "$data/work/floor/top" >/dev/null || { echo "the archiver's files differ: the yardstick is void" >&2; exit 1; }

@@ -49,12 +49,14 @@ const Case kCases[] = {
     {"BLAKE2b", THashAlgorithm::HASH_BLAKE2B, "b2sum"},
 };
 
+// A file of 1 GiB already there is hashed as it is (every digest is checked against its tool); any
+// other file of that name is left alone, so that naming one's own file costs nothing.
 bool MakeFile(const std::string& path)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == kFileSize)
-        return true;
-    FILE* f = std::fopen(path.c_str(), "wb");
+    if (stat(path.c_str(), &st) == 0)
+        return static_cast<size_t>(st.st_size) == kFileSize;
+    FILE* f = std::fopen(path.c_str(), "wbx");
     if (!f)
         return false;
     std::vector<uint8_t> block(1 << 20);
@@ -197,7 +199,7 @@ int main(int argc, char** argv)
     const char* only = argc > 3 ? argv[3] : nullptr;
     if (!MakeFile(path))
     {
-        std::fprintf(stderr, "cannot create %s\n", path.c_str());
+        std::fprintf(stderr, "cannot create %s (a file of another size than 1 GiB is not overwritten)\n", path.c_str());
         return 1;
     }
     const std::vector<uint8_t> whole = ReadWhole(path); // also brings the file into the page cache
@@ -209,6 +211,7 @@ int main(int argc, char** argv)
     const double gib = static_cast<double>(kFileSize) / (1 << 30);
     std::printf("1 GiB file %s, single-threaded, medians of %d rounds, GiB/s; ratios are tool time / our time\n\n",
                 path.c_str(), rounds);
+    bool wrong = false;
     std::printf("%-10s %7s %7s %7s %7s  %-36s %6s %6s %6s  %s\n", "algorithm", "read", "mapped", "buffer", "tool",
                 "reference tool", "read/t", "map/t", "buf/t", "digests");
     for (const Case& c : kCases)
@@ -235,6 +238,9 @@ int main(int argc, char** argv)
                     gib / Median(tMapped), gib / Median(tBuffer), gib / Median(tTool), c.tool, Median(rRead),
                     Median(rMapped), Median(rBuffer), agree ? "agree" : "DIFFER");
         std::fflush(stdout);
+        wrong |= !agree;
     }
-    return 0;
+    if (wrong)
+        std::printf("a digest differs from its tool's: the timing is void\n");
+    return wrong ? 1 : 0;
 }

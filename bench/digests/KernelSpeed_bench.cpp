@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,10 +33,21 @@ template <typename F> double GibPerSecond(F&& f)
     return static_cast<double>(kSize) / (1 << 30) / best;
 }
 
+uint64_t First8(const uint8_t* digest)
+{
+    uint64_t value = 0;
+    std::memcpy(&value, digest, sizeof value);
+    return value;
+}
+
+// `run` returns a part of the digest: every kernel must give the first one's. Clears `right` when one
+// does not.
 template <typename Kernel, size_t N, typename Set, typename Run>
-void Row(const char* core, const char* const (&names)[N], const Kernel (&kernels)[N], Set set, Run run)
+void Row(const char* core, const char* const (&names)[N], const Kernel (&kernels)[N], Set set, Run run, bool& right)
 {
     std::printf("%-9s", core);
+    bool first = true;
+    uint64_t expected = 0;
     for (size_t i = 0; i < N; ++i)
     {
         if (!set(kernels[i]))
@@ -44,6 +56,15 @@ void Row(const char* core, const char* const (&names)[N], const Kernel (&kernels
             continue;
         }
         std::printf("  %s %.2f", names[i], GibPerSecond(run));
+        const uint64_t digest = run();
+        if (first)
+            expected = digest;
+        else if (digest != expected)
+        {
+            std::printf(" (a digest differs from the %s kernel's: the timing is void)", names[0]);
+            right = false;
+        }
+        first = false;
     }
     std::printf("\n");
 }
@@ -58,11 +79,14 @@ int main()
     std::printf("64 MiB in memory, single-threaded, best of 3, GiB/s\n");
 
     volatile uint32_t sink = 0;
-    Row("CRC-32", {"slicing16", "pclmul", "vpclmul512"}, kCrc32Kernels, SetCrc32Kernel,
-        [&] { sink = sink + Crc32UpdateLong(data.data(), data.size(), 0); });
+    bool right = true;
+    Row(
+        "CRC-32", {"slicing16", "pclmul", "vpclmul512"}, kCrc32Kernels, SetCrc32Kernel,
+        [&] { return static_cast<uint64_t>(Crc32UpdateLong(data.data(), data.size(), 0)); }, right);
     SelectCrc32Kernel();
 
-    Row("BLAKE3", {"sse2", "sse41", "avx2", "avx512"}, kBlake3Kernels, SetBlake3Kernel,
+    Row(
+        "BLAKE3", {"sse2", "sse41", "avx2", "avx512"}, kBlake3Kernels, SetBlake3Kernel,
         [&]
         {
             TBlake3State s;
@@ -70,12 +94,14 @@ int main()
             Blake3Update(s, data.data(), data.size());
             uint8_t out[32];
             Blake3Final(s, out, 32);
-            sink = sink + out[0];
-        });
+            return First8(out);
+        },
+        right);
     Blake3SelectKernels();
 
-    Row("XXH3-128", {"sse2", "avx2", "avx512"}, kXxh3Kernels, SetXxh3Kernel,
-        [&] { sink = sink + static_cast<uint32_t>(Xxh3Hash128(data.data(), data.size()).low64); });
+    Row(
+        "XXH3-128", {"sse2", "avx2", "avx512"}, kXxh3Kernels, SetXxh3Kernel,
+        [&] { return Xxh3Hash128(data.data(), data.size()).low64; }, right);
     SelectXxh3Accumulate();
 
     auto b2b = [&]
@@ -85,7 +111,7 @@ int main()
         Blake2bUpdate(s, data.data(), data.size());
         uint8_t out[64];
         Blake2bFinal(s, out, 64);
-        sink = sink + out[0];
+        return First8(out);
     };
     auto b2s = [&]
     {
@@ -94,10 +120,10 @@ int main()
         Blake2sUpdate(s, data.data(), data.size());
         uint8_t out[32];
         Blake2sFinal(s, out, 32);
-        sink = sink + out[0];
+        return First8(out);
     };
-    Row("BLAKE2b", {"sse2", "avx", "avx2"}, kBlake2Kernels, SetBlake2Kernel, b2b);
-    Row("BLAKE2s", {"sse2", "avx", "avx2"}, kBlake2Kernels, SetBlake2Kernel, b2s);
+    Row("BLAKE2b", {"sse2", "avx", "avx2"}, kBlake2Kernels, SetBlake2Kernel, b2b, right);
+    Row("BLAKE2s", {"sse2", "avx", "avx2"}, kBlake2Kernels, SetBlake2Kernel, b2s, right);
     SelectBlake2Compress();
     auto parallel = std::make_unique<TBlake2bpState>();
     std::printf("BLAKE2bp  pool %.2f\n", GibPerSecond(
@@ -110,7 +136,8 @@ int main()
                                                  sink = sink + out[0];
                                              }));
 
-    Row("SHA3-256", {"generic", "bmi"}, kKeccakKernels, SetKeccakKernel,
+    Row(
+        "SHA3-256", {"generic", "bmi"}, kKeccakKernels, SetKeccakKernel,
         [&]
         {
             TSha3State s;
@@ -118,8 +145,9 @@ int main()
             Sha3Update(s, data.data(), static_cast<uint32_t>(data.size()));
             uint8_t out[32];
             Sha3Final(s, out);
-            sink = sink + out[0];
-        });
+            return First8(out);
+        },
+        right);
     SelectKeccakPermutation();
-    return 0;
+    return right ? 0 : 1;
 }

@@ -115,5 +115,11 @@ int wmain(int argc, wchar_t** argv)
         const double cmpTime = std::wcstod(argv[3], nullptr);
         std::printf("native cmp -l %.3f s: ours / cmp %.2f\n", cmpTime, ourTime / cmpTime);
     }
+    // The pair differs in scattered bytes: a compare that found none compared nothing.
+    if (result.empty() || differing == 0)
+    {
+        std::printf("no difference found between files that differ: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -182,7 +182,8 @@ std::pair<long, long> GnuDiffChanges(const FilePair& pair)
     return changes;
 }
 
-void CompareFiles(const FilePair& pair)
+// False when our script's counts differ from diff --minimal's.
+bool CompareFiles(const FilePair& pair)
 {
     double ours = 1e9;
     double minimal = 1e9;
@@ -195,17 +196,20 @@ void CompareFiles(const FilePair& pair)
         plain = std::min(plain, GnuDiff(pair, ""));
     }
     const auto [deleted, added] = GnuDiffChanges(pair);
+    const bool same =
+        deleted == counts.Deletes + counts.Modifies && added == counts.Adds + counts.Modifies && deleted + added > 0;
     std::printf("%s: %d matches, %d modified, %d added, %d deleted (diff --minimal: %ld lines out, %ld in%s)\n",
                 pair.name.c_str(), counts.Matches, counts.Modifies, counts.Adds, counts.Deletes, deleted, added,
-                deleted == counts.Deletes + counts.Modifies && added == counts.Adds + counts.Modifies ? ", the same"
-                                                                                                      : ", DIFFERENT");
+                same ? ", the same" : ", DIFFERENT");
     std::printf("  ours %.3f s, diff --minimal %.3f s, diff %.3f s: %.2f x diff --minimal (goal at most 1.5), "
                 "%.2f x diff\n",
                 ours, minimal, plain, ours / minimal, ours / plain);
+    return same;
 }
 
 // Lines of 200 code points over letters and a space, each with a partner that differs in a few places.
-void CompareCharacters()
+// False when the engines find different numbers of matches (both are minimal), or none.
+bool CompareCharacters()
 {
     std::mt19937 random(200);
     std::vector<std::vector<int32_t>> lines1;
@@ -264,6 +268,7 @@ void CompareCharacters()
     std::printf("character engine on 10,000 line pairs of 200 code points: %.3f s, line engine %.3f s: %.2f x the "
                 "line engine (matches %ld and %ld)\n",
                 onp, ond, onp / ond, onpMatches, ondMatches);
+    return onpMatches > 0 && onpMatches == ondMatches;
 }
 
 } // namespace
@@ -274,10 +279,12 @@ int main(int argc, char** argv)
                             ("ravlen-linediff-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const FilePair a = WritePair(folder, "A", 1'000'000, 1'000, 5);
-    CompareFiles(a);
+    bool same = CompareFiles(a);
     const FilePair b = WritePair(folder, "B", 100'000, 17'500, 3);
-    CompareFiles(b);
+    same = CompareFiles(b) && same;
     fs::remove_all(folder);
-    CompareCharacters();
-    return 0;
+    same = CompareCharacters() && same;
+    if (!same)
+        std::printf("a script differs from its yardstick's: the timing is void\n");
+    return same ? 0 : 1;
 }

@@ -63,6 +63,28 @@ std::vector<std::string> MakeLines(size_t bytes)
     return lines;
 }
 
+// The key words the scan must find, told from the lines themselves: two a plain line (its key word
+// and its "wordN"), one after a block comment's end ("int"), none in comments and strings; a block
+// comment runs from its line to the next line that ends it.
+size_t ExpectedKeywords(const std::vector<std::string>& lines)
+{
+    size_t expected = 0;
+    bool inComment = false;
+    for (const std::string& line : lines)
+    {
+        if (line.starts_with("/* block"))
+            inComment = true;
+        else if (line.starts_with("   that ends here */"))
+        {
+            inComment = false;
+            ++expected;
+        }
+        else if (!inComment && !line.starts_with("    // ") && !line.starts_with("    puts("))
+            expected += 2;
+    }
+    return expected;
+}
+
 void BuildScheme(TSynUniSyn& highlighter)
 {
     TSynRange& root = *highlighter.RootRange();
@@ -96,11 +118,13 @@ int main(int argc, char** argv)
     double best = 1e9;
     double bestFloor = 1e9;
     size_t tokens = 0;
+    size_t keywords = 0;
     size_t pieces = 0;
     for (int round = 0; round < 3; ++round)
     {
         auto start = Clock::now();
         tokens = 0;
+        keywords = 0;
         uintptr_t sink = 0;
         highlighter.ResetRange();
         for (size_t i = 0; i < lines.size(); ++i)
@@ -108,7 +132,9 @@ int main(int argc, char** argv)
             highlighter.SetLine(lines[i], static_cast<int>(i));
             while (!highlighter.GetEol())
             {
-                sink += reinterpret_cast<uintptr_t>(highlighter.GetTokenAttribute()) + highlighter.GetTokenPos();
+                const framework::TSynHighlighterAttributes* attribute = highlighter.GetTokenAttribute();
+                sink += reinterpret_cast<uintptr_t>(attribute) + highlighter.GetTokenPos();
+                keywords += attribute == attributes[1];
                 ++tokens;
                 highlighter.Next();
             }
@@ -143,5 +169,12 @@ int main(int argc, char** argv)
                 "ratio %.2f (goal at most 4)\n",
                 megabytes, lines.size(), best, tokens, static_cast<double>(megabytes) / best, bestFloor, pieces,
                 best / bestFloor);
+    const size_t expected = ExpectedKeywords(lines);
+    std::printf("key words found %zu, in the text %zu\n", keywords, expected);
+    if (keywords != expected || expected == 0)
+    {
+        std::printf("the scan found other key words than the text holds: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -6,13 +6,11 @@
 #   bench/editor/binary-compare-bench.sh [windows build tree] [data folder] [MiB]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-binary-bench}
+source "$(dirname "$0")/../BenchData.sh"
+bench_data_folder ravlen-binary-bench "${2:-}"
 megabytes=${3:-1024}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$data"
-mkdir -p "$data"
-trap 'rm -rf "$data"' EXIT INT TERM
 head -c "${megabytes}M" /dev/urandom >"$data/first.bin"
 cp "$data/first.bin" "$data/second.bin"
 python3 - "$data/second.bin" <<'PY'

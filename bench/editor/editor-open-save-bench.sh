@@ -6,12 +6,10 @@
 #   bench/editor/editor-open-save-bench.sh [windows build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-editor-bench}
+source "$(dirname "$0")/../BenchData.sh"
+bench_data_folder ravlen-editor-bench "${2:-}"
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$data"
-mkdir -p "$data"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/text.utf8" <<'PY'
 import sys
 line = "Line {:07d}: the quick brown fox jumps over the lazy dog, café, Ж, 東京\r\n"

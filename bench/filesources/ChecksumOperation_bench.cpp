@@ -94,6 +94,12 @@ int main(int argc, char** argv)
     const std::string big = folder + "big.bin";
     const double bytes = static_cast<double>(foundation::GetFileSizeByName(big));
     std::printf("data: big.bin %.0f MiB, buffer %u MiB\n", bytes / (1 << 20), kBufferSize >> 20);
+    if (bytes <= 0)
+    {
+        std::printf("%s holds no big.bin: nothing to hash\n", folder.c_str());
+        return 1;
+    }
+    bool wrong = false;
     HashBufferSize() = static_cast<int32_t>(kBufferSize);
 
     const HashKind algorithms[] = {HashKind::HASH_SHA256, HashKind::HASH_BLAKE3};
@@ -110,9 +116,12 @@ int main(int argc, char** argv)
             floor = std::min(floor, Floor(big, algorithms[i], floorDigest));
             operation = std::min(operation, Operation(folder, algorithms[i], operationDigest));
         }
-        if (floorDigest != operationDigest)
-            std::fprintf(stderr, "%s: the operation wrote %s, the front end gives %s\n", names[i],
-                         operationDigest.c_str(), floorDigest.c_str());
+        if (floorDigest != operationDigest || floorDigest.empty())
+        {
+            std::printf("%s: the operation wrote %s, the front end gives %s: the timing is void\n", names[i],
+                        operationDigest.c_str(), floorDigest.c_str());
+            wrong = true;
+        }
         std::printf("%s (%s)\n", names[i], floorDigest.c_str());
         Report("  floor: 8 MiB ReadFile + hash", floor, bytes, floor, natives[i]);
         Report("  checksum operation, one file", operation, bytes, floor, natives[i]);
@@ -120,5 +129,5 @@ int main(int argc, char** argv)
             std::printf("  %-32s %8.2f s %9.1f MiB/s\n", i == 0 ? "native sha256sum" : "native b3sum --num-threads 1",
                         natives[i], bytes / (1 << 20) / natives[i]);
     }
-    return 0;
+    return wrong ? 1 : 0;
 }

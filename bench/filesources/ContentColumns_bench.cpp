@@ -115,5 +115,11 @@ int main()
                 bareBytes);
     std::printf("  of which the detect string %.0f ns (%zu files), the value by index as text %.0f ns (%zu bytes)\n",
                 detectSeconds * 1e9 / kFiles, detected, valueSeconds * 1e9 / kFiles, valueBytes);
+    // Every side must have read values: a plug-in that gave none was timed doing nothing.
+    if (detected == 0 || hostBytes == 0 || bareBytes == 0 || valueBytes == 0)
+    {
+        std::printf("a side read no value: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -2,7 +2,9 @@
 // on its own thread, as the program runs it), then the same data with "cmd /c copy" and "xcopy", and
 // prints the throughput of each. The small files are timed beside a bare CreateDirectoryW + CopyFileW
 // walk over the same tree, the least any copy of them can cost. The data folder holds "big.bin" and "small\"; the
-// copies go to "out-*" beside them and are removed after each run.
+// copies go to "out-*" beside them and are removed after each run. The engine runs with the program's
+// options (space reserved before writing, as the program has it), and every copy it makes is compared
+// byte for byte with its source: a copy that failed, was short or differs voids the run.
 //
 //   copy_engine_bench.exe <data folder>
 #include "OperationBench.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +35,7 @@ namespace
 using namespace filesources;
 using Clock = std::chrono::steady_clock;
 
+using operationbench::SameFile;
 using operationbench::TBenchSource;
 using operationbench::TNoQuestions;
 using operationbench::TRunThread;
@@ -43,9 +47,7 @@ std::unique_ptr<TFileSystemCopyOperation> MakeEngineCopy(const std::string& fold
     IFileSourceRef source = rtl::MakeRef<TBenchSource>();
     auto files = std::make_unique<TFiles>(folder);
     files->Add(FileFromDisk(folder + name));
-    auto operation = std::make_unique<TFileSystemCopyOperation>(source, source, std::move(files), target);
-    operation->ReserveSpace = false;
-    return operation;
+    return std::make_unique<TFileSystemCopyOperation>(source, source, std::move(files), target);
 }
 
 // Runs the operation on its own thread, calling `meanwhile` (if any) once it has started; the
@@ -70,6 +72,59 @@ double RunTimed(TFileSystemCopyOperation& operation, const std::function<void()>
     return seconds;
 }
 
+// Set once any copy failed or differs from its source.
+bool s_wrong = false;
+
+// Every file below `from` is in `to` with the same bytes; counts the files compared.
+bool SameTree(const std::wstring& from, const std::wstring& to, long& files)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileExW((from + L"\\*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    bool same = true;
+    do
+    {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            same = SameTree(from + L"\\" + name, to + L"\\" + name, files) && same;
+        else
+        {
+            same = SameFile(from + L"\\" + name, to + L"\\" + name) && same;
+            ++files;
+        }
+    } while (same && ::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return same;
+}
+
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                          wide.data(), static_cast<int>(wide.size()))));
+    return wide;
+}
+
+// The copy of `name` at `target` against its source, outside the timing.
+void CheckCopy(const std::string& folder, const std::string& name, const std::string& target, const char* what)
+{
+    const std::wstring from = Wide(folder + name);
+    const std::wstring to = Wide(target + name);
+    long files = 0;
+    const bool same = (::GetFileAttributesW(from.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+                          ? SameTree(from, to, files) && files > 0
+                          : SameFile(from, to);
+    if (!same)
+    {
+        std::printf("%s: the copy differs from its source: the timing is void\n", what);
+        s_wrong = true;
+    }
+}
+
 // With `overwrite`, onto the targets of an earlier copy, each replaced only once its new copy is whole.
 double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false)
 {
@@ -81,7 +136,11 @@ double EngineCopy(const std::string& folder, const std::string& name, const std:
     }
     const double seconds = RunTimed(*operation);
     if (!operation->AllItemsDone())
-        std::fprintf(stderr, "engine copy of %s failed\n", name.c_str());
+    {
+        std::printf("engine copy of %s failed: the timing is void\n", name.c_str());
+        s_wrong = true;
+    }
+    CheckCopy(folder, name, target, ("engine copy of " + name).c_str());
     return seconds;
 }
 
@@ -212,7 +271,10 @@ double BareCopy(const std::string& from, const std::string& to)
 {
     const auto start = Clock::now();
     if (!BareCopyTree(std::wstring(from.begin(), from.end()), std::wstring(to.begin(), to.end())))
-        std::fprintf(stderr, "bare copy of %s failed\n", from.c_str());
+    {
+        std::printf("bare copy of %s failed: the yardstick is void\n", from.c_str());
+        s_wrong = true;
+    }
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -222,9 +284,7 @@ void Report(const char* label, double seconds, double bytes, double files)
                 files / seconds);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc < 2)
     {
@@ -247,6 +307,11 @@ int main(int argc, char** argv)
     }
     std::printf("data: big.bin %.0f MiB, small\\ %.0f files %.1f MiB\n", bigBytes / (1 << 20), smallFiles,
                 smallBytes / (1 << 20));
+    if (bigBytes <= 0 || smallFiles <= 0)
+    {
+        std::printf("%s holds no big.bin or no small\\: nothing to copy\n", folder.c_str());
+        return 1;
+    }
 
     CountEngineCalls();
     const double big = EngineCopy(folder, "big.bin", folder + "out-engine\\");
@@ -297,5 +362,20 @@ int main(int argc, char** argv)
            RunCommand("xcopy /E /I /Q /Y \"" + folder + "small\" \"" + folder + "out-xcopy\\small\""), smallBytes,
            smallFiles);
     foundation::DeleteFileOrFolderTree(folder + "out-xcopy");
-    return 0;
+    return s_wrong ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const std::exception& error)
+    {
+        std::printf("failed: %s\n", error.what());
+        return 1;
+    }
 }

@@ -55,7 +55,9 @@ template <class Body> double MedianSeconds(Body body, size_t& matches)
     return rounds[rounds.size() / 2];
 }
 
-void Measure(const std::vector<std::unique_ptr<TFile>>& files, const char* expression, const char* masks)
+// False when the detect string and the mask list it stands beside find different files (every head
+// read is a JPEG's, so each expression matches exactly the names its masks match).
+bool Measure(const std::vector<std::unique_ptr<TFile>>& files, const char* expression, const char* masks)
 {
     TParserControl parser;
     parser.SetHeadReader(
@@ -86,6 +88,12 @@ void Measure(const std::vector<std::unique_ptr<TFile>>& files, const char* expre
     std::printf("%-60s %7.0f ns a file, mask list %5.0f ns, ratio %.2f (%zu and %zu matches)\n", expression,
                 detectSeconds * 1e9 / files.size(), maskSeconds * 1e9 / files.size(), detectSeconds / maskSeconds,
                 detected, masked);
+    if (detected != masked || detected == 0)
+    {
+        std::printf("%zu detected where the masks match %zu: the timing is void\n", detected, masked);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -93,8 +101,8 @@ void Measure(const std::vector<std::unique_ptr<TFile>>& files, const char* expre
 int main()
 {
     const auto files = MakeFiles();
-    Measure(files, R"((EXT="JPG") | (EXT="JPEG"))", "*.jpg;*.jpeg");
-    Measure(files, R"((EXT="JPG") | (EXT="JPEG") | (EXT="PNG"))", "*.jpg;*.jpeg;*.png");
-    Measure(files, R"(EXT="JPG" & [0]=255 & [1]=216 & FIND("JFIF"))", "*.jpg");
-    return 0;
+    bool right = Measure(files, R"((EXT="JPG") | (EXT="JPEG"))", "*.jpg;*.jpeg");
+    right = Measure(files, R"((EXT="JPG") | (EXT="JPEG") | (EXT="PNG"))", "*.jpg;*.jpeg;*.png") && right;
+    right = Measure(files, R"(EXT="JPG" & [0]=255 & [1]=216 & FIND("JFIF"))", "*.jpg") && right;
+    return right ? 0 : 1;
 }

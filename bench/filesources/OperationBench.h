@@ -6,12 +6,45 @@
 #include "filesources/FileSourceOperation.h"
 #include "platform/rtl/Thread.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace operationbench
 {
+
+// The two files hold the same bytes (both must open): how a benchmark knows that what it timed was done.
+inline bool SameFile(const std::wstring& a, const std::wstring& b)
+{
+    const auto open = [](const std::wstring& name)
+    {
+        return ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    };
+    const HANDLE first = open(a);
+    const HANDLE second = open(b);
+    bool same = first != INVALID_HANDLE_VALUE && second != INVALID_HANDLE_VALUE;
+    std::string x(1 << 20, '\0');
+    std::string y(1 << 20, '\0');
+    while (same)
+    {
+        DWORD readX = 0;
+        DWORD readY = 0;
+        same = ::ReadFile(first, x.data(), static_cast<DWORD>(x.size()), &readX, nullptr) &&
+               ::ReadFile(second, y.data(), static_cast<DWORD>(y.size()), &readY, nullptr) && readX == readY &&
+               std::memcmp(x.data(), y.data(), readX) == 0;
+        if (readX == 0)
+            break;
+    }
+    if (first != INVALID_HANDLE_VALUE)
+        ::CloseHandle(first);
+    if (second != INVALID_HANDLE_VALUE)
+        ::CloseHandle(second);
+    return same;
+}
 
 class TBenchSource : public filesources::TLocalFileSource
 {

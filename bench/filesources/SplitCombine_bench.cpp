@@ -85,6 +85,12 @@ int main(int argc, char** argv)
     const double bytes = static_cast<double>(size);
     std::printf("data: big.bin %.0f MiB, parts of %lld MiB\n", bytes / (1 << 20),
                 static_cast<long long>(kPartSize >> 20));
+    if (size <= 0)
+    {
+        std::printf("%s holds no big.bin: nothing to split\n", folder.c_str());
+        return 1;
+    }
+    bool wrong = false;
 
     // The floor is taken again before each operation, so that both meet the page cache as the
     // operation does (the parts written by the split are still in it when the combine runs).
@@ -116,10 +122,16 @@ int main(int argc, char** argv)
         combine.FindPartsAutomatically = true;
         const double floor = measureFloor();
         Report("combine, numbered with CRC", Run(combine), bytes, floor, nativeCat);
-        if (foundation::GetFileSizeByName(out + "big.bin") != size)
-            std::fprintf(stderr, "the combined file has the wrong size\n");
+        const std::string combined = out + "big.bin";
+        if (foundation::GetFileSizeByName(combined) != size ||
+            !operationbench::SameFile(std::wstring(big.begin(), big.end()),
+                                      std::wstring(combined.begin(), combined.end())))
+        {
+            std::printf("the combined file differs from the one split: the timing is void\n");
+            wrong = true;
+        }
     }
     foundation::DeleteFileOrFolderTree(parts);
     foundation::DeleteFileOrFolderTree(out);
-    return 0;
+    return wrong ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // medians of rounds and the ratio operation time / loop time (lower is better; goal 1.5).
 //
 //   wfxcopy_bench.exe [count]
+#include "OperationBench.h"
 #include "filesources/FileSource.h"
 #include "filesources/plugins/WfxPluginFileSource.h"
 #include "platform/rtl/MainThread.h"
@@ -126,8 +127,19 @@ int main(int argc, char** argv)
     std::printf("downloading %d files of 64 KiB through the plug-in: operation %.0f ms, CopyFileW loop %.0f ms, "
                 "ratio %.2f\n",
                 count, operation * 1e3, loop * 1e3, operation / loop);
+    // The last round's downloads against the files served.
+    int differing = selection->GetCount() == 0 ? 1 : 0;
+    for (int i = 0; i < selection->GetCount(); ++i)
+    {
+        const std::string name = (*selection)[i]->GetName();
+        differing += !operationbench::SameFile(
+            std::wstring(served.begin(), served.end()) + std::wstring(name.begin(), name.end()),
+            std::wstring(out.begin(), out.end()) + std::wstring(name.begin(), name.end()));
+    }
+    if (differing > 0)
+        std::printf("%d downloads differ from the files served: the timing is void\n", differing);
     EmptyFolder(out);
     EmptyFolder(bare);
     EmptyFolder(served);
-    return 0;
+    return differing > 0 ? 1 : 0;
 }

@@ -143,5 +143,12 @@ int main(int argc, char** argv)
                 count, hostSeconds * 1e3, bareSeconds * 1e3, hostSeconds / bareSeconds, hostEntries, bareEntries);
     std::printf("  of which the module's guarded calls and conversion %.1f ms (%zu entries)\n", moduleSeconds * 1e3,
                 moduleEntries);
+    // Every file served is listed by each side (the host may add its "..").
+    const size_t files = static_cast<size_t>(count);
+    if (hostEntries < files || bareEntries < files || moduleEntries != bareEntries)
+    {
+        std::printf("the listings miss files served: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -6,14 +6,12 @@
 #   bench/filesources/checksum-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-checksum-bench}
+source "$(dirname "$0")/../BenchData.sh"
+bench_data_folder ravlen-checksum-bench "${2:-}"
 exe=$build/bin/checksum_operation_bench.exe
 [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$data"
-mkdir -p "$data"
-trap 'rm -rf "$data"' EXIT INT TERM
 head -c $((1 << 30)) /dev/urandom >"$data/big.bin"
 cat "$data/big.bin" >/dev/null
 

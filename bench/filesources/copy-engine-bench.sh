@@ -6,14 +6,13 @@
 #   bench/filesources/copy-engine-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-copy-bench}
+source "$(dirname "$0")/../BenchData.sh"
+bench_data_folder ravlen-copy-bench "${2:-}"
 exe=$build/bin/copy_engine_bench.exe
 [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/small"
-trap 'rm -rf "$data"' EXIT INT TERM
 head -c $((2 << 30)) /dev/urandom >"$data/big.bin"
 python3 - "$data/small" <<'PY'
 import os, sys, random

@@ -6,14 +6,13 @@
 #   bench/filesources/split-combine-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-split-bench}
+source "$(dirname "$0")/../BenchData.sh"
+bench_data_folder ravlen-split-bench "${2:-}"
 exe=$build/bin/split_combine_bench.exe
 [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/native"
-trap 'rm -rf "$data"' EXIT INT TERM
 head -c $((2 << 30)) /dev/urandom >"$data/big.bin"
 sync
 

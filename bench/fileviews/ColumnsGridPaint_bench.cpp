@@ -250,5 +250,11 @@ int main(int argc, char** argv)
     SetColumnsGridIcons({});
     icons::DestroyPixMapManager();
     SetFileViewSettings(nullptr);
+    // Paging must have moved through the rows: a grid that painted one page or none timed nothing.
+    if (pages < 2 || grid.VisibleRowCount() < 1)
+    {
+        std::printf("the grid painted %d pages: the timing is void\n", pages);
+        return 1;
+    }
     return 0;
 }

@@ -58,6 +58,15 @@ int main()
     const double readMs = Milliseconds(start);
     std::printf("XML ReadInteger by path: %.0f reads/s (checksum %lld)\n", kReads / (readMs / 1000.0),
                 static_cast<long long>(sum));
+    // Value v holds v: the reads cycle through 0 .. kValues - 1.
+    int64_t expected = 0;
+    for (int i = 0; i < kReads; ++i)
+        expected += i % kValues;
+    if (sum != expected)
+    {
+        std::printf("the values read back differ from those written: the timing is void\n");
+        return 1;
+    }
 
     foundation::TJsonConfig json;
     for (int g = 0; g < kGroups; ++g)

@@ -1,9 +1,8 @@
-// Measures the hash list as it grows (the array grows geometrically, but every insertion still shifts
-// the pointers behind its place) and the buffer searches over 64 MiB, finding each of 100 placed needles
-// in turn, against the C library's memmem over the same buffer: exact, ASCII-caseless, UTF-8 caseless,
-// and UTF-16 caseless over the same bytes (where nothing matches). Every search's hits are checked.
+// Measures the buffer searches over 64 MiB, finding each of 100 placed needles in turn, against the C
+// library's memmem over the same buffer: exact, ASCII-caseless, UTF-8 caseless, and UTF-16 caseless over
+// the same bytes (where nothing matches). Every search's hits are checked. The hash list is measured by
+// hash_list_bench.
 #include "foundation/BufferSearch.h"
-#include "foundation/StringHashListUtf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,26 +20,6 @@ namespace
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void HashList(int count)
-{
-    std::mt19937 random(3);
-    std::vector<std::string> keys(static_cast<size_t>(count));
-    for (std::string& key : keys)
-        key = "File_" + std::to_string(random()) + ".TXT";
-    auto start = std::chrono::steady_clock::now();
-    foundation::TStringHashListUtf8 list(false);
-    for (const std::string& key : keys)
-        list.AddKey(key);
-    const double add = Seconds(start);
-    start = std::chrono::steady_clock::now();
-    int found = 0;
-    for (const std::string& key : keys)
-        found += list.IndexOf(key) >= 0;
-    const double lookup = Seconds(start);
-    std::printf("hash list, %7d keys: add %.3f s (%.0f ns a key), look up %.3f s (%.0f ns a key), %d found\n", count,
-                add, add * 1e9 / count, lookup, lookup * 1e9 / count, found);
 }
 
 // Where every search of a text is measured: 64 MiB, with the needle at `count` known places.
@@ -172,8 +151,6 @@ void Search(const char* name, const Haystack& haystack, const std::string& exact
 
 int main()
 {
-    for (const int count : {10'000, 50'000, 200'000})
-        HashList(count);
     // Lines of one letter (the needle's first byte nowhere) and the Cyrillic needle, as the byte scan
     // and the caseless searches always met it; then English words, where the needle's first letter is
     // everywhere and near misses ("quarter", "master") are common.

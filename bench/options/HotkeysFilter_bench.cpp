@@ -135,5 +135,11 @@ int wmain()
     std::printf("%zu main-window hot keys, %zu rows over %zu keystrokes, best of 5: page %.2f ms, bare grid %.2f ms; "
                 "page / grid %.2f (goal at most 2)\n",
                 main.Hotkeys.Count(), rowsSeen, typed.size(), pageBest * 1e3, bareBest * 1e3, pageBest / bareBest);
+    // The filter's first letters match many commands: a page that listed none filtered nothing.
+    if (rowsSeen == 0)
+    {
+        std::printf("the page listed no command: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

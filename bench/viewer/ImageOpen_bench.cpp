@@ -50,12 +50,24 @@ int main(int argc, char** argv)
     using namespace framework;
     Application& application = Application::Instance();
     application.Initialize();
-    const std::filesystem::path folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = viewerbench::RunFolder(argc, argv, "image-open-bench");
+    if (folder.empty())
+    {
+        std::printf("no folder could be made for the photo: nothing to time\n");
+        return 1;
+    }
     const std::filesystem::path photo = folder / "image-open-bench.jpg";
+    std::error_code error;
     {
         const std::string bytes = MakePhoto();
-        std::ofstream(photo, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream file(photo, std::ios::binary);
+        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        {
+            std::printf("the photo could not be made: nothing to time\n");
+            file.close();
+            std::filesystem::remove_all(folder, error);
+            return 1;
+        }
     }
     config::ConfigDir = folder.string() + "\\";
     config::TMainSettings settings;
@@ -98,6 +110,7 @@ int main(int argc, char** argv)
     floor();
 
     // First through the system's decoder, then through the formats start-up registers (JPEG by GDI+).
+    bool shownEach = true;
     for (const bool startUpFormats : {false, true})
     {
         if (startUpFormats)
@@ -116,10 +129,14 @@ int main(int argc, char** argv)
                     "%.1f ms; ratio %.2f (goal 1.2)\n",
                     startUpFormats ? "start-up's formats" : "system decoder", fitted ? 1 : 0, decodedWidth,
                     decodedHeight, a * 1e3, b * 1e3, a / b);
+        shownEach = shownEach && fitted && decodedWidth > 0 && decodedHeight > 0;
     }
     viewer::SetViewerSettings(nullptr);
-    std::error_code error;
-    std::filesystem::remove(photo, error);
-    std::filesystem::remove(folder / "session.ini", error);
+    std::filesystem::remove_all(folder, error);
+    if (!shownEach)
+    {
+        std::printf("the photo was not shown or not decoded: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

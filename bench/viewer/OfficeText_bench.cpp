@@ -1,7 +1,8 @@
 // LoadFromOffice over a .docx whose document.xml is 40 MB and an .xlsx of 200,000 rows of 5 cells
 // with number styles, beside `unzip -p` of the same parts to /dev/null in the same run: the time of
 // inflating alone, which the walks add to. Best of five rounds each; the ratio is ours / unzip's.
-// Native only: it runs Debian's unzip.
+// Native only: it runs Debian's unzip. The text must hold the first and last paragraphs and cells,
+// else the run fails; the files are written in a folder made for the run.
 #include "viewer/OfficeXml.h"
 
 #include <zlib.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,7 +97,8 @@ void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std
 
 const char* const kWords[] = {"Lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit"};
 
-std::string MakeDocument(size_t bytes)
+// The paragraphs' text ends in their number: `last` is that of the last one.
+std::string MakeDocument(size_t bytes, size_t& last)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
                       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
@@ -106,6 +109,7 @@ std::string MakeDocument(size_t bytes)
         for (size_t w = 0; w < 12; ++w)
             (xml += kWords[(i + w * 3) % std::size(kWords)]) += ' ';
         xml += std::to_string(i) + "</w:t></w:r><w:r><w:tab/><w:t>end</w:t></w:r></w:p>";
+        last = i;
     }
     return xml + "</w:body></w:document>";
 }
@@ -155,27 +159,38 @@ double BestSeconds(const std::function<void()>& run)
     return best;
 }
 
-void Compare(const char* what, const std::filesystem::path& file, const std::string& parts)
+// False when the text lacks one of `expected` or unzip failed.
+bool Compare(const char* what, const std::filesystem::path& file, const std::string& parts,
+             const std::vector<std::string>& expected)
 {
     size_t textSize = 0;
+    bool whole = true;
     const double ours = BestSeconds(
         [&]
         {
             std::string text;
             if (!viewer::LoadFromOffice(file.string(), text))
-                std::fprintf(stderr, "%s: no text\n", what);
+                whole = false;
             textSize = text.size();
+            for (const std::string& part : expected)
+                whole = whole && text.find(part) != std::string::npos;
         });
+    if (!whole)
+        std::printf("%s: the text lacks what the file holds: the timing is void\n", what);
     const std::string command = "unzip -p '" + file.string() + "' " + parts + " > /dev/null";
     const double unzip = BestSeconds(
         [&]
         {
             if (std::system(command.c_str()) != 0)
-                std::fprintf(stderr, "%s: unzip failed\n", what);
+            {
+                std::printf("%s: unzip failed: the yardstick is void\n", what);
+                whole = false;
+            }
         });
     std::printf("%-5s %8.1f MB file, %6.1f MB text: LoadFromOffice %7.3f s, unzip -p %7.3f s, ratio %.2f\n", what,
                 static_cast<double>(std::filesystem::file_size(file)) / 1e6, static_cast<double>(textSize) / 1e6, ours,
                 unzip, ours / unzip);
+    return whole;
 }
 
 } // namespace
@@ -186,19 +201,36 @@ int main()
     std::puts("office_text_bench compares with Debian's unzip: run the native build");
     return 0;
 #endif
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ravlen-office-text-bench";
-    std::filesystem::create_directories(folder);
+    // A folder of the run's own: one already there (of someone's) is never written to or removed.
+    std::filesystem::path folder;
+    std::error_code error;
+    for (std::random_device random; folder.empty();)
+    {
+        folder = std::filesystem::temp_directory_path() / ("ravlen-office-text-bench-" + std::to_string(random()));
+        if (!std::filesystem::create_directory(folder, error))
+        {
+            if (error)
+            {
+                std::printf("cannot make %s: %s\n", folder.string().c_str(), error.message().c_str());
+                return 2;
+            }
+            folder.clear();
+        }
+    }
     const std::filesystem::path docx = folder / "body.docx";
     const std::filesystem::path xlsx = folder / "cells.xlsx";
-    const std::string document = MakeDocument(40 * 1000 * 1000);
+    size_t lastParagraph = 0;
+    const std::string document = MakeDocument(40 * 1000 * 1000, lastParagraph);
     std::printf("document.xml %.1f MB\n", static_cast<double>(document.size()) / 1e6);
     WriteZip(docx, {{"word/document.xml", document}});
     const auto workbook = MakeWorkbook(200000);
     std::printf("sheet1.xml %.1f MB\n", static_cast<double>(workbook.back().second.size()) / 1e6);
     WriteZip(xlsx, workbook);
 
-    Compare("docx", docx, "word/document.xml");
-    Compare("xlsx", xlsx, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml");
-    std::filesystem::remove_all(folder);
-    return 0;
+    bool whole = Compare("docx", docx, "word/document.xml", {"Lorem sit", " " + std::to_string(lastParagraph)});
+    whole = Compare("xlsx", xlsx, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml",
+                    {"Lorem 0", "ipsum 1", "200000"}) &&
+            whole;
+    std::filesystem::remove_all(folder, error);
+    return whole ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,26 @@ constexpr int64_t kLargeSize = int64_t{2} << 30;
 constexpr int64_t kTouched = 64 * 1024;
 constexpr int kRounds = 25;
 
+// A folder made for the run inside the one named on the command line (or the temporary folder), so
+// that the benchmark's files, and the window's session.ini, never meet files of someone's; empty when
+// it cannot be made. The caller removes it whole at the end.
+inline std::filesystem::path RunFolder(int argc, char** argv, const std::string& name)
+{
+    const std::filesystem::path base =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    std::error_code error;
+    for (unsigned i = 0; i < 1000; ++i)
+    {
+        const std::filesystem::path folder =
+            base / (name + "-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(i));
+        if (std::filesystem::create_directory(folder, error))
+            return folder;
+        if (error)
+            break;
+    }
+    return {};
+}
+
 inline std::string Text(size_t size)
 {
     std::string text;
@@ -26,27 +47,32 @@ inline std::string Text(size_t size)
     return text;
 }
 
-inline void WriteAt(HANDLE file, int64_t offset, const std::string& bytes)
+inline bool WriteAt(HANDLE file, int64_t offset, const std::string& bytes)
 {
     LARGE_INTEGER at{};
     at.QuadPart = offset;
-    ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+           ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
 }
 
-inline void MakeFile(const std::wstring& path, int64_t size, bool sparseMiddle)
+// False when the file could not be made whole: a benchmark then has nothing to time.
+inline bool MakeFile(const std::wstring& path, int64_t size, bool sparseMiddle)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool made = false;
     if (sparseMiddle)
     {
         const std::string text = Text(1 << 20);
-        WriteAt(file, 0, text);
-        WriteAt(file, size - static_cast<int64_t>(text.size()), text);
+        made = WriteAt(file, 0, text) && WriteAt(file, size - static_cast<int64_t>(text.size()), text);
     }
     else
-        WriteAt(file, 0, Text(static_cast<size_t>(size)));
+        made = WriteAt(file, 0, Text(static_cast<size_t>(size)));
     ::CloseHandle(file);
+    return made;
 }
 
 inline double Median(std::vector<double> values)

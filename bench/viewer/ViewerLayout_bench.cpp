@@ -76,6 +76,7 @@ int main(int argc, char** argv)
         {"UTF-16LE text", &wide, TViewerEncoding::veUtf16le, TViewerControlMode::vcmText, 2},
     };
     std::printf("line layout over %zu MiB, best of 3\n", size >> 20);
+    bool right = true;
     for (const Case& test : cases)
     {
         int64_t lines = 0;
@@ -86,6 +87,14 @@ int main(int argc, char** argv)
                     test.name, ours, static_cast<long long>(lines),
                     static_cast<double>(test.bytes->size()) / ours / 1048576.0, scan, static_cast<long long>(breaks),
                     ours / scan);
+        // A line a break and one after the last; wrapping only adds lines.
+        const bool whole = test.mode == TViewerControlMode::vcmText ? lines == breaks + 1 : lines >= breaks + 1;
+        if (!whole || breaks == 0)
+        {
+            std::printf("%s: %lld lines for %lld breaks: the timing is void\n", test.name,
+                        static_cast<long long>(lines), static_cast<long long>(breaks));
+            right = false;
+        }
     }
-    return 0;
+    return right ? 0 : 1;
 }

@@ -42,12 +42,17 @@ int main(int argc, char** argv)
     using namespace framework;
     Application& application = Application::Instance();
     application.Initialize();
-    const std::filesystem::path folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = RunFolder(argc, argv, "viewer-open-bench");
     const std::filesystem::path large = folder / "viewer-open-bench-2g.txt";
     const std::filesystem::path small = folder / "viewer-open-bench-4m.txt";
-    MakeFile(large.wstring(), kLargeSize, true);
-    MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false);
+    std::error_code error;
+    if (folder.empty() || !MakeFile(large.wstring(), kLargeSize, true) ||
+        !MakeFile(small.wstring(), viewer::kMaxBufferedFileSize, false))
+    {
+        std::printf("the files could not be made: nothing to time\n");
+        std::filesystem::remove_all(folder, error);
+        return 1;
+    }
 
     Form form;
     form.SetBounds(0, 0, 820, 440);
@@ -75,6 +80,20 @@ int main(int argc, char** argv)
     const size_t lastLines = control.LineList().size();
     openAndPaint(small, false);
     const bool buffered = control.DataKind() == viewer::TViewerDataKind::Buffered;
+    const size_t smallLines = control.LineList().size();
+    const auto removeFiles = [&]
+    {
+        control.SetFileName({});
+        std::filesystem::remove_all(folder, error);
+    };
+    // An open that showed nothing would time an empty control.
+    if (!mapped || !buffered || lastLines == 0 || smallLines == 0)
+    {
+        std::printf("the viewer showed no page (mapped=%d, buffered=%d, %zu and %zu lines): the timing is void\n",
+                    mapped ? 1 : 0, buffered ? 1 : 0, lastLines, smallLines);
+        removeFiles();
+        return 1;
+    }
     TouchMapped(large.wstring(), kLargeSize);
     ReadWhole(small.wstring(), viewer::kMaxBufferedFileSize);
 
@@ -158,8 +177,6 @@ int main(int argc, char** argv)
     const double draw = Median(drawing);
     std::printf("with the drawing of the pages added to the bare loops: 2 GiB ratio %.2f, 4,194,303 bytes ratio %.2f\n",
                 a / (b + 2 * draw), c / (d + draw));
-    std::error_code error;
-    std::filesystem::remove(large, error);
-    std::filesystem::remove(small, error);
+    removeFiles();
     return 0;
 }

@@ -91,6 +91,7 @@ int main(int argc, char** argv)
         {"hex", TViewerControlMode::vcmHex},
     };
     std::printf("paging through %zu MiB of UTF-8 text, 50 rows a page, best of 3\n", size >> 20);
+    bool right = true;
     for (const auto& test : cases)
     {
         Paged paged;
@@ -108,6 +109,16 @@ int main(int argc, char** argv)
             std::printf("  bare dump %7.3f s (%lld)  ratio %.1f", dump, static_cast<long long>(dumped), ours / dump);
         }
         std::printf("\n");
+        // Paging reached the end: at least every line (a break and one after the last; a hex row 16
+        // bytes) was passed (pages overlap by a line, so more are counted).
+        const int64_t least =
+            test.mode == TViewerControlMode::vcmHex ? static_cast<int64_t>((text.size() + 15) / 16) : breaks + 1;
+        if (paged.lines < least || paged.pages == 0)
+        {
+            std::printf("%s: paged %lld lines where the text has %lld: the timing is void\n", test.name,
+                        static_cast<long long>(paged.lines), static_cast<long long>(least));
+            right = false;
+        }
     }
-    return 0;
+    return right ? 0 : 1;
 }

@@ -38,10 +38,15 @@ int main(int argc, char** argv)
     using namespace framework;
     Application& application = Application::Instance();
     application.Initialize();
-    const std::filesystem::path folder =
-        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = RunFolder(argc, argv, "viewer-window-bench");
     const std::filesystem::path large = folder / "viewer-window-bench-2g.txt";
-    MakeFile(large.wstring(), kLargeSize, true);
+    std::error_code error;
+    if (folder.empty() || !MakeFile(large.wstring(), kLargeSize, true))
+    {
+        std::printf("the file could not be made: nothing to time\n");
+        std::filesystem::remove_all(folder, error);
+        return 1;
+    }
     // The window keeps its place in the folder's session.ini, and the viewer reads the defaults.
     config::ConfigDir = folder.string() + "\\";
     config::TMainSettings settings;
@@ -90,8 +95,11 @@ int main(int argc, char** argv)
         "ratio %.2f (goal 1.5)\n",
         textShown ? 1 : 0, a * 1e3, b * 1e3, a / b);
     viewer::SetViewerSettings(nullptr);
-    std::error_code error;
-    std::filesystem::remove(large, error);
-    std::filesystem::remove(folder / "session.ini", error);
+    std::filesystem::remove_all(folder, error);
+    if (!textShown)
+    {
+        std::printf("the viewer showed no text: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -104,6 +107,101 @@ TEST(StringHashListTest, StaysSortedAndFindsEveryKeyOfALargeList)
         ASSERT_GE(found, 0) << key;
         EXPECT_EQ(list.Items(found).key, key);
     }
+}
+
+// The index beside the records must leave the order of inserting each record at the first place of its
+// hash, which a plain sorted vector (the model) shows: the same records in the same places, the same
+// index for every key and for every Add, through duplicates, removes and deletes by index.
+TEST(StringHashListTest, KeepsTheOrderOfInsertingByHashThroughAddsAndDeletes)
+{
+    struct ModelRecord
+    {
+        uint32_t hash;
+        std::string key;
+        void* data;
+    };
+    std::vector<ModelRecord> model;
+    const auto modelIndexOf = [&](const std::string& key)
+    {
+        std::string lower = key;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+        const uint32_t hash = TStringHashListUtf8::HashOf(lower);
+        for (size_t i = 0; i < model.size(); ++i)
+        {
+            std::string stored = model[i].key;
+            std::transform(stored.begin(), stored.end(), stored.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+            if (model[i].hash == hash && stored == lower)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+
+    std::mt19937 random(11);
+    TStringHashListUtf8 list(false);
+    for (int step = 0; step < 4000; ++step)
+    {
+        std::string key;
+        for (size_t n = random() % 4; n > 0; --n)
+            key += "aBbA"[random() % 4];
+        const unsigned what = random() % 10;
+        if (what < 6)
+        {
+            void* data = reinterpret_cast<void*>(static_cast<intptr_t>(step + 1));
+            std::string lower = key;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+            const uint32_t hash = TStringHashListUtf8::HashOf(lower);
+            const auto place = std::lower_bound(model.begin(), model.end(), hash,
+                                                [](const ModelRecord& r, uint32_t h) { return r.hash < h; });
+            const int expected = static_cast<int>(place - model.begin());
+            model.insert(place, ModelRecord{hash, key, data});
+            const auto added = list.Add(key, data);
+            if (step % 3 == 0)
+            {
+                ASSERT_EQ(static_cast<int>(added), expected) << step;
+            }
+        }
+        else if (what < 8)
+        {
+            const int expected = modelIndexOf(key);
+            ASSERT_EQ(list.Remove(key), expected) << step;
+            if (expected >= 0)
+                model.erase(model.begin() + expected);
+        }
+        else if (!model.empty())
+        {
+            const int index = static_cast<int>(random() % model.size());
+            list.Delete(index);
+            model.erase(model.begin() + index);
+        }
+        if (step % 50 == 0 || step == 3999)
+        {
+            ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+            for (int i = 0; i < list.Count(); ++i)
+            {
+                ASSERT_EQ(list.Items(i).key, model[static_cast<size_t>(i)].key) << step << " at " << i;
+                ASSERT_EQ(list.Items(i).data, model[static_cast<size_t>(i)].data) << step << " at " << i;
+            }
+            const int expected = modelIndexOf(key);
+            ASSERT_EQ(list.IndexOf(key), expected) << step;
+            ASSERT_EQ(list.DataOf(key), expected < 0 ? nullptr : model[static_cast<size_t>(expected)].data);
+        }
+    }
+}
+
+// An index asked for after the record went is -1, and one asked for late is the record's place then.
+TEST(StringHashListTest, AnAddedIndexIsTheRecordsPlaceWhenRead)
+{
+    TStringHashListUtf8 list(true);
+    const auto b = list.Add("b", &g_b);
+    const auto a = list.Add("a", &g_a);
+    EXPECT_EQ(list.Items(a).key, "a");
+    EXPECT_EQ(list.Items(b).key, "b");
+    list.Delete(a);
+    EXPECT_EQ(static_cast<int>(a), -1);
+    EXPECT_EQ(list.Items(b).key, "b");
 }
 
 } // namespace

@@ -25,15 +25,16 @@ using archiverbench::Seconds;
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 5)
     {
-        std::fprintf(stderr, "usage: multiarc_open_bench <zip> <folders to list> [rounds]\n");
+        std::fprintf(stderr, "usage: multiarc_open_bench <zip> <folders to list> <rounds> <names in those folders>\n");
         return 2;
     }
     rtl::SetMainThread();
     const std::string archive = argv[1];
     const int folders = std::atoi(argv[2]);
-    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const int rounds = std::max(1, std::atoi(argv[3]));
+    const size_t expected = static_cast<size_t>(std::atoll(argv[4]));
     const std::string archiver = ProgramFolder() + "testarc.exe";
 
     auto item = std::make_unique<filesources::TMultiArcItem>();
@@ -72,12 +73,19 @@ int main(int argc, char** argv)
         {
             char folder[32];
             std::snprintf(folder, sizeof folder, "\\d%04d\\", i * 10);
-            listed += static_cast<size_t>(source->GetFiles(folder)->GetCount());
+            const auto files = source->GetFiles(folder);
+            for (int k = 0; k < files->GetCount(); ++k)
+                listed += files->GetItem(k)->GetName() != "..";
         }
         best = std::min(best, Seconds(start));
     }
     std::printf("listing %zu bytes; %zu names in %d folders: source %.3f s, listing alone %.3f s, ratio %.2f (goal "
                 "at most 1.5)\n",
                 bytes, listed, folders, best, bestFloor, best / bestFloor);
+    if (listed != expected || expected == 0 || bytes == 0)
+    {
+        std::printf("listed %zu names where unzip -Z1 gives %zu: the timing is void\n", listed, expected);
+        return 1;
+    }
     return 0;
 }

@@ -33,6 +33,11 @@ int main(int argc, char** argv)
     WIN32_FIND_DATAW data;
     const std::wstring pattern = std::wstring(tree.begin(), tree.end()) + L"*";
     HANDLE find = ::FindFirstFileW(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+    {
+        std::fprintf(stderr, "%s cannot be listed: nothing to pack\n", tree.c_str());
+        return 1;
+    }
     do
     {
         const std::wstring name = data.cFileName;
@@ -43,6 +48,11 @@ int main(int argc, char** argv)
     std::unique_ptr<filesources::TFiles> files;
     int64_t count = 0, size = 0;
     filesources::ExpandFilesForPacking(top, files, count, size);
+    if (count == 0)
+    {
+        std::fprintf(stderr, "%s holds no files: nothing to pack\n", tree.c_str());
+        return 1;
+    }
 
     filesources::TTarWriter::TCallbacks callbacks;
     callbacks.askQuestion = [](const std::string& message, const std::string&,

@@ -1,12 +1,15 @@
 // Testing every entry of a ZIP archive (inflating it and checking its CRC, writing nothing) with our
 // packer's reader, against Debian's `unzip -tq` over the same archive in the same run. The archive is
-// made here with `zip` from 256 MiB of text-like and random data in 64 files. Native only.
+// made here with `zip` from 256 MiB of text-like and random data in 64 files, in a folder made for the
+// run: a new temporary one, or the one named, which must not exist yet (it is removed at the end).
+// The bytes inflated must be the bytes written. Native only.
 #include "filesources/archives/zipfamily/Zip.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +62,45 @@ double Seconds(const std::chrono::steady_clock::time_point& start)
 
 int main(int argc, char** argv)
 {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : "/tmp/ravlen-zip-bench";
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    std::filesystem::remove_all(folder);
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::filesystem::path folder;
+    if (argc > 1 && *argv[1])
+    {
+        folder = std::filesystem::absolute(argv[1]);
+        std::error_code error;
+        std::filesystem::create_directories(folder.parent_path(), error);
+        // create_directory reports false for anything already there: never work in a folder of one's own.
+        if (!std::filesystem::create_directory(folder, error))
+        {
+            std::fprintf(stderr,
+                         "%s exists or cannot be made: name a folder that does not exist yet (it is made "
+                         "and removed here)\n",
+                         folder.string().c_str());
+            return 2;
+        }
+    }
+    else
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "ravlen-zip-bench.XXXXXX").string();
+        if (!::mkdtemp(name.data()))
+        {
+            std::perror("mkdtemp");
+            return 2;
+        }
+        folder = name;
+    }
+    // Whatever happens from here on, the folder made above goes with the run.
+    struct Remove
+    {
+        std::filesystem::path folder;
+        ~Remove()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    } remove{folder};
     std::filesystem::create_directories(folder / "data");
+    uint64_t written = 0;
     std::mt19937_64 random(42);
     const char* words[] = {"archive ", "packer ", "entry ", "folder ", "header ", "\n", "0123456789 ", "zlib "};
     for (int i = 0; i < 64; ++i)
@@ -77,6 +115,7 @@ int main(int argc, char** argv)
                 block += words[random() % 8];
         }
         file << block;
+        written += block.size();
     }
     const std::string archive = (folder / "bench.zip").string();
     if (std::system(("cd '" + folder.string() + "' && zip -q -r bench.zip data").c_str()) != 0)
@@ -105,6 +144,11 @@ int main(int argc, char** argv)
     std::printf("tested %llu MiB in 64 entries, best of %d: unzip -tq %.3f s, ours %.3f s; unzip / ours %.2f (higher "
                 "is better)\n",
                 static_cast<unsigned long long>(bytes >> 20), rounds, tool, ours, tool / ours);
-    std::filesystem::remove_all(folder);
+    if (bytes != written)
+    {
+        std::printf("inflated %llu bytes where %llu were packed: the timing is void\n",
+                    static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(written));
+        return 1;
+    }
     return 0;
 }

@@ -6,15 +6,14 @@
 #   bench/filesources/archives/archive-open-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-archive-open-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-archive-open-bench "${2:-}"
 exe=$build/bin/archive_open_bench.exe
 plugin=$build/bin/plugins/wcx/zip/zip.wcx64
 [ -x "$exe" ] && [ -f "$plugin" ] || { echo "build $exe and the zip packer first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree" <<'PY'
 import os, sys
 root = sys.argv[1]
@@ -27,6 +26,8 @@ for d in range(1000):
 PY
 (cd "$data/tree" && zip -q -r -D ../bench.zip .)
 entries=$(unzip -Z1 "$data/bench.zip" | wc -l)
+# The names directly in the folders the benchmark lists (d0000, d0010, ... d0990), which it must list.
+expected=$(unzip -Z1 "$data/bench.zip" | awk -F/ 'NF == 2 && $2 != "" && $1 ~ /^d[0-9][0-9][0-9]0$/' | wc -l)
 
 best=
 for _ in 1 2 3; do
@@ -38,7 +39,8 @@ for _ in 1 2 3; do
 done
 
 read -r ours listed < <("$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" \
-    "Z:$(cd "$(dirname "$plugin")" && pwd | tr / '\\')\\zip.wcx64" 100 3 | tr -d '\r')
+    "Z:$(cd "$(dirname "$plugin")" && pwd | tr / '\\')\\zip.wcx64" 100 3 "$expected" | tr -d '\r')
 WINEPREFIX=$(cd "$build" && pwd)/wineprefix wineserver -k 2>/dev/null || true
+[ "$listed" = "$expected" ] || { echo "listed $listed names where unzip -Z1 gives $expected: the timing is void" >&2; exit 1; }
 printf 'entries %d; unzip -Z1 %.3f s; ours (open and list 100 folders, %d names) %.3f s; ours / unzip %.2f (goal at most 2)\n' \
     "$entries" "$best" "$listed" "$ours" "$(echo "$ours / $best" | bc -l)"

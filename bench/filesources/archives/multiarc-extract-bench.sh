@@ -6,14 +6,13 @@
 #   bench/filesources/archives/multiarc-extract-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-multiarc-extract-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-multiarc-extract-bench "${2:-}"
 exe=$build/bin/multiarc_extract_bench.exe
 [ -x "$exe" ] && [ -f "$build/bin/testarc.exe" ] || { echo "build $exe and testarc first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree/top" "$data/work"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree/top" <<'PY'
 import os, random, sys
 root = sys.argv[1]
@@ -30,3 +29,7 @@ PY
 "$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" "Z:$(echo "$data/work" | tr / '\\')" 3 |
     tr -d '\r'
 WINEPREFIX=$(cd "$build" && pwd)/wineprefix wineserver -k 2>/dev/null || true
+# The last round's files, ours from the view of "top" and the archiver's own with its path, against
+# the tree they were packed from.
+diff -r "$data/tree/top" "$data/work/ours" >/dev/null || { echo "the operation's files differ: the timing is void" >&2; exit 1; }
+diff -r "$data/tree/top" "$data/work/floor/top" >/dev/null || { echo "the archiver's files differ: the yardstick is void" >&2; exit 1; }

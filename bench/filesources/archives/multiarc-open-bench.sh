@@ -6,14 +6,13 @@
 #   bench/filesources/archives/multiarc-open-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-multiarc-open-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-multiarc-open-bench "${2:-}"
 exe=$build/bin/multiarc_open_bench.exe
 [ -x "$exe" ] && [ -f "$build/bin/testarc.exe" ] || { echo "build $exe and testarc first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree" <<'PY'
 import os, sys
 root = sys.argv[1]
@@ -25,5 +24,7 @@ for d in range(1000):
             out.write("entry %d of folder %d\n" % (f, d))
 PY
 (cd "$data/tree" && zip -q -r -D ../bench.zip .)
-"$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" 100 3 | tr -d '\r'
+# The names directly in the folders the benchmark lists (d0000, d0010, ... d0990), which it must list.
+expected=$(unzip -Z1 "$data/bench.zip" | awk -F/ 'NF == 2 && $2 != "" && $1 ~ /^d[0-9][0-9][0-9]0$/' | wc -l)
+"$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" 100 3 "$expected" | tr -d '\r'
 WINEPREFIX=$(cd "$build" && pwd)/wineprefix wineserver -k 2>/dev/null || true

@@ -7,15 +7,14 @@ set -euo pipefail
 build=${1:-build/windows}
 mib=${2:-2048}
 files=${3:-2000}
-data=${4:-/tmp/ravlen-tar-writer-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-tar-writer-bench "${4:-}"
 build=$(cd "$build" && pwd)
 exe=$build/bin/tar_writer_bench.exe
 [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree" "$mib" "$files" <<'PY'
 import os, sys
 root, mib, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])

@@ -9,16 +9,15 @@ set -euo pipefail
 build=${1:-build/windows}
 mib=${2:-512}
 files=${3:-2000}
-data=${4:-/tmp/ravlen-zip-extract-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-zip-extract-bench "${4:-}"
 build=$(cd "$build" && pwd)
 exe=$build/bin/zip_extract_bench.exe
 plugin=$build/bin/plugins/wcx/zip/zip.wcx64
 [ -x "$exe" ] && [ -f "$plugin" ] || { echo "build $exe and the zip packer first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/tree"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree" "$mib" "$files" <<'PY'
 import os, random, sys
 root, mib, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])

@@ -83,5 +83,11 @@ int main(int argc, char** argv)
                 keyLines);
     std::printf("Lexilla's cpp lexer styling the whole text in Scintilla: %.1f ms = %.2f x the yardstick\n", lexerMs,
                 scanMs > 0 ? lexerMs / scanMs : 0.0);
+    // Styling to the end must have scanned (nearly) every line, and the key at least its own.
+    if (tokens == 0 || styledLines < lines - 1 || keyLines < 1)
+    {
+        std::printf("the control styled fewer lines than the text has: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

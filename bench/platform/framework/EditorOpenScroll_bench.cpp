@@ -150,5 +150,11 @@ int main(int argc, char** argv)
     std::printf("1,000 random jumps: %.3f ms a jump\n", jumpsMs / 1000);
     std::printf("memory: %.1f MB private before the text, %.1f MB after (%.2f x the text)\n", memoryBefore, memoryAfter,
                 bytes ? (memoryAfter - memoryBefore) * (1 << 20) / static_cast<double>(bytes) : 0.0);
+    // A text of one line or none, or paging that never moved, timed nothing.
+    if (bytes == 0 || lines < 2 || editorPages == 0 || viewPages < 2)
+    {
+        std::printf("the text was not opened or not paged: the timing is void\n");
+        return 1;
+    }
     return 0;
 }

@@ -102,5 +102,17 @@ int main(int argc, char** argv)
     std::printf("multi-rename run: %d files, median of %d rounds %.3f s\n", kFiles, kRounds, ourMedian);
     std::printf("bare MoveFileExW loop: median %.3f s\n", bareMedian);
     std::printf("ratio run / loop: %.2f (goal at most 1.3)\n", ourMedian / bareMedian);
+    // Each round renamed every file there and back: all "a" names again, no "b" one left.
+    int missing = 0;
+    for (int i = 0; i < kFiles; ++i)
+    {
+        missing += ::GetFileAttributesW(framework::Widen(folder + Name("a", i)).c_str()) == INVALID_FILE_ATTRIBUTES;
+        missing += ::GetFileAttributesW(framework::Widen(folder + Name("b", i)).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    if (missing > 0)
+    {
+        std::printf("%d files are not where the renames put them: the timing is void\n", missing);
+        return 1;
+    }
     return 0;
 }

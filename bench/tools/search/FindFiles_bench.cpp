@@ -1,9 +1,11 @@
 // The find thread over a tree of 20,000 text files in 100 folders (the text in 1 % of them): a text
 // search case-sensitive and caseless, and a mask alone, each through the real thread and a counting
 // receiver, beside grep -rl, grep -rli and find -name timed natively by find-files-bench.sh on the
-// same tree; and a bare FindFirstFileExW walk of the tree, the floor under every search.
+// same tree; and a bare FindFirstFileExW walk of the tree, the floor under every search. Each search
+// must find as many files as its yardstick did (and some), else the run fails.
 //
 //   find_files_bench <folder> <text> <seconds of: grep -rl, grep -rli, find -name '*.log'>
+//                    <files found by: grep -rl, grep -rli, find -name '*.log'>
 #include "platform/rtl/MainThread.h"
 #include "tools/search/FindThread.h"
 
@@ -104,14 +106,17 @@ size_t ReadFiles(const std::wstring& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc < 6)
+    if (argc < 9)
     {
-        std::fprintf(stderr, "usage: find_files_bench <folder> <text> <grep -rl s> <grep -rli s> <find s>\n");
+        std::fprintf(stderr, "usage: find_files_bench <folder> <text> <grep -rl s> <grep -rli s> <find s> "
+                             "<grep -rl files> <grep -rli files> <find files>\n");
         return 2;
     }
     rtl::SetMainThread();
     const std::string folder = argv[1];
     const double yardsticks[] = {std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])};
+    const long long expected[] = {std::atoll(argv[6]), std::atoll(argv[7]), std::atoll(argv[8])};
+    bool wrong = false;
 
     CountFiles(Wide(folder)); // warm the caches as the yardsticks' own runs did
     auto start = std::chrono::steady_clock::now();
@@ -146,6 +151,12 @@ int main(int argc, char** argv)
         const double under = run == 2 ? floor : readFloor;
         std::printf("%-34s %6zu found, %.3f s, ratio %.2f, to the floor %.2f\n", names[run], found, seconds,
                     yardsticks[run] > 0 ? seconds / yardsticks[run] : 0.0, under > 0 ? seconds / under : 0.0);
+        if (found == 0 || static_cast<long long>(found) != expected[run] || yardsticks[run] <= 0)
+        {
+            std::printf("%s: %zu found where the yardstick found %lld: the timing is void\n", names[run], found,
+                        expected[run]);
+            wrong = true;
+        }
     }
-    return 0;
+    return wrong ? 1 : 0;
 }

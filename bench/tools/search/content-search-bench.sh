@@ -7,13 +7,12 @@
 set -euo pipefail
 build=${1:-build/windows}
 native=${2:-build/host-release}
-data=${3:-/tmp/ravlen-content-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-content-bench "${3:-}"
 megabytes=${4:-1024}
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/dups"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data" "$megabytes" <<'PY'
 import os, sys, random
 root, megabytes = sys.argv[1], int(sys.argv[2])

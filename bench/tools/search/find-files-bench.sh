@@ -6,13 +6,11 @@
 #   bench/tools/search/find-files-bench.sh [windows build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-find-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-find-bench "${2:-}"
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 text="Zephyr quixotic needle"
 
-rm -rf "$data"
-mkdir -p "$data"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data" "$text" <<'PY'
 import os, sys, random
 root, text = sys.argv[1], sys.argv[2].encode()
@@ -38,8 +36,13 @@ grep -rl "$text" "$data" >/dev/null || true # warm the page cache
 sensitive=$(timed grep -rl "$text" "$data")
 caseless=$(timed grep -rli "$text" "$data")
 names=$(timed find "$data" -name '*.log')
-echo "yardsticks: grep -rl $sensitive s, grep -rli $caseless s, find -name $names s"
+# What each yardstick found, which the thread must find too.
+count_sensitive=$(grep -rl "$text" "$data" | wc -l)
+count_caseless=$(grep -rli "$text" "$data" | wc -l)
+count_names=$(find "$data" -type f -name '*.log' | wc -l)
+echo "yardsticks: grep -rl $sensitive s ($count_sensitive files), grep -rli $caseless s ($count_caseless)," \
+    "find -name $names s ($count_names)"
 echo "under Wine:"
 "$here/scripts/wine-run" "$build/bin/find_files_bench.exe" "Z:$(echo "$data" | tr / '\\')" "$text" \
-    "$sensitive" "$caseless" "$names"
+    "$sensitive" "$caseless" "$names" "$count_sensitive" "$count_caseless" "$count_names"
 WINEPREFIX=$(cd "$build" && pwd)/wineprefix wineserver -k || true

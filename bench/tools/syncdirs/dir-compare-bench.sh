@@ -6,14 +6,13 @@
 #   bench/tools/syncdirs/dir-compare-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-dircompare-bench}
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-dircompare-bench "${2:-}"
 exe=$build/bin/dir_compare_bench.exe
 [ -x "$exe" ] || { echo "build $exe first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 
-rm -rf "$data"
 mkdir -p "$data/left"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/left" <<'PY'
 import os, sys, random
 random.seed(1)

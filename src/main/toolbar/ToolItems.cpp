@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace toolbar
 {
@@ -48,11 +49,14 @@ void AppendIfNotEmpty(foundation::TXmlConfig& config, xml::Element* node, std::s
 
 // The highest button number any key of the section names: a damaged count beyond it would make
 // millions of empty buttons.
-int32_t LastButtonNumber(const rtl::TMemIniFile& ini, std::string_view section)
+// The button numbers the section's keys name, ascending and each once. A bar file names every button
+// it has (buttonN at least, empty for a separator), so walking these reads a real file as counting from
+// 1 would, while a count of millions with a key or two costs only those keys.
+std::vector<int32_t> ButtonNumbers(const rtl::TMemIniFile& ini, std::string_view section)
 {
     rtl::TStringList keys;
     ini.ReadSection(section, keys);
-    int32_t last = 0;
+    std::vector<int32_t> numbers;
     for (int i = 0; i < keys.Count(); ++i)
     {
         const std::string& key = keys[i];
@@ -63,11 +67,13 @@ int32_t LastButtonNumber(const rtl::TMemIniFile& ini, std::string_view section)
             int32_t number = 0;
             const std::string digits = key.substr(prefix.size());
             if (digits.find_first_not_of("0123456789") == std::string::npos &&
-                foundation::TryParseInteger(digits, number))
-                last = std::max(last, number);
+                foundation::TryParseInteger(digits, number) && number > 0)
+                numbers.push_back(number);
         }
     }
-    return last;
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 template <typename T> TToolItemPtr CloneOf(const T& item, std::unique_ptr<T> copy)
@@ -518,9 +524,11 @@ void TLUXToolBarIniLoader::Load(const std::string& fileName, IToolButtonSink* ba
     } guard{++m_depth};
 
     constexpr std::string_view kSection = "Buttonbar";
-    const int32_t count = std::min(ini.ReadInteger(kSection, "Buttoncount", 0), LastButtonNumber(ini, kSection));
-    for (int32_t n = 1; n <= count; ++n)
+    const int32_t count = ini.ReadInteger(kSection, "Buttoncount", 0);
+    for (const int32_t n : ButtonNumbers(ini, kSection))
     {
+        if (n > count)
+            break;
         const std::string number = std::to_string(n);
         const std::string cmd = ini.ReadString(kSection, "cmd" + number, "");
         const std::string hint = ini.ReadString(kSection, "menu" + number, "");

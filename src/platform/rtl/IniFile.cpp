@@ -1,6 +1,8 @@
 #include "platform/rtl/IniFile.h"
 
 #include "platform/rtl/Convert.h"
+#include "platform/rtl/Utf8.h"
+#include "platform/rtl/Utf8Case.h"
 
 #include <algorithm>
 
@@ -68,19 +70,47 @@ void TMemIniFile::Rename(std::string fileName, bool reload)
     m_modified = false;
 }
 
-int TMemIniFile::Compare(std::string_view a, std::string_view b) const
+std::string TMemIniFile::IndexKey(std::string_view name) const
 {
-    return m_options.caseSensitive ? CompareStr(a, b) : CompareText(a, b);
+    if (m_options.caseSensitive)
+        return std::string(name);
+    // Each character as the value CompareText compares it by (its lower-case code point, final sigma
+    // as sigma, an invalid byte above the code-point range), in three bytes: names that compare
+    // equal get the same key and no others do.
+    std::string key;
+    key.reserve(name.size() * 3);
+    while (!name.empty())
+    {
+        const unsigned char lead = static_cast<unsigned char>(name.front());
+        char32_t value = 0;
+        if (lead < 0x80)
+        {
+            value = ToLower(lead);
+            name.remove_prefix(1);
+        }
+        else if (const DecodedCodePoint decoded = DecodeUtf8(name); !decoded.valid)
+        {
+            value = 0x110000 + lead;
+            name.remove_prefix(1);
+        }
+        else
+        {
+            value = ToLower(decoded.codePoint);
+            if (value == U'\u03C2')
+                value = U'\u03C3';
+            name.remove_prefix(decoded.length);
+        }
+        key += static_cast<char>(value >> 16);
+        key += static_cast<char>((value >> 8) & 0xFF);
+        key += static_cast<char>(value & 0xFF);
+    }
+    return key;
 }
 
 const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const
 {
-    for (const Section& section : m_sections)
-    {
-        if (Compare(section.name, name) == 0)
-            return &section;
-    }
-    return nullptr;
+    const auto found = m_sectionIndex.find(IndexKey(name));
+    return found == m_sectionIndex.end() ? nullptr : &m_sections[found->second];
 }
 
 TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name)
@@ -88,17 +118,44 @@ TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name)
     return const_cast<Section*>(static_cast<const TMemIniFile*>(this)->FindSection(name));
 }
 
+TMemIniFile::Section& TMemIniFile::AddSection(std::string name)
+{
+    m_sectionIndex.emplace(IndexKey(name), m_sections.size());
+    return m_sections.emplace_back(Section{std::move(name), {}, {}});
+}
+
+void TMemIniFile::AddEntry(Section& section, Entry entry)
+{
+    // A key that comes twice is read from its first line, as before the index; emplace keeps that one.
+    if (entry.comment.empty())
+        section.keys.emplace(IndexKey(entry.key), section.entries.size());
+    section.entries.push_back(std::move(entry));
+}
+
 const TMemIniFile::Entry* TMemIniFile::FindEntry(std::string_view section, std::string_view key) const
 {
     const Section* found = FindSection(section);
     if (!found)
         return nullptr;
-    for (const Entry& entry : found->entries)
+    const auto entry = found->keys.find(IndexKey(key));
+    return entry == found->keys.end() ? nullptr : &found->entries[entry->second];
+}
+
+void TMemIniFile::RebuildIndex()
+{
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.emplace(IndexKey(m_sections[i].name), i);
+}
+
+void TMemIniFile::RebuildIndex(Section& section) const
+{
+    section.keys.clear();
+    for (size_t i = 0; i < section.entries.size(); ++i)
     {
-        if (entry.comment.empty() && Compare(entry.key, key) == 0)
-            return &entry;
+        if (section.entries[i].comment.empty())
+            section.keys.emplace(IndexKey(section.entries[i].key), i);
     }
-    return nullptr;
 }
 
 void TMemIniFile::Changed()
@@ -133,8 +190,11 @@ void TMemIniFile::SetStrings(const TStringList& lines)
 {
     m_preamble.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     m_byteOrderMark = false;
-    Section* current = nullptr;
+    // A position, not a pointer: adding a section may move the others.
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t current = kNone;
     for (int i = 0; i < lines.Count(); ++i)
     {
         std::string_view line = lines[i];
@@ -150,13 +210,18 @@ void TMemIniFile::SetStrings(const TStringList& lines)
         if (trimmed.front() == '[' && trimmed.back() == ']' && trimmed.size() >= 2)
         {
             // A section that comes twice is one section: later keys join the first.
-            const std::string name(Trim(trimmed.substr(1, trimmed.size() - 2)));
-            current = FindSection(name);
-            if (!current)
-                current = &m_sections.emplace_back(Section{name, {}});
+            std::string name(Trim(trimmed.substr(1, trimmed.size() - 2)));
+            const auto found = m_sectionIndex.find(IndexKey(name));
+            if (found != m_sectionIndex.end())
+                current = found->second;
+            else
+            {
+                current = m_sections.size();
+                AddSection(std::move(name));
+            }
             continue;
         }
-        if (!current)
+        if (current == kNone)
         {
             m_preamble.emplace_back(trimmed);
             continue;
@@ -165,10 +230,11 @@ void TMemIniFile::SetStrings(const TStringList& lines)
         if (IsComment(trimmed) || equals == std::string_view::npos || equals == 0)
         {
             // Comments, and lines that are no key (kept so that rewriting loses nothing).
-            current->entries.push_back(Entry{{}, {}, std::string(trimmed)});
+            AddEntry(m_sections[current], Entry{{}, {}, std::string(trimmed)});
             continue;
         }
-        current->entries.push_back(
+        AddEntry(
+            m_sections[current],
             Entry{std::string(Trim(trimmed.substr(0, equals))), std::string(Trim(trimmed.substr(equals + 1))), {}});
     }
     m_modified = true;
@@ -242,19 +308,17 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
     const std::string stored(Trim(value));
     Section* found = FindSection(trimmedSection);
     if (!found)
-        found = &m_sections.emplace_back(Section{std::string(trimmedSection), {}});
-    for (Entry& entry : found->entries)
+        found = &AddSection(std::string(trimmedSection));
+    if (const auto existing = found->keys.find(IndexKey(trimmedKey)); existing != found->keys.end())
     {
-        if (entry.comment.empty() && Compare(entry.key, trimmedKey) == 0)
-        {
-            if (entry.value == stored)
-                return;
-            entry.value = stored;
-            Changed();
+        Entry& entry = found->entries[existing->second];
+        if (entry.value == stored)
             return;
-        }
+        entry.value = stored;
+        Changed();
+        return;
     }
-    found->entries.push_back(Entry{std::string(trimmedKey), stored, {}});
+    AddEntry(*found, Entry{std::string(trimmedKey), stored, {}});
     Changed();
 }
 
@@ -313,11 +377,11 @@ void TMemIniFile::ReadSectionValues(std::string_view section, TStringList& value
 
 void TMemIniFile::EraseSection(std::string_view section)
 {
-    const auto it = std::find_if(m_sections.begin(), m_sections.end(),
-                                 [&](const Section& s) { return Compare(s.name, section) == 0; });
-    if (it == m_sections.end())
+    const auto found = m_sectionIndex.find(IndexKey(section));
+    if (found == m_sectionIndex.end())
         return;
-    m_sections.erase(it);
+    m_sections.erase(m_sections.begin() + static_cast<std::ptrdiff_t>(found->second));
+    RebuildIndex();
     Changed();
 }
 
@@ -326,11 +390,12 @@ void TMemIniFile::DeleteKey(std::string_view section, std::string_view key)
     Section* found = FindSection(section);
     if (!found)
         return;
-    const auto it = std::find_if(found->entries.begin(), found->entries.end(),
-                                 [&](const Entry& e) { return e.comment.empty() && Compare(e.key, key) == 0; });
-    if (it == found->entries.end())
+    const auto entry = found->keys.find(IndexKey(key));
+    if (entry == found->keys.end())
         return;
-    found->entries.erase(it);
+    // Later entries move up, and a second line of the same key becomes the one found.
+    found->entries.erase(found->entries.begin() + static_cast<std::ptrdiff_t>(entry->second));
+    RebuildIndex(*found);
     Changed();
 }
 
@@ -338,6 +403,7 @@ void TMemIniFile::Clear()
 {
     m_preamble.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     m_modified = true;
 }
 

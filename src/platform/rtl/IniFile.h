@@ -1,5 +1,7 @@
 // The in-memory INI file: sections and keys in file order, looked up without regard to case, read
 // with defaults when a value is missing or malformed, and written back in the order it was read.
+// Sections and keys are found through hash indexes beside the ordered vectors, so that a file of
+// tens of thousands of sections or keys loads and reads in linear time.
 #pragma once
 
 #include "platform/rtl/FormatSettings.h"
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rtl
@@ -86,22 +89,31 @@ private:
         std::string value;
         std::string comment;
     };
+    // Folded key (see IndexKey) to the position of its first holder: the one a look-up finds.
+    using Index = std::unordered_map<std::string, size_t>;
     struct Section
     {
         std::string name;
         std::vector<Entry> entries;
+        Index keys;
     };
 
-    int Compare(std::string_view a, std::string_view b) const;
+    // The key under which a name is indexed: equal for two names exactly when they compare equal.
+    std::string IndexKey(std::string_view name) const;
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
+    Section& AddSection(std::string name);
+    void AddEntry(Section& section, Entry entry);
     const Entry* FindEntry(std::string_view section, std::string_view key) const;
+    void RebuildIndex();
+    void RebuildIndex(Section& section) const;
     void Changed();
 
     std::string m_fileName;
     TIniFileOptions m_options;
     std::vector<std::string> m_preamble;
     std::vector<Section> m_sections;
+    Index m_sectionIndex;
     bool m_cacheUpdates = true;
     bool m_modified = false;
     // The text read began with a UTF-8 byte-order mark, which writing keeps.

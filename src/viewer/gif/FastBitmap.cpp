@@ -27,9 +27,17 @@ TColor32 BlendColor32(TColor32 source, TColor32 destination) noexcept
     return Color32(mix(2), mix(1), mix(0), static_cast<std::uint8_t>(alpha));
 }
 
-TFastBitmap::TFastBitmap()
-    : m_pixels(1, kClearColor32)
+namespace
 {
+
+// About 256 KiB a band: a small picture is one band, a wide screen a few rows a band.
+constexpr int kBandPixels = 1 << 16;
+
+} // namespace
+
+TFastBitmap::TFastBitmap()
+{
+    SetSize(1, 1);
 }
 
 TFastBitmap::TFastBitmap(int width, int height)
@@ -37,13 +45,25 @@ TFastBitmap::TFastBitmap(int width, int height)
     SetSize(width, height);
 }
 
+std::int64_t TFastBitmap::AllocatedBytes() const noexcept
+{
+    std::int64_t bands = 0;
+    for (const auto& band : m_bands)
+        bands += band != nullptr;
+    return bands * m_bandRows * m_width * std::int64_t{sizeof(TColor32)};
+}
+
 void TFastBitmap::SetSize(int width, int height)
 {
-    // The old buffer goes first, so that a large bitmap is never held twice.
-    m_pixels = {};
+    // The old bands go first, so that a large bitmap is never held twice.
+    std::vector<std::unique_ptr<TColor32[]>>().swap(m_bands);
+    std::vector<TColor32>().swap(m_fillRow);
     m_width = std::max(1, width);
     m_height = std::max(1, height);
-    m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), kClearColor32);
+    m_bandRows = std::clamp(kBandPixels / m_width, 1, m_height);
+    m_bands.resize(static_cast<size_t>((m_height + m_bandRows - 1) / m_bandRows));
+    m_fill = kClearColor32;
+    m_fillRow.assign(static_cast<size_t>(m_width), m_fill);
 }
 
 void TFastBitmap::SetWidth(int width)
@@ -60,35 +80,89 @@ void TFastBitmap::SetHeight(int height)
 
 void TFastBitmap::Clear(TColor32 color)
 {
-    std::fill(m_pixels.begin(), m_pixels.end(), color);
+    // Every band goes back to being made on its first write, in the new colour.
+    for (auto& band : m_bands)
+        band.reset();
+    m_fill = color;
+    std::fill(m_fillRow.begin(), m_fillRow.end(), color);
+}
+
+void TFastBitmap::FillRect(int left, int top, int right, int bottom, TColor32 color)
+{
+    const int x0 = std::clamp(left, 0, m_width);
+    const int x1 = std::clamp(right, x0, m_width);
+    const int y0 = std::clamp(top, 0, m_height);
+    const int y1 = std::clamp(bottom, y0, m_height);
+    if (x0 == x1)
+        return;
+    for (int y = y0; y < y1;)
+    {
+        const int band = y / m_bandRows;
+        const int bandEnd = std::min(m_height, (band + 1) * m_bandRows);
+        if (color == m_fill && x0 == 0 && x1 == m_width && y == band * m_bandRows && bandEnd <= y1)
+        {
+            m_bands[static_cast<size_t>(band)].reset();
+            y = bandEnd;
+            continue;
+        }
+        if (!(color == m_fill && !RowMade(y)))
+        {
+            TColor32* row = MakeRow(y);
+            std::fill(row + x0, row + x1, color);
+        }
+        ++y;
+    }
+}
+
+const TColor32* TFastBitmap::Row(int y) const noexcept
+{
+    const auto& band = m_bands[static_cast<size_t>(y / m_bandRows)];
+    if (!band)
+        return m_fillRow.data();
+    return band.get() + static_cast<size_t>(y % m_bandRows) * static_cast<size_t>(m_width);
+}
+
+TColor32* TFastBitmap::MakeRow(int y)
+{
+    auto& band = m_bands[static_cast<size_t>(y / m_bandRows)];
+    if (!band)
+    {
+        const size_t pixels = static_cast<size_t>(m_bandRows) * static_cast<size_t>(m_width);
+        band = std::make_unique_for_overwrite<TColor32[]>(pixels);
+        std::fill(band.get(), band.get() + pixels, m_fill);
+    }
+    return band.get() + static_cast<size_t>(y % m_bandRows) * static_cast<size_t>(m_width);
 }
 
 TColor32* TFastBitmap::GetScanLine(int y)
 {
     if (y < 0 || y >= m_height)
         throw rtl::Exception("Scanline : Index Out of range");
-    return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+    return MakeRow(y);
 }
 
 const TColor32* TFastBitmap::GetScanLine(int y) const
 {
-    return const_cast<TFastBitmap*>(this)->GetScanLine(y);
+    if (y < 0 || y >= m_height)
+        throw rtl::Exception("Scanline : Index Out of range");
+    return Row(y);
 }
 
-TColor32* TFastBitmap::GetPixelPtr(int x, int y) noexcept
+TColor32* TFastBitmap::GetPixelPtr(int x, int y)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return nullptr;
-    return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
+    return MakeRow(y) + x;
 }
 
 TColor32 TFastBitmap::GetPixel(int x, int y) const noexcept
 {
-    const TColor32* pixel = const_cast<TFastBitmap*>(this)->GetPixelPtr(x, y);
-    return pixel ? *pixel : kClearColor32;
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return kClearColor32;
+    return Row(y)[x];
 }
 
-bool TFastBitmap::SetPixel(int x, int y, TColor32 color) noexcept
+bool TFastBitmap::SetPixel(int x, int y, TColor32 color)
 {
     TColor32* pixel = GetPixelPtr(x, y);
     if (!pixel)
@@ -103,7 +177,16 @@ void TFastBitmap::Assign(const TFastBitmap& other)
         return;
     if (other.m_width != m_width || other.m_height != m_height)
         SetSize(other.m_width, other.m_height);
-    std::memcpy(m_pixels.data(), other.m_pixels.data(), m_pixels.size() * sizeof(TColor32));
+    Clear(other.m_fill);
+    // Only the bands the other has made are copied: the rest read as the same fill.
+    const size_t pixels = static_cast<size_t>(m_bandRows) * static_cast<size_t>(m_width);
+    for (size_t i = 0; i < m_bands.size(); ++i)
+    {
+        if (!other.m_bands[i])
+            continue;
+        m_bands[i] = std::make_unique_for_overwrite<TColor32[]>(pixels);
+        std::memcpy(m_bands[i].get(), other.m_bands[i].get(), pixels * sizeof(TColor32));
+    }
 }
 
 std::unique_ptr<TFastBitmap> TFastBitmap::Clone() const
@@ -121,7 +204,7 @@ void TFastBitmap::Draw(const TFastBitmap& source, int srcX, int srcY, int width,
     if (mode == DrawMode::Copy && &source != this && srcX == 0 && srcY == 0 && destX == 0 && destY == 0 &&
         source.m_width == m_width && source.m_height == m_height && width >= m_width && height >= m_height)
     {
-        std::memcpy(m_pixels.data(), source.m_pixels.data(), m_pixels.size() * sizeof(TColor32));
+        Assign(source);
         return;
     }
     // Clip in 64 bits: positions come from files and may sit near the ends of int.
@@ -142,8 +225,16 @@ void TFastBitmap::Draw(const TFastBitmap& source, int srcX, int srcY, int width,
         return;
     for (std::int64_t row = 0; row < h; ++row)
     {
-        const TColor32* from = source.m_pixels.data() + static_cast<size_t>((sy + row) * source.m_width + sx);
-        TColor32* to = m_pixels.data() + static_cast<size_t>((dy + row) * m_width + dx);
+        // A source row not made is all its fill: copied onto a row not made of the same fill, or drawn
+        // while wholly transparent, it changes nothing, and no band is made for it.
+        const int sourceRow = static_cast<int>(sy + row);
+        if (!source.RowMade(sourceRow) &&
+            (mode == DrawMode::Copy ? !RowMade(static_cast<int>(dy + row)) && source.m_fill == m_fill
+                                    : AlphaOf32(source.m_fill) == 0))
+            continue;
+        // The target row first: making its band may make the band the source row lies in.
+        TColor32* to = MakeRow(static_cast<int>(dy + row)) + dx;
+        const TColor32* from = source.Row(static_cast<int>(sy + row)) + sx;
         switch (mode)
         {
         case DrawMode::Copy:

@@ -1,6 +1,9 @@
 // A plain in-memory picture of 32-bit pixels for the GIF decoder and its control: row access, drawing
 // one bitmap onto another, the colour helpers of GIF palettes, and the conversion into a framework
 // bitmap for the screen. Nothing here but that conversion touches the system.
+//
+// The pixels live in bands of whole rows, each made when a row of it is first written: a screen of
+// 16384 x 16384 that a file declares but never paints costs the rows it paints, not a gigabyte.
 #pragma once
 
 #include <cstdint>
@@ -111,22 +114,27 @@ public:
 
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }
+    // The bytes of all pixels, made or not.
     std::int64_t Size() const noexcept { return std::int64_t{m_width} * m_height * 4; }
-    // A new buffer of the size (below 1 gives 1), cleared to the clear colour.
+    // The bytes of the bands made so far.
+    std::int64_t AllocatedBytes() const noexcept;
+    // A new bitmap of the size (below 1 gives 1), cleared to the clear colour; no band is made yet.
     void SetSize(int width, int height);
     void SetWidth(int width);
     void SetHeight(int height);
     void Clear(TColor32 color);
+    // The rectangle from (left, top) to before (right, bottom), clipped, set to `color`; bands it
+    // covers whole in the colour cleared to are given back rather than written.
+    void FillRect(int left, int top, int right, int bottom, TColor32 color);
 
-    // Raises rtl::Exception "Scanline : Index Out of range" outside 0 ≤ y < Height.
+    // Raises rtl::Exception "Scanline : Index Out of range" outside 0 ≤ y < Height. The writable row
+    // makes its band; the read-only one of a band not made is a row of the colour last cleared to.
     TColor32* GetScanLine(int y);
     const TColor32* GetScanLine(int y) const;
     // Outside the bitmap: null, the clear colour, and a write that is ignored (false).
-    TColor32* GetPixelPtr(int x, int y) noexcept;
+    TColor32* GetPixelPtr(int x, int y);
     TColor32 GetPixel(int x, int y) const noexcept;
-    bool SetPixel(int x, int y, TColor32 color) noexcept;
-    TColor32* GetBuffer() noexcept { return m_pixels.data(); }
-    const TColor32* GetBuffer() const noexcept { return m_pixels.data(); }
+    bool SetPixel(int x, int y, TColor32 color);
 
     void Assign(const TFastBitmap& other);
     std::unique_ptr<TFastBitmap> Clone() const;
@@ -141,9 +149,21 @@ public:
 #endif
 
 private:
+    const TColor32* Row(int y) const noexcept;
+    bool RowMade(int y) const noexcept
+    {
+        return m_bands[static_cast<size_t>(y / m_bandRows)] != nullptr;
+    }
+    TColor32* MakeRow(int y);
+
     int m_width = 1;
     int m_height = 1;
-    std::vector<TColor32> m_pixels;
+    int m_bandRows = 1;
+    // Null for a band not made yet, which reads as m_fill.
+    std::vector<std::unique_ptr<TColor32[]>> m_bands;
+    // One row of m_fill, which every row of a band not made yet reads as.
+    std::vector<TColor32> m_fillRow;
+    TColor32 m_fill = kClearColor32;
 };
 
 // One named colour of a palette.

@@ -16,18 +16,23 @@ framework::Bitmap TFastBitmap::GetBitmap() const
         throw rtl::Exception("An Error occured while creating TBitmap");
     ::GdiFlush();
     // The framework's bitmaps are premultiplied, as alpha blending takes them.
-    for (size_t i = 0, n = m_pixels.size(); i < n; ++i)
+    for (int y = 0; y < m_height; ++y)
     {
-        const TColor32 p = m_pixels[i];
-        const std::uint32_t alpha = AlphaOf32(p);
-        if (alpha == 255)
-            target[i] = p;
-        else if (alpha == 0)
-            target[i] = 0;
-        else
-            target[i] = Color32(static_cast<std::uint8_t>(RedOf32(p) * alpha / 255),
+        const TColor32* row = Row(y);
+        std::uint32_t* to = target + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+        for (int x = 0; x < m_width; ++x)
+        {
+            const TColor32 p = row[x];
+            const std::uint32_t alpha = AlphaOf32(p);
+            if (alpha == 255)
+                to[x] = p;
+            else if (alpha == 0)
+                to[x] = 0;
+            else
+                to[x] = Color32(static_cast<std::uint8_t>(RedOf32(p) * alpha / 255),
                                 static_cast<std::uint8_t>(GreenOf32(p) * alpha / 255),
                                 static_cast<std::uint8_t>(BlueOf32(p) * alpha / 255), static_cast<std::uint8_t>(alpha));
+        }
     }
     return bitmap;
 }

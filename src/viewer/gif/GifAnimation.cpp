@@ -95,14 +95,8 @@ void GifAnimation::Compose(int loaderIndex)
         const GifRect& r = m_previousRect;
         if (m_previousDisposal == dmErase)
         {
-            // Frames may lie partly or wholly off the screen.
-            const int x0 = std::clamp(r.left, 0, m_screen.Width());
-            const int x1 = std::clamp(r.right, x0, m_screen.Width());
-            for (int y = std::max(r.top, 0); y < std::min(r.bottom, m_screen.Height()); ++y)
-            {
-                TColor32* line = m_screen.GetScanLine(y);
-                std::fill(line + x0, line + x1, eraseColor);
-            }
+            // Frames may lie partly or wholly off the screen; erasing what was never painted costs nothing.
+            m_screen.FillRect(r.left, r.top, r.right, r.bottom, eraseColor);
         }
         else if (m_previousDisposal == dmRestore && m_hasSaved)
             m_screen.Draw(m_saved, 0, 0, m_saved.Width(), m_saved.Height(), r.left, r.top, DrawMode::Copy);

@@ -255,6 +255,31 @@ TEST_F(ToolItemsTest, IniBarsImportRowsByKindAndStopAtTenNestedFiles)
     loader.Load("huge.bar", &huge, nullptr, {});
     EXPECT_EQ(huge.buttons.size(), 1u);
 
+    // The numbers walked are those the keys name: a count of a hundred million with one key far out
+    // gives that one button, as the file that numbers it 1 does, and the numbers between cost nothing.
+    // Numbers past the count stay unread.
+    files["far.bar"] = "[Buttonbar]\nButtoncount=99999999\nparam99999999=x\n";
+    files["near.bar"] = "[Buttonbar]\nButtoncount=1\nparam1=x\n";
+    files["beyond.bar"] = "[Buttonbar]\nButtoncount=2\nmenu3=-\nmenu2=Two\ncmd1=cm_View\n";
+    IniBars far;
+    IniBars near;
+    IniBars beyond;
+    loader.Load("far.bar", &far, nullptr, {});
+    loader.Load("near.bar", &near, nullptr, {});
+    loader.Load("beyond.bar", &beyond, nullptr, {});
+    ASSERT_EQ(far.buttons.size(), 1u);
+    ASSERT_EQ(near.buttons.size(), 1u);
+    auto* farProgram = dynamic_cast<TLUXProgramItem*>(far.buttons[0].get());
+    auto* nearProgram = dynamic_cast<TLUXProgramItem*>(near.buttons[0].get());
+    ASSERT_NE(farProgram, nullptr);
+    ASSERT_NE(nearProgram, nullptr);
+    EXPECT_EQ(farProgram->Params, "x");
+    EXPECT_EQ(farProgram->Command + "|" + farProgram->Hint + "|" + farProgram->Icon + "|" + farProgram->StartPath,
+              nearProgram->Command + "|" + nearProgram->Hint + "|" + nearProgram->Icon + "|" + nearProgram->StartPath);
+    ASSERT_EQ(beyond.buttons.size(), 2u);
+    EXPECT_EQ(dynamic_cast<TLUXCommandItem&>(*beyond.buttons[0]).Command(), "cm_View");
+    EXPECT_EQ(dynamic_cast<TLUXProgramItem&>(*beyond.buttons[1]).Hint, "Two");
+
     // Each file opens the next as a menu; the eleventh is never read.
     for (int i = 1; i <= 11; ++i)
         files["f" + std::to_string(i) + ".bar"] =

@@ -113,6 +113,52 @@ TEST(IniFileTest, RewriteKeepsFileOrderAndComments)
     EXPECT_EQ(keys.Text(), "a=changed\r\nc=3\r\n");
 }
 
+// The index beside the ordered sections must find exactly what CompareText calls equal, the first of
+// duplicate keys, and stay right when sections and keys go.
+TEST(IniFileTest, IndexFindsWhatCompareTextCallsEqualAndFollowsDeletes)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {"Key", "kEY"},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xBF\xD0\xA0\xD0\x98"}, // При / пРИ
+        {"\xCE\xA3\xCE\xA3", "\xCF\x83\xCF\x82"},                 // ΣΣ / σς: final sigma folds with sigma
+        {"bad\xFF", "BAD\xFF"},                                   // an invalid byte compares as itself
+        {"bad\xFF", "bad\xFE"},
+        {"a", "ab"},
+        {"\xC3\x84", "a"}, // Ä is no a
+    };
+    for (const Case& c : cases)
+    {
+        rtl::TMemIniFile ini;
+        ini.WriteString(c.stored, c.stored, "v");
+        const bool equal = rtl::CompareText(c.stored, c.asked) == 0;
+        EXPECT_EQ(ini.SectionExists(c.asked), equal) << c.stored << " / " << c.asked;
+        EXPECT_EQ(ini.ValueExists(c.stored, c.asked), equal) << c.stored << " / " << c.asked;
+    }
+
+    rtl::TMemIniFile ini = IniOf("[A]\nk=first\nK=second\nother=1\n[B]\nx=1\n[a]\nlate=2\n[C]\ny=3\n");
+    EXPECT_EQ(ini.ReadString("a", "k", ""), "first"); // a section that comes twice is one section
+    EXPECT_EQ(ini.ReadString("A", "late", ""), "2");
+    ini.DeleteKey("A", "K");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "second"); // the duplicate is found once the first is gone
+    ini.DeleteKey("A", "k");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+    EXPECT_EQ(ini.ReadString("A", "other", ""), "1"); // keys after a deleted one are still found
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    EXPECT_EQ(ini.ReadString("c", "Y", ""), "3"); // sections after an erased one are still found
+    ini.WriteString("b", "z", "4");
+    EXPECT_EQ(TextOf(ini), "[A]\r\nother=1\r\nlate=2\r\n\r\n[C]\r\ny=3\r\n\r\n[b]\r\nz=4\r\n");
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists("A"));
+    ini.WriteString("A", "k", "again");
+    EXPECT_EQ(ini.ReadString("a", "K", ""), "again");
+}
+
 TEST(IniFileTest, CaseSensitiveAndQuoteOptions)
 {
     rtl::TMemIniFile ini(rtl::TIniFileOptions{.caseSensitive = true, .stripQuotes = true});

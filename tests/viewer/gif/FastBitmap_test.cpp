@@ -37,7 +37,7 @@ TEST(FastBitmap, SizesAndAccessAtTheEdges)
             EXPECT_EQ(e.Message(), "Scanline : Index Out of range");
         }
     }
-    EXPECT_EQ(bitmap.GetScanLine(3), bitmap.GetBuffer() + 9);
+    EXPECT_EQ(bitmap.GetScanLine(3), bitmap.GetScanLine(0) + 9); // a small bitmap is one band of rows
 
     EXPECT_TRUE(bitmap.SetPixel(2, 3, Color32(9, 9, 9)));
     EXPECT_EQ(bitmap.GetPixel(2, 3), Color32(9, 9, 9));

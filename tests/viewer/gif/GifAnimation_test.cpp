@@ -1,6 +1,8 @@
 // The animation without the screen: where the picture goes, the play states and the hand stepping,
 // damaged frames skipped, and the render cache bounded however many frames a file has.
+#include "TestData.h"
 #include "platform/rtl/Exceptions.h"
+#include "viewer/AllocationHook.h"
 #include "viewer/gif/GifAnimation.h"
 #include "viewer/gif/GifBuilder.h"
 
@@ -220,6 +222,48 @@ TEST(GifAnimation, FramesOffTheScreenAreDisposedOfWithinIt)
     EXPECT_EQ(screen.GetPixel(7, 9), Color32(0, 0, 255));
     EXPECT_EQ(screen.GetPixel(8, 8), kClearColor32) << "erased where it lay on the screen";
     EXPECT_EQ(screen.GetPixel(9, 9), kClearColor32);
+}
+
+// A file of a few dozen bytes that declares the largest screen allowed, 16384 x 16384: one pixel of a
+// frame the size of the screen, erased afterwards, then two pixels at (100, 5000). Loading, composing
+// and playing it cost the rows it paints, not the gigabyte of the screen.
+TEST(GifAnimation, AScreenOfAGigabyteCostsThePixelsItsFramesPaint)
+{
+    const std::string bytes = ::testing_support::ReadTestData("viewer/gif/huge-screen.gif");
+    ASSERT_LT(bytes.size(), 100u);
+    const TColor32 red = Color32(255, 0, 0);
+    const TColor32 blue = Color32(0, 0, 255);
+    for (const bool cache : {false, true})
+    {
+        viewer_test::LargestAllocation largest;
+        TGIFImageLoader loader;
+        loader.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        ASSERT_EQ(loader.ScreenWidth(), 16384);
+        ASSERT_EQ(loader.FrameCount(), 2);
+        EXPECT_EQ(loader.ErrorCount(), 0);
+        std::vector<std::pair<TColor32, TColor32>> shown;
+        GifAnimation animation(loader,
+                               [&](const TFastBitmap& screen)
+                               {
+                                   shown.emplace_back(screen.GetPixel(0, 0), screen.GetPixel(101, 5000));
+                                   return std::make_shared<Probe>(screen.GetPixel(0, 0));
+                               });
+        animation.cache = cache;
+        animation.AfterLoad();
+        EXPECT_EQ(animation.Screen().GetPixel(0, 0), blue);
+        EXPECT_EQ(animation.Screen().GetPixel(16383, 16383), kClearColor32);
+        animation.DisplayNextFrame();
+        // The first frame erased, the second painted where it lies.
+        EXPECT_EQ(animation.Screen().GetPixel(0, 0), kClearColor32);
+        EXPECT_EQ(animation.Screen().GetPixel(100, 5000), blue);
+        EXPECT_EQ(animation.Screen().GetPixel(101, 5000), red);
+        animation.DisplayPreviousFrame();
+        EXPECT_EQ(animation.Screen().GetPixel(0, 0), blue);
+        EXPECT_EQ(animation.Screen().GetPixel(101, 5000), kClearColor32);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_LE(animation.Screen().AllocatedBytes(), std::int64_t{1} << 20) << cache;
+        EXPECT_LT(largest.Bytes(), size_t{4} << 20) << cache;
+    }
 }
 
 TEST(GifAnimation, TwoThousandFramesPlayWithTheCacheBounded)

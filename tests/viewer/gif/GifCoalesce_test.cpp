@@ -81,7 +81,8 @@ protected:
             {
                 const std::uint8_t* rgba = expected.data() + (static_cast<size_t>(frame) * framePixels + i) * 4;
                 const TColor32 want = Color32(rgba[0], rgba[1], rgba[2], rgba[3]);
-                const TColor32 got = screen.GetBuffer()[i];
+                const TColor32 got = screen.GetPixel(static_cast<int>(i % static_cast<size_t>(loader.ScreenWidth())),
+                                                     static_cast<int>(i / static_cast<size_t>(loader.ScreenWidth())));
                 if (!Color32Equal(want, got) && differences++ < 3)
                     ADD_FAILURE() << file.filename() << " frame " << frame << " pixel (" << i % loader.ScreenWidth()
                                   << ", " << i / loader.ScreenWidth() << "): " << std::hex << got << " want " << want;

@@ -49,7 +49,10 @@ std::vector<TColor32> Pixels(const TGIFImageLoader& loader, int frame)
     TFastBitmap bitmap;
     std::vector<std::uint8_t> scratch;
     loader.DecodeFrame(frame, bitmap, scratch);
-    return {bitmap.GetBuffer(), bitmap.GetBuffer() + bitmap.Width() * bitmap.Height()};
+    std::vector<TColor32> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        pixels.insert(pixels.end(), bitmap.GetScanLine(y), bitmap.GetScanLine(y) + bitmap.Width());
+    return pixels;
 }
 
 TEST(GifImageLoader, HeaderAndScreenChecks)

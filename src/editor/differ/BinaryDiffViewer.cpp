@@ -168,14 +168,19 @@ HFONT TBinaryDiffViewer::SelectRowFont(HDC dc)
     return previous;
 }
 
-int TBinaryDiffViewer::RowWidth()
+int TBinaryDiffViewer::CellWidth()
 {
     HDC dc = ::GetDC(HandleAllocated() ? Handle() : nullptr);
     const HFONT previous = SelectRowFont(dc);
     ::SelectObject(dc, previous);
     ::ReleaseDC(HandleAllocated() ? Handle() : nullptr, dc);
+    return m_charWidth;
+}
+
+int TBinaryDiffViewer::RowWidth()
+{
     // A character's width of room on either side.
-    return (kRowChars + 1) * m_charWidth;
+    return (kRowChars + 1) * CellWidth();
 }
 
 void TBinaryDiffViewer::SetRowBar(TBinaryRowBar* bar)
@@ -195,7 +200,11 @@ void TBinaryDiffViewer::UpdateRowBar()
     if (!m_rowBar)
         return;
     const int row = RowWidth();
-    const int width = ClientWidth();
+    // The window's own client width: a scroll bar shown inside a resize changes it before the
+    // control's size catches up.
+    RECT client{};
+    const int width =
+        HandleAllocated() && ::GetClientRect(Handle(), &client) ? static_cast<int>(client.right) : ClientWidth();
     const bool scrolls = Visible() && width > 0 && row > width;
     m_scrollX = scrolls ? std::clamp(m_scrollX, 0, row - width) : 0;
     if (m_rowBar->Visible() != scrolls)

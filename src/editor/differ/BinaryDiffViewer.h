@@ -56,8 +56,9 @@ public:
     // than the viewer and it is shown itself.
     void SetRowBar(TBinaryRowBar* bar);
     void UpdateRowBar();
-    // A whole row in pixels, and how far it is scrolled to the left.
+    // A whole row in pixels, one character cell of it, and how far it is scrolled to the left.
     int RowWidth();
+    int CellWidth();
     int ScrollX() const noexcept { return m_scrollX; }
 
 protected:

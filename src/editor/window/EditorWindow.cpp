@@ -166,6 +166,15 @@ TfrmEditor::TfrmEditor()
             break;
         }
     }
+    // The hot keys skip a disabled command; its own key then says why nothing is saved.
+    onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned shift)
+    {
+        if (!m_newFile && !FindAction("actFileSave")->Enabled() && IsSaveKey(key, shift))
+        {
+            key = 0;
+            cm_FileSave({});
+        }
+    };
     RegisterHotkeys();
     UpdateStatus();
 }

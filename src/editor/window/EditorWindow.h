@@ -146,6 +146,8 @@ private:
     void RepeatSearch(bool backwards);
     void SetEditorText(std::string text);
     void RegisterHotkeys();
+    // Whether the key is one the hot keys bind to the save command of this window.
+    bool IsSaveKey(std::uint16_t key, unsigned shift) const;
     void UnregisterHotkeys();
 
     framework::TSynEdit* m_editor = nullptr;

@@ -2,6 +2,7 @@
 // save must survive, the close question, and what the status bar and the zoom show.
 #include "UniqueTempName.h"
 #include "controls/DialogScript.h"
+#include "controls/HotkeysForDialogs.h"
 #include "editor/manager/HighlighterManager.h"
 #include "editor/search/EditSearchReplace.h"
 #include "editor/window/EditorText.h"
@@ -382,10 +383,24 @@ TEST_F(EditorWindowGui, AReadOnlyFileDisablesSaveButNotSaveAs)
 {
     const std::string path = Write("readonly.txt", "x");
     ::SetFileAttributesW(std::filesystem::path(path).c_str(), FILE_ATTRIBUTE_READONLY);
+    const controls::testing_support::DefaultHotkeysInstalled hotkeys;
     TfrmEditor& window = Open(path);
     EXPECT_FALSE(window.FindAction("actFileSave")->Enabled());
     EXPECT_TRUE(window.FindAction("actFileSaveAs")->Enabled());
+    // Its save key says why nothing is saved.
+    window.Editor().Lines().Set(0, "y");
+    window.Editor().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return window.Editor().Focused(); }));
+    std::string told;
+    DialogScript script;
+    Dismiss(script, told);
+    script.Start();
+    controls::testing_support::PostKey('S', true);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    controls::testing_support::ReleaseCtrl();
+    EXPECT_EQ(told.rfind(path + " is read-only", 0), 0u) << told;
     ::SetFileAttributesW(std::filesystem::path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Read(path), "x");
 }
 
 TEST_F(EditorWindowGui, AMissingFileLeavesNoWindow)

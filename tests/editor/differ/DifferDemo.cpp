@@ -3,7 +3,8 @@
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
 // the right one shorter; "progress" the progress window of a first compare; "window" and
 // "window-binary" the differ window on two small files ("window-binary-default" at the window's own
-// size and fonts, "window-binary-1024" 1024 pixels wide), "window-menu" with its Options menu down.
+// size and fonts, "window-binary-1024" 1024 pixels wide, "-scrolled" with the rows at their end), "window-menu" with
+// its Options menu down.
 #include "editor/differ/BinaryDiffViewer.h"
 #include "editor/differ/DifferProgress.h"
 #include "editor/differ/DifferWindow.h"
@@ -125,7 +126,7 @@ void LoadEditorImages()
 // The window on two files written to the temporary folder: text with line differences, or binary.
 // `width` 0 keeps the demo's own size and fonts; -1 the window's default size and fonts; else the
 // client width in pixels with the default fonts.
-int WindowDemo(Application& application, bool binary, bool menu = false, int width = 0)
+int WindowDemo(Application& application, bool binary, bool menu = false, int width = 0, bool scrolled = false)
 {
     LoadEditorImages();
     wchar_t folder[MAX_PATH] = {};
@@ -178,6 +179,22 @@ int WindowDemo(Application& application, bool binary, bool menu = false, int wid
         window.SetBinaryMode(true);
     else
         window.StartCompare();
+    if (width > 0 && scrolled)
+    {
+        // Both rows scrolled to their end, as the bars' right arrows take them.
+        Timer& timer = window.Make<Timer>();
+        timer.SetInterval(1500);
+        timer.onTimer = [&window](Timer& fired)
+        {
+            fired.SetEnabled(false);
+            for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
+                for (Control* child : viewer->Parent()->Controls())
+                    if (auto* bar = dynamic_cast<TBinaryRowBar*>(child); bar && bar->Visible())
+                        ::SendMessageW(viewer->Parent()->Handle(), WM_HSCROLL, SB_RIGHT,
+                                       reinterpret_cast<LPARAM>(bar->Handle()));
+        };
+        timer.SetEnabled(true);
+    }
     if (menu)
     {
         // The Options menu dropped down, as Alt+O does.
@@ -224,6 +241,8 @@ int wmain(int argc, wchar_t** argv)
             return WindowDemo(application, true, false, -1);
         if (std::wstring(argv[i]) == L"window-binary-1024")
             return WindowDemo(application, true, false, 1024);
+        if (std::wstring(argv[i]) == L"window-binary-1024-scrolled")
+            return WindowDemo(application, true, false, 1024, true);
     }
     return PanesDemo(application);
 }

@@ -90,8 +90,8 @@ double HighlightTool(const std::string& text, const char* syntax)
 #else
     const fs::path file = fs::temp_directory_path() / "stock-highlighters-bench.txt";
     std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    const std::string command = std::string("highlight --syntax=") + syntax + " --out-format=html --input='" +
-                                file.string() + "' > /dev/null 2>&1";
+    const std::string command = std::string("highlight --syntax=") + syntax +
+                                " --out-format=html --inline-css --input='" + file.string() + "' > /dev/null 2>&1";
     const auto start = Clock::now();
     const int status = std::system(command.c_str());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -1,6 +1,8 @@
-// Whole-file reads and writes for the stores that keep settings and passwords. SafeSaveFile writes a
-// temporary file in the target's folder, flushes it to disk and renames it over the target, so that a
-// crash or a full disk leaves either the old file or the new one, never a part of either.
+// Whole-file reads and writes for the stores that keep settings and passwords and for the editor and
+// the differ. SafeSaveFile never lets the old bytes go before a complete copy of them is on disk: a new
+// file is written under a temporary name and renamed into place; an existing one is copied beside
+// itself, then written into, so that it stays the same file (its links, streams, security and, under
+// Wine, its mode), and the copy is removed once the new bytes are on disk.
 #pragma once
 
 #include <functional>
@@ -20,6 +22,8 @@ enum class SafeSaveStatus
     BrokenLink,
     // The temporary file could not be written; `message` says why.
     WriteFailed,
+    // The new bytes could not take the old ones' place. The old bytes are back in the file; where
+    // even that failed, `message` names the copy that holds them.
     RenameFailed,
 };
 
@@ -31,9 +35,10 @@ struct SafeSaveResult
     bool Succeeded() const noexcept { return status == SafeSaveStatus::Saved; }
 };
 
-// Replaces `fileName` by `bytes`. Saving through a symbolic link replaces the link's final target and
-// keeps the link. The old file's owner, security and its hidden, system and archive attributes come
-// over to the new one. Never raises; on failure the old file is untouched and no temporary file stays.
+// Replaces the contents of `fileName` by `bytes`. Saving through a symbolic link writes the link's final
+// target and keeps the link; every hard link of the file shows the new bytes; the file's attributes,
+// owner, security and streams stay. Never raises; on failure the old bytes are in the file and no
+// temporary file stays (unless it is the only place left that holds them, see RenameFailed).
 SafeSaveResult SafeSaveFile(const std::string& fileName, std::string_view bytes) noexcept;
 
 // Creates or truncates `fileName` (others may only read it meanwhile), writes `bytes` and flushes them
@@ -54,8 +59,14 @@ std::string ReadWholeFile(const std::string& fileName, FileSharing sharing = Fil
 // would when it answers true. An empty function removes the fault.
 enum class SafeSaveStep
 {
+    // Writing beside the target: the new file under its temporary name, or the copy of the old bytes.
     WriteTemporary,
-    Rename,
+    // The new bytes taking the old ones' place: the rename of a new file, or the write into an
+    // existing one, which then fails half-way.
+    Replace,
+    Rename = Replace,
+    // Putting the old bytes back from the copy after a failed write into the file.
+    Restore,
 };
 void SetSafeSaveFault(std::function<bool(SafeSaveStep)> fault);
 

@@ -1,8 +1,11 @@
 #include "editor/differ/BinaryDiffViewer.h"
 
+#include "platform/framework/Application.h"
 #include "platform/rtl/Utf8.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 namespace editor::differ
 {
@@ -15,6 +18,8 @@ constexpr size_t kOffsetChars = 10;
 constexpr size_t kSlotChars = 3;
 constexpr int kMaxSlots = 16;
 constexpr size_t kCharacterColumn = 60;
+// The offset, 16 slots, a blank and 16 characters.
+constexpr int kRowChars = static_cast<int>(kOffsetChars + kMaxSlots * kSlotChars + 1 + kMaxSlots);
 
 int Slots(const std::string& row)
 {
@@ -23,6 +28,78 @@ int Slots(const std::string& row)
 }
 
 } // namespace
+
+TBinaryRowBar::TBinaryRowBar()
+{
+    SetHeight(::GetSystemMetrics(SM_CYHSCROLL));
+}
+
+void TBinaryRowBar::FillCreateParams(CreateParams& params)
+{
+    Control::FillCreateParams(params);
+    params.className = L"SCROLLBAR";
+    params.ownClass = false;
+    params.style |= SBS_HORZ;
+    params.style &= ~static_cast<DWORD>(WS_TABSTOP);
+}
+
+void TBinaryRowBar::SetRange(int total, int page)
+{
+    m_total = std::max(total, 0);
+    m_page = std::max(page, 1);
+    if (!HandleAllocated())
+        return;
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE, 0, std::max(m_total - 1, 0), static_cast<UINT>(m_page), 0, 0};
+    ::SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+}
+
+int TBinaryRowBar::Position() const
+{
+    SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, 0, 0};
+    return HandleAllocated() && ::GetScrollInfo(Handle(), SB_CTL, &info) ? info.nPos : 0;
+}
+
+void TBinaryRowBar::OnScroll(UINT, WORD code, int)
+{
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    if (!::GetScrollInfo(Handle(), SB_CTL, &info))
+        return;
+    const int step = std::max(m_page / 16, 1);
+    int position = info.nPos;
+    switch (code)
+    {
+    case SB_LINELEFT:
+        position -= step;
+        break;
+    case SB_LINERIGHT:
+        position += step;
+        break;
+    case SB_PAGELEFT:
+        position -= m_page;
+        break;
+    case SB_PAGERIGHT:
+        position += m_page;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_LEFT:
+        position = 0;
+        break;
+    case SB_RIGHT:
+        position = m_total;
+        break;
+    default:
+        return;
+    }
+    position = std::clamp(position, 0, std::max(m_total - m_page, 0));
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    ::SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+    if (onScroll)
+        onScroll(position);
+}
 
 TBinaryDiffViewer::TBinaryDiffViewer()
 {
@@ -54,12 +131,136 @@ void TBinaryDiffViewer::SetPosition(std::int64_t value)
         m_secondViewer->SetPosition(value);
 }
 
+HFONT TBinaryDiffViewer::SelectRowFont(HDC dc)
+{
+    const HFONT own = GetFont().Handle(Dpi());
+    LOGFONTW base{};
+    ::GetObjectW(own, sizeof(base), &base);
+    const std::wstring key = std::wstring(base.lfFaceName) + L"|" + std::to_wstring(base.lfHeight) + L"|" +
+                             std::to_wstring(base.lfWeight) + L"|" + std::to_wstring(base.lfItalic);
+    HFONT previous = static_cast<HFONT>(::SelectObject(dc, own));
+    if (key != m_fixedFontKey)
+    {
+        m_fixedFontKey = key;
+        m_fixedFont.reset();
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        // The bit set means a variable pitch.
+        if (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH)
+        {
+            // The rows keep the height the control lays out; the family makes the mapper fall back
+            // to a fixed-pitch face where the named one is missing.
+            LOGFONTW fixed = base;
+            fixed.lfHeight = metrics.tmHeight;
+            fixed.lfWidth = 0;
+            fixed.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+            std::wcsncpy(fixed.lfFaceName, L"Consolas", LF_FACESIZE - 1);
+            m_fixedFont.reset(::CreateFontIndirectW(&fixed));
+        }
+        if (m_fixedFont)
+            ::SelectObject(dc, m_fixedFont.get());
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, L"0", 1, &size);
+        m_charWidth = std::max<int>(size.cx, 1);
+    }
+    if (m_fixedFont)
+        ::SelectObject(dc, m_fixedFont.get());
+    return previous;
+}
+
+int TBinaryDiffViewer::CellWidth()
+{
+    HDC dc = ::GetDC(HandleAllocated() ? Handle() : nullptr);
+    const HFONT previous = SelectRowFont(dc);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(HandleAllocated() ? Handle() : nullptr, dc);
+    return m_charWidth;
+}
+
+int TBinaryDiffViewer::RowWidth()
+{
+    // A character's width of room on either side.
+    return (kRowChars + 1) * CellWidth();
+}
+
+void TBinaryDiffViewer::SetRowBar(TBinaryRowBar* bar)
+{
+    m_rowBar = bar;
+    if (m_rowBar)
+        m_rowBar->onScroll = [this](int position)
+        {
+            m_scrollX = position;
+            Invalidate();
+        };
+    UpdateRowBar();
+}
+
+void TBinaryDiffViewer::UpdateRowBar()
+{
+    if (!m_rowBar)
+        return;
+    const int row = RowWidth();
+    // The window's own client width: a scroll bar shown inside a resize changes it before the
+    // control's size catches up.
+    RECT client{};
+    const int width =
+        HandleAllocated() && ::GetClientRect(Handle(), &client) ? static_cast<int>(client.right) : ClientWidth();
+    const bool scrolls = Visible() && width > 0 && row > width;
+    m_scrollX = scrolls ? std::clamp(m_scrollX, 0, row - width) : 0;
+    if (m_rowBar->Visible() != scrolls)
+    {
+        m_rowBar->SetVisible(scrolls);
+        // Called from within a layout pass, which has counted the bar out already: the next pass
+        // places it.
+        framework::Application::Instance().QueueAsyncCall(
+            [this]
+            {
+                if (m_rowBar && m_rowBar->Parent())
+                    m_rowBar->Parent()->Realign();
+            },
+            this);
+    }
+    if (scrolls)
+    {
+        m_rowBar->SetRange(row, width);
+        SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, m_scrollX, 0};
+        if (m_rowBar->HandleAllocated())
+            ::SetScrollInfo(m_rowBar->Handle(), SB_CTL, &info, TRUE);
+    }
+    Invalidate();
+}
+
+void TBinaryDiffViewer::OnSize()
+{
+    TViewerControl::OnSize();
+    UpdateRowBar();
+}
+
+void TBinaryDiffViewer::FontChanged()
+{
+    TViewerControl::FontChanged();
+    UpdateRowBar();
+}
+
+void TBinaryDiffViewer::HandleCreated()
+{
+    TViewerControl::HandleCreated();
+    UpdateRowBar();
+}
+
 void TBinaryDiffViewer::WriteCustom(framework::Canvas& canvas)
 {
-    const int cw = canvas.TextWidth("W");
     const int rows = TextHeight() < 1 ? 0 : ClientHeight() / TextHeight();
     if (!m_secondViewer)
         return;
+    const HFONT previousFont = SelectRowFont(canvas.Handle());
+    struct FontBack
+    {
+        HDC dc;
+        HFONT font;
+        ~FontBack() { ::SelectObject(dc, font); }
+    } fontBack{canvas.Handle(), previousFont};
+    const int cw = m_charWidth;
     TBinaryDiffViewer& partner = *m_secondViewer;
     std::int64_t position = Position();
     std::string own;
@@ -83,8 +284,8 @@ void TBinaryDiffViewer::WriteCustom(framework::Canvas& canvas)
         }
         else
             other = own;
-        canvas.TextOut(0, y, std::string_view(own).substr(0, std::min(own.size(), kOffsetChars)));
-        int x = static_cast<int>(kOffsetChars) * cw;
+        canvas.TextOut(-m_scrollX, y, std::string_view(own).substr(0, std::min(own.size(), kOffsetChars)));
+        int x = static_cast<int>(kOffsetChars) * cw - m_scrollX;
         for (int slot = 0; slot < slots; ++slot)
         {
             const size_t at = kOffsetChars + static_cast<size_t>(slot) * kSlotChars;

@@ -37,6 +37,11 @@ const rtl::ResourceString rsDiffDeletes{"ulng.rsdiffdeletes", " Deletes: "};
 const rtl::ResourceString rsToolDiffer{"ulng.rstooldiffer", "Differ"};
 const rtl::ResourceString rsDiffShow{"ulng.rsdiffshow", "&Show"};
 const rtl::ResourceString rsMsgFileChangedSave{"ulng.rsmsgfilechangedsave", "File %s changed, save?"};
+const rtl::ResourceString rsDiffChangesUneditedBytes{
+    "ulng.rsdiffchangesuneditedbytes",
+    "Saving will change bytes of %s that were not edited (its line breaks are mixed, or its encoding does not "
+    "give it back unchanged). Save anyway?"};
+const rtl::ResourceString rsDiffFileEmpty{"ulng.rsdifffileempty", "The file %s is empty: there is nothing to compare."};
 const rtl::ResourceString rsDiffCannotEncode{"ulng.rsdiffcannotencode",
                                              "The character \"%s\" cannot be written in the encoding %s."};
 
@@ -229,9 +234,13 @@ void TfrmDiffer::Build()
         pane->onEnter = [this](framework::Control& control) { m_focusedPane = static_cast<TSynDiffEdit*>(&control); };
         pane->onStatusChange = [this](framework::TSynEdit& editor, framework::TSynStatusChanges changes)
         { PaneStatusChange(static_cast<TSynDiffEdit&>(editor), changes); };
+        auto& rowBar = panel.Add<TBinaryRowBar>();
+        rowBar.SetAlign(Align::Bottom);
+        rowBar.SetVisible(false);
         viewer = &panel.Add<TBinaryDiffViewer>();
         viewer->SetAlign(Align::Client);
         viewer->SetVisible(false);
+        viewer->SetRowBar(&rowBar);
     };
     panes(*m_leftPanel, m_left, m_leftViewer);
     panes(*m_rightPanel, m_right, m_rightViewer);
@@ -378,6 +387,31 @@ void TfrmDiffer::OpenFile(bool left, const std::string& name)
     pane.Invalidate();
 }
 
+namespace
+{
+
+// What a save writes of the pane, before the encoding: its lines joined by its one break, without
+// the fake lines nobody typed into.
+std::string SavedText(const TSynDiffEdit& pane)
+{
+    const std::string_view lineBreak = rtl::LineBreakText(BreakStyleOf(pane));
+    std::string text;
+    bool first = true;
+    for (int i = 0; i < pane.Lines().Count(); ++i)
+    {
+        std::string line = pane.Lines().Get(i);
+        if (IsFakeLineTag(pane.Lines().Objects(i)) && line.empty())
+            continue;
+        if (!first)
+            text += lineBreak;
+        first = false;
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
 void TfrmDiffer::LoadFromFile(TSynDiffEdit& pane, const std::string& name)
 {
     // Through the elevated worker when the file needs rights the program lacks.
@@ -391,25 +425,15 @@ void TfrmDiffer::LoadFromFile(TSynDiffEdit& pane, const std::string& name)
     // The control's lines of a text that ends in a break end in an empty line, which saving joins
     // back into the final break.
     pane.SetText(std::move(read.text));
+    const TDifferEncoded again = EncodeDifferText(SavedText(pane), pane.Encoding());
+    pane.SetChangesUneditedBytes(!again.Succeeded() || again.bytes != bytes);
 }
 
 bool TfrmDiffer::SaveToFile(TSynDiffEdit& pane, const std::string& name)
 {
-    // Fake lines no one typed into are not the file's.
-    std::vector<std::string> lines;
-    for (int i = 0; i < pane.Lines().Count(); ++i)
-    {
-        std::string line = pane.Lines().Get(i);
-        if (!(IsFakeLineTag(pane.Lines().Objects(i)) && line.empty()))
-            lines.push_back(std::move(line));
-    }
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-    {
-        if (i > 0)
-            text += rtl::LineBreakText(BreakStyleOf(pane));
-        text += lines[i];
-    }
+    if (pane.ChangesUneditedBytes() && !controls::MsgYesNo(rtl::Format(rsDiffChangesUneditedBytes.Text(), {name})))
+        return false;
+    const std::string text = SavedText(pane);
     const TDifferEncoded encoded = EncodeDifferText(text, pane.Encoding());
     if (!encoded.Succeeded())
     {
@@ -439,6 +463,7 @@ bool TfrmDiffer::SaveToFile(TSynDiffEdit& pane, const std::string& name)
         }
     }
     pane.SetModified(false);
+    pane.SetChangesUneditedBytes(false);
     return true;
 }
 
@@ -662,6 +687,8 @@ void TfrmDiffer::SetBinaryMode(bool binary)
     m_right->SetVisible(!binary);
     m_leftViewer->SetVisible(binary);
     m_rightViewer->SetVisible(binary);
+    m_leftViewer->UpdateRowBar();
+    m_rightViewer->UpdateRowBar();
     if (binary)
     {
         m_binary.ClearResult();
@@ -846,6 +873,14 @@ void ShowDiffer(const std::string& leftFileName, const std::string& rightFileNam
                 window.CloseProgressWindow();
                 window.m_firstShow = false;
                 window.ShowForm();
+                // No compare runs with an empty side; the user is told why the panes show no colours.
+                std::string empty;
+                for (const bool left : {true, false})
+                    if ((left ? window.m_leftHashes : window.m_rightHashes).empty())
+                        empty += (empty.empty() ? "" : "\n") +
+                                 rtl::Format(rsDiffFileEmpty.Text(), {left ? leftFileName : rightFileName});
+                if (!empty.empty())
+                    controls::MsgWarning(empty);
             }
         }
     }

@@ -141,6 +141,8 @@ void TSynDiffEdit::SetModifiedFile(TSynDiffEdit* pane)
 
 void TSynDiffEdit::StartCompare()
 {
+    if (m_comparing == 0)
+        m_modifiedBeforeCompare = Modified();
     BeginUpdate();
     ++m_comparing;
     RemoveFakeLines(Lines());
@@ -153,6 +155,13 @@ void TSynDiffEdit::FinishCompare()
     EndUpdate();
     if (m_comparing == 0)
     {
+        // The fake lines are no edit: a pane nobody changed stays at its save point, and no undo
+        // step can take it off there.
+        if (!m_modifiedBeforeCompare)
+        {
+            ClearUndo();
+            MarkTextAsSaved();
+        }
         TagsChanged();
         if (m_pendingTopLine > 0)
         {

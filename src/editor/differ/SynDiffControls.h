@@ -78,6 +78,10 @@ public:
     const std::string& Encoding() const noexcept { return m_encoding; }
     void SetEncoding(std::string encoding) { m_encoding = std::move(encoding); }
     TDiffColors& Colors() noexcept { return m_colors; }
+    // Saving the text as it was read would change bytes nobody edited: mixed line breaks, a byte-order
+    // mark the encoding adds, a character the encoding does not give back. The window asks first.
+    bool ChangesUneditedBytes() const noexcept { return m_changesUneditedBytes; }
+    void SetChangesUneditedBytes(bool changes) { m_changesUneditedBytes = changes; }
 
     // The partner pane holding the original (left) file, set on the right pane; and the one holding
     // the modified (right) file, set on the left pane. A pane has at most one of them.
@@ -86,8 +90,9 @@ public:
     TSynDiffEdit* ModifiedFile() const noexcept { return m_modifiedFile; }
     void SetModifiedFile(TSynDiffEdit* pane);
 
-    // The differ's compare writes the tags between these: one undo step, the fake lines gone first,
-    // the gutter and the colours laid out once at the end.
+    // The differ's compare writes the tags between these: the fake lines gone first, the gutter and
+    // the colours laid out once at the end. A compare is no edit: a pane that was not modified before
+    // it is not modified after it; in an edited pane it is one undo step.
     void StartCompare();
     void FinishCompare();
     bool Comparing() const noexcept { return m_comparing > 0; }
@@ -113,6 +118,8 @@ private:
     TSynDiffEdit* m_originalFile = nullptr;
     TSynDiffEdit* m_modifiedFile = nullptr;
     int m_comparing = 0;
+    bool m_modifiedBeforeCompare = false;
+    bool m_changesUneditedBytes = false;
     int m_pendingTopLine = 0; // 0: no view to follow after the compare
     int m_pendingLeftChar = 0;
 };

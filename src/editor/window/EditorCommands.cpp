@@ -17,6 +17,7 @@
 #include "platform/framework/Menus.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ResourceStrings.h"
 
 #include <windows.h>
@@ -30,6 +31,9 @@ namespace
 
 constexpr std::string_view kFormName = "Editor";
 const rtl::ResourceString rsEditAboutText{"ulng.rseditabouttext", "Internal Editor of Ravlen."};
+const rtl::ResourceString rsEditCannotSaveProtected{
+    "ulng.rseditcannotsaveprotected",
+    "%s is read-only, hidden or a system file and is not saved under its name: save it with \"Save as\"."};
 const rtl::ResourceString rsMsgFileReloadWarning{
     "ulng.rsmsgfilereloadwarning", "Are you sure you want to reload the current file and lose the changes?"};
 const rtl::ResourceString rsEditGotoLineTitle{"ulng.rseditgotolinetitle", "Goto Line"};
@@ -281,6 +285,23 @@ void TfrmEditor::RegisterHotkeys()
         m_hotkeysRegistered = true;
 }
 
+bool TfrmEditor::IsSaveKey(std::uint16_t key, unsigned shift) const
+{
+    const framework::ShortCut pressed{key, shift & framework::kKeyModifiers};
+    hotkeys::THotKeyManager* manager = hotkeys::HotMan();
+    const hotkeys::THMForm* form = manager && !pressed.IsEmpty() ? manager->Forms().FindByForm(this) : nullptr;
+    if (!form)
+        return false;
+    const std::string text = framework::ShortCutToText(pressed);
+    for (size_t index = 0; index < form->Hotkeys.Count(); ++index)
+    {
+        const hotkeys::THotkey& hotkey = form->Hotkeys[index];
+        if (hotkey.Command == "cm_FileSave" && hotkey.Shortcuts.size() == 1 && hotkey.Shortcuts.front() == text)
+            return true;
+    }
+    return false;
+}
+
 void TfrmEditor::UnregisterHotkeys()
 {
     if (hotkeys::THotKeyManager* manager = hotkeys::HotMan(); manager && m_hotkeysRegistered)
@@ -336,7 +357,11 @@ void TfrmEditor::cm_FileSave(const commands::TCommandParams& params)
         return;
     }
     if (!FindAction("actFileSave")->Enabled())
+    {
+        // The save key of such a file says why nothing happens.
+        controls::MsgWarning(rtl::Format(rsEditCannotSaveProtected.Text(), {m_fileName}));
         return;
+    }
     SaveFile(m_fileName);
 }
 

@@ -166,6 +166,15 @@ TfrmEditor::TfrmEditor()
             break;
         }
     }
+    // The hot keys skip a disabled command; its own key then says why nothing is saved.
+    onKeyDown = [this](framework::Control&, std::uint16_t& key, unsigned shift)
+    {
+        if (!m_newFile && !FindAction("actFileSave")->Enabled() && IsSaveKey(key, shift))
+        {
+            key = 0;
+            cm_FileSave({});
+        }
+    };
     RegisterHotkeys();
     UpdateStatus();
 }
@@ -314,7 +323,8 @@ bool TfrmEditor::OpenFile(const std::string& fileName)
                           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
     std::string encoding = foundation::DetectTextEncoding(std::string_view(buffer).substr(0, 4096));
     const std::string_view mark = Utf16Mark(encoding);
-    if (!mark.empty() && std::string_view(buffer).substr(0, 2) == mark)
+    const bool hasMark = !mark.empty() && std::string_view(buffer).substr(0, 2) == mark;
+    if (hasMark)
         buffer.erase(0, 2);
     TEditorDecoded decoded;
     try
@@ -342,6 +352,7 @@ bool TfrmEditor::OpenFile(const std::string& fileName)
     m_editor->SetModified(false);
     m_newFile = false;
     m_lossyOpen = !decoded.roundTrips;
+    m_fileHasMark = hasMark;
     UpdateStatus();
     if (m_lossyOpen)
         controls::MsgWarning(rtl::Format(rsEditNotRoundTrip.Text(), {m_encodingCaption}));
@@ -377,6 +388,12 @@ bool TfrmEditor::SaveFile(const std::string& fileName)
         return fail(
             rtl::Format(rsEditCannotEncode.Text(), {CodePointName(encoded.codePoint), std::to_string(encoded.line),
                                                     std::to_string(encoded.column), m_encodingOut}));
+    const std::string_view mark = Utf16Mark(key);
+    // "Open as" UTF-16 on a file without a mark keeps the file's own form.
+    const bool keepsNoMark = !mark.empty() && !m_fileHasMark && !m_newFile && fileName == m_fileName &&
+                             foundation::NormalizeEncodingName(m_encodingIn) == key;
+    if (keepsNoMark && std::string_view(encoded.bytes).substr(0, mark.size()) == mark)
+        encoded.bytes.erase(0, mark.size());
     const foundation::SafeSaveResult saved = foundation::SafeSaveFile(fileName, encoded.bytes);
     if (!saved.Succeeded())
     {
@@ -391,14 +408,15 @@ bool TfrmEditor::SaveFile(const std::string& fileName)
             return fail(saved.message);
         }
     }
-    const std::string_view mark = Utf16Mark(key);
+    const bool markWritten = !mark.empty() && !keepsNoMark;
     if (foundation::NormalizeEncodingName(m_encodingIn) != key || m_fileBuffer.empty() || m_lossyOpen)
     {
         // The buffer "Open as" decodes holds what the file now does.
         m_encodingIn = m_encodingOut;
         CheckEncodingItem(*m_miEncodingIn, m_encodingIn);
-        m_fileBuffer = encoded.bytes.substr(mark.size());
+        m_fileBuffer = encoded.bytes.substr(markWritten ? mark.size() : 0);
     }
+    m_fileHasMark = markWritten;
     m_lossyOpen = false;
     m_editor->SetModified(false);
     m_editor->MarkTextAsSaved();

@@ -146,6 +146,8 @@ private:
     void RepeatSearch(bool backwards);
     void SetEditorText(std::string text);
     void RegisterHotkeys();
+    // Whether the key is one the hot keys bind to the save command of this window.
+    bool IsSaveKey(std::uint16_t key, unsigned shift) const;
     void UnregisterHotkeys();
 
     framework::TSynEdit* m_editor = nullptr;
@@ -171,6 +173,9 @@ private:
     editor::search::TEditSearchOptions m_searchOptions;
     // The file's bytes do not come back from decoding and encoding: the first save asks first.
     bool m_lossyOpen = false;
+    // The file began with its UTF-16 byte-order mark; one that had none gets none from a save in the
+    // encoding it was opened in.
+    bool m_fileHasMark = false;
     bool m_hotkeysRegistered = false;
     bool m_discarded = false;
     // The window's own remembered answer to the elevation question, swapped in around its file accesses.

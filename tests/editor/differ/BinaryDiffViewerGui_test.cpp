@@ -57,16 +57,7 @@ protected:
         return bytes;
     }
     // The width of a character cell of the viewers' font.
-    int CellWidth()
-    {
-        HDC dc = ::GetDC(left->Handle());
-        HGDIOBJ old = ::SelectObject(dc, left->GetFont().Handle(left->Dpi()));
-        SIZE size{};
-        ::GetTextExtentPoint32W(dc, L"W", 1, &size);
-        ::SelectObject(dc, old);
-        ::ReleaseDC(left->Handle(), dc);
-        return size.cx;
-    }
+    int CellWidth() { return left->CellWidth(); }
     // The pixels of cells [fromCell, toCell) of a row that are red, and those that are black.
     std::pair<int, int> Ink(TBinaryDiffViewer& viewer, int row, int fromCell, int toCell)
     {
@@ -90,6 +81,41 @@ protected:
     TBinaryDiffViewer* left = nullptr;
     TBinaryDiffViewer* right = nullptr;
 };
+
+// A proportional font still gives every character of a row one cell; a viewer narrower than a row
+// shows its bar, which scrolls the row, and a wide one hides it again.
+TEST_F(BinaryDiffViewerGui, RowsStandInFixedCellsAndANarrowViewerScrollsThemSideways)
+{
+    left->SetFont(framework::Font());
+    Load(*left, Bytes(40));
+    Load(*right, Bytes(40));
+    HDC dc = ::GetDC(left->Handle());
+    HGDIOBJ old = ::SelectObject(dc, left->GetFont().Handle(left->Dpi()));
+    SIZE narrow{}, wide{};
+    ::GetTextExtentPoint32W(dc, L"i", 1, &narrow);
+    ::GetTextExtentPoint32W(dc, L"W", 1, &wide);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(left->Handle(), dc);
+    ASSERT_LT(narrow.cx, wide.cx) << "the control's own font is proportional";
+    EXPECT_EQ(left->RowWidth(), 76 * left->CellWidth());
+
+    TBinaryRowBar& bar = form.Add<TBinaryRowBar>();
+    bar.SetBounds(0, 340, 400, ::GetSystemMetrics(SM_CYHSCROLL));
+    left->SetRowBar(&bar);
+    EXPECT_FALSE(bar.Visible()) << "1000 pixels hold a row";
+    left->SetBounds(0, 0, left->RowWidth() / 2, 160);
+    ASSERT_TRUE(PumpUntil([&] { return bar.Visible(); }));
+    RECT client{};
+    ::GetClientRect(left->Handle(), &client);
+    ::SendMessageW(form.Handle(), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(bar.Handle()));
+    EXPECT_EQ(left->ScrollX(), client.right) << "one page";
+    ::SendMessageW(form.Handle(), WM_HSCROLL, SB_RIGHT, reinterpret_cast<LPARAM>(bar.Handle()));
+    EXPECT_EQ(left->ScrollX(), left->RowWidth() - client.right) << "the row's end is reached";
+    EXPECT_EQ(bar.Position(), left->ScrollX());
+    left->SetBounds(0, 0, 1000, 160);
+    ASSERT_TRUE(PumpUntil([&] { return !bar.Visible(); }));
+    EXPECT_EQ(left->ScrollX(), 0);
+}
 
 TEST_F(BinaryDiffViewerGui, AValueThatDiffersIsRedInBothDigitsAndItsCharacter)
 {

@@ -126,6 +126,75 @@ TEST_F(DifferCommandsGui, TheDifferKeysMoveBothPanesFromRunToRun)
     EXPECT_TRUE(Windows().empty());
 }
 
+// A compare is no edit: the fake lines it adds and takes away leave both panes at their save points,
+// so Escape closes at once and neither file is written, not even one with mixed line ends.
+TEST_F(DifferCommandsGui, ACompareWithAddsAndDeletesClosesWithEscapeUnaskedAndWritesNothing)
+{
+    const std::string leftBytes = "same\r\nonly left\nsame 2\r\nleft end\n";
+    const std::string rightBytes = "same\nsame 2\nadded 1\nadded 2\nleft end\nadded 3";
+    const std::string leftName = Write("l.txt", leftBytes);
+    const std::string rightName = Write("r.txt", rightBytes);
+    ShowDiffer(leftName, rightName);
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow() != nullptr; }));
+    TfrmDiffer& window = *ShownWindow();
+    ASSERT_EQ(window.StatusText(3), " Deletes: 1");
+    window.LeftPane().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return window.LeftPane().Focused(); }));
+    for (const WORD key : {VK_DOWN, VK_DOWN, VK_UP, VK_END, VK_HOME})
+        PressKey(key, false, true);
+    window.StartCompare();
+    EXPECT_FALSE(window.LeftPane().Modified());
+    EXPECT_FALSE(window.RightPane().Modified());
+    PressKey('Z', true);
+    EXPECT_FALSE(window.LeftPane().Modified()) << "no undo step takes a pane off its save point";
+
+    // Without the dialogs a question answers as closed unanswered, which keeps the window open.
+    controls::RemoveDialogs();
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    const bool closed = PumpUntil([] { return Windows().empty(); });
+    controls::InstallDialogs();
+    ASSERT_TRUE(closed) << "a question kept the window";
+    EXPECT_EQ(ReadAll(leftName), leftBytes);
+    EXPECT_EQ(ReadAll(rightName), rightBytes);
+}
+
+// After an edit typed into a pane Escape asks, the question has the keyboard, and No keeps the file.
+TEST_F(DifferCommandsGui, AfterATypedEditEscapeAsksWithTheFocusAndNoKeepsTheFile)
+{
+    TfrmDiffer& window = Compared("a\nb\nc\n", "a\nc\nd\n");
+    const std::string leftName = (m_folder / "l.txt").string();
+    ::PostMessageW(::GetFocus(), WM_CHAR, 'x', 1);
+    ASSERT_TRUE(PumpUntil([&] { return window.LeftPane().Modified(); }));
+    EXPECT_FALSE(window.RightPane().Modified());
+
+    bool focused = false;
+    int boxes = 0;
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>(
+                [&](controls::TfrmMsg& form)
+                { return form.lblMsg->Caption() == "File " + leftName + " changed, save?"; });
+            if (!box)
+                return false;
+            const HWND focus = ::GetFocus();
+            if (!(focus == box->Handle() || ::IsChild(box->Handle(), focus)))
+                return false; // the step runs again until the box has the keyboard, or the script times out
+            focused = true;
+            ++boxes;
+            PostClick(*controls::testing_support::ButtonOf(*box, filesources::msmbNo));
+            return true;
+        });
+    script.Start();
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([] { return Windows().empty(); }, 15));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(boxes, 1) << "the unedited right pane asks nothing";
+    EXPECT_EQ(ReadAll(leftName), "a\nb\nc\n");
+}
+
 TEST_F(DifferCommandsGui, AltArrowsCopyABlockAndOneUndoTakesItBack)
 {
     TfrmDiffer& window = Compared("a\nleft1\nleft2\nd\ne\n", "a\nright1\nright2\nd\nonly\ne\n");

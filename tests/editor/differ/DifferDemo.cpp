@@ -2,7 +2,9 @@
 // aligned from a small pair of files, with the tags the differ's compare writes, fake lines and the
 // in-line differences; "binary" two partner hex viewers on two short files with three differing runs,
 // the right one shorter; "progress" the progress window of a first compare; "window" and
-// "window-binary" the differ window on two small files, "window-menu" with its Options menu down.
+// "window-binary" the differ window on two small files ("window-binary-default" at the window's own
+// size and fonts, "window-binary-1024" 1024 pixels wide, "-scrolled" with the rows at their end), "window-menu" with
+// its Options menu down.
 #include "editor/differ/BinaryDiffViewer.h"
 #include "editor/differ/DifferProgress.h"
 #include "editor/differ/DifferWindow.h"
@@ -122,7 +124,9 @@ void LoadEditorImages()
 }
 
 // The window on two files written to the temporary folder: text with line differences, or binary.
-int WindowDemo(Application& application, bool binary, bool menu = false)
+// `width` 0 keeps the demo's own size and fonts; -1 the window's default size and fonts; else the
+// client width in pixels with the default fonts.
+int WindowDemo(Application& application, bool binary, bool menu = false, int width = 0, bool scrolled = false)
 {
     LoadEditorImages();
     wchar_t folder[MAX_PATH] = {};
@@ -139,21 +143,34 @@ int WindowDemo(Application& application, bool binary, bool menu = false)
         ::CloseHandle(file);
         return path;
     };
+    std::string leftBytes, rightBytes;
+    for (int i = 0; i < 160; ++i)
+    {
+        leftBytes += static_cast<char>(i % 7 == 0 ? i : 'A' + i % 26);
+        rightBytes += static_cast<char>(i % 7 == 0 ? i : (i % 23 == 5 ? 'z' : 'A' + i % 26));
+    }
     const std::string left =
-        binary ? write("differ-demo-left.bin", std::string("\0\1\2\3 first version of the data, row by row.", 46))
-               : write("differ-demo-left.txt", "# Totals of the month\r\nfiles = 1204\r\nbytes = 8812340\r\n"
-                                               "note: na\xC3\xAFve caf\xC3\xA9\r\nfolders = 17\r\nend\r\n");
+        width != 0 ? write("differ-demo-left.bin", leftBytes)
+        : binary   ? write("differ-demo-left.bin", std::string("\0\1\2\3 first version of the data, row by row.", 46))
+                   : write("differ-demo-left.txt", "# Totals of the month\r\nfiles = 1204\r\nbytes = 8812340\r\n"
+                                                     "note: na\xC3\xAFve caf\xC3\xA9\r\nfolders = 17\r\nend\r\n");
     const std::string right =
-        binary ? write("differ-demo-right.bin", std::string("\0\1\2\4 second version of the data.", 33))
-               : write("differ-demo-right.txt", "# Totals of the month\r\nfiles = 1304\r\nlinks = 3\r\n"
-                                                "bytes = 8812340\r\nnote: naive cafe\r\nend\r\n");
+        width != 0 ? write("differ-demo-right.bin", rightBytes)
+        : binary   ? write("differ-demo-right.bin", std::string("\0\1\2\4 second version of the data.", 33))
+                   : write("differ-demo-right.txt", "# Totals of the month\r\nfiles = 1304\r\nlinks = 3\r\n"
+                                                      "bytes = 8812340\r\nnote: naive cafe\r\nend\r\n");
     TfrmDiffer& window = application.Make<TfrmDiffer>();
-    window.SetBounds(10, 10, 800, 300);
-    window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 260 : 330));
-    for (TSynDiffEdit* pane : {&window.LeftPane(), &window.RightPane()})
-        pane->SetFont(Font("DejaVu Sans Mono", 10));
-    for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
-        viewer->SetFont(Font("DejaVu Sans Mono", 8));
+    if (width > 0)
+        window.SetClientSize(width, window.Scale96(300));
+    if (width == 0)
+    {
+        window.SetBounds(10, 10, 800, 300);
+        window.SetClientSize(window.Scale96(binary ? 1120 : 760), window.Scale96(binary ? 260 : 330));
+        for (TSynDiffEdit* pane : {&window.LeftPane(), &window.RightPane()})
+            pane->SetFont(Font("DejaVu Sans Mono", 10));
+        for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
+            viewer->SetFont(Font("DejaVu Sans Mono", 8));
+    }
     window.Show();
     window.OpenFileLeft(left);
     window.OpenFileRight(right);
@@ -162,6 +179,22 @@ int WindowDemo(Application& application, bool binary, bool menu = false)
         window.SetBinaryMode(true);
     else
         window.StartCompare();
+    if (width > 0 && scrolled)
+    {
+        // Both rows scrolled to their end, as the bars' right arrows take them.
+        Timer& timer = window.Make<Timer>();
+        timer.SetInterval(1500);
+        timer.onTimer = [&window](Timer& fired)
+        {
+            fired.SetEnabled(false);
+            for (TBinaryDiffViewer* viewer : {&window.LeftViewer(), &window.RightViewer()})
+                for (Control* child : viewer->Parent()->Controls())
+                    if (auto* bar = dynamic_cast<TBinaryRowBar*>(child); bar && bar->Visible())
+                        ::SendMessageW(viewer->Parent()->Handle(), WM_HSCROLL, SB_RIGHT,
+                                       reinterpret_cast<LPARAM>(bar->Handle()));
+        };
+        timer.SetEnabled(true);
+    }
     if (menu)
     {
         // The Options menu dropped down, as Alt+O does.
@@ -204,6 +237,12 @@ int wmain(int argc, wchar_t** argv)
             return WindowDemo(application, false, true);
         if (std::wstring(argv[i]) == L"window-binary")
             return WindowDemo(application, true);
+        if (std::wstring(argv[i]) == L"window-binary-default")
+            return WindowDemo(application, true, false, -1);
+        if (std::wstring(argv[i]) == L"window-binary-1024")
+            return WindowDemo(application, true, false, 1024);
+        if (std::wstring(argv[i]) == L"window-binary-1024-scrolled")
+            return WindowDemo(application, true, false, 1024, true);
     }
     return PanesDemo(application);
 }

@@ -190,6 +190,48 @@ TEST_F(DifferWindowGui, SavingKeepsTheFinalBreakAndRefusesWhatTheEncodingLacks)
     EXPECT_EQ(foundation::ReadWholeFile(leftName), "ONE\ntwo\n");
 }
 
+// A file whose save would change bytes nobody edited (mixed breaks) is asked about first; No writes
+// nothing, Yes writes the breaks of the pane.
+TEST_F(DifferWindowGui, ASaveThatWouldChangeUneditedBytesAsksFirst)
+{
+    const std::string mixed = "one\r\ntwo\nthree\r\n";
+    const std::string leftName = Write("l.txt", mixed);
+    TfrmDiffer& window = Opened(leftName, Write("r.txt", "one\n"));
+    window.StartCompare();
+    window.LeftPane().Lines().Set(0, "ONE");
+    const std::string question = "Saving will change bytes of " + leftName +
+                                 " that were not edited (its line breaks are mixed, or its encoding does not give it "
+                                 "back unchanged). Save anyway?";
+    DialogScript no;
+    Answer(no, question, "&No");
+    no.Start();
+    EXPECT_FALSE(window.SaveToFile(window.LeftPane(), leftName));
+    EXPECT_TRUE(no.Finished());
+    EXPECT_EQ(foundation::ReadWholeFile(leftName), mixed);
+    EXPECT_TRUE(window.LeftPane().Modified());
+
+    DialogScript yes;
+    Answer(yes, question, "&Yes");
+    yes.Start();
+    EXPECT_TRUE(window.SaveToFile(window.LeftPane(), leftName));
+    EXPECT_TRUE(yes.Finished());
+    EXPECT_EQ(foundation::ReadWholeFile(leftName), "ONE\r\ntwo\r\nthree\r\n");
+    EXPECT_TRUE(window.SaveToFile(window.LeftPane(), leftName)) << "asked once";
+}
+
+// With an empty side no compare runs, and the user is told which file is empty.
+TEST_F(DifferWindowGui, AnEmptyFileIsToldAndNotCompared)
+{
+    const std::string empty = Write("empty.txt", "");
+    DialogScript script;
+    Answer(script, "The file " + empty + " is empty: there is nothing to compare.", "&OK");
+    script.Start();
+    ShowDiffer(Write("full.txt", "a\nb\n"), empty);
+    EXPECT_TRUE(script.Finished());
+    ASSERT_TRUE(PumpUntil([] { return ShownWindow() != nullptr; }));
+    EXPECT_EQ(ShownWindow()->StatusText(0), "");
+}
+
 filesources::elevation_testing::FakeWorker* g_worker = nullptr;
 std::string g_guarded;
 

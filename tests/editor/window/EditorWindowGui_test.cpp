@@ -2,12 +2,14 @@
 // save must survive, the close question, and what the status bar and the zoom show.
 #include "UniqueTempName.h"
 #include "controls/DialogScript.h"
+#include "controls/HotkeysForDialogs.h"
 #include "editor/manager/HighlighterManager.h"
 #include "editor/search/EditSearchReplace.h"
 #include "editor/window/EditorText.h"
 #include "editor/window/EditorWindow.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/SafeSave.h"
+#include "foundation/SafeSaveHost.h"
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/GuiTestFixture.h"
@@ -155,6 +157,82 @@ TEST_F(EditorWindowGui, AUtf16FileShowsNoMarkAndItsBreaksAreUtf16)
     window.Editor().Lines().Add("c");
     ASSERT_TRUE(window.SaveFile(path));
     EXPECT_EQ(Read(path), "\xFF\xFE" + Utf16("a\r\nb\r\nc", false));
+}
+
+// "Open as" UTF-16 on a file without a mark: a save keeps it without one; "Save as" another file
+// writes the mark the encoding has.
+TEST_F(EditorWindowGui, OpenAsUtf16OnAFileWithoutAMarkSavesWithoutOne)
+{
+    const std::string path = Write("bare.txt", Utf16("a\nb", false));
+    TfrmEditor& window = Open(path);
+    window.ChooseEncodingIn("UTF-16LE");
+    ASSERT_EQ(window.Editor().Lines().Get(0), "a");
+    ASSERT_TRUE(window.SaveFile(path));
+    EXPECT_EQ(Read(path), Utf16("a\nb", false));
+    window.Editor().Lines().Add("c");
+    ASSERT_TRUE(window.SaveFile(path));
+    EXPECT_EQ(Read(path), Utf16("a\nb\nc", false));
+    const std::string other = (m_folder / "other.txt").string();
+    ASSERT_TRUE(window.SaveFile(other));
+    EXPECT_EQ(Read(other), "\xFF\xFE" + Utf16("a\nb\nc", false));
+}
+
+// A save keeps the file what it was: both names of a hard-linked file show the new text, a save
+// through a symbolic link changes the target and keeps the link, and under Wine the host's mode bits
+// stay.
+TEST_F(EditorWindowGui, ASaveKeepsHardLinksSymbolicLinksAndTheHostMode)
+{
+    const std::string path = Write("linked.txt", "old\n");
+    const std::string other = (m_folder / "second name.txt").string();
+    ASSERT_TRUE(::CreateHardLinkW((m_folder / "second name.txt").c_str(), (m_folder / "linked.txt").c_str(), nullptr));
+    const std::wstring result = (m_folder / "host-result").wstring();
+    const bool wine = !::testing_support::HostPath((m_folder / "linked.txt").wstring()).empty();
+    if (wine)
+    {
+        std::string output;
+        ASSERT_TRUE(::testing_support::RunHostCommand(
+            "chmod 644 " +
+                ::testing_support::ShellWord(::testing_support::HostPath((m_folder / "linked.txt").wstring())),
+            result, output));
+        ASSERT_EQ(::testing_support::HostMode((m_folder / "linked.txt").wstring(), result), "644");
+    }
+    TfrmEditor& window = Open(path);
+    window.Editor().Lines().Set(0, "new");
+    ASSERT_TRUE(window.SaveFile(path));
+    EXPECT_EQ(Read(path), "new\n");
+    EXPECT_EQ(Read(other), "new\n");
+    if (wine)
+    {
+        EXPECT_EQ(::testing_support::HostMode((m_folder / "linked.txt").wstring(), result), "644");
+    }
+    window.Discard();
+    Settle();
+
+    const std::filesystem::path link = m_folder / "link.txt";
+    const bool made =
+        wine ? ::testing_support::MakeHostSymlink((m_folder / "linked.txt").wstring(), link.wstring(), result)
+             : ::CreateSymbolicLinkW(link.c_str(), (m_folder / "linked.txt").c_str(),
+                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+                   ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!made)
+        GTEST_SKIP() << "no right to create symbolic links here";
+    TfrmEditor& through = Open(link.string());
+    through.Editor().Lines().Set(0, "through the link");
+    ASSERT_TRUE(through.SaveFile(link.string()));
+    EXPECT_EQ(Read(path), "through the link\n");
+    EXPECT_EQ(Read(other), "through the link\n");
+    if (wine)
+    {
+        EXPECT_TRUE(::testing_support::IsHostSymlink(link.wstring(), result));
+        // Wine removes no host link itself, and the folder goes only without it.
+        std::string output;
+        ::testing_support::RunHostCommand(
+            "rm " + ::testing_support::ShellWord(::testing_support::HostPath(link.wstring())), result, output);
+    }
+    else
+    {
+        EXPECT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    }
 }
 
 TEST_F(EditorWindowGui, AFailedRenameKeepsTheOldFileAndTheTextModified)
@@ -305,10 +383,24 @@ TEST_F(EditorWindowGui, AReadOnlyFileDisablesSaveButNotSaveAs)
 {
     const std::string path = Write("readonly.txt", "x");
     ::SetFileAttributesW(std::filesystem::path(path).c_str(), FILE_ATTRIBUTE_READONLY);
+    const controls::testing_support::DefaultHotkeysInstalled hotkeys;
     TfrmEditor& window = Open(path);
     EXPECT_FALSE(window.FindAction("actFileSave")->Enabled());
     EXPECT_TRUE(window.FindAction("actFileSaveAs")->Enabled());
+    // Its save key says why nothing is saved.
+    window.Editor().Lines().Set(0, "y");
+    window.Editor().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return window.Editor().Focused(); }));
+    std::string told;
+    DialogScript script;
+    Dismiss(script, told);
+    script.Start();
+    controls::testing_support::PostKey('S', true);
+    EXPECT_TRUE(PumpUntil([&] { return script.Finished(); }));
+    controls::testing_support::ReleaseCtrl();
+    EXPECT_EQ(told.rfind(path + " is read-only", 0), 0u) << told;
     ::SetFileAttributesW(std::filesystem::path(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Read(path), "x");
 }
 
 TEST_F(EditorWindowGui, AMissingFileLeavesNoWindow)

@@ -825,6 +825,10 @@ void TfrmViewer::LoadFile(const std::string& fileName)
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
         form->SetCaption(foundation::PathForDisplay(fileName));
     ViewerControl->SetFileName({});
+    // Each file is detected anew (the previous one's code page would show a BOM file as garbage), unless
+    // the user chose an encoding in this window.
+    if (!m_encodingChosen)
+        ViewerControl->ResetEncoding();
     for (size_t panel = 0; panel < Status->Panels().size(); ++panel)
         SetStatus(panel, {});
 
@@ -1528,6 +1532,7 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
     if (found == m_encodingItems.end() || !(*found)->Enabled())
         return;
     (*found)->SetChecked(true);
+    m_encodingChosen = true;
     if (m_panel == TViewerPanel::Code)
     {
         SetCodeText(foundation::NormalizeEncodingName(params[0]));

@@ -779,7 +779,10 @@ TViewerControlMode TfrmViewer::TextMode() const
 void TfrmViewer::SetFileList(const std::vector<std::string>& fileNames)
 {
     m_preview->StopThread();
-    m_fileList = fileNames;
+    // A ".." is resolved as the files come in: the long-path form they are opened by would take it as a name.
+    m_fileList.clear();
+    for (const std::string& name : fileNames)
+        m_fileList.push_back(foundation::ResolveDotSegments(name));
     const bool several = m_fileList.size() > 1;
     Action("actMoveFile")->SetEnabled(several);
     Action("actDeleteFile")->SetEnabled(several);
@@ -815,8 +818,9 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
     Status->SetPanelText(panel, std::move(text));
 }
 
-void TfrmViewer::LoadFile(const std::string& fileName)
+void TfrmViewer::LoadFile(const std::string& requested)
 {
+    const std::string fileName = foundation::ResolveDotSegments(requested);
     // A plug-in window never stays behind the file it showed.
     if (m_activePlugin != nullptr)
         ExitPluginMode();

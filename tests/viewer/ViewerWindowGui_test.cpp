@@ -930,5 +930,19 @@ TEST_F(ViewerWindowGui, AnAnimationOpenedFirstPlaysAndLeavingItShowsNoMessage)
         CloseAndWait(*window);
 }
 
+// A file reached through ".." (typed, or a link resolved to it) opens as the file itself.
+TEST_F(ViewerWindowGui, AFileReachedThroughDotDotOpens)
+{
+    const std::string content = "text reached through a parent step\n";
+    const std::string file = Write("a.txt", content);
+    ::CreateDirectoryW(framework::Widen(folder / "sub").c_str(), nullptr);
+    TViewerWindow& window = Open({folder / "sub\\..\\a.txt"});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_TRUE(viewer.ViewerControl->IsFileOpen());
+    EXPECT_EQ(viewer.ViewerControl->FileSize(), static_cast<int64_t>(content.size()));
+    EXPECT_EQ(viewer.ViewerControl->FileName(), file);
+    CloseAndWait(window);
+}
+
 } // namespace
 } // namespace viewer

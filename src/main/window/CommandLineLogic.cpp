@@ -99,12 +99,16 @@ void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool ru
     // Enter on an empty command line would start no program but report an error for it.
     if (IsBlank(line))
         return;
-    if (!host.DirectAccess())
+    const std::string lower = LowerAscii(line);
+    // A folder named with its drive or its kind of source ("cd Z:\folder", "cd vfs:\") is reached from any
+    // panel; the rest of a line belongs to a source without direct access.
+    if (!host.DirectAccess() &&
+        !(lower.starts_with("cd ") &&
+          foundation::UnquoteTrimmed(std::string_view(line).substr(3)).find(':') != std::string::npos))
     {
         host.ExecuteInSource(line);
         return;
     }
-    const std::string lower = LowerAscii(line);
     if (lower.starts_with("cd ") || lower == "cd")
     {
         ChangeFolder(host, line);

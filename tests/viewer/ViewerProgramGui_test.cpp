@@ -1,0 +1,212 @@
+// The viewer in the program's own main body, driven by real keys: F3 on an animated GIF of the left
+// panel plays it at once; N onto a KOI8-R text shows no message about a file without a name and detects
+// KOI8-R; N onto a UTF-16 file with its byte-order mark detects UTF-16, not the text before's code page.
+#define wWinMain RavlenProgramBody
+#include "main/Ravlen.cpp"
+#undef wWinMain
+
+#include "TestData.h"
+#include "main/ProgramDriver.h"
+#include "main/ProgramProcess.h"
+#include "platform/framework/Application.h"
+#include "platform/rtl/MainThread.h"
+#include "viewer/ViewerWindow.h"
+#include "viewer/gif/GifViewer.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace viewerprogram
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kChildMark[] = L"--config-dir=";
+
+class TDriver : public maintest::TDriverProblems
+{
+public:
+    void Run()
+    {
+        DriveThenClose([this] { Drive(); },
+                       [this]
+                       {
+                           rtl::Synchronize(
+                               [this]
+                               {
+                                   CloseBoxes();
+                                   for (framework::Form* form : framework::Screen::Instance().Forms())
+                                       if (auto* window = dynamic_cast<viewer::TViewerWindow*>(form))
+                                           window->Close();
+                               });
+                       });
+    }
+
+private:
+    struct TState
+    {
+        int leftFiles = -1;
+        bool viewerShown = false;
+        bool animation = false;
+        bool playing = false;
+        int frame = -1;
+        int frames = 0;
+        std::string file;
+        viewer::TViewerEncoding encoding = viewer::TViewerEncoding::veAutoDetect;
+    };
+
+    // On the main thread: the message boxes of the system that show, closed, their texts kept.
+    void CloseBoxes()
+    {
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM parameter)
+            {
+                wchar_t name[16] = {};
+                ::GetClassNameW(window, name, 16);
+                if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window))
+                    return TRUE;
+                wchar_t text[512] = {};
+                ::GetDlgItemTextW(window, 0xFFFF, text, 512);
+                reinterpret_cast<TDriver*>(parameter)->m_boxes.push_back(maintest::Narrow(text));
+                ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(this));
+    }
+
+    TState Ask()
+    {
+        TState state;
+        rtl::Synchronize(
+            [this, &state]
+            {
+                CloseBoxes();
+                if (mainwindow::TfrmMain* window = maintest::MainWindow(); window && window->FrameLeft())
+                    if (const auto files = window->FrameLeft()->CloneFiles())
+                        state.leftFiles = files->GetCount();
+                for (framework::Form* form : framework::Screen::Instance().Forms())
+                    if (auto* shown = dynamic_cast<viewer::TViewerWindow*>(form); shown && shown->Visible())
+                    {
+                        viewer::TfrmViewer& viewer = shown->Viewer();
+                        state.viewerShown = true;
+                        state.animation = viewer.AnimationShown();
+                        state.playing = viewer.GifAnim->Playing() && !viewer.GifAnim->Paused();
+                        state.frame = viewer.GifAnim->CurrentFrame();
+                        state.frames = viewer.GifAnim->GetFrameCount();
+                        state.file = viewer.ViewerControl->FileName();
+                        state.encoding = viewer.ViewerControl->Encoding();
+                    }
+            });
+        return state;
+    }
+
+    bool WaitFor(const std::function<bool(const TState&)>& done, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (done(Ask()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    void Key(WORD code)
+    {
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = code;
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        if (::SendInput(2, inputs, sizeof(INPUT)) != 2)
+            Fail("SendInput failed for key " + std::to_string(code));
+        std::this_thread::sleep_for(150ms);
+    }
+
+    void Drive()
+    {
+        HWND window = maintest::ShownMainWindow();
+        if (!window)
+            return Fail("no main window");
+        // "..", the animation, the two texts.
+        if (!WaitFor([](const TState& state) { return state.leftFiles == 4; }))
+            return Fail("the left panel never listed its files: " + std::to_string(Ask().leftFiles));
+        ::SetForegroundWindow(window);
+        std::this_thread::sleep_for(300ms);
+        Key(VK_HOME);
+        Key(VK_DOWN);
+        Key(VK_F3);
+        if (!WaitFor([](const TState& state) { return state.viewerShown && state.animation; }))
+            return Fail("F3 showed no animation");
+        const TState opened = Ask();
+        if (opened.frames < 2)
+            return Fail("the animation has " + std::to_string(opened.frames) + " frames");
+        if (!opened.playing)
+            Fail("the animation opened with F3 does not play");
+        if (!WaitFor([&](const TState& state) { return state.frame != opened.frame; }, 10s))
+            Fail("the animation stays on frame " + std::to_string(opened.frame));
+
+        Key('N');
+        if (!WaitFor([](const TState& state) { return !state.animation && state.file.ends_with("b-russian.txt"); }))
+            return Fail("N did not show the KOI8-R text: " + Ask().file);
+        std::this_thread::sleep_for(300ms);
+        if (Ask().encoding != viewer::TViewerEncoding::veKoi8r)
+            Fail("the KOI8-R text is shown as encoding " + std::to_string(static_cast<int>(Ask().encoding)));
+        Key('N');
+        if (!WaitFor([](const TState& state) { return state.file.ends_with("c-utf16.txt"); }))
+            return Fail("N did not show the UTF-16 text: " + Ask().file);
+        if (Ask().encoding != viewer::TViewerEncoding::veUtf16be)
+            Fail("the UTF-16 file with its mark is shown as encoding " +
+                 std::to_string(static_cast<int>(Ask().encoding)));
+        for (const std::string& box : m_boxes)
+            Fail("a message box showed: \"" + box + "\"");
+    }
+
+    std::vector<std::string> m_boxes;
+};
+
+void RunProgram()
+{
+    if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
+    {
+        TDriver driver;
+        maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
+        return;
+    }
+    const fs::path root = fs::temp_directory_path() / ("viewer-program-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(root);
+    for (const char* folder : {"cfg", "left", "right"})
+        fs::create_directories(root / folder);
+    fs::copy_file(fs::u8path(testing_support::TestDataPath("viewer/gif/optimised.gif")),
+                  root / "left" / "a-moving.gif");
+    fs::copy_file(fs::u8path(testing_support::TestDataPath("viewer/russian-koi8r.txt")),
+                  root / "left" / "b-russian.txt");
+    std::string utf16 = "\xFE\xFF";
+    for (const char c : std::string("Plain text in UTF-16, big-endian, with its mark.\n"))
+        utf16 += std::string{'\0', c};
+    std::ofstream(root / "left" / "c-utf16.txt", std::ios::binary) << utf16;
+    std::ofstream(root / "cfg" / "ravlen.xml")
+        << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
+    maintest::RunSelfAsProgram(root, kChildMark, L"viewerprogram", root / "left", root / "right");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+TEST(ViewerProgramGui, F3PlaysAnAnimationAndNDetectsEachTextWithoutAMessage)
+{
+    RunProgram();
+}
+
+} // namespace viewerprogram

@@ -1,15 +1,18 @@
 // The viewer in the program's own main body, driven by real keys: F3 on an animated GIF of the left
 // panel plays it at once; N onto a KOI8-R text shows no message about a file without a name and detects
 // KOI8-R; N onto a UTF-16 file with its byte-order mark detects UTF-16, not the text before's code page.
+// And the find-files window opened by Alt+F7 searches the texts of a start folder typed through "..".
 #define wWinMain RavlenProgramBody
 #include "main/Ravlen.cpp"
 #undef wWinMain
 
 #include "TestData.h"
+#include "controls/MsgForm.h"
 #include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "platform/framework/Application.h"
 #include "platform/rtl/MainThread.h"
+#include "tools/search/FindDlg.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/gif/GifViewer.h"
 
@@ -176,12 +179,97 @@ private:
     std::vector<std::string> m_boxes;
 };
 
-void RunProgram()
+// Alt+F7, then the start folder, the text and Start set in the window: the two files holding the text.
+class TFindDriver : public maintest::TDriverProblems
+{
+public:
+    void Run()
+    {
+        DriveThenClose([this] { Drive(); },
+                       []
+                       {
+                           rtl::Synchronize(
+                               []
+                               {
+                                   for (framework::Form* form : framework::Screen::Instance().Forms())
+                                       if (auto* find = dynamic_cast<search::TfrmFindDlg*>(form))
+                                           find->Close();
+                               });
+                       });
+    }
+
+private:
+    search::TfrmFindDlg* ShownFind() { return maintest::ShownForm<search::TfrmFindDlg>(); }
+
+    void Drive()
+    {
+        HWND window = maintest::ShownMainWindow();
+        if (!window)
+            return Fail("no main window");
+        if (!maintest::WaitOnMain([] { return maintest::MainWindow() && maintest::MainWindow()->FrameLeft(); }))
+            return Fail("no left panel");
+        ::SetForegroundWindow(window);
+        std::this_thread::sleep_for(300ms);
+        INPUT inputs[4]{};
+        for (INPUT& input : inputs)
+            input.type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[3].ki.wVk = VK_MENU;
+        inputs[1].ki.wVk = inputs[2].ki.wVk = VK_F7;
+        inputs[2].ki.dwFlags = inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(4, inputs, sizeof(INPUT));
+        if (!maintest::WaitOnMain([this] { return ShownFind() != nullptr; }))
+            return Fail("Alt+F7 showed no find-files window");
+        std::this_thread::sleep_for(500ms);
+        std::string startPath;
+        rtl::Synchronize(
+            [&]
+            {
+                search::TfrmFindDlg& find = *ShownFind();
+                startPath = maintest::Narrow(ArgumentAfter(L"-L")) + "\\other\\..\\texts\\";
+                find.cmbFindPathStart->SetText(startPath);
+                find.cmbFindFileMask->SetText("*");
+                find.cbFindText->SetChecked(true);
+                find.cmbFindText->SetText("needle");
+                // From the message loop, so that a box it shows does not hold the driver.
+                framework::Application::Instance().QueueAsyncCall([&find] { find.cm_Start(); });
+            });
+        int results = -1;
+        if (!maintest::WaitOnMain(
+                [&]
+                {
+                    search::TfrmFindDlg* find = ShownFind();
+                    results = find ? static_cast<int>(find->lsFoundedFiles->Count()) : -1;
+                    return find && !find->Searching() && results == 2;
+                }))
+            Fail("the search of " + startPath + " found " + std::to_string(results) + " files, not 2");
+        rtl::Synchronize(
+            [this]
+            {
+                if (auto* box = maintest::ShownForm<controls::TfrmMsg>())
+                {
+                    Fail("a message showed: " + box->lblMsg->Caption());
+                    box->Close();
+                }
+            });
+    }
+
+    static std::wstring ArgumentAfter(const std::wstring& name) { return maintest::ArgumentAfter(name); }
+};
+
+void RunProgram(bool find)
 {
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
     {
-        TDriver driver;
-        maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
+        if (find)
+        {
+            TFindDriver driver;
+            maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
+        }
+        else
+        {
+            TDriver driver;
+            maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
+        }
         return;
     }
     const fs::path root = fs::temp_directory_path() / ("viewer-program-" + std::to_string(::GetCurrentProcessId()));
@@ -196,17 +284,32 @@ void RunProgram()
     for (const char c : std::string("Plain text in UTF-16, big-endian, with its mark.\n"))
         utf16 += std::string{'\0', c};
     std::ofstream(root / "left" / "c-utf16.txt", std::ios::binary) << utf16;
+    if (find)
+    {
+        fs::remove_all(root / "left");
+        for (const char* folder : {"left/texts", "left/other"})
+            fs::create_directories(root / folder);
+        std::ofstream(root / "left" / "texts" / "one.txt") << "the needle\n";
+        std::ofstream(root / "left" / "texts" / "two.txt") << "a Needle too\n";
+        std::ofstream(root / "left" / "texts" / "three.txt") << "only hay\n";
+    }
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
-    maintest::RunSelfAsProgram(root, kChildMark, L"viewerprogram", root / "left", root / "right");
+    maintest::RunSelfAsProgram(root, kChildMark, find ? L"findprogram" : L"viewerprogram", root / "left",
+                               root / "right");
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }
 
 TEST(ViewerProgramGui, F3PlaysAnAnimationAndNDetectsEachTextWithoutAMessage)
 {
-    RunProgram();
+    RunProgram(false);
+}
+
+TEST(ViewerProgramGui, TheFindFilesWindowSearchesTheTextsOfAStartFolderTypedThroughDotDot)
+{
+    RunProgram(true);
 }
 
 } // namespace viewerprogram

@@ -1,13 +1,15 @@
 // The viewer in the program's own main body, driven by real keys: F3 on an animated GIF of the left
 // panel plays it at once; N onto a KOI8-R text shows no message about a file without a name and detects
 // KOI8-R; N onto a UTF-16 file with its byte-order mark detects UTF-16, not the text before's code page.
-// And the find-files window opened by Alt+F7 searches the texts of a start folder typed through "..".
+// And the find-files window opened by Alt+F7 searches the texts of a start folder typed through "..";
+// Enter on the virtual root's "Network" comes back at once and the panel goes on to the recycle bin.
 #define wWinMain RavlenProgramBody
 #include "main/Ravlen.cpp"
 #undef wWinMain
 
 #include "TestData.h"
 #include "controls/MsgForm.h"
+#include "fileviews/FileView.h"
 #include "main/ProgramDriver.h"
 #include "main/ProgramProcess.h"
 #include "platform/framework/Application.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -256,13 +259,109 @@ private:
     static std::wstring ArgumentAfter(const std::wstring& name) { return maintest::ArgumentAfter(name); }
 };
 
-void RunProgram(bool find)
+// The left panel on "vfs:\", Enter on "Network", then on "Recycle Bin".
+class TNetworkDriver : public maintest::TDriverProblems
 {
+public:
+    void Run()
+    {
+        DriveThenClose([this] { Drive(); });
+    }
+
+private:
+    static fileviews::TFileView* Left()
+    {
+        mainwindow::TfrmMain* window = maintest::MainWindow();
+        return window ? window->FrameLeft() : nullptr;
+    }
+    static std::string SourceClass()
+    {
+        fileviews::TFileView* left = Left();
+        return left && left->GetFileSource() ? left->GetFileSource()->GetClassName() : std::string();
+    }
+    static void Choose(const char* name)
+    {
+        framework::Application::Instance().QueueAsyncCall(
+            [name]
+            {
+                if (fileviews::TFileView* left = Left())
+                    if (const fileviews::TDisplayFile* file = left->FindFileByName(name))
+                        left->ChooseFile(const_cast<fileviews::TDisplayFile*>(file));
+            });
+    }
+    // Message boxes of the program are closed as they show, their texts kept.
+    bool WaitOnMain(const std::function<bool()>& ask, std::chrono::seconds limit)
+    {
+        return maintest::WaitOnMain(
+            [&]
+            {
+                if (auto* box = maintest::ShownForm<controls::TfrmMsg>())
+                {
+                    m_messages.push_back(box->lblMsg->Caption());
+                    box->Close();
+                }
+                return ask();
+            },
+            limit);
+    }
+
+    void Drive()
+    {
+        if (!maintest::ShownMainWindow())
+            return Fail("no main window");
+        if (!WaitOnMain([] { return Left() != nullptr; }, 20s))
+            return Fail("no left panel");
+        rtl::Synchronize(
+            [] { maintest::MainWindow()->CommandTable().ExecuteCommand("cm_OpenVirtualFileSystemList", {}); });
+        if (!WaitOnMain([] { return Left()->GetCurrentPath() == "vfs:\\" && Left()->FindFileByName("Network"); }, 20s))
+            return Fail("the virtual root did not list \"Network\"");
+        const auto started = std::chrono::steady_clock::now();
+        Choose("Network");
+        // Back at once: the panel on the network's list, or still on the root (the system's message shown).
+        bool answered = WaitOnMain(
+            [&]
+            {
+                const fileviews::TFileView* left = Left();
+                return SourceClass() == "TWinNetFileSource" ||
+                       (left->GetCurrentPath() == "vfs:\\" && left->FindFileByName("Recycle Bin") &&
+                        std::chrono::steady_clock::now() - started > 500ms);
+            },
+            5s);
+        if (!answered)
+            return Fail("\"Network\" did not come back within five seconds: " + SourceClass());
+        if (SourceClass() == "TWinNetFileSource")
+            return;
+        Choose("Recycle Bin");
+        if (!WaitOnMain([] { return SourceClass() == "TRecycleBinFileSource"; }, 10s))
+            Fail("after \"Network\" the panel did not open the recycle bin: " + SourceClass() + " " +
+                 Left()->GetCurrentPath());
+        for (const std::string& message : m_messages)
+            std::fprintf(stderr, "shown: %s\n", message.c_str());
+    }
+
+    std::vector<std::string> m_messages;
+};
+
+enum class TScenario
+{
+    Viewer,
+    Find,
+    Network,
+};
+
+void RunProgram(TScenario scenario)
+{
+    const bool find = scenario == TScenario::Find;
     if (std::wstring(::GetCommandLineW()).find(kChildMark) != std::wstring::npos)
     {
-        if (find)
+        if (scenario == TScenario::Find)
         {
             TFindDriver driver;
+            maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
+        }
+        else if (scenario == TScenario::Network)
+        {
+            TNetworkDriver driver;
             maintest::RunBesideTheProgramBody(driver, RavlenProgramBody);
         }
         else
@@ -296,20 +395,28 @@ void RunProgram(bool find)
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
            "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
-    maintest::RunSelfAsProgram(root, kChildMark, find ? L"findprogram" : L"viewerprogram", root / "left",
-                               root / "right");
+    maintest::RunSelfAsProgram(root, kChildMark,
+                               scenario == TScenario::Find      ? L"findprogram"
+                               : scenario == TScenario::Network ? L"networkprogram"
+                                                                : L"viewerprogram",
+                               root / "left", root / "right");
     std::error_code ignored;
     fs::remove_all(root, ignored);
 }
 
 TEST(ViewerProgramGui, F3PlaysAnAnimationAndNDetectsEachTextWithoutAMessage)
 {
-    RunProgram(false);
+    RunProgram(TScenario::Viewer);
 }
 
 TEST(ViewerProgramGui, TheFindFilesWindowSearchesTheTextsOfAStartFolderTypedThroughDotDot)
 {
-    RunProgram(true);
+    RunProgram(TScenario::Find);
+}
+
+TEST(ViewerProgramGui, TheNetworkPlaceComesBackAtOnceAndThePanelGoesOn)
+{
+    RunProgram(TScenario::Network);
 }
 
 } // namespace viewerprogram

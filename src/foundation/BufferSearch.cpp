@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -23,30 +24,6 @@ namespace
 // The windowed searches convert no more than this at a time (more only for a longer pattern).
 constexpr int64_t kWindowBytes = 4096;
 constexpr char kInvalidByteMark = 0x1A;
-
-// The first offset in [from, to) whose byte is `a` or `b`, or with `high` any byte from 0x80 on; `to` when
-// there is none. Sixteen bytes a step where the processor has SSE2 (every x86-64 has).
-int64_t FindByteOf(const uint8_t* buffer, int64_t from, int64_t to, uint8_t a, uint8_t b, bool high)
-{
-    int64_t i = from;
-#if defined(__SSE2__)
-    const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
-    const int highMask = high ? 0xFFFF : 0;
-    for (; i + 16 <= to; i += 16)
-    {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB))) |
-                         (_mm_movemask_epi8(block) & highMask);
-        if (hits != 0)
-            return i + __builtin_ctz(static_cast<unsigned>(hits));
-    }
-#endif
-    for (; i < to; ++i)
-        if (buffer[i] == a || buffer[i] == b || (high && buffer[i] >= 0x80))
-            return i;
-    return to;
-}
 
 // The first offset in [from, to) whose byte is one of `first` and whose byte `distance` on is one of
 // `last`; `to` when there is none. The bytes up to to - 1 + distance are read.
@@ -225,6 +202,18 @@ const std::vector<std::string>& LoweredTwoByteCharacters()
     return s_table;
 }
 
+// The lower-cased form of one valid character beyond ASCII (`bytes` its UTF-8 form), on its own: without
+// the context of a final sigma, as every search here lowers the text.
+void AppendLoweredCharacter(std::string& out, std::string_view bytes, char32_t codePoint)
+{
+    if (codePoint < kLoweredTableSize)
+        out += LoweredTwoByteCharacters()[codePoint];
+    else if (rtl::ToLower(codePoint) == codePoint) // no full mapping without a simple one (the tests check)
+        out += bytes;
+    else
+        out += rtl::Utf8LowerCase(bytes);
+}
+
 // Full lower-casing, one character at a time so that every byte keeps its source offset.
 void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
 {
@@ -248,10 +237,8 @@ void LowerUtf8(std::string_view bytes, int64_t base, LoweredText& out)
         const size_t before = out.text.size();
         if (!decoded.valid)
             out.text.append(decoded.length, kInvalidByteMark);
-        else if (decoded.codePoint < kLoweredTableSize)
-            out.text += LoweredTwoByteCharacters()[decoded.codePoint];
         else
-            out.text += rtl::Utf8LowerCase(text.substr(i, decoded.length));
+            AppendLoweredCharacter(out.text, text.substr(i, decoded.length), decoded.codePoint);
         out.source.insert(out.source.end(), out.text.size() - before, base + static_cast<int64_t>(i));
         i += decoded.length;
     }
@@ -273,23 +260,6 @@ std::u16string ReadUnits(const uint8_t* p, int64_t count, ByteOrder order)
         if (unit < 0xD800 || unit > 0xDFFF)
             unit = static_cast<char16_t>(rtl::ToLower(unit));
     return units;
-}
-
-// Whether the lowered `needle` begins at `at` of ASCII text: 1 it does, 0 it does not, -1 the text leaves
-// ASCII before the needle is compared through.
-int AsciiMatchAt(const uint8_t* buffer, int64_t length, int64_t at, std::string_view needle)
-{
-    for (size_t i = 0; i < needle.size(); ++i)
-    {
-        if (at + static_cast<int64_t>(i) >= length)
-            return 0;
-        const uint8_t byte = buffer[at + static_cast<int64_t>(i)];
-        if (byte >= 0x80)
-            return -1;
-        if (rtl::AsciiLowerCase(static_cast<char>(byte)) != needle[i])
-            return 0;
-    }
-    return 1;
 }
 
 // Every UTF-16 unit that the search's lowering turns into `lowered`, as it lowers the text: kept for the
@@ -532,6 +502,298 @@ int64_t FindThroughCaseTable(const uint8_t* buffer, int64_t length, std::string_
 namespace
 {
 
+// For every code point, the characters other than itself whose lower-cased form holds it: 'K' and the
+// Kelvin sign for 'k', U+0130 for 'i' and U+0307. Worked out once, from the same lowering the search uses.
+const std::unordered_map<char32_t, std::vector<char32_t>>& CharactersLoweringTo()
+{
+    static const std::unordered_map<char32_t, std::vector<char32_t>> s_map = []
+    {
+        std::unordered_map<char32_t, std::vector<char32_t>> map;
+        std::string bytes;
+        std::string lowered;
+        for (char32_t c = 'A'; c <= 'Z'; ++c)
+            map[c + 0x20].push_back(c);
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+        {
+            // A character whose simple lower case is itself has no other full one (the special cases of
+            // full lowering, U+0130 and the final sigma, all have a simple one too).
+            if ((c >= 0xD800 && c <= 0xDFFF) || rtl::ToLower(c) == c)
+                continue;
+            bytes.clear();
+            rtl::AppendUtf8(bytes, c);
+            lowered.clear();
+            AppendLoweredCharacter(lowered, bytes, c);
+            for (size_t i = 0; i < lowered.size();)
+            {
+                const rtl::DecodedCodePoint part = rtl::DecodeUtf8(std::string_view(lowered).substr(i));
+                std::vector<char32_t>& sources = map[part.codePoint];
+                if (part.codePoint != c && std::find(sources.begin(), sources.end(), c) == sources.end())
+                    sources.push_back(c);
+                i += part.length;
+            }
+        }
+        return map;
+    }();
+    return s_map;
+}
+
+// How a caseless UTF-8 search finds its candidates: the text is scanned for the last byte of every form
+// (at most four different ones) that one character of the needle, its anchor, can take in the text.
+struct Utf8Anchor
+{
+    struct Form
+    {
+        std::string bytes;
+        bool lowersToAnchor = false; // lowers to the anchor alone, not to a longer text holding it
+    };
+    size_t offset = 0; // in the lowered needle
+    std::string lowered;
+    std::vector<Form> forms;
+    uint8_t lastBytes[4]{};
+    size_t lastByteCount = 0;
+};
+
+// How often a character of the needle begins a candidate; the rarest is the anchor. Letters beyond
+// ASCII are rarer than any ASCII letter in the texts that hold them beside ASCII.
+int AnchorCommonness(char32_t codePoint)
+{
+    return codePoint < 0x80 ? ByteCommonness(static_cast<char>(codePoint)) : 30;
+}
+
+// False where no character of the needle can anchor (each takes too many forms).
+bool ChooseUtf8Anchor(std::string_view needle, Utf8Anchor& anchor)
+{
+    int best = 1000;
+    for (size_t i = 0; i < needle.size();)
+    {
+        const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(needle.substr(i));
+        Utf8Anchor candidate;
+        candidate.offset = i;
+        candidate.lowered = std::string(needle.substr(i, decoded.length));
+        std::vector<char32_t> sources{decoded.codePoint};
+        if (const auto found = CharactersLoweringTo().find(decoded.codePoint); found != CharactersLoweringTo().end())
+            sources.insert(sources.end(), found->second.begin(), found->second.end());
+        bool fits = decoded.valid;
+        for (const char32_t source : sources)
+        {
+            Utf8Anchor::Form form;
+            rtl::AppendUtf8(form.bytes, source);
+            std::string lowered;
+            if (source < 0x80)
+                lowered = rtl::AsciiLowerCase(static_cast<char>(source));
+            else
+                AppendLoweredCharacter(lowered, form.bytes, source);
+            form.lowersToAnchor = lowered == candidate.lowered;
+            const auto last = static_cast<uint8_t>(form.bytes.back());
+            if (std::find(candidate.lastBytes, candidate.lastBytes + candidate.lastByteCount, last) ==
+                candidate.lastBytes + candidate.lastByteCount)
+            {
+                if (candidate.lastByteCount == 4)
+                    fits = false;
+                else
+                    candidate.lastBytes[candidate.lastByteCount++] = last;
+            }
+            candidate.forms.push_back(std::move(form));
+        }
+        const int score = AnchorCommonness(decoded.codePoint);
+        if (fits && score < best)
+        {
+            best = score;
+            anchor = std::move(candidate);
+        }
+        i += decoded.length;
+    }
+    return best < 1000;
+}
+
+// The first offset in [from, to) whose byte is one of `values` (one to four); `to` when there is none.
+int64_t FindAnyByteOf(const uint8_t* buffer, int64_t from, int64_t to, const uint8_t (&values)[4], size_t count)
+{
+    int64_t i = from;
+#if defined(__SSE2__)
+    __m128i wanted[4];
+    for (size_t k = 0; k < 4; ++k)
+        wanted[k] = _mm_set1_epi8(static_cast<char>(values[std::min(k, count - 1)]));
+    const auto matches = [&](int64_t at)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, wanted[0]), _mm_cmpeq_epi8(block, wanted[1])),
+                            _mm_or_si128(_mm_cmpeq_epi8(block, wanted[2]), _mm_cmpeq_epi8(block, wanted[3])));
+    };
+    // Four blocks a step while nothing is found, which is most of the time.
+    for (; i + 64 <= to; i += 64)
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(matches(i), matches(i + 16)),
+                                           _mm_or_si128(matches(i + 32), matches(i + 48)))) != 0)
+            break;
+    for (; i + 16 <= to; i += 16)
+        if (const int hits = _mm_movemask_epi8(matches(i)); hits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+#endif
+    for (; i < to; ++i)
+        if (std::find(values, values + count, buffer[i]) != values + count)
+            return i;
+    return to;
+}
+
+// One character of the text lowered: its bytes [at, at + length) and its lowered form (a view into a
+// table, or into `scratch`); false for bytes that begin no valid character (they lower to the mark,
+// which the needle here never holds).
+bool LowerCharacterAt(const uint8_t* buffer, int64_t at, int64_t end, int64_t& characterLength, std::string& scratch,
+                      std::string_view& lowered)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(buffer + at),
+                                 static_cast<size_t>(std::min<int64_t>(end - at, 4)));
+    const rtl::DecodedCodePoint decoded = rtl::DecodeUtf8(bytes);
+    if (!decoded.valid)
+        return false;
+    characterLength = static_cast<int64_t>(decoded.length);
+    if (decoded.codePoint < kLoweredTableSize)
+        lowered = LoweredTwoByteCharacters()[decoded.codePoint];
+    else
+    {
+        scratch.clear();
+        AppendLoweredCharacter(scratch, bytes.substr(0, decoded.length), decoded.codePoint);
+        lowered = scratch;
+    }
+    return true;
+}
+
+enum class Verdict
+{
+    Match,
+    NoMatch,
+    Unsure, // the text lowers to more than one character about the anchor: lower a window to tell
+};
+
+// Whether the needle matches with its anchor on the character at `at` (a form that lowers to the anchor
+// alone), comparing one lowered character at a time outwards (ASCII byte by byte); `matchStart` where the
+// match begins.
+Verdict CompareAroundAnchor(const uint8_t* buffer, int64_t length, int64_t at, int64_t formLength,
+                            std::string_view needle, const Utf8Anchor& anchor, int64_t& matchStart)
+{
+    std::string scratch;
+    std::string_view lowered;
+    // After the anchor: each character's lowered form must go on with the needle; the needle may end inside
+    // the last one.
+    std::string_view rest = needle.substr(anchor.offset + anchor.lowered.size());
+    for (int64_t position = at + formLength; !rest.empty();)
+    {
+        if (position >= length)
+            return Verdict::NoMatch;
+        if (buffer[position] < 0x80)
+        {
+            if (rtl::AsciiLowerCase(static_cast<char>(buffer[position])) != rest.front())
+                return Verdict::NoMatch;
+            rest.remove_prefix(1);
+            ++position;
+            continue;
+        }
+        int64_t characterLength = 0;
+        if (!LowerCharacterAt(buffer, position, length, characterLength, scratch, lowered))
+            return Verdict::NoMatch;
+        if (lowered.size() >= rest.size())
+        {
+            if (lowered.substr(0, rest.size()) != rest)
+                return Verdict::NoMatch;
+            break;
+        }
+        if (rest.substr(0, lowered.size()) != lowered)
+            return Verdict::NoMatch;
+        rest.remove_prefix(lowered.size());
+        position += characterLength;
+    }
+    // Before it, back character by character; the needle may begin inside the first one.
+    std::string_view head = needle.substr(0, anchor.offset);
+    int64_t position = at;
+    while (!head.empty())
+    {
+        if (position == 0)
+            return Verdict::NoMatch;
+        if (buffer[position - 1] < 0x80)
+        {
+            if (rtl::AsciiLowerCase(static_cast<char>(buffer[position - 1])) != head.back())
+                return Verdict::NoMatch;
+            head.remove_suffix(1);
+            --position;
+            continue;
+        }
+        int64_t begin = position - 1;
+        while (begin > 0 && position - begin < 4 && (buffer[begin] & 0xC0) == 0x80)
+            --begin;
+        int64_t characterLength = 0;
+        // A byte that ends no valid character is the mark, which the needle does not hold.
+        if (!LowerCharacterAt(buffer, begin, position, characterLength, scratch, lowered) ||
+            begin + characterLength != position)
+            return Verdict::NoMatch;
+        if (lowered.size() >= head.size())
+        {
+            if (lowered.substr(lowered.size() - head.size()) != head)
+                return Verdict::NoMatch;
+            position = begin;
+            break;
+        }
+        if (head.substr(head.size() - lowered.size()) != lowered)
+            return Verdict::NoMatch;
+        head.remove_suffix(lowered.size());
+        position = begin;
+    }
+    matchStart = position;
+    return Verdict::Match;
+}
+
+// Forwards from `start`, the first match of the lowered needle, lowering the text only about the
+// characters that can stand for the needle's anchor: what grep's speed asks of a text with a letter
+// beyond ASCII on every line.
+int64_t FindByAnchor(const uint8_t* buffer, int64_t length, int64_t start, std::string_view needle,
+                     const Utf8Anchor& anchor, LoweredText& lowered)
+{
+    // A match takes at most three bytes of text for a byte of the lowered needle.
+    const int64_t reach = 3 * static_cast<int64_t>(needle.size()) + 4;
+    const auto isContinuation = [buffer](int64_t at) { return (buffer[at] & 0xC0) == 0x80; };
+    const size_t next = anchor.offset + anchor.lowered.size();
+    for (int64_t position = std::max<int64_t>(start, 0); position < length;)
+    {
+        const int64_t last = FindAnyByteOf(buffer, position, length, anchor.lastBytes, anchor.lastByteCount);
+        if (last == length)
+            return -1;
+        position = last + 1;
+        for (const Utf8Anchor::Form& form : anchor.forms)
+        {
+            const auto formLength = static_cast<int64_t>(form.bytes.size());
+            const int64_t at = last + 1 - formLength;
+            if (at < start || at < 0 || std::memcmp(buffer + at, form.bytes.data(), form.bytes.size()) != 0)
+                continue;
+            // Most candidates fail on the next byte already, where it is ASCII.
+            if (form.lowersToAnchor && next < needle.size() && last + 1 < length && buffer[last + 1] < 0x80 &&
+                rtl::AsciiLowerCase(static_cast<char>(buffer[last + 1])) != needle[next])
+                continue;
+            int64_t matchStart = -1;
+            const Verdict verdict =
+                form.lowersToAnchor ? CompareAroundAnchor(buffer, length, at, formLength, needle, anchor, matchStart)
+                                    : Verdict::Unsure;
+            if (verdict == Verdict::Match && matchStart >= start)
+                return matchStart;
+            if (verdict != Verdict::Unsure)
+                continue;
+            // Lowered whole about the candidate, widened to whole characters; only a match whose anchor
+            // lies on this candidate counts, so that the first match is still found first.
+            int64_t from = std::max<int64_t>(0, at - reach);
+            int64_t to = std::min(length, at + formLength + reach);
+            for (int k = 0; k < 3 && from > 0 && isContinuation(from); ++k)
+                --from;
+            for (int k = 0; k < 3 && to < length && isContinuation(to); ++k)
+                ++to;
+            LowerUtf8(std::string_view(reinterpret_cast<const char*>(buffer + from), static_cast<size_t>(to - from)),
+                      from, lowered);
+            for (size_t hit = lowered.text.find(needle); hit != std::string::npos;
+                 hit = lowered.text.find(needle, hit + 1))
+                if (lowered.source[hit] >= start && lowered.source[hit + anchor.offset] == at)
+                    return lowered.source[hit];
+        }
+    }
+    return -1;
+}
+
 // `shortcut`: forwards, only the places where a match can begin are lowered (below); without it every
 // window is lowered whole, the long way the shortcut is checked against.
 int64_t FindMultiByte(const uint8_t* buffer, int64_t length, int64_t start, std::string_view pattern,
@@ -577,40 +839,26 @@ int64_t FindMultiByte(const uint8_t* buffer, int64_t length, int64_t start, std:
         const size_t at = lowered.text.find(needle, first);
         return at == std::string::npos ? -1 : lowered.source[at];
     };
-    if (!shortcut)
+    // The mark of invalid bytes stands for many texts, so a needle that holds one is searched the long way.
+    if (!shortcut || direction == SearchDirection::Backward || needle.find(kInvalidByteMark) != std::string_view::npos)
         return SearchWindows(length, start, window, overlap, minimum, direction, search);
-    const uint8_t first = static_cast<uint8_t>(needle.front());
-    if (direction == SearchDirection::Backward || first == static_cast<uint8_t>(kInvalidByteMark))
-        return SearchWindows(length, start, window, overlap, minimum, direction, search);
-    // An ASCII byte lowers only to itself or its small letter, so a match can begin only at the needle's
-    // first byte in either case or at a character beyond ASCII (the Kelvin sign lowers to "k"): windows
-    // are lowered only from such a place on.
-    const uint8_t upper = static_cast<uint8_t>(rtl::AsciiUpperCase(static_cast<char>(first)));
-    const bool ascii = first < 0x80;
-    for (int64_t position = std::max<int64_t>(start, 0); position < length;)
+    // The find commands search one needle again and again (every next hit): its anchor is kept.
+    struct TAnchorTag;
+    struct KnownAnchor
     {
-        const int64_t candidate = ascii ? FindByteOf(buffer, position, length, first, upper, true)
-                                        : FindByteOf(buffer, position, length, 0x80, 0x80, true);
-        if (candidate == length)
-            return -1;
-        if (buffer[candidate] < 0x80)
-        {
-            // ASCII text lowers byte for byte: the needle is compared in place until the text leaves ASCII.
-            const int verdict = AsciiMatchAt(buffer, length, candidate, needle);
-            if (verdict > 0)
-                return candidate;
-            if (verdict == 0)
-            {
-                position = candidate + 1;
-                continue;
-            }
-        }
-        bool done = false;
-        const int64_t hit = SearchWindowFrom(search, candidate, window, overlap, length, position, done);
-        if (done)
-            return hit;
+        std::string needle;
+        Utf8Anchor anchor;
+        bool found = false;
+    };
+    KnownAnchor& known = rtl::ThreadOwned<KnownAnchor, TAnchorTag>();
+    if (known.needle != needle || known.anchor.lowered.empty())
+    {
+        known.needle = std::string(needle);
+        known.found = ChooseUtf8Anchor(needle, known.anchor);
     }
-    return -1;
+    if (!known.found)
+        return SearchWindows(length, start, window, overlap, minimum, direction, search);
+    return FindByAnchor(buffer, length, start, needle, known.anchor, lowered);
 }
 
 } // namespace

@@ -91,6 +91,63 @@ int64_t FindInPieces(TViewerCore& core, int64_t start, std::string_view pattern,
     return -1;
 }
 
+// A long search runs in slices of this size, asking its progress between two: one takes a millisecond
+// at grep's speed and well under a tenth of a second on the slowest texts, so that a stop is answered
+// at once.
+constexpr int64_t kSearchSlice = int64_t{1} << 20;
+
+// The bytes a slice reaches beyond its end, or before its start backwards: more than the longest text
+// a match of the pattern can take (three bytes for one of the folded pattern, which may be half again
+// as long as the pattern), and the characters cut at the edges.
+int64_t SliceMargin(size_t patternSize)
+{
+    return 8 * static_cast<int64_t>(patternSize) + 16;
+}
+
+// Forwards from `start`: `find`(limit, from) gives the first match at or after `from` in the data up to
+// `limit`; only a match that starts inside the slice counts, the next slice finds the rest.
+template <typename Find>
+int64_t FindForwardsInSlices(int64_t start, int64_t high, size_t patternSize,
+                             const std::function<bool(int64_t, int64_t)>& progress, Find find)
+{
+    for (int64_t from = start;;)
+    {
+        const int64_t end = std::min(high, from + kSearchSlice);
+        const int64_t limit = end == high ? high : std::min(high, end + SliceMargin(patternSize));
+        const int64_t hit = find(limit, from);
+        if (hit >= 0 && (hit < end || limit == high))
+            return hit;
+        if (limit == high)
+            return -1;
+        if (!progress(end - start, high - start))
+            return kViewerSearchCancelled;
+        from = end;
+    }
+}
+
+// Backwards from `start`: `find`(base, from) gives the last match at or before `from` in the data from
+// `base` on; only a match that starts inside the slice counts, unless the slice reaches `low`.
+template <typename Find>
+int64_t FindBackwardsInSlices(int64_t start, int64_t low, int64_t high, size_t patternSize,
+                              const std::function<bool(int64_t, int64_t)>& progress, Find find)
+{
+    const int64_t margin = SliceMargin(patternSize);
+    for (int64_t from = start;;)
+    {
+        const int64_t bottom = std::max(low, from - kSearchSlice);
+        // Even, so that a UTF-16 search keeps its units where they are.
+        const int64_t base = bottom == low ? 0 : std::max<int64_t>(0, bottom - margin) & ~int64_t{1};
+        const int64_t hit = find(base, from);
+        if (hit >= bottom || (bottom == low && hit >= 0))
+            return hit;
+        if (bottom == low)
+            return -1;
+        if (!progress(start - bottom, start - low))
+            return kViewerSearchCancelled;
+        from = std::min(high - 1, bottom + margin);
+    }
+}
+
 } // namespace
 
 bool ViewerRegExprAllowed(TViewerEncoding encoding, bool pcreLoaded)
@@ -126,28 +183,42 @@ int64_t ViewerFindText(TViewerCore& core, int64_t start, std::string_view patter
             return FindInPieces(core, start, pattern, options.backwards, unit);
         return core.FindUtf8Text(start, utf8Text, options.caseSensitive, options.backwards);
     }
-    // The two folded searches take the end of a backwards match as their start.
-    const int64_t endStart = std::min(high, start + static_cast<int64_t>(pattern.size()));
-    int64_t hit = -1;
-    if (bytes)
-        hit = FindAligned(data, high, start, pattern, direction, low, unit);
-    else if (IsUtf8(encoding))
-        hit = foundation::FindInMultiByteText(data, high, options.backwards ? endStart : start, pattern, direction);
-    else if (IsEvenEncoding(encoding))
-        hit =
-            foundation::FindInUtf16Text(data, high, options.backwards ? endStart : start, pattern, direction,
-                                        encoding == TViewerEncoding::veUcs2le || encoding == TViewerEncoding::veUtf16le
-                                            ? foundation::ByteOrder::LittleEndian
-                                            : foundation::ByteOrder::BigEndian);
-    else
+    // Every compare over [0, limit) of the data, from `from`. The two folded searches take the end of a
+    // backwards match as their start.
+    const auto find = [&](const uint8_t* base, int64_t limit, int64_t from) -> int64_t
     {
+        const int64_t endFrom = std::min(limit, from + static_cast<int64_t>(pattern.size()));
+        if (bytes)
+            return FindAligned(base, limit, from, pattern, direction, low - (base - data), unit);
+        if (IsUtf8(encoding))
+            return foundation::FindInMultiByteText(base, limit, options.backwards ? endFrom : from, pattern, direction);
+        if (IsEvenEncoding(encoding))
+            return foundation::FindInUtf16Text(base, limit, options.backwards ? endFrom : from, pattern, direction,
+                                               encoding == TViewerEncoding::veUcs2le ||
+                                                       encoding == TViewerEncoding::veUtf16le
+                                                   ? foundation::ByteOrder::LittleEndian
+                                                   : foundation::ByteOrder::BigEndian);
         const foundation::CaseTable& table = CaseTableFor(encoding, options.caseSensitive);
         if (options.backwards)
-            hit = foundation::FindInBufferWithTable(data, high, start, pattern, false, direction, table);
-        else if (const int64_t found = foundation::FindThroughCaseTable(data + start, high - start, pattern, table);
-                 found >= 0)
-            hit = start + found;
-    }
+            return foundation::FindInBufferWithTable(base, limit, from, pattern, false, direction, table);
+        const int64_t found = foundation::FindThroughCaseTable(base + from, limit - from, pattern, table);
+        return found >= 0 ? from + found : -1;
+    };
+    int64_t hit = -1;
+    if (!options.progress)
+        hit = find(data, high, start);
+    else if (!options.backwards)
+        hit = FindForwardsInSlices(start, high, pattern.size(), options.progress,
+                                   [&](int64_t limit, int64_t from) { return find(data, limit, from); });
+    else
+        hit = FindBackwardsInSlices(start, low, high, pattern.size(), options.progress,
+                                    [&](int64_t base, int64_t from)
+                                    {
+                                        const int64_t found = find(data + base, high - base, from - base);
+                                        return found >= 0 ? base + found : -1;
+                                    });
+    if (hit == kViewerSearchCancelled)
+        return hit;
     return hit >= low ? hit : -1;
 }
 
@@ -222,6 +293,9 @@ TViewerSearchResult TViewerTextSearch::Search(TViewerCore& core, std::string_vie
 
     const int64_t caret = core.CaretPos();
     const int64_t low = core.LowLimit(), high = core.HighLimit();
+    // A stopped search leaves the state as it found it.
+    const bool searchFromStart = m_searchFromStart;
+    const int64_t lastMatchLength = m_lastMatchLength;
     int64_t start = caret;
     if (m_lastSearchPos == caret)
     {
@@ -270,6 +344,13 @@ TViewerSearchResult TViewerTextSearch::Search(TViewerCore& core, std::string_vie
     else
     {
         hit = ViewerFindText(core, start, pattern, text, options);
+        if (hit == kViewerSearchCancelled)
+        {
+            m_searchFromStart = searchFromStart;
+            m_lastMatchLength = lastMatchLength;
+            result.outcome = TViewerSearchOutcome::Cancelled;
+            return result;
+        }
         m_lastMatchLength = length;
     }
     if (hit < 0)

@@ -7,6 +7,7 @@
 #include "viewer/ViewerCore.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ struct TViewerSearchOptions
     bool hexadecimal = false;
     bool regularExpression = false;
     bool backwards = false;
+    // Called between the slices of a search through mapped data with the bytes covered and the bytes to
+    // cover; false stops the search (Cancelled). Regular expressions run in one piece.
+    std::function<bool(int64_t done, int64_t total)> progress;
 };
 
 enum class TViewerSearchOutcome
@@ -29,6 +33,7 @@ enum class TViewerSearchOutcome
     BadHexadecimal, // message: the conversion's own
     NotSupported,   // a backwards regular expression
     NoData,
+    Cancelled, // the progress asked to stop; the next search starts where this one did
 };
 
 struct TViewerSearchResult
@@ -42,6 +47,9 @@ struct TViewerSearchResult
 // Whether "Regular expressions" is offered for an encoding: UTF-16LE, the single-byte code pages, and
 // UTF-8 when PCRE is there.
 bool ViewerRegExprAllowed(TViewerEncoding encoding, bool pcreLoaded);
+
+// What ViewerFindText answers when the options' progress stopped it.
+constexpr int64_t kViewerSearchCancelled = -2;
 
 // The compare that runs for an encoding and the options, forwards from `start` (a match at or after
 // it) or backwards (a match that starts at or before it); -1 for none. `pattern` is in the data's

@@ -779,7 +779,10 @@ TViewerControlMode TfrmViewer::TextMode() const
 void TfrmViewer::SetFileList(const std::vector<std::string>& fileNames)
 {
     m_preview->StopThread();
-    m_fileList = fileNames;
+    // A ".." is resolved as the files come in: the long-path form they are opened by would take it as a name.
+    m_fileList.clear();
+    for (const std::string& name : fileNames)
+        m_fileList.push_back(foundation::ResolveDotSegments(name));
     const bool several = m_fileList.size() > 1;
     Action("actMoveFile")->SetEnabled(several);
     Action("actDeleteFile")->SetEnabled(several);
@@ -815,8 +818,9 @@ void TfrmViewer::SetStatus(size_t panel, std::string text)
     Status->SetPanelText(panel, std::move(text));
 }
 
-void TfrmViewer::LoadFile(const std::string& fileName)
+void TfrmViewer::LoadFile(const std::string& requested)
 {
+    const std::string fileName = foundation::ResolveDotSegments(requested);
     // A plug-in window never stays behind the file it showed.
     if (m_activePlugin != nullptr)
         ExitPluginMode();
@@ -825,6 +829,10 @@ void TfrmViewer::LoadFile(const std::string& fileName)
     if (Form* form = ParentForm(); form != nullptr && !m_quickView)
         form->SetCaption(foundation::PathForDisplay(fileName));
     ViewerControl->SetFileName({});
+    // Each file is detected anew (the previous one's code page would show a BOM file as garbage), unless
+    // the user chose an encoding in this window.
+    if (!m_encodingChosen)
+        ViewerControl->ResetEncoding();
     for (size_t panel = 0; panel < Status->Panels().size(); ++panel)
         SetStatus(panel, {});
 
@@ -1528,6 +1536,7 @@ void TfrmViewer::cm_ChangeEncoding(const commands::TCommandParams& params)
     if (found == m_encodingItems.end() || !(*found)->Enabled())
         return;
     (*found)->SetChecked(true);
+    m_encodingChosen = true;
     if (m_panel == TViewerPanel::Code)
     {
         SetCodeText(foundation::NormalizeEncodingName(params[0]));

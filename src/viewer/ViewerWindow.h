@@ -377,6 +377,7 @@ private:
     int m_fileIndex = 0;
     std::string m_fileName;
     bool m_quickView = false;
+    bool m_encodingChosen = false; // by the user, in this window: kept for every file it loads
     int m_forcedMode = 0;
     bool m_pluginMode = false;
     bool m_imageShown = false;

@@ -25,6 +25,7 @@
 #include "viewer/PrintSetupDialog.h"
 #include "viewer/ViewerPluginsLogic.h"
 #include "viewer/ViewerPreview.h"
+#include "viewer/ViewerSearchProgress.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/gif/GifViewer.h"
 #include "viewer/images/IconToBitmap.h"
@@ -321,6 +322,10 @@ void TfrmViewer::DoSearch(bool quick, bool backwards)
     options.hexadecimal = dialog.chkHex->Checked();
     options.regularExpression = dialog.cbRegExp->Visible() && dialog.cbRegExp->Checked();
     options.backwards = dialog.cbBackwards->Checked();
+    // A search that runs past a second shows how far it came and can be cancelled.
+    Form* owner = ParentForm();
+    TfrmViewerSearchProgress progress(owner != nullptr ? owner->Handle() : nullptr);
+    options.progress = [&progress](int64_t done, int64_t total) { return progress.Step(done, total); };
     const auto started = std::chrono::steady_clock::now();
     const TViewerSearchResult result = m_search.Search(*ViewerControl, text, options);
     switch (result.outcome)
@@ -345,6 +350,7 @@ void TfrmViewer::DoSearch(bool quick, bool backwards)
         controls::MsgError(result.message.empty() ? rsMsgErrNotSupported.Str() : result.message);
         break;
     case TViewerSearchOutcome::NoData:
+    case TViewerSearchOutcome::Cancelled:
         break;
     }
 }

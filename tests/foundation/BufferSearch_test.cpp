@@ -1,4 +1,5 @@
 #include "foundation/BufferSearch.h"
+#include "platform/rtl/Utf8.h"
 #include "platform/rtl/Utf8Case.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,68 @@ TEST(BufferSearchTest, Utf8AsciiPatternsAgreeWithTheLongWay)
             EXPECT_EQ(FindInMultiByteText(Bytes(text), Size(text), start, pattern, kForward),
                       FindInMultiByteTextWindowed(Bytes(text), Size(text), start, pattern, kForward))
                 << pattern << " from " << start;
+}
+
+// The anchored search against the long way on texts made of the characters that make caseless UTF-8 hard:
+// both cases of ASCII and of letters beyond it, forms of other lengths (the Kelvin sign, U+0130, capital
+// sharp s, the Ohm sign), invalid and cut bytes; patterns cut from the text with their case changed.
+TEST(BufferSearchTest, Utf8PatternsAgreeWithTheLongWayOnMixedText)
+{
+    const std::vector<std::string> pieces = {"a",
+                                             "K",
+                                             "k",
+                                             "i",
+                                             "I",
+                                             " ",
+                                             "\xC3\xBC" /* ü */,
+                                             "\xC3\x9C" /* Ü */,
+                                             "\xC3\xB6" /* ö */,
+                                             "\xE2\x84\xAA" /* Kelvin */,
+                                             "\xC4\xB0" /* İ */,
+                                             "\xCC\x87" /* combining dot */,
+                                             "\xC3\x9F" /* ß */,
+                                             "\xE1\xBA\x9E" /* ẞ */,
+                                             "\xCE\xA9" /* Ω */,
+                                             "\xE2\x84\xA6" /* Ohm */,
+                                             "\xCF\x89" /* ω */,
+                                             "\xD0\x9F" /* П */,
+                                             "\xD0\xBF" /* п */,
+                                             "\xF0\x90\x90\x80" /* Deseret capital */,
+                                             "\xC3" /* cut */,
+                                             "\x84\xAA" /* stray */};
+    const auto changeCase = [](const std::string& text, std::mt19937& random)
+    { return random() % 2 == 0 ? rtl::Utf8UpperCase(text) : rtl::Utf8LowerCase(text); };
+    std::mt19937 random(20261230);
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string text;
+        while (text.size() < 200)
+            text += pieces[random() % pieces.size()];
+        for (int probe = 0; probe < 8; ++probe)
+        {
+            const size_t from = random() % text.size();
+            const std::string pattern =
+                changeCase(text.substr(from, 1 + random() % std::min<size_t>(9, text.size() - from)), random);
+            for (const int64_t start : {int64_t{0}, static_cast<int64_t>(from), static_cast<int64_t>(from) + 1})
+                ASSERT_EQ(FindInMultiByteText(Bytes(text), Size(text), start, pattern, kForward),
+                          FindInMultiByteTextWindowed(Bytes(text), Size(text), start, pattern, kForward))
+                    << "round " << round << " pattern at " << from << " from " << start;
+        }
+    }
+}
+
+// The lowering takes a character without a simple lower case as its own lower case; a case table that
+// gave one a full mapping alone would make the searches miss it.
+TEST(BufferSearchTest, EveryFullLowerCaseHasASimpleOne)
+{
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+    {
+        if ((c >= 0xD800 && c <= 0xDFFF) || rtl::ToLower(c) != c)
+            continue;
+        std::string utf8;
+        rtl::AppendUtf8(utf8, c);
+        ASSERT_EQ(rtl::Utf8LowerCase(utf8), utf8) << std::hex << static_cast<uint32_t>(c);
+    }
 }
 
 } // namespace

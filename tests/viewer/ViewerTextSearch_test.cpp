@@ -217,5 +217,86 @@ TEST_F(ViewerTextSearch, CachedDataIsSearchedInPieces)
     EXPECT_EQ(Find("01 02", hex).position, (1 << 20) - 2);
 }
 
+// A search with a progress runs in slices and asks it between them; it finds what the search in one piece
+// finds, hits across the slices' borders and many slices apart, both ways; a progress that says
+// stop ends it as cancelled, and the next search starts where the stopped one did.
+TEST_F(ViewerTextSearch, ASearchWithAProgressFindsTheSameAndStopsWhenAsked)
+{
+    struct Case
+    {
+        const char* name;
+        TViewerEncoding encoding;
+        std::string filler, placed; // in the encoding
+        std::string text;
+        bool caseSensitive;
+    };
+    const Case cases[] = {
+        {"UTF-8 without case", veUtf8, "x\xC3\xBC",
+         "N\xC3\x84"
+         "DEL",
+         "n\xC3\xA4"
+         "del",
+         false},
+        {"UTF-8 with case", veUtf8, "xy", "needle", "needle", true},
+        {"code page without case", veCp1252, "xy", "NEEDLE", "needle", false},
+        {"UTF-16 without case", veUtf16le, Utf16(u"xy", false), Utf16(u"NEEDLE", false), "needle", false},
+    };
+    constexpr int64_t kBorder = int64_t{8} << 20;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        while (static_cast<int64_t>(bytes.size()) < 3 * kBorder + 4096)
+            bytes += c.filler;
+        for (const int64_t at : {kBorder - 4, 3 * kBorder - 2, 3 * kBorder + 1024})
+            bytes.replace(static_cast<size_t>(at), c.placed.size(), c.placed);
+        Open(bytes, c.encoding);
+        ASSERT_NE(core.GetDataAdr(), nullptr);
+        const auto all = [&](bool backwards, bool sliced, int& calls)
+        {
+            TViewerSearchOptions options;
+            options.caseSensitive = c.caseSensitive;
+            options.backwards = backwards;
+            if (sliced)
+                options.progress = [&calls](int64_t done, int64_t total)
+                {
+                    ++calls;
+                    return done < total;
+                };
+            core.SetCaretPos(backwards ? static_cast<int64_t>(bytes.size()) : 0);
+            search.Reset();
+            std::vector<int64_t> hits;
+            for (TViewerSearchResult result = Find(c.text, options); result.outcome == TViewerSearchOutcome::Found;
+                 result = Find(c.text, options))
+                hits.push_back(result.position);
+            return hits;
+        };
+        for (const bool backwards : {false, true})
+        {
+            int calls = 0, none = 0;
+            const std::vector<int64_t> whole = all(backwards, false, none);
+            EXPECT_EQ(whole.size(), 3u) << (backwards ? "backwards" : "forwards");
+            EXPECT_EQ(all(backwards, true, calls), whole) << (backwards ? "backwards" : "forwards");
+            EXPECT_GT(calls, 0);
+        }
+
+        core.SetCaretPos(0);
+        search.Reset();
+        TViewerSearchOptions stopped;
+        stopped.caseSensitive = c.caseSensitive;
+        int asked = 0;
+        stopped.progress = [&asked](int64_t, int64_t)
+        {
+            ++asked;
+            return false;
+        };
+        core.SetCaretPos(kBorder + 64);
+        EXPECT_EQ(Find(c.text, stopped).outcome, TViewerSearchOutcome::Cancelled);
+        EXPECT_EQ(asked, 1) << "it stops at the first question";
+        EXPECT_EQ(core.CaretPos(), kBorder + 64);
+        EXPECT_EQ(Find(c.text).position, 3 * kBorder - 2) << "the next search goes on from where it was";
+    }
+}
+
 } // namespace
 } // namespace viewer

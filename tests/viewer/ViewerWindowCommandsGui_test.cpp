@@ -12,12 +12,16 @@
 #include "platform/framework/editor/SynEdit.h"
 #include "viewer/FindViewDialog.h"
 #include "viewer/PrintSetupDialog.h"
+#include "viewer/ViewerSearchProgress.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
 
 namespace viewer
 {
@@ -488,6 +492,73 @@ TEST_F(ViewerWindowCommandsGui, PrintMarginsAreStoredInTenthsOfAMillimetre)
     dialog.seeLeft->SetValue(12.5);
     dialog.seeBottom->SetValue(0.04);
     EXPECT_EQ(dialog.Margins(), (foundation::TRect{125, 150, 100, 0}));
+}
+
+// A text search past a second shows how far it came with Cancel; Cancel stops it within a tenth of a
+// second, with no message, the caret where it was and the owner window usable again. The text makes
+// every byte a near miss for the needle, the slowest search there is.
+TEST_F(ViewerWindowCommandsGui, ALongSearchShowsItsProgressAndStopsOnCancel)
+{
+    const std::string needle(24, 'e');
+    std::string block;
+    while (block.size() < (1 << 20))
+        block += std::string(23, 'E') + "f";
+    std::string text;
+    for (int i = 0; i < 192; ++i)
+        text += block;
+    TfrmViewer& viewer = Open({Write("near-misses.txt", text)});
+    text.clear();
+    text.shrink_to_fit();
+    ASSERT_TRUE(viewer.ViewerControl->IsFileOpen());
+    editor::search::FirstTextSearch = false;
+    histories[config::HistoryKind::SearchText] = {{needle, 0}};
+    const HWND owner = ::GetAncestor(viewer.Handle(), GA_ROOT);
+
+    std::chrono::steady_clock::time_point cancelled{}, stopped{};
+    int position = -1;
+    bool ownerDisabled = false;
+    DialogScript script;
+    script.Then(
+        [&]
+        {
+            for (framework::Form* form : framework::Screen::Instance().Forms())
+                if (auto* progress = dynamic_cast<TfrmViewerSearchProgress*>(form); progress && progress->Visible())
+                {
+                    position = progress->pbSearch->Position();
+                    ownerDisabled = !::IsWindowEnabled(owner);
+                    EXPECT_EQ(progress->btnCancel->Caption(), "Cancel");
+                    const auto click = progress->btnCancel->onClick;
+                    progress->btnCancel->onClick = [&cancelled, click](framework::Control& button)
+                    {
+                        cancelled = std::chrono::steady_clock::now();
+                        click(button);
+                    };
+                    // The search is over when its window goes (Wine under Xvfb then waits up to two seconds
+                    // for the window to be unmapped, which is not the search's time).
+                    progress->onDestroy = [&stopped](framework::Form&) { stopped = std::chrono::steady_clock::now(); };
+                    PostClick(*progress->btnCancel);
+                    return true;
+                }
+            return false;
+        });
+    script.Start();
+    const auto started = std::chrono::steady_clock::now();
+    viewer.Commands().ExecuteCommand("cm_FindNext", {});
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(script.Finished()) << "no progress window within "
+                                   << std::chrono::duration<double>(ended - started).count() << " s";
+    ASSERT_NE(cancelled, std::chrono::steady_clock::time_point{}) << "Cancel was not taken";
+    EXPECT_GE(cancelled - started, std::chrono::seconds(1)) << "the window waits a second";
+    EXPECT_LT(stopped - cancelled, std::chrono::milliseconds(100));
+    EXPECT_LE(stopped, ended);
+    EXPECT_GT(position, 0) << "it shows how far it came";
+    EXPECT_LT(position, 1000);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(::IsWindowEnabled(owner));
+    EXPECT_EQ(viewer.ViewerControl->CaretPos(), 0);
+    EXPECT_EQ(viewer.ViewerControl->SelectionEnd(), viewer.ViewerControl->SelectionStart());
+    Settle();
+    EXPECT_EQ(OpenForm<controls::TfrmMsg>(), nullptr) << "no \"not found\"";
 }
 
 } // namespace

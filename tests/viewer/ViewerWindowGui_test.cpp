@@ -12,6 +12,7 @@
 #include "main/commands/ViewerHook.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/framework/Wide.h"
 #include "viewer/ViewerWindow.h"
 #include "viewer/ViewerWindowGuiFixture.h"
 #include "viewer/gif/GifViewer.h"
@@ -26,6 +27,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace viewer
 {
@@ -820,6 +825,123 @@ TEST_F(ViewerWindowGui, TheWindowsHotKeysRunItsCommands)
     EXPECT_TRUE(PumpUntil([&] { return window.Viewer().FileIndex() == 1; }));
     press(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !IsOpen(&window); }));
+}
+
+// N and P detect every file's encoding anew: a UTF-16 file with its byte-order mark after a KOI8-R one is
+// UTF-16, not the KOI8-R of the file before. An encoding the user chose in the window holds for the next.
+TEST_F(ViewerWindowGui, EveryLoadedFileIsDetectedUnlessTheUserChoseAnEncoding)
+{
+    const std::string koi8 = folder / "russian.txt";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("russian-koi8r.txt")), std::filesystem::u8path(koi8));
+    std::string utf16 = "\xFE\xFF";
+    for (const char c : std::string("Plain text in UTF-16, big-endian, with its mark.\n"))
+        utf16 += std::string{'\0', c};
+    const std::string bom = Write("utf16.txt", utf16);
+    TViewerWindow& window = Open({koi8, bom});
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veKoi8r);
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veUtf16be);
+    Run(viewer, "cm_LoadPrevFile");
+    EXPECT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veKoi8r);
+
+    viewer.Commands().ExecuteCommand("cm_ChangeEncoding", {"CP1251"});
+    ASSERT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veCp1251);
+    Run(viewer, "cm_LoadNextFile");
+    EXPECT_EQ(viewer.ViewerControl->Encoding(), TViewerEncoding::veCp1251) << "the user's choice holds";
+    CloseAndWait(window);
+}
+
+// The system's message boxes of the test's thread while `body` runs, closed as they show so that the
+// test goes on; their texts.
+std::vector<std::wstring> MessageBoxesDuring(const std::function<void()>& body)
+{
+    struct Watch
+    {
+        DWORD thread = ::GetCurrentThreadId();
+        std::atomic<bool> done{false};
+        std::mutex lock;
+        std::vector<std::wstring> texts;
+    } watch;
+    std::thread watcher(
+        [&watch]
+        {
+            while (!watch.done)
+            {
+                ::EnumThreadWindows(
+                    watch.thread,
+                    [](HWND window, LPARAM parameter)
+                    {
+                        wchar_t name[16] = {};
+                        ::GetClassNameW(window, name, 16);
+                        if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window))
+                            return TRUE;
+                        auto& found = *reinterpret_cast<Watch*>(parameter);
+                        wchar_t text[512] = {};
+                        ::GetDlgItemTextW(window, 0xFFFF, text, 512);
+                        {
+                            std::lock_guard guard(found.lock);
+                            found.texts.push_back(text);
+                        }
+                        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&watch));
+                ::Sleep(20);
+            }
+        });
+    body();
+    watch.done = true;
+    watcher.join();
+    return watch.texts;
+}
+
+// F3 on an animated GIF plays it at once (the control had no window yet when it was given the file), and
+// leaving it for another file asks for no file without a name.
+TEST_F(ViewerWindowGui, AnAnimationOpenedFirstPlaysAndLeavingItShowsNoMessage)
+{
+    const std::string gif = folder / "moving.gif";
+    std::filesystem::copy_file(std::filesystem::u8path(Data("gif/optimised.gif")), std::filesystem::u8path(gif));
+    const std::string text = Write("after.txt", "text after the animation\n");
+    TViewerWindow* window = nullptr;
+    const std::vector<std::wstring> boxes = MessageBoxesDuring(
+        [&]
+        {
+            window = &Open({gif, text, gif});
+            TfrmViewer& viewer = window->Viewer();
+            ASSERT_TRUE(viewer.AnimationShown());
+            ASSERT_GT(viewer.GifAnim->GetFrameCount(), 1);
+            EXPECT_TRUE(viewer.GifAnim->Playing());
+            EXPECT_FALSE(viewer.GifAnim->Paused());
+            EXPECT_EQ(viewer.btnGifMove->ImageIndex(), 11) << "playing";
+            const int first = viewer.GifAnim->CurrentFrame();
+            EXPECT_TRUE(PumpUntil([&] { return viewer.GifAnim->CurrentFrame() != first; })) << "it moves on";
+            Run(viewer, "cm_LoadNextFile");
+            EXPECT_FALSE(viewer.AnimationShown());
+            EXPECT_TRUE(viewer.GifAnim->FileName().empty());
+            Run(viewer, "cm_LoadNextFile");
+            EXPECT_TRUE(viewer.AnimationShown());
+            EXPECT_TRUE(viewer.GifAnim->Playing());
+            Run(viewer, "cm_LoadPrevFile");
+            Settle();
+        });
+    EXPECT_TRUE(boxes.empty()) << framework::Narrow(boxes.front());
+    if (window != nullptr)
+        CloseAndWait(*window);
+}
+
+// A file reached through ".." (typed, or a link resolved to it) opens as the file itself.
+TEST_F(ViewerWindowGui, AFileReachedThroughDotDotOpens)
+{
+    const std::string content = "text reached through a parent step\n";
+    const std::string file = Write("a.txt", content);
+    ::CreateDirectoryW(framework::Widen(folder / "sub").c_str(), nullptr);
+    TViewerWindow& window = Open({folder / "sub\\..\\a.txt"});
+    TfrmViewer& viewer = window.Viewer();
+    EXPECT_TRUE(viewer.ViewerControl->IsFileOpen());
+    EXPECT_EQ(viewer.ViewerControl->FileSize(), static_cast<int64_t>(content.size()));
+    EXPECT_EQ(viewer.ViewerControl->FileName(), file);
+    CloseAndWait(window);
 }
 
 } // namespace

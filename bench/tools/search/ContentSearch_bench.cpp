@@ -1,11 +1,15 @@
 // The content search over a large file holding the text near its end, byte-exact, cp1252 caseless and
-// UTF-8 caseless, read in blocks and mapped, beside grep on the same file in the same run; and the
-// duplicate search by size and digest over 20,000 files in 2,000 groups beside fdupes -r.
-// content-search-bench.sh makes the data, times the yardsticks and runs both builds:
+// UTF-8 caseless, read in blocks and mapped, beside grep on the same file in the same run; a UTF-8
+// caseless word of letters beyond ASCII in eight files of German and Russian text (such letters on every
+// line), three of which hold it, beside grep -rliF; and the duplicate search by size and digest over
+// 20,000 files in 2,000 groups beside fdupes -r. content-search-bench.sh makes the data, times the
+// yardsticks and runs both builds:
 //
-//   content_search_bench <folder> [seconds of: grep -F, grep -F -i (C), grep -F -i (C.UTF-8), fdupes -r]
+//   content_search_bench <folder> [seconds of: grep -F, grep -F -i (C), grep -F -i (C.UTF-8), fdupes -r,
+//                                  grep -rliF; files grep -rliF listed]
 //
-// Natively, without the seconds, the yardsticks are timed here.
+// Natively, without the seconds, the yardsticks are timed here. A search that finds other files than
+// grep does fails the run.
 #include "tools/search/ContentSearch.h"
 #include "tools/search/FindFiles.h"
 
@@ -125,19 +129,31 @@ search::TContentFiles& Files()
 }
 #endif
 
-// The yardstick's seconds: given by the script, or timed here natively; negative when unknown.
-double Yardstick(const std::vector<double>& given, size_t index, const std::string& command)
+// The yardstick's seconds: given by the script, or timed here natively; negative when unknown. Natively
+// `count` gets the number the command prints last (grep -c's count, or a count of lines piped to wc -l).
+double Yardstick(const std::vector<double>& given, size_t index, const std::string& command, long long* count = nullptr)
 {
     if (index < given.size())
         return given[index];
 #ifdef _WIN32
     (void)command;
+    (void)count;
     return -1;
 #else
     const auto start = std::chrono::steady_clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0)
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
         return -1;
-    return Seconds(start);
+    // All of the output is read (a full pipe would stop the command), the count at its end.
+    std::string output;
+    char block[65536];
+    for (size_t got = 0; (got = std::fread(block, 1, sizeof block, pipe)) > 0;)
+        output.append(block, got);
+    ::pclose(pipe);
+    const double seconds = Seconds(start);
+    if (count != nullptr)
+        *count = std::atoll(output.c_str() + output.find_last_not_of("0123456789\n ", output.size() - 1) + 1);
+    return seconds;
 #endif
 }
 
@@ -149,7 +165,8 @@ void PrintRatio(double ours, double yardstick)
         std::printf(", no yardstick\n");
 }
 
-void Search(const std::string& file, const std::vector<double>& given)
+// The number of rows whose result was wrong.
+int Search(const std::string& file, const std::vector<double>& given)
 {
     const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1048576.0;
     struct Row
@@ -166,10 +183,13 @@ void Search(const std::string& file, const std::vector<double>& given)
         {"UTF-8 caseless", "needle IN the haystack", "UTF-8", false,
          "LC_ALL=C.UTF-8 grep -F -i -c 'needle IN the haystack'"},
     };
+    int failures = 0;
     for (size_t index = 0; index < std::size(rows); ++index)
     {
         const Row& row = rows[index];
-        const double yardstick = Yardstick(given, index, std::string(row.yardstick) + " '" + file + "'");
+        // The file holds the text once: grep -c counts 1.
+        long long grepCount = 1;
+        const double yardstick = Yardstick(given, index, std::string(row.yardstick) + " '" + file + "'", &grepCount);
         for (const bool mapped : {false, true})
         {
             search::TSearchTemplateRec record;
@@ -186,8 +206,59 @@ void Search(const std::string& file, const std::vector<double>& given)
             std::printf("%-16s %-8s %.0f MiB: %.3f s (%.0f MiB/s)%s", row.label, mapped ? "mapped" : "buffered",
                         megabytes, ours, megabytes / ours, found ? "" : " NOT FOUND");
             PrintRatio(ours, yardstick);
+            if ((found ? 1 : 0) != grepCount || !found)
+            {
+                std::printf("  wrong: grep counted %lld\n", grepCount);
+                ++failures;
+            }
         }
     }
+    return failures;
+}
+
+// The letters row: every file of the folder searched as the find-files window does, the files found
+// counted against grep -rliF's. The number of wrong rows.
+int Letters(const std::string& folder, const std::vector<double>& given)
+{
+    namespace fs = std::filesystem;
+    constexpr const char* kWord = "b\xC3\xBCrger\xC3\x84MTER"; // bürgerÄMTER
+    long long grepCount = given.size() > 5 ? static_cast<long long>(given[5]) : -1;
+    const double yardstick = Yardstick(
+        given, 4, "LC_ALL=C.UTF-8 grep -rliF '" + std::string(kWord) + "' '" + folder + "' | wc -l", &grepCount);
+    std::vector<std::string> files;
+    double bytes = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file())
+        {
+            files.push_back(entry.path().string());
+            bytes += static_cast<double>(entry.file_size());
+        }
+    int failures = 0;
+    for (const bool mapped : {false, true})
+    {
+        search::TSearchTemplateRec record;
+        record.IsFindText = true;
+        record.FindText = kWord;
+        record.TextEncoding = "UTF-8";
+        record.CaseSensitive = false;
+        search::TContentSearchSettings settings;
+        settings.UseMmapInSearch = mapped;
+        search::TContentSearcher searcher(record, Files(), settings);
+        long long found = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& file : files)
+            found += searcher.FindInFile(file, false, false) ? 1 : 0;
+        const double ours = Seconds(start);
+        std::printf("%-16s %-8s %.0f MiB in %zu files: %.3f s, %lld found", "UTF-8 letters",
+                    mapped ? "mapped" : "buffered", bytes / 1048576.0, files.size(), ours, found);
+        PrintRatio(ours, yardstick);
+        if (found != grepCount || found == 0)
+        {
+            std::printf("  wrong: grep -rliF listed %lld\n", grepCount);
+            ++failures;
+        }
+    }
+    return failures;
 }
 
 void Duplicates(const std::string& folder, const std::vector<double>& given)
@@ -232,14 +303,16 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: content_search_bench <folder> [grep, grep -i C, grep -i UTF-8, fdupes seconds]\n");
+        std::fprintf(stderr, "usage: content_search_bench <folder> [grep, grep -i C, grep -i UTF-8, fdupes, grep -rliF "
+                             "seconds; its count]\n");
         return 2;
     }
     const std::string folder = argv[1];
     std::vector<double> given;
     for (int i = 2; i < argc; ++i)
         given.push_back(std::atof(argv[i]));
-    Search(folder + kSeparator + "big.txt", given);
+    int failures = Search(folder + kSeparator + "big.txt", given);
+    failures += Letters(folder + kSeparator + "letters", given);
     Duplicates(folder + kSeparator + "dups", given);
-    return 0;
+    return failures;
 }

@@ -181,6 +181,14 @@ void TRecycleBinListOperation::MainExecute()
             if (const std::optional<double> deleted = VariantDate(GetDetailsValue(bin.Get(), raw, kDateDeletedKey)))
                 file->SetChangeTime(foundation::UniversalToLocalDateTime(*deleted));
         }
+        else
+        {
+            // Nothing is known of its times: they show empty, not as the moment of the listing.
+            file->GetModificationTimeProperty()->SetIsValid(false);
+            file->GetCreationTimeProperty()->SetIsValid(false);
+            file->GetLastAccessTimeProperty()->SetIsValid(false);
+            file->GetChangeTimeProperty()->SetIsValid(false);
+        }
         m_files->Add(std::move(file));
     }
 }

@@ -119,8 +119,13 @@ void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool ru
         return;
     const std::string lower = LowerAscii(line);
     const bool changeFolder = lower.starts_with("cd ") || lower == "cd";
-    // A plug-in's panel takes its own commands, but not an address of another source.
-    if (!host.DirectAccess() && !(changeFolder && NamesItsOwnSource(host.ExpandVariables(line))))
+    // A plug-in's panel takes its own commands, but not a folder named with its drive or an address of
+    // another source ("cd Z:\folder", "cd vfs:\", "cd wfx://other"): those are reached from any panel.
+    const bool namesAPlace =
+        changeFolder && line.size() > 3 &&
+        (NamesItsOwnSource(host.ExpandVariables(line)) ||
+         foundation::UnquoteTrimmed(std::string_view(line).substr(3)).find(':') != std::string::npos);
+    if (!host.DirectAccess() && !namesAPlace)
     {
         host.ExecuteInSource(line);
         return;

@@ -45,6 +45,16 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The start folders with their "." and ".." resolved: such a path lists fine, but the long-path form
+// that folders are checked and files opened by takes ".." as a name.
+std::string ResolvedPathList(const std::string& list)
+{
+    std::string resolved;
+    for (const std::string& folder : foundation::SplitPathList(list))
+        resolved += (resolved.empty() ? "" : ";") + foundation::ResolveDotSegments(folder);
+    return resolved;
+}
+
 } // namespace
 
 fileviews::TPanelColumnsClass DuplicatesColumnSet(int panelWidth)
@@ -529,6 +539,12 @@ void TfrmFindDlg::cm_Start()
     if (HasInvalidRegExpr())
         return;
     Pull();
+    if (const std::string resolved = ResolvedPathList(m_criteria.cmbFindPathStart.text);
+        resolved != m_criteria.cmbFindPathStart.text)
+    {
+        m_criteria.cmbFindPathStart.text = resolved;
+        Push();
+    }
     if (m_criteria.cbFindInArchive.enabled)
     {
         if (m_criteria.cmbFindPathStart.text.empty())

@@ -240,15 +240,17 @@ void TFindThread::Search()
     }
     if (m_fileList.empty())
     {
+        // A ".." lists fine but the long-path form that files are opened by takes it as a name: every path
+        // is resolved where it comes in.
         for (const std::string& folder : foundation::SplitPathList(m_record.StartPath))
-            WalkDirectory(foundation::StripTrailingDelimiter(folder));
+            WalkDirectory(foundation::StripTrailingDelimiter(foundation::ResolveDotSegments(folder)));
         return;
     }
     for (const std::string& item : m_fileList)
     {
         if (StopRequested())
             break;
-        const std::string path = foundation::StripTrailingDelimiter(item);
+        const std::string path = foundation::StripTrailingDelimiter(foundation::ResolveDotSegments(item));
         TFindEntry entry;
         if (!m_services.fileSystem->GetEntry(path, entry))
             continue;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace viewer
 {
 
@@ -75,6 +77,8 @@ void TGIFViewer::HandleCreated()
 
 const framework::Bitmap* TGIFViewer::ShownBitmap() const
 {
+    if (!m_hasPicture)
+        return nullptr;
     const auto* picture = static_cast<const BitmapPicture*>(m_animation.Shown().get());
     return picture ? &picture->bitmap : nullptr;
 }
@@ -100,6 +104,7 @@ void TGIFViewer::LoadFromFile(const std::string& fileName)
         return;
     }
     m_animation.Reset();
+    m_hasPicture = false;
     m_loader.LoadFromFile(fileName);
     m_fileName = fileName;
     AfterLoad();
@@ -110,6 +115,7 @@ void TGIFViewer::LoadFromStream(rtl::TStream& stream)
     Stop();
     m_loader.ClearErrors();
     m_animation.Reset();
+    m_hasPicture = false;
     m_loader.LoadFromStream(stream);
     AfterLoad();
 }
@@ -119,22 +125,27 @@ void TGIFViewer::AfterLoad()
     m_pictureWidth = m_loader.ScreenWidth();
     m_pictureHeight = m_loader.ScreenHeight();
     m_animation.AfterLoad();
+    m_hasPicture = true;
     SyncTimer();
     if (GetAutoSize())
         LayoutChanged();
     Repaint();
-    if (autoPlay)
+    if (autoPlay || std::exchange(m_startPending, false))
         Start();
 }
 
 void TGIFViewer::Start()
 {
+    // Asked before the window was made, the start holds for the file read when it is.
+    if (m_loadPending)
+        m_startPending = true;
     m_animation.Start();
     SyncTimer();
 }
 
 void TGIFViewer::Pause()
 {
+    m_startPending = false;
     m_animation.Pause();
     SyncTimer();
 }
@@ -164,6 +175,17 @@ void TGIFViewer::SetFileName(const std::string& fileName)
     if (fileName == m_fileName)
         return;
     m_fileName = fileName;
+    if (fileName.empty())
+    {
+        // No file: nothing shown and nothing read, rather than a search for a file without a name.
+        m_loadPending = false;
+        m_startPending = false;
+        Stop();
+        m_animation.Reset();
+        m_hasPicture = false;
+        Repaint();
+        return;
+    }
     if (HandleAllocated())
         LoadFromFile(fileName);
     else

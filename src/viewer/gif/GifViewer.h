@@ -113,6 +113,8 @@ private:
     int m_pictureHeight = 90;
     bool m_painting = false;
     bool m_loadPending = false;
+    bool m_startPending = false; // Start() came while the load waited for the window
+    bool m_hasPicture = false;
 };
 
 // The control as the viewer's image panel places it.

@@ -1,4 +1,5 @@
 #include "filesources/File.h"
+#include "filesources/FileFunctions.h"
 #include "filesources/FileSourceOperationKinds.h"
 #include "filesources/shell/FakeComputerFolder.h"
 #include "filesources/shell/FakeShell.h"
@@ -120,6 +121,18 @@ TEST_F(RecycleBinFileSourceTest, ItemsShowTheirStoredFileOriginAndDeletionDate)
     EXPECT_EQ(gone.GetSize(), 0);
     EXPECT_EQ(gone.GetAttributes(), 0u);
     EXPECT_EQ(gone.GetCommentProperty()->GetValue(), "");
+    // Its dates are unknown: the columns show them empty, not as the time of the listing.
+    FillFileFunctionList();
+    for (const TFileDateTimeProperty* time :
+         {static_cast<const TFileDateTimeProperty*>(gone.GetModificationTimeProperty()),
+          static_cast<const TFileDateTimeProperty*>(gone.GetCreationTimeProperty()),
+          static_cast<const TFileDateTimeProperty*>(gone.GetLastAccessTimeProperty()),
+          static_cast<const TFileDateTimeProperty*>(gone.GetChangeTimeProperty())})
+        EXPECT_FALSE(time->IsValid());
+    std::unique_ptr<TFile> goneCopy = gone.Clone();
+    EXPECT_EQ(FormatFileFunction("RV().GETFILETIME{}", *goneCopy, *m_source, false), "");
+    std::unique_ptr<TFile> reportCopy = report.Clone();
+    EXPECT_NE(FormatFileFunction("RV().GETFILETIME{}", *reportCopy, *m_source, false), "");
     std::string local;
     EXPECT_TRUE(m_source->GetLocalName(gone, local));
     EXPECT_EQ(local, m_temp / "$RXY99.txt");

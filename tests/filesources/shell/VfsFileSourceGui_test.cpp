@@ -7,12 +7,18 @@
 #include "filesources/shell/ShellFileSource.h"
 #include "filesources/shell/VfsFileSource.h"
 #include "fileviews/FileView.h"
+#include "foundation/TestFolder.h"
 #include "main/commands/IFormCommands.h"
 #include "main/commands/MainWindowServicesWin.h"
 #include "main/window/MainWindowGuiFixture.h"
 
 #include <gtest/gtest.h>
 #include <objbase.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #undef GetClassName
 
@@ -78,6 +84,51 @@ TEST_F(VfsFileSourceGui, TheCommandOpensTheRootWhoseEntriesOpenTheirPlaces)
     ASSERT_TRUE(Reaches([&] { return view.GetFileSource()->GetClassName() == "TRecycleBinFileSource"; }))
         << view.GetFileSource()->GetClassName() << " " << view.GetCurrentPath();
     EXPECT_EQ(view.GetCurrentPath(), TRecycleBinFileSource::RootPath());
+}
+
+// Enter on "Network" comes back at once: where there is no network (Wine has no provider) with the
+// system's message and the root still shown, and the panel goes on taking commands.
+TEST_F(VfsFileSourceGui, TheNetworkPlaceAnswersAtOnceAndThePanelStaysUsable)
+{
+    std::vector<std::string> shown;
+    FileSourceUtilServices().showError = [&shown](const std::string& text) { shown.push_back(text); };
+    mainwindow::TfrmMain& window = MakeWindow();
+    TFileView& view = *window.FrameLeft();
+    ASSERT_TRUE(OpenRoot(window, view)) << view.GetCurrentPath();
+    Settle();
+    const auto started = std::chrono::steady_clock::now();
+    view.ChooseFile(const_cast<fileviews::TDisplayFile*>(view.FindFileByName("Network")));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    Settle();
+    if (view.GetFileSource()->GetClassName() == "TWinNetFileSource")
+        EXPECT_TRUE(shown.empty());
+    else
+    {
+        EXPECT_EQ(view.GetCurrentPath(), "vfs:\\");
+        ASSERT_EQ(shown.size(), 1u) << "the system's message";
+        EXPECT_FALSE(shown.front().empty());
+    }
+    FileSourceUtilServices().showError = {};
+    ASSERT_TRUE(Reaches([&] { return view.FindFileByName("Recycle Bin") != nullptr; }));
+    Settle();
+    view.ChooseFile(const_cast<fileviews::TDisplayFile*>(view.FindFileByName("Recycle Bin")));
+    EXPECT_TRUE(Reaches([&] { return view.GetFileSource()->GetClassName() == "TRecycleBinFileSource"; }))
+        << view.GetFileSource()->GetClassName() << " " << view.GetCurrentPath() << " " << view.Files().Count();
+}
+
+// "cd" with a drive's folder typed while the panel shows the root (a source without direct access) opens
+// that folder.
+TEST_F(VfsFileSourceGui, CdToAFolderLeavesTheRoot)
+{
+    ::testing_support::TestFolder folder;
+    mainwindow::TfrmMain& window = MakeWindow();
+    TFileView& view = *window.FrameLeft();
+    ASSERT_TRUE(OpenRoot(window, view)) << view.GetCurrentPath();
+    window.SetActiveFrame(0);
+    window.ExecuteCommandLine("cd " + folder.Path(), false);
+    EXPECT_TRUE(Reaches([&] { return view.GetFileSource()->GetClassName() == "TFileSystemFileSource"; }))
+        << view.GetFileSource()->GetClassName() << " " << view.GetCurrentPath();
+    EXPECT_EQ(WithTrailingBackslash(view.GetCurrentPath()), folder.Path());
 }
 
 } // namespace

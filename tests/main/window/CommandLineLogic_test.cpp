@@ -125,6 +125,13 @@ TEST(CommandLineLogic, OtherSourcesGetTheLineAsTheirOwn)
         ExecuteCommandLine(host, line, false);
         EXPECT_EQ(host.calls, std::vector<std::string>{std::string("source ") + line});
     }
+    // A folder of another drive or kind of source is opened by the panel itself.
+    for (const char* folder : {"Z:\\folder", "vfs:\\"})
+    {
+        host.calls.clear();
+        ExecuteCommandLine(host, std::string("cd ") + folder, false);
+        EXPECT_EQ(host.calls, std::vector<std::string>{std::string("open ") + folder});
+    }
 }
 
 // An address of its own scheme opens its source from that source's root, whatever the panel shows;

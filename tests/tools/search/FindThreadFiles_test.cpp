@@ -155,6 +155,21 @@ TEST_F(FindThreadFilesTest, WalksRealFoldersForNamesAndTexts)
     EXPECT_EQ(names, (Names{folder / "tree\\a.log", folder / "tree\\sub\\c.txt"}));
 }
 
+// A start folder or a listed file reached through "..": found and searched through as the folder itself.
+TEST_F(FindThreadFilesTest, PathsThroughDotDotAreSearchedAsTheirFolders)
+{
+    ::CreateDirectoryW(Wide(folder / "tree").c_str(), nullptr);
+    ::CreateDirectoryW(Wide(folder / "other").c_str(), nullptr);
+    WriteFileBytes(folder / "tree\\a.txt", "the needle\n");
+    WriteFileBytes(folder / "tree\\b.txt", "no hay\n");
+    record.StartPath = folder / "other\\..\\tree\\";
+    record.FilesMasks = "*";
+    record.IsFindText = true;
+    record.FindText = "needle";
+    record.TextEncoding = "UTF-8";
+    EXPECT_EQ(Run().names, (Names{folder / "tree\\a.txt"}));
+}
+
 TEST_F(FindThreadFilesTest, AnArchiveIsSearchedThroughItsPackerAndLeavesNoTemporaryFiles)
 {
     record.StartPath = Fixture("filesources/archives", "debian.tar");

@@ -54,7 +54,7 @@ template <typename Line> bool MakeText(const std::filesystem::path& path, int64_
 }
 
 // Log lines of about 90 bytes; every 97th holds "Timeout", every 89th "TIMEOUT" (never both).
-void LogLine(int64_t line, std::string& block)
+[[maybe_unused]] void LogLine(int64_t line, std::string& block)
 {
     block += "2026-12-29 14:" + std::to_string(10 + line % 50) + ":" + std::to_string(10 + line % 47) + " worker[" +
              std::to_string(line % 9973) + "] ";
@@ -68,7 +68,7 @@ void LogLine(int64_t line, std::string& block)
 
 // German and Russian lines, letters beyond ASCII on each; every 97th holds "Bürgerämter", every 89th
 // "BÜRGERÄMTER" (never both), the rest other words with the same letters.
-void LettersLine(int64_t line, std::string& block)
+[[maybe_unused]] void LettersLine(int64_t line, std::string& block)
 {
     block += std::to_string(line % 9973) + ". ";
     if (line % 97 == 0)

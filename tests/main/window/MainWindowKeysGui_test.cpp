@@ -411,6 +411,16 @@ private:
             Sync([&focused] { focused = FocusedName(); });
             Fail("the viewer opened with the focus on " + focused + ", not in its text");
         }
+        // The caret (on in this configuration) shows where the keys go.
+        if (!Ask(
+                [view]
+                {
+                    GUITHREADINFO thread{};
+                    thread.cbSize = sizeof(thread);
+                    return ::GetGUIThreadInfo(::GetCurrentThreadId(), &thread) &&
+                           thread.hwndCaret == view->ViewerControl->Handle();
+                }))
+            Fail("the viewer's text shows no caret after F3");
         if (const char* mark = std::getenv("RAVLEN_SCREENSHOT_MARK"))
         {
             // For the screenshot of the viewer as F3 left it, taken from outside.
@@ -506,13 +516,14 @@ void RunProgramWith(TDriver::TPart part, const char* server)
     {
         std::ofstream out(root / "left" / "long.txt");
         for (int i = 0; i < 2000; ++i)
-            out << "line " << i << " of a text long enough to page through\r\n";
+            out << "line " << i << " of a text long enough to page through\n";
     }
     std::ofstream(root / "left" / "a.txt") << "alpha";
     std::ofstream(root / "right" / "b.txt") << "beta";
     std::ofstream(root / "cfg" / "ravlen.xml")
         << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
-           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours></Velmora>";
+           "</OnlyOneAppInstance><ConfirmQuit>False</ConfirmQuit></Behaviours><Viewer><ShowCaret>True</ShowCaret>"
+           "</Viewer></Velmora>";
 
     maintest::RunSelfAsProgram(root, kChildMark, framework::Widen(server), root / "left", root / "right");
     std::error_code ignored;

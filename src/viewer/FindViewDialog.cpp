@@ -64,7 +64,6 @@ TfrmFindView::TfrmFindView()
     chkHex = option("chkHex", "Hexadecimal");
     cbRegExp = option("cbRegExp", "&Regular expressions");
     cbBackwards = option("cbBackwards", "&Backwards");
-    SetActiveControl(cbDataToFind);
 
     chkHex->onChange = [this](CheckBox&) { chkHexChange(); };
     cbBackwards->onChange = [this](CheckBox&) { chkBackwardsChange(); };
@@ -109,6 +108,8 @@ int64_t TfrmFindView::Flags() const
 
 void TfrmFindView::FormShow()
 {
+    // Each showing starts in the text, wherever the focus was when the dialog closed last.
+    SetActiveControl(cbDataToFind);
     if (cbDataToFind->Text().empty() && !cbDataToFind->Items().empty())
         cbDataToFind->SetText(cbDataToFind->Items().front());
     // The combo box has no typed call for selecting its edit's text.

@@ -1176,7 +1176,9 @@ void TfrmViewer::ActivatePanel(TViewerPanel panel)
     const bool pluginSearch = PluginSearches();
     const bool text = panel == TViewerPanel::Text;
     const bool code = panel == TViewerPanel::Code;
-    const bool focusable = !m_quickView && ParentForm() != nullptr && ParentForm()->Visible();
+    // Also before the window shows (the first file loads before): the form then keeps the control as
+    // its active one and focuses it when it shows.
+    const bool focusable = !m_quickView && ParentForm() != nullptr;
     switch (panel)
     {
     case TViewerPanel::Plugin:

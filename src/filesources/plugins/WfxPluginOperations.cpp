@@ -7,6 +7,8 @@
 #include "filesources/filesystem/FileSystemDeleteOperation.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/ResourceStrings.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Form.h"
 #include "platform/rtl/Format.h"
 
 #include <cmath>
@@ -68,6 +70,15 @@ bool MarkedReadOnly(const TFile& file)
     if (dynamic_cast<const TUnixFileAttributesProperty*>(attributes))
         return (word & 0444) != 0 && (word & 0222) == 0;
     return (word & 0x07) != 0;
+}
+
+// What a plug-in opens from an execute call (properties, chmod) is owned by the main window: modal to
+// it and placed over it. The main form and its window are made at start-up, before any operation, and
+// stay until the end, so reading them from an operation's thread is safe.
+void* PluginOwnerWindow()
+{
+    const framework::Form* main = framework::Application::Instance().MainForm();
+    return main && main->HandleAllocated() ? main->Handle() : nullptr;
 }
 
 } // namespace
@@ -273,7 +284,7 @@ TSetFilePropertyResult TWfxPluginSetFilePropertyOperation::SetNewProperty(TFile&
             char octal[16];
             std::snprintf(octal, sizeof octal, "%o", attributes.GetAttributes() & ~kUnixTypeMask);
             std::string name = path;
-            return result(module.ExecuteFile(nullptr, name, std::string("chmod ") + octal) == wfx::kExecOk);
+            return result(module.ExecuteFile(PluginOwnerWindow(), name, std::string("chmod ") + octal) == wfx::kExecOk);
         }
         if (dynamic_cast<TNtfsFileAttributesProperty*>(&attributes))
             return result(module.SetAttr(path, static_cast<int32_t>(attributes.GetAttributes())));
@@ -318,7 +329,7 @@ void TWfxPluginExecuteOperation::Initialize()
 void TWfxPluginExecuteOperation::MainExecute()
 {
     std::string remoteName = Verb().rfind("quote ", 0) == 0 ? CurrentPath() : AbsolutePath();
-    switch (m_source->GetWfxModule()->ExecuteFile(nullptr, remoteName, Verb()))
+    switch (m_source->GetWfxModule()->ExecuteFile(PluginOwnerWindow(), remoteName, Verb()))
     {
     case wfx::kExecOk:
         ExecuteResult = fseorDone;

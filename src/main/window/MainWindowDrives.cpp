@@ -22,6 +22,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/RunningPrograms.h"
 #include "foundation/UserFolders.h"
+#include "main/commands/MainCommands.h"
 #include "main/drives/DriveWatcher.h"
 #include "main/drives/DrivesList.h"
 #include "main/toolbar/LuxToolBar.h"
@@ -514,12 +515,16 @@ void TfrmMain::SetPanelDrive(int32_t panel, const TDrive* drive, bool activate)
     {
         if (drive->FileSystemName == "VFS")
         {
-            // The list of virtual file systems opens through its command, in the active panel.
-            CommandTable().ExecuteCommand("cm_OpenVirtualFileSystemList", {});
-            return;
+            // In the bar's own panel, as every other drive button: the command would take the active one.
+            if (commands::IMainFileView* view =
+                    panel == 0 ? m_commandTarget->FrameLeft() : m_commandTarget->FrameRight())
+                Commands().EnterVirtualRoot(*view);
         }
-        const std::string connection = filesources::shell::ConnectionDriveAddress(*drive);
-        filesources::ChooseFileSource(*target, connection.empty() ? drive->Path : connection);
+        else
+        {
+            const std::string connection = filesources::shell::ConnectionDriveAddress(*drive);
+            filesources::ChooseFileSource(*target, connection.empty() ? drive->Path : connection);
+        }
     }
     else
     {

@@ -251,7 +251,7 @@ public:
     // The buttons that Enter and Escape press in a form.
     virtual bool IsDefaultButton() const { return false; }
     virtual bool IsCancelButton() const { return false; }
-    // A push button, check box or radio button: arrows move between them and Enter presses them.
+    // A push button, check box or radio button: arrows move between them; Enter presses only a push button.
     virtual bool IsButtonControl() const { return false; }
     virtual bool DoMnemonic();
 

@@ -3,6 +3,7 @@
 #include "platform/framework/Actions.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Menus.h"
+#include "platform/framework/StdControls.h"
 #include "platform/framework/Translation.h"
 #include "platform/framework/Wide.h"
 
@@ -824,7 +825,9 @@ bool Form::DialogKey(Control* target, std::uint16_t& key, unsigned shift)
     {
         if (target->WantsKey(VK_RETURN, shift))
             return false;
-        if (target->IsButtonControl() && target->IsEnabled())
+        // Only a push button takes Enter for itself; on a check box or radio button Enter is the
+        // dialog's default button, and Space (the system control's own key) toggles the box.
+        if (dynamic_cast<Button*>(target) && target->IsEnabled())
         {
             target->Click();
             return true;

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace search
 {
@@ -536,9 +537,20 @@ void TfrmFindDlg::Changed(void (TFindCriteria::*handler)())
     Push();
     if (!m_criteria.focusRequest.empty())
     {
-        if (Component* found = FindComponent(m_criteria.focusRequest))
-            if (Control* control = dynamic_cast<Control*>(found); control && control->CanFocus() && Visible())
-                control->SetFocus();
+        // The controls belong to their group boxes and pages, not to the form: searched through the tree.
+        const std::function<Control*(Control&)> find = [&](Control& parent) -> Control*
+        {
+            for (Control* child : parent.Controls())
+            {
+                if (child->Name() == m_criteria.focusRequest)
+                    return child;
+                if (Control* inner = find(*child))
+                    return inner;
+            }
+            return nullptr;
+        };
+        if (Control* control = find(*this); control && control->CanFocus() && Visible())
+            control->SetFocus();
         m_criteria.focusRequest.clear();
     }
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -323,6 +324,18 @@ int32_t GetFileCommon(const std::wstring& remote, const std::wstring& local, int
 
 // "quote request N": asks through the request callback and logs the answer; "quote log N text":
 // logs through the log callback.
+// "properties" opens the plug-in's own dialog, a message box, over the window the program gave: the
+// log names that window, and whether the box could see it disabled behind it (modal to it).
+int32_t ShowProperties(void* mainWindow)
+{
+    const HWND owner = static_cast<HWND>(mainWindow);
+    char text[64];
+    std::snprintf(text, sizeof text, "properties owner %p", static_cast<void*>(owner));
+    Log(text);
+    ::MessageBoxW(owner, L"Mirror properties", L"Mirror", MB_OK);
+    return kExecOk;
+}
+
 int32_t ExecuteCommon(const std::wstring&, const std::wstring& verb, bool wide)
 {
     if (verb.rfind(L"quote request ", 0) == 0)
@@ -434,9 +447,11 @@ extern "C"
         return ::CopyFileW(Wide(localName).c_str(), target.c_str(), FALSE) ? kFileOk : kFileWriteError;
     }
 
-    int32_t FsExecuteFileW(void*, char16_t* remoteName, char16_t* verb)
+    int32_t FsExecuteFileW(void* mainWindow, char16_t* remoteName, char16_t* verb)
     {
         Log("FsExecuteFileW " + Name(remoteName) + " " + Name(verb));
+        if (Wide(verb) == L"properties")
+            return ShowProperties(mainWindow);
         return ExecuteCommon(Wide(remoteName), Wide(verb), true);
     }
 
@@ -574,9 +589,11 @@ extern "C"
         return GetFileCommon(FromAnsi(remoteName), FromAnsi(localName), copyFlags, false);
     }
 
-    int32_t FsExecuteFile(void*, char* remoteName, char* verb)
+    int32_t FsExecuteFile(void* mainWindow, char* remoteName, char* verb)
     {
         Log("FsExecuteFile " + Utf8(FromAnsi(remoteName)) + " " + Utf8(FromAnsi(verb)));
+        if (FromAnsi(verb) == L"properties")
+            return ShowProperties(mainWindow);
         return ExecuteCommon(FromAnsi(remoteName), FromAnsi(verb), false);
     }
 #endif

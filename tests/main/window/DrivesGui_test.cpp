@@ -6,6 +6,7 @@
 #include "controls/ShowMsg.h"
 #include "filesources/FileSourceUtil.h"
 #include "filesources/OperationsManager.h"
+#include "filesources/shell/VfsFileSource.h"
 #include "fileviews/FileViewNotebook.h"
 #include "fileviews/ViewTestSupport.h"
 #include "foundation/PathUtils.h"
@@ -13,6 +14,7 @@
 #include "foundation/SizeFormat.h"
 #include "foundation/TestFolder.h"
 #include "foundation/UserFolders.h"
+#include "main/commands/MainWindowServicesWin.h"
 #include "main/drives/DriveWatcher.h"
 #include "main/drives/DrivesList.h"
 #include "main/toolbar/LuxToolBar.h"
@@ -145,6 +147,19 @@ TEST_F(DrivesGui, TheDriveBarsAndButtonsShowTheMachinesDrives)
     EXPECT_TRUE(window.dskRight->GetButton(c)->Down());
     EXPECT_EQ(window.btnLeftDrive->Tag(), z);
     EXPECT_EQ(window.btnLeftDrive->Caption(), "z");
+
+    // The last button, the virtual file systems, opens them in its bar's panel, the inactive one as well.
+    commands::SetVirtualRootFactory(&filesources::shell::CreateVirtualRootFileSource);
+    window.SetActiveFrame(0);
+    const filesources::IFileSourceRef leftSource = window.FrameLeft()->GetFileSource();
+    window.dskRight->GetButton(list.GetCount() - 1)->Click();
+    EXPECT_TRUE(dynamic_cast<filesources::shell::IVfsFileSource*>(window.FrameRight()->GetFileSource().Get()))
+        << window.FrameRight()->GetCurrentPath();
+    EXPECT_EQ(window.FrameLeft()->GetFileSource().Get(), leftSource.Get());
+    EXPECT_TRUE(SamePath(window.FrameLeft()->GetCurrentPath(), "z:\\")) << window.FrameLeft()->GetCurrentPath();
+    window.dskLeft->GetButton(list.GetCount() - 1)->Click();
+    EXPECT_TRUE(dynamic_cast<filesources::shell::IVfsFileSource*>(window.FrameLeft()->GetFileSource().Get()));
+    commands::SetVirtualRootFactory({});
 
     // The black list hides a drive by its path.
     settings.driveBlackList = "z:\\";

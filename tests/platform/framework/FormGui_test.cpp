@@ -317,6 +317,78 @@ TEST_F(FormGui, CharactersArriveAsUtf8AndEscapePressesTheCancelButton)
     ASSERT_TRUE(PumpUntil([&] { return cancelled == 1; }));
 }
 
+// Keys through the system's input queue, to the window in front.
+void SendKey(WORD key)
+{
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST_F(FormGui, EnterOnABoxPressesTheDefaultButtonSpaceTogglesItAndEnterOnAButtonPressesThatButton)
+{
+    const struct
+    {
+        const char* what;
+        std::function<ButtonControl&(Panel&)> make;
+        std::function<bool(ButtonControl&)> on;
+    } cases[] = {
+        {"check box", [](Panel& panel) -> ButtonControl& { return panel.Add<CheckBox>(); },
+         [](ButtonControl& box) { return static_cast<CheckBox&>(box).Checked(); }},
+        {"toggle box", [](Panel& panel) -> ButtonControl& { return panel.Add<ToggleBox>(); },
+         [](ButtonControl& box) { return static_cast<CheckBox&>(box).Checked(); }},
+        {"radio button", [](Panel& panel) -> ButtonControl& { return panel.Add<RadioButton>(); },
+         [](ButtonControl& box) { return static_cast<RadioButton&>(box).Checked(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        KeyForm form;
+        ButtonControl& box = c.make(*form.panel);
+        box.SetCaption("&Option");
+        box.SetBounds(10, 50, 120, 25);
+        Button& ok = form.panel->Add<Button>();
+        ok.SetCaption("OK");
+        ok.SetDefault(true);
+        ok.SetBounds(10, 80, 75, 25);
+        Button& other = form.panel->Add<Button>();
+        other.SetCaption("Other");
+        other.SetBounds(90, 80, 75, 25);
+        int defaults = 0, others = 0;
+        bool onAtDefault = false;
+        ok.onClick = [&](Control&)
+        {
+            ++defaults;
+            onAtDefault = c.on(box);
+        };
+        other.onClick = [&](Control&) { ++others; };
+        form.Show();
+        ::SetForegroundWindow(form.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == form.Handle(); }));
+        box.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == box.Handle(); }));
+
+        SendKey(VK_SPACE);
+        ASSERT_TRUE(PumpUntil([&] { return c.on(box); })) << "Space did not set the box";
+        SendKey(VK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return defaults == 1; })) << "Enter did not press the default button";
+        EXPECT_TRUE(onAtDefault);
+        Settle();
+        EXPECT_TRUE(c.on(box)) << "Enter changed the box";
+        EXPECT_EQ(defaults, 1);
+
+        other.SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == other.Handle(); }));
+        SendKey(VK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return others == 1; })) << "Enter did not press the focused button";
+        Settle();
+        EXPECT_EQ(defaults, 1);
+        EXPECT_EQ(others, 1);
+    }
+}
+
 TEST_F(FormGui, MenuItemClickRunsBeforeItsAction)
 {
     Form form;

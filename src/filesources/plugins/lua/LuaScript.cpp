@@ -6,6 +6,7 @@
 #include "filesources/plugins/WdxModule.h"
 #include "filesources/plugins/lua/LuaIoOs.h"
 #include "filesources/plugins/lua/LuaProtected.h"
+#include "filesources/plugins/lua/LuaScriptStop.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/DateTimeUtils.h"
 #include "foundation/DirectoryEnumeration.h"
@@ -1085,13 +1086,17 @@ bool ExecuteScript(const std::string& fileName, const std::vector<std::string>& 
     if (!L)
         return false;
     int status = LoadScriptFile(L, fileName);
+    bool stopped = false;
     if (status == 0)
     {
         for (const std::string& argument : arguments)
             Push(L, argument);
+        TScriptStopWatch watch(L, fileName);
         status = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0);
+        stopped = watch.Stopped();
     }
-    if (status != 0)
+    // Who pressed Stop needs no box to say that the script stopped.
+    if (status != 0 && !stopped)
         ShowScriptError(foundation::EnsureUtf8(lua_tostring(L, -1)));
     Lua().lua_close(L);
     return status == 0;

@@ -40,7 +40,8 @@ bool EnsureLuaLibLoaded();
 std::string ConfiguredLuaLibraryPath();
 
 // Runs the script file with the arguments as "...". False with a message when the library cannot be
-// loaded; false with an empty message after a load or run error, which was shown in an error box.
+// loaded; false with an empty message after a load or run error, which was shown in an error box, or
+// after the user stopped the script from the window that a long run shows (no box then).
 bool ExecuteScript(const std::string& fileName, const std::vector<std::string>& arguments, std::string& errorMessage);
 
 // Loads the file by its UTF-8 name with the chunk name "@" + the name: the library's own file opening

@@ -4,6 +4,7 @@
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/plugins/lua/LuaWdx.h"
 #include "foundation/TestFolder.h"
+#include "platform/framework/Application.h"
 #include "platform/rtl/MainThread.h"
 
 #include <windows.h>
@@ -190,6 +191,95 @@ TEST_F(LuaScript, GetPluginFieldReadsAContentPlugin)
     // The date-time comes back as the Unix seconds of the plug-in's file time; a file the detect string
     // refuses and an unknown plug-in give nil.
     EXPECT_EQ(result, "-123456;31.25;1709578830;true;nil;nil;");
+}
+
+// A script that never ends, stopped from the window that it shows after a second, by Enter as a user
+// would; the program goes on, and the next script runs as ever.
+class LuaScriptStopGui : public LuaScript
+{
+protected:
+    void SetUp() override
+    {
+        LuaScript::SetUp();
+        framework::Application::Instance().Initialize();
+    }
+
+    // The stop window of this process, once it shows.
+    static HWND StopWindow()
+    {
+        HWND found = nullptr;
+        ::EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL
+            {
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(window, &process);
+                wchar_t caption[32] = {};
+                ::InternalGetWindowText(window, caption, 32);
+                if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
+                    std::wstring(caption) == L"Script")
+                {
+                    *reinterpret_cast<HWND*>(parameter) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+};
+
+TEST_F(LuaScriptStopGui, AnEndlessScriptStopsFromItsWindowAndTheProgramGoesOn)
+{
+    const char* const endless[] = {
+        "out:write('started') out:flush() local n = 0 while true do n = n + 1 end",
+        // The stop's error, caught, comes again at once.
+        "out:write('started') out:flush() while true do pcall(function() while true do end end) end",
+    };
+    for (const char* script : endless)
+    {
+        SCOPED_TRACE(script);
+        std::atomic<bool> shown{false}, inFront{false};
+        std::thread user(
+            [&]
+            {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (std::chrono::steady_clock::now() < deadline)
+                {
+                    const HWND window = StopWindow();
+                    if (window && ::GetForegroundWindow() == window)
+                    {
+                        shown = inFront = true;
+                        // Stop has the focus: Enter presses it.
+                        INPUT keys[2]{};
+                        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+                        keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+                        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                        ::SendInput(2, keys, sizeof(INPUT));
+                        return;
+                    }
+                    shown = window != nullptr;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                // Whatever failed, the script ends, so that the test does.
+                if (const HWND window = StopWindow())
+                    ::PostMessageW(window, WM_CLOSE, 0, 0);
+            });
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run(script), "started");
+        const auto ran = std::chrono::steady_clock::now() - started;
+        user.join();
+        EXPECT_TRUE(shown) << "no stop window";
+        EXPECT_TRUE(inFront) << "the stop window did not come to the front";
+        EXPECT_FALSE(m_ran);
+        EXPECT_EQ(m_error, "");
+        EXPECT_TRUE(m_errors.empty()) << "a box told the user what they did: " << m_errors.front();
+        EXPECT_GE(ran, std::chrono::milliseconds(1000)) << "stopped before the second of running";
+        EXPECT_EQ(StopWindow(), nullptr) << "the stop window stayed";
+    }
+    // A short script shows no window and runs to its end.
+    EXPECT_EQ(Run("out:write('after')"), "after");
+    EXPECT_TRUE(m_ran);
+    EXPECT_TRUE(m_errors.empty());
 }
 
 class LuaWdx : public LuaScript

@@ -179,7 +179,7 @@ TEST(BenchmarkInputs, ShellBenchmarksLeaveAFolderTheyAreGivenAlone)
         {"multiarc-extract-bench.sh", 2}, {"multiarc-open-bench.sh", 2},    {"tar-writer-bench.sh", 4},
         {"zip-extract-bench.sh", 4},      {"checksum-bench.sh", 2},         {"copy-engine-bench.sh", 2},
         {"split-combine-bench.sh", 2},    {"content-search-bench.sh", 3},   {"find-files-bench.sh", 2},
-        {"dir-compare-bench.sh", 2}};
+        {"dir-compare-bench.sh", 2},      {"zip-test-bench.sh", 2}};
     std::set<std::string> scripts;
     for (const auto& entry : fs::recursive_directory_iterator(bench))
     {

@@ -6,16 +6,16 @@
 #   bench/filesources/archives/zip-test-bench.sh [build tree] [data folder]
 set -euo pipefail
 build=${1:-build/windows}
-data=${2:-/tmp/ravlen-zip-test-bench}
+# A data folder of the run's own (a new temporary one, or one named that must not exist yet).
+source "$(dirname "$0")/../../BenchData.sh"
+bench_data_folder ravlen-zip-test-bench "${2:-}"
 exe=$build/bin/zip_test_bench.exe
 plugin=$build/bin/plugins/wcx/zip/zip.wcx64
 [ -x "$exe" ] && [ -f "$plugin" ] || { echo "build $exe and the zip packer first" >&2; exit 2; }
 here=$(cd "$(dirname "$0")/../../.." && pwd)
 entries=65535
 
-rm -rf "$data"
 mkdir -p "$data/tree"
-trap 'rm -rf "$data"' EXIT INT TERM
 python3 - "$data/tree" "$entries" <<'PY'
 import os, sys
 root, count = sys.argv[1], int(sys.argv[2])

@@ -112,6 +112,29 @@ void PushCommandHistory(std::vector<std::string>& items, const std::string& line
         items.pop_back();
 }
 
+namespace
+{
+
+// "Z:", "Z:\folder", "vfs:\", "name://...": a place named by its drive or its kind of source, never a
+// path of the current source that holds a colon further on.
+bool StartsWithDriveOrScheme(std::string_view target)
+{
+    const size_t colon = target.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(target[0])))
+        return false;
+    for (size_t i = 1; i < colon; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(target[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    if (colon == 1)
+        return true;
+    return colon + 1 < target.size() && (target[colon + 1] == '\\' || target[colon + 1] == '/');
+}
+
+} // namespace
+
 void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool runInTerminal)
 {
     // Enter on an empty command line would start no program but report an error for it.
@@ -121,10 +144,9 @@ void ExecuteCommandLine(ICommandLineHost& host, const std::string& line, bool ru
     const bool changeFolder = lower.starts_with("cd ") || lower == "cd";
     // A plug-in's panel takes its own commands, but not a folder named with its drive or an address of
     // another source ("cd Z:\folder", "cd vfs:\", "cd wfx://other"): those are reached from any panel.
-    const bool namesAPlace =
-        changeFolder && line.size() > 3 &&
-        (NamesItsOwnSource(host.ExpandVariables(line)) ||
-         foundation::UnquoteTrimmed(std::string_view(line).substr(3)).find(':') != std::string::npos);
+    const bool namesAPlace = changeFolder && line.size() > 3 &&
+                             (NamesItsOwnSource(host.ExpandVariables(line)) ||
+                              StartsWithDriveOrScheme(foundation::UnquoteTrimmed(std::string_view(line).substr(3))));
     if (!host.DirectAccess() && !namesAPlace)
     {
         host.ExecuteInSource(line);

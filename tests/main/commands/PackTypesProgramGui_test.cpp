@@ -71,6 +71,8 @@ protected:
         {
             if (::GetForegroundWindow() != window)
                 ::SetForegroundWindow(window);
+            // Keys move over the listing only once it has come.
+            Reaches([window] { return ListedEntries(window) > 0; });
             Press(VK_HOME);
             Press(VK_DOWN);
             Press(VK_F5, {VK_MENU});
@@ -260,6 +262,7 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     {
         if (::GetForegroundWindow() != window)
             ::SetForegroundWindow(window);
+        Reaches([window] { return ListedEntries(window) > 0; });
         Press(VK_HOME);
         Press(VK_DOWN);
         if (!inside)

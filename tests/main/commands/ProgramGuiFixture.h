@@ -83,14 +83,14 @@ protected:
             });
         // Keys move over the listing only once it has come (the work folder holds at least two files);
         // on a loaded machine a key pressed before it was lost.
-        Reaches([window] { return ListedFiles(window) > 0; });
+        Reaches([window] { return ListedEntries(window) > 0; });
         Press(VK_HOME);
         Press(VK_DOWN);
         return window;
     }
 
-    // The file count of the first panel footer that shows one ("files: 0 of 2, ..."), else 0.
-    static int ListedFiles(HWND window)
+    // The files and folders the first panel footer counts ("files: 0 of 2, folders: 0 of 1"), else 0.
+    static int ListedEntries(HWND window)
     {
         int count = 0;
         ::EnumChildWindows(
@@ -100,10 +100,12 @@ protected:
                 wchar_t text[512] = {};
                 ::GetWindowTextW(child, text, 512);
                 const std::wstring shown(text);
-                const size_t at = shown.find(L"files: 0 of ");
-                if (at == std::wstring::npos)
+                const size_t files = shown.find(L"files: 0 of ");
+                const size_t folders = shown.find(L"folders: 0 of ");
+                if (files == std::wstring::npos || folders == std::wstring::npos)
                     return TRUE;
-                *reinterpret_cast<int*>(parameter) = _wtoi(shown.c_str() + at + 12);
+                *reinterpret_cast<int*>(parameter) =
+                    _wtoi(shown.c_str() + files + 12) + _wtoi(shown.c_str() + folders + 14);
                 return FALSE;
             },
             reinterpret_cast<LPARAM>(&count));

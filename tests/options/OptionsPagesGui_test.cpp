@@ -311,6 +311,8 @@ TEST_F(OptionsPagesGui, DamagedValuesOpenEveryPageAndComeBackAsTheBuiltInOnes)
     ::testing_support::WriteFileBytes(file, text);
 
     StartConfiguration();
+    ASSERT_EQ(m_configQuestions.size(), 1u) << "the start names what it cannot use";
+    EXPECT_NE(m_configQuestions[0].find("Thumbnails/Width = 99999"), std::string::npos) << m_configQuestions[0];
     mainwindow::TfrmMain& main = StartMainWindow();
     TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
     VisitEveryPage(window);

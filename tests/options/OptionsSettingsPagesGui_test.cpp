@@ -156,7 +156,11 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
     auto& fonts = PageOf<TfrmOptionsFonts>(window);
     EXPECT_EQ(fonts.rows[config::rvfMain].name->Text(), "No Such Font At All");
     EXPECT_EQ(PageOf<TfrmOptionsIcons>(window).cbIconsSize->ItemIndex(), -1);
-    EXPECT_EQ(PageOf<TfrmOptionsMouse>(window).seWheelScrollLines->Value(), 10);
+    // Beyond what its page offers: the key's own default, named at start, never the nearest value.
+    EXPECT_EQ(PageOf<TfrmOptionsMouse>(window).seWheelScrollLines->Value(), 3);
+    ASSERT_FALSE(m_configQuestions.empty());
+    EXPECT_NE(m_configQuestions[0].find("Behaviours/Mouse/WheelScrollLines = 99"), std::string::npos)
+        << m_configQuestions[0];
     const BoxAnswerer restart([](const std::string& box) { return box == kRestartMessage; }, msmbOK);
     Ok(window);
     EXPECT_EQ(restart.Answered(), 0) << "nothing changed";
@@ -170,7 +174,7 @@ TEST_F(OptionsSettingsPagesGui, DamagedValuesOpenEveryPageAndOkKeepsThemSound)
     EXPECT_EQ(saved.iconsTheme, "gone-theme") << "a theme folder that is gone stays named";
     EXPECT_EQ(saved.mouseSingleClickStart, 3);
     EXPECT_EQ(saved.logOptions, 123456 & 1023);
-    EXPECT_EQ(saved.mouseWheelScrollLines, 10);
+    EXPECT_EQ(saved.mouseWheelScrollLines, 3);
     EXPECT_EQ(saved.filesViewsSortingUpdatedFilesPosition, 2) << "a value without an item shows the default";
     EXPECT_EQ(saved.filesViewsSortingCaseSensitivity, 0);
     EXPECT_EQ(saved.fileSizeFormat, read.fileSizeFormat);

@@ -139,7 +139,14 @@ protected:
         config::EarlyConfigFileName = m_root / "early.ini";
         ::CreateDirectoryW(::testing_support::Wide(config::LanguageDir).c_str(), nullptr);
         m_location = {m_root / "app\\settings\\", ConfigFolder(), "", m_root / "app\\"};
-        config::SetConfigDialogServices({{}, [this](const std::string& text) { m_configErrors.push_back(text); }});
+        // A question at start (values the reader could not use) is answered Continue, as a user would.
+        config::SetConfigDialogServices(
+            {[this](const std::string&, const std::string& text, const std::vector<std::string>&, int, int)
+             {
+                 m_configQuestions.push_back(text);
+                 return 0;
+             },
+             [this](const std::string& text) { m_configErrors.push_back(text); }});
         ResetLastOptionsEditorClass();
         ReloadOptionsCatalogue();
         UnlockConfigurationSaveForTests();
@@ -240,6 +247,7 @@ protected:
     config::ConfigLocation m_location;
     std::unique_ptr<config::TConfigChain> m_chain;
     std::vector<std::string> m_configErrors;
+    std::vector<std::string> m_configQuestions;
     std::vector<std::string> m_edited;
     int m_viewUpdates = 0;
     std::vector<std::string> m_saved;

@@ -32,6 +32,8 @@ constexpr uint32_t kAttrEncrypted = 0x4000;
 // Virtual and offline: the virtual root's places.
 constexpr uint32_t kAttrVirtualOffline = 0x11000;
 constexpr uint32_t kStockZipFile = 105;
+// The theme's pictures at every size the program shows take a few hundred kilobytes.
+constexpr size_t kMaxThemePictureBytes = 32u << 20;
 
 void* AsData(intptr_t index) noexcept
 {
@@ -315,10 +317,24 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconThemeBitmap(const std::string& n
 {
     const int32_t wanted = scaled ? ScaledSize(size) : size;
     Lock lock(m_pixmapsLock);
+    // The tool bars, menus and drive buttons ask for the same pictures again and again, and each
+    // decoding cost more than all the rest of a picture's way to the screen.
+    const std::string key = SizedKey(name, wanted);
+    if (const auto known = m_themePictures.find(key); known != m_themePictures.end())
+        return known->second ? CopyBitmap(*known->second) : nullptr;
     const TIconSource source = m_iconTheme->LocateIcon(name, wanted);
-    if (source.FileName.empty())
-        return nullptr;
-    return DecodeThemeIcon(source, wanted);
+    std::unique_ptr<Bitmap> picture = source.FileName.empty() ? nullptr : DecodeThemeIcon(source, wanted);
+    const size_t bytes = picture ? static_cast<size_t>(picture->Width()) * picture->Height() * 4 : 0;
+    // Asked for ever new sizes the cache would grow without end; starting over keeps it small.
+    if (m_themePictureBytes + bytes > kMaxThemePictureBytes)
+    {
+        m_themePictures.clear();
+        m_themePictureBytes = 0;
+    }
+    m_themePictureBytes += bytes;
+    auto& kept = m_themePictures[key];
+    kept = std::move(picture);
+    return kept ? CopyBitmap(*kept) : nullptr;
 }
 
 std::unique_ptr<Bitmap> TPixMapManager::GetThemeIcon(const std::string& name, int32_t size)

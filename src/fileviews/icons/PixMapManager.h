@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace config
@@ -177,6 +178,9 @@ private:
     intptr_t m_sysDirIconID = -1;
     intptr_t m_urlIconID = -1;
     foundation::TStringHashListUtf8 m_themePixmapsFileNames{true};
+    // The theme's decoded pictures by name and size, null for a name the theme lacks.
+    std::unordered_map<std::string, std::unique_ptr<Bitmap>> m_themePictures;
+    size_t m_themePictureBytes = 0;
     std::unique_ptr<TRVIconTheme> m_iconTheme;
 };
 

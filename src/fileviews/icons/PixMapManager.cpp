@@ -45,6 +45,32 @@ intptr_t AsIndex(void* data) noexcept
     return reinterpret_cast<intptr_t>(data);
 }
 
+// The theme's picture of each type of drive.
+const char* DriveIconName(foundation::TDriveType type) noexcept
+{
+    switch (type)
+    {
+    case foundation::dtFlash:
+        return "media-flash";
+    case foundation::dtFloppy:
+        return "media-floppy";
+    case foundation::dtHardDisk:
+        return "drive-harddisk";
+    case foundation::dtNetwork:
+        return "network-wired";
+    case foundation::dtOptical:
+        return "media-optical";
+    case foundation::dtRemovable:
+        return "drive-removable-media";
+    case foundation::dtRemovableUsb:
+        return "drive-removable-media-usb";
+    case foundation::dtVirtual:
+        return "drive-virtual";
+    default:
+        return nullptr;
+    }
+}
+
 // One picture a name and size: the first size asked must not be what every other size gets.
 std::string SizedKey(const std::string& name, int32_t size)
 {
@@ -116,24 +142,6 @@ int32_t TPixMapManager::ScaledSize(int32_t size) const noexcept
 void TPixMapManager::Load()
 {
     m_iconTheme->Load();
-
-    static const std::pair<foundation::TDriveType, const char*> driveNames[] = {
-        {foundation::dtFlash, "media-flash"},
-        {foundation::dtFloppy, "media-floppy"},
-        {foundation::dtHardDisk, "drive-harddisk"},
-        {foundation::dtNetwork, "network-wired"},
-        {foundation::dtOptical, "media-optical"},
-        {foundation::dtRemovable, "drive-removable-media"},
-        {foundation::dtRemovableUsb, "drive-removable-media-usb"},
-        {foundation::dtVirtual, "drive-virtual"},
-    };
-    const int32_t driveSizes[] = {16, 24, 32};
-    for (size_t i = 0; i < 3; ++i)
-    {
-        m_driveIconList[i].size = driveSizes[i];
-        for (const auto& [type, name] : driveNames)
-            m_driveIconList[i].bitmap[type] = LoadIconThemeBitmap(name, driveSizes[i], true);
-    }
 
     const bool associated = m_settings.showMode >= 2;
     m_dirLinkIconID = AddThemeIcon("emblem-symbolic-link", OverlaySize());
@@ -230,6 +238,18 @@ void TPixMapManager::LoadPixmapsFile()
         if (m_extList.IndexOf(ext) < 0)
             m_extList.Add(ext, AsData(index));
     }
+}
+
+// Decoded when first drawn, not at the start: the shell's pictures of the drives are shown unless the
+// configuration asks for these.
+std::unique_ptr<Bitmap> TPixMapManager::BuiltInDrivePicture(foundation::TDriveType type, int32_t size)
+{
+    std::unique_ptr<Bitmap> picture;
+    if (const char* name = DriveIconName(type))
+        picture = LoadIconThemeBitmap(name, size, true);
+    if (!picture && type != foundation::dtHardDisk)
+        picture = LoadIconThemeBitmap(DriveIconName(foundation::dtHardDisk), size, true);
+    return picture;
 }
 
 intptr_t TPixMapManager::AppendPicture(std::unique_ptr<Bitmap> picture)

@@ -93,16 +93,14 @@ inline bool ShowsText(HWND window, const std::wstring& text)
 // Milliseconds from the start of the process to its painted window; negative when it never came, or
 // when `shown` is given and no control of the window comes to show it as its text (not timed: a panel on
 // a folder has it in its path label).
-// `directory` is the program's current folder (null: the benchmark's).
-inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {},
-                           const wchar_t* directory = nullptr)
+inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {})
 {
     std::wstring command = commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
     const Clock::time_point start = Clock::now();
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, directory, &startup, &process))
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
     double elapsed = -1;
     HWND window = nullptr;

@@ -6,9 +6,10 @@
 // starts ravlen.exe with both panels on folders of 1,000 files, as a "tabs.xml" left by an earlier run
 // opens them, against the same yardstick; a start whose left panel's path label never shows its folder
 // (the panel did not open) counts as failed. Where Wine's own file manager is there (winefile: a
-// tree and a file list), a third round alternates its starts with ravlen.exe's, both on the left
-// folder of 1,000 files and each with a fresh configuration, timed to the painted main window: the
-// peer yardstick, whose ratio is the goal (at most 1.5).
+// tree and a file list), a third round alternates its starts with ravlen.exe's, each with a fresh
+// configuration, timed to the painted main window: the peer yardstick, whose ratio is the goal (at
+// most 1.5). ravlen.exe starts on the folders of 1,000 files; winefile takes no folder (Wine 8's
+// ignores its command line) and shows the user's folder.
 //
 //   startup_bench.exe [<starts>]    (default 20)
 #include "BenchFolder.h"
@@ -71,7 +72,7 @@ struct TAlternated
 
 // One warm-up of each, then `starts` of each in turn, so that both meet the same load of the machine.
 TAlternated TimeAlternately(int starts, const fs::path& ravlen, const fs::path& peer, const fs::path& work,
-                            const std::string& tabsXml, const std::wstring& shown, const std::wstring& folder)
+                            const std::string& tabsXml, const std::wstring& shown)
 {
     TAlternated times;
     for (int i = 0; i <= starts; ++i)
@@ -83,8 +84,7 @@ TAlternated TimeAlternately(int starts, const fs::path& ravlen, const fs::path& 
             TimeOneStart(L"\"" + ravlen.wstring() + L"\" --no-splash \"--config-dir=" + config.wstring() + L"\"",
                          L"DualPanelMainWindow", shown);
         ForgetPeerSettings();
-        const double other =
-            TimeOneStart(L"\"" + peer.wstring() + L"\" \"" + folder + L"\"", L"WFS_Frame", {}, folder.c_str());
+        const double other = TimeOneStart(L"\"" + peer.wstring() + L"\"", L"WFS_Frame");
         if (program < 0 || other < 0)
         {
             std::fprintf(stderr, "alternated start %d: %s showed no painted window\n", i,
@@ -130,10 +130,8 @@ int main(int argc, char** argv)
         TimeStarts(starts, ravlen, L"DualPanelMainWindow", work, TabsXmlOn(left, right), prompt);
     const std::vector<double> empty = TimeYardstickStarts(starts, folder);
     const fs::path peer = PeerProgram();
-    const std::wstring leftFolder = fs::path(left.substr(0, left.size() - 1)).wstring();
     const TAlternated alternated =
-        peer.empty() ? TAlternated{}
-                     : TimeAlternately(starts, ravlen, peer, work, TabsXmlOn(left, right), prompt, leftFolder);
+        peer.empty() ? TAlternated{} : TimeAlternately(starts, ravlen, peer, work, TabsXmlOn(left, right), prompt);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     if (program.empty() || full.empty() || empty.empty())
@@ -154,8 +152,8 @@ int main(int argc, char** argv)
         std::printf("no winefile here: the peer yardstick is left out\n");
         return 0;
     }
-    std::printf("alternated: %zu starts each of ravlen.exe and winefile on %d files\n", alternated.program.size(),
-                kFolderFiles);
+    std::printf("alternated: %zu starts each of ravlen.exe (both panels on %d files) and winefile\n",
+                alternated.program.size(), kFolderFiles);
     PrintTimes("ravlen.exe, alternated:", alternated.program);
     PrintTimes("winefile, alternated:", alternated.peer);
     std::printf("ratio ravlen.exe / winefile: %.2f (goal: at most 1.5)\n",

@@ -5,7 +5,11 @@
 // and their ratio are printed. The first start of each is a warm-up and not counted. A second round
 // starts ravlen.exe with both panels on folders of 1,000 files, as a "tabs.xml" left by an earlier run
 // opens them, against the same yardstick; a start whose left panel's path label never shows its folder
-// (the panel did not open) counts as failed.
+// (the panel did not open) counts as failed. Where Wine's own file manager is there (winefile: a
+// tree and a file list), a third round alternates its starts with ravlen.exe's, each with a fresh
+// configuration, timed to the painted main window: the peer yardstick, whose ratio is the goal (at
+// most 1.5). ravlen.exe starts on the folders of 1,000 files; winefile takes no folder (Wine 8's
+// ignores its command line) and shows the user's folder.
 //
 //   startup_bench.exe [<starts>]    (default 20)
 #include "BenchFolder.h"
@@ -44,6 +48,58 @@ std::string TabsXmlOn(const std::string& left, const std::string& right)
            side("Right", right) + "</OpenedTabs></Tabs></" + root + ">";
 }
 
+// Wine's file manager, or an empty path where there is none (Windows).
+fs::path PeerProgram()
+{
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
+    const fs::path peer = fs::path(std::wstring(system, length)) / L"winefile.exe";
+    std::error_code ignored;
+    return fs::exists(peer, ignored) ? peer : fs::path();
+}
+
+// Winefile keeps its settings in the registry; each start begins without them, as ravlen.exe's do.
+void ForgetPeerSettings()
+{
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Wine\\WineFile");
+}
+
+struct TAlternated
+{
+    std::vector<double> program;
+    std::vector<double> peer;
+};
+
+// One warm-up of each, then `starts` of each in turn, so that both meet the same load of the machine.
+TAlternated TimeAlternately(int starts, const fs::path& ravlen, const fs::path& peer, const fs::path& work,
+                            const std::string& tabsXml, const std::wstring& shown)
+{
+    TAlternated times;
+    for (int i = 0; i <= starts; ++i)
+    {
+        const fs::path config = work / ("alternate" + std::to_string(i));
+        fs::create_directories(config);
+        std::ofstream(config / "tabs.xml", std::ios::binary) << tabsXml;
+        const double program =
+            TimeOneStart(L"\"" + ravlen.wstring() + L"\" --no-splash \"--config-dir=" + config.wstring() + L"\"",
+                         L"DualPanelMainWindow", shown);
+        ForgetPeerSettings();
+        const double other = TimeOneStart(L"\"" + peer.wstring() + L"\"", L"WFS_Frame");
+        if (program < 0 || other < 0)
+        {
+            std::fprintf(stderr, "alternated start %d: %s showed no painted window\n", i,
+                         program < 0 ? "ravlen.exe" : "winefile");
+            continue;
+        }
+        if (i > 0)
+        {
+            times.program.push_back(program);
+            times.peer.push_back(other);
+        }
+    }
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,9 +129,14 @@ int main(int argc, char** argv)
     const std::vector<double> full =
         TimeStarts(starts, ravlen, L"DualPanelMainWindow", work, TabsXmlOn(left, right), prompt);
     const std::vector<double> empty = TimeYardstickStarts(starts, folder);
+    const fs::path peer = PeerProgram();
+    const TAlternated alternated =
+        peer.empty() ? TAlternated{} : TimeAlternately(starts, ravlen, peer, work, TabsXmlOn(left, right), prompt);
     std::error_code ignored;
     fs::remove_all(work, ignored);
     if (program.empty() || full.empty() || empty.empty())
+        return 1;
+    if (!peer.empty() && (alternated.program.empty() || alternated.peer.empty()))
         return 1;
     const double emptyMedian = Median(empty);
     std::printf("starts: %zu of ravlen.exe, %zu with both panels on %d files, %zu of the empty form (one warm-up "
@@ -86,5 +147,16 @@ int main(int argc, char** argv)
     PrintTimes("empty framework form:", empty);
     std::printf("ratio ravlen.exe / empty form: %.2f\n", Median(program) / emptyMedian);
     std::printf("ratio ravlen.exe on 1,000 files / empty form: %.2f\n", Median(full) / emptyMedian);
+    if (peer.empty())
+    {
+        std::printf("no winefile here: the peer yardstick is left out\n");
+        return 0;
+    }
+    std::printf("alternated: %zu starts each of ravlen.exe (both panels on %d files) and winefile\n",
+                alternated.program.size(), kFolderFiles);
+    PrintTimes("ravlen.exe, alternated:", alternated.program);
+    PrintTimes("winefile, alternated:", alternated.peer);
+    std::printf("ratio ravlen.exe / winefile: %.2f (goal: at most 1.5)\n",
+                Median(alternated.program) / Median(alternated.peer));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "fileviews/icons/IconPictures.h"
 #include "fileviews/icons/IconThemeFiles.h"
+#include "platform/framework/PictureCodecFactory.h"
 #include "viewer/images/BitmapUtilities.h"
 #include "viewer/images/IconToBitmap.h"
 #include "viewer/images/Resample.h"
@@ -45,9 +46,8 @@ std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size, int wantedS
     if (!data || size == 0 || size > 0x7FFFFFFF)
         return nullptr;
     ComScope com;
-    ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(&factory))))
+    IWICImagingFactory* const factory = framework::ThreadImagingFactory();
+    if (!factory)
         return nullptr;
     ComPtr<IWICStream> stream;
     if (FAILED(factory->CreateStream(&stream)) ||

@@ -109,15 +109,11 @@ std::unique_ptr<Bitmap> TPixMapManager::GetBuiltInDriveIcon(const foundation::TD
 {
     if (m_settings.bitsPerPixel < 15)
         return nullptr;
-    const DriveIcons& list = m_driveIconList[size == 16 ? 0 : size == 24 ? 1 : 2];
-    const Bitmap* picture = list.bitmap[drive->DriveType].get();
-    if (!picture)
-        picture = list.bitmap[foundation::dtHardDisk].get();
-    if (!picture)
-        return nullptr;
-    if (size == 16 || size == 24 || size == 32)
-        return CopyBitmap(*picture);
-    return StretchBitmap(CopyBitmap(*picture), ScaledSize(size));
+    const bool ownSize = size == 16 || size == 24 || size == 32;
+    std::unique_ptr<Bitmap> picture = BuiltInDrivePicture(drive->DriveType, ownSize ? size : 32);
+    if (!picture || ownSize)
+        return picture;
+    return StretchBitmap(std::move(picture), ScaledSize(size));
 }
 
 std::unique_ptr<Bitmap> TPixMapManager::DimmedDriveIcon(std::unique_ptr<Bitmap> picture,

@@ -32,6 +32,8 @@ constexpr uint32_t kAttrEncrypted = 0x4000;
 // Virtual and offline: the virtual root's places.
 constexpr uint32_t kAttrVirtualOffline = 0x11000;
 constexpr uint32_t kStockZipFile = 105;
+// The theme's pictures at every size the program shows take a few hundred kilobytes.
+constexpr size_t kMaxThemePictureBytes = 32u << 20;
 
 void* AsData(intptr_t index) noexcept
 {
@@ -41,6 +43,32 @@ void* AsData(intptr_t index) noexcept
 intptr_t AsIndex(void* data) noexcept
 {
     return reinterpret_cast<intptr_t>(data);
+}
+
+// The theme's picture of each type of drive.
+const char* DriveIconName(foundation::TDriveType type) noexcept
+{
+    switch (type)
+    {
+    case foundation::dtFlash:
+        return "media-flash";
+    case foundation::dtFloppy:
+        return "media-floppy";
+    case foundation::dtHardDisk:
+        return "drive-harddisk";
+    case foundation::dtNetwork:
+        return "network-wired";
+    case foundation::dtOptical:
+        return "media-optical";
+    case foundation::dtRemovable:
+        return "drive-removable-media";
+    case foundation::dtRemovableUsb:
+        return "drive-removable-media-usb";
+    case foundation::dtVirtual:
+        return "drive-virtual";
+    default:
+        return nullptr;
+    }
 }
 
 // One picture a name and size: the first size asked must not be what every other size gets.
@@ -114,24 +142,6 @@ int32_t TPixMapManager::ScaledSize(int32_t size) const noexcept
 void TPixMapManager::Load()
 {
     m_iconTheme->Load();
-
-    static const std::pair<foundation::TDriveType, const char*> driveNames[] = {
-        {foundation::dtFlash, "media-flash"},
-        {foundation::dtFloppy, "media-floppy"},
-        {foundation::dtHardDisk, "drive-harddisk"},
-        {foundation::dtNetwork, "network-wired"},
-        {foundation::dtOptical, "media-optical"},
-        {foundation::dtRemovable, "drive-removable-media"},
-        {foundation::dtRemovableUsb, "drive-removable-media-usb"},
-        {foundation::dtVirtual, "drive-virtual"},
-    };
-    const int32_t driveSizes[] = {16, 24, 32};
-    for (size_t i = 0; i < 3; ++i)
-    {
-        m_driveIconList[i].size = driveSizes[i];
-        for (const auto& [type, name] : driveNames)
-            m_driveIconList[i].bitmap[type] = LoadIconThemeBitmap(name, driveSizes[i], true);
-    }
 
     const bool associated = m_settings.showMode >= 2;
     m_dirLinkIconID = AddThemeIcon("emblem-symbolic-link", OverlaySize());
@@ -230,6 +240,18 @@ void TPixMapManager::LoadPixmapsFile()
     }
 }
 
+// Decoded when first drawn, not at the start: the shell's pictures of the drives are shown unless the
+// configuration asks for these.
+std::unique_ptr<Bitmap> TPixMapManager::BuiltInDrivePicture(foundation::TDriveType type, int32_t size)
+{
+    std::unique_ptr<Bitmap> picture;
+    if (const char* name = DriveIconName(type))
+        picture = LoadIconThemeBitmap(name, size, true);
+    if (!picture && type != foundation::dtHardDisk)
+        picture = LoadIconThemeBitmap(DriveIconName(foundation::dtHardDisk), size, true);
+    return picture;
+}
+
 intptr_t TPixMapManager::AppendPicture(std::unique_ptr<Bitmap> picture)
 {
     m_pixmapList.push_back(std::move(picture));
@@ -315,10 +337,24 @@ std::unique_ptr<Bitmap> TPixMapManager::LoadIconThemeBitmap(const std::string& n
 {
     const int32_t wanted = scaled ? ScaledSize(size) : size;
     Lock lock(m_pixmapsLock);
+    // The tool bars, menus and drive buttons ask for the same pictures again and again, and each
+    // decoding cost more than all the rest of a picture's way to the screen.
+    const std::string key = SizedKey(name, wanted);
+    if (const auto known = m_themePictures.find(key); known != m_themePictures.end())
+        return known->second ? CopyBitmap(*known->second) : nullptr;
     const TIconSource source = m_iconTheme->LocateIcon(name, wanted);
-    if (source.FileName.empty())
-        return nullptr;
-    return DecodeThemeIcon(source, wanted);
+    std::unique_ptr<Bitmap> picture = source.FileName.empty() ? nullptr : DecodeThemeIcon(source, wanted);
+    const size_t bytes = picture ? static_cast<size_t>(picture->Width()) * picture->Height() * 4 : 0;
+    // Asked for ever new sizes the cache would grow without end; starting over keeps it small.
+    if (m_themePictureBytes + bytes > kMaxThemePictureBytes)
+    {
+        m_themePictures.clear();
+        m_themePictureBytes = 0;
+    }
+    m_themePictureBytes += bytes;
+    auto& kept = m_themePictures[key];
+    kept = std::move(picture);
+    return kept ? CopyBitmap(*kept) : nullptr;
 }
 
 std::unique_ptr<Bitmap> TPixMapManager::GetThemeIcon(const std::string& name, int32_t size)

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace config
@@ -145,6 +146,9 @@ private:
     intptr_t ShellIconOfName(const std::string& name, uint32_t attributes);
     intptr_t ShellIcon(const TFile* file, bool directAccess, bool mayAskShell, const std::string& ext);
     std::unique_ptr<Bitmap> DecodeThemeIcon(const TIconSource& source, int32_t size);
+    // The theme's picture of the drive type at 16, 24 or 32 pixels (scaled), the hard disk's when the
+    // theme has none of the type.
+    std::unique_ptr<Bitmap> BuiltInDrivePicture(foundation::TDriveType type, int32_t size);
     std::unique_ptr<Bitmap> DimmedDriveIcon(std::unique_ptr<Bitmap> picture, const foundation::TDrive* drive);
     void LoadPixmapsFile();
     int32_t ScaledSize(int32_t size) const noexcept;
@@ -157,12 +161,6 @@ private:
     foundation::TStringHashListUtf8 m_pixmapsFileNames{true};
     std::vector<std::unique_ptr<Bitmap>> m_pixmapList;
     std::recursive_mutex m_pixmapsLock;
-    struct DriveIcons
-    {
-        int32_t size = 0;
-        std::array<std::unique_ptr<Bitmap>, foundation::dtSpecial + 1> bitmap;
-    };
-    std::array<DriveIcons, 3> m_driveIconList;
     intptr_t m_dirIconID = -1;
     intptr_t m_dirLinkIconID = -1;
     intptr_t m_dirLinkBrokenIconID = -1;
@@ -177,6 +175,9 @@ private:
     intptr_t m_sysDirIconID = -1;
     intptr_t m_urlIconID = -1;
     foundation::TStringHashListUtf8 m_themePixmapsFileNames{true};
+    // The theme's decoded pictures by name and size, null for a name the theme lacks.
+    std::unordered_map<std::string, std::unique_ptr<Bitmap>> m_themePictures;
+    size_t m_themePictureBytes = 0;
     std::unique_ptr<TRVIconTheme> m_iconTheme;
 };
 

@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace framework
 {
@@ -18,9 +19,59 @@ namespace framework
 namespace
 {
 
-constexpr wchar_t kControlProperty[] = L"RavlenControl";
 constexpr wchar_t kControlClass[] = L"RavlenControl";
 constexpr UINT_PTR kSubclassId = 0x52564C;
+
+// The control of each of our windows. Every message looks its control up, and so do the message loop
+// and the focus code; a window property cost a round trip to the Wine server each time, thousands
+// before the first paint. Windows are bound and cleared on the thread that owns them, and a window
+// of one thread may be asked about from another (its parent's chain), hence the lock: uncontended,
+// it costs next to nothing beside the message.
+class TControlTable
+{
+public:
+    void Bind(HWND window, Control* control)
+    {
+        ::AcquireSRWLockExclusive(&m_lock);
+        try
+        {
+            m_controls[window] = control;
+        }
+        catch (...)
+        {
+            ::ReleaseSRWLockExclusive(&m_lock);
+            throw;
+        }
+        ::ReleaseSRWLockExclusive(&m_lock);
+    }
+    // Only while `window` is still `control`'s: the window may be bound anew already.
+    void Unbind(HWND window, const Control* control) noexcept
+    {
+        ::AcquireSRWLockExclusive(&m_lock);
+        if (const auto found = m_controls.find(window); found != m_controls.end() && found->second == control)
+            m_controls.erase(found);
+        ::ReleaseSRWLockExclusive(&m_lock);
+    }
+    Control* Find(HWND window) noexcept
+    {
+        ::AcquireSRWLockShared(&m_lock);
+        const auto found = m_controls.find(window);
+        Control* control = found != m_controls.end() ? found->second : nullptr;
+        ::ReleaseSRWLockShared(&m_lock);
+        return control;
+    }
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, Control*> m_controls;
+};
+
+// Never destroyed: windows still get messages while the program's statics go.
+TControlTable& ControlTable()
+{
+    static TControlTable* const s_table = new TControlTable;
+    return *s_table;
+}
 
 // `window` right below `previous` (HWND_TOP: first) among its siblings. A child window is made below
 // its siblings, so those made in order are in place already; asking is cheaper than a move, which
@@ -128,7 +179,10 @@ Control::~Control()
     if (m_handle)
     {
         m_destroying = true;
-        ::DestroyWindow(m_handle);
+        const HWND window = m_handle;
+        ::DestroyWindow(window);
+        // A window that did not go (another thread's) must not lead to this control any more.
+        ControlTable().Unbind(window, this);
         m_handle = nullptr;
     }
     if (m_parent)
@@ -142,7 +196,7 @@ Control::~Control()
 
 Control* Control::FromHandle(HWND window) noexcept
 {
-    return window ? static_cast<Control*>(::GetPropW(window, kControlProperty)) : nullptr;
+    return window ? ControlTable().Find(window) : nullptr;
 }
 
 Control* Control::FindControl(HWND window) noexcept
@@ -254,7 +308,7 @@ void Control::CreateHandle()
         if (!window)
             throw Win32Error("CreateWindowExW");
         m_handle = window;
-        ::SetPropW(window, kControlProperty, this);
+        ControlTable().Bind(window, this);
         ::SetWindowSubclass(window, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     }
     ApplyFont();
@@ -304,7 +358,15 @@ LRESULT CALLBACK Control::OwnWindowProc(HWND window, UINT message, WPARAM wParam
         if (self)
         {
             self->m_handle = window;
-            ::SetPropW(window, kControlProperty, self);
+            try
+            {
+                ControlTable().Bind(window, self);
+            }
+            catch (...)
+            {
+                self->m_handle = nullptr;
+                return FALSE; // out of memory: the window is not made
+            }
         }
     }
     else
@@ -324,7 +386,7 @@ LRESULT CALLBACK Control::OwnWindowProc(HWND window, UINT message, WPARAM wParam
     }
     if (message == WM_NCDESTROY)
     {
-        ::RemovePropW(window, kControlProperty);
+        ControlTable().Unbind(window, self);
         if (self->m_handle == window)
             self->m_handle = nullptr;
     }
@@ -338,7 +400,7 @@ LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam,
     if (message == WM_NCDESTROY)
     {
         ::RemoveWindowSubclass(window, SubclassProc, kSubclassId);
-        ::RemovePropW(window, kControlProperty);
+        ControlTable().Unbind(window, self);
         if (self && self->m_handle == window)
             self->m_handle = nullptr;
         return ::DefSubclassProc(window, message, wParam, lParam);

@@ -1,5 +1,6 @@
 #include "platform/framework/Picture.h"
 
+#include "platform/framework/PictureCodecFactory.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -36,10 +37,9 @@ Bitmap LoadPictureFile(const std::string& fileName)
         }
     } scope{com};
 
-    IWICImagingFactory* rawFactory = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&rawFactory))))
+    IWICImagingFactory* const factory = ThreadImagingFactory();
+    if (!factory)
         return {};
-    ComPtr<IWICImagingFactory> factory(rawFactory);
     IWICBitmapDecoder* rawDecoder = nullptr;
     if (FAILED(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
                                                   WICDecodeMetadataCacheOnDemand, &rawDecoder)))

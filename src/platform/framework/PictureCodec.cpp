@@ -1,6 +1,8 @@
 #include "platform/framework/PictureCodec.h"
 
+#include "platform/framework/PictureCodecFactory.h"
 #include "platform/framework/Wide.h"
+#include "platform/rtl/ThreadOwned.h"
 
 #include <windows.h>
 
@@ -9,10 +11,12 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 // Exported by the imaging component's library, though no header declares it.
@@ -62,16 +66,34 @@ void Check(HRESULT result, const char* what)
         Fail(what, result);
 }
 
+std::atomic<size_t> g_factoriesMade{0};
+
 ComPtr<IWICImagingFactory> CreateFactory()
 {
     // The component's own constructor skips the class look-up of CoCreateInstance, which cost more
     // than decoding a thumbnail.
     IWICImagingFactory* factory = nullptr;
     if (SUCCEEDED(WICCreateImagingFactory_Proxy(WINCODEC_SDK_VERSION, &factory)) && factory)
+    {
+        ++g_factoriesMade;
         return ComPtr<IWICImagingFactory>(factory);
-    Check(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
-          "The imaging component is not available");
+    }
+    factory = nullptr;
+    // The fallback needs COM on this thread for its length.
+    ComScope com;
+    if (FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory))) ||
+        !factory)
+        return nullptr;
+    ++g_factoriesMade;
     return ComPtr<IWICImagingFactory>(factory);
+}
+
+IWICImagingFactory& Factory()
+{
+    IWICImagingFactory* factory = ThreadImagingFactory();
+    if (!factory)
+        throw EPictureError("The imaging component is not available");
+    return *factory;
 }
 
 const GUID& ContainerOf(PictureFormat format)
@@ -142,6 +164,32 @@ Size ReducedSize(Size size, Size box)
 
 } // namespace
 
+IWICImagingFactory* ThreadImagingFactory() noexcept
+{
+    // A slot, not a thread_local with a destructor: see ThreadOwned.
+    struct TSlot
+    {
+        ComPtr<IWICImagingFactory> factory;
+    };
+    struct TFactoryTag;
+    try
+    {
+        TSlot& slot = rtl::ThreadOwned<TSlot, TFactoryTag>();
+        if (!slot.factory)
+            slot.factory = CreateFactory();
+        return slot.factory.get();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+size_t ImagingFactoriesMade() noexcept
+{
+    return g_factoriesMade.load();
+}
+
 std::optional<PictureFormat> PictureFormatOfExtension(std::string_view extension)
 {
     std::string lower(extension);
@@ -169,7 +217,7 @@ TDecodedPicture DecodePicture(const void* data, size_t size, const TPictureDecod
     if (size > kMaxFileSize)
         throw EPictureError("The file is too large for a picture");
     ComScope com;
-    const auto factory = CreateFactory();
+    IWICImagingFactory* const factory = &Factory();
     IWICStream* rawStream = nullptr;
     Check(factory->CreateStream(&rawStream), "The imaging component cannot make a stream");
     ComPtr<IWICStream> stream(rawStream);
@@ -284,7 +332,7 @@ std::string EncodePicture(const Bitmap& bitmap, PictureFormat format, int jpegQu
     if (format != PictureFormat::Png && format != PictureFormat::Jpeg)
         throw EPictureError("Pictures are written as PNG or JPEG only");
     ComScope com;
-    const auto factory = CreateFactory();
+    IWICImagingFactory* const factory = &Factory();
     const UINT width = static_cast<UINT>(bitmap.Width());
     const UINT height = static_cast<UINT>(bitmap.Height());
     IWICBitmap* rawPixels = nullptr;

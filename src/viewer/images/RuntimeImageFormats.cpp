@@ -4,6 +4,7 @@
 #include "foundation/Environment.h"
 #include "foundation/SafeSave.h"
 #include "foundation/WindowsInfo.h"
+#include "platform/framework/PictureCodecFactory.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/HandleStream.h"
@@ -338,9 +339,7 @@ std::string EnumerateWicDecoders()
     const std::vector<std::string> excluded = WicExcludedDecoders(version.major, version.build);
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::string list;
-    IWICImagingFactory* factory = nullptr;
-    if (SUCCEEDED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                     IID_PPV_ARGS(&factory))))
+    if (IWICImagingFactory* const factory = framework::ThreadImagingFactory())
     {
         IEnumUnknown* components = nullptr;
         if (SUCCEEDED(factory->CreateComponentEnumerator(WICDecoder, WICComponentEnumerateDefault, &components)))
@@ -371,7 +370,6 @@ std::string EnumerateWicDecoders()
             }
             components->Release();
         }
-        factory->Release();
     }
     if (SUCCEEDED(com))
         ::CoUninitialize();

@@ -277,6 +277,48 @@ TEST(PixMapManager, CachesPicturesByNameAndSizeAndRetriesFilesThatFailed)
     EXPECT_GE(folder, 0) << "a folder shows its folder icon";
 }
 
+// The start asked for the same tool bar and menu pictures again and again, and decoded each time.
+TEST(PixMapManager, DecodesAThemePictureOnceANameAndSize)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::filesystem::path base =
+        std::filesystem::path(temp) / ("ravlen-png-theme-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directories(base / "pngtest" / "24x24" / "apps");
+    std::ofstream(base / "pngtest" / "index.theme")
+        << "[Icon Theme]\nName=pngtest\nDirectories=24x24/apps\n\n[24x24/apps]\nSize=24\nType=Fixed\n";
+    const std::filesystem::path picture = base / "pngtest" / "24x24" / "apps" / "ravlen-folder.png";
+    ASSERT_TRUE(
+        CopyFileW(L"Z:\\usr\\share\\icons\\Adwaita\\24x24\\places\\folder.png", picture.wstring().c_str(), FALSE));
+    CountingShell shell;
+    TPixMapManagerSettings settings = Settings(1);
+    settings.theme = "pngtest";
+    settings.themeBaseDirs = {rtl::WideToUtf8(base.wstring()), ProgramFolder() + "\\pixmaps"};
+    TPixMapManager manager(settings, shell);
+    manager.Load();
+
+    auto first = manager.LoadIconThemeBitmap("ravlen-folder", 24, false);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->Width(), 24);
+    const std::vector<uint32_t> pixels(first->Pixels(), first->Pixels() + 24 * 24);
+    // The caller's copy is its own: the drive buttons dim theirs.
+    std::fill(first->Pixels(), first->Pixels() + 24 * 24, 0x12345678u);
+    std::filesystem::remove(picture);
+
+    const auto again = manager.LoadIconThemeBitmap("ravlen-folder", 24, false);
+    ASSERT_TRUE(again) << "decoded once, not read again";
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), again->Pixels()));
+    const auto stretched = manager.GetThemeIcon("ravlen-folder", 24);
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(stretched->Width(), 24);
+    EXPECT_EQ(manager.LoadIconThemeBitmap("ravlen-folder", 48, false), nullptr)
+        << "another size is decoded for itself, and the file is gone";
+    EXPECT_EQ(manager.LoadIconThemeBitmap("no-such-icon", 24, false), nullptr);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
+}
+
 TEST(PixMapManager, AnswersWorkerThreadsWhileTheGuiThreadDraws)
 {
     CountingShell shell;

@@ -1,11 +1,13 @@
 #include "platform/framework/IconFile.h"
 #include "platform/framework/PictureCodec.h"
+#include "platform/framework/PictureCodecFactory.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <barrier>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -270,6 +272,53 @@ TEST(PictureCodecTest, WorksOnThreadsWithAndWithoutAnApartment)
         worker.join();
         EXPECT_TRUE(ok) << (apartment ? "in an apartment" : "without one");
     }
+}
+
+// Each decoding once made the factory again, which under Wine cost more than the picture.
+TEST(PictureCodecTest, EachThreadMakesOneFactoryAndKeepsIt)
+{
+    const std::string png = framework::EncodePicture(Gradient(24, 12), PictureFormat::Png);
+    const size_t before = framework::ImagingFactoriesMade();
+    struct TResult
+    {
+        bool decoded = true;
+        bool sameFactory = true;
+        const void* factory = nullptr;
+    } results[2];
+    // Both threads hold their factory at once, so neither could be handed the other's.
+    std::barrier bothStarted(2);
+    auto work = [&](TResult& result)
+    {
+        try
+        {
+            result.factory = framework::ThreadImagingFactory();
+            bothStarted.arrive_and_wait();
+            for (int i = 0; i < 5; ++i)
+            {
+                const auto decoded = framework::DecodePicture(png.data(), png.size());
+                result.decoded = result.decoded && decoded.bitmap.Width() == 24 && decoded.bitmap.Pixels()[0] != 0;
+                result.decoded =
+                    result.decoded && !framework::EncodePicture(decoded.bitmap, PictureFormat::Jpeg).empty();
+                result.sameFactory = result.sameFactory && framework::ThreadImagingFactory() == result.factory;
+            }
+        }
+        catch (const std::exception&)
+        {
+            result.decoded = false;
+        }
+    };
+    std::thread first(work, std::ref(results[0]));
+    std::thread second(work, std::ref(results[1]));
+    first.join();
+    second.join();
+    for (const TResult& result : results)
+    {
+        EXPECT_TRUE(result.decoded);
+        EXPECT_NE(result.factory, nullptr);
+        EXPECT_TRUE(result.sameFactory);
+    }
+    EXPECT_NE(results[0].factory, results[1].factory);
+    EXPECT_EQ(framework::ImagingFactoriesMade() - before, 2u);
 }
 
 TEST(PictureCodecTest, FormatsByExtension)

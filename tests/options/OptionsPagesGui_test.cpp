@@ -551,6 +551,8 @@ TEST_F(OptionsPagesGui, AnUnreadableMainFileAtApplyKeepsTheProgramAndTheFile)
 
     const std::string damaged = "<?xml version=\"1.0\"?>\r\n<ravlen><Configuration";
     ::testing_support::WriteFileBytes(ConfigFolder() + "ravlen.xml", damaged);
+    // The question about the damaged file is closed without an answer.
+    m_configAnswer = -1;
     const BoxAnswerer error(
         [](const std::string& text) { return text.find("could not be read again") != std::string::npos; }, msmbOK);
     Click(*page.btnConfigApply);

@@ -139,12 +139,13 @@ protected:
         config::EarlyConfigFileName = m_root / "early.ini";
         ::CreateDirectoryW(::testing_support::Wide(config::LanguageDir).c_str(), nullptr);
         m_location = {m_root / "app\\settings\\", ConfigFolder(), "", m_root / "app\\"};
-        // A question at start (values the reader could not use) is answered Continue, as a user would.
+        // A question at start (values the reader could not use) is answered Continue, as a user would,
+        // unless a test closes it (m_configAnswer -1).
         config::SetConfigDialogServices(
             {[this](const std::string&, const std::string& text, const std::vector<std::string>&, int, int)
              {
                  m_configQuestions.push_back(text);
-                 return 0;
+                 return m_configAnswer;
              },
              [this](const std::string& text) { m_configErrors.push_back(text); }});
         ResetLastOptionsEditorClass();
@@ -248,6 +249,7 @@ protected:
     std::unique_ptr<config::TConfigChain> m_chain;
     std::vector<std::string> m_configErrors;
     std::vector<std::string> m_configQuestions;
+    int m_configAnswer = 0;
     std::vector<std::string> m_edited;
     int m_viewUpdates = 0;
     std::vector<std::string> m_saved;

@@ -400,6 +400,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Drives list button",
                                                              "Tree View Menu",
                                                              "Tree View Menu Colors",
+                                                             "Toolbar",
+                                                             "Toolbar Middle",
+                                                             "Toolbar Extra",
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
@@ -417,9 +420,6 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tooltips",
                                                              "File associations",
                                                              "File associations extra",
-                                                             "Toolbar",
-                                                             "Toolbar Middle",
-                                                             "Toolbar Extra",
                                                              "Directory Hotlist",
                                                              "Directory Hotlist Extra"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);

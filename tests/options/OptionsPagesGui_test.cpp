@@ -563,5 +563,20 @@ TEST_F(OptionsPagesGui, AnUnreadableMainFileAtApplyKeepsTheProgramAndTheFile)
     EXPECT_FALSE(chain.settings.configurationSave);
 }
 
+// Before the program first saved there is no main file; Edit writes it, so the editor opens a file.
+TEST_F(OptionsPagesGui, EditBeforeTheFirstSaveOpensTheFileWrittenThen)
+{
+    StartConfiguration();
+    const std::string file = ConfigFolder() + "ravlen.xml";
+    ::DeleteFileW(::testing_support::Wide(file).c_str());
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    Click(*page.btnConfigEdit);
+    ASSERT_TRUE(Reaches([&] { return page.btnConfigApply->Enabled(); }));
+    EXPECT_EQ(m_edited, std::vector<std::string>{file});
+    EXPECT_NE(::testing_support::ReadFileBytes(file).find("<Configuration"), std::string::npos);
+}
+
 } // namespace
 } // namespace options

@@ -467,9 +467,15 @@ void TfrmOptions::tvTreeViewChange(TreeNode* node)
         return;
     if (m_current && m_current->instance)
         m_current->instance->Hide();
+    const bool firstShown = view->instance == nullptr;
     TOptionsEditor* page = CreatePage(*view);
     if (page)
         page->Show();
+    // A page first gets its size in this pass, and pages that derive widths from their size (the
+    // file-association columns, the colour previews) set them from its resize; a second pass places
+    // what they set before the user sees the page.
+    if (page && firstShown)
+        Realign();
     lblEmptyEditor->SetVisible(page == nullptr);
     m_current = view;
     s_lastOptionsEditorClass = view->editorClass;

@@ -19,11 +19,11 @@ using namespace framework;
 namespace
 {
 
+// The form's own colour among the system colours resolves as the program paints it, not as a code
+// that Windows has no colour for.
 COLORREF ToColorRef(uint32_t color)
 {
-    if (color & 0x80000000)
-        return ::GetSysColor(static_cast<int>(color & 0xFF));
-    return static_cast<COLORREF>(color & 0x00FFFFFF);
+    return ColorToRgb(color, kColorWindow);
 }
 
 } // namespace
@@ -70,7 +70,8 @@ uint32_t TLUXColorBox::Selected() const
 void TLUXColorBox::SetSelected(uint32_t color)
 {
     const size_t before = m_colors.size();
-    const int index = SelectColorItem(m_colors, color, (m_colorStyle & cbCustomColor) != 0);
+    const int index =
+        SelectColorItem(m_colors, color, (m_colorStyle & cbCustomColor) != 0, (m_colorStyle & cbPrettyNames) != 0);
     if (m_colors.size() != before)
         ColorBox::AddColorItem(m_colors.back().name, m_colors.back().color);
     if (!m_colors.empty())
@@ -184,9 +185,11 @@ bool TLUXColorBox::OnDrawItem(DRAWITEMSTRUCT& item)
     RECT swatch = item.rcItem;
     ::InflateRect(&swatch, -2, -2);
     swatch.right = swatch.left + (m_colorRectWidth >= 0 ? m_colorRectWidth : 2 * (swatch.bottom - swatch.top));
-    if (color.color != kColorBoxNone)
+    // The default item shows the colour it stands for; without one, like "None", no swatch colour.
+    const uint32_t shown = color.color == kColorBoxDefault ? m_defaultColor : color.color;
+    if (shown != kColorBoxNone && shown != kColorBoxDefault)
     {
-        HBRUSH brush = ::CreateSolidBrush(ToColorRef(color.color));
+        HBRUSH brush = ::CreateSolidBrush(ToColorRef(shown));
         ::FillRect(item.hDC, &swatch, brush);
         ::DeleteObject(brush);
     }

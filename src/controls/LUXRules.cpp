@@ -120,14 +120,24 @@ int ComboAutoWidth(std::string_view text, const std::vector<std::string>& items,
     return width + buttonWidth;
 }
 
-std::string ColorItemName(uint32_t color)
+std::string ColorItemName(uint32_t color, bool pretty)
 {
+    // A system colour follows the theme, so its code tells the user nothing: it goes by its name.
+    if (color == kColorBoxNone)
+        return pretty ? "None" : "clNone";
+    if (color == kColorBoxDefault)
+        return pretty ? "Default" : "clDefault";
+    for (const TNamedColor& named : kSystemColors)
+        if (named.color == color)
+            return pretty ? std::string(named.prettyName) : std::string("cl") + named.identifier;
+    if (color == (kSystem | 31))
+        return pretty ? "Form" : "clForm";
     char text[16];
     std::snprintf(text, sizeof(text), "$%08X", static_cast<unsigned>(color));
     return text;
 }
 
-int SelectColorItem(std::vector<TColorItem>& items, uint32_t color, bool customColorFirst)
+int SelectColorItem(std::vector<TColorItem>& items, uint32_t color, bool customColorFirst, bool prettyNames)
 {
     const size_t first = customColorFirst ? 1 : 0;
     for (size_t i = first; i < items.size(); ++i)
@@ -135,7 +145,7 @@ int SelectColorItem(std::vector<TColorItem>& items, uint32_t color, bool customC
             return static_cast<int>(i);
     if (customColorFirst && !items.empty())
         items.front().color = color;
-    items.push_back({ColorItemName(color), color});
+    items.push_back({ColorItemName(color, prettyNames), color});
     return static_cast<int>(items.size() - 1);
 }
 

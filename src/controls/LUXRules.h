@@ -41,11 +41,12 @@ constexpr uint32_t kColorBoxDefault = 0x20000000;
 // `defaultColor`.
 std::vector<TColorItem> ColorBoxItems(unsigned style, uint32_t defaultColor = kColorBoxNone);
 
-// "$" and the colour as eight hexadecimal digits, the name of a colour the box did not list.
-std::string ColorItemName(uint32_t color);
+// The name of a colour the box did not list: a system colour's, "None" or "Default" for those codes,
+// else "$" and the colour as eight hexadecimal digits.
+std::string ColorItemName(uint32_t color, bool pretty = true);
 // The index to select for `color`: an item that has it (the first skipped when it is the custom
 // item), else a new item at the end (and the custom item takes the colour too).
-int SelectColorItem(std::vector<TColorItem>& items, uint32_t color, bool customColorFirst);
+int SelectColorItem(std::vector<TColorItem>& items, uint32_t color, bool customColorFirst, bool prettyNames = true);
 
 // The panel-based button's drawing states.
 enum class TLUXButtonDrawState : uint8_t

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace options
 {
@@ -46,6 +47,18 @@ TOptionsEnvironment& Environment()
 }
 
 TfrmOptions* s_frmOptions = nullptr;
+
+// The page whose save makes a part of the immediate changes stand; the tool-bar pages bind hot keys too.
+std::optional<TImmediatePart> ImmediatePartOf(std::string_view pageClassName)
+{
+    if (pageClassName == "TfrmOptionsConfiguration")
+        return TImmediatePart::TreeOrder;
+    if (pageClassName == "TfrmOptionsPluginsGroup")
+        return TImmediatePart::PluginStyle;
+    if (pageClassName == "TfrmOptionsHotkeys" || pageClassName.starts_with("TfrmOptionsToolbar"))
+        return TImmediatePart::Hotkeys;
+    return std::nullopt;
+}
 const TOptionsEditorClass* s_lastOptionsEditorClass = nullptr;
 
 struct TCatalogueOfRun
@@ -304,6 +317,7 @@ TfrmOptions::TfrmOptions(std::string_view pageClassName)
 
     // The form's texts are translated when its window is made; pages made later translate themselves.
     HandleNeeded();
+    m_immediate.CommitAll(OptionsSettings(), hotkeys::HotMan());
     // After the window is made at the monitor's density, whose units the stored sizes come back in.
     storage.RestoreProperties();
     CreateOptionsEditorList();
@@ -334,6 +348,16 @@ void TfrmOptions::CreateOptionsEditorList()
     tvTreeView->Items().BeginUpdate();
     AddEditorsToTree(OptionsEditorClassList(), nullptr);
     tvTreeView->Items().EndUpdate();
+    // While every node has its row: the tree is made as wide as its longest caption, so that no title
+    // is cut at the window's first size.
+    int widest = 0;
+    for (const std::unique_ptr<TOptionsEditorView>& view : m_views)
+        if (view->treeNode)
+            widest = std::max(widest, tvTreeView->TextRect(*view->treeNode).right);
+    const int frame = tvTreeView->Width() - tvTreeView->ClientWidth();
+    const int wanted = widest + Scale96(6) + frame + ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+    if (widest > 0 && tvTreeView->Width() < wanted)
+        tvTreeView->SetWidth(wanted);
     ApplyTreeState();
 }
 
@@ -453,9 +477,15 @@ void TfrmOptions::tvTreeViewChange(TreeNode* node)
         return;
     if (m_current && m_current->instance)
         m_current->instance->Hide();
+    const bool firstShown = view->instance == nullptr;
     TOptionsEditor* page = CreatePage(*view);
     if (page)
         page->Show();
+    // A page first gets its size in this pass, and pages that derive widths from their size (the
+    // file-association columns, the colour previews) set them from its resize; a second pass places
+    // what they set before the user sees the page.
+    if (page && firstShown)
+        Realign();
     lblEmptyEditor->SetVisible(page == nullptr);
     m_current = view;
     s_lastOptionsEditorClass = view->editorClass;
@@ -486,9 +516,13 @@ bool TfrmOptions::ApplyPages(bool force)
         try
         {
             TOptionsSaveFlags flags = 0;
+            const int savesBefore = page->SaveCount();
             result = page->CanClose(flags, force);
             if (flags & osfNeedsRestart)
                 needRestart = true;
+            if (page->SaveCount() != savesBefore)
+                if (const std::optional<TImmediatePart> part = ImmediatePartOf(m_views[i]->editorClass->name))
+                    CommitImmediate(*part);
         }
         catch (const std::exception& error)
         {
@@ -514,6 +548,8 @@ void TfrmOptions::btnOKClick()
     if (Busy())
         return;
     ApplyPages(true);
+    // Everything now stands as saved, also what a page not asked changed at once.
+    m_immediate.CommitAll(OptionsSettings(), hotkeys::HotMan());
     SaveConfiguration();
     SetModalResult(mrOk);
     Close();
@@ -524,7 +560,22 @@ void TfrmOptions::btnApplyClick()
     if (Busy())
         return;
     ApplyPages(true);
+    m_immediate.CommitAll(OptionsSettings(), hotkeys::HotMan());
     SaveConfiguration();
+}
+
+void TfrmOptions::CommitImmediate(TImmediatePart part)
+{
+    m_immediate.Commit(part, OptionsSettings(), hotkeys::HotMan());
+}
+
+void TfrmOptions::RestoreImmediate()
+{
+    if (m_immediate.RestoreAll(OptionsSettings(), hotkeys::HotMan()))
+    {
+        ResortTree();
+        ApplyTreeState();
+    }
 }
 
 void TfrmOptions::btnCancelClick()
@@ -560,12 +611,19 @@ void TfrmOptions::FormCloseQuery(bool& canClose)
         m_closeWhenIdle = true;
         return;
     }
-    if (GetModalResult() == mrOk || GetModalResult() == mrCancel)
+    if (GetModalResult() == mrOk)
         return;
+    if (GetModalResult() == mrCancel)
+    {
+        RestoreImmediate();
+        return;
+    }
     // A close by the title bar saves the pages the user said Yes to; those changes would be lost
-    // unless the file is written as OK writes it.
+    // unless the file is written as OK writes it. What the others changed at once goes back.
     const int savesBefore = SavesSoFar();
     canClose = ApplyPages(false);
+    if (canClose)
+        RestoreImmediate();
     if (SavesSoFar() != savesBefore)
         SaveConfiguration();
 }

@@ -7,6 +7,7 @@
 #include "controls/LUXButtonPanel.h"
 #include "controls/OSForms.h"
 #include "options/OptionsEditor.h"
+#include "options/OptionsImmediateChanges.h"
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/ImageList.h"
 #include "platform/framework/StdControls.h"
@@ -104,6 +105,8 @@ public:
     void btnOKClick();
     void btnApplyClick();
     void btnCancelClick();
+    // A page that wrote its own part (the hot-keys page's "Save now") keeps it through Cancel.
+    void CommitImmediate(TImmediatePart part);
 
     // While a page waits for work of its own (serving messages meanwhile), the window takes no input
     // and holds back a close until the page is done, so that the page outlives its wait.
@@ -140,6 +143,7 @@ private:
     void FocusSelectedNode();
     void SaveConfiguration();
     int SavesSoFar() const;
+    void RestoreImmediate();
 
     std::vector<std::unique_ptr<TOptionsEditorView>> m_views;
     TOptionsEditorView* m_current = nullptr;
@@ -147,6 +151,8 @@ private:
     std::string m_helpKeyword;
     int m_busy = 0;
     bool m_closeWhenIdle = false;
+    // What the pages changed at once, as it was at the opening or the last save.
+    TImmediateChanges m_immediate;
 };
 
 IOptionsHost* ShowOptions(const TOptionsEditorClass& pageClass);

@@ -40,6 +40,30 @@ TEST(LUXRules, ColorBoxAddsAnUnlistedColourOnce)
     EXPECT_EQ(ColorItemName(0x1FABCDEF), "$1FABCDEF");
 }
 
+TEST(LUXRules, ColorBoxNamesSystemColoursAndTheNoneAndDefaultCodes)
+{
+    const struct
+    {
+        uint32_t color;
+        const char* pretty;
+        const char* plain;
+    } cases[] = {
+        {0x80000005, "Window", "clWindow"},     {0x8000000F, "Button face", "clBtnFace"},
+        {0x8000001F, "Form", "clForm"},         {0x20000000, "Default", "clDefault"},
+        {0x1FFFFFFF, "None", "clNone"},         {0x80000019, "$80000019", "$80000019"},
+        {0x00FFFFFF, "$00FFFFFF", "$00FFFFFF"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(ColorItemName(c.color), c.pretty) << std::hex << c.color;
+        EXPECT_EQ(ColorItemName(c.color, false), c.plain) << std::hex << c.color;
+    }
+    // A box without system colours still names one it is given.
+    std::vector<TColorItem> items{{"Black", 0x000000}};
+    EXPECT_EQ(SelectColorItem(items, 0x8000001F, false), 1);
+    EXPECT_EQ(items.back().name, "Form");
+}
+
 TEST(LUXRules, ColorBoxCustomItemTakesTheColourButIsNeverMatched)
 {
     std::vector<TColorItem> items{{"Custom...", 0x00FF00}, {"Black", 0x000000}};

@@ -402,6 +402,9 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Drives list button",
                                                              "Tree View Menu",
                                                              "Tree View Menu Colors",
+                                                             "Toolbar",
+                                                             "Toolbar Middle",
+                                                             "Toolbar Extra",
                                                              "File operations",
                                                              "File search",
                                                              "Multi-Rename Tool",
@@ -419,9 +422,6 @@ TEST_F(OptionsPagesGui, ChoosingTheOrderReSortsTheTreeAtOnceAndTheTreeStateFolds
                                                              "Tooltips",
                                                              "File associations",
                                                              "File associations extra",
-                                                             "Toolbar",
-                                                             "Toolbar Middle",
-                                                             "Toolbar Extra",
                                                              "Directory Hotlist",
                                                              "Directory Hotlist Extra"}));
     auto& page = PageOf<TfrmOptionsConfiguration>(window);
@@ -565,6 +565,21 @@ TEST_F(OptionsPagesGui, AnUnreadableMainFileAtApplyKeepsTheProgramAndTheFile)
     ClickOkAndWaitForTheClose(window);
     EXPECT_EQ(::testing_support::ReadFileBytes(ConfigFolder() + "ravlen.xml"), damaged);
     EXPECT_FALSE(chain.settings.configurationSave);
+}
+
+// Before the program first saved there is no main file; Edit writes it, so the editor opens a file.
+TEST_F(OptionsPagesGui, EditBeforeTheFirstSaveOpensTheFileWrittenThen)
+{
+    StartConfiguration();
+    const std::string file = ConfigFolder() + "ravlen.xml";
+    ::DeleteFileW(::testing_support::Wide(file).c_str());
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsConfiguration"});
+    auto& page = PageOf<TfrmOptionsConfiguration>(window);
+    Click(*page.btnConfigEdit);
+    ASSERT_TRUE(Reaches([&] { return page.btnConfigApply->Enabled(); }));
+    EXPECT_EQ(m_edited, std::vector<std::string>{file});
+    EXPECT_NE(::testing_support::ReadFileBytes(file).find("<Configuration"), std::string::npos);
 }
 
 } // namespace

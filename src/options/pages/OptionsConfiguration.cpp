@@ -5,6 +5,9 @@
 #include "foundation/UserFolders.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/PageLayout.h"
+#include "platform/framework/Wide.h"
+
+#include <windows.h>
 
 namespace options
 {
@@ -216,8 +219,13 @@ void TfrmOptionsConfiguration::gpConfigurationTreeStateClick()
 
 void TfrmOptionsConfiguration::btnConfigEditClick()
 {
+    const std::string fileName = config::ConfigDir + config::kMainConfigFileName;
+    // Before the first save there is no file to edit: it is written first, as the program has it.
+    if (config::TConfigChain* configuration = OptionsEnvironment().configuration;
+        configuration && ::GetFileAttributesW(framework::Widen(fileName).c_str()) == INVALID_FILE_ATTRIBUTES)
+        configuration->SaveConfiguration();
     if (OptionsEnvironment().editFile)
-        OptionsEnvironment().editFile(config::ConfigDir + config::kMainConfigFileName);
+        OptionsEnvironment().editFile(fileName);
     btnConfigApply->SetEnabled(true);
 }
 

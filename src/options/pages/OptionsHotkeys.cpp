@@ -459,7 +459,12 @@ std::string TfrmOptionsHotkeys::SetupFilePath(const std::string& fileName) const
 bool TfrmOptionsHotkeys::WriteActiveSetup()
 {
     hotkeys::THotKeyManager* manager = hotkeys::HotMan();
-    return manager != nullptr && manager->Save(SetupFilePath(OptionsSettings().nameShortcutFile));
+    if (manager == nullptr || !manager->Save(SetupFilePath(OptionsSettings().nameShortcutFile)))
+        return false;
+    // What is written stands: Cancel no longer takes it back.
+    if (TfrmOptions* window = GetOptionsForm())
+        window->CommitImmediate(TImmediatePart::Hotkeys);
+    return true;
 }
 
 void TfrmOptionsHotkeys::FillSCFilesList()

@@ -806,10 +806,15 @@ Rect ScrollBox::LayoutClientRect() const
     const int bar = ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
     if (Handle())
     {
+        // The edge as the window has it, from the width the layout gives the box: a pass that shrinks
+        // the box runs before the window itself is made smaller.
         RECT window{};
+        RECT outer{};
         ::GetClientRect(Handle(), &window);
+        ::GetWindowRect(Handle(), &outer);
         const bool barShown = (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
-        client.right = client.left + window.right + (barShown ? bar : 0);
+        const int edge = (outer.right - outer.left) - window.right - (barShown ? bar : 0);
+        client.right = client.left + std::max(0, client.Width() - edge);
     }
     if (content.height > client.Height())
         client.right -= bar;

@@ -2,8 +2,10 @@
 // OK with the dark theme current changes only the dark theme's colours, and the theme message reloads
 // the page with the other theme's colours.
 #include "config/WindowColor.h"
+#include "controls/LUXColorBox.h"
 #include "options/OptionsWindowFixture.h"
 #include "options/pages/OptionsColors.h"
+#include "options/pages/OptionsFilePanelsColors.h"
 #include "options/pages/OptionsTreeViewMenuColor.h"
 
 #include <windows.h>
@@ -129,6 +131,46 @@ TEST_F(OptionsColorsGui, TheTreeViewMenuSampleZoomsWithCtrlAloneWithinTheFontsRa
     ASSERT_EQ(tree.RootCount(), 3);
     EXPECT_EQ(tree.Root(1).Text(), "Ravlen");
     EXPECT_EQ(tree.Root(1).Count(), 3);
+}
+
+// A system colour shows by its name with the colour it stands for, the default code as "Default":
+// never as a raw code over a black swatch.
+TEST_F(OptionsColorsGui, ColourBoxesNameSystemColoursAndPaintTheirRealColour)
+{
+    StartConfiguration();
+    if (m_main == nullptr)
+        m_main = &StartMainWindow();
+    TfrmOptions& window = RunOptionsCommand(*m_main, {"TfrmOptionsTreeViewMenuColor"});
+    std::vector<controls::TLUXColorBoxButton*> boxes;
+    auto& menuColors = PageOf<TfrmOptionsTreeViewMenuColor>(window);
+    boxes.assign(menuColors.colorBoxes.begin(), menuColors.colorBoxes.end());
+    window.SelectPage("TfrmOptionsFilePanelsColors");
+    Settle();
+    boxes.push_back(PageOf<TfrmOptionsFilePanelsColors>(window).cbBackColor2);
+    int systemColours = 0;
+    for (controls::TLUXColorBoxButton* box : boxes)
+    {
+        ASSERT_NE(box, nullptr);
+        const uint32_t color = box->Selected();
+        const std::string text = box->ColorBox().Text();
+        EXPECT_NE(text.substr(0, 1), "$") << box->Name() << " shows " << text;
+        if (color == controls::kColorBoxDefault)
+        {
+            EXPECT_EQ(text, "Default") << box->Name();
+        }
+        if ((color & 0x80000000) == 0 || !box->IsVisible())
+            continue;
+        ++systemColours;
+        // The swatch, drawn in the box's selection field.
+        window.SelectPage(box == boxes.back() ? "TfrmOptionsFilePanelsColors" : "TfrmOptionsTreeViewMenuColor");
+        Settle();
+        box->ColorBox().Repaint();
+        HDC dc = ::GetDC(box->ColorBox().Handle());
+        const COLORREF painted = ::GetPixel(dc, 8, box->ColorBox().ClientHeight() / 2);
+        ::ReleaseDC(box->ColorBox().Handle(), dc);
+        EXPECT_EQ(painted, ColorToRgb(color, kColorWindow)) << box->Name() << " " << text;
+    }
+    EXPECT_GT(systemColours, 0) << "the fresh configuration's menu colours are system colours";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "filesources/archives/zipfamily/ZipCryptoKit.h"
 
+#include "filesources/archives/zipfamily/KitLibraries.h"
+
 #include <windows.h>
 
 #include <gcrypt.h>
@@ -17,26 +19,6 @@ static_assert(kGcryKdfPbkdf2 == GCRY_KDF_PBKDF2 && kGcryMdSha1 == GCRY_MD_SHA1 &
 namespace
 {
 
-HMODULE LoadBesidePacker(const wchar_t* name)
-{
-    HMODULE self = nullptr;
-    ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                         reinterpret_cast<LPCWSTR>(&LoadBesidePacker), &self);
-    for (HMODULE module : {self, static_cast<HMODULE>(nullptr)})
-    {
-        wchar_t path[MAX_PATH];
-        const DWORD length = ::GetModuleFileNameW(module, path, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
-            continue;
-        std::wstring file(path, length);
-        file = file.substr(0, file.find_last_of(L'\\') + 1) + name;
-        // Its own dependency (libgpg-error) is found in its folder.
-        if (HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
-            return library;
-    }
-    return nullptr;
-}
-
 template <class Function> bool Resolve(HMODULE library, Function& function, const char* name)
 {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(library, name)));
@@ -49,7 +31,7 @@ const TGcryptApi* LoadedGcrypt()
 {
     static const TGcryptApi* s_api = []() -> const TGcryptApi*
     {
-        const HMODULE library = LoadBesidePacker(L"libgcrypt-20.dll");
+        const HMODULE library = kits::LoadBeside(L"libgcrypt-20.dll");
         if (library == nullptr)
             return nullptr;
         const char* (*checkVersion)(const char*) = nullptr;

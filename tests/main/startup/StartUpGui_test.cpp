@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -443,14 +444,14 @@ std::vector<HWND> BorderlessWindowsOf(DWORD processId)
     return WindowsOf(processId, [](HWND window) { return !(::GetWindowLongW(window, GWL_STYLE) & WS_CAPTION); });
 }
 
-// A visible control of the process's windows with this caption.
-HWND FindButton(DWORD processId, const wchar_t* caption)
+// The first child window of the process's windows whose text `wanted` takes.
+HWND FindChild(DWORD processId, const std::function<bool(HWND child, const std::wstring& text)>& wanted)
 {
     struct Search
     {
-        const wchar_t* caption;
-        HWND button;
-    } search{caption, nullptr};
+        const std::function<bool(HWND, const std::wstring&)>& wanted;
+        HWND found;
+    } search{wanted, nullptr};
     WindowsOf(processId,
               [&search](HWND window)
               {
@@ -459,19 +460,23 @@ HWND FindButton(DWORD processId, const wchar_t* caption)
                       [](HWND child, LPARAM raw) -> BOOL
                       {
                           auto& search = *reinterpret_cast<Search*>(raw);
-                          wchar_t text[64] = {};
-                          ::GetWindowTextW(child, text, 64);
-                          if (std::wstring(text) == search.caption && ::IsWindowVisible(child))
-                          {
-                              search.button = child;
-                              return FALSE;
-                          }
-                          return TRUE;
+                          wchar_t text[1024] = {};
+                          ::GetWindowTextW(child, text, 1024);
+                          if (search.wanted(child, text))
+                              search.found = child;
+                          return search.found == nullptr;
                       },
                       reinterpret_cast<LPARAM>(&search));
                   return false;
               });
-    return search.button;
+    return search.found;
+}
+
+// A visible control of the process's windows with this caption.
+HWND FindButton(DWORD processId, const wchar_t* caption)
+{
+    return FindChild(processId, [caption](HWND child, const std::wstring& text)
+                     { return text == caption && ::IsWindowVisible(child); });
 }
 
 TEST_F(StartUpGui, ExitAfterAFailedLoadLogsOnlyTheFinishingLine)
@@ -508,28 +513,8 @@ namespace
 // A child window of the process's windows whose text holds `part`.
 bool ShowsText(DWORD processId, const std::wstring& part)
 {
-    struct Search
-    {
-        const std::wstring& part;
-        bool found;
-    } search{part, false};
-    WindowsOf(processId,
-              [&search](HWND window)
-              {
-                  ::EnumChildWindows(
-                      window,
-                      [](HWND child, LPARAM raw) -> BOOL
-                      {
-                          auto& search = *reinterpret_cast<Search*>(raw);
-                          wchar_t text[1024] = {};
-                          ::GetWindowTextW(child, text, 1024);
-                          search.found = search.found || std::wstring(text).find(search.part) != std::wstring::npos;
-                          return !search.found;
-                      },
-                      reinterpret_cast<LPARAM>(&search));
-                  return false;
-              });
-    return search.found;
+    return FindChild(processId, [&part](HWND, const std::wstring& text)
+                     { return text.find(part) != std::wstring::npos; }) != nullptr;
 }
 
 // Values no page would take (an icon size that once ended the start with bad_alloc, a typing action

@@ -44,37 +44,6 @@ std::string MenuText(HMENU menu, UINT position)
     return Narrow(text);
 }
 
-// Whether the window's menu loop ran while the keys were pressed: a timer looks from inside the loop
-// and closes the menu again.
-bool OpensTheMenu(HWND window, const std::function<void()>& press)
-{
-    static bool s_inMenu = false;
-    static HWND s_window = nullptr;
-    s_inMenu = false;
-    s_window = window;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50,
-                                      [](HWND, UINT, UINT_PTR, DWORD)
-                                      {
-                                          GUITHREADINFO info{};
-                                          info.cbSize = sizeof(info);
-                                          if (::GetGUIThreadInfo(0, &info) && (info.flags & GUI_INMENUMODE) &&
-                                              info.hwndMenuOwner == s_window)
-                                          {
-                                              s_inMenu = true;
-                                              ::EndMenu();
-                                          }
-                                      });
-    press();
-    const auto deadline = ::GetTickCount64() + 3000;
-    while (!s_inMenu && ::GetTickCount64() < deadline)
-    {
-        Application::Instance().ProcessMessages();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    ::KillTimer(nullptr, timer);
-    return s_inMenu;
-}
-
 class MainWindowMainMenuGui : public testing_support::MainWindowGuiFixture
 {
 protected:
@@ -210,20 +179,20 @@ TEST_F(MainWindowMainMenuGui, F10AndAltOpenTheMenuAndShowMainMenuHidesAndShowsIt
     window.FrameLeft()->SetFocus();
     Settle();
     const HWND handle = window.Handle();
-    EXPECT_TRUE(OpensTheMenu(handle,
-                             []
-                             {
-                                 SendKey(VK_F10, false);
-                                 SendKey(VK_F10, true);
-                             }))
+    EXPECT_TRUE(framework::testing_support::MenuLoopRuns(handle,
+                                                         []
+                                                         {
+                                                             SendKey(VK_F10, false);
+                                                             SendKey(VK_F10, true);
+                                                         }))
         << "F10";
     Settle();
-    EXPECT_TRUE(OpensTheMenu(handle,
-                             []
-                             {
-                                 SendKey(VK_MENU, false);
-                                 SendKey(VK_MENU, true);
-                             }))
+    EXPECT_TRUE(framework::testing_support::MenuLoopRuns(handle,
+                                                         []
+                                                         {
+                                                             SendKey(VK_MENU, false);
+                                                             SendKey(VK_MENU, true);
+                                                         }))
         << "Alt";
     Settle();
 

@@ -57,4 +57,35 @@ protected:
     int m_exceptions = 0;
 };
 
+// Whether the window's menu loop runs within a few seconds of `press`: a timer looks from inside the loop
+// and ends it again.
+inline bool MenuLoopRuns(HWND window, const std::function<void()>& press)
+{
+    static bool s_inMenu = false;
+    static HWND s_window = nullptr;
+    s_inMenu = false;
+    s_window = window;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50,
+                                      [](HWND, UINT, UINT_PTR, DWORD)
+                                      {
+                                          GUITHREADINFO info{};
+                                          info.cbSize = sizeof(info);
+                                          if (::GetGUIThreadInfo(0, &info) && (info.flags & GUI_INMENUMODE) &&
+                                              info.hwndMenuOwner == s_window)
+                                          {
+                                              s_inMenu = true;
+                                              ::EndMenu();
+                                          }
+                                      });
+    press();
+    const auto deadline = ::GetTickCount64() + 3000;
+    while (!s_inMenu && ::GetTickCount64() < deadline)
+    {
+        Application::Instance().ProcessMessages();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    ::KillTimer(nullptr, timer);
+    return s_inMenu;
+}
+
 } // namespace framework::testing_support

@@ -79,37 +79,6 @@ TEST_F(MenuBarGui, RightJustifiedItemsComeAndGoAndTheirCaptionsChangeInPlace)
     EXPECT_EQ(NativeBar(form), (Bar{{L"&File", false}}));
 }
 
-// Whether the window's menu loop runs within a few seconds of `press`; a timer looks from inside the loop
-// and ends it again.
-bool MenuLoopRuns(HWND window, const std::function<void()>& press)
-{
-    static bool s_inMenu = false;
-    static HWND s_window = nullptr;
-    s_inMenu = false;
-    s_window = window;
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50,
-                                      [](HWND, UINT, UINT_PTR, DWORD)
-                                      {
-                                          GUITHREADINFO info{};
-                                          info.cbSize = sizeof(info);
-                                          if (::GetGUIThreadInfo(0, &info) && (info.flags & GUI_INMENUMODE) &&
-                                              info.hwndMenuOwner == s_window)
-                                          {
-                                              s_inMenu = true;
-                                              ::EndMenu();
-                                          }
-                                      });
-    press();
-    const auto deadline = ::GetTickCount64() + 1500;
-    while (!s_inMenu && ::GetTickCount64() < deadline)
-    {
-        Application::Instance().ProcessMessages();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    ::KillTimer(nullptr, timer);
-    return s_inMenu;
-}
-
 void Keys(std::initializer_list<std::pair<WORD, bool>> keys)
 {
     for (const auto& [key, up] : keys)
@@ -153,12 +122,13 @@ TEST_F(MenuBarGui, AltReleasedAfterAChordAHandlerTookOpensNoMenuAndAltAloneDoes)
             return ::GetForegroundWindow() == form.Handle();
         }));
     // Alt+F1 as a hot key: the system saw no key between Alt's press and release.
-    EXPECT_FALSE(MenuLoopRuns(form.Handle(),
-                              [] {
-                                  Keys({{VK_MENU, false}, {VK_F1, false}, {VK_F1, true}, {VK_MENU, true}});
-                              }));
+    EXPECT_FALSE(
+        testing_support::MenuLoopRuns(form.Handle(),
+                                      [] {
+                                          Keys({{VK_MENU, false}, {VK_F1, false}, {VK_F1, true}, {VK_MENU, true}});
+                                      }));
     EXPECT_EQ(taken, 1);
-    EXPECT_TRUE(MenuLoopRuns(form.Handle(), [] { Keys({{VK_MENU, false}, {VK_MENU, true}}); }));
+    EXPECT_TRUE(testing_support::MenuLoopRuns(form.Handle(), [] { Keys({{VK_MENU, false}, {VK_MENU, true}}); }));
 }
 
 TEST_F(MenuBarGui, AutomaticAcceleratorsGoToCaptionsWithoutOne)

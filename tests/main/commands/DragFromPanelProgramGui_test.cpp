@@ -174,27 +174,6 @@ protected:
         return search.found;
     }
 
-    static bool ChildContaining(HWND window, const wchar_t* part)
-    {
-        struct Search
-        {
-            const wchar_t* part;
-            bool found;
-        } search{part, false};
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM parameter) -> BOOL
-            {
-                auto& search = *reinterpret_cast<Search*>(parameter);
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                search.found = std::wstring(text).find(search.part) != std::wstring::npos;
-                return !search.found;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
     // The program on the work folder with both files marked; the drag goes from alpha.txt's row to
     // the middle of the drop window.
     bool StartWithBothMarked(POINT& from, POINT& to)

@@ -269,6 +269,8 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
         {
             Press(VK_NEXT, {VK_CONTROL});
             inside = true;
+            // The panel shows the archive (its path above the list) before keys go into it.
+            Reaches([&] { return ChildContaining(window, archive.c_str()); });
             Press(VK_HOME);
             Press(VK_DOWN);
         }

@@ -89,6 +89,28 @@ protected:
         return window;
     }
 
+    // Whether a child window of `window` shows a text holding `part`.
+    static bool ChildContaining(HWND window, const wchar_t* part)
+    {
+        struct Search
+        {
+            const wchar_t* part;
+            bool found;
+        } search{part, false};
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM parameter) -> BOOL
+            {
+                auto& search = *reinterpret_cast<Search*>(parameter);
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                search.found = std::wstring(text).find(search.part) != std::wstring::npos;
+                return !search.found;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     // The files and folders the first panel footer counts ("files: 0 of 2, folders: 0 of 1"), else 0.
     static int ListedEntries(HWND window)
     {

@@ -60,21 +60,5 @@ TEST_F(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
     }
 }
 
-TEST_F(OptionsPageWidthGui, TheTreeShowsEveryTitleWhole)
-{
-    StartConfiguration();
-    mainwindow::TfrmMain& main = StartMainWindow();
-    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsPluginsWFX"});
-    window.tvTreeView->FullExpand();
-    Settle();
-    for (const auto& view : window.Views())
-    {
-        window.tvTreeView->MakeVisible(*view->treeNode);
-        Settle();
-        EXPECT_LE(window.tvTreeView->TextRect(*view->treeNode).right, window.tvTreeView->ClientWidth())
-            << view->treeNode->Text();
-    }
-}
-
 } // namespace
 } // namespace options

@@ -66,7 +66,7 @@ protected:
     bool OpenPackDialog(HWND window, const fs::path& archive)
     {
         bool opened = false;
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              !opened && std::chrono::steady_clock::now() < deadline;)
         {
             if (::GetForegroundWindow() != window)
@@ -76,12 +76,15 @@ protected:
             Press(VK_HOME);
             Press(VK_DOWN);
             Press(VK_F5, {VK_MENU});
-            opened = Within(3000, [&] { return CaptionShown({L"Pack files"}) && !DialogEditTexts().empty(); }) &&
-                     DialogEditTexts().find(archive.wstring()) != std::wstring::npos;
-            if (!opened)
+            // On a loaded machine the dialog may take seconds: an Escape pressed before it came would
+            // close it as it shows, attempt after attempt.
+            const bool shown =
+                Within(10000, [&] { return CaptionShown({L"Pack files"}) && !DialogEditTexts().empty(); });
+            opened = shown && DialogEditTexts().find(archive.wstring()) != std::wstring::npos;
+            if (shown && !opened)
             {
                 Press(VK_ESCAPE);
-                Within(3000, [&] { return !CaptionShown({L"Pack files"}); });
+                Within(10000, [&] { return !CaptionShown({L"Pack files"}); });
             }
         }
         return opened;

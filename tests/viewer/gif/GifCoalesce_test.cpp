@@ -1,6 +1,7 @@
 // Composition against Debian's ImageMagick: animations made here by `convert` (interlaced, local
 // palettes, each disposal, transparency, delays 0 and 5), every composed frame compared with what
 // `convert -coalesce` makes of the same file. Fully transparent pixels compare as the clear colour.
+#include "UniqueTempName.h"
 #include "viewer/gif/GifAnimation.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,7 @@ protected:
 #endif
         if (std::system("convert -version >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "ImageMagick's convert is not installed";
-        m_folder = fs::temp_directory_path() /
-                   ("gif-coalesce-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        m_folder = fs::temp_directory_path() / testing_support::UniqueTempName("gif-coalesce-");
         fs::create_directories(m_folder);
     }
     void TearDown() override

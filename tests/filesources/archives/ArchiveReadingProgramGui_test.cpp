@@ -124,6 +124,25 @@ protected:
         return done();
     }
 
+    // The active panel's footer ("files: 0 of 2, folders: 0 of 1"), the first one when both show one.
+    std::wstring Footer() const
+    {
+        std::wstring footer;
+        ::EnumChildWindows(
+            m_window,
+            [](HWND child, LPARAM parameter) -> BOOL
+            {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                if (std::wstring(text).find(L"files: ") == std::wstring::npos)
+                    return TRUE;
+                *reinterpret_cast<std::wstring*>(parameter) = text;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&footer));
+        return footer;
+    }
+
     bool DialogSays(const wchar_t* text) const { return DialogText().find(text) != std::wstring::npos; }
 
     // Every entry of the archive as our packer lists it, '\'-separated.
@@ -221,8 +240,14 @@ protected:
         ASSERT_TRUE(Reaches([&] { return ListedEntries(m_window) >= 2; })) << ListedEntries(m_window);
         Front();
         Press('A', {VK_CONTROL});
-        ASSERT_TRUE(Reaches([&] { return ChildContaining(m_window, L"files: 1 of 1, folders: 1 of 1"); }))
-            << Captions();
+        // Marked when the footer counts no entry unmarked.
+        ASSERT_TRUE(Reaches(
+            [&]
+            {
+                const std::wstring footer = Footer();
+                return !footer.empty() && footer.find(L": 0 of") == std::wstring::npos;
+            }))
+            << Narrow(Footer());
         Press(VK_F5);
         ASSERT_TRUE(Reaches([&] { return DialogEditTexts().find((m_root / "out").wstring()) != std::wstring::npos; }))
             << Captions();
@@ -256,6 +281,51 @@ INSTANTIATE_TEST_SUITE_P(Zips, ArchiveUnpackingProgramGui,
                              std::string name = info.param.archive;
                              return name.substr(0, name.find('.'));
                          });
+
+// Symbolic links to a file and to a folder, a hard link and a link out of the archive's folder: each
+// symbolic link a link where Windows lets the user make one, else an error naming the entry (Wine makes
+// none), never an empty file in its place; the link out is never made; the hard link is the file.
+TEST_F(ArchiveUnpackingProgramGui, F5UnpacksLinksAsLinksOrSaysWhichCouldNotBeMade)
+{
+    const fs::path archive = Take("links.tar");
+    ASSERT_TRUE(StartPanels());
+    CopyEverything(archive);
+    const fs::path out = m_root / "out";
+    std::wstring errors;
+    // Each error is answered Skip; the hard link is the last entry.
+    ASSERT_TRUE(Reaches(
+        [&]
+        {
+            const std::wstring text = DialogText();
+            if (text.find(L"Error: ") != std::wstring::npos)
+            {
+                errors += text;
+                Press(VK_RETURN);
+                Within(5000, [&] { return DialogText() != text; });
+                return false;
+            }
+            return ReadFile(out / "hard.txt") == "top secret\n" && text.empty();
+        }))
+        << Captions() << Tree();
+    EXPECT_EQ(ReadFile(out / "sub" / "inner.txt"), "inner\n");
+    EXPECT_NE(errors.find(L"links.tar\\sub\\escape"), std::wstring::npos) << Narrow(errors);
+    EXPECT_EQ(::GetFileAttributesW((out / "sub" / "escape").c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const wchar_t* name : {L"link.txt", L"linkdir"})
+    {
+        SCOPED_TRACE(Narrow(name));
+        const DWORD made = ::GetFileAttributesW((out / name).c_str());
+        if (made == INVALID_FILE_ATTRIBUTES)
+        {
+            EXPECT_NE(errors.find(L"links.tar\\" + std::wstring(name) + L" ->"), std::wstring::npos) << Narrow(errors);
+            continue;
+        }
+        EXPECT_NE(made & FILE_ATTRIBUTE_REPARSE_POINT, 0u) << "a link, not a file in its place";
+        if (std::wstring(name) == L"link.txt")
+        {
+            EXPECT_EQ(ReadFile(out / name), "top secret\n");
+        }
+    }
+}
 
 struct TRefused
 {

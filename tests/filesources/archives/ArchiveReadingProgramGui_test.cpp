@@ -369,4 +369,61 @@ INSTANTIATE_TEST_SUITE_P(Archives, ArchiveRefusedProgramGui,
                              return name.substr(0, name.find('.')) + (info.param.key == VK_F9 ? "Tested" : "");
                          });
 
+// F5 from a folder into a tar in the other panel adds the files to the tar, its own entries kept: a
+// plain tar and a compressed one of "./" first.
+class ArchiveAddingProgramGui
+    : public ArchiveReadingProgramGui
+    , public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
+{
+    const fs::path archive = Take(GetParam());
+    std::set<std::string> expected = Listed(archive);
+    ASSERT_GE(expected.size(), 3u);
+    expected.insert({"alpha.txt", "beta.txt"});
+    for (const char* name : {"alpha.txt", "beta.txt"})
+        fs::copy_file(m_root / "work" / name, m_root / "out" / name);
+    ASSERT_TRUE(StartPanels());
+    ASSERT_TRUE(Enter(archive)) << Captions();
+    ASSERT_TRUE(Reaches([&] { return ListedEntries(m_window) >= 2; })) << ListedEntries(m_window);
+    // A click into the right panel makes it the active one; its two files marked.
+    RECT box{};
+    ::GetWindowRect(m_window, &box);
+    ::SetCursorPos(box.left + (box.right - box.left) * 3 / 4, box.top + (box.bottom - box.top) / 2);
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        ::SendInput(1, &input, sizeof(INPUT));
+    }
+    ASSERT_TRUE(Reaches(
+        [&]
+        {
+            Press('A', {VK_CONTROL});
+            return Within(1000, [&] { return ChildContaining(m_window, L"files: 2 of 2"); });
+        }))
+        << Captions();
+    Press(VK_F5);
+    ASSERT_TRUE(Reaches([&] { return DialogSays(L"Copy 2 selected"); })) << Captions();
+    Press(VK_RETURN);
+    EXPECT_TRUE(Reaches([&] { return Listed(archive) == expected; }))
+        << Captions() << testing::PrintToString(Listed(archive));
+    EXPECT_TRUE(Reaches([&] { return DialogText().empty(); })) << Captions();
+    // Nothing of the rewrite stays beside the archive.
+    std::set<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_root / "left"))
+        beside.insert(entry.path().filename().string());
+    EXPECT_EQ(beside, std::set<std::string>{archive.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tars, ArchiveAddingProgramGui, testing::Values("plain.tar", "dot.tar.gz"),
+                         [](const testing::TestParamInfo<const char*>& info)
+                         {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
 } // namespace

@@ -30,5 +30,7 @@ tar cf "$dir/links.tar" -C "$dir/links" secret.txt sub link.txt linkdir hard.txt
 # A zip cut short, as a broken download leaves it.
 (cd "$dir/tree" && zip -q -r "$dir/whole.zip" secret.txt sub)
 head -c 150 "$dir/whole.zip" > "$dir/truncated.zip"
+# A plain tar.
+tar cf "$dir/plain.tar" -C "$dir/tree" secret.txt sub
 # A 7z archive: no packer of ours reads it.
 (cd "$dir/tree" && 7z a -t7z "$dir/seven.7z" secret.txt sub > /dev/null)

@@ -1,5 +1,5 @@
-// Deleting entries from zip and tar archives: what stays is the archive's own bytes, Zip64 records
-// included, and a damaged archive is refused rather than half copied.
+// Deleting entries from zip and tar archives, and copying a tar's for adding: what stays is the archive's own bytes,
+// Zip64 records included, and a damaged archive is refused rather than half copied.
 #include "TestData.h"
 #include "filesources/archives/zipfamily/ArchiveEdit.h"
 #include "filesources/archives/zipfamily/Tar.h"
@@ -128,6 +128,44 @@ TEST(ArchiveEditTest, TarEntriesGoWithTheirLongNameRecords)
     TMemoryStream cut(tar.bytes.data(), 700);
     TStringSink out;
     EXPECT_THROW(DeleteTarEntries(cut, out, TDeleteList({"a.txt"})), EArchiveError);
+}
+
+// Adding to a tar: what stays is copied up to the end blocks, so that new entries follow it in one
+// archive, and the entries the new ones replace go with their long-name records.
+TEST(ArchiveEditTest, TarEntriesCopiedForAddingLeaveTheEndOpen)
+{
+    const std::string longName = std::string(150, 'n') + ".txt";
+    TStringSink tar;
+    {
+        TTarWriter writer(tar);
+        for (const std::string& name : {longName, std::string("kept.txt")})
+        {
+            TMemoryStream in(name.data(), name.size());
+            writer.AddFile(name, 1700000000, name.size(), in);
+        }
+        writer.Finish();
+    }
+    TMemoryStream in(tar.bytes.data(), tar.bytes.size());
+    TStringSink out;
+    EXPECT_EQ(CopyTarEntries(in, out, [&](const std::string& name) { return name == longName; }), 1u);
+    {
+        TTarWriter writer(out);
+        const std::string text = "new";
+        TMemoryStream data(text.data(), text.size());
+        writer.AddFile(longName, 1700000000, text.size(), data);
+        writer.Finish();
+    }
+    TMemoryStream written(out.bytes.data(), out.bytes.size());
+    TTarReader reader(written);
+    std::vector<std::string> listed;
+    TEntry entry;
+    while (reader.Next(entry))
+    {
+        TStringSink data;
+        reader.ReadData(&data);
+        listed.push_back(entry.name + "=" + data.bytes);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"kept.txt=kept.txt", longName + "=new"}));
 }
 
 } // namespace

@@ -336,7 +336,10 @@ TEST_F(ZipFamilyPackerTest, PacksZipTarGzAndGzFromMemory)
                   "umlaut\n");
         if (std::string(name) != "packed.zip")
         {
-            EXPECT_EQ(module->PackFiles(out + name, "", source, list, 0), wcx::kNotSupported) << "new archives only";
+            // Packed again into the tar that now exists: each entry replaced, none twice.
+            const std::vector<Listed> first = List(*module, out + name);
+            EXPECT_EQ(module->PackFiles(out + name, "", source, list, wcx::kPackSavePaths), 0);
+            EXPECT_EQ(List(*module, out + name), first);
         }
     }
     // A zip that exists takes new entries beside its own; one of the same name replaces the old.
@@ -542,6 +545,75 @@ TEST_F(ZipFamilyPackerTest, DeletesEntriesFromZipsAndTars)
     EXPECT_EQ(ReadFileBytes(folder / "cut.zip"), cut);
     EXPECT_EQ(module->DeleteFiles(Fixture("note.txt.xz"), std::string("note.txt") + '\0'), wcx::kNotSupported)
         << "a single compressed file has nothing to delete from";
+}
+
+// Files added to a tar that exists: the tar is written anew through a temporary file, its entries
+// copied as they were (long-name records too) but those a new file replaces, whatever the letter case,
+// in the compression it had; the new entries follow, in the folder the host names.
+TEST_F(ZipFamilyPackerTest, AddsToTarsThatExistInTheirOwnCompression)
+{
+    const auto module = Load();
+    const std::string source = folder / "src\\";
+    ::CreateDirectoryW(Wide(source).c_str(), nullptr);
+    ::CreateDirectoryW(Wide(source + "fresh").c_str(), nullptr);
+    WriteFileBytes(source + "STORED.txt", "replaced");
+    WriteFileBytes(source + "fresh\\new.txt", "new one");
+    const std::string out = folder / "added\\";
+    ::CreateDirectoryW(Wide(out).c_str(), nullptr);
+    const std::string longFolder(60, 'd');
+    const auto sorted = [](std::vector<Listed> listed)
+    {
+        std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+        return listed;
+    };
+    for (const char* name :
+         {"debian.tar", "debian.tgz", "debian.tar.bz2", "debian.txz", "debian.tlz", "debian.tar.zst"})
+    {
+        SCOPED_TRACE(name);
+        const std::string archive = out + name;
+        ::CopyFileW(Wide(Fixture(name)).c_str(), Wide(archive).c_str(), FALSE);
+        std::vector<Listed> expected = List(*module, archive);
+        ASSERT_EQ(expected.size(), 3u);
+        std::erase_if(expected, [](const Listed& entry) { return entry.name == "stored.txt"; });
+        expected.insert(expected.end(), {{"STORED.txt", 8}, {"fresh/", 0}, {"fresh/new.txt", 7}});
+        EXPECT_EQ(module->PackFiles(archive, "", source,
+                                    std::string("STORED.txt") + '\0' + "fresh\\" + '\0' + "fresh\\new.txt" + '\0',
+                                    wcx::kPackSavePaths),
+                  0);
+        EXPECT_EQ(sorted(List(*module, archive)), sorted(expected));
+        // Into the archive's folder of a long name, beside the entry that is there.
+        EXPECT_EQ(module->PackFiles(archive, longFolder, source + "fresh\\", std::string("new.txt") + '\0', 0), 0);
+        expected.push_back({longFolder + "/new.txt", 7});
+        EXPECT_EQ(sorted(List(*module, archive)), sorted(expected));
+        const std::string target = out + name + ".out\\";
+        ::CreateDirectoryW(Wide(target).c_str(), nullptr);
+        EXPECT_EQ(Process(*module, archive, target), 0);
+        EXPECT_EQ(ReadFileBytes(target + "STORED.txt"), "replaced");
+        EXPECT_EQ(ReadFileBytes(target + longFolder + "\\new.txt"), "new one");
+        const std::string head = ReadFileBytes(archive);
+        if (std::string(name) == "debian.tar")
+        {
+            EXPECT_EQ(head.substr(257, 5), "ustar") << "a plain tar";
+        }
+        else
+            EXPECT_EQ(head.substr(0, 3), ReadFileBytes(Fixture(name)).substr(0, 3)) << "the compression it had";
+        ::DeleteFileW(Wide(target + "STORED.txt").c_str());
+    }
+    // A damaged tar keeps every byte, and nothing is left beside it.
+    const std::string cut = ReadFileBytes(Fixture("debian.tar")).substr(0, 1000);
+    WriteFileBytes(out + "cut.tar", cut);
+    EXPECT_NE(module->PackFiles(out + "cut.tar", "", source, std::string("STORED.txt") + '\0', 0), 0);
+    EXPECT_EQ(ReadFileBytes(out + "cut.tar"), cut);
+    // A tar into a compressed tar: neither the archive nor its entries, refused as it was.
+    const std::string tgz = out + "debian.tgz";
+    const std::string before = ReadFileBytes(tgz);
+    ::CopyFileW(Wide(Fixture("debian.tar")).c_str(), Wide(source + "inner.tar").c_str(), FALSE);
+    EXPECT_EQ(module->PackFiles(tgz, "", source, std::string("inner.tar") + '\0', 0), wcx::kNotSupported);
+    EXPECT_EQ(ReadFileBytes(tgz), before);
+    size_t files = 0;
+    for (const std::string& entry : testing_support::ListFolder(out))
+        files += entry.find(".out") == std::string::npos ? 1 : 0;
+    EXPECT_EQ(files, 7u) << "no temporary file stays behind";
 }
 
 TEST_F(ZipFamilyPackerTest, SwitchesComeFromTheSettingsFileItIsHanded)

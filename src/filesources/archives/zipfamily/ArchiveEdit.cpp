@@ -346,6 +346,14 @@ void Pax(const std::string& text, std::string& path, uint64_t& size, bool& hasSi
 
 size_t DeleteTarEntries(TInputStream& in, TSink& out, const TDeleteList& list)
 {
+    const size_t removed = CopyTarEntries(in, out, [&list](const std::string& name) { return list.Matches(name); });
+    const std::vector<unsigned char> end(2 * kBlock, 0);
+    out.Write(end.data(), end.size());
+    return removed;
+}
+
+size_t CopyTarEntries(TInputStream& in, TSink& out, const std::function<bool(const std::string&)>& drop)
+{
     constexpr uint64_t kLongestText = 64 * 1024;
     std::vector<unsigned char> buffer(kCopyBuffer);
     // One entry's header blocks (long names, pax records and the header itself), held until its name
@@ -406,7 +414,7 @@ size_t DeleteTarEntries(TInputStream& in, TSink& out, const TDeleteList& list)
         bool remove = false;
         try
         {
-            remove = list.Matches(SafeEntryName(name));
+            remove = drop(SafeEntryName(name));
         }
         catch (const EArchiveError&)
         {
@@ -439,8 +447,6 @@ size_t DeleteTarEntries(TInputStream& in, TSink& out, const TDeleteList& list)
         paxPath.clear();
         hasPaxSize = false;
     }
-    std::fill(buffer.begin(), buffer.begin() + 2 * kBlock, 0);
-    out.Write(buffer.data(), 2 * kBlock);
     return removed;
 }
 

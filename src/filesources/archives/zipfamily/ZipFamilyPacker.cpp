@@ -740,17 +740,24 @@ std::string NewArchivePassword(const std::wstring& archiveName, bool zip)
 int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const std::wstring& srcPath,
              const std::vector<std::wstring>& names, int32_t flags)
 {
-    const Format format = FormatOfName(archiveName);
+    Format format = FormatOfName(archiveName);
     if (format.container == Container::None || (format.codec != Codec::None && !CanCompress(format.codec)))
         return wcx::kNotSupported;
-    // A zip that exists is written anew: its entries that no new one replaces, then the new ones.
-    // Other formats are made new only.
+    // A zip or a tar that exists is written anew: its entries that no new one replaces, then the new
+    // ones; a tar keeps the compression it has. A single compressed file is made new only.
     // Nothing goes out in the clear when encryption was asked for: no password, no archive.
     std::string password;
     if ((flags & wcx::kPackEncrypt) != 0)
         password = NewArchivePassword(archiveName, format.container == Container::Zip);
     const bool updating = ::GetFileAttributesW(archiveName.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (updating && format.container != Container::Zip)
+    if (updating && format.container == Container::Tar)
+    {
+        TFileReader old(archiveName);
+        format = SniffFormat(old, archiveName);
+        if (format.container != Container::Tar || (format.codec != Codec::None && !CanCompress(format.codec)))
+            return wcx::kNotSupported;
+    }
+    else if (updating && format.container != Container::Zip)
         return wcx::kNotSupported;
     const bool savePaths = (flags & wcx::kPackSavePaths) != 0;
     std::wstring source = srcPath;
@@ -770,7 +777,27 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
         return wcx::kTooManyFiles;
     if (format.container == Container::Tar && format.codec != Codec::None && names.size() == 1 && !names[0].empty() &&
         names[0].back() != L'\\' && IsTarFile(pathOf(names[0])))
+    {
+        // Into a compressed tar that exists, that tar would be neither the archive nor, as the user
+        // meant it, its entries: refused as before, the archive as it was.
+        if (updating)
+            return wcx::kNotSupported;
         streamOnly = true;
+    }
+    // The names that the new entries replace, as an archive on Windows compares them.
+    const auto key = [](std::string name)
+    {
+        std::replace(name.begin(), name.end(), '/', '\\');
+        while (!name.empty() && name.back() == '\\')
+            name.pop_back();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    std::set<std::string> replaced;
+    if (updating)
+        for (const std::wstring& name : names)
+            replaced.insert(key(ArchivePath(subPath, name, savePaths)));
 
     std::wstring temporary;
     {
@@ -794,20 +821,17 @@ int32_t Pack(const std::wstring& archiveName, const std::wstring& subPath, const
                 zip.EncryptWith(*LoadedGcrypt(), password);
             TTarWriter tar(sink);
             const bool isZip = format.container == Container::Zip;
-            if (updating)
+            if (updating && !isZip)
             {
-                const auto key = [](std::string name)
-                {
-                    std::replace(name.begin(), name.end(), '/', '\\');
-                    while (!name.empty() && name.back() == '\\')
-                        name.pop_back();
-                    for (char& c : name)
-                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                    return name;
-                };
-                std::set<std::string> replaced;
-                for (const std::wstring& name : names)
-                    replaced.insert(key(ArchivePath(subPath, name, savePaths)));
+                TFileReader old(archiveName);
+                std::unique_ptr<TInputStream> decompressor;
+                if (format.codec != Codec::None)
+                    decompressor = OpenDecompressor(format.codec, old);
+                CopyTarEntries(decompressor ? *decompressor : static_cast<TInputStream&>(old), sink,
+                               [&](const std::string& name) { return replaced.count(key(name)) != 0; });
+            }
+            else if (updating)
+            {
                 TFileReader old(archiveName);
                 for (const TEntry& entry : ReadZipDirectory(old))
                 {

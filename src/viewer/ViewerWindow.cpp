@@ -730,9 +730,8 @@ void TfrmViewer::CopyFrameToPicture()
         return;
     GifAnim->Pause();
     UpdateFrameButtons();
-    if (const Bitmap* frame = GifAnim->ShownBitmap())
-        if (const std::unique_ptr<Bitmap> copy = BitmapOf(PixelsOf(*frame)))
-            Image->SetBitmap(std::move(*copy));
+    if (Bitmap frame = GifAnim->ShownFrameBitmap(); !frame.IsEmpty())
+        Image->SetBitmap(std::move(frame));
 }
 
 void TfrmViewer::ApplyControlSettings()

@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace viewer
 {
@@ -15,6 +16,8 @@ namespace
 {
 
 constexpr int kCaretWidth = 2;
+// The control's own: the bars brought up to date after a close.
+constexpr UINT kUpdateBarsMessage = WM_USER + 0x100;
 
 int WheelScrollLines()
 {
@@ -142,7 +145,16 @@ void TViewerControl::SetFileName(const std::string& name)
     UnMapFile();
     if (!name.empty())
         MapFile(name);
-    UpdateScrollbars();
+    // A close leaves the bars until the message loop is idle: the file opened next, as the viewer and
+    // the quick view do at once, sets them once with its own range, rather than the bar turning
+    // disabled and enabled again, which takes milliseconds each time under Wine.
+    if (name.empty() && HandleAllocated())
+    {
+        if (!std::exchange(m_barsUpdatePosted, true))
+            ::PostMessageW(Handle(), kUpdateBarsMessage, 0, 0);
+    }
+    else
+        UpdateScrollbars();
     Invalidate();
 }
 
@@ -387,6 +399,10 @@ LRESULT TViewerControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             CreateSystemCaret();
         return result;
     }
+    case kUpdateBarsMessage:
+        m_barsUpdatePosted = false;
+        UpdateScrollbars();
+        return 0;
     case WM_KILLFOCUS:
         if (ShowCaret())
             DestroySystemCaret();

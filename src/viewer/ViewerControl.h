@@ -98,6 +98,7 @@ private:
     bool m_caretShown = false;
     int m_caretHeight = 0;
     int m_updatingScrollbars = 0;
+    bool m_barsUpdatePosted = false;
     bool m_verticalScrolls = false;
     bool m_horizontalScrolls = false;
     int m_wheelRest = 0;

@@ -53,6 +53,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace viewer
 {
@@ -141,59 +142,82 @@ constexpr TActionRec kActions[] = {
     {"ScreenShotDelay5sec", "Delay 5 sec"},
 };
 
+} // namespace
+
+template <auto Method>
+void TfrmViewer::RunCommand(framework::Component& instance, const commands::TCommandParams& params)
+{
+    struct Depth
+    {
+        TfrmViewer& viewer;
+        ~Depth()
+        {
+            if (--viewer.m_commandDepth == 0 && viewer.m_whenNoCommand)
+                std::exchange(viewer.m_whenNoCommand, nullptr)();
+        }
+    };
+    auto& viewer = static_cast<TfrmViewer&>(instance);
+    ++viewer.m_commandDepth;
+    const Depth depth{viewer};
+    (viewer.*Method)(params);
+}
+
+namespace
+{
+
 const commands::TCommandMethodEntry kMethods[] = {
-    {"cm_LoadNextFile", commands::CommandMethod<&TfrmViewer::cm_LoadNextFile>},
-    {"cm_LoadPrevFile", commands::CommandMethod<&TfrmViewer::cm_LoadPrevFile>},
-    {"cm_Reload", commands::CommandMethod<&TfrmViewer::cm_Reload>},
-    {"cm_ExitViewer", commands::CommandMethod<&TfrmViewer::cm_ExitViewer>},
-    {"cm_ShowAsText", commands::CommandMethod<&TfrmViewer::cm_ShowAsText>},
-    {"cm_ShowAsBin", commands::CommandMethod<&TfrmViewer::cm_ShowAsBin>},
-    {"cm_ShowAsHex", commands::CommandMethod<&TfrmViewer::cm_ShowAsHex>},
-    {"cm_ShowAsDec", commands::CommandMethod<&TfrmViewer::cm_ShowAsDec>},
-    {"cm_ShowAsWrapText", commands::CommandMethod<&TfrmViewer::cm_ShowAsWrapText>},
-    {"cm_ShowAsBook", commands::CommandMethod<&TfrmViewer::cm_ShowAsBook>},
-    {"cm_ShowGraphics", commands::CommandMethod<&TfrmViewer::cm_ShowGraphics>},
-    {"cm_ShowOffice", commands::CommandMethod<&TfrmViewer::cm_ShowOffice>},
-    {"cm_ChangeEncoding", commands::CommandMethod<&TfrmViewer::cm_ChangeEncoding>},
-    {"cm_StretchImage", commands::CommandMethod<&TfrmViewer::cm_StretchImage>},
-    {"cm_StretchOnlyLarge", commands::CommandMethod<&TfrmViewer::cm_StretchOnlyLarge>},
-    {"cm_ImageCenter", commands::CommandMethod<&TfrmViewer::cm_ImageCenter>},
-    {"cm_Zoom", commands::CommandMethod<&TfrmViewer::cm_Zoom>},
-    {"cm_ZoomIn", commands::CommandMethod<&TfrmViewer::cm_ZoomIn>},
-    {"cm_ZoomOut", commands::CommandMethod<&TfrmViewer::cm_ZoomOut>},
-    {"cm_Rotate90", commands::CommandMethod<&TfrmViewer::cm_Rotate90>},
-    {"cm_Rotate180", commands::CommandMethod<&TfrmViewer::cm_Rotate180>},
-    {"cm_Rotate270", commands::CommandMethod<&TfrmViewer::cm_Rotate270>},
-    {"cm_MirrorHorz", commands::CommandMethod<&TfrmViewer::cm_MirrorHorz>},
-    {"cm_MirrorVert", commands::CommandMethod<&TfrmViewer::cm_MirrorVert>},
-    {"cm_Save", commands::CommandMethod<&TfrmViewer::cm_Save>},
-    {"cm_SaveAs", commands::CommandMethod<&TfrmViewer::cm_SaveAs>},
-    {"cm_Fullscreen", commands::CommandMethod<&TfrmViewer::cm_Fullscreen>},
-    {"cm_ShowTransparency", commands::CommandMethod<&TfrmViewer::cm_ShowTransparency>},
-    {"cm_Screenshot", commands::CommandMethod<&TfrmViewer::cm_Screenshot>},
-    {"cm_ScreenshotWithDelay", commands::CommandMethod<&TfrmViewer::cm_ScreenshotWithDelay>},
-    {"cm_ScreenshotDelay3sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay3sec>},
-    {"cm_ScreenshotDelay5sec", commands::CommandMethod<&TfrmViewer::cm_ScreenshotDelay5sec>},
-    {"cm_About", commands::CommandMethod<&TfrmViewer::cm_About>},
-    {"cm_AutoReload", commands::CommandMethod<&TfrmViewer::cm_AutoReload>},
-    {"cm_CopyToClipboard", commands::CommandMethod<&TfrmViewer::cm_CopyToClipboard>},
-    {"cm_CopyToClipboardFormatted", commands::CommandMethod<&TfrmViewer::cm_CopyToClipboardFormatted>},
-    {"cm_SelectAll", commands::CommandMethod<&TfrmViewer::cm_SelectAll>},
-    {"cm_Find", commands::CommandMethod<&TfrmViewer::cm_Find>},
-    {"cm_FindNext", commands::CommandMethod<&TfrmViewer::cm_FindNext>},
-    {"cm_FindPrev", commands::CommandMethod<&TfrmViewer::cm_FindPrev>},
-    {"cm_GotoLine", commands::CommandMethod<&TfrmViewer::cm_GotoLine>},
-    {"cm_Preview", commands::CommandMethod<&TfrmViewer::cm_Preview>},
-    {"cm_ShowPlugins", commands::CommandMethod<&TfrmViewer::cm_ShowPlugins>},
-    {"cm_ShowCode", commands::CommandMethod<&TfrmViewer::cm_ShowCode>},
-    {"cm_Print", commands::CommandMethod<&TfrmViewer::cm_Print>},
-    {"cm_PrintSetup", commands::CommandMethod<&TfrmViewer::cm_PrintSetup>},
-    {"cm_ShowCaret", commands::CommandMethod<&TfrmViewer::cm_ShowCaret>},
-    {"cm_WrapText", commands::CommandMethod<&TfrmViewer::cm_WrapText>},
-    {"cm_CopyFile", commands::CommandMethod<&TfrmViewer::cm_CopyFile>},
-    {"cm_MoveFile", commands::CommandMethod<&TfrmViewer::cm_MoveFile>},
-    {"cm_DeleteFile", commands::CommandMethod<&TfrmViewer::cm_DeleteFile>},
-    {"cm_Undo", commands::CommandMethod<&TfrmViewer::cm_Undo>},
+    {"cm_LoadNextFile", TfrmViewer::RunCommand<&TfrmViewer::cm_LoadNextFile>},
+    {"cm_LoadPrevFile", TfrmViewer::RunCommand<&TfrmViewer::cm_LoadPrevFile>},
+    {"cm_Reload", TfrmViewer::RunCommand<&TfrmViewer::cm_Reload>},
+    {"cm_ExitViewer", TfrmViewer::RunCommand<&TfrmViewer::cm_ExitViewer>},
+    {"cm_ShowAsText", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsText>},
+    {"cm_ShowAsBin", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsBin>},
+    {"cm_ShowAsHex", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsHex>},
+    {"cm_ShowAsDec", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsDec>},
+    {"cm_ShowAsWrapText", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsWrapText>},
+    {"cm_ShowAsBook", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowAsBook>},
+    {"cm_ShowGraphics", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowGraphics>},
+    {"cm_ShowOffice", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowOffice>},
+    {"cm_ChangeEncoding", TfrmViewer::RunCommand<&TfrmViewer::cm_ChangeEncoding>},
+    {"cm_StretchImage", TfrmViewer::RunCommand<&TfrmViewer::cm_StretchImage>},
+    {"cm_StretchOnlyLarge", TfrmViewer::RunCommand<&TfrmViewer::cm_StretchOnlyLarge>},
+    {"cm_ImageCenter", TfrmViewer::RunCommand<&TfrmViewer::cm_ImageCenter>},
+    {"cm_Zoom", TfrmViewer::RunCommand<&TfrmViewer::cm_Zoom>},
+    {"cm_ZoomIn", TfrmViewer::RunCommand<&TfrmViewer::cm_ZoomIn>},
+    {"cm_ZoomOut", TfrmViewer::RunCommand<&TfrmViewer::cm_ZoomOut>},
+    {"cm_Rotate90", TfrmViewer::RunCommand<&TfrmViewer::cm_Rotate90>},
+    {"cm_Rotate180", TfrmViewer::RunCommand<&TfrmViewer::cm_Rotate180>},
+    {"cm_Rotate270", TfrmViewer::RunCommand<&TfrmViewer::cm_Rotate270>},
+    {"cm_MirrorHorz", TfrmViewer::RunCommand<&TfrmViewer::cm_MirrorHorz>},
+    {"cm_MirrorVert", TfrmViewer::RunCommand<&TfrmViewer::cm_MirrorVert>},
+    {"cm_Save", TfrmViewer::RunCommand<&TfrmViewer::cm_Save>},
+    {"cm_SaveAs", TfrmViewer::RunCommand<&TfrmViewer::cm_SaveAs>},
+    {"cm_Fullscreen", TfrmViewer::RunCommand<&TfrmViewer::cm_Fullscreen>},
+    {"cm_ShowTransparency", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowTransparency>},
+    {"cm_Screenshot", TfrmViewer::RunCommand<&TfrmViewer::cm_Screenshot>},
+    {"cm_ScreenshotWithDelay", TfrmViewer::RunCommand<&TfrmViewer::cm_ScreenshotWithDelay>},
+    {"cm_ScreenshotDelay3sec", TfrmViewer::RunCommand<&TfrmViewer::cm_ScreenshotDelay3sec>},
+    {"cm_ScreenshotDelay5sec", TfrmViewer::RunCommand<&TfrmViewer::cm_ScreenshotDelay5sec>},
+    {"cm_About", TfrmViewer::RunCommand<&TfrmViewer::cm_About>},
+    {"cm_AutoReload", TfrmViewer::RunCommand<&TfrmViewer::cm_AutoReload>},
+    {"cm_CopyToClipboard", TfrmViewer::RunCommand<&TfrmViewer::cm_CopyToClipboard>},
+    {"cm_CopyToClipboardFormatted", TfrmViewer::RunCommand<&TfrmViewer::cm_CopyToClipboardFormatted>},
+    {"cm_SelectAll", TfrmViewer::RunCommand<&TfrmViewer::cm_SelectAll>},
+    {"cm_Find", TfrmViewer::RunCommand<&TfrmViewer::cm_Find>},
+    {"cm_FindNext", TfrmViewer::RunCommand<&TfrmViewer::cm_FindNext>},
+    {"cm_FindPrev", TfrmViewer::RunCommand<&TfrmViewer::cm_FindPrev>},
+    {"cm_GotoLine", TfrmViewer::RunCommand<&TfrmViewer::cm_GotoLine>},
+    {"cm_Preview", TfrmViewer::RunCommand<&TfrmViewer::cm_Preview>},
+    {"cm_ShowPlugins", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowPlugins>},
+    {"cm_ShowCode", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowCode>},
+    {"cm_Print", TfrmViewer::RunCommand<&TfrmViewer::cm_Print>},
+    {"cm_PrintSetup", TfrmViewer::RunCommand<&TfrmViewer::cm_PrintSetup>},
+    {"cm_ShowCaret", TfrmViewer::RunCommand<&TfrmViewer::cm_ShowCaret>},
+    {"cm_WrapText", TfrmViewer::RunCommand<&TfrmViewer::cm_WrapText>},
+    {"cm_CopyFile", TfrmViewer::RunCommand<&TfrmViewer::cm_CopyFile>},
+    {"cm_MoveFile", TfrmViewer::RunCommand<&TfrmViewer::cm_MoveFile>},
+    {"cm_DeleteFile", TfrmViewer::RunCommand<&TfrmViewer::cm_DeleteFile>},
+    {"cm_Undo", TfrmViewer::RunCommand<&TfrmViewer::cm_Undo>},
 };
 
 // The extension in ASCII small letters, without the dot.
@@ -730,9 +754,8 @@ void TfrmViewer::CopyFrameToPicture()
         return;
     GifAnim->Pause();
     UpdateFrameButtons();
-    if (const Bitmap* frame = GifAnim->ShownBitmap())
-        if (const std::unique_ptr<Bitmap> copy = BitmapOf(PixelsOf(*frame)))
-            Image->SetBitmap(std::move(*copy));
+    if (Bitmap frame = GifAnim->ShownFrameBitmap(); !frame.IsEmpty())
+        Image->SetBitmap(std::move(frame));
 }
 
 void TfrmViewer::ApplyControlSettings()
@@ -1465,6 +1488,14 @@ void TfrmViewer::cm_Reload(const commands::TCommandParams&)
     LoadFileByIndex(index);
 }
 
+void TfrmViewer::RunWhenNoCommand(std::function<void()> action)
+{
+    if (InCommand())
+        m_whenNoCommand = std::move(action);
+    else
+        action();
+}
+
 void TfrmViewer::cm_ExitViewer(const commands::TCommandParams&)
 {
     if (m_quickView)
@@ -1895,6 +1926,17 @@ void TViewerWindow::DoClose(CloseAction& action)
 {
     TAloneForm::DoClose(action);
     action = CloseAction::Free;
+    if (m_viewer->InCommand())
+    {
+        // Hidden now, freed when the command (or the dialog it waits in) is back.
+        action = CloseAction::Hide;
+        m_viewer->RunWhenNoCommand(
+            [this]
+            {
+                if (Component* owner = Owner())
+                    Application::Instance().QueueAsyncCall([owner, this] { owner->DestroyComponent(*this); }, owner);
+            });
+    }
     // Full-screen bounds are no place to open at again.
     if (m_storage != nullptr && GetWindowState() != WindowState::FullScreen)
         m_storage->SaveProperties();

@@ -106,6 +106,13 @@ public:
     const commands::TCommandClass& CommandClass() const override { return kCommandClass; }
     commands::TFormCommands& Commands() noexcept { return *m_commands; }
 
+    // A command may show a dialog whose message loop runs a close of the window: the window is then
+    // freed once the command is back (RunWhenNoCommand), never under it.
+    bool InCommand() const noexcept { return m_commandDepth > 0; }
+    void RunWhenNoCommand(std::function<void()> action);
+    template <auto Method>
+    static void RunCommand(framework::Component& instance, const commands::TCommandParams& params);
+
     // The quick view's entry points.
     void LoadFile(const std::string& fileName) override;
     void LoadNextFile(const std::string& fileName) override;
@@ -371,6 +378,8 @@ private:
     void ShowEncodingStatus(std::string_view name);
 
     commands::TFormCommands* m_commands = nullptr;
+    int m_commandDepth = 0;
+    std::function<void()> m_whenNoCommand;
     std::vector<framework::MenuItem*> m_items;
     std::vector<framework::MenuItem*> m_encodingItems;
     std::vector<std::string> m_fileList;

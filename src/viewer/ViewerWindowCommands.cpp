@@ -189,9 +189,13 @@ void TfrmViewer::cm_CopyToClipboard(const commands::TCommandParams&)
         ViewerControl->CopyToClipboard();
         break;
     case TViewerPanel::Image:
-        if (const Bitmap* frame = m_animationShown ? GifAnim->ShownBitmap() : &Image->GetBitmap();
-            frame != nullptr && frame->Width() > 0)
-            PutPictureOnClipboard(*frame);
+        if (m_animationShown)
+        {
+            if (const Bitmap frame = GifAnim->ShownFrameBitmap(); frame.Width() > 0)
+                PutPictureOnClipboard(frame);
+        }
+        else if (Image->GetBitmap().Width() > 0)
+            PutPictureOnClipboard(Image->GetBitmap());
         break;
     default:
         break;

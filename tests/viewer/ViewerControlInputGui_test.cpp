@@ -229,6 +229,15 @@ TEST_F(ViewerControlInputGui, DraggingTheThumbToTheMiddleShowsTheMiddlePage)
     EXPECT_EQ(viewer->Position(), shown) << "releasing keeps the page";
     EXPECT_EQ(::GetScrollPos(viewer->Handle(), SB_VERT), viewer->VerticalScrollPosition());
     EXPECT_EQ(viewer->VerticalScrollPosition(), viewer->GetPercent());
+
+    // Closed, the bar is disabled once the loop has run.
+    const auto disabled = [&]
+    {
+        return ::GetScrollBarInfo(viewer->Handle(), OBJID_VSCROLL, &bar) &&
+               (bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) != 0;
+    };
+    viewer->SetFileName({});
+    EXPECT_TRUE(PumpUntil(disabled)) << "the closed control's bar";
 }
 
 TEST_F(ViewerControlInputGui, TheCaretIsShownWithTheFocusAndFollowsHomeAndEnd)

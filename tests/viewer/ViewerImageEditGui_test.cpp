@@ -353,7 +353,7 @@ TEST_F(ViewerImageEditGui, AnAnimationExportsItsShownFrame)
     const int first = viewer.GifAnim->CurrentFrame();
     viewer.GifFrameClick(first + 1 < viewer.GifAnim->GetFrameCount());
     ASSERT_NE(viewer.GifAnim->CurrentFrame(), first);
-    const TPixels frame = PixelsOf(*viewer.GifAnim->ShownBitmap());
+    const TPixels frame = PixelsOf(viewer.GifAnim->ShownFrameBitmap());
     const std::string png = folder / "frame.png";
     DialogScript script;
     AnswerSaveDialog(script, png);

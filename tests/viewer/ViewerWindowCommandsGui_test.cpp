@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -420,6 +421,42 @@ TEST_F(ViewerWindowCommandsGui, TheTextSearchRunsThroughTheDialog)
     refused.Start();
     Run(viewer, "cm_Find");
     EXPECT_TRUE(PumpUntil([&] { return refused.Finished(); }));
+}
+
+// A close that comes while a command waits in a dialog (here the window's own close command, run from
+// the "not found" box's loop as a key reaching the window would) hides the window at once and frees it
+// only once the command is back: the command reads the viewer after its box.
+TEST_F(ViewerWindowCommandsGui, AWindowClosedUnderItsCommandsDialogIsFreedAfterTheCommand)
+{
+    TfrmViewer& viewer = Open({Write("z.txt", "alpha beta")});
+    viewer.ViewerControl->SelectText(2, 5);
+    framework::Form* window = viewer.ParentForm();
+    ASSERT_NE(window, nullptr);
+    const auto alive = [window]
+    {
+        const auto& forms = framework::Screen::Instance().Forms();
+        return std::find(forms.begin(), forms.end(), window) != forms.end();
+    };
+    DialogScript script;
+    AnswerFind(script, "zq");
+    script.OnBox("\"zq\" not found!", [&viewer](controls::TfrmMsg&)
+                 { EXPECT_EQ(viewer.Commands().ExecuteCommand("cm_ExitViewer", {}), commands::cerSuccess); });
+    script.Then(
+        [&]
+        {
+            EXPECT_TRUE(alive()) << "freed under the command";
+            if (alive())
+            {
+                EXPECT_FALSE(::IsWindowVisible(window->Handle()));
+            }
+            if (controls::TfrmMsg* box = OpenForm<controls::TfrmMsg>())
+                PostClick(*controls::testing_support::ButtonOf(*box, filesources::msmbOK));
+            return true;
+        });
+    script.Start();
+    EXPECT_EQ(viewer.Commands().ExecuteCommand("cm_Find", {}), commands::cerSuccess);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(PumpUntil([&] { return !alive(); })) << "freed once the command is back";
 }
 
 TEST_F(ViewerWindowCommandsGui, TheRegularExpressionBoxFollowsTheShownEncoding)

@@ -91,6 +91,18 @@ constexpr bool Color32Equal(TColor32 a, TColor32 b) noexcept
 {
     return (AlphaOf32(a) == 0 && AlphaOf32(b) == 0) || a == b;
 }
+// The colour with its channels multiplied by its alpha, as the screen's bitmaps hold them.
+constexpr TColor32 PremultipliedColor32(TColor32 color) noexcept
+{
+    const unsigned alpha = AlphaOf32(color);
+    if (alpha == 255)
+        return color;
+    if (alpha == 0)
+        return 0;
+    return Color32(static_cast<std::uint8_t>(RedOf32(color) * alpha / 255),
+                   static_cast<std::uint8_t>(GreenOf32(color) * alpha / 255),
+                   static_cast<std::uint8_t>(BlueOf32(color) * alpha / 255), static_cast<std::uint8_t>(alpha));
+}
 // `source` over `destination`.
 TColor32 BlendColor32(TColor32 source, TColor32 destination) noexcept;
 

@@ -21,18 +21,7 @@ framework::Bitmap TFastBitmap::GetBitmap() const
         const TColor32* row = Row(y);
         std::uint32_t* to = target + static_cast<size_t>(y) * static_cast<size_t>(m_width);
         for (int x = 0; x < m_width; ++x)
-        {
-            const TColor32 p = row[x];
-            const std::uint32_t alpha = AlphaOf32(p);
-            if (alpha == 255)
-                to[x] = p;
-            else if (alpha == 0)
-                to[x] = 0;
-            else
-                to[x] = Color32(static_cast<std::uint8_t>(RedOf32(p) * alpha / 255),
-                                static_cast<std::uint8_t>(GreenOf32(p) * alpha / 255),
-                                static_cast<std::uint8_t>(BlueOf32(p) * alpha / 255), static_cast<std::uint8_t>(alpha));
-        }
+            to[x] = PremultipliedColor32(row[x]);
     }
     return bitmap;
 }

@@ -2,10 +2,13 @@
 
 #include "foundation/FilePrimitives.h"
 #include "platform/framework/Dialogs.h"
+#include "platform/framework/Handles.h"
 #include "platform/rtl/Format.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace viewer
@@ -14,21 +17,36 @@ namespace viewer
 namespace
 {
 
-class BitmapPicture : public GifPicture
+// A composed frame, kept in bands as the screen was: a copy costs the rows its frames painted.
+class ScreenPicture : public GifPicture
 {
 public:
-    explicit BitmapPicture(framework::Bitmap bitmap)
-        : bitmap(std::move(bitmap))
+    explicit ScreenPicture(std::unique_ptr<TFastBitmap> screen)
+        : screen(std::move(screen))
     {
     }
-    framework::Bitmap bitmap;
+    std::unique_ptr<TFastBitmap> screen;
 };
+
+// The pixel of a picture `sourceLength` long that a pixel `index` of `destLength` pixels samples, at
+// its centre.
+int SourceIndex(int index, int destLength, int sourceLength) noexcept
+{
+    const std::int64_t source = (std::int64_t{index} * 2 + 1) * sourceLength / (std::int64_t{destLength} * 2);
+    return static_cast<int>(std::clamp<std::int64_t>(source, 0, sourceLength - 1));
+}
+
+framework::Rect Intersection(const framework::Rect& a, const framework::Rect& b) noexcept
+{
+    const framework::Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                            std::min(a.bottom, b.bottom)};
+    return r.IsEmpty() ? framework::Rect{} : r;
+}
 
 } // namespace
 
 TGIFViewer::TGIFViewer()
-    : m_animation(m_loader,
-                  [](const TFastBitmap& screen) { return std::make_shared<BitmapPicture>(screen.GetBitmap()); })
+    : m_animation(m_loader, [](const TFastBitmap& screen) { return std::make_shared<ScreenPicture>(screen.Clone()); })
 {
     SetBounds(0, 0, 90, 90);
     m_timer.SetInterval(1000);
@@ -75,12 +93,18 @@ void TGIFViewer::HandleCreated()
     }
 }
 
-const framework::Bitmap* TGIFViewer::ShownBitmap() const
+const TFastBitmap* TGIFViewer::ShownScreen() const
 {
     if (!m_hasPicture)
         return nullptr;
-    const auto* picture = static_cast<const BitmapPicture*>(m_animation.Shown().get());
-    return picture ? &picture->bitmap : nullptr;
+    const auto* picture = static_cast<const ScreenPicture*>(m_animation.Shown().get());
+    return picture ? picture->screen.get() : nullptr;
+}
+
+framework::Bitmap TGIFViewer::ShownFrameBitmap() const
+{
+    const TFastBitmap* shown = ShownScreen();
+    return shown ? shown->GetBitmap() : framework::Bitmap();
 }
 
 void TGIFViewer::SyncTimer()
@@ -258,7 +282,7 @@ void TGIFViewer::SetBevelWidth(int width)
 
 GifRect TGIFViewer::ComputeDestRect()
 {
-    const framework::Bitmap* shown = ShownBitmap();
+    const TFastBitmap* shown = ShownScreen();
     DestRectParams params;
     params.pictureWidth = shown ? shown->Width() : 0;
     params.pictureHeight = shown ? shown->Height() : 0;
@@ -283,6 +307,71 @@ framework::Size TGIFViewer::MeasureContent(int) const
     return {m_pictureWidth + extra, m_pictureHeight + extra};
 }
 
+LRESULT TGIFViewer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+    {
+        PaintVisiblePart();
+        return 0;
+    }
+    return Control::WindowProc(message, wParam, lParam);
+}
+
+void TGIFViewer::PaintVisiblePart()
+{
+    // The viewer makes the control as large as the picture inside its scroll box: the buffer covers
+    // what is to be painted and can be seen (the paint DC's clip), not the whole window.
+    framework::PaintDc paint(Handle());
+    RECT box{};
+    if (::GetClipBox(paint.Get(), &box) == NULLREGION || box.right <= box.left || box.bottom <= box.top)
+        return;
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (m_paintBuffer.Width() != width || m_paintBuffer.Height() != height)
+        m_paintBuffer.SetSize(width, height);
+    HDC dc = m_paintBuffer.Dc();
+    ::SelectClipRgn(dc, nullptr);
+    ::SetViewportOrgEx(dc, -box.left, -box.top, nullptr);
+    {
+        framework::Canvas canvas(dc, Dpi());
+        canvas.SetFont(GetFont());
+        canvas.IntersectClip({box.left, box.top, box.right, box.bottom});
+        Paint(canvas);
+    }
+    ::SetViewportOrgEx(dc, 0, 0, nullptr);
+    ::SelectClipRgn(dc, nullptr);
+    ::BitBlt(paint.Get(), box.left, box.top, width, height, dc, 0, 0, SRCCOPY);
+}
+
+void TGIFViewer::DrawShown(framework::Canvas& canvas, const GifRect& dest)
+{
+    const TFastBitmap* shown = ShownScreen();
+    if (!shown || dest.Width() <= 0 || dest.Height() <= 0)
+        return;
+    // Only what the canvas lets through is converted, sampled from the frame at the shown scale.
+    const framework::Rect part =
+        Intersection(canvas.ClipRect(), Intersection({dest.left, dest.top, dest.right, dest.bottom}, ClientRect()));
+    if (part.IsEmpty())
+        return;
+    if (m_pictureBuffer.Width() != part.Width() || m_pictureBuffer.Height() != part.Height())
+        m_pictureBuffer.SetSize(part.Width(), part.Height());
+    std::uint32_t* pixels = m_pictureBuffer.Pixels();
+    if (!pixels)
+        return;
+    std::vector<int> columns(static_cast<size_t>(part.Width()));
+    for (int x = 0; x < part.Width(); ++x)
+        columns[static_cast<size_t>(x)] = SourceIndex(part.left + x - dest.left, dest.Width(), shown->Width());
+    ::GdiFlush();
+    for (int y = 0; y < part.Height(); ++y)
+    {
+        const TColor32* row = shown->GetScanLine(SourceIndex(part.top + y - dest.top, dest.Height(), shown->Height()));
+        std::uint32_t* to = pixels + static_cast<size_t>(y) * static_cast<size_t>(part.Width());
+        for (int x = 0; x < part.Width(); ++x)
+            to[x] = PremultipliedColor32(row[columns[static_cast<size_t>(x)]]);
+    }
+    canvas.Draw(part.left, part.top, m_pictureBuffer);
+}
+
 void TGIFViewer::Paint(framework::Canvas& canvas)
 {
     m_painting = true;
@@ -293,11 +382,8 @@ void TGIFViewer::Paint(framework::Canvas& canvas)
                                    : Parent()                                ? Parent()->EffectiveColor()
                                                                              : framework::kColorBtnFace;
     canvas.FillRect(client, color);
-    if (const framework::Bitmap* shown = ShownBitmap())
-    {
-        const GifRect r = ComputeDestRect();
-        canvas.StretchDraw({r.left, r.top, r.right, r.bottom}, *shown);
-    }
+    if (ShownScreen())
+        DrawShown(canvas, ComputeDestRect());
     if (border)
     {
         framework::Rect rect = client;

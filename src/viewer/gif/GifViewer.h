@@ -1,5 +1,9 @@
 // The animated GIF control: a file read by TGIFImageLoader, its frames composed and cached by
 // GifAnimation, played on a timer and drawn scaled and centred as the properties say.
+//
+// A composed frame stays in the decoder's bands, and painting converts only the part of it that the
+// window shows: a file that declares a screen of 16384 x 16384 costs the pixels it paints and the
+// pixels on screen, not a gigabyte of bitmap.
 #pragma once
 
 #include "platform/framework/Application.h"
@@ -46,8 +50,11 @@ public:
     unsigned TimerInterval() const noexcept { return m_timer.Interval(); }
     const TGIFImageLoader& Loader() const noexcept { return m_loader; }
     const GifAnimation& Animation() const noexcept { return m_animation; }
-    // What Paint draws: the picture shown, premultiplied.
-    const framework::Bitmap* ShownBitmap() const;
+    // The composed frame shown (straight alpha), or null.
+    const TFastBitmap* ShownScreen() const;
+    // The whole frame shown as a bitmap, premultiplied, made now at the screen's size (empty when
+    // nothing is shown): for copying and exporting, never for painting.
+    framework::Bitmap ShownFrameBitmap() const;
     GifRect ComputeDestRect();
 
     const std::string& FileName() const noexcept { return m_fileName; }
@@ -93,8 +100,11 @@ protected:
     void Paint(framework::Canvas& canvas) override;
     framework::Color DefaultColor() const override;
     void HandleCreated() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void PaintVisiblePart();
+    void DrawShown(framework::Canvas& canvas, const GifRect& dest);
     void AfterLoad();
     void SyncTimer();
     void Repaint();
@@ -115,6 +125,9 @@ private:
     bool m_loadPending = false;
     bool m_startPending = false; // Start() came while the load waited for the window
     bool m_hasPicture = false;
+    // Sized to what one paint draws, never to the whole window or picture.
+    framework::Bitmap m_paintBuffer;
+    framework::Bitmap m_pictureBuffer;
 };
 
 // The control as the viewer's image panel places it.

@@ -1,14 +1,18 @@
-// The animated control in a form: playing on its timer, and Transparent switched off reloading the file
-// so that the transparent index shows its palette colour.
+// The animated control in a form: playing on its timer, Transparent switched off reloading the file
+// so that the transparent index shows its palette colour, and a huge declared screen costing what is
+// shown.
+#include "TestData.h"
 #include "platform/framework/Form.h"
 #include "platform/framework/GuiTestFixture.h"
 #include "platform/framework/PictureCodec.h"
+#include "viewer/AllocationHook.h"
 #include "viewer/gif/GifBuilder.h"
 #include "viewer/gif/GifViewer.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <psapi.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +172,56 @@ TEST_F(GifViewerGui, BorderAndBevelsFrameTheCentredPicture)
     EXPECT_EQ(ScreenPixel(20, 50), RGB(255, 255, 255));
     EXPECT_EQ(viewer->MeasureContent(-1), (framework::Size{40 + 2 * 4 + 2, 30 + 2 * 4 + 2}));
     Photograph("gif-border");
+}
+
+// The process's private memory (committed on Windows, touched under Wine), where bitmaps count; the
+// allocation hook does not see them.
+std::int64_t PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+    return static_cast<std::int64_t>(counters.PagefileUsage);
+}
+
+// The fixture of a few dozen bytes declaring 16384 x 16384 (one blue pixel at the corner, erased by the
+// second frame, which paints blue and red at (100, 5000)): shown whole in the form, then at its own
+// size as the viewer lays it out in its scroll box, it costs a few MB, not the gigabyte of its screen.
+TEST_F(GifViewerGui, AHugeDeclaredScreenCostsWhatIsShown)
+{
+    const std::string bytes = ::testing_support::ReadTestData("viewer/gif/huge-screen.gif");
+    std::ofstream(m_file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    form.Show();
+    Settle();
+    const std::int64_t before = PrivateBytes();
+    std::int64_t most = 0;
+    viewer_test::LargestAllocation largest;
+    viewer->SetAutoStretchMode(smStretchAll);
+    viewer->LoadFromFile(m_file.string());
+    ASSERT_EQ(viewer->GetFrameCount(), 2);
+    // Scaled to 100 x 100: the sampled pixels are all the clear colour, so the form shows.
+    EXPECT_EQ(ScreenPixel(50, 50), RGB(255, 255, 255));
+    most = std::max(most, PrivateBytes() - before);
+
+    // At its own size the control is far larger than the form, which shows a 240 x 120 piece of it.
+    viewer->SetAutoStretchMode(smManual);
+    viewer->SetStretch(false);
+    viewer->SetBounds(-90, -4950, 16384, 16384);
+    form.RunLayout();
+    EXPECT_EQ(ScreenPixel(90, 4950), RGB(255, 255, 255));
+    viewer->DisplayNextFrame();
+    EXPECT_EQ(ScreenPixel(100, 5000), RGB(0, 0, 255));
+    EXPECT_EQ(ScreenPixel(101, 5000), RGB(255, 0, 0));
+    std::vector<int> frames;
+    viewer->onFrameChange = [&](TGIFViewer& sender) { frames.push_back(sender.CurrentFrame()); };
+    viewer->Start();
+    ASSERT_TRUE(PumpUntil([&] { return frames.size() >= 2 && frames.back() == 0; }));
+    viewer->Pause();
+    EXPECT_EQ(ScreenPixel(101, 5000), RGB(255, 255, 255)) << "the first frame again";
+    Photograph("gif-huge-screen");
+    most = std::max(most, PrivateBytes() - before);
+    EXPECT_LT(largest.Bytes(), size_t{4} << 20);
+    EXPECT_LT(most, std::int64_t{16} << 20) << "bitmaps of the control";
 }
 
 } // namespace

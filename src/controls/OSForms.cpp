@@ -27,6 +27,13 @@ TModalDialog::TModalDialog()
     SetModalScope(framework::ModalScope::Owner);
 }
 
+TModalForm::TModalForm()
+{
+    // The framework's default icons suit a main window. A dialog minimised on its own leaves the window
+    // under it disabled with no question in sight; maximised, it only spreads its few controls.
+    SetBorderIcons(framework::BorderIconSystemMenu);
+}
+
 int TModalDialog::ShowModal()
 {
     const bool visible = Visible();

@@ -26,9 +26,12 @@ public:
     int ShowModal();
 };
 
-// The base of the message box and the small modal dialogs; it adds nothing.
+// The base of the message box and the small modal dialogs: a close box and no minimise or maximise
+// box, whatever their border (a sizable one still resizes).
 class TModalForm : public TModalDialog
 {
+public:
+    TModalForm();
 };
 
 } // namespace controls

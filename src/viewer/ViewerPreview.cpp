@@ -146,16 +146,22 @@ void TPreviewGrid::DrawCell(Canvas& canvas, int col, int row, const Rect& rect, 
         return;
     }
     DefaultDrawCell(canvas, col, row, rect, state);
-    const Rect inner = Rect::FromBounds(rect.left + 2, rect.top + 2, rect.Width() - 4, rect.Height() - 4);
+    const int margin = Scale96(2);
+    const Rect inner =
+        Rect::FromBounds(rect.left + margin, rect.top + margin, rect.Width() - 2 * margin, rect.Height() - 2 * margin);
     const std::string name = fileviews::FitOtherCellText(
         foundation::ExtractNamePart(m_fileList[static_cast<size_t>(index)]), canvas, inner.Width());
     const int textHeight = canvas.TextHeight("Pp");
+    const Rect text = Rect::FromBounds(inner.left, inner.bottom - margin - textHeight, inner.Width(), textHeight);
+    // The picture is centred in the room above its name, so that a tall one keeps clear of the cell's
+    // edge and of the name as a wide one does.
+    const int roomTop = inner.top + margin;
+    const int roomHeight = text.top - margin - roomTop;
     if (const Bitmap* picture = thumbnail ? thumbnail(index) : nullptr)
-        canvas.Draw(inner.left + (inner.Width() - picture->Width()) / 2,
-                    inner.top + (inner.Height() - textHeight - 4 - picture->Height()) / 2, *picture);
+        canvas.Draw(inner.left + (inner.Width() - picture->Width()) / 2, roomTop + (roomHeight - picture->Height()) / 2,
+                    *picture);
     canvas.SetBrushStyle(BrushStyle::Clear);
-    canvas.TextRect(Rect::FromBounds(inner.left, inner.bottom - 2 - textHeight, inner.Width(), textHeight), name,
-                    TextCenter | TextSingleLine | TextNoPrefix);
+    canvas.TextRect(text, name, TextCenter | TextSingleLine | TextNoPrefix);
     if (state & GridStateSelected)
         canvas.DrawFocusRect(rect);
 }
@@ -364,7 +370,8 @@ void TfrmViewer::BuildPreview()
         Bitmap probe(1, 1);
         Canvas canvas(probe.Dc(), Dpi());
         canvas.SetFont(DrawPreview->GetFont());
-        DrawPreview->SetDefaultRowHeight(settings.thumbnailsHeight + canvas.TextHeight("Pp") + 6);
+        // The cell's margins, the room above and below the picture and below the name (see DrawCell).
+        DrawPreview->SetDefaultRowHeight(settings.thumbnailsHeight + canvas.TextHeight("Pp") + 12);
     }
     DrawPreview->thumbnail = [this](int index) { return m_preview->Thumbnail(index); };
     DrawPreview->onSelection = [this](DrawGrid& grid, int col, int row) { LoadFileAt(row * grid.ColCount() + col); };

@@ -49,6 +49,28 @@ TEST_F(OSFormsGui, AModalDialogOpenedFromASecondWindowLeavesTheMainWindowEnabled
     EXPECT_TRUE(::IsWindowEnabled(viewer.Handle())) << "enabled again afterwards";
 }
 
+// The small modal dialogs close but neither minimise nor maximise, also where they resize; the
+// windows that stand alone keep both boxes.
+TEST_F(OSFormsGui, ModalFormsHaveNoMinimiseOrMaximiseBoxAndAloneFormsHaveBoth)
+{
+    constexpr LONG_PTR kBoxes = WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME;
+    const auto boxes = [&](framework::Form& form)
+    {
+        form.Show();
+        return ::GetWindowLongPtrW(form.Handle(), GWL_STYLE) & kBoxes;
+    };
+    TAloneForm alone;
+    EXPECT_EQ(boxes(alone), kBoxes);
+    TModalForm dialog;
+    dialog.SetBorderStyle(BorderStyle::Dialog);
+    EXPECT_EQ(boxes(dialog), WS_SYSMENU);
+    TModalForm sizable;
+    EXPECT_EQ(boxes(sizable), WS_SYSMENU | WS_THICKFRAME);
+    TModalForm single;
+    single.SetBorderStyle(BorderStyle::Single);
+    EXPECT_EQ(boxes(single), WS_SYSMENU);
+}
+
 TEST_F(OSFormsGui, ShowModalNamesEveryReasonItCannotShow)
 {
     TModalDialog dialog;

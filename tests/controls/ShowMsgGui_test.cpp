@@ -251,6 +251,24 @@ TEST_P(MsgBoxGuiCases, AnswersTheButtonThatWasPressed)
     EXPECT_EQ(compareCalls, c.compareCalls);
 }
 
+// A message box is a dialog: a close box, no minimise or maximise box, no sizing frame.
+TEST_F(MsgBoxGui, TheBoxHasACloseBoxAndNoMinimiseOrMaximiseBox)
+{
+    const std::string message = "Delete the file?";
+    LONG_PTR style = 0;
+    DialogScript script;
+    script.OnBox(message,
+                 [&](TfrmMsg& box)
+                 {
+                     style = ::GetWindowLongPtrW(box.Handle(), GWL_STYLE);
+                     PostClick(*ButtonOf(box, msmbNo));
+                 });
+    script.Start();
+    EXPECT_FALSE(MsgYesNo(message));
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), WS_SYSMENU) << std::hex << style;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, MsgBoxGuiCases, ::testing::ValuesIn(kMsgBoxCases),
                          [](const ::testing::TestParamInfo<MsgBoxCase>& info) { return std::string(info.param.name); });
 

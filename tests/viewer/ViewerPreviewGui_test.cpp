@@ -116,6 +116,50 @@ TEST_F(ViewerPreviewGui, FortyPicturesFillTheStripAndTheMouseAndKeysChooseFiles)
     EXPECT_NE(preview.Thumbnail(39), nullptr);
 }
 
+// A thumbnail as tall as the strip's pictures get keeps clear of its cell's edge and of its name,
+// as a wide one does.
+TEST_F(ViewerPreviewGui, ATallThumbnailKeepsClearOfTheCellsEdgeAndOfItsName)
+{
+    const std::vector<std::string> files = {Write("wide.png", SolidPng(256, 64, 30, 30, 200)),
+                                            Write("tall.png", SolidPng(64, 256, 200, 30, 30))};
+    TViewerWindow& window = OpenWithStrip(files);
+    TfrmViewer& viewer = window.Viewer();
+    ASSERT_TRUE(RealInput::Pump([&] { return !viewer.Preview().Running(); }, 30));
+    const framework::Bitmap* thumbnail = viewer.Preview().Thumbnail(1);
+    ASSERT_NE(thumbnail, nullptr);
+    TPreviewGrid& grid = *viewer.DrawPreview;
+    grid.Invalidate();
+    ::UpdateWindow(grid.Handle());
+    const framework::Rect cell = grid.CellRect(0, 1);
+    HDC dc = ::GetDC(grid.Handle());
+    const auto red = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90; };
+    const int x = (cell.left + cell.right) / 2;
+    int top = -1;
+    int bottom = -1;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        if (red(::GetPixel(dc, x, y)))
+        {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    // The first row below the picture with ink of the name.
+    int name = -1;
+    if (top >= 0)
+    {
+        const COLORREF background = ::GetPixel(dc, cell.left + 3, top);
+        for (int y = bottom + 1; y < cell.bottom && name < 0; ++y)
+            for (int column = cell.left + 3; column < cell.right - 3 && name < 0; ++column)
+                if (::GetPixel(dc, column, y) != background)
+                    name = y;
+    }
+    ::ReleaseDC(grid.Handle(), dc);
+    ASSERT_GE(top, 0) << "the picture is drawn";
+    EXPECT_EQ(bottom - top + 1, thumbnail->Height()) << "the whole picture, in the cell";
+    EXPECT_GE(top - cell.top, 3) << "clear of the cell's top";
+    ASSERT_GE(name, 0) << "the name is drawn below";
+    EXPECT_GE(name - bottom, 3) << "clear of the name";
+}
+
 TEST_F(ViewerPreviewGui, ClosingTheWindowWhileTheThreadRunsWaitsForIt)
 {
     const std::vector<std::string> files = Pictures(40, 1200, 900);

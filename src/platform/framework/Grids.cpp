@@ -694,8 +694,10 @@ void DrawGrid::SetScrollBar(int bar, const SCROLLINFO& info)
         !std::equal(std::begin(before.rgstate), std::end(before.rgstate), std::begin(after.rgstate)) ||
         !::EqualRect(&before.rcScrollBar, &after.rcScrollBar))
     {
-        // Shown, hidden, enabled or resized: at once.
-        ::SetScrollInfo(Handle(), bar, &info, TRUE);
+        // Shown, hidden, enabled or resized: at once. A bar shown or hidden resized the grid, and
+        // what its size handler changed (the counts of a grid that fits its columns to its width)
+        // has set the bar again meanwhile: that newer state is drawn, not `info`.
+        ::SetScrollInfo(Handle(), bar, bar == SB_VERT ? &m_lastVertical : &m_lastHorizontal, TRUE);
         m_barsToRedraw &= ~(1u << bar);
     }
     else if (before.xyThumbTop != after.xyThumbTop || before.xyThumbBottom != after.xyThumbBottom)

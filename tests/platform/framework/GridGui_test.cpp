@@ -186,6 +186,38 @@ TEST_F(GridGui, ScrollMessagesTakeLinesPagesAndTheFullThumbPosition)
     EXPECT_EQ(grid->CellRect(4, 1).left, 50);
 }
 
+// A grid that fits its columns to its width, as the viewer's strip of thumbnails does: the vertical
+// bar that two columns of seven cells need leaves room for one column, so the grid ends with seven
+// rows, and its bar is of those, not of the four rows it was shown for.
+TEST_F(GridGui, ABarThatChangesTheCountsItShowsForEndsWithTheNewCounts)
+{
+    ShowForm();
+    DrawGrid& strip = Add<DrawGrid>();
+    strip.SetBorder(false);
+    strip.SetFixedCols(0);
+    strip.SetFixedRows(0);
+    strip.SetDefaultColWidth(50);
+    strip.SetDefaultRowHeight(20);
+    strip.onResize = [&strip](Control&)
+    {
+        const int columns = std::max(1, strip.ClientWidth() / 50);
+        strip.BeginUpdate();
+        strip.SetColCount(columns);
+        strip.SetRowCount((7 + columns - 1) / columns);
+        strip.EndUpdate();
+    };
+    strip.SetBounds(0, 0, 100 + ::GetSystemMetrics(SM_CXVSCROLL) / 2, 60);
+    strip.Realign();
+    ASSERT_EQ(strip.ColCount(), 1);
+    ASSERT_EQ(strip.RowCount(), 7);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(strip.Handle(), SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 6);
+    EXPECT_EQ(info.nPage, 3u);
+}
+
 // The pixels of the vertical scroll bar as the window shows them.
 std::vector<COLORREF> VerticalBarPixels(HWND window)
 {

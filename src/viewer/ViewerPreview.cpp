@@ -371,7 +371,8 @@ void TfrmViewer::BuildPreview()
         Canvas canvas(probe.Dc(), Dpi());
         canvas.SetFont(DrawPreview->GetFont());
         // The cell's margins, the room above and below the picture and below the name (see DrawCell).
-        DrawPreview->SetDefaultRowHeight(settings.thumbnailsHeight + canvas.TextHeight("Pp") + 12);
+        DrawPreview->SetDefaultRowHeight(settings.thumbnailsHeight + canvas.TextHeight("Pp") +
+                                         6 * DrawPreview->Scale96(2));
     }
     DrawPreview->thumbnail = [this](int index) { return m_preview->Thumbnail(index); };
     DrawPreview->onSelection = [this](DrawGrid& grid, int col, int row) { LoadFileAt(row * grid.ColCount() + col); };

@@ -13,6 +13,7 @@
 #include "fileviews/FileViewGrid.h"
 #include "fileviews/FileViewSettings.h"
 #include "foundation/ColorUtils.h"
+#include "foundation/ControlUtils.h"
 #include "foundation/ConvEncoding.h"
 #include "foundation/DebugLog.h"
 #include "foundation/FilePrimitives.h"
@@ -1031,7 +1032,9 @@ void TfrmViewer::AdjustImageSize()
     TImageLayoutInput input;
     input.width = m_imageShown ? Image->GetBitmap().Width() : GifAnim->Loader().ScreenWidth();
     input.height = m_imageShown ? Image->GetBitmap().Height() : GifAnim->Loader().ScreenHeight();
-    input.canvasScale = Dpi() / 96.0;
+    // The system's canvas factor, 1 on Windows at any density: a picture is shown pixel for pixel at
+    // 100 %, as its status says (the density's own ratio would show it at two thirds at 144 dpi).
+    input.canvasScale = foundation::ControlScaleFactor(&picture);
     input.clientWidth = sboxImage->ClientWidth();
     input.clientHeight = sboxImage->ClientHeight();
     input.stretch = Action("actStretchImage")->Checked();

@@ -48,7 +48,7 @@ TEST(ImageLayout, PlacesThePictureAsTheOptionsSay)
          {1600, 600, 1, 400, 300, false, true, true},
          100,
          {true, 0, 75, 400, 150, 0, 0, "400x150 (25 %)", {}}},
-        {"at 144 dpi the picture's pixels are the screen's",
+        {"a canvas of 1.5 device pixels a pixel draws the picture's pixels as its own",
          {300, 150, 1.5, 400, 300, false, false, false},
          100,
          {true, 0, 0, 200, 100, 0, 0, "300x150 (100 %)", {}}},

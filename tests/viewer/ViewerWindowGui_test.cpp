@@ -320,8 +320,20 @@ TEST_F(ViewerWindowGui, APictureIsTurnedAndZoomed)
     EXPECT_EQ(status(2), "40x20 (100 %)") << "a small picture stays at its size";
     EXPECT_EQ(status(3), "40x20 (100 %)");
     const framework::Rect shown = viewer.Image->BoundsRect();
-    EXPECT_EQ(shown.Width(), viewer.Scale96(40));
+    EXPECT_EQ(shown.Width(), 40) << "pixel for pixel at 100 %";
     EXPECT_EQ(shown.left, (viewer.sboxImage->ClientWidth() - shown.Width()) / 2) << "centred";
+    // The window moved to a screen of 144 dpi, as the system tells it.
+    const auto moveToDensity = [&](int dpi)
+    {
+        RECT bounds{};
+        ::GetWindowRect(window.Handle(), &bounds);
+        ::SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&bounds));
+        viewer.AdjustImageSize();
+    };
+    moveToDensity(144);
+    ASSERT_EQ(viewer.Dpi(), 144);
+    EXPECT_EQ(viewer.Image->BoundsRect().Width(), 40) << "at 144 dpi too";
+    moveToDensity(96);
 
     Run(viewer, "cm_Rotate90");
     ASSERT_EQ(viewer.StillPicture().width, 20);

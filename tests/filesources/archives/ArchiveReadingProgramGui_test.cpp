@@ -388,20 +388,21 @@ TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
     ASSERT_TRUE(StartPanels());
     ASSERT_TRUE(Enter(archive)) << Captions();
     ASSERT_TRUE(Reaches([&] { return ListedEntries(m_window) >= 2; })) << ListedEntries(m_window);
-    // A click into the right panel makes it the active one; its two files marked.
-    RECT box{};
-    ::GetWindowRect(m_window, &box);
-    ::SetCursorPos(box.left + (box.right - box.left) * 3 / 4, box.top + (box.bottom - box.top) / 2);
-    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
+    // A click into the right panel makes it the active one; its two files marked. Clicked again each
+    // time, as a click before the window takes input is lost, and Ctrl+A would mark the archive's.
     ASSERT_TRUE(Reaches(
         [&]
         {
+            RECT box{};
+            ::GetWindowRect(m_window, &box);
+            ::SetCursorPos(box.left + (box.right - box.left) * 3 / 4, box.top + (box.bottom - box.top) / 2);
+            for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+            {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flag;
+                ::SendInput(1, &input, sizeof(INPUT));
+            }
             Press('A', {VK_CONTROL});
             return Within(1000, [&] { return ChildContaining(m_window, L"files: 2 of 2"); });
         }))

@@ -232,7 +232,8 @@ struct TCallCount
 };
 TCallCount s_counts[] = {{"FileGetAttr"},    {"FileGetAttrEx"},       {"FileCopyAttr"},    {"FileSetTime"},
                          {"QueryDiskSpace"}, {"GetVolumeFileSystem"}, {"CreateDirectory"}, {"DeleteFile"},
-                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"}};
+                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"},
+                         {"FileReserve"}};
 
 template <int Index, class Call, class... Args> auto Counted(Call call, Args&&... args)
 {
@@ -269,6 +270,8 @@ void CountEngineCalls()
     { return Counted<10>(DefaultFileSystemCalls().FileOpen, name, mode); };
     calls.ReplaceOverwritten = [](std::string_view replaced, std::string_view replacement)
     { return Counted<11>(DefaultFileSystemCalls().ReplaceOverwritten, replaced, replacement); };
+    calls.FileReserve = [](HANDLE handle, int64_t size)
+    { return Counted<12>(DefaultFileSystemCalls().FileReserve, handle, size); };
 }
 
 // Prints the calls of the last run a file and what they took, and starts the count again.

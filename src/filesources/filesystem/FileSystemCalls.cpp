@@ -193,8 +193,8 @@ bool Replace(std::string_view replaced, std::string_view replacement)
 
 bool Reserve(HANDLE handle, int64_t size)
 {
-    // The allocation, not the end of file: a longer end would be written twice where the file system
-    // fills it with zeros first (FAT), and would be the length of a stopped copy until it is cut.
+    // The allocation, not the end of file: a longer end would be the length of a partial copy until it
+    // is cut, and stay so where it never is (a crash).
     FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = size;
     return ::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation) != 0;

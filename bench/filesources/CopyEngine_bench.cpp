@@ -4,7 +4,10 @@
 // walk over the same tree, the least any copy of them can cost. The data folder holds "big.bin" and "small\"; the
 // copies go to "out-*" beside them and are removed after each run. The engine runs with the program's
 // options (space reserved before writing, as the program has it), and every copy it makes is compared
-// byte for byte with its source: a copy that failed, was short or differs voids the run.
+// byte for byte with its source: a copy that failed, was short or differs voids the run. The big file
+// is copied, fresh and over its earlier copy, with the space reserved and without in turns, and a copy
+// of it is stopped a fifth in each way: a stop that leaves a partial target, or an old target other
+// than whole, voids the run too.
 //
 //   copy_engine_bench.exe <data folder>
 #include "OperationBench.h"
@@ -125,10 +128,18 @@ void CheckCopy(const std::string& folder, const std::string& name, const std::st
     }
 }
 
+enum class Reserve
+{
+    Yes, // the program's default
+    No,
+};
+
 // With `overwrite`, onto the targets of an earlier copy, each replaced only once its new copy is whole.
-double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false)
+double EngineCopy(const std::string& folder, const std::string& name, const std::string& target, bool overwrite = false,
+                  Reserve reserve = Reserve::Yes)
 {
     auto operation = MakeEngineCopy(folder, name, target);
+    operation->ReserveSpace = reserve == Reserve::Yes;
     if (overwrite)
     {
         operation->FileExistsOption = feoOverwrite;
@@ -144,19 +155,50 @@ double EngineCopy(const std::string& folder, const std::string& name, const std:
     return seconds;
 }
 
+// The names in `folder`, without "." and "..".
+long CountNames(const std::string& folder)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((Wide(folder) + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    long names = 0;
+    do
+        names += std::wcscmp(data.cFileName, L".") != 0 && std::wcscmp(data.cFileName, L"..") != 0;
+    while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return names;
+}
+
 // Asks the engine's copy of `name` to stop after `delay` seconds and gives the time from the stop to
-// the end of the operation; `leftOver` tells whether anything stayed at the target.
+// the end of the operation. A stopped fresh copy leaves nothing at the target; a stopped overwrite
+// leaves the old file, whole (the earlier copy of the same source), and nothing beside it; anything
+// else (`leftOver`) voids the run.
 double StopDuringCopy(const std::string& folder, const std::string& name, const std::string& target, double delay,
-                      bool& leftOver)
+                      Reserve reserve, bool overwrite, bool& leftOver)
 {
     auto operation = MakeEngineCopy(folder, name, target);
+    operation->ReserveSpace = reserve == Reserve::Yes;
+    if (overwrite)
+        operation->FileExistsOption = feoOverwrite;
     const double seconds = RunTimed(*operation,
                                     [&]
                                     {
                                         ::Sleep(static_cast<DWORD>(delay * 1000));
                                         operation->Stop();
                                     });
-    leftOver = foundation::FileExists(target + name);
+    leftOver = overwrite ? CountNames(target) != 1 : foundation::FileExists(target + name) || CountNames(target) != 0;
+    if (overwrite && (leftOver || !SameFile(Wide(folder + name), Wide(target + name))))
+    {
+        std::printf("a stopped overwrite of %s did not leave the old file whole and alone: the run is void\n",
+                    name.c_str());
+        s_wrong = true;
+    }
+    else if (!overwrite && leftOver)
+    {
+        std::printf("a stopped copy of %s left a partial target: the run is void\n", name.c_str());
+        s_wrong = true;
+    }
     return seconds;
 }
 
@@ -190,7 +232,8 @@ struct TCallCount
 };
 TCallCount s_counts[] = {{"FileGetAttr"},    {"FileGetAttrEx"},       {"FileCopyAttr"},    {"FileSetTime"},
                          {"QueryDiskSpace"}, {"GetVolumeFileSystem"}, {"CreateDirectory"}, {"DeleteFile"},
-                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"}};
+                         {"FindFirst"},      {"FileCreate"},          {"FileOpen"},        {"ReplaceOverwritten"},
+                         {"FileReserve"}};
 
 template <int Index, class Call, class... Args> auto Counted(Call call, Args&&... args)
 {
@@ -227,6 +270,8 @@ void CountEngineCalls()
     { return Counted<10>(DefaultFileSystemCalls().FileOpen, name, mode); };
     calls.ReplaceOverwritten = [](std::string_view replaced, std::string_view replacement)
     { return Counted<11>(DefaultFileSystemCalls().ReplaceOverwritten, replaced, replacement); };
+    calls.FileReserve = [](HANDLE handle, int64_t size)
+    { return Counted<12>(DefaultFileSystemCalls().FileReserve, handle, size); };
 }
 
 // Prints the calls of the last run a file and what they took, and starts the count again.
@@ -314,17 +359,46 @@ int Run(int argc, char** argv)
     }
 
     CountEngineCalls();
-    const double big = EngineCopy(folder, "big.bin", folder + "out-engine\\");
+    const std::string out = folder + "out-engine\\";
+    const double big = EngineCopy(folder, "big.bin", out);
     Report("engine, big file", big, bigBytes, 1);
     ReportEngineCalls(1);
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
-    // A stop a fifth into the big file; the yardstick is the whole copy of it in this run, which is
-    // what a copy that cannot be stopped inside a file makes the user wait for at worst.
-    bool leftOver = false;
-    const double stopped = StopDuringCopy(folder, "big.bin", folder + "out-engine\\", big / 5, leftOver);
-    std::printf("stop inside the big file: %.3f s to the end, %s; / whole copy: %.3f\n", stopped,
-                leftOver ? "a partial target stayed" : "no partial target", stopped / big);
-    ReportEngineCalls(1);
+    // The program reserves the target's space first; the yardstick is the same copy without, fresh and
+    // over the earlier copy, in turns (with, without, without, with) after the first copy above, so that
+    // neither side alone meets the colder cache or the writing back of the copies before it.
+    double reserved = 0, plain = 0, overReserved = 0, overPlain = 0;
+    for (const Reserve reserve : {Reserve::Yes, Reserve::No, Reserve::No, Reserve::Yes})
+    {
+        (reserve == Reserve::Yes ? reserved : plain) += EngineCopy(folder, "big.bin", out, false, reserve);
+        foundation::DeleteFileOrFolderTree(folder + "out-engine");
+    }
+    ReportEngineCalls(4);
+    EngineCopy(folder, "big.bin", out);
+    for (const Reserve reserve : {Reserve::Yes, Reserve::No, Reserve::No, Reserve::Yes})
+        (reserve == Reserve::Yes ? overReserved : overPlain) += EngineCopy(folder, "big.bin", out, true, reserve);
+    ReportEngineCalls(5);
+    std::printf("big file, space reserved / not reserved: fresh %.3f (%.2f s / %.2f s), overwriting %.3f (%.2f s / "
+                "%.2f s)\n",
+                reserved / plain, reserved / 2, plain / 2, overReserved / overPlain, overReserved / 2, overPlain / 2);
+    // A stop a fifth into the big file, fresh and overwriting, with the space reserved and without; the
+    // yardstick is the whole fresh copy of it in this run (the mean of the turns), which is what a copy
+    // that cannot be stopped inside a file makes the user wait for at worst.
+    const double whole = (reserved + plain) / 4;
+    for (const bool overwrite : {true, false})
+    {
+        for (const Reserve reserve : {Reserve::Yes, Reserve::No})
+        {
+            bool leftOver = false;
+            const double stopped = StopDuringCopy(folder, "big.bin", out, whole / 5, reserve, overwrite, leftOver);
+            std::printf("stop inside the big file, %s, %s: %.3f s to the end, %s; / whole copy: %.3f\n",
+                        overwrite ? "overwriting" : "fresh", reserve == Reserve::Yes ? "reserved" : "not reserved",
+                        stopped, leftOver ? "a partial target stayed" : "no partial target", stopped / whole);
+            ReportEngineCalls(1);
+            if (overwrite && reserve == Reserve::No)
+                foundation::DeleteFileOrFolderTree(folder + "out-engine");
+        }
+    }
     foundation::DeleteFileOrFolderTree(folder + "out-engine");
     // The bare loop first and last, so that neither side alone meets a cold cache.
     const double bare = BareCopy(folder + "small", folder + "out-bare");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a zip with Debian's zip (one compressible file of <MiB> MiB and <files> files of 4-256 KiB in
 # 20 folders), extracts it with `unzip -q` natively, then through the extract operation and our zip
-# packer under Wine beside a bare loop of the packer's reader; prints the times (best of three) and
-# the ratios to unzip and to the loop.
+# packer under Wine beside a bare loop of the packer's reader, the two sides in turns; prints the
+# times (best of three) and the ratios to unzip and to the loop.
 #
 #   bench/filesources/archives/zip-extract-bench.sh [build tree] [MiB] [files] [data folder]
 set -euo pipefail
@@ -35,20 +35,26 @@ for i in range(files):
 PY
 (cd "$data/tree" && zip -q -r ../bench.zip .)
 
-best=
+# unzip and the Wine side in turns, one round each, so that a machine whose load changes meanwhile weighs
+# on both alike; the best of each side is kept.
+best= ours= loop=
+mkdir -p "$data/out"
+better() { [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; }
 for round in 1 2 3; do
     rm -rf "$data/unzipped"
     start=$(date +%s.%N)
     unzip -q "$data/bench.zip" -d "$data/unzipped"
     end=$(date +%s.%N)
     t=$(echo "$end - $start" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+    if better "$best" "$t"; then best=$t; fi
+    rm -rf "$data/unzipped" "$data/out"/*
+    read -r o l < <("$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" \
+        "Z:$(echo "$plugin" | tr / '\\')" "Z:$(echo "$data/out" | tr / '\\')" 1 | tr -d '\r')
+    [ -n "$o" ] && [ -n "$l" ] || { echo "the Wine side printed no times" >&2; exit 1; }
+    diff -r "$data/tree" "$data/out/op0" >/dev/null || { echo "the operation's files differ" >&2; exit 1; }
+    if better "$ours" "$o"; then ours=$o; fi
+    if better "$loop" "$l"; then loop=$l; fi
 done
-rm -rf "$data/unzipped"
-mkdir -p "$data/out"
-read -r ours loop < <("$here/scripts/wine-run" "$exe" "Z:$(echo "$data/bench.zip" | tr / '\\')" \
-    "Z:$(echo "$plugin" | tr / '\\')" "Z:$(echo "$data/out" | tr / '\\')" 3 | tr -d '\r')
-diff -r "$data/tree" "$data/out/op0" >/dev/null || { echo "the operation's files differ" >&2; exit 1; }
 WINEPREFIX=$build/wineprefix wineserver -k 2>/dev/null || true
 printf 'unzip -q %.3f s; the operation %.3f s; the bare loop %.3f s; operation / unzip %.2f (goal 1.5); operation / loop %.2f (goal 1.1)\n' \
     "$best" "$ours" "$loop" "$(echo "$ours / $best" | bc -l)" "$(echo "$ours / $loop" | bc -l)"

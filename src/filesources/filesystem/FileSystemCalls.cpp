@@ -191,6 +191,15 @@ bool Replace(std::string_view replaced, std::string_view replacement)
                          foundation::ToLongPathUtf16(replaced).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
+bool Reserve(HANDLE handle, int64_t size)
+{
+    // The allocation, not the end of file: a longer end would be the length of a partial copy until it
+    // is cut, and stay so where it never is (a crash).
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    return ::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation) != 0;
+}
+
 std::string LinkTarget(std::string_view link)
 {
     return foundation::ReadLinkTarget(std::string(link));
@@ -234,6 +243,7 @@ const TFileSystemCalls s_default{
     &LinkTarget,
     &RenameReplacing,
     &Replace,
+    &Reserve,
 };
 
 TFileSystemCalls s_calls = s_default;

@@ -58,6 +58,10 @@ struct TFileSystemCalls
     // Puts the complete `replacement` in the place of `replaced` by one rename over it: the new file
     // keeps the replacement's attributes and security.
     bool (*ReplaceOverwritten)(std::string_view replaced, std::string_view replacement);
+    // Sets aside `size` bytes of the volume for the file without changing its length, so that it can
+    // be placed in one piece and a partial file never looks complete; false where the file system
+    // keeps nothing aside (Wine).
+    bool (*FileReserve)(HANDLE handle, int64_t size);
 };
 
 // The table in use. Written only while no operation runs (start-up, tests).

@@ -1465,7 +1465,6 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
     bool deleteWithoutAsking = false;
     int64_t bytesToRead = 0;
     int64_t copiedBytes = 0;
-    int64_t writtenBytes = 0;        // what reached the target in this call
     int64_t originalTargetSize = -1; // append and resume: what the target held before
     bool started = false;
     digests::THashContext hash;
@@ -1499,21 +1498,10 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
             if (targetHandle.Valid())
             {
                 bytesToRead = sourceSize;
+                // A file that cannot have its space set aside is written without.
                 if (ReserveSpace && sourceSize > 0)
-                {
-                    // The length goes first so that the file system can place the file in one piece;
-                    // a file that cannot get it is written without.
-                    if (SeekTo(targetHandle.Get(), sourceSize))
-                        ::SetEndOfFile(targetHandle.Get());
-                    if (!SeekTo(targetHandle.Get(), 0))
-                    {
-                        // The file just made is ours; what is asked next is its creation again.
-                        targetHandle.Close();
-                        calls.DeleteFile(targetName);
-                    }
-                }
-                if (targetHandle.Valid())
-                    break;
+                    calls.FileReserve(targetHandle.Get(), sourceSize);
+                break;
             }
         }
         else
@@ -1572,17 +1560,12 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
         sourceHandle.Close();
         if (!targetHandle.Valid())
             return;
+        // An incomplete append or resume gives the target back its own length: it was not ours to
+        // delete. A new file's length is what was written (its reserved space is no part of it).
         if (bytesToRead > 0 && originalTargetSize >= 0)
         {
-            // An incomplete append or resume gives the target back its own length: it was not ours
-            // to delete.
             SeekTo(targetHandle.Get(), originalTargetSize);
             ::SetEndOfFile(targetHandle.Get());
-        }
-        else if (bytesToRead > 0)
-        {
-            // The length reserved first would make a partial file the user keeps look complete.
-            calls.FileTruncate(targetHandle.Get(), writtenBytes);
         }
         targetHandle.Close();
     };
@@ -1654,7 +1637,6 @@ bool TFileSystemOperationHelper::OwnCopy(const TFile& source, const std::string&
                 if (calls.FileWrite(targetHandle.Get(), m_buffer + written, n - written, w) && w > 0)
                 {
                     written += w;
-                    writtenBytes += w;
                     continue;
                 }
                 const std::string error = LastErrorText();

@@ -8,6 +8,7 @@
 #include "platform/rtl/Streams.h"
 
 #include <limits>
+#include <utility>
 
 namespace fileviews::icons
 {
@@ -53,6 +54,11 @@ void AddIconExtensions(std::string_view extensions)
 {
     for (auto& extension : Split(extensions, ';'))
         ExtensionList().push_back(extension);
+}
+
+void SetIconExtensions(std::vector<std::string> extensions)
+{
+    ExtensionList() = std::move(extensions);
 }
 
 int64_t DirectorySizeDistance(const TIconDirInfo& dir, int32_t size, int32_t scale) noexcept

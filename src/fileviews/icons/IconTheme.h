@@ -21,6 +21,8 @@ class TIconCache;
 const std::vector<std::string>& IconExtensions();
 // Appends the ";"-separated extensions, in order (the SVG support adds "svg;svgz" at start-up).
 void AddIconExtensions(std::string_view extensions);
+// Replaces the whole list: what a test that added to it gives back, so that no later test sees it.
+void SetIconExtensions(std::vector<std::string> extensions);
 
 enum TIconDirType : int32_t
 {

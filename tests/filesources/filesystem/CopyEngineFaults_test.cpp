@@ -209,9 +209,12 @@ TEST_F(CopyEngineFaults, AnOverwriteThatDoesNotCompleteLeavesTheOldTargetWhole)
         bool systemCopy;
         bool stop;
         TFileSourceOperationResult result;
+        bool reserve = false;
     };
     for (const Case& c :
          {Case{"own loop, stop", false, true, fsorAborted}, Case{"own loop, write error", false, false, fsorFinished},
+          Case{"own loop, space reserved, stop", false, true, fsorAborted, true},
+          Case{"own loop, space reserved, write error", false, false, fsorFinished, true},
           Case{"system copy, stop", true, true, fsorAborted},
           Case{"system copy, disk full", true, false, fsorFinished}})
     {
@@ -222,6 +225,7 @@ TEST_F(CopyEngineFaults, AnOverwriteThatDoesNotCompleteLeavesTheOldTargetWhole)
         TScriptedUI ui([](const TAsked& asked, const TFileSourceOperationUIActionHandler&)
                        { return asked.message.rfind("Overwrite:", 0) == 0 ? fsourOverwrite : fsourSkip; });
         auto copy = MakeCopy(src, {"f.bin"}, dst);
+        copy->ReserveSpace = c.reserve;
         TInjected::operation = copy.get();
         if (!c.systemCopy)
             (c.stop ? TInjected::stopAtWrite : TInjected::failAtWrite) = 3;
@@ -272,25 +276,77 @@ TEST_F(CopyEngineFaults, AFailedSeekToTheEndIsAskedAndTheTargetStays)
         EXPECT_FALSE(copy->AllItemsDone());
         EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "existing bytes") << "neither written from the start nor deleted";
     }
+}
 
-    // A new target whose reserved length cannot be sought back from is not left behind at that length.
-    foundation::DeleteFile(dst + "f.bin");
-    FileSystemCalls().FileCopy = nullptr;
-    FileSystemCalls().FileSeek = [](HANDLE handle, int64_t offset, uint32_t origin, int64_t& position)
+// Counts the reservations and the target's length at each write; a refused one may count as granted.
+struct TReserveCalls
+{
+    static inline std::vector<int64_t> reserved;
+    static inline std::vector<int64_t> lengthsAtWrite;
+    static inline bool granted = false;
+    static bool Reserve(HANDLE handle, int64_t size)
     {
-        if (origin == FILE_BEGIN && offset == 0)
-        {
-            ::SetLastError(ERROR_SEEK);
-            return false;
-        }
-        return DefaultFileSystemCalls().FileSeek(handle, offset, origin, position);
+        reserved.push_back(size);
+        return DefaultFileSystemCalls().FileReserve(handle, size) || granted;
+    }
+    static bool Write(HANDLE handle, const void* buffer, uint32_t size, uint32_t& written)
+    {
+        LARGE_INTEGER length{};
+        ::GetFileSizeEx(handle, &length);
+        lengthsAtWrite.push_back(length.QuadPart);
+        return TInjected::Write(handle, buffer, size, written);
+    }
+};
+
+// The space is set aside for the whole file, and the target's length is always what was written: a
+// stop, a failure or a crash leaves no file of the source's length, and a volume that keeps nothing
+// aside (Wine's) costs the copy nothing.
+TEST_F(CopyEngineFaults, TheReservedSpaceIsNoPartOfTheTargetsLength)
+{
+    const std::string source = Pattern(10000, 'r');
+    WriteFileBytes(src + "f.bin", source);
+    FileSystemCalls().FileCopy = nullptr;
+    FileSystemCalls().FileReserve = &TReserveCalls::Reserve;
+    FileSystemCalls().FileWrite = &TReserveCalls::Write;
+    struct Case
+    {
+        const char* name;
+        bool reserve;
+        bool granted;
+        bool stop;
     };
-    TScriptedUI ui([](const TAsked&, const TFileSourceOperationUIActionHandler&) { return fsourSkip; });
-    auto copy = MakeCopy(src, {"f.bin"}, dst);
-    copy->ReserveSpace = true;
-    RunOperation(*copy, ui);
-    EXPECT_EQ(ui.Count("Cannot create file: " + dst + "f.bin"), 1u);
-    EXPECT_EQ(ReadFileBytes(dst + "f.bin"), "<missing>");
+    for (const Case& c : {Case{"reserved", true, true, false}, Case{"refused", true, false, false},
+                          Case{"not asked", false, false, false}, Case{"reserved, stopped", true, true, true},
+                          Case{"refused, stopped", true, false, true}})
+    {
+        SCOPED_TRACE(c.name);
+        TInjected::Reset();
+        TReserveCalls::reserved.clear();
+        TReserveCalls::lengthsAtWrite.clear();
+        TReserveCalls::granted = c.granted;
+        TScriptedUI ui;
+        auto copy = MakeCopy(src, {"f.bin"}, dst);
+        copy->ReserveSpace = c.reserve;
+        TInjected::operation = copy.get();
+        TInjected::stopAtWrite = c.stop ? 2 : -1;
+        RunOperation(*copy, ui);
+        EXPECT_EQ(TReserveCalls::reserved, c.reserve ? std::vector<int64_t>{10000} : std::vector<int64_t>{});
+        const std::vector<int64_t> written =
+            c.stop ? std::vector<int64_t>{0, 4096} : std::vector<int64_t>{0, 4096, 8192};
+        EXPECT_EQ(TReserveCalls::lengthsAtWrite, written) << "the length grows with each block, never ahead";
+        EXPECT_TRUE(ui.asked.empty());
+        if (c.stop)
+        {
+            EXPECT_EQ(copy->GetResult(), fsorAborted);
+            EXPECT_EQ(ListFolder(dst), std::vector<std::string>{}) << "the partial target is removed";
+        }
+        else
+        {
+            EXPECT_TRUE(copy->AllItemsDone());
+            EXPECT_EQ(ReadFileBytes(dst + "f.bin"), source);
+            foundation::DeleteFile(dst + "f.bin");
+        }
+    }
 }
 
 TEST_F(CopyEngineFaults, AtTheEndOfEveryCopyAndMoveDoneEqualsTotal)

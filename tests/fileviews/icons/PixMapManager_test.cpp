@@ -205,6 +205,12 @@ TEST(PixMapManager, DrawsAThemesSvgIconAtTheSizeAsked)
 {
     const auto saved = viewer::TVectorImage::ReaderClass();
     viewer::TVectorImage::RegisterReaderClass(std::make_shared<viewer::TRVReaderSVG>());
+    // The list is the process's: the tests after this one, in the same run, see it as it was.
+    struct TExtensionsRestorer
+    {
+        std::vector<std::string> saved = IconExtensions();
+        ~TExtensionsRestorer() { SetIconExtensions(std::move(saved)); }
+    } restoreExtensions;
     const auto& known = IconExtensions();
     if (std::find(known.begin(), known.end(), "svg") == known.end())
         AddIconExtensions("svg;svgz");

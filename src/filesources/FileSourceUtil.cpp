@@ -15,6 +15,10 @@ namespace
 
 const TResourceString rsmsgerreopen{"ulng.rsmsgerreopen", "Cannot open existing file"};
 const TResourceString rsmsgchdirfailed{"ulng.rsmsgchdirfailed", "Change current directory to \"%s\" failed!"};
+const TResourceString rsmsgerrunknownformat{"ulng.rsmsgerrunknownformat", "Archive format unknown"};
+
+// The errors the back ends have shown, so that a look can tell a refusal with a word from one without.
+unsigned s_archiveErrorsShown = 0;
 
 std::mutex& BackEndsLock()
 {
@@ -178,11 +182,27 @@ IFileSourceRef FindFileSourceForPath(std::string& path, const IFileSourceRef& cu
     return module->Create ? module->Create() : IFileSourceRef();
 }
 
-IArchiveFileSourceRef GetArchiveFileSourceForPath(const IFileSourceRef& source, std::string_view path,
-                                                  std::string_view archiveType, bool byContent, bool includeHidden)
+void ShowArchiveError(const std::string& text)
 {
+    ++s_archiveErrorsShown;
+    if (FileSourceUtilServices().showError)
+        FileSourceUtilServices().showError(text);
+}
+
+std::string ArchiveFormatUnknownText(std::string_view fileName)
+{
+    return std::string(fileName) + ": " + rsmsgerrunknownformat.Str();
+}
+
+IArchiveFileSourceRef GetArchiveFileSourceForPath(const IFileSourceRef& source, std::string_view path,
+                                                  std::string_view archiveType, bool byContent, bool includeHidden,
+                                                  bool* unknown)
+{
+    if (unknown)
+        *unknown = false;
     if (!source || !source->GetProperties().Contains(fspDirectAccess))
         return {};
+    const unsigned errorsBefore = s_archiveErrorsShown;
     for (const TArchiveBackEnd& backEnd : BackEndsCopy())
     {
         IArchiveFileSourceRef archive;
@@ -206,16 +226,22 @@ IArchiveFileSourceRef GetArchiveFileSourceForPath(const IFileSourceRef& source, 
         if (archive)
             return archive;
     }
+    if (unknown)
+        *unknown = s_archiveErrorsShown == errorsBefore;
     return {};
 }
 
 IArchiveFileSourceRef GetArchiveFileSource(const IFileSourceRef& source, const TFile& archiveFile,
-                                           std::string_view archiveType, bool byContent, bool includeHidden)
+                                           std::string_view archiveType, bool byContent, bool includeHidden,
+                                           bool* unknown)
 {
+    if (unknown)
+        *unknown = false;
     if (!source)
         return {};
     if (source->GetProperties().Contains(fspDirectAccess))
-        return GetArchiveFileSourceForPath(source, archiveFile.GetFullPath(), archiveType, byContent, includeHidden);
+        return GetArchiveFileSourceForPath(source, archiveFile.GetFullPath(), archiveType, byContent, includeHidden,
+                                           unknown);
     const TFileSourceUtilServices& services = FileSourceUtilServices();
     IArchiveFileSourceRef archive;
     if (source->GetProperties().Contains(fspLinksToLocalFiles) && services.createTempSourceWithPath)
@@ -229,13 +255,16 @@ IArchiveFileSourceRef GetArchiveFileSource(const IFileSourceRef& source, const T
             if (temporary)
             {
                 temporary->SetParentFileSource(source);
-                archive =
-                    GetArchiveFileSourceForPath(temporary, copy->GetFullPath(), archiveType, byContent, includeHidden);
+                archive = GetArchiveFileSourceForPath(temporary, copy->GetFullPath(), archiveType, byContent,
+                                                      includeHidden, unknown);
             }
         }
     }
     if (archive || !source->GetOperationsTypes().Contains(fsoCopyOut) || !services.createTempSource)
         return archive;
+    // The copy below asks again; a copy that fails or is cancelled says nothing about the content.
+    if (unknown)
+        *unknown = false;
     // Copying out costs time and room: only a name some back end accepts is worth it, unless the
     // content is to decide.
     if (!byContent && !FileIsArchive(archiveFile.GetName()))
@@ -250,7 +279,7 @@ IArchiveFileSourceRef GetArchiveFileSource(const IFileSourceRef& source, const T
     if (operation && services.runOperationModal(std::move(operation)) == fsorFinished)
         archive = GetArchiveFileSourceForPath(
             temporary, WithTrailingBackslash(temporary->GetCurrentRootDir()) + archiveFile.GetName(), archiveType,
-            byContent, includeHidden);
+            byContent, includeHidden, unknown);
     // Without an archive source the temporary one goes here, and its folder with it.
     return archive;
 }

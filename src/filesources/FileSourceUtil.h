@@ -114,10 +114,20 @@ inline bool IsLocalSource(const IFileSource& source)
 }
 
 IFileSourceRef FindFileSourceForPath(std::string& path, const IFileSourceRef& currentSource);
+// A back end's Create call returns no source for a file it does not know, and raises for one it knows
+// and cannot open; the back end's wrapper shows that error with ShowArchiveError. `unknown`, when
+// given, tells whether every back end was asked and none knew the file (none opened it, none showed
+// an error for it).
 IArchiveFileSourceRef GetArchiveFileSourceForPath(const IFileSourceRef& source, std::string_view path,
-                                                  std::string_view archiveType, bool byContent, bool includeHidden);
+                                                  std::string_view archiveType, bool byContent, bool includeHidden,
+                                                  bool* unknown = nullptr);
 IArchiveFileSourceRef GetArchiveFileSource(const IFileSourceRef& source, const TFile& archiveFile,
-                                           std::string_view archiveType, bool byContent, bool includeHidden);
+                                           std::string_view archiveType, bool byContent, bool includeHidden,
+                                           bool* unknown = nullptr);
+// The user's error box for an archive that a back end knows and cannot open.
+void ShowArchiveError(const std::string& text);
+// "<file>: Archive format unknown".
+std::string ArchiveFormatUnknownText(std::string_view fileName);
 bool FileIsArchive(std::string_view fileName);
 bool GetCopyOperationType(const IFileSourceRef& source, const IFileSourceRef& target,
                           TFileSourceOperationType& operationType);
@@ -171,9 +181,16 @@ template <class View> bool ChooseFileSource(View& view, const std::string& path,
 template <class View>
 bool OpenArchiveInView(View& view, const IFileSourceRef& source, const TFile& file, bool byContent)
 {
-    const IArchiveFileSourceRef archive = GetArchiveFileSource(source, file, {}, byContent, false);
+    bool unknown = false;
+    const IArchiveFileSourceRef archive = GetArchiveFileSource(source, file, {}, byContent, false, &unknown);
     if (!archive)
+    {
+        // Asked to read the content, the user hears when nothing could; a back end that knew the file
+        // has said why it could not open it.
+        if (byContent && unknown)
+            FileSourceUtilServices().showError(ArchiveFormatUnknownText(file.GetFullPath()));
         return false;
+    }
     // The archive's folder goes first, so that leaving the archive lands beside it.
     if (!foundation::FileNamesEqual(view.GetCurrentPath(), file.GetPath()) && IsLocalSource(*source))
         ChooseFileSystemFileSource(view, file.GetPath());

@@ -523,6 +523,48 @@ TEST_F(FileSourceUtilTest, AnArchiveInsideAPluginIsCopiedOutOnlyWhenSomeoneMayOp
     EXPECT_TRUE(temporaryDestroyed);
 }
 
+// An archive opened by its content that nothing opens is said once: by the back end that knew the file
+// and could not open it, else as of an unknown format; an archive chosen by name says nothing.
+TEST_F(FileSourceUtilTest, AnArchiveOpenedByContentThatNothingOpensIsSaidOnce)
+{
+    struct Case
+    {
+        const char* name;
+        bool byContent;
+        bool backEndSays; // the back end knows the file and shows why it cannot open it
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"content nobody knows", true, false, {"error C:\\d\\a.7z: Archive format unknown"}},
+        {"known and damaged", true, true, {"error C:\\d\\a.7z: damaged"}},
+        {"chosen by name", false, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearArchiveBackEnds();
+        const bool says = c.backEndSays;
+        // Two back ends, so that the one that said why is not followed by a second box.
+        for (int i = 0; i < 2; ++i)
+            RegisterArchiveBackEnd(TArchiveBackEnd{
+                nullptr,
+                [](std::string_view) { return false; },
+                [says, i](const IFileSourceRef&, std::string_view path)
+                {
+                    if (says && i == 0)
+                        ShowArchiveError(std::string(path) + ": damaged");
+                    return IArchiveFileSourceRef();
+                },
+                [](const IFileSourceRef&, std::string_view, bool) { return IArchiveFileSourceRef(); },
+                {},
+            });
+        g_calls.clear();
+        FakeView view{m_shared, "C:\\d\\"};
+        EXPECT_FALSE(OpenArchiveInView(view, m_shared, *MakeFile("C:\\d\\", "a.7z"), c.byContent));
+        EXPECT_EQ(g_calls, c.expected);
+    }
+}
+
 TEST_F(FileSourceUtilTest, AnArchiveLinkedToLocalFilesOpensInPlace)
 {
     auto* linked = new TFakeSource("TLinked", {fspLinksToLocalFiles}, {fsoList, fsoCopyOut});

@@ -7,8 +7,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace controls
@@ -153,33 +157,41 @@ UniqueHandle CreateKillJob()
     return job;
 }
 
-// Runs one call on its own thread, so that the main thread can wait for it while serving calls.
-class TCallThread final : public rtl::TThread
+// How long a disconnection waits for the pseudo console to close. With the shell killed it closes at
+// once; one that is still starting up, or waits for something that does not end, closes later on its
+// own thread, once the reader has let go of the output pipe.
+constexpr std::chrono::milliseconds kCloseWait{5000};
+constexpr std::chrono::milliseconds kCloseServeInterval{10};
+
+// Closes the pseudo console on a thread of its own while the main thread keeps serving calls (the
+// console may wait until its output is drained, and the reader may be inside a delivery), for
+// kCloseWait at most. The console belongs to the closing thread.
+void ClosePseudoConsoleWithin(void* console)
 {
-public:
-    explicit TCallThread(std::function<void()> call)
-        : m_call(std::move(call))
+    const auto closed = std::make_shared<std::atomic<bool>>(false);
+    try
     {
+        rtl::StartFreeThread(
+            [console, closed]
+            {
+                State().conPty.closePseudoConsole(console);
+                *closed = true;
+            });
     }
-    ~TCallThread() override
+    catch (const std::exception&)
     {
-        if (m_started && !Finished())
-            WaitFor();
+        State().conPty.closePseudoConsole(console); // no thread: closed here, as the last resort
+        return;
     }
-    void Run()
+    const auto deadline = std::chrono::steady_clock::now() + kCloseWait;
+    while (!closed->load() && std::chrono::steady_clock::now() < deadline)
     {
-        Start();
-        m_started = true;
-        WaitFor();
+        if (rtl::IsMainThread())
+            rtl::CheckSynchronize(kCloseServeInterval);
+        else
+            std::this_thread::sleep_for(kCloseServeInterval);
     }
-
-protected:
-    void Execute() override { m_call(); }
-
-private:
-    std::function<void()> m_call;
-    bool m_started = false;
-};
+}
 
 } // namespace
 
@@ -448,8 +460,7 @@ void TPtyDevice::Disconnect()
         m_console = nullptr;
         if (BackEnd() == TPtyBackEnd::ConPty)
         {
-            TCallThread closer([console] { State().conPty.closePseudoConsole(console); });
-            closer.Run();
+            ClosePseudoConsoleWithin(console);
         }
         else if (BackEnd() == TPtyBackEnd::WinPty)
         {

@@ -5,10 +5,11 @@
 // shell's process together, so it never spins and can always be stopped. Each block goes to the main
 // thread by a synchronised call, which the main thread drops once the device is disconnecting. To
 // disconnect, the device kills the shell's processes (a job object), closes the console on a helper
-// thread while the main thread waits for it and keeps serving calls (the console may wait until its
-// output is drained, and the reader may be inside a delivery), then stops the reader and closes the
-// handles. When the shell ends by itself, the reader reads what is left and ends; the device then
-// reports it through onShellEnded and stays connected until it is disconnected.
+// thread while the main thread waits for it, a few seconds at most, and keeps serving calls (the
+// console may wait until its output is drained, and the reader may be inside a delivery), then stops
+// the reader and closes the handles; a console that did not close in that time closes on its helper
+// thread once the reader has let go of its output. When the shell ends by itself, the reader reads what is left and
+// ends; the device then reports it through onShellEnded and stays connected until it is disconnected.
 #pragma once
 
 #include "controls/terminal/PtyDevice.h"

@@ -18,8 +18,7 @@ template <typename Create> IArchiveFileSourceRef ReportedArchiveSource(Create cr
     }
     catch (const rtl::Exception& error)
     {
-        if (FileSourceUtilServices().showError)
-            FileSourceUtilServices().showError(error.Message());
+        ShowArchiveError(error.Message());
         return {};
     }
 }

@@ -3,6 +3,7 @@
 #include "filesources/filesystem/PipeTransport.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/SystemHandles.h"
+#include "platform/rtl/Thread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -16,7 +17,6 @@
 #include <cwchar>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace filesources::fileunlock
 {
@@ -142,7 +142,7 @@ private:
     void Begin()
     {
         m_shared = std::make_shared<TShared>();
-        std::thread(
+        rtl::StartFreeThread(
             [shared = m_shared]() noexcept
             {
                 std::unique_lock lock(shared->lock);
@@ -169,8 +169,7 @@ private:
                     shared->answered = true;
                     shared->wake.notify_all();
                 }
-            })
-            .detach();
+            });
     }
     void Retire()
     {
@@ -416,7 +415,7 @@ uint16_t DetermineFileObjectType()
 
 void StartFileObjectTypeSearch()
 {
-    std::thread(
+    rtl::StartFreeThread(
         []() noexcept
         {
             try
@@ -427,8 +426,7 @@ void StartFileObjectTypeSearch()
             {
                 // Without the number the handle search finds nothing; the Restart Manager still works.
             }
-        })
-        .detach();
+        });
 }
 
 } // namespace filesources::fileunlock

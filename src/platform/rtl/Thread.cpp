@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <memory>
 
 namespace rtl
 {
@@ -13,6 +14,22 @@ namespace
 {
 
 constexpr std::chrono::milliseconds kServeInterval{10};
+
+class TFreeThread final : public TThread
+{
+public:
+    explicit TFreeThread(std::function<void()> body)
+        : m_body(std::move(body))
+    {
+        SetFreeOnTerminate(true);
+    }
+
+protected:
+    void Execute() override { m_body(); }
+
+private:
+    std::function<void()> m_body;
+};
 
 pthread_t& Native(void* handle)
 {
@@ -165,6 +182,14 @@ void TThread::Queue(TThread* thread, MainThreadCall call)
 void TThread::RemoveQueuedEvents(TThread* thread)
 {
     RemoveQueuedCalls(thread);
+}
+
+void StartFreeThread(std::function<void()> body)
+{
+    auto thread = std::make_unique<TFreeThread>(std::move(body));
+    thread->Start();
+    // Started: the thread owns itself from here on.
+    thread.release();
 }
 
 void QueueAsyncCall(MainThreadCall call, const void* owner)

@@ -90,6 +90,14 @@ private:
     std::condition_variable m_ended;
 };
 
+// Runs `body` on a thread of its own that nobody waits for; the thread frees itself at its end. Use it
+// in place of std::thread::detach: this runtime's detach from another thread races with the thread's
+// own end and can hand one thread record to two threads (a later thread then runs another's function,
+// never starts its own, or spins on a lock that was reset under it). A thread that frees itself lets
+// go of its record on its own. The body's exception is dropped. Raises EThread when the system cannot
+// create the thread.
+void StartFreeThread(std::function<void()> body);
+
 // The application's asynchronous calls: `call` runs later in the main thread, in order with other
 // queued calls, and the caller never waits. RemoveAsyncCalls drops the pending calls of `owner`.
 void QueueAsyncCall(MainThreadCall call, const void* owner = nullptr);

@@ -334,8 +334,9 @@ struct TRefused
     std::vector<WORD> modifiers;
 };
 
-// An archive that cannot be read says so, with the archive's name, and the panel stays: a zip cut
-// short on Enter, a 7z archive (no packer reads it) on the test command, after its question.
+// An archive that cannot be read says so once, with the archive's name, and the panel stays: a zip cut
+// short on Enter and on Ctrl+PgDn (its packer says why), a 7z archive (no packer reads it) on Ctrl+PgDn
+// and on the test command, after its question.
 class ArchiveRefusedProgramGui
     : public ArchiveReadingProgramGui
     , public testing::WithParamInterface<TRefused>
@@ -362,11 +363,15 @@ TEST_P(ArchiveRefusedProgramGui, SaysTheArchiveCannotBeRead)
 
 INSTANTIATE_TEST_SUITE_P(Archives, ArchiveRefusedProgramGui,
                          testing::Values(TRefused{"truncated.zip", VK_RETURN, {}},
+                                         TRefused{"truncated.zip", VK_NEXT, {VK_CONTROL}},
+                                         TRefused{"seven.7z", VK_NEXT, {VK_CONTROL}},
                                          TRefused{"seven.7z", VK_F9, {VK_MENU, VK_SHIFT}}),
                          [](const testing::TestParamInfo<TRefused>& info)
                          {
                              std::string name = info.param.archive;
-                             return name.substr(0, name.find('.')) + (info.param.key == VK_F9 ? "Tested" : "");
+                             return name.substr(0, name.find('.')) + (info.param.key == VK_F9     ? "Tested"
+                                                                      : info.param.key == VK_NEXT ? "ByContent"
+                                                                                                  : "");
                          });
 
 // F5 from a folder into a tar in the other panel adds the files to the tar, its own entries kept: a

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -206,6 +207,27 @@ TEST_F(ThreadTest, FreeOnTerminateDeletesTheThread)
     for (int i = 0; i < 5000 && !s_destroyed; ++i)
         std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(s_destroyed);
+}
+
+// Threads that nobody waits for end around threads that are waited for: each runs its own body, and
+// a free thread lets go of what its body holds.
+TEST_F(ThreadTest, FreeThreadsRunTheirBodiesBesideWaitedForThreads)
+{
+    constexpr int kRounds = 200;
+    const auto ran = std::make_shared<std::atomic<int>>(0);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        rtl::StartFreeThread([ran] { ++*ran; });
+        bool own = false;
+        LambdaThread waited([&](LambdaThread&) { own = true; });
+        waited.Begin();
+        waited.WaitFor();
+        ASSERT_TRUE(own) << "round " << round;
+    }
+    for (int i = 0; i < 10000 && (ran->load() < kRounds || ran.use_count() > 1); ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(ran->load(), kRounds);
+    EXPECT_EQ(ran.use_count(), 1);
 }
 
 TEST_F(ThreadTest, LargeStackIsUsable)

@@ -3,6 +3,7 @@
 #include "filesources/filesystem/PipeTransport.h"
 #include "foundation/FilePrimitives.h"
 #include "foundation/SystemHandles.h"
+#include "platform/rtl/Thread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -142,7 +143,7 @@ private:
     void Begin()
     {
         m_shared = std::make_shared<TShared>();
-        std::thread(
+        rtl::StartDetachedThread(
             [shared = m_shared]() noexcept
             {
                 std::unique_lock lock(shared->lock);
@@ -169,8 +170,7 @@ private:
                     shared->answered = true;
                     shared->wake.notify_all();
                 }
-            })
-            .detach();
+            });
     }
     void Retire()
     {
@@ -416,7 +416,7 @@ uint16_t DetermineFileObjectType()
 
 void StartFileObjectTypeSearch()
 {
-    std::thread(
+    rtl::StartDetachedThread(
         []() noexcept
         {
             try
@@ -427,8 +427,7 @@ void StartFileObjectTypeSearch()
             {
                 // Without the number the handle search finds nothing; the Restart Manager still works.
             }
-        })
-        .detach();
+        });
 }
 
 } // namespace filesources::fileunlock

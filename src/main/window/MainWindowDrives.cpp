@@ -34,6 +34,7 @@
 #include "platform/framework/ExtControls.h"
 #include "platform/framework/StdControls.h"
 #include "platform/rtl/MainThread.h"
+#include "platform/rtl/Thread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -611,7 +612,7 @@ void TfrmMain::UpdateFreeSpace(int32_t panel, bool clear)
     TFreeSpaceQuery query = FreeSpaceQueryHook();
     std::shared_ptr<TFreeSpaceLink> link = m_freeSpaceLink;
     // The record and the link belong to the thread from here on.
-    std::thread(
+    rtl::StartDetachedThread(
         [data = std::move(data), query = std::move(query), link = std::move(link)]() noexcept
         {
             try
@@ -633,8 +634,7 @@ void TfrmMain::UpdateFreeSpace(int32_t panel, bool clear)
                         window->FreeSpaceArrived(*data);
                 },
                 owner);
-        })
-        .detach();
+        });
 }
 
 void TfrmMain::FreeSpaceArrived(const TFreeSpaceData& data)

@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <memory>
 
 namespace rtl
 {
@@ -19,7 +20,36 @@ pthread_t& Native(void* handle)
     return *static_cast<pthread_t*>(handle);
 }
 
+void* RunDetached(void* argument) noexcept
+{
+    {
+        const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(argument));
+        try
+        {
+            (*work)();
+        }
+        catch (...)
+        {
+        }
+    }
+    // From this thread, after its work: nothing else touches its record while it ends.
+    pthread_detach(pthread_self());
+    return nullptr;
+}
+
 } // namespace
+
+void StartDetachedThread(std::function<void()> work)
+{
+    auto* argument = new std::function<void()>(std::move(work));
+    pthread_t thread;
+    const int error = pthread_create(&thread, nullptr, &RunDetached, argument);
+    if (error != 0)
+    {
+        delete argument;
+        throw EThread(std::string("Cannot create a thread: ") + std::strerror(error));
+    }
+}
 
 TThread::TThread(size_t stackSize)
     : m_stackSize(stackSize)

@@ -19,6 +19,13 @@
 namespace rtl
 {
 
+// Runs `work` on a thread of its own that nobody waits for; what it raises is dropped. Not
+// std::thread::detach: winpthreads' detach from another thread races with the thread's own end, and
+// the lost race gives the record of the ending thread to a thread being created, which then starts
+// with nothing to run and faults. The thread here detaches itself when its work is done. Raises
+// EThread when the system cannot create a thread.
+void StartDetachedThread(std::function<void()> work);
+
 class TThread
 {
 public:

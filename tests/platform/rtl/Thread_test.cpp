@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace
@@ -224,6 +226,45 @@ TEST_F(ThreadTest, LargeStackIsUsable)
     worker.Begin();
     worker.WaitFor();
     EXPECT_TRUE(done);
+}
+
+// Threads that nobody waits for, started while another thread creates and joins threads: each runs its
+// work once, and what one raises ends only its own work.
+TEST(DetachedThreadTest, EveryWorkRunsWhileOtherThreadsComeAndGo)
+{
+    constexpr int kDetached = 1000;
+    std::atomic<int> ran{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::thread others(
+        [&]
+        {
+            while (!stop)
+            {
+                int value = 0;
+                std::thread joined([&value] { value = 1; });
+                joined.join();
+                if (value != 1)
+                    ++wrong;
+            }
+        });
+    for (int i = 0; i < kDetached; ++i)
+        rtl::StartDetachedThread([&ran] { ++ran; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ran < kDetached && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop = true;
+    others.join();
+    EXPECT_EQ(ran, kDetached);
+    EXPECT_EQ(wrong, 0);
+    // What the work raises stays in its thread.
+    std::atomic<bool> after{false};
+    rtl::StartDetachedThread([] { throw std::runtime_error("dropped"); });
+    rtl::StartDetachedThread([&after] { after = true; });
+    const auto later = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!after && std::chrono::steady_clock::now() < later)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(after);
 }
 
 TEST(SyncObjectsTest, EventsResetAsTheyWereCreated)

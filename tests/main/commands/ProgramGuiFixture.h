@@ -84,25 +84,9 @@ protected:
         // Keys move over the listing only once it has come (the work folder holds at least two files);
         // on a loaded machine a key pressed before it was lost.
         Reaches([window] { return ListedEntries(window) > 0; });
-        // The window puts the focus into the active panel a moment after it shows: keys pressed
-        // before left the cursor on "..", and a line typed next into the command line lost its focus.
-        Reaches([window] { return FocusInPanel(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         return window;
-    }
-
-    // Whether the keyboard focus of the window's thread is on one of its children other than an edit.
-    static bool FocusInPanel(HWND window)
-    {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof(info);
-        if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus ||
-            !::IsChild(window, info.hwndFocus))
-            return false;
-        wchar_t name[64] = {};
-        ::GetClassNameW(info.hwndFocus, name, 64);
-        return _wcsicmp(name, L"Edit") != 0;
     }
 
     // Whether a child window of `window` shows a text holding `part`.

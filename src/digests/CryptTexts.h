@@ -18,6 +18,8 @@ inline const foundation::ResourceString rsmsgwrongpasswordtryagain{"ulng.rsmsgwr
 inline const foundation::ResourceString rsmsgrandomsourcefailed{
     "ulng.rsmsgrandomsourcefailed",
     "The system's random number generator failed, so no key could be made. Nothing was stored."};
+inline const foundation::ResourceString rsmsgencryptionfailed{
+    "ulng.rsmsgencryptionfailed", "The cipher library could not encrypt the password. Nothing was stored."};
 inline const foundation::ResourceString rsmsgpasswordsnotconverted{
     "ulng.rsmsgpasswordsnotconverted", "These stored passwords could not be decrypted and were kept unchanged:"};
 

@@ -442,17 +442,20 @@ bool TPasswordStore::CheckMasterPassword()
         if (!hasKey)
         {
             std::string check;
+            std::string error = texts::rsmsgencryptionfailed.Str();
             try
             {
                 check = NewMasterKeyCheck(newKeyMode, costs, password.View());
             }
-            catch (const ERandomSourceError& e)
+            catch (const rtl::Exception& e)
             {
-                m_ui->ShowError(e.Message());
-                return false;
+                error = e.Message();
             }
             if (check.empty())
+            {
+                ReportCryptError(error);
                 return false;
+            }
             guard.lock();
             if (!m_masterKey.empty())
                 continue; // another thread made a key meanwhile: its password is the one
@@ -478,10 +481,20 @@ bool TPasswordStore::CheckMasterPassword()
         costs = m_costs;
         guard.unlock();
         std::string block;
-        // A key too short to hold its mode is damaged: no password opens it.
-        const bool right = stored.size() >= 2 &&
-                           DecryptText(mode, costs, password.View(), std::string_view(stored).substr(2), block) &&
-                           block.size() >= kCheckBlockLength;
+        bool right = false;
+        try
+        {
+            // A key too short to hold its mode is damaged: no password opens it.
+            right = stored.size() >= 2 &&
+                    DecryptText(mode, costs, password.View(), std::string_view(stored).substr(2), block) &&
+                    block.size() >= kCheckBlockLength;
+        }
+        catch (const rtl::Exception& e)
+        {
+            WipeString(block);
+            ReportCryptError(e.Message());
+            return false;
+        }
         WipeString(block);
         if (right)
         {
@@ -496,6 +509,13 @@ bool TPasswordStore::CheckMasterPassword()
         }
         m_ui->ShowError(texts::rsmsgwrongpasswordtryagain.Str());
     }
+}
+
+// A plug-in gets a bare failure code: the user is told what failed.
+void TPasswordStore::ReportCryptError(const std::string& text) const
+{
+    foundation::LogDebug("Password store: ", text);
+    m_ui->ShowError(text);
 }
 
 void TPasswordStore::ReencryptAll(const TSecureText& password)
@@ -612,9 +632,20 @@ TCryptStoreResult TPasswordStore::SavePassword(std::string_view prefix, std::str
         const TMasterKeyCosts costs = m_costs;
         const TSecureText master = m_masterPassword;
         guard.unlock();
-        value = EncryptText(mode, costs, master.View(), password);
+        std::string error = texts::rsmsgencryptionfailed.Str();
+        try
+        {
+            value = EncryptText(mode, costs, master.View(), password);
+        }
+        catch (const rtl::Exception& e)
+        {
+            error = e.Message();
+        }
         if (value.empty())
+        {
+            ReportCryptError(error);
             return csrFailed;
+        }
         guard.lock();
         if (m_mode == mode && SameCosts(m_costs, costs))
             break;
@@ -649,8 +680,16 @@ TCryptStoreResult TPasswordStore::LoadPassword(std::string_view prefix, std::str
     guard.unlock();
     if (value.empty())
         return csrReadError;
-    if (!DecryptText(mode, costs, master.View(), value, password) || password.empty())
+    try
+    {
+        if (!DecryptText(mode, costs, master.View(), value, password) || password.empty())
+            return csrFailed;
+    }
+    catch (const rtl::Exception& e)
+    {
+        ReportCryptError(e.Message());
         return csrFailed;
+    }
     return csrSuccess;
 }
 

@@ -160,6 +160,7 @@ private:
     // A fresh check block in `mode`; raises ERandomSourceError or EKeyTransformError.
     std::string NewMasterKeyCheck(uint8_t mode, const TMasterKeyCosts& costs, std::string_view password) const;
     void ReencryptAll(const TSecureText& password);
+    void ReportCryptError(const std::string& text) const;
 
     mutable std::mutex m_lock;
     std::unique_ptr<IPasswordStoreFile> m_file;

@@ -182,6 +182,28 @@ TEST(PasswordStoreTest, NoRandomSourceRefusesToCreateAKey)
     EXPECT_EQ(f.file->writes, 0);
 }
 
+// The key is made, then the value's salt finds no random source: the plug-in gets a bare failure
+// code, so the user is told why.
+TEST(PasswordStoreTest, AValueThatCannotBeEncryptedIsSaid)
+{
+    static std::atomic<int> answered;
+    answered = 0;
+    SetRandomSourceForTest(
+        [](void* buffer, uint32_t count) noexcept
+        {
+            std::memset(buffer, 7, count);
+            return ++answered <= 2; // the key's check block and its salt
+        });
+    Fixture f;
+    const TCryptStoreResult result = f.store->SavePassword("wfx", "FTP", "server", "pw");
+    SetRandomSourceForTest(nullptr);
+    EXPECT_EQ(result, csrFailed);
+    EXPECT_TRUE(f.store->HasMasterKey());
+    ASSERT_EQ(f.ui->errors.size(), 1u);
+    EXPECT_NE(f.ui->errors[0].find("random"), std::string::npos) << f.ui->errors[0];
+    EXPECT_EQ(IniValue(f.file->bytes, "server"), "");
+}
+
 TEST(PasswordStoreTest, OldStoreIsUpgradedInOneWriteKeepingValuesThatDoNotDecrypt)
 {
     Fixture f(ReadFixture("pwd-mode0.ini"));

@@ -10,6 +10,7 @@
 #include "foundation/ResourceStrings.h"
 #include "foundation/RunningPrograms.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -299,7 +300,15 @@ void TPluginWDX::NoteFault(const std::exception& fault) noexcept
     {
         const std::string text = rtl::Format(rsMsgContentPluginFaulted.Text(), {m_name, fault.what()});
         foundation::LogDebug(text);
-        LogWrite(nullptr, foundation::rsMsgLogError.Str() + text, TLogMessageType::Error, true, true);
+        const auto say = [line = foundation::rsMsgLogError.Str() + text]
+        { LogWrite(nullptr, line, TLogMessageType::Error, true, true); };
+        // The caller holds the module's lock, which the main thread may be waiting for (the options
+        // page takes every module's), and the log shows its window through the main thread: a worker
+        // hands the line over rather than wait.
+        if (rtl::IsMainThread())
+            say();
+        else
+            rtl::Queue(say);
     }
     catch (...)
     {

@@ -130,7 +130,15 @@ bool ReopenEcbCipher(void*& held, int algorithm, const void* key, size_t keyLeng
     gcry_cipher_hd_t handle = nullptr;
     if (gcry_cipher_open(&handle, algorithm, GCRY_CIPHER_MODE_ECB, 0) != 0)
         return false;
-    if (gcry_cipher_setkey(handle, key, keyLength) != 0)
+    // libgcrypt refuses a Blowfish key whose tables repeat an entry (about one random key in 30,000)
+    // unless told to allow it; the cipher itself takes every key. The password store's keys are derived
+    // from a random salt: refused, now and then a password could not be stored, nor a value stored under
+    // such a key be read.
+    bool allowWeak = false;
+    if (algorithm == GCRY_CIPHER_BLOWFISH)
+        allowWeak = gcry_cipher_ctl(handle, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1) == 0;
+    const gcry_error_t error = gcry_cipher_setkey(handle, key, keyLength);
+    if (error != 0 && !(allowWeak && gcry_err_code(error) == GPG_ERR_WEAK_KEY))
     {
         gcry_cipher_close(handle);
         return false;

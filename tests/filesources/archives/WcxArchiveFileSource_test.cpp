@@ -473,7 +473,8 @@ TEST(WcxCryptProc, PasswordsGoThroughTheStoreAndFitTheBuffer)
     digests::PasswordStore = std::move(saved.store);
     std::u16string wideName = u"C:\\x\\a.zip";
     std::u16string wide = u"0123456789abcdefghij";
-    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptSavePassword, wideName.data(), wide.data(), 21), 0);
+    EXPECT_EQ(WcxCryptProcW(0, digests::kCryptSavePassword, wideName.data(), wide.data(), 21), 0)
+        << testing::PrintToString(saved.ui->errors);
     EXPECT_EQ(saved.ui->created, 1) << "the first save makes the master key";
 
     char16_t wideBuffer[16];

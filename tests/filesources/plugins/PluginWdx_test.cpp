@@ -13,6 +13,7 @@
 #include "foundation/TestFolder.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/MainThread.h"
 #include "platform/rtl/Utf8.h"
 
 #include <windows.h>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,8 @@ class PluginWdx : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's thread stands for the program's main thread, to which workers hand their calls.
+        rtl::SetMainThread();
         m_savedPo = config::gPOFileName;
         m_savedConfigDir = config::ConfigDir;
         m_savedSettings = rtl::DefaultFormatSettings();
@@ -234,6 +238,43 @@ TEST_F(PluginWdx, AModuleThatFaultedIsNotCalledAgainAndSaysSoOnce)
     // Loading it again would only meet the same state.
     module.UnloadModule();
     EXPECT_FALSE(module.LoadModule());
+}
+
+// The program's log shows its window through the main thread. A fault on a worker, under the module's
+// lock, must not wait for the main thread, which may itself be waiting for that lock (the options page
+// takes every module's): the line comes once the main thread serves its calls.
+TEST_F(PluginWdx, AFaultOnAWorkerDoesNotWaitForTheMainThread)
+{
+    m_plugin = TestPluginPath("faultwdx.wdx64");
+    std::vector<std::string> lines;
+    SetOperationLogSink(
+        [&](rtl::TThread*, const std::string& text, TLogMessageType, bool force, bool)
+        {
+            if (force && !rtl::IsMainThread())
+                rtl::Synchronize([] {});
+            lines.push_back(text);
+        });
+    auto& module = static_cast<TPluginWDX&>(LoadedPlugin());
+    std::atomic<bool> done{false};
+    std::thread worker(
+        [&]
+        {
+            module.CallContentGetValueV(m_folder / "a.txt", "Text", "", 0);
+            done = true;
+        });
+    // Waiting without serving calls, as a main thread blocked on the module's lock does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(done) << "the worker waited for the main thread";
+    while (!done)
+        rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    worker.join();
+    EXPECT_TRUE(module.HasFaulted());
+    rtl::CheckSynchronize(std::chrono::milliseconds(10));
+    SetOperationLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"faultwdx\""), std::string::npos) << lines[0];
 }
 
 TEST_F(PluginWdx, AMissingLibraryLeavesTheModuleUnloaded)

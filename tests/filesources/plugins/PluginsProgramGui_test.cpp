@@ -306,7 +306,10 @@ TEST_F(PluginsProgramGui, AContentDateShowsInTheLocalesShortDateAndTime)
     const HWND window = Start();
     ASSERT_TRUE(window);
     const std::string expected = ExpectedDateTime();
-    // The cursor's file, its columns as the panel shows them; asked again until the value has come.
+    // The marked files' columns as the panel shows them, asked again until the value has come. Marked,
+    // not the cursor's: on a loaded machine the cursor was now and then still on ".." after the start,
+    // whose details are nothing, and every try waited out its time.
+    TypeCommandLine(L"cm_MarkMarkAll");
     std::string copied;
     for (int attempt = 0; attempt < 10 && copied.find(expected) == std::string::npos; ++attempt)
     {

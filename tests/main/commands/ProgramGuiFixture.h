@@ -214,7 +214,7 @@ protected:
     void ClickIntoCommandLine()
     {
         const HWND edit = CommandLineEdit();
-        ASSERT_TRUE(edit);
+        ASSERT_TRUE(edit) << "the program: " << m_programs.Describe(0);
         RECT box{};
         ::GetWindowRect(edit, &box);
         ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);

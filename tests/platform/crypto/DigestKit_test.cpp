@@ -211,6 +211,22 @@ TEST(DigestKitTest, BlowfishPublishedVectors)
     }
 }
 
+// A key whose tables repeat an entry, which libgcrypt calls weak: still a key like any other, its
+// cipher text as another implementation gives it.
+TEST(DigestKitTest, BlowfishTakesAKeyWhoseTablesRepeatAnEntry)
+{
+    const std::vector<uint8_t> key = Unhex("2e299871804a8bd52656d776c479939a76d9d1c358db06d51d77e9465e0912703f050b65"
+                                           "9299b8c2cc8d64861cf8376e5c9a566af61b16c1");
+    Blowfish bf;
+    ASSERT_TRUE(bf.SetKey(key.data(), key.size()));
+    const uint8_t plain[8] = {};
+    uint8_t out[8], back[8];
+    ASSERT_TRUE(bf.EncryptBlock(plain, out));
+    EXPECT_EQ(Hex(out, 8), "7fe3afb9bad5d6e7");
+    ASSERT_TRUE(bf.DecryptBlock(out, back));
+    EXPECT_EQ(Hex(back, 8), "0000000000000000");
+}
+
 TEST(DigestKitTest, BlowfishTakesKeysUpTo56Bytes)
 {
     uint8_t key[57] = {};

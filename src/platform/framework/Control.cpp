@@ -236,7 +236,7 @@ void Control::SetParent(Control* parent)
     {
         if (m_handle)
             ::SetParent(m_handle, parent->m_handle);
-        else if (m_visible)
+        else if (m_visible || !WindowWaitsUntilShown())
             CreateHandle();
     }
     if (m_parentFont)
@@ -249,6 +249,12 @@ HWND Control::Handle() const
     if (!m_handle && !m_creatingHandle && m_parent && m_parent->m_handle)
         const_cast<Control*>(this)->CreateDeferredHandle();
     return m_handle;
+}
+
+bool Control::WindowWaitsUntilShown() const noexcept
+{
+    const Form* form = ParentForm();
+    return form && form->WindowsForShownPartsOnly();
 }
 
 void Control::CreateDeferredHandle()
@@ -351,8 +357,8 @@ void Control::CreateChildHandles()
     HWND previous = HWND_TOP;
     for (Control* child : Controls())
     {
-        // A hidden child's window waits until it is shown: most of a window's hidden parts never are.
-        if (!child->m_handle && child->m_visible)
+        // A hidden child's window may wait until it is shown: most of a window's hidden parts never are.
+        if (!child->m_handle && (child->m_visible || !child->WindowWaitsUntilShown()))
             child->CreateHandle();
         // Tab order follows the order of the children.
         if (child->m_handle)

@@ -71,11 +71,13 @@ TEST_F(ControlGui, EachWindowLeadsToItsControlUntilTheWindowGoes)
     EXPECT_EQ(Control::FromHandle(madeAgain), nullptr);
 }
 
-// A hidden part of a window costs no window until it is shown, or until its window is asked for; it
-// then keeps what was set on it and takes its place in the tab order.
+// In a form that asks for it, a hidden part costs no window until it is shown, or until its window is
+// asked for; it then keeps what was set on it and takes its place in the tab order. Other forms make
+// every window with their own.
 TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
 {
     auto form = std::make_unique<Form>();
+    form->SetWindowsForShownPartsOnly(true);
     form->SetClientSize(300, 200);
     Panel& panel = form->Add<Panel>();
     panel.SetAlign(Align::Client);
@@ -120,6 +122,12 @@ TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
     ASSERT_TRUE(askedWindow);
     EXPECT_FALSE(::GetWindowLongPtrW(askedWindow, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(Control::FromHandle(askedWindow), &asked);
+
+    Form plain;
+    Edit& hiddenInPlain = plain.Add<Edit>();
+    hiddenInPlain.Hide();
+    plain.HandleNeeded();
+    EXPECT_TRUE(hiddenInPlain.HandleAllocated());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,8 +93,10 @@ inline bool ShowsText(HWND window, const std::wstring& text)
 
 // Milliseconds from the start of the process to its painted window; negative when it never came, or
 // when `shown` is given and no control of the window comes to show it as its text (not timed: a panel on
-// a folder has it in its path label).
-inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {})
+// a folder has it in its path label). `painted`, when given, sees the window at that moment, before it
+// is closed.
+inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* className, const std::wstring& shown = {},
+                           const std::function<void(HWND)>& painted = {})
 {
     std::wstring command = commandLine;
     STARTUPINFOW startup{};
@@ -114,6 +117,8 @@ inline double TimeOneStart(const std::wstring& commandLine, const wchar_t* class
             NothingToPaint(window))
         {
             elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (painted)
+                painted(window);
             break;
         }
         ::Sleep(1);

@@ -11,7 +11,11 @@
 // most 1.5). ravlen.exe starts on the folders of 1,000 files; winefile takes no folder (Wine 8's
 // ignores its command line) and shows the user's folder.
 //
+// With --census it starts ravlen.exe once the same way (both panels on the folders) and, at its painted
+// main window, prints the child windows it has, shown and hidden, by class: what the start made.
+//
 //   startup_bench.exe [<starts>]    (default 20)
+//   startup_bench.exe --census
 #include "BenchFolder.h"
 #include "ProgramStarts.h"
 #include "foundation/AppName.h"
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -100,11 +105,116 @@ TAlternated TimeAlternately(int starts, const fs::path& ravlen, const fs::path& 
     return times;
 }
 
+struct TClassCount
+{
+    int made = 0;
+    int shown = 0;
+};
+
+// The child windows of `window` by class, and how many of each are shown (visible up to the main window).
+std::map<std::wstring, TClassCount> CensusOf(HWND window)
+{
+    std::map<std::wstring, TClassCount> classes;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM raw) -> BOOL
+        {
+            wchar_t name[128] = {};
+            ::GetClassNameW(child, name, 128);
+            TClassCount& count = (*reinterpret_cast<std::map<std::wstring, TClassCount>*>(raw))[name];
+            ++count.made;
+            if (::IsWindowVisible(child))
+                ++count.shown;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&classes));
+    return classes;
+}
+
+int DescendantsOf(HWND window)
+{
+    int count = 0;
+    ::EnumChildWindows(
+        window,
+        [](HWND, LPARAM raw) -> BOOL
+        {
+            ++*reinterpret_cast<int*>(raw);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The hidden windows whose parent is shown, each the root of a hidden part, with its windows.
+std::vector<std::wstring> HiddenPartsOf(HWND window)
+{
+    std::vector<std::wstring> parts;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM raw) -> BOOL
+        {
+            if (::IsWindowVisible(child) || !::IsWindowVisible(::GetParent(child)))
+                return TRUE;
+            wchar_t name[128] = {};
+            ::GetClassNameW(child, name, 128);
+            wchar_t text[64] = {};
+            ::GetWindowTextW(child, text, 64);
+            wchar_t parentText[64] = {};
+            ::GetWindowTextW(::GetParent(child), parentText, 64);
+            RECT rect{};
+            ::GetWindowRect(child, &rect);
+            wchar_t line[400];
+            std::swprintf(line, 400, L"%4d  %ls \"%ls\" %ldx%ld in \"%ls\"", 1 + DescendantsOf(child), name, text,
+                          rect.right - rect.left, rect.bottom - rect.top, parentText);
+            reinterpret_cast<std::vector<std::wstring>*>(raw)->push_back(line);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&parts));
+    std::sort(parts.rbegin(), parts.rend());
+    return parts;
+}
+
+// One start on the folders, its window tree counted at the first paint; 1 when it showed no window.
+int PrintCensus(const fs::path& ravlen, const fs::path& work, const std::string& tabsXml)
+{
+    const fs::path config = work / "census";
+    fs::create_directories(config);
+    std::ofstream(config / "tabs.xml", std::ios::binary) << tabsXml;
+    std::map<std::wstring, TClassCount> classes;
+    std::vector<std::wstring> hiddenParts;
+    const double ms =
+        TimeOneStart(L"\"" + ravlen.wstring() + L"\" --no-splash \"--config-dir=" + config.wstring() + L"\"",
+                     L"DualPanelMainWindow", {},
+                     [&](HWND window)
+                     {
+                         classes = CensusOf(window);
+                         hiddenParts = HiddenPartsOf(window);
+                     });
+    if (ms < 0)
+        return 1;
+    TClassCount total;
+    for (const auto& [name, count] : classes)
+    {
+        total.made += count.made;
+        total.shown += count.shown;
+    }
+    std::printf("census at the first paint (%.0f ms): %d child windows, %d shown, %d hidden\n", ms, total.made,
+                total.shown, total.made - total.shown);
+    std::printf("%-40s %6s %6s\n", "class", "made", "shown");
+    for (const auto& [name, count] : classes)
+        std::printf("%-40ls %6d %6d\n", name.c_str(), count.made, count.shown);
+    std::printf("hidden parts in shown parents (windows, class, text, size, parent's text):\n");
+    for (const std::wstring& part : hiddenParts)
+        std::printf("%ls\n", part.c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int starts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const bool census = argc > 1 && std::string(argv[1]) == "--census";
+    const int starts = argc > 1 && !census ? std::max(1, std::atoi(argv[1])) : 20;
     const fs::path folder = ProgramFolder();
     const fs::path ravlen = folder / L"ravlen.exe";
     if (!ProgramsPresent(folder, "startup_bench"))
@@ -123,6 +233,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (census)
+    {
+        const int failed = PrintCensus(ravlen, work, TabsXmlOn(left, right));
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
+        return failed;
+    }
     const std::vector<double> program = TimeStarts(starts, ravlen, L"DualPanelMainWindow", work);
     // The left panel's path label shows its folder: the panels did open.
     const std::wstring prompt = fs::path(left.substr(0, left.size() - 1)).wstring();

@@ -41,10 +41,12 @@ void FillMulti(framework::ImageList& list, const std::vector<std::string_view>& 
     for (int resolution : ToolListResolutions(toolSize, pixelsPerInch))
         list.RegisterResolution(resolution);
     const std::vector<int> unscaled = ToolListResolutions(toolSize, 96);
+    const int largest = unscaled.back();
     for (std::string_view name : names)
     {
         // The largest picture, scaled to the others by the list: one image a name keeps the indexes.
-        list.AddBitmap(loadIcon(name, unscaled.back()));
+        // Decoded when first drawn: no window at the start shows these lists.
+        list.AddDeferred([loadIcon, name, largest] { return loadIcon(name, largest); });
     }
 }
 
@@ -81,6 +83,9 @@ void CreateComData()
     if (fileviews::icons::PixMapManager != nullptr)
         loader = [](std::string_view name, int size)
         {
+            // Asked for when first drawn, which may come after the icon manager has gone.
+            if (fileviews::icons::PixMapManager == nullptr)
+                return framework::Bitmap(size, size);
             std::unique_ptr<framework::Bitmap> bitmap =
                 fileviews::icons::PixMapManager->GetThemeIcon(std::string(name), size);
             return bitmap ? std::move(*bitmap) : framework::Bitmap(size, size);

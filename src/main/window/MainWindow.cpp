@@ -152,6 +152,8 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
         m_settings = m_defaultSettings.get();
     }
     m_operations = m_environment.operations ? m_environment.operations : &filesources::OperationsManager();
+    // Most of the window's hidden bars and panels are never shown in a session.
+    SetWindowsForShownPartsOnly(true);
 
     PanelsSplitterPercent = 50.0;
     SetName("frmMain");

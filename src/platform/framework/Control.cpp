@@ -236,12 +236,42 @@ void Control::SetParent(Control* parent)
     {
         if (m_handle)
             ::SetParent(m_handle, parent->m_handle);
-        else
+        else if (m_visible || !WindowWaitsUntilShown())
             CreateHandle();
     }
     if (m_parentFont)
         ParentFontChanged();
     ParentChanged();
+}
+
+HWND Control::Handle() const
+{
+    if (!m_handle && !m_creatingHandle && m_parent && m_parent->m_handle)
+        const_cast<Control*>(this)->CreateDeferredHandle();
+    return m_handle;
+}
+
+bool Control::WindowWaitsUntilShown() const noexcept
+{
+    const Form* form = ParentForm();
+    return form && form->WindowsForShownPartsOnly();
+}
+
+void Control::CreateDeferredHandle()
+{
+    CreateHandle();
+    if (!m_handle)
+        return;
+    // Its place in the tab order: after the nearest earlier sibling that has a window.
+    HWND previous = HWND_TOP;
+    for (Control* sibling : m_parent->Controls())
+    {
+        if (sibling == this)
+            break;
+        if (sibling->m_handle)
+            previous = sibling->m_handle;
+    }
+    PlaceAfter(m_handle, previous);
 }
 
 HWND Control::HandleNeeded()
@@ -264,6 +294,12 @@ void Control::FillCreateParams(CreateParams& params)
 
 void Control::CreateHandle()
 {
+    m_creatingHandle = true;
+    struct Done
+    {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_creatingHandle};
     CreateParams params;
     params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     if (m_parent)
@@ -321,7 +357,8 @@ void Control::CreateChildHandles()
     HWND previous = HWND_TOP;
     for (Control* child : Controls())
     {
-        if (!child->m_handle)
+        // A hidden child's window may wait until it is shown: most of a window's hidden parts never are.
+        if (!child->m_handle && (child->m_visible || !child->WindowWaitsUntilShown()))
             child->CreateHandle();
         // Tab order follows the order of the children.
         if (child->m_handle)
@@ -1015,6 +1052,8 @@ void Control::SetVisible(bool visible)
     SetLayoutVisible(visible);
     if (m_handle && m_parent)
         ::ShowWindow(m_handle, visible ? SW_SHOWNA : SW_HIDE);
+    else if (visible && m_parent && m_parent->m_handle)
+        CreateDeferredHandle();
 }
 
 bool Control::IsVisible() const noexcept

@@ -96,7 +96,10 @@ public:
     // Our control of this window or of its nearest ancestor (the edit inside a combo box).
     static Control* FindControl(HWND window) noexcept;
 
-    HWND Handle() const noexcept { return m_handle; }
+    // The window. In a form that makes windows only for its shown parts, a hidden control gets none
+    // with its parent's (its state waits in the control) but when it is first shown or its window is
+    // first asked for here.
+    HWND Handle() const;
     bool HandleAllocated() const noexcept { return m_handle != nullptr; }
     // Makes the window (and those of the children) when the parent has one, or for a top level.
     HWND HandleNeeded();
@@ -341,7 +344,12 @@ private:
     void ParentFontChanged();
     void NotifyFocus();
 
+    // Whether a hidden control's window waits until it is shown (its form asks for that).
+    bool WindowWaitsUntilShown() const noexcept;
+    // A hidden control's window, made when it is shown or asked for, in its tab-order place.
+    void CreateDeferredHandle();
     HWND m_handle = nullptr;
+    bool m_creatingHandle = false;
     Control* m_parent = nullptr;
     std::string m_text;
     bool m_visible = true;

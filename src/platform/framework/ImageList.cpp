@@ -31,6 +31,8 @@ void ImageList::SetSize(int width, int height)
     m_height = height;
     m_resolutions.clear();
     m_count = 0;
+    m_deferred.clear();
+    m_deferredLeft = 0;
     Create(width);
     Changed();
 }
@@ -50,6 +52,12 @@ void ImageList::RegisterResolution(int width)
         return;
     for (int i = 0; i < m_count; ++i)
     {
+        if (i < static_cast<int>(m_deferred.size()) && m_deferred[i])
+        {
+            // Its decoding fills this resolution too.
+            ::ImageList_SetImageCount(added.list.get(), i + 1);
+            continue;
+        }
         UniqueIcon icon(::ImageList_GetIcon(source->list.get(), i, ILD_NORMAL));
         Bitmap bitmap = Bitmap::FromIcon(icon.get(), added.width);
         ::ImageList_Add(added.list.get(), bitmap.Handle(), nullptr);
@@ -101,12 +109,52 @@ int ImageList::AddBitmap(const Bitmap& source)
     return m_count++;
 }
 
+int ImageList::AddDeferred(std::function<Bitmap()> decode)
+{
+    // A blank place in every system list keeps the indexes of the images added after it.
+    for (Resolution& r : m_resolutions)
+        ::ImageList_SetImageCount(r.list.get(), static_cast<UINT>(m_count + 1));
+    m_deferred.resize(static_cast<size_t>(m_count) + 1);
+    m_deferred.back() = std::move(decode);
+    if (m_deferred.back())
+        ++m_deferredLeft;
+    Changed();
+    return m_count++;
+}
+
+void ImageList::Put(int index, const Bitmap& source) const
+{
+    for (const Resolution& r : m_resolutions)
+        ::ImageList_Replace(r.list.get(), index, ScaledTo(source, r.width, r.height).Handle(), nullptr);
+}
+
+void ImageList::Decode(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_deferred.size()) || !m_deferred[index])
+        return;
+    // Taken out first: a decoder that draws this list again finds nothing left to make.
+    const std::function<Bitmap()> decode = std::move(m_deferred[index]);
+    m_deferred[index] = nullptr;
+    --m_deferredLeft;
+    Put(index, decode());
+}
+
+void ImageList::DecodeAll() const
+{
+    for (int i = 0; m_deferredLeft > 0 && i < static_cast<int>(m_deferred.size()); ++i)
+        Decode(i);
+}
+
 bool ImageList::ReplaceBitmap(int index, const Bitmap& source)
 {
     if (index < 0 || index >= m_count)
         return false;
-    for (Resolution& r : m_resolutions)
-        ::ImageList_Replace(r.list.get(), index, ScaledTo(source, r.width, r.height).Handle(), nullptr);
+    if (index < static_cast<int>(m_deferred.size()) && m_deferred[index])
+    {
+        m_deferred[index] = nullptr;
+        --m_deferredLeft;
+    }
+    Put(index, source);
     Changed();
     return true;
 }
@@ -116,6 +164,8 @@ void ImageList::Clear()
     for (Resolution& r : m_resolutions)
         ::ImageList_RemoveAll(r.list.get());
     m_count = 0;
+    m_deferred.clear();
+    m_deferredLeft = 0;
     Changed();
 }
 
@@ -128,7 +178,7 @@ int ImageList::ResolutionForDpi(int dpi) const
     return m_resolutions.empty() ? m_width : m_resolutions.back().width;
 }
 
-HIMAGELIST ImageList::Handle(int width) const
+HIMAGELIST ImageList::Find(int width) const
 {
     for (const Resolution& r : m_resolutions)
         if (r.width == width)
@@ -136,12 +186,19 @@ HIMAGELIST ImageList::Handle(int width) const
     return m_resolutions.empty() ? nullptr : m_resolutions.back().list.get();
 }
 
+HIMAGELIST ImageList::Handle(int width) const
+{
+    DecodeAll();
+    return Find(width);
+}
+
 void ImageList::Draw(Canvas& canvas, int index, int x, int y, bool enabled) const
 {
     if (index < 0 || index >= m_count)
         return;
+    Decode(index);
     const int size = DrawSize(canvas.Dpi());
-    HIMAGELIST list = Handle(ResolutionForDpi(canvas.Dpi()));
+    HIMAGELIST list = Find(ResolutionForDpi(canvas.Dpi()));
     int listWidth = 0;
     int listHeight = 0;
     ::ImageList_GetIconSize(list, &listWidth, &listHeight);

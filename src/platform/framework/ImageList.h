@@ -31,6 +31,10 @@ public:
     int AddIcon(const Icon& icon);
     // Adds a bitmap with alpha, scaled to every resolution.
     int AddBitmap(const Bitmap& bitmap);
+    // Adds an image that `decode` makes when it is first drawn, or when a handle of the list is asked
+    // for (a control of the system may draw any image of it): a list of many pictures of which a window
+    // shows few costs only the ones shown. `decode` is called at most once.
+    int AddDeferred(std::function<Bitmap()> decode);
     // Puts the bitmap in place of image `index` at every resolution; false for an index not in the list.
     bool ReplaceBitmap(int index, const Bitmap& bitmap);
     void Clear();
@@ -57,12 +61,21 @@ private:
         UniqueImageList list;
     };
     Resolution& Create(int width);
+    HIMAGELIST Find(int width) const;
     void Changed();
+    // Puts `bitmap` in place of image `index` at every resolution.
+    void Put(int index, const Bitmap& bitmap) const;
+    void Decode(int index) const;
+    void DecodeAll() const;
 
     int m_width;
     int m_height;
     int m_count = 0;
     std::vector<Resolution> m_resolutions;
+    // Index by index, the decoder of an image not yet made (empty once made); the system lists hold a
+    // blank image in its place until then. Mutable: drawing, a const act, makes the image.
+    mutable std::vector<std::function<Bitmap()>> m_deferred;
+    mutable int m_deferredLeft = 0;
     std::vector<std::pair<int, std::function<void()>>> m_changeLinks;
     int m_nextLinkToken = 1;
 };

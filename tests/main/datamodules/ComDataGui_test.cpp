@@ -41,5 +41,31 @@ TEST(ComDataGui, TheImageListsHoldEveryNameAtTheScreensSizes)
     EXPECT_EQ(none.ilButtons.Count(), 0);
 }
 
+// The start shows no window of the viewer or the editor: their pictures wait until one is drawn.
+TEST(ComDataGui, TheViewerAndEditorPicturesAreDecodedWhenDrawn)
+{
+    framework::Application::Instance().Initialize();
+    std::vector<std::string> asked;
+    const TThemeIconLoader loader = [&](std::string_view name, int size)
+    {
+        asked.push_back(std::string(name) + "@" + std::to_string(size));
+        return framework::Bitmap(size, size);
+    };
+    TdmComData data(96, 24, loader);
+    asked.clear(); // the dialog buttons' pictures
+    EXPECT_EQ(data.ilEditorImages.Count(), 45);
+    EXPECT_TRUE(asked.empty());
+
+    framework::Bitmap target(16, 16);
+    {
+        framework::Canvas canvas(target.Dc(), 96);
+        data.ilEditorImages.Draw(canvas, 1, 0, 0);
+        data.ilEditorImages.Draw(canvas, 1, 0, 0);
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"document-open@32"});
+    data.ilViewerImages.Handle(16);
+    EXPECT_EQ(asked.size(), 1u + kViewerIconNames.size());
+}
+
 } // namespace
 } // namespace datamodules

@@ -71,5 +71,64 @@ TEST_F(ControlGui, EachWindowLeadsToItsControlUntilTheWindowGoes)
     EXPECT_EQ(Control::FromHandle(madeAgain), nullptr);
 }
 
+// In a form that asks for it, a hidden part costs no window until it is shown, or until its window is
+// asked for; it then keeps what was set on it and takes its place in the tab order. Other forms make
+// every window with their own.
+TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
+{
+    auto form = std::make_unique<Form>();
+    form->SetWindowsForShownPartsOnly(true);
+    form->SetClientSize(300, 200);
+    Panel& panel = form->Add<Panel>();
+    panel.SetAlign(Align::Client);
+    Button& first = panel.Add<Button>();
+    Edit& hidden = panel.Add<Edit>();
+    hidden.SetText("kept");
+    hidden.SetBounds(10, 40, 120, 24);
+    hidden.Hide();
+    Button& last = panel.Add<Button>();
+    Panel& hiddenPanel = panel.Add<Panel>();
+    hiddenPanel.Hide();
+    Button& inHiddenPanel = hiddenPanel.Add<Button>();
+    Edit& asked = panel.Add<Edit>();
+    asked.Hide();
+    form->HandleNeeded();
+
+    ASSERT_TRUE(first.HandleAllocated() && last.HandleAllocated());
+    EXPECT_FALSE(hidden.HandleAllocated());
+    EXPECT_FALSE(hiddenPanel.HandleAllocated());
+    EXPECT_FALSE(inHiddenPanel.HandleAllocated());
+    EXPECT_EQ(::FindWindowExW(panel.Handle(), nullptr, L"Edit", nullptr), nullptr);
+
+    hidden.Show();
+    ASSERT_TRUE(hidden.HandleAllocated());
+    EXPECT_TRUE(::GetWindowLongPtrW(hidden.Handle(), GWL_STYLE) & WS_VISIBLE); // the form is not shown
+    wchar_t text[16] = {};
+    ::GetWindowTextW(hidden.Handle(), text, 16);
+    EXPECT_STREQ(text, L"kept");
+    RECT rect{};
+    ::GetWindowRect(hidden.Handle(), &rect);
+    EXPECT_EQ(rect.right - rect.left, 120);
+    EXPECT_EQ(::GetWindow(first.Handle(), GW_HWNDNEXT), hidden.Handle());
+    EXPECT_EQ(::GetWindow(hidden.Handle(), GW_HWNDNEXT), last.Handle());
+
+    // Showing a hidden panel makes the windows of what it shows.
+    hiddenPanel.Show();
+    EXPECT_TRUE(inHiddenPanel.HandleAllocated());
+    EXPECT_EQ(::GetParent(inHiddenPanel.Handle()), hiddenPanel.Handle());
+
+    // Asked for, a hidden control's window is made and stays hidden.
+    const HWND askedWindow = asked.Handle();
+    ASSERT_TRUE(askedWindow);
+    EXPECT_FALSE(::GetWindowLongPtrW(askedWindow, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(Control::FromHandle(askedWindow), &asked);
+
+    Form plain;
+    Edit& hiddenInPlain = plain.Add<Edit>();
+    hiddenInPlain.Hide();
+    plain.HandleNeeded();
+    EXPECT_TRUE(hiddenInPlain.HandleAllocated());
+}
+
 } // namespace
 } // namespace framework

@@ -236,6 +236,24 @@ TEST(StockHighlighters, FragmentsGetTheirAttributesLineByLine)
     }
 }
 
+// A line styled again after the word lists change gets the new words' styles, however recently the
+// same line was styled.
+TEST(StockHighlighters, ChangedKeywordsReachALineStyledBefore)
+{
+    TSynCppSyn cpp;
+    const auto kindOfFirstToken = [&cpp]
+    {
+        cpp.ResetRange();
+        cpp.SetLine("widget w;", 0);
+        return cpp.GetTokenKind();
+    };
+    const int before = kindOfFirstToken();
+    EXPECT_EQ(kindOfFirstToken(), before);
+    cpp.SetKeywords(0, "widget");
+    EXPECT_NE(kindOfFirstToken(), before);
+    EXPECT_EQ(cpp.GetTokenAttribute(), cpp.AttributeNamed("Reserved word"));
+}
+
 // Lexers that take a NUL for the end of the text inside an inner loop (Perl's here-document did)
 // must still end every line.
 TEST(StockHighlighters, NulBytesEndEveryLine)

@@ -460,6 +460,18 @@ public:
         m_starts.assign({0, static_cast<Sci_Position>(m_lineOffset), Length()});
         m_lineStates.assign({lineState, lineState, 0});
     }
+    // The line of Load with the styles the lexer gave it before, without lexing it again.
+    void LoadStyled(std::string_view line, const char* styles)
+    {
+        m_text.assign(1, '\n');
+        m_text.append(line);
+        m_text.push_back('\n');
+        m_hasNul = false;
+        m_styles.resize(m_text.size());
+        m_styles[0] = 0;
+        std::memcpy(m_styles.data() + 1, styles, line.size() + 1);
+        m_lineOffset = 1;
+    }
     void LoadText(std::string_view text)
     {
         m_lineOffset = 0;
@@ -616,6 +628,47 @@ private:
 };
 #pragma GCC diagnostic pop
 
+// The styles of short lines lately styled, by the range they started from and their text: styling is a
+// function of those two alone, and short lines ("}", "", "#endif", " */") recur so often in code that a
+// scan finds about a third of its lines here and spares the lexer's setup, which for a short line costs
+// more than its lexing. Lines with NUL bytes are left out (the lexer reads those otherwise).
+class TSynLexillaHighlighter::LineMemo
+{
+public:
+    static constexpr size_t kLongest = 64;
+
+    struct Entry
+    {
+        std::intptr_t before = 0;
+        std::intptr_t after = 0;
+        std::uint8_t length = 0;
+        bool used = false;
+        char text[kLongest];
+        char styles[kLongest + 1]; // the line break's last
+    };
+
+    static bool Takes(std::string_view line)
+    {
+        return line.size() <= kLongest && !std::memchr(line.data(), 0, line.size());
+    }
+    Entry& Slot(std::intptr_t before, std::string_view line)
+    {
+        std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(before);
+        for (char character : line)
+            hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211ull;
+        return m_entries[(hash ^ (hash >> 29)) % m_entries.size()];
+    }
+    static bool Holds(const Entry& entry, std::intptr_t before, std::string_view line)
+    {
+        return entry.used && entry.before == before && entry.length == line.size() &&
+               std::memcmp(entry.text, line.data(), line.size()) == 0;
+    }
+    void Clear() { m_entries.fill(Entry{}); }
+
+private:
+    std::array<Entry, 256> m_entries{};
+};
+
 TSynLexillaHighlighter::TSynLexillaHighlighter(std::string lexerName, void* owner)
     : TSynCustomHighlighter(owner)
     , m_lexerName(std::move(lexerName))
@@ -742,6 +795,8 @@ void* TSynLexillaHighlighter::PrivateLexer()
         // The line document reads NUL bytes safely itself, so the private lexer needs no wrapper.
         m_lexer = CreateBareLexer();
         m_lexerStale = false;
+        if (m_memo)
+            m_memo->Clear();
     }
     return m_lexer;
 }
@@ -754,6 +809,24 @@ TSynHighlighterAttributes* TSynLexillaHighlighter::AttributeOfStyle(int style) c
 void TSynLexillaHighlighter::SetLine(std::string_view line, int)
 {
     auto* lexer = static_cast<Scintilla::ILexer5*>(PrivateLexer());
+    m_lineLength = line.size();
+    m_tokenStart = 0;
+    m_tokenEnd = 0;
+    LineMemo::Entry* memo = nullptr;
+    if (LineMemo::Takes(line))
+    {
+        if (!m_memo)
+            m_memo = std::make_unique<LineMemo>();
+        memo = &m_memo->Slot(m_range, line);
+        if (LineMemo::Holds(*memo, m_range, line))
+        {
+            m_document->LoadStyled(line, memo->styles);
+            m_range = memo->after;
+            Next();
+            return;
+        }
+    }
+    const std::intptr_t before = m_range;
     if (m_carriesCppState)
     {
         const CppCarry before = CppCarry::FromRange(m_range);
@@ -786,9 +859,15 @@ void TSynLexillaHighlighter::SetLine(std::string_view line, int)
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_document->LineStateOfLine())) << 8) |
             static_cast<std::uint64_t>(m_document->LineStyle(line.size())));
     }
-    m_lineLength = line.size();
-    m_tokenStart = 0;
-    m_tokenEnd = 0;
+    if (memo)
+    {
+        memo->before = before;
+        memo->after = m_range;
+        memo->length = static_cast<std::uint8_t>(line.size());
+        memo->used = true;
+        std::memcpy(memo->text, line.data(), line.size());
+        std::memcpy(memo->styles, m_document->LineStyles(), line.size() + 1);
+    }
     Next();
 }
 

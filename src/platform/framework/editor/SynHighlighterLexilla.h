@@ -67,6 +67,7 @@ public:
 
 private:
     class LineDocument;
+    class LineMemo;
     void* CreateBareLexer() const;
     void* PrivateLexer();
 
@@ -82,6 +83,7 @@ private:
     // The C++ lexer's range carries what the lexer keeps in itself from line to line.
     bool m_carriesCppState = false;
     std::unique_ptr<LineDocument> m_document;
+    std::unique_ptr<LineMemo> m_memo; // made at the first SetLine, emptied with the private lexer
     std::intptr_t m_range = 0;
     size_t m_lineLength = 0;
     size_t m_tokenStart = 0;

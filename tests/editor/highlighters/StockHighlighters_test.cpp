@@ -431,6 +431,29 @@ std::string FirstLineApart(const std::string& text, const LineStyles& lines, con
     return {};
 }
 
+// What the C++ lexer carries from one line to the next, each line styled from its kept range as the
+// lexer styles the whole text: raw strings (one after another on a line, with and without a
+// delimiter), a doc-comment keyword begun by a final '<' or continued by a backslash, a keyword at the
+// start of a doc comment's line, continued macros and comments, and a '/' after "++" or an operator.
+TEST(StockHighlighters, CppLinesStyleAsTheWholeText)
+{
+    const char* texts[] = {
+        "auto s = R\"(a)\"R\"y(b\n)y\" R\"(\n)\";\nauto t = R\"json({\n  \"k\": 1\n})json\";\nint after;\n",
+        "/// a list <\nint a;\nint b = 2;\n/** see <\n*/ int c;\n/** x </\n@p y */\n",
+        "/** <x[\\\n,.@p */ int d;\n/// @p{\\\n, e\nint f;\n",
+        "/**\n@brief x\n\\param y\n */\n/// a \\\n@p z\nint q;\n",
+        "#define X(a, b) \\\n    ((a) + \\\n     (b))\nint g; // one \\\n two\nint h;\n",
+        "x = a++\n/ b;\nz = a +\n// c--\n/ d;\ny = (\n/ c;\nw = u\n/ 2;\n",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        TSynCppSynEx fromTop;
+        const LineStyles lines = StyleLinesFromTop(fromTop, text);
+        EXPECT_EQ(FirstLineApart(text, lines, lines.styles, fromTop.StyleText(text)), "");
+    }
+}
+
 // Whether a text opens a raw string: R" and a delimiter of at most 16 characters before its '('.
 bool HasRawString(const std::string& text)
 {

@@ -192,25 +192,29 @@ private:
 // The C++ lexer keeps more from one line to the next than the style at the line's end: a raw string's
 // delimiter and the kind of comment a doc-comment keyword sits in live in the lexer's own members, and
 // it reads back into the line before for a continuing backslash and for the last character of code
-// (after an operator a '/' opens a regular expression, after "++" it divides). Its range holds all of
-// that:
+// (after an operator a '/' opens a regular expression, after "++" it divides); inside a doc comment a
+// keyword may start a line only when the lexer has read the line break before it. Its range holds all
+// of that:
 //   bits 0-7    the style at the line's end (its line break's)
 //   bits 8-39   the lexer's line state
 //   bits 40-47  the last character of code so far, when a '/' after it is read otherwise than after a
 //               name (one of "([{=,:;!%^&*|?~+-"); else 0
 //   bit  48     the line ends in a backslash
 //   bit  49     the last '+' or '-' so far follows one like it (kept only when that is the character)
-//   bits 50-51  what the lexer holds in itself at the line's end (CppHeld)
-//   bits 52-63  a raw string's delimiter, as an index into a table that all highlighters share
+//   bits 50-52  what the lexer holds in itself at the line's end (CppHeld)
+//   bits 53-63  a raw string's delimiter, as an index into a table that all highlighters share; for a
+//               keyword, 1 when it holds a '[' or '{' (after which ',' and '.' go on with it)
 // A line that starts inside what the lexer holds is lexed after a short opening that puts the lexer
-// there again (R"delimiter( or ///< or /**<). The preprocessor's branches, which the lexer also keeps
-// per line when it tracks them, are not held: the stock classes leave them untracked.
+// there again (R"delimiter( or ///< or /**<, or /** for a doc comment). The preprocessor's branches, which the lexer
+// also keeps per line when it tracks them, are not held: the stock classes leave them untracked.
 enum class CppHeld : unsigned
 {
     Nothing,
     RawString,
     KeywordInLineDocComment,
     KeywordInDocComment,
+    DocComment,
+    LineDocCommentContinued,
 };
 
 struct CppCarry
@@ -232,8 +236,8 @@ struct CppCarry
         carry.lookBack = static_cast<unsigned char>(bits >> 40);
         carry.continued = (bits >> 48) & 1;
         carry.doubled = (bits >> 49) & 1;
-        carry.held = static_cast<CppHeld>((bits >> 50) & 3);
-        carry.delimiter = static_cast<std::uint32_t>(bits >> 52);
+        carry.held = static_cast<CppHeld>((bits >> 50) & 7);
+        carry.delimiter = static_cast<std::uint32_t>(bits >> 53);
         return carry;
     }
     std::intptr_t ToRange() const
@@ -243,7 +247,7 @@ struct CppCarry
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(lineState)) << 8 |
             static_cast<std::uint64_t>(lookBack) << 40 | static_cast<std::uint64_t>(continued) << 48 |
             static_cast<std::uint64_t>(doubled) << 49 | static_cast<std::uint64_t>(held) << 50 |
-            static_cast<std::uint64_t>(delimiter) << 52);
+            static_cast<std::uint64_t>(delimiter) << 53);
     }
 };
 
@@ -253,7 +257,7 @@ struct CppCarry
 class DelimiterTable
 {
 public:
-    static constexpr std::uint32_t kCapacity = 1u << 12;
+    static constexpr std::uint32_t kCapacity = 1u << 11;
 
     static DelimiterTable& Shared()
     {
@@ -314,18 +318,27 @@ std::string CppOpening(const CppCarry& carry)
     {
     case CppHeld::RawString:
         return "R\"" + DelimiterTable::Shared().At(carry.delimiter) + "(";
+    // The character after the '<' is one the lexer steps over; a bracket and a continuing backslash
+    // after it leave the keyword open over the line's end with its bracket seen.
     case CppHeld::KeywordInLineDocComment:
-        return "///<";
+        return carry.delimiter ? "///<x[\\" : "///<";
     case CppHeld::KeywordInDocComment:
-        return "/**<";
+        return carry.delimiter ? "/**<x[\\" : "/**<";
+    case CppHeld::DocComment:
+        return "/**";
+    case CppHeld::LineDocCommentContinued:
+        return "///\\";
     case CppHeld::Nothing:
         break;
     }
     return {};
 }
 
-// The line before as far as the lexer reads back into it, and its styles: the last character of
-// code (after its own kind when it is a doubled '+' or '-'), and the backslash that continues it.
+// The line before as far as the lexer reads back into it, and the styles of it and its line break:
+// the last character of code (after its own kind when it is a doubled '+' or '-'), and the backslash
+// that continues it. The lexer takes its state from the range's style, not from the line break's; it
+// looks back over blank styles only, which the backslash and the line break therefore take when a
+// character of code lies before them.
 std::string CppLookBack(const CppCarry& carry, std::string& styles)
 {
     std::string text;
@@ -338,11 +351,13 @@ std::string CppLookBack(const CppCarry& carry, std::string& styles)
         text.push_back(static_cast<char>(carry.lookBack));
         styles.push_back(static_cast<char>(SCE_C_OPERATOR));
     }
+    const char breakStyle = static_cast<char>(carry.lookBack ? SCE_C_DEFAULT : carry.style);
     if (carry.continued)
     {
         text.push_back('\\');
-        styles.push_back(static_cast<char>(carry.style));
+        styles.push_back(breakStyle);
     }
+    styles.push_back(breakStyle);
     return text;
 }
 
@@ -418,16 +433,35 @@ CppCarry CppCarryAfter(std::string_view line, const char* styles, int endStyle, 
         after.held = CppHeld::RawString;
         after.delimiter = OpenRawString(line, styles, before);
     }
-    else if ((endStyle == SCE_C_COMMENTDOCKEYWORD || endStyle == SCE_C_COMMENTDOCKEYWORDERROR) && end > 0)
+    else if (endStyle == SCE_C_COMMENTDOCKEYWORD || endStyle == SCE_C_COMMENTDOCKEYWORDERROR)
     {
-        // A keyword runs over a line's end only when the '<' (or "</") that begins it ends the line; the
-        // line break takes the keyword's style, an error's while the keyword has not ended.
-        const int lastStyle = static_cast<unsigned char>(styles[end - 1]);
-        if (lastStyle == SCE_C_COMMENTLINEDOC)
+        // A keyword runs over a line's end when the '<' (or "</") that begins it ends the line, or a
+        // backslash continues it; the line break takes the keyword's style, an error's while the
+        // keyword has not ended. The keyword's first character is not read as part of it.
+        const auto inKeyword = [styles](size_t at)
+        {
+            const int style = static_cast<unsigned char>(styles[at]);
+            return style == SCE_C_COMMENTDOCKEYWORD || style == SCE_C_COMMENTDOCKEYWORDERROR;
+        };
+        size_t first = end;
+        while (first > 0 && inKeyword(first - 1))
+            --first;
+        const bool heldBefore =
+            before.held == CppHeld::KeywordInLineDocComment || before.held == CppHeld::KeywordInDocComment;
+        bool bracket = first == 0 && heldBefore && before.delimiter;
+        for (size_t at = first == 0 ? 0 : first + 1; at < end; ++at)
+            bracket = bracket || line[at] == '[' || line[at] == '{';
+        const int styleBefore = first > 0 ? static_cast<unsigned char>(styles[first - 1]) : -1;
+        if (styleBefore == SCE_C_COMMENTLINEDOC || (first == 0 && before.held == CppHeld::KeywordInLineDocComment))
             after.held = CppHeld::KeywordInLineDocComment;
-        else if (lastStyle == SCE_C_COMMENTDOC)
+        else if (styleBefore == SCE_C_COMMENTDOC || (first == 0 && before.held == CppHeld::KeywordInDocComment))
             after.held = CppHeld::KeywordInDocComment;
+        after.delimiter = after.held != CppHeld::Nothing && bracket;
     }
+    else if (endStyle == SCE_C_COMMENTDOC)
+        after.held = CppHeld::DocComment;
+    else if (endStyle == SCE_C_COMMENTLINEDOC && after.continued)
+        after.held = CppHeld::LineDocCommentContinued;
     return after;
 }
 
@@ -442,8 +476,8 @@ CppCarry CppCarryAfter(std::string_view line, const char* styles, int endStyle, 
 class TSynLexillaHighlighter::LineDocument final : public Scintilla::IDocument
 {
 public:
-    // `before` is the line before, as much of it as the lexer is to see: its bytes take `beforeStyles`
-    // (null: left to the lexer), its line break `style`.
+    // `before` is the line before, as much of it as the lexer is to see: it and its line break take
+    // `beforeStyles` (null: the line break `style`, the rest left to the lexer).
     void Load(std::string_view before, const char* beforeStyles, std::string_view line, int style, int lineState)
     {
         m_text.assign(before);
@@ -453,8 +487,9 @@ public:
         HideNuls();
         m_styles.assign(m_text.size(), static_cast<char>(0));
         if (beforeStyles)
-            std::memcpy(m_styles.data(), beforeStyles, before.size());
-        m_styles[before.size()] = static_cast<char>(style);
+            std::memcpy(m_styles.data(), beforeStyles, before.size() + 1);
+        else
+            m_styles[before.size()] = static_cast<char>(style);
         m_lineOffset = before.size() + 1;
         // However many line breaks the line holds, the lexer sees it as one line.
         m_starts.assign({0, static_cast<Sci_Position>(m_lineOffset), Length()});

@@ -665,7 +665,7 @@ private:
 
 // The styles of short lines lately styled, by the range they started from and their text: styling is a
 // function of those two alone, and short lines ("}", "", "#endif", " */") recur so often in code that a
-// scan of C headers finds 31 per cent of its lines here and spares the lexer's setup, which for a short
+// scan of C headers finds 30 per cent of its lines here and spares the lexer's setup, which for a short
 // line costs more than its lexing. Lines with NUL bytes are left out (the lexer reads those otherwise).
 class TSynLexillaHighlighter::LineMemo
 {
@@ -686,12 +686,20 @@ public:
     {
         return line.size() <= kLongest && !std::memchr(line.data(), 0, line.size());
     }
+    // From the range, the length and the first and last eight bytes: lines that share those only
+    // share a slot, and the entry's own text tells them apart.
     Entry& Slot(std::intptr_t before, std::string_view line)
     {
-        std::uint64_t hash = 14695981039346656037ull ^ static_cast<std::uint64_t>(before);
-        for (char character : line)
-            hash = (hash ^ static_cast<unsigned char>(character)) * 1099511628211ull;
-        return m_entries[(hash ^ (hash >> 29)) % m_entries.size()];
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        const size_t part = std::min<size_t>(line.size(), 8);
+        std::memcpy(&head, line.data(), part);
+        std::memcpy(&tail, line.data() + line.size() - part, part);
+        std::uint64_t hash = static_cast<std::uint64_t>(before) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ line.size()) * 0xBF58476D1CE4E5B9ull;
+        hash = (hash ^ head) * 0x94D049BB133111EBull;
+        hash = (hash ^ tail) * 0x9E3779B97F4A7C15ull;
+        return m_entries[(hash >> 32) % m_entries.size()];
     }
     static bool Holds(const Entry& entry, std::intptr_t before, std::string_view line)
     {

@@ -240,6 +240,12 @@ struct CppCarry
         carry.delimiter = static_cast<std::uint32_t>(bits >> 53);
         return carry;
     }
+    // A range with the last character of code dropped.
+    static std::intptr_t WithoutLookBack(std::intptr_t range)
+    {
+        return static_cast<std::intptr_t>(static_cast<std::uint64_t>(range) &
+                                          ~(std::uint64_t{0xFF} << 40 | std::uint64_t{1} << 49));
+    }
     std::intptr_t ToRange() const
     {
         return static_cast<std::intptr_t>(
@@ -665,17 +671,17 @@ private:
 
 // The styles of short lines lately styled, by the range they started from and their text: styling is a
 // function of those two alone, and short lines ("}", "", "#endif", " */") recur so often in code that a
-// scan of C headers finds 30 per cent of its lines here and spares the lexer's setup, which for a short
+// scan of C headers finds 35 per cent of its lines here and spares the lexer's setup, which for a short
 // line costs more than its lexing. Lines with NUL bytes are left out (the lexer reads those otherwise).
 class TSynLexillaHighlighter::LineMemo
 {
 public:
-    static constexpr size_t kLongest = 64;
+    static constexpr size_t kLongest = 96;
 
     struct Entry
     {
         std::intptr_t before = 0;
-        std::intptr_t after = 0;
+        int lineState = 0; // the lexer's, at the line's end
         std::uint8_t length = 0;
         bool used = false;
         char text[kLongest];
@@ -855,21 +861,25 @@ void TSynLexillaHighlighter::SetLine(std::string_view line, int)
     m_lineLength = line.size();
     m_tokenStart = 0;
     m_tokenEnd = 0;
+    // The C++ lexer reads the last character of code before a line only for a '/': without one, lines
+    // after any such character style alike.
+    std::intptr_t key = m_range;
+    if (m_carriesCppState && !std::memchr(line.data(), '/', line.size()))
+        key = CppCarry::WithoutLookBack(m_range);
     LineMemo::Entry* memo = nullptr;
     if (LineMemo::Takes(line))
     {
         if (!m_memo)
             m_memo = std::make_unique<LineMemo>();
-        memo = &m_memo->Slot(m_range, line);
-        if (LineMemo::Holds(*memo, m_range, line))
+        memo = &m_memo->Slot(key, line);
+        if (LineMemo::Holds(*memo, key, line))
         {
             m_document->LoadStyled(line, memo->styles);
-            m_range = memo->after;
+            m_range = RangeAfter(line, memo->styles, memo->lineState);
             Next();
             return;
         }
     }
-    const std::intptr_t before = m_range;
     if (m_carriesCppState)
     {
         const CppCarry before = CppCarry::FromRange(m_range);
@@ -887,9 +897,6 @@ void TSynLexillaHighlighter::SetLine(std::string_view line, int)
             lexer->Lex(m_document->LineOffset(), static_cast<Sci_Position>(line.size() + 1), before.style,
                        m_document.get());
         }
-        m_range = CppCarryAfter(line, m_document->LineStyles(), m_document->LineStyle(line.size()),
-                                m_document->LineStateOfLine(), before)
-                      .ToRange();
     }
     else
     {
@@ -898,20 +905,28 @@ void TSynLexillaHighlighter::SetLine(std::string_view line, int)
         const auto lineState = static_cast<int>(static_cast<std::uint32_t>(range >> 8));
         m_document->Load({}, nullptr, line, style, lineState);
         lexer->Lex(1, static_cast<Sci_Position>(line.size() + 1), style, m_document.get());
-        m_range = static_cast<std::intptr_t>(
-            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_document->LineStateOfLine())) << 8) |
-            static_cast<std::uint64_t>(m_document->LineStyle(line.size())));
     }
+    const int lineState = m_document->LineStateOfLine();
     if (memo)
     {
-        memo->before = before;
-        memo->after = m_range;
+        memo->before = key;
+        memo->lineState = lineState;
         memo->length = static_cast<std::uint8_t>(line.size());
         memo->used = true;
         std::memcpy(memo->text, line.data(), line.size());
         std::memcpy(memo->styles, m_document->LineStyles(), line.size() + 1);
     }
+    m_range = RangeAfter(line, m_document->LineStyles(), lineState);
     Next();
+}
+
+std::intptr_t TSynLexillaHighlighter::RangeAfter(std::string_view line, const char* styles, int lineState) const
+{
+    const int endStyle = static_cast<unsigned char>(styles[line.size()]);
+    if (m_carriesCppState)
+        return CppCarryAfter(line, styles, endStyle, lineState, CppCarry::FromRange(m_range)).ToRange();
+    return static_cast<std::intptr_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(lineState)) << 8 |
+                                      static_cast<std::uint64_t>(endStyle));
 }
 
 std::string TSynLexillaHighlighter::StyleText(std::string_view text) const

@@ -70,6 +70,8 @@ private:
     class LineMemo;
     void* CreateBareLexer() const;
     void* PrivateLexer();
+    // The range after a line the lexer gave these styles (the line break's last) and line state.
+    std::intptr_t RangeAfter(std::string_view line, const char* styles, int lineState) const;
 
     std::string m_lexerName;
     std::map<int, std::string> m_keywords;

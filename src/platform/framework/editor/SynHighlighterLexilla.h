@@ -1,7 +1,8 @@
 // A highlighter over one of Lexilla's lexers, chosen by name ("cpp", "lua", ...): its attributes are
 // the lexer's named styles. In an editor the lexer styles Scintilla itself; outside one the token
 // interface runs the lexer over a private one-line document, the range carrying the style and the
-// lexer's line state from line to line. The stock highlighters are thin classes on this one.
+// lexer's line state from line to line (for the C++ lexer also what it keeps in itself, so that a line
+// styles from its range as it does in the whole text). The stock highlighters are thin classes on this one.
 #pragma once
 
 #include "platform/framework/editor/SynHighlighter.h"
@@ -66,8 +67,11 @@ public:
 
 private:
     class LineDocument;
+    class LineMemo;
     void* CreateBareLexer() const;
     void* PrivateLexer();
+    // The range after a line the lexer gave these styles (the line break's last) and line state.
+    std::intptr_t RangeAfter(std::string_view line, const char* styles, int lineState) const;
 
     std::string m_lexerName;
     std::map<int, std::string> m_keywords;
@@ -78,7 +82,10 @@ private:
     std::map<int, std::string> m_tagsOfStyle;
     void* m_lexer = nullptr; // the private lexer, made at the first SetLine
     bool m_lexerStale = true;
+    // The C++ lexer's range carries what the lexer keeps in itself from line to line.
+    bool m_carriesCppState = false;
     std::unique_ptr<LineDocument> m_document;
+    std::unique_ptr<LineMemo> m_memo; // made at the first SetLine, emptied with the private lexer
     std::intptr_t m_range = 0;
     size_t m_lineLength = 0;
     size_t m_tokenStart = 0;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -322,40 +323,64 @@ std::vector<std::filesystem::path> Patches(size_t count)
     return Limited(patches, count);
 }
 
-TEST(StockHighlighters, RealFilesStyleAlikeFromAnyLine)
+// A set of real files of one language, each its own test: together they take too long for one
+// test's time on a loaded machine under Wine.
+struct RealFileSet
 {
-    const std::filesystem::path source = RAVLEN_SOURCE_DIR;
-    const std::vector<RealFiles> sets = {
-        {"XML document", Limited({"/usr/share/mime/packages/freedesktop.org.xml"}, 1, 8u << 20)},
-        {"HTML document", Limited(FindFiles("/usr/share/doc", {".html", ".htm"}, 20), 10)},
-        {"Cascading style sheets", Limited(FindFiles("/usr/share/doc", {".css"}, 20), 10)},
-        {"INI file", Limited(FindFiles("/usr/share/applications", {".desktop"}, 10), 10)},
-        {"INI file", Limited(FindFiles("/lib/systemd/system", {".service"}, 10), 10)},
-        {"Diff File", Patches(15)},
-        {"po language files", FindFiles(source / "tests" / "data" / "config" / "language", {".po"}, 5)},
-        {"C++", Limited(FindFiles("/usr/include/c++", {".h", ""}, 15), 10)},
-        {"C++", Limited(FindFiles(source / "src" / "editor", {".cpp", ".h"}, 20), 20)},
-        {"Python", Limited(FindFiles("/usr/lib/python3.11/json", {".py"}, 10), 10)},
-        {"Perl", Limited(FindFiles("/usr/share/perl5", {".pm"}, 10), 10)},
-        {"UNIX Shell Script", ShellScripts(10)},
-    };
-    for (const RealFiles& set : sets)
+    const char* name;
+    const char* language;
+    std::function<std::vector<std::filesystem::path>()> files;
+};
+
+const std::filesystem::path kSource = RAVLEN_SOURCE_DIR;
+
+const RealFileSet kRealFileSets[] = {
+    {"Xml", "XML document", [] { return Limited({"/usr/share/mime/packages/freedesktop.org.xml"}, 1, 8u << 20); }},
+    {"Html", "HTML document",
+     [] {
+         return Limited(FindFiles("/usr/share/doc", {".html", ".htm"}, 20), 10);
+     }},
+    {"Css", "Cascading style sheets", [] { return Limited(FindFiles("/usr/share/doc", {".css"}, 20), 10); }},
+    {"DesktopEntries", "INI file", [] { return Limited(FindFiles("/usr/share/applications", {".desktop"}, 10), 10); }},
+    {"SystemdUnits", "INI file", [] { return Limited(FindFiles("/lib/systemd/system", {".service"}, 10), 10); }},
+    {"Patches", "Diff File", [] { return Patches(15); }},
+    {"Po", "po language files",
+     [] { return FindFiles(kSource / "tests" / "data" / "config" / "language", {".po"}, 5); }},
+    {"CppHeaders", "C++",
+     [] {
+         return Limited(FindFiles("/usr/include/c++", {".h", ""}, 15), 10);
+     }},
+    {"CppSources", "C++",
+     [] {
+         return Limited(FindFiles(kSource / "src" / "editor", {".cpp", ".h"}, 20), 20);
+     }},
+    {"Python", "Python", [] { return Limited(FindFiles("/usr/lib/python3.11/json", {".py"}, 10), 10); }},
+    {"Perl", "Perl", [] { return Limited(FindFiles("/usr/share/perl5", {".pm"}, 10), 10); }},
+    {"ShellScripts", "UNIX Shell Script", [] { return ShellScripts(10); }},
+};
+
+class RealFilesStyleAlikeFromAnyLine : public testing::TestWithParam<RealFileSet>
+{
+};
+
+TEST_P(RealFilesStyleAlikeFromAnyLine, OfTheSet)
+{
+    const RealFileSet& set = GetParam();
+    const std::vector<std::filesystem::path> files = set.files();
+    if (files.empty())
+        GTEST_SKIP() << "no " << set.language << " files here to read";
+    for (const auto& file : files)
     {
-        if (set.files.empty())
-        {
-            std::cout << "no " << set.language << " files here to read\n";
-            continue;
-        }
-        for (const auto& file : set.files)
-        {
-            SCOPED_TRACE(file.string());
-            framework::TSynCustomHighlighterClass classInfo = FindClass(set.language, true);
-            auto fromTop = Create(classInfo ? classInfo : ClassNamed(set.language));
-            auto fromKept = fromTop->ClassInfo()->create(nullptr);
-            CheckText(*fromTop, *fromKept, ReadFile(file), file.string());
-        }
+        SCOPED_TRACE(file.string());
+        framework::TSynCustomHighlighterClass classInfo = FindClass(set.language, true);
+        auto fromTop = Create(classInfo ? classInfo : ClassNamed(set.language));
+        auto fromKept = fromTop->ClassInfo()->create(nullptr);
+        CheckText(*fromTop, *fromKept, ReadFile(file), file.string());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(StockHighlighters, RealFilesStyleAlikeFromAnyLine, testing::ValuesIn(kRealFileSets),
+                         [](const testing::TestParamInfo<RealFileSet>& info) { return std::string(info.param.name); });
 
 // The styles the line interface gives a text's bytes, from the top, as a string like StyleText's (the
 // line breaks unstyled), and the range kept at each line's end. Lines are cut at LF, as the lexer

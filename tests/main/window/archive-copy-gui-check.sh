@@ -17,6 +17,7 @@ RAVLEN_KEEP_PACKED_ZIP="Z:${dir//\//\\}\\packed.tza" "$wine_run" "$test_exe" \
     --gtest_filter=MainWindowArchiveCopyGui.F5ExtractsFromAndPacksIntoAnExternalArchiverPanel > "$dir/test2.log" 2>&1 ||
     { cat "$dir/test2.log"; exit 1; }
 unzip -tq "$dir/packed.tza"
-unzip -l "$dir/packed.tza" | grep -q ' new.txt$' || { echo "unzip -l lists no new.txt"; exit 1; }
+# grep -q would end the pipe early, and pipefail then takes unzip's broken pipe for a miss.
+unzip -l "$dir/packed.tza" | grep ' new.txt$' >/dev/null || { echo "unzip -l lists no new.txt"; exit 1; }
 [ "$(unzip -p "$dir/packed.tza" new.txt)" = "packed by F5" ] || { echo "new.txt differs in packed.tza"; exit 1; }
 echo "unzip accepts the zip F5 packed into, through the packer and through the archiver."

@@ -114,8 +114,13 @@ protected:
     {
         const HWND edit = ChildOfClass(MainWindowsOf(m_programs.ProcessId(0)).front(), L"Edit");
         ASSERT_TRUE(edit);
-        ClickInto(edit);
-        Reaches([edit] { return HasFocus(edit); });
+        // A click while the window still lays out after the command before can miss the line: a
+        // second click into it does no harm.
+        for (int attempt = 0; attempt < 6 && !HasFocus(edit); ++attempt)
+        {
+            ClickInto(edit);
+            Within(3000, [edit] { return HasFocus(edit); });
+        }
         Type(line);
         Reaches([&] { return EditText(edit) == line; });
         Press(VK_RETURN);

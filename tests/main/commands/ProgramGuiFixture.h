@@ -316,13 +316,44 @@ protected:
     }
 
     // A click into the command line, as a person would, then the line and Enter once the line shows it.
+    // Just after a command has run, the focus can still go back to the panel and take the click or the
+    // text typed after it: the line is emptied and typed again until it shows the text.
     void TypeCommandLine(const wchar_t* line)
     {
-        ClickIntoCommandLine();
-        Type(line);
         const HWND edit = CommandLineEdit();
-        Reaches([&] { return EditText(edit).find(line) != std::wstring::npos; });
+        ASSERT_TRUE(edit);
+        for (int attempt = 0; attempt < 6; ++attempt)
+        {
+            ::SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 2000, nullptr);
+            ClickIntoCommandLine();
+            Type(line);
+            if (Within(3000, [&] { return EditText(edit).find(line) != std::wstring::npos; }))
+                break;
+        }
         Press(VK_RETURN);
+    }
+
+    void ClickIntoCommandLine()
+    {
+        const HWND edit = CommandLineEdit();
+        ASSERT_TRUE(edit);
+        // The main window in front, so that the click lands on the line and not on a window over it.
+        BringToFront(::GetAncestor(edit, GA_ROOT));
+        for (int attempt = 0; attempt < 6; ++attempt)
+        {
+            RECT box{};
+            ::GetWindowRect(edit, &box);
+            ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+            for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+            {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flag;
+                ::SendInput(1, &input, sizeof(INPUT));
+            }
+            if (Within(3000, [edit] { return HasFocus(edit); }))
+                return;
+        }
     }
 
     // Whether the visible top window of the program whose caption holds `caption` has the focus.
@@ -342,25 +373,6 @@ protected:
     bool DialogEditHolds(const std::wstring& text) const
     {
         return (L"\n" + DialogEditTexts()).find(L"\n" + text + L"\n") != std::wstring::npos;
-    }
-
-    void ClickIntoCommandLine()
-    {
-        const HWND edit = CommandLineEdit();
-        ASSERT_TRUE(edit);
-        // The main window in front, so that the click lands on the line and not on a window over it.
-        BringToFront(::GetAncestor(edit, GA_ROOT));
-        RECT box{};
-        ::GetWindowRect(edit, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-        {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
-        }
-        Reaches([edit] { return HasFocus(edit); });
     }
 
     std::string Captions() const

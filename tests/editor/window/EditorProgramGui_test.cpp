@@ -1,12 +1,13 @@
 // ravlen.exe with real key events: F4 on a text file in a panel opens the program's own editor on it,
 // and what is typed there is saved by F2.
-#include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,7 +67,7 @@ TEST_F(EditorProgramGui, F4OpensTheEditorAndF2SavesWhatWasTyped)
     const HWND main = m_programs.WaitForMainWindow(index);
     ASSERT_TRUE(main);
     // The panels fill after the window shows: the keys wait for the window in front and a settled list.
-    ::Sleep(1500);
+    ASSERT_TRUE(Reaches([main] { return ListedEntries(main) > 0; }));
     ASSERT_TRUE(Reaches(
         [main]
         {
@@ -74,20 +75,39 @@ TEST_F(EditorProgramGui, F4OpensTheEditorAndF2SavesWhatWasTyped)
                 ::SetForegroundWindow(main);
             return ::GetForegroundWindow() == main;
         }));
-    ::Sleep(500);
-    Press(VK_HOME);
-    Press(VK_DOWN);
+    Reaches([main] { return PanelHasFocus(main); });
+    CursorToFirstFile(main);
     Press(VK_F4);
     ASSERT_TRUE(Reaches([&] { return EditorWindow() != nullptr; })) << ReadFile(m_root / "log.txt");
-    ::Sleep(500);
     EXPECT_TRUE(Reaches([&] { return ::GetForegroundWindow() == EditorWindow(); }))
         << "the editor takes the keys that follow F4";
+    const HWND editor = EditorWindow();
+    HWND control = nullptr;
+    Reaches(
+        [&]
+        {
+            ::EnumChildWindows(
+                editor,
+                [](HWND child, LPARAM found) -> BOOL
+                {
+                    wchar_t className[64] = {};
+                    ::GetClassNameW(child, className, 64);
+                    if (std::wstring(className) != L"Scintilla")
+                        return TRUE;
+                    *reinterpret_cast<HWND*>(found) = child;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&control));
+            return control && HasFocus(control);
+        });
     // The screenshot script looks at the window meanwhile.
     if (const char* pause = std::getenv("RAVLEN_EDITOR_SCREENSHOT_PAUSE"))
         ::Sleep(static_cast<DWORD>(std::atoi(pause)) * 1000);
     Type(L"// Typed");
     Press(VK_RETURN);
-    ::Sleep(300);
+    // The typed line is in the text before F2 saves it.
+    constexpr UINT kGetLength = 2006;
+    Reaches([&] { return ::SendMessageW(control, kGetLength, 0, 0) == LRESULT(10 + std::strlen(kSource)); });
     Press(VK_F2);
     EXPECT_TRUE(
         Reaches([&] { return ReadFile(m_root / "work" / "sample.cpp") == std::string("// Typed\r\n") + kSource; }))

@@ -51,7 +51,7 @@ protected:
         m_window = window;
         Front();
         // The panels list their folders before the first key counts.
-        ::Sleep(1500);
+        Reaches([window] { return ListedEntries(window) > 0; });
         Press(VK_HOME);
         Press(VK_DOWN);
         return window;
@@ -112,7 +112,7 @@ TEST_F(ArchiveCommandsProgramGui, AltF5PacksIntoTheOtherPanelAltF9UnpacksAndAltS
     const fs::path out = m_root / "out";
     ASSERT_TRUE(StartWith(m_root / "work", out));
     TypeCommandLine(L"cm_MarkMarkAll");
-    ::Sleep(500);
+    ASSERT_TRUE(Reaches([&] { return ChildContaining(m_window, L"files: 2 of 2"); }));
     Front();
     Press(VK_F5, {VK_MENU});
     // Two files of "work": the archive is named after their folder, in the other panel's folder.

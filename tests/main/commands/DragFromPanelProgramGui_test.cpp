@@ -8,6 +8,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ public:
         const DWORD wanted = (keys & MK_SHIFT) != 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
         return allowed & wanted;
     }
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DragLeave() override
+    {
+        ++left;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL, DWORD* effect) override
     {
         dropKeys = keys;
@@ -81,6 +86,7 @@ public:
     }
 
     int entered = 0;
+    int left = 0;
     int drops = 0;
     DWORD effect = DROPEFFECT_NONE;
     DWORD dropKeys = 0;
@@ -181,17 +187,25 @@ protected:
         WriteConfig(false);
         if (!Start())
             return false;
+        // Insert toggles, so each press waits for its mark in the footer before the next, and the drag
+        // only starts once both are marked.
+        const auto footerCounts = [this](const wchar_t* marked)
+        {
+            return Reaches(
+                [this, marked]
+                {
+                    for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
+                        if (ChildContaining(window, marked))
+                            return true;
+                    return false;
+                });
+        };
         Press(VK_INSERT);
+        if (!footerCounts(L"files: 1 of "))
+            return false;
         Press(VK_INSERT);
-        // Both marked: the footer counts them.
-        Reaches(
-            [this]
-            {
-                for (HWND window : MainWindowsOf(m_programs.ProcessId(0)))
-                    if (ChildContaining(window, L"files: 2 of "))
-                        return true;
-                return false;
-            });
+        if (!footerCounts(L"files: 2 of "))
+            return false;
         // Below the path label come the header and the parent entry, a row with its icon about twice
         // the label's height.
         const HWND label = ChildWithText((m_root / "work").wstring());
@@ -206,9 +220,20 @@ protected:
         return true;
     }
 
-    // Presses the button at `from`, moves to `to` and releases there (Escape first when asked).
-    static void DragTo(POINT from, POINT to, bool escape)
+    // Runs this thread's messages until `done` holds, up to 10 s.
+    static bool PumpUntil(const std::function<bool()>& done)
     {
+        for (int wait = 0; wait < 100 && !done(); ++wait)
+            Pump(100);
+        return done();
+    }
+
+    // Presses the button at `from`, moves to `to` and releases there once the drag has entered the
+    // drop window (Escape first when asked, and the release after the drag has left it).
+    void DragTo(POINT from, POINT to, bool escape)
+    {
+        const int entered = m_target.entered;
+        const int left = m_target.left;
         ::SetCursorPos(from.x, from.y);
         Pump(300);
         Mouse(MOUSEEVENTF_LEFTDOWN);
@@ -219,11 +244,18 @@ protected:
             Mouse(MOUSEEVENTF_MOVE);
             Pump(40);
         }
-        Pump(300);
+        // A release before the drag loop has reached the window would end it elsewhere.
+        PumpUntil(
+            [&]
+            {
+                ::SetCursorPos(to.x + (::GetTickCount64() / 100) % 2, to.y);
+                Mouse(MOUSEEVENTF_MOVE);
+                return m_target.entered > entered;
+            });
         if (escape)
         {
             Press(VK_ESCAPE);
-            Pump(300);
+            PumpUntil([&] { return m_target.left > left; });
         }
         Mouse(MOUSEEVENTF_LEFTUP);
     }
@@ -237,8 +269,7 @@ TEST_F(DragFromPanelProgramGui, TheMarkedFilesDraggedOutOfThePanelArriveAsTheirN
     POINT from{}, to{};
     ASSERT_TRUE(StartWithBothMarked(from, to));
     DragTo(from, to, false);
-    for (int wait = 0; wait < 50 && m_target.drops == 0; ++wait)
-        Pump(100);
+    PumpUntil([this] { return m_target.drops > 0; });
     if (m_target.entered == 0)
         GTEST_SKIP() << "Wine: the drag loop of another process did not reach this window";
     EXPECT_EQ(m_target.names, (std::vector<std::wstring>{(m_root / "work" / "alpha.txt").wstring(),
@@ -268,8 +299,7 @@ TEST_F(DragFromPanelProgramGui, ShiftHeldThroughTheDragChoosesAMove)
     shift(false);
     DragTo(from, to, false);
     shift(true);
-    for (int wait = 0; wait < 50 && m_target.drops == 0; ++wait)
-        Pump(100);
+    PumpUntil([this] { return m_target.drops > 0; });
     if (m_target.entered == 0)
         GTEST_SKIP() << "Wine: the drag loop of another process did not reach this window";
     ASSERT_EQ(m_target.drops, 1);

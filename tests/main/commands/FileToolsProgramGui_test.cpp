@@ -32,9 +32,10 @@ TEST_F(FileToolsProgramGui, HardLinkCommandMakesALinkInTheActiveFolderFromABareN
     // One file alone, marked through the command line: no cursor key needs to land first.
     fs::remove(m_root / "work" / "beta.txt");
     WriteConfig(false);
-    ASSERT_TRUE(Start());
+    const HWND main = Start();
+    ASSERT_TRUE(main);
     TypeCommandLine(L"cm_MarkMarkAll");
-    ::Sleep(500);
+    ASSERT_TRUE(Reaches([main] { return ChildContaining(main, L"files: 1 of 1"); }));
     TypeCommandLine(L"cm_HardLink");
     // The dialog up with its proposal: the file under the cursor and a link of its name.
     ASSERT_TRUE(Reaches(
@@ -42,11 +43,11 @@ TEST_F(FileToolsProgramGui, HardLinkCommandMakesALinkInTheActiveFolderFromABareN
         { return CaptionShown({L"Create hard link"}) && DialogEditTexts().find(L"alpha.txt") != std::wstring::npos; }))
         << Captions();
     // The focus is in the link's name: the whole of it is typed over.
-    ::Sleep(500);
+    Reaches([&] { return FocusInCaption(L"Create hard link"); });
     Press(VK_END);
     Press(VK_HOME, {VK_SHIFT});
     Type(L"linked.txt");
-    ::Sleep(300);
+    Reaches([&] { return DialogEditHolds(L"linked.txt"); });
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "work" / "linked.txt") == "alpha"; })) << Captions()
                                                                                               << [&]
@@ -122,7 +123,16 @@ void ClickOn(HWND control)
         input.mi.dwFlags = flag;
         ::SendInput(1, &input, sizeof(INPUT));
     }
+    // Apart, so that the next click, on the same box too, is no double click.
     ::Sleep(300);
+}
+
+// A click on the check box, and the wait for its state to change, before the next click.
+void ToggleCheck(HWND box)
+{
+    const LRESULT before = ::SendMessageW(box, BM_GETCHECK, 0, 0);
+    ClickOn(box);
+    Reaches([&] { return ::SendMessageW(box, BM_GETCHECK, 0, 0) != before; });
 }
 
 int ModifiedYear(const fs::path& file)
@@ -153,12 +163,13 @@ TEST_F(FileToolsProgramGui, SetFilePropertiesChangesTheAttributesAndTimeOfEveryM
     ::SetFileAttributesW(names[1].c_str(), FILE_ATTRIBUTE_HIDDEN);
     ASSERT_EQ(ModifiedYear(names[2]), 2020);
     WriteConfig(false, "<ShowSystemFiles>True</ShowSystemFiles>");
-    ASSERT_TRUE(Start());
+    const HWND main = Start();
+    ASSERT_TRUE(main);
     TypeCommandLine(L"cm_MarkMarkAll");
-    ::Sleep(500);
+    ASSERT_TRUE(Reaches([main] { return ChildContaining(main, L"files: 3 of 3"); }));
     TypeCommandLine(L"cm_SetFileProperties");
     ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Change attributes"}); })) << Captions();
-    ::Sleep(500);
+    Reaches([&] { return FocusInCaption(L"Change attributes"); });
     const std::vector<HWND> windows = TopWindowsOf(m_programs.ProcessId(0));
     const std::vector<HWND> readOnly = ChildrenCaptioned(windows, L"Read only");
     const std::vector<HWND> hidden = ChildrenCaptioned(windows, L"Hidden");
@@ -169,9 +180,9 @@ TEST_F(FileToolsProgramGui, SetFilePropertiesChangesTheAttributesAndTimeOfEveryM
     ASSERT_EQ(now.size(), 3u);
     ASSERT_EQ(ok.size(), 1u);
     // Several files: each box starts grey; a click clears, a second one sets.
-    ClickOn(readOnly[0]);
-    ClickOn(readOnly[0]);
-    ClickOn(hidden[0]);
+    ToggleCheck(readOnly[0]);
+    ToggleCheck(readOnly[0]);
+    ToggleCheck(hidden[0]);
     ClickOn(now[1]); // the modification time's
     ClickOn(ok[0]);
     EXPECT_TRUE(Reaches([&] { return !CaptionShown({L"Change attributes"}); })) << Captions();

@@ -1,12 +1,13 @@
 // ravlen.exe with real key events: the command chooser runs the command typed into its filter, the
 // about box copies the version text, the command line takes the path and the name, Ctrl+. shows a
 // hidden file, and the panels stack and the settings are saved from the command line.
-#include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,7 +53,8 @@ protected:
         if (!window)
             return nullptr;
         BringToFront(window);
-        ::Sleep(500);
+        // Keys move over the listing only once it has come and the panel takes them.
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         return window;
@@ -112,12 +114,18 @@ protected:
     {
         const HWND edit = ChildOfClass(MainWindowsOf(m_programs.ProcessId(0)).front(), L"Edit");
         ASSERT_TRUE(edit);
-        ClickInto(edit);
-        ::Sleep(300);
+        // A click while the window still lays out after the command before can miss the line: a
+        // second click into it does no harm.
+        for (int attempt = 0; attempt < 6 && !HasFocus(edit); ++attempt)
+        {
+            ClickInto(edit);
+            Within(3000, [edit] { return HasFocus(edit); });
+        }
         Type(line);
-        ::Sleep(300);
+        Reaches([&] { return EditText(edit) == line; });
         Press(VK_RETURN);
-        ::Sleep(500);
+        // The line is empty again once the command has taken it.
+        Reaches([edit] { return EditText(edit).empty(); });
     }
 
     static std::string ClipboardText()
@@ -145,12 +153,34 @@ protected:
         }
     }
 
+    // Whether a footer counts every file of its panel marked ("files: 2 of 2").
+    static bool AllFilesMarked(HWND main)
+    {
+        bool all = false;
+        ::EnumChildWindows(
+            main,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                wchar_t text[512] = {};
+                ::GetWindowTextW(child, text, 512);
+                const wchar_t* files = wcsstr(text, L"files: ");
+                int marked = 0, listed = 0;
+                if (files && swscanf(files, L"files: %d of %d", &marked, &listed) == 2 && marked > 0 &&
+                    marked == listed)
+                    *reinterpret_cast<bool*>(raw) = true;
+                return !*reinterpret_cast<bool*>(raw);
+            },
+            reinterpret_cast<LPARAM>(&all));
+        return all;
+    }
+
     // Every name the active panel lists, through marking all and copying the names.
     std::string ListedNames()
     {
         ClearClipboard();
         Press('A', {VK_CONTROL});
-        ::Sleep(300);
+        const HWND main = MainWindowsOf(m_programs.ProcessId(0)).front();
+        Reaches([main] { return AllFilesMarked(main); });
         Press('X', {VK_CONTROL, VK_SHIFT});
         std::string names;
         Reaches(
@@ -174,13 +204,16 @@ TEST_F(MiscCommandsProgramGui, ShiftF12RunsTheCommandTypedIntoTheChoosersFilter)
     Press(VK_F12, {VK_SHIFT});
     ASSERT_TRUE(Reaches([&] { return TopWindowNamed(L"Select your internal command") != nullptr; }))
         << ReadFile(m_root / "log.txt");
-    ::Sleep(500);
+    const HWND chooser = TopWindowNamed(L"Select your internal command");
+    Reaches([chooser] { return HasFocus(chooser); });
     Type(L"refresh");
-    ::Sleep(500);
+    Reaches([&] { return EditText(ChildOfClass(chooser, L"Edit")) == L"refresh"; });
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return TopWindowNamed(L"Select your internal command") == nullptr; }));
-    ::Sleep(500);
-    EXPECT_NE(ListedNames().find("beta.txt"), std::string::npos);
+    const HWND main = MainWindowsOf(m_programs.ProcessId(0)).front();
+    Reaches([main] { return PanelHasFocus(main); });
+    // The reload comes after the chooser has gone: the names are read again until it has.
+    EXPECT_TRUE(Reaches([&] { return ListedNames().find("beta.txt") != std::string::npos; }));
 }
 
 TEST_F(MiscCommandsProgramGui, CtrlRShowsAFileMadeFromOutside)
@@ -190,8 +223,7 @@ TEST_F(MiscCommandsProgramGui, CtrlRShowsAFileMadeFromOutside)
     ::Sleep(500);
     EXPECT_EQ(ListedNames().find("gamma.txt"), std::string::npos) << "nothing watches the folder";
     Press('R', {VK_CONTROL});
-    ::Sleep(800);
-    EXPECT_NE(ListedNames().find("gamma.txt"), std::string::npos);
+    EXPECT_TRUE(Reaches([&] { return ListedNames().find("gamma.txt") != std::string::npos; }));
 }
 
 TEST_F(MiscCommandsProgramGui, TheAboutBoxCopiesTheVersionText)
@@ -214,8 +246,7 @@ TEST_F(MiscCommandsProgramGui, TheAboutBoxCopiesTheVersionText)
     EXPECT_TRUE(text.ends_with("\r\n")) << text;
     for (const char* part : {"Version", "Build", "x86_64-Win64-", "Windows"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
-    Press(VK_ESCAPE);
-    EXPECT_TRUE(Reaches([&] { return TopWindowNamed(L"About") == nullptr; }));
+    EXPECT_TRUE(PressUntil(VK_ESCAPE, {}, [&] { return TopWindowNamed(L"About") == nullptr; }));
 }
 
 TEST_F(MiscCommandsProgramGui, CtrlPAndCtrlEnterFillTheCommandLine)
@@ -243,11 +274,9 @@ TEST_F(MiscCommandsProgramGui, CtrlDotShowsAHiddenFileAndHidesItAgain)
     ASSERT_TRUE(Start());
     EXPECT_EQ(ListedNames().find("secret.txt"), std::string::npos);
     Press(VK_OEM_PERIOD, {VK_CONTROL});
-    ::Sleep(800);
-    EXPECT_NE(ListedNames().find("secret.txt"), std::string::npos);
+    EXPECT_TRUE(Reaches([&] { return ListedNames().find("secret.txt") != std::string::npos; }));
     Press(VK_OEM_PERIOD, {VK_CONTROL});
-    ::Sleep(800);
-    EXPECT_EQ(ListedNames().find("secret.txt"), std::string::npos);
+    EXPECT_TRUE(Reaches([&] { return ListedNames().find("secret.txt") == std::string::npos; }));
 }
 
 TEST_F(MiscCommandsProgramGui, ConfigSaveSettingsWritesTheStackedPanelsTabsAndWindow)

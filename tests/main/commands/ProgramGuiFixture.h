@@ -10,15 +10,173 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace maintest
 {
 
 namespace fs = std::filesystem;
+
+// Whether a child window of `window` shows a text holding `part`.
+inline bool ChildContaining(HWND window, const wchar_t* part)
+{
+    struct Search
+    {
+        const wchar_t* part;
+        bool found;
+    } search{part, false};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM parameter) -> BOOL
+        {
+            auto& search = *reinterpret_cast<Search*>(parameter);
+            wchar_t text[512] = {};
+            ::GetWindowTextW(child, text, 512);
+            search.found = std::wstring(text).find(search.part) != std::wstring::npos;
+            return !search.found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The files and folders the first panel footer counts ("files: 0 of 2, folders: 0 of 1"), else 0.
+inline int ListedEntries(HWND window)
+{
+    int count = 0;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM parameter) -> BOOL
+        {
+            wchar_t text[512] = {};
+            ::GetWindowTextW(child, text, 512);
+            const std::wstring shown(text);
+            const size_t files = shown.find(L"files: 0 of ");
+            const size_t folders = shown.find(L"folders: 0 of ");
+            if (files == std::wstring::npos || folders == std::wstring::npos)
+                return TRUE;
+            *reinterpret_cast<int*>(parameter) =
+                _wtoi(shown.c_str() + files + 12) + _wtoi(shown.c_str() + folders + 14);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The text of another process's edit: it answers WM_GETTEXT only.
+inline std::wstring EditText(HWND edit)
+{
+    wchar_t buffer[1024] = {};
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, &ignored);
+    return buffer;
+}
+
+// The control with the keyboard focus of the foreground thread, null when none has it.
+inline HWND FocusedWindow()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return ::GetGUIThreadInfo(0, &info) ? info.hwndFocus : nullptr;
+}
+
+// Whether the window or a child of it has the keyboard focus of the foreground thread: keys sent
+// now go to it, while keys sent before a window takes the focus are lost.
+inline bool HasFocus(HWND window)
+{
+    const HWND focused = FocusedWindow();
+    return focused && (focused == window || ::IsChild(window, focused));
+}
+
+// Whether a panel of the main window has the focus: a child of it that is no edit. Keys for the panel
+// sent while the command line still has the focus go to the line (F3 and Insert too).
+inline bool PanelHasFocus(HWND main)
+{
+    const HWND focused = FocusedWindow();
+    if (!focused || focused == main || !::IsChild(main, focused))
+        return false;
+    wchar_t name[64] = {};
+    ::GetClassNameW(focused, name, 64);
+    return _wcsicmp(name, L"Edit") != 0 && _wcsicmp(name, L"ComboBox") != 0;
+}
+
+// Waits for the condition, up to the time.
+inline bool Within(int milliseconds, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (done())
+            return true;
+        ::Sleep(50);
+    }
+    return done();
+}
+
+// Presses the key until `done` holds, a few seconds for each press, up to 20 s: only for a key that
+// does no harm a second time (Escape until a window is gone, a command until its dialog shows).
+inline bool PressUntil(WORD key, std::initializer_list<WORD> modifiers, const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        Press(key, modifiers);
+        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < next)
+        {
+            if (done())
+                return true;
+            ::Sleep(50);
+        }
+    }
+    return done();
+}
+
+// The cursor of the active panel on its first entry after "..", the panel with the focus. The cursor is
+// there once Ctrl+Enter puts a name other than ".." on the command line: Home and Down pressed before
+// can still be lost, or undone by the listing coming once more, as the panel settles after the start.
+// They are pressed again until then; the line is emptied and the panel has the focus afterwards.
+inline void CursorToFirstFile(HWND main)
+{
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        main,
+        [](HWND child, LPARAM parameter) -> BOOL
+        {
+            wchar_t name[64] = {};
+            ::GetClassNameW(child, name, 64);
+            if (_wcsicmp(name, L"Edit") == 0 && ::IsWindowVisible(child))
+                *reinterpret_cast<HWND*>(parameter) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    const auto clear = [edit, main]
+    {
+        ::SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 2000, nullptr);
+        Reaches([edit] { return EditText(edit).empty(); });
+        // With the line empty, Escape gives the focus back to the panel.
+        if (!PanelHasFocus(main))
+            PressUntil(VK_ESCAPE, {}, [main] { return PanelHasFocus(main); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool onFile = false;
+    while (!onFile && std::chrono::steady_clock::now() < deadline)
+    {
+        clear();
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        Press(VK_RETURN, {VK_CONTROL});
+        std::wstring named;
+        Within(3000, [&] { return !(named = EditText(edit)).empty(); });
+        onFile = !named.empty() && named.find(L"..") == std::wstring::npos;
+    }
+    clear();
+}
 
 class ProgramGuiFixture : public testing::Test
 {
@@ -84,54 +242,9 @@ protected:
         // Keys move over the listing only once it has come (the work folder holds at least two files);
         // on a loaded machine a key pressed before it was lost.
         Reaches([window] { return ListedEntries(window) > 0; });
-        Press(VK_HOME);
-        Press(VK_DOWN);
+        Reaches([window] { return PanelHasFocus(window); });
+        CursorToFirstFile(window);
         return window;
-    }
-
-    // Whether a child window of `window` shows a text holding `part`.
-    static bool ChildContaining(HWND window, const wchar_t* part)
-    {
-        struct Search
-        {
-            const wchar_t* part;
-            bool found;
-        } search{part, false};
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM parameter) -> BOOL
-            {
-                auto& search = *reinterpret_cast<Search*>(parameter);
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                search.found = std::wstring(text).find(search.part) != std::wstring::npos;
-                return !search.found;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
-    // The files and folders the first panel footer counts ("files: 0 of 2, folders: 0 of 1"), else 0.
-    static int ListedEntries(HWND window)
-    {
-        int count = 0;
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM parameter) -> BOOL
-            {
-                wchar_t text[512] = {};
-                ::GetWindowTextW(child, text, 512);
-                const std::wstring shown(text);
-                const size_t files = shown.find(L"files: 0 of ");
-                const size_t folders = shown.find(L"folders: 0 of ");
-                if (files == std::wstring::npos || folders == std::wstring::npos)
-                    return TRUE;
-                *reinterpret_cast<int*>(parameter) =
-                    _wtoi(shown.c_str() + files + 12) + _wtoi(shown.c_str() + folders + 14);
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&count));
-        return count;
     }
 
     // The visible edit of the main window: the command line's.
@@ -202,12 +315,21 @@ protected:
         return text;
     }
 
-    // A click into the command line, as a person would, then the line and Enter.
+    // A click into the command line, as a person would, then the line and Enter once the line shows it.
+    // Just after a command has run, the focus can still go back to the panel and take the click or the
+    // text typed after it: the line is emptied and typed again until it shows the text.
     void TypeCommandLine(const wchar_t* line)
     {
-        ClickIntoCommandLine();
-        Type(line);
-        ::Sleep(300);
+        const HWND edit = CommandLineEdit();
+        ASSERT_TRUE(edit);
+        for (int attempt = 0; attempt < 6; ++attempt)
+        {
+            ::SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 2000, nullptr);
+            ClickIntoCommandLine();
+            Type(line);
+            if (Within(3000, [&] { return EditText(edit).find(line) != std::wstring::npos; }))
+                break;
+        }
         Press(VK_RETURN);
     }
 
@@ -215,17 +337,42 @@ protected:
     {
         const HWND edit = CommandLineEdit();
         ASSERT_TRUE(edit) << "the program: " << m_programs.Describe(0);
-        RECT box{};
-        ::GetWindowRect(edit, &box);
-        ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+        // The main window in front, so that the click lands on the line and not on a window over it.
+        BringToFront(::GetAncestor(edit, GA_ROOT));
+        for (int attempt = 0; attempt < 6; ++attempt)
         {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            ::SendInput(1, &input, sizeof(INPUT));
+            RECT box{};
+            ::GetWindowRect(edit, &box);
+            ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+            for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+            {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flag;
+                ::SendInput(1, &input, sizeof(INPUT));
+            }
+            if (Within(3000, [edit] { return HasFocus(edit); }))
+                return;
         }
-        ::Sleep(300);
+    }
+
+    // Whether the visible top window of the program whose caption holds `caption` has the focus.
+    bool FocusInCaption(const wchar_t* caption) const
+    {
+        for (HWND window : TopWindowsOf(m_programs.ProcessId(0)))
+        {
+            wchar_t text[512] = {};
+            ::GetWindowTextW(window, text, 512);
+            if (std::wstring(text).find(caption) != std::wstring::npos && HasFocus(window))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether an edit of the program's dialogs holds exactly `text`.
+    bool DialogEditHolds(const std::wstring& text) const
+    {
+        return (L"\n" + DialogEditTexts()).find(L"\n" + text + L"\n") != std::wstring::npos;
     }
 
     std::string Captions() const

@@ -26,18 +26,6 @@ protected:
         : ProgramGuiFixture("split-target-gui-")
     {
     }
-
-    static bool Within(int milliseconds, const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (done())
-                return true;
-            ::Sleep(50);
-        }
-        return done();
-    }
 };
 
 TEST_F(SplitTargetProgramGui, SplitBesideTheFileWhenTheOtherPanelShowsAnArchive)
@@ -62,24 +50,28 @@ TEST_F(SplitTargetProgramGui, SplitBesideTheFileWhenTheOtherPanelShowsAnArchive)
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
          !proposed && std::chrono::steady_clock::now() < deadline;)
     {
-        if (::GetForegroundWindow() != window)
-            ::SetForegroundWindow(window);
+        // Each key once the window takes it, and Tab, which goes to and fro, only after the last one
+        // has moved the focus.
+        BringToFront(window);
+        Reaches([&] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
+        const HWND leftPanel = FocusedWindow();
         Press(VK_TAB);
+        Reaches([&] { return FocusedWindow() != leftPanel && PanelHasFocus(window); });
+        const HWND rightPanel = FocusedWindow();
         Press(VK_HOME);
         Press(VK_DOWN);
         Press(VK_NEXT, {VK_CONTROL});
+        Reaches([&] { return ChildContaining(window, L"arc.zip"); });
         Press(VK_TAB);
+        Reaches([&] { return FocusedWindow() != rightPanel && PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         TypeCommandLine(L"cm_FileSpliter");
-        if (!Within(5000, [&] { return CaptionShown({L"Splitter"}); }))
+        if (!Reaches([&] { return CaptionShown({L"Splitter"}); }))
             continue;
         proposed = Within(2000, [&] { return DialogEditTexts().find(leftFolder + L"\n") != std::wstring::npos; });
         if (!proposed)
-        {
-            Press(VK_ESCAPE);
-            Within(3000, [&] { return !CaptionShown({L"Splitter"}); });
-        }
+            PressUntil(VK_ESCAPE, {}, [&] { return !CaptionShown({L"Splitter"}); });
     }
     ASSERT_TRUE(proposed) << Narrow(DialogEditTexts()) << Captions();
     // Parts of 1000 bytes, typed into the size box that has the focus.

@@ -57,9 +57,10 @@ TEST_F(ToolCommandsProgramGui, ShiftF4MakesTheTypedFileAndOpensItInTheEditor)
     Press(VK_F4, {VK_SHIFT});
     ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Open file"}); })) << Captions();
     EXPECT_NE(DialogEditTexts().find(L"alpha.txt"), std::wstring::npos) << "the cursor's name is proposed";
-    ::Sleep(300);
+    Reaches([&] { return FocusInCaption(L"Open file"); });
     Press('A', {VK_CONTROL});
     Type(L"gamma.txt");
+    Reaches([&] { return DialogEditHolds(L"gamma.txt"); });
     Press(VK_RETURN);
     const fs::path made = m_root / "work" / "gamma.txt";
     EXPECT_TRUE(Reaches([&] { return fs::exists(made); })) << ReadFile(m_root / "log.txt");
@@ -74,9 +75,10 @@ TEST_F(ToolCommandsProgramGui, ShiftF4OnTheNameOfAFolderSaysSoAndMakesNothing)
     ASSERT_TRUE(Start());
     Press(VK_F4, {VK_SHIFT});
     ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Open file"}); })) << Captions();
-    ::Sleep(300);
+    Reaches([&] { return FocusInCaption(L"Open file"); });
     Press('A', {VK_CONTROL});
     Type(L"docs");
+    Reaches([&] { return DialogEditHolds(L"docs"); });
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches(
         [&]
@@ -95,9 +97,10 @@ TEST_F(ToolCommandsProgramGui, ShiftF5CopiesWithinThePanelThroughTheCopyDialog)
     ASSERT_TRUE(Start());
     Press(VK_F5, {VK_SHIFT});
     ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Copy file(s)"}); })) << Captions();
-    ::Sleep(300);
+    Reaches([&] { return FocusInCaption(L"Copy file(s)"); });
     Press('A', {VK_CONTROL});
     Type(L"alpha copy.txt");
+    Reaches([&] { return DialogEditHolds(L"alpha copy.txt"); });
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "work" / "alpha copy.txt") == "alpha"; }))
         << ReadFile(m_root / "log.txt");

@@ -1,7 +1,7 @@
 // ravlen.exe with real mouse and key events: a tool-bar program button whose parameters hold a prompt
 // asks for the value, offering the expanded (quoted) default, and runs the command with the answer; cancelled,
 // nothing runs.
-#include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
 
@@ -53,9 +53,9 @@ protected:
         const HWND window = m_programs.WaitForMainWindow(index);
         ASSERT_TRUE(window);
         BringToFront(window);
-        ::Sleep(500);
-        Press(VK_HOME);
-        Press(VK_DOWN);
+        // Keys move over the listing only once it has come and the panel takes them.
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
+        CursorToFirstFile(window);
         HWND button = nullptr;
         ASSERT_TRUE(Reaches(
             [&]
@@ -147,6 +147,7 @@ TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTh
         << Describe() << ReadFile(m_root / "log.txt");
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt")) << "nothing runs before the answer";
     BringToFront(prompt);
+    Reaches([prompt] { return HasFocus(prompt); });
     Press('A', {VK_CONTROL});
     Type(L"beta");
     Press(VK_RETURN);
@@ -162,8 +163,8 @@ TEST_F(ToolbarPromptProgramGui, TheCancelledPromptRunsNothing)
     ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
         << Describe() << ReadFile(m_root / "log.txt");
     BringToFront(prompt);
-    Press(VK_ESCAPE);
-    EXPECT_TRUE(Reaches([&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));
+    Reaches([prompt] { return HasFocus(prompt); });
+    EXPECT_TRUE(PressUntil(VK_ESCAPE, {}, [&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));
     // cmd would have written the file by now had it started; the window still answers.
     ::Sleep(1500);
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt"));

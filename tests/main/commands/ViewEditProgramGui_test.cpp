@@ -72,9 +72,13 @@ TEST_F(ViewEditProgramGui, F3WithoutAnExternalViewerOpensTheProgramsViewerOnTheF
 TEST_F(ViewEditProgramGui, CompareContentsOnTwoMarkedFilesOpensTheProgramsDiffer)
 {
     WriteConfig(false);
-    ASSERT_TRUE(Start());
+    const HWND main = Start();
+    ASSERT_TRUE(main);
+    // Insert toggles: each press waits for its mark in the footer.
     Press(VK_INSERT);
+    ASSERT_TRUE(Reaches([main] { return ChildContaining(main, L"files: 1 of "); }));
     Press(VK_INSERT);
+    ASSERT_TRUE(Reaches([main] { return ChildContaining(main, L"files: 2 of "); }));
     TypeCommandLine(L"cm_CompareContents");
     // The differ's window, its two sides naming the two files.
     EXPECT_TRUE(Reaches(

@@ -71,7 +71,8 @@ protected:
 TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
 {
     WriteConfig(false);
-    ASSERT_TRUE(Start());
+    const HWND main = Start();
+    ASSERT_TRUE(main);
     TypeCommandLine(L"cm_OpenVirtualFileSystemList");
     ASSERT_TRUE(Reaches([&] { return Shows(L"vfs:\\"); })) << Narrow(MainWindowTexts());
     // The command line keeps the keys: a click on the panel's first row, below its path and header.
@@ -85,7 +86,7 @@ TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
         input.mi.dwFlags = flag;
         ::SendInput(1, &input, sizeof(INPUT));
     }
-    ::Sleep(500);
+    Reaches([&] { return PanelHasFocus(main); });
     // The last place is the recycle bin.
     Press(VK_END);
     Press(VK_RETURN);

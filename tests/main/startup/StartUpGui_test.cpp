@@ -1,7 +1,7 @@
 // ravlen.exe itself, started beside this test with a configuration folder, a debug log and a system
 // temporary folder of the test's own: the start-up order, the single-instance decisions, and the
 // shared temporary folder that only the last instance removes.
-#include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 #include "platform/framework/SimpleIpc.h"
 #include "platform/framework/Wide.h"
 
@@ -404,19 +404,24 @@ TEST_F(StartUpGui, CtrlMRenamesTheSelectedFilesWithATypedMask)
     ASSERT_GE(program, 0);
     const HWND window = WaitForMainWindow(program);
     ASSERT_TRUE(window);
-    ::Sleep(1500);
-    ::SetForegroundWindow(window);
-    ::Sleep(500);
-    // ".." first, then the three files, each marked by Insert.
-    Stroke(VK_HOME);
-    Stroke(VK_DOWN);
-    for (int i = 0; i < 3; ++i)
+    // Keys move over the listing only once it has come and the panel takes them.
+    ASSERT_TRUE(WaitFor([window] { return ListedEntries(window) > 0; }));
+    ASSERT_TRUE(BringToFront(window));
+    WaitFor([window] { return PanelHasFocus(window); });
+    // From the first file, the three files each marked by Insert, which toggles: the next one only once
+    // the footer counts the mark.
+    CursorToFirstFile(window);
+    for (int i = 1; i <= 3; ++i)
+    {
         Stroke(VK_INSERT);
+        const std::wstring marked = L"files: " + std::to_wstring(i) + L" of ";
+        ASSERT_TRUE(WaitFor([&] { return ChildContaining(window, marked.c_str()); })) << i;
+    }
     Stroke('M', VK_CONTROL);
     HWND rename = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (rename = WindowOf(ProcessId(program), L"Multi-Rename Tool")) != nullptr; }));
-    ::SetForegroundWindow(rename);
-    ::Sleep(500);
+    ASSERT_TRUE(BringToFront(rename));
+    WaitFor([rename] { return HasFocus(rename); });
     Stroke(VK_END);
     for (int i = 0; i < 3; ++i)
         Stroke(VK_BACK);
@@ -428,8 +433,16 @@ TEST_F(StartUpGui, CtrlMRenamesTheSelectedFilesWithATypedMask)
     std::getline(first, text);
     EXPECT_EQ(text, "a.txt");
     EXPECT_FALSE(fs::exists(folder / "a.txt"));
-    Stroke(VK_ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return WindowOf(ProcessId(program), L"Multi-Rename Tool") == nullptr; }));
+    // An Escape while the tool is still busy with the renames or before it has the focus is lost: it
+    // is pressed again, into the tool, until the window is gone.
+    EXPECT_TRUE(PressUntil(VK_ESCAPE, {},
+                           [&]
+                           {
+                               const HWND open = WindowOf(ProcessId(program), L"Multi-Rename Tool");
+                               if (open && ::GetForegroundWindow() != open)
+                                   ::SetForegroundWindow(open);
+                               return open == nullptr;
+                           }));
     EXPECT_TRUE(Close(program));
 }
 

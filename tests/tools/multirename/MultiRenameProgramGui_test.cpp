@@ -54,7 +54,7 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
     for (int attempt = 0; attempt < 4 && WindowWith(L"Multi-Rename Tool") == nullptr; ++attempt)
     {
         ASSERT_TRUE(BringToFront(main));
-        ::Sleep(500);
+        Reaches([main] { return PanelHasFocus(main); });
         Press('A', {VK_CONTROL});
         Press('M', {VK_CONTROL});
         for (int wait = 0; wait < 50 && WindowWith(L"Multi-Rename Tool") == nullptr; ++wait)
@@ -63,7 +63,7 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
     const HWND tool = WindowWith(L"Multi-Rename Tool");
     ASSERT_NE(tool, nullptr) << ReadFile(m_root / "log.txt");
     ASSERT_TRUE(BringToFront(tool));
-    ::Sleep(500);
+    Reaches([tool] { return HasFocus(tool); });
     // A click into the name mask, the first combo box of the window, as a person would.
     HWND nameMask = nullptr;
     ::EnumChildWindows(
@@ -80,16 +80,14 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
         reinterpret_cast<LPARAM>(&nameMask));
     ASSERT_TRUE(nameMask);
     ClickInto(nameMask);
-    ::Sleep(300);
+    Reaches([nameMask] { return HasFocus(nameMask); });
     // Its text "[N]" replaced by the typed one (no Shift: a modifier still held would change F9).
     Press(VK_END);
     for (int i = 0; i < 3; ++i)
         Press(VK_BACK);
     Type(L"new_[C]");
-    ::Sleep(300);
-    wchar_t typed[64] = {};
-    ::SendMessageW(nameMask, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(typed));
-    EXPECT_EQ(std::wstring(typed), L"new_[C]");
+    Reaches([nameMask] { return EditText(nameMask) == L"new_[C]"; });
+    EXPECT_EQ(EditText(nameMask), L"new_[C]");
     Press(VK_F9);
     const fs::path work = m_root / "work";
     EXPECT_TRUE(Reaches(
@@ -100,12 +98,20 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
     EXPECT_EQ(ReadFile(work / "new_3.txt"), "gamma");
     EXPECT_FALSE(fs::exists(work / "alpha.txt"));
 
-    Press(VK_ESCAPE);
-    ASSERT_TRUE(Reaches([&] { return WindowWith(L"Multi-Rename Tool") == nullptr; }));
+    // An Escape while the tool is still busy with the renames or before it has the focus is lost: it
+    // is pressed again, into the tool, until the window is gone.
+    ASSERT_TRUE(PressUntil(VK_ESCAPE, {},
+                           [&]
+                           {
+                               const HWND open = WindowWith(L"Multi-Rename Tool");
+                               if (open && ::GetForegroundWindow() != open)
+                                   ::SetForegroundWindow(open);
+                               return open == nullptr;
+                           }));
     for (int attempt = 0; attempt < 4 && !CaptionShown({L"new_1.txt"}); ++attempt)
     {
         ASSERT_TRUE(BringToFront(main));
-        ::Sleep(500);
+        Reaches([main] { return PanelHasFocus(main); });
         Press(VK_HOME);
         Press(VK_DOWN);
         Press(VK_F3);

@@ -1,5 +1,7 @@
 // The pages follow the window's width: after the window was made wider and then as it was, every
-// page and every control on it fits in the page box again, none is left at the wider width.
+// page and every control on it fits in the page box again, none is left at the wider width; and the
+// tree of pages shows every title whole. Both at 96 and at 144 pixels per inch, where the window
+// opens at its default 800 x 600 scaled.
 #include "options/OptionsWindowFixture.h"
 
 #include <windows.h>
@@ -17,15 +19,34 @@ namespace
 using namespace framework;
 using namespace testing_support;
 
-class OptionsPageWidthGui : public OptionsWindowFixture
+class OptionsPageWidthGui
+    : public OptionsWindowFixture
+    , public ::testing::WithParamInterface<int>
 {
+protected:
+    TfrmOptions& OpenAtDensity(mainwindow::TfrmMain& main, const std::string& page)
+    {
+        TfrmOptions& window = RunOptionsCommand(main, {page});
+        const int dpi = GetParam();
+        if (window.Dpi() != dpi)
+        {
+            RECT bounds{};
+            ::GetWindowRect(window.Handle(), &bounds);
+            RECT suggested{bounds.left, bounds.top, bounds.left + (bounds.right - bounds.left) * dpi / window.Dpi(),
+                           bounds.top + (bounds.bottom - bounds.top) * dpi / window.Dpi()};
+            ::SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            Settle();
+        }
+        EXPECT_EQ(window.Dpi(), dpi);
+        return window;
+    }
 };
 
-TEST_F(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
+TEST_P(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
 {
     StartConfiguration();
     mainwindow::TfrmMain& main = StartMainWindow();
-    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsLanguage"});
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsLanguage");
     const Size size{window.ClientWidth(), window.ClientHeight()};
     for (const auto& view : window.Views())
     {
@@ -59,6 +80,25 @@ TEST_F(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
         fits(*page);
     }
 }
+
+TEST_P(OptionsPageWidthGui, TheTreeShowsEveryTitleWhole)
+{
+    StartConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsPluginsWFX");
+    window.tvTreeView->FullExpand();
+    Settle();
+    for (const auto& view : window.Views())
+    {
+        window.tvTreeView->MakeVisible(*view->treeNode);
+        Settle();
+        EXPECT_LE(window.tvTreeView->TextRect(*view->treeNode).right, window.tvTreeView->ClientWidth())
+            << view->treeNode->Text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, OptionsPageWidthGui, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
 } // namespace
 } // namespace options

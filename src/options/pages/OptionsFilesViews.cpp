@@ -169,6 +169,8 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
         lblUnits[i]->SetFocusControl(edUnits[i]);
         edUnits[i]->onChange = [this](Edit&) { RefreshOurExamples(); };
     }
+    FitRowWidths(unitsRow, {{edUnits[0], 50}, {edUnits[1], 50}, {edUnits[2], 50}, {edUnits[3], 50}, {edUnits[4], 50}},
+                 28);
     Panel& defaultRow = AddRow(*gbPersonalizedAbbreviations);
     btnDefault = &AddLeft<Button>(defaultRow, "btnDefault", "De&fault");
     btnDefault->SetAutoSize(true);

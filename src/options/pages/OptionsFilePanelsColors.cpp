@@ -144,13 +144,13 @@ TfrmOptionsFilePanelsColors::TfrmOptionsFilePanelsColors()
     pnlPreviews->SetAlign(Align::Client);
     pnlPreviews->GetBorderSpacing().top = 4;
     pnlPreviews->GetConstraints().minHeight = 170;
-    pnlLeftPreview = &pnlPreviews->Add<Panel>();
+    pnlLeftPreview = &pnlPreviews->Add<TPreviewHost>();
     pnlLeftPreview->SetName("pnlLeftPreview");
     pnlLeftPreview->SetAlign(Align::Left);
     pnlLeftPreview->SetShowCaption(false);
     pnlLeftPreview->SetBevelOuter(Bevel::None);
     pnlLeftPreview->SetWidth(300);
-    pnlRightPreview = &pnlPreviews->Add<Panel>();
+    pnlRightPreview = &pnlPreviews->Add<TPreviewHost>();
     pnlRightPreview->SetName("pnlRightPreview");
     pnlRightPreview->SetAlign(Align::Client);
     pnlRightPreview->SetShowCaption(false);

@@ -15,6 +15,14 @@
 namespace options::pages
 {
 
+// A panel that holds a preview file view takes the size the page gives it: the view inside would ask
+// for the size it has, and the page grew with each pass.
+class TPreviewHost : public framework::Panel
+{
+public:
+    bool SizesToChildren() const override { return false; }
+};
+
 template <class T> T& AddTop(framework::Control& parent, const char* name, const std::string& caption = {})
 {
     T& control = parent.Add<T>();

@@ -3,11 +3,13 @@
 // tree of pages shows every title whole. Both at 96 and at 144 pixels per inch, where the window
 // opens at its default 800 x 600 scaled.
 #include "options/OptionsWindowFixture.h"
+#include "options/pages/PageLayout.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -66,18 +68,27 @@ TEST_P(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
         RECT box{};
         ::GetClientRect(window.sboxOptionsEditor->Handle(), &box);
         ::MapWindowPoints(window.sboxOptionsEditor->Handle(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-        const std::function<void(Control&)> fits = [&](Control& control)
+        // Nothing ends past the box, nor past the group or row it stands in (which would cut it off).
+        const std::function<void(Control&, LONG)> fits = [&](Control& control, LONG limit)
         {
             if (!control.IsVisible() || !control.HandleAllocated())
                 return;
             RECT rect{};
             ::GetWindowRect(control.Handle(), &rect);
-            EXPECT_LE(rect.right, box.right) << view->editorClass->name << ": " << control.Name() << " ends "
-                                             << rect.right - box.right << " px past the box";
+            EXPECT_LE(rect.right, limit) << view->editorClass->name << ": " << control.Name() << " ends "
+                                         << rect.right - limit << " px past its box"
+                                         << " (in " << (control.Parent() ? control.Parent()->Name() : "") << " "
+                                         << rect.left << ".." << rect.right << ")";
+            RECT client{};
+            ::GetClientRect(control.Handle(), &client);
+            ::MapWindowPoints(control.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+            // A preview file view lays out its own insides (its status line may run on).
+            if (dynamic_cast<pages::TPreviewHost*>(&control))
+                return;
             for (Control* child : control.Controls())
-                fits(*child);
+                fits(*child, std::min(limit, client.right));
         };
-        fits(*page);
+        fits(*page, box.right);
     }
 }
 

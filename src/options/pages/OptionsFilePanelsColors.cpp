@@ -121,7 +121,10 @@ TfrmOptionsFilePanelsColors::TfrmOptionsFilePanelsColors()
         const int current = cbTextColor->Width();
         const int wanted = LayoutEngine::PreferredSize(left).width + right.GetBorderSpacing().Left() +
                            LayoutEngine::PreferredSize(right).width;
-        const int width = std::clamp(current + (row.ClientWidth() - wanted) / 2, Scale96(90), Scale96(kBoxWidth));
+        // Rounded down: a pixel too wide is a pixel cut off.
+        const int spare = row.ClientWidth() - wanted;
+        const int width =
+            std::clamp(current + (spare >= 0 ? spare / 2 : (spare - 1) / 2), Scale96(90), Scale96(kBoxWidth));
         if (width == current)
             return;
         for (controls::TLUXColorBoxButton* box : boxes)

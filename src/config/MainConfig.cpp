@@ -58,6 +58,34 @@ void SetBoolean(const ConfigKey& key, TMainSettings& settings, bool value)
 
 void SetDefault(const ConfigKey& key, TMainSettings& settings);
 
+// The main window reads its place itself (it knows the monitors). A stored bound no desktop has (a
+// size beyond what a window can be, a size below one pixel, a place past the coordinates a window can
+// take, or text that is no number) is taken out here, so that the window falls back to its own value
+// for it, and is named like the other unusable values.
+void DropUnusableWindowBounds(foundation::TXmlConfig& config, xml::Element* root, std::vector<std::string>* unusable)
+{
+    const xml::Element* position = config.LocateNode(root, "MainWindow/Position", false);
+    if (position == nullptr)
+        return;
+    static constexpr struct
+    {
+        std::string_view name;
+        int32_t minimum, maximum;
+    } kBounds[] = {{"Left", -32767, 32767}, {"Top", -32767, 32767}, {"Width", 1, 32767}, {"Height", 1, 32767}};
+    for (const auto& bound : kBounds)
+    {
+        std::string text;
+        if (!config.TryReadString(position, bound.name, text))
+            continue;
+        int32_t value = 0;
+        if (config.TryReadInteger(position, bound.name, value) && value >= bound.minimum && value <= bound.maximum)
+            continue;
+        if (unusable)
+            unusable->push_back("MainWindow/Position/" + std::string(bound.name) + " = " + text);
+        config.RemoveNodeAt(position, bound.name);
+    }
+}
+
 void ReadKey(const foundation::TXmlConfig& config, const xml::Element* section, const ConfigKey& key,
              TMainSettings& settings, std::vector<std::string>* unusable)
 {
@@ -420,6 +448,7 @@ void LoadMainConfig(foundation::TXmlConfig& config, TMainSettings& settings, con
             IntegerOf(key, settings) = key.fixedFallback;
     }
     ConvertAfterKeys(config, version, settings);
+    DropUnusableWindowBounds(config, root, context.unusableValues);
     NormalizeTexts(config, decimalSeparator, settings);
     // What was read is also what the next start gets, until the options choose otherwise.
     for (const ConfigKey& key : MainConfigKeys())

@@ -523,8 +523,10 @@ void TPanelColumnsClass::Load(const foundation::TXmlConfig& config, const xml::E
     const int32_t savedPpi = config.ReadInteger(node, "PixelsPerInch", currentPpi);
     CursorBorder = config.ReadAttrBool(node, "CursorBorder/Enabled", settings.colorsUseCursorBorder);
     UseFrameCursor = config.ReadAttrBool(node, "UseFrameCursor", settings.colorsUseFrameCursor);
-    if (legacyColors)
-        CursorBorderColor = config.ReadInteger(node, "CursorBorder/Color", colors.CursorBorderColor);
+    // Until colors.json gives their own (a rebuilt one has none), the colours are the panel's, which
+    // the options show and store.
+    CursorBorderColor = legacyColors ? config.ReadInteger(node, "CursorBorder/Color", colors.CursorBorderColor)
+                                     : colors.CursorBorderColor;
 
     Clear();
     if (const xml::Element* columns = config.LocateNode(node, "Columns", false))
@@ -542,6 +544,14 @@ void TPanelColumnsClass::Load(const foundation::TXmlConfig& config, const xml::E
             foundation::TFontQuality quality = foundation::fqDefault;
             config.ReadFont(item, "Font", column->FontName, column->FontSize, column->FontStyle, quality, font.name,
                             font.size, font.style, foundation::fqDefault);
+            column->TextColor = colors.ForeColor;
+            column->Background = colors.BackColor;
+            column->Background2 = colors.BackColor2;
+            column->MarkColor = colors.MarkColor;
+            column->CursorColor = colors.CursorColor;
+            column->CursorText = colors.CursorText;
+            column->InactiveCursorColor = colors.InactiveCursorColor;
+            column->InactiveMarkColor = colors.InactiveMarkColor;
             if (legacyColors)
             {
                 column->TextColor = config.ReadInteger(item, "TextColor", colors.ForeColor);

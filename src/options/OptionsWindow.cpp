@@ -348,6 +348,16 @@ void TfrmOptions::CreateOptionsEditorList()
     tvTreeView->Items().BeginUpdate();
     AddEditorsToTree(OptionsEditorClassList(), nullptr);
     tvTreeView->Items().EndUpdate();
+    // While every node has its row: the tree is made as wide as its longest caption, so that no title
+    // is cut at the window's first size.
+    int widest = 0;
+    for (const std::unique_ptr<TOptionsEditorView>& view : m_views)
+        if (view->treeNode)
+            widest = std::max(widest, tvTreeView->TextRect(*view->treeNode).right);
+    const int frame = tvTreeView->Width() - tvTreeView->ClientWidth();
+    const int wanted = widest + Scale96(6) + frame + ::GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(Dpi()));
+    if (widest > 0 && tvTreeView->Width() < wanted)
+        tvTreeView->SetWidth(wanted);
     ApplyTreeState();
 }
 

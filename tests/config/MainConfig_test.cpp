@@ -184,5 +184,41 @@ TEST(MainConfig, AFailedBackupDoesNotStopTheLoad)
     EXPECT_EQ(config.LocateNode(config.GetRootNode(), "Configuration/UseConfigInProgramDir", false), nullptr);
 }
 
+TEST(MainConfig, WindowBoundsNoDesktopHasAreTakenOutAndNamedAndUsableOnesStay)
+{
+    const struct
+    {
+        const char* element;
+        const char* text;
+        bool usable;
+    } cases[] =
+        {
+            {"Width", "99999999", false},   {"Height", "-5", false}, {"Width", "0", false},
+            {"Left", "-2147483648", false}, {"Top", "abc", false},   {"Top", "", false},
+            {"Left", "-1200", true}, // a monitor left of the main one
+            {"Width", "1600", true},
+        };
+    for (const auto& c : cases)
+    {
+        foundation::TXmlConfig config;
+        config.LoadFromString(std::string("<Velmora ConfigVersion=\"16\"><MainWindow><Position><") + c.element + ">" +
+                              c.text + "</" + c.element + "><Maximized>False</Maximized></Position></MainWindow>" +
+                              "</Velmora>");
+        TMemoryConfigFiles files;
+        TMainSettings settings;
+        SetDefaultOptions(settings);
+        std::vector<std::string> unusable;
+        MainConfigContext context{&files, kDir, "", nullptr, nullptr, nullptr};
+        context.unusableValues = &unusable;
+        LoadMainConfig(config, settings, context);
+        const std::string path = std::string("MainWindow/Position/") + c.element;
+        const bool kept = config.LocateNode(config.GetRootNode(), path, false) != nullptr;
+        EXPECT_EQ(kept, c.usable) << path << " = " << c.text;
+        EXPECT_EQ(unusable, c.usable ? std::vector<std::string>{} : std::vector<std::string>{path + " = " + c.text})
+            << c.text;
+        EXPECT_FALSE(config.ReadBool(config.GetRootNode(), "MainWindow/Position/Maximized", true)) << "the rest stays";
+    }
+}
+
 } // namespace
 } // namespace config

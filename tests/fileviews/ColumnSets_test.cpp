@@ -336,11 +336,22 @@ TEST_F(ColumnSetsTest, LegacyColoursReachBothThemes)
     EXPECT_EQ(set.Columns[0]->TextColor, 12345);
     EXPECT_EQ(set.CursorBorderColor, 77);
 
-    // From version 15 on the file's colour elements are ignored.
+    // From version 15 on the file's colour elements are ignored: without a record in colors.json (a
+    // rebuilt one) a column has the panel's colours, which is what the options show and then store.
+    style = 0;
     TPanelColumnsList current;
-    Load(current, "<ColumnsSet><Name>New</Name><Columns><Column><TextColor>12345</TextColor></Column></Columns>"
-                  "</ColumnsSet>");
-    EXPECT_EQ(current.SetAt(0)->Columns[0]->TextColor, 0);
+    Load(current, "<ColumnsSet><Name>New</Name><CursorBorder><Color>77</Color></CursorBorder><Columns><Column>"
+                  "<TextColor>12345</TextColor></Column></Columns></ColumnsSet>");
+    const TPanelColumnsClass& fresh = *current.SetAt(0);
+    EXPECT_EQ(fresh.Columns[0]->TextColor, themes.Theme(0).FilePanel.ForeColor);
+    EXPECT_EQ(fresh.Columns[0]->Background, themes.Theme(0).FilePanel.BackColor);
+    EXPECT_EQ(fresh.Columns[0]->InactiveMarkColor, themes.Theme(0).FilePanel.InactiveMarkColor);
+    EXPECT_EQ(fresh.CursorBorderColor, themes.Theme(0).FilePanel.CursorBorderColor);
+    json::Value root = json::Parse(R"({"Styles": [{"Name": "Light"}, {"Name": "Dark"}]})");
+    current.SaveColors(root);
+    const json::Value& stored = root.Find("Styles")->AsArray()[0].Find("ColumnSets")->AsArray()[0];
+    EXPECT_EQ(stored.Find("CursorBorderColor")->AsInteger(), themes.Theme(0).FilePanel.CursorBorderColor);
+    EXPECT_EQ(stored.Find("Columns")->AsArray()[0].Find("TextColor")->AsInteger(), themes.Theme(0).FilePanel.ForeColor);
 }
 
 TEST_F(ColumnSetsTest, TheSignatureChangesWithEveryField)

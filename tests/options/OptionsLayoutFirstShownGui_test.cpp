@@ -60,8 +60,7 @@ TEST_F(OptionsLayoutFirstShownGui, EveryPageStandsAsAfterARelayout)
         TOptionsEditor* page = window.CurrentEditor();
         ASSERT_NE(page, nullptr) << view->editorClass->name;
         const std::map<std::string, Rect> first = ShownBounds(*page);
-        // FIXME: a relayout makes the previews of these two pages taller each time (their file views
-        // ask for the height they have), so they are compared with their own panels instead.
+        // The previews fill their halves when first shown.
         if (view->editorClass->name == "TfrmOptionsFilePanelsColors")
         {
             auto& colors = dynamic_cast<TfrmOptionsFilePanelsColors&>(*page);
@@ -72,10 +71,7 @@ TEST_F(OptionsLayoutFirstShownGui, EveryPageStandsAsAfterARelayout)
                 EXPECT_EQ(preview->Controls().front()->Height(), preview->ClientHeight()) << preview->Name();
             }
             EXPECT_NEAR(colors.pnlLeftPreview->Width(), colors.pnlRightPreview->Width(), 8);
-            continue;
         }
-        if (view->editorClass->name == "TfrmOptionsCustomColumns")
-            continue;
         // The window lays the page out again at the same size.
         window.Realign();
         Settle();

@@ -1,11 +1,15 @@
 // The pages follow the window's width: after the window was made wider and then as it was, every
-// page and every control on it fits in the page box again, none is left at the wider width.
+// page and every control on it fits in the page box again, none is left at the wider width; and the
+// tree of pages shows every title whole. Both at 96 and at 144 pixels per inch, where the window
+// opens at its default 800 x 600 scaled.
 #include "options/OptionsWindowFixture.h"
+#include "options/pages/PageLayout.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -17,15 +21,34 @@ namespace
 using namespace framework;
 using namespace testing_support;
 
-class OptionsPageWidthGui : public OptionsWindowFixture
+class OptionsPageWidthGui
+    : public OptionsWindowFixture
+    , public ::testing::WithParamInterface<int>
 {
+protected:
+    TfrmOptions& OpenAtDensity(mainwindow::TfrmMain& main, const std::string& page)
+    {
+        TfrmOptions& window = RunOptionsCommand(main, {page});
+        const int dpi = GetParam();
+        if (window.Dpi() != dpi)
+        {
+            RECT bounds{};
+            ::GetWindowRect(window.Handle(), &bounds);
+            RECT suggested{bounds.left, bounds.top, bounds.left + (bounds.right - bounds.left) * dpi / window.Dpi(),
+                           bounds.top + (bounds.bottom - bounds.top) * dpi / window.Dpi()};
+            ::SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            Settle();
+        }
+        EXPECT_EQ(window.Dpi(), dpi);
+        return window;
+    }
 };
 
-TEST_F(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
+TEST_P(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
 {
     StartConfiguration();
     mainwindow::TfrmMain& main = StartMainWindow();
-    TfrmOptions& window = RunOptionsCommand(main, {"TfrmOptionsLanguage"});
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsLanguage");
     const Size size{window.ClientWidth(), window.ClientHeight()};
     for (const auto& view : window.Views())
     {
@@ -45,20 +68,48 @@ TEST_F(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
         RECT box{};
         ::GetClientRect(window.sboxOptionsEditor->Handle(), &box);
         ::MapWindowPoints(window.sboxOptionsEditor->Handle(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-        const std::function<void(Control&)> fits = [&](Control& control)
+        // Nothing ends past the box, nor past the group or row it stands in (which would cut it off).
+        const std::function<void(Control&, LONG)> fits = [&](Control& control, LONG limit)
         {
             if (!control.IsVisible() || !control.HandleAllocated())
                 return;
             RECT rect{};
             ::GetWindowRect(control.Handle(), &rect);
-            EXPECT_LE(rect.right, box.right) << view->editorClass->name << ": " << control.Name() << " ends "
-                                             << rect.right - box.right << " px past the box";
+            EXPECT_LE(rect.right, limit) << view->editorClass->name << ": " << control.Name() << " ends "
+                                         << rect.right - limit << " px past its box"
+                                         << " (in " << (control.Parent() ? control.Parent()->Name() : "") << " "
+                                         << rect.left << ".." << rect.right << ")";
+            RECT client{};
+            ::GetClientRect(control.Handle(), &client);
+            ::MapWindowPoints(control.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+            // A preview file view lays out its own insides (its status line may run on).
+            if (dynamic_cast<pages::TPreviewHost*>(&control))
+                return;
             for (Control* child : control.Controls())
-                fits(*child);
+                fits(*child, std::min(limit, client.right));
         };
-        fits(*page);
+        fits(*page, box.right);
     }
 }
+
+TEST_P(OptionsPageWidthGui, TheTreeShowsEveryTitleWhole)
+{
+    StartConfiguration();
+    mainwindow::TfrmMain& main = StartMainWindow();
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsPluginsWFX");
+    window.tvTreeView->FullExpand();
+    Settle();
+    for (const auto& view : window.Views())
+    {
+        window.tvTreeView->MakeVisible(*view->treeNode);
+        Settle();
+        EXPECT_LE(window.tvTreeView->TextRect(*view->treeNode).right, window.tvTreeView->ClientWidth())
+            << view->treeNode->Text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, OptionsPageWidthGui, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
 } // namespace
 } // namespace options

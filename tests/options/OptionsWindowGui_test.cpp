@@ -141,6 +141,28 @@ TEST_F(OptionsWindowGui, TheFilterKeepsThePagesWhoseTextsHoldItAndClearingItShow
     ASSERT_TRUE(Reaches([&] { return window.TreeFilterEdit->Text().empty(); }));
     Settle();
     EXPECT_EQ(ShownTitles(window), all);
+
+    // Words a user looks for: each finds the pages it is about (with their parents).
+    const struct
+    {
+        std::wstring word;
+        std::vector<std::string> titles;
+    } searches[] = {
+        {L"toolbar", {"Toolbar", "Toolbar Middle", "Toolbar Extra"}},
+        {L"font", {"Fonts"}},
+    };
+    for (const auto& search : searches)
+    {
+        window.TreeFilterEdit->SetText({});
+        Settle();
+        TypeText(search.word);
+        ASSERT_TRUE(Reaches([&] { return window.TreeFilterEdit->Text().size() == search.word.size(); }));
+        Settle();
+        const std::vector<std::string> shown = ShownTitles(window);
+        for (const std::string& title : search.titles)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), title), shown.end())
+                << "\"" << title << "\" is not found by its word";
+    }
 }
 
 TEST_F(OptionsWindowGui, TitleBarCloseAsksForEachChangedPageAndCancelKeepsTheWindowWithTheFirstApplied)

@@ -152,6 +152,17 @@ TfrmOptionsArchivers::TfrmOptionsArchivers()
     btnArchiverRename = button("btnArchiverRename", "&Rename");
     btnArchiverDelete = button("btnArchiverDelete", "Delete");
     btnArchiverOther = button("btnArchiverOther", "Oth&er...");
+    // The list gives up width first in a narrow page, so that the row of buttons stays whole.
+    onResize = [this, &left, &right, &buttons](Control&)
+    {
+        const int room = ClientWidth() - 2 * GetChildSizing().leftRightSpacing - right.GetBorderSpacing().Left() -
+                         LayoutEngine::PreferredSize(buttons).width;
+        const int width = std::clamp(room, Scale96(100), Scale96(170));
+        if (left.Width() == width)
+            return;
+        left.SetWidth(width);
+        ArrangeNow(*this);
+    };
 
     pcArchiverCommands = &right.Add<PageControl>();
     pcArchiverCommands->SetName("pcArchiverCommands");

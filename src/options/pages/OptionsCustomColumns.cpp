@@ -65,9 +65,9 @@ constexpr std::array<ColorRow, TfrmOptionsCustomColumns::kColorCount> kColorRows
     {"cbInactiveMarkColor", "Inactive mark color:", &TColPrm::InactiveMarkColor},
 }};
 
-Panel& AddPanel(Control& parent, Align align)
+template <class T = Panel> T& AddPanel(Control& parent, Align align)
 {
-    Panel& panel = parent.Add<Panel>();
+    T& panel = parent.Add<T>();
     panel.SetBevelOuter(Bevel::None);
     panel.SetShowCaption(false);
     panel.SetAlign(align);
@@ -418,11 +418,11 @@ void TfrmOptionsCustomColumns::BuildSettings()
     lblPreview = &AddTop<Label>(previews, "lblPreview", std::string(rsPreviewCaption.Text()));
     lblPreview->SetWordWrap(true);
     lblPreview->GetBorderSpacing().top = 0;
-    pnlLeft = &AddPanel(previews, Align::Top);
+    pnlLeft = &AddPanel<TPreviewHost>(previews, Align::Top);
     pnlLeft->SetName("pnlLeft");
     pnlLeft->SetHeight(150);
     pnlLeft->GetBorderSpacing().top = 4;
-    pnlRight = &AddPanel(previews, Align::Client);
+    pnlRight = &AddPanel<TPreviewHost>(previews, Align::Client);
     pnlRight->SetName("pnlRight");
     pnlRight->GetBorderSpacing().top = 4;
 }

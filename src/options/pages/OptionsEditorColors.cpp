@@ -304,6 +304,7 @@ TfrmOptionsEditorColors::TfrmOptionsEditorColors()
         color->SetName(colorName);
         color->SetAlign(Align::Left);
         color->SetWidth(170);
+        FitRowWidths(row, {{color, 170}}, 80);
         if (label)
             label->SetFocusControl(color);
     };

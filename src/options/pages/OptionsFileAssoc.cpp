@@ -1113,8 +1113,13 @@ void TfrmOptionsFileAssoc::FrameResize()
     const int width = lbExts->ClientWidth() * 96 / std::max(Dpi(), 1);
     const int columns = std::max(1, width / 120);
     lbExts->SetColumnWidth(std::max(40, width / columns));
-    pnlLeftSettings->SetWidth(ClientWidth() / 3);
-    gbExts->SetHeight(std::clamp(pnlRightSettings->ClientHeight() / 4, Scale96(90), Scale96(112)));
+    const int left = ClientWidth() / 3;
+    const int extsHeight = std::clamp(pnlRightSettings->ClientHeight() / 4, Scale96(90), Scale96(112));
+    if (pnlLeftSettings->Width() == left && gbExts->Height() == extsHeight)
+        return;
+    pnlLeftSettings->SetWidth(left);
+    gbExts->SetHeight(extsHeight);
+    ArrangeNow(*this);
 }
 
 void TfrmOptionsFileAssoc::MakeUsInPositionToWorkWithActiveFile(const config::IFileInfo* file)

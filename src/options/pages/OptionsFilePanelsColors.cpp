@@ -110,6 +110,30 @@ TfrmOptionsFilePanelsColors::TfrmOptionsFilePanelsColors()
     resetRow.GetBorderSpacing().top = 8;
     btnResetToRVDefault = &AddLeft<Button>(resetRow, "btnResetToRVDefault", "Reset to RV default");
     btnResetToRVDefault->SetAutoSize(true);
+    // In a page narrower than the two columns want, the colour boxes of both give up width alike, so
+    // that the right column stays whole; the columns follow their boxes.
+    body.onResize = [this, &left, &right](Control& row)
+    {
+        const std::initializer_list<controls::TLUXColorBoxButton*> boxes{
+            cbTextColor,      cbBackColor,           cbBackColor2,        cbMarkColor,         cbCursorColor,
+            cbCursorText,     cbInactiveCursorColor, cbInactiveMarkColor, cbCursorBorderColor, cbPathActiveText,
+            cbPathActiveBack, cbPathInactiveText,    cbPathInactiveBack};
+        const int current = cbTextColor->Width();
+        const int wanted = LayoutEngine::PreferredSize(left).width + right.GetBorderSpacing().Left() +
+                           LayoutEngine::PreferredSize(right).width;
+        // Rounded down: a pixel too wide is a pixel cut off.
+        const int spare = row.ClientWidth() - wanted;
+        const int width =
+            std::clamp(current + (spare >= 0 ? spare / 2 : (spare - 1) / 2), Scale96(90), Scale96(kBoxWidth));
+        if (width == current)
+            return;
+        for (controls::TLUXColorBoxButton* box : boxes)
+        {
+            box->GetConstraints().maxWidth = width;
+            box->SetWidth(width);
+        }
+        ArrangeNow(row);
+    };
 
     lblPreview = &AddTop<Label>(*this, "lblPreview",
                                 "Below is a preview. You may move cursor, select file and get immediately an actual "
@@ -123,13 +147,13 @@ TfrmOptionsFilePanelsColors::TfrmOptionsFilePanelsColors()
     pnlPreviews->SetAlign(Align::Client);
     pnlPreviews->GetBorderSpacing().top = 4;
     pnlPreviews->GetConstraints().minHeight = 170;
-    pnlLeftPreview = &pnlPreviews->Add<Panel>();
+    pnlLeftPreview = &pnlPreviews->Add<TPreviewHost>();
     pnlLeftPreview->SetName("pnlLeftPreview");
     pnlLeftPreview->SetAlign(Align::Left);
     pnlLeftPreview->SetShowCaption(false);
     pnlLeftPreview->SetBevelOuter(Bevel::None);
     pnlLeftPreview->SetWidth(300);
-    pnlRightPreview = &pnlPreviews->Add<Panel>();
+    pnlRightPreview = &pnlPreviews->Add<TPreviewHost>();
     pnlRightPreview->SetName("pnlRightPreview");
     pnlRightPreview->SetAlign(Align::Client);
     pnlRightPreview->SetShowCaption(false);

@@ -68,8 +68,10 @@ T& AddLabelled(Panel& row, Label*& label, const char* labelName, const char* cap
 
 ComboBox& AddList(Control& parent, Label*& label, const char* labelName, const char* caption, const char* name)
 {
-    ComboBox& list = AddLabelled<ComboBox>(AddRow(parent), label, labelName, caption, name, 340);
+    Panel& row = AddRow(parent);
+    ComboBox& list = AddLabelled<ComboBox>(row, label, labelName, caption, name, 340);
     list.SetStyle(ComboStyle::DropDownList);
+    FitRowWidths(row, {{&list, 340}}, 120);
     return list;
 }
 
@@ -118,6 +120,7 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
     lblDateTimeExample->SetLayout(VerticalAlignment::Center);
     lblDateTimeExample->GetBorderSpacing().left = 6;
     m_incorrectFormat = lblDateTimeExample->Caption();
+    FitRowWidths(dateRow, {{cbDateTimeFormat, 226}}, 100);
     struct SizeRow
     {
         const char* labelName;
@@ -169,6 +172,8 @@ TfrmOptionsFilesViews::TfrmOptionsFilesViews()
         lblUnits[i]->SetFocusControl(edUnits[i]);
         edUnits[i]->onChange = [this](Edit&) { RefreshOurExamples(); };
     }
+    FitRowWidths(unitsRow, {{edUnits[0], 50}, {edUnits[1], 50}, {edUnits[2], 50}, {edUnits[3], 50}, {edUnits[4], 50}},
+                 28);
     Panel& defaultRow = AddRow(*gbPersonalizedAbbreviations);
     btnDefault = &AddLeft<Button>(defaultRow, "btnDefault", "De&fault");
     btnDefault->SetAutoSize(true);

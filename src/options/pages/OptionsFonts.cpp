@@ -1,5 +1,6 @@
 #include "options/pages/OptionsFonts.h"
 
+#include "config/ConfigKeys.h"
 #include "options/OptionsWindow.h"
 #include "options/pages/PageLayout.h"
 #include "platform/framework/Text.h"
@@ -33,19 +34,16 @@ TfrmOptionsFonts::TfrmOptionsFonts()
 {
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 4;
-}
-
-void TfrmOptionsFonts::Init()
-{
-    const config::TRVFontsOptions& fonts = OptionsSettings().fonts;
-    for (size_t i = 0; i < rows.size(); ++i)
+    // The rows are made with the page, their labels named after the fonts' elements, so that the
+    // captions are translated and found by the options filter ("font").
+    for (const config::FontKey& key : config::MainConfigFonts())
     {
-        if (rows[i].row != nullptr)
-            continue;
+        const size_t i = key.font;
         TFontRow& font = rows[i];
         font.row = &AddRow(*this);
         font.row->GetBorderSpacing().top = i == 0 ? 0 : 6;
-        font.label = &AddTop<Label>(*font.row, "", fonts[i].usage);
+        font.label =
+            &AddTop<Label>(*font.row, ("lbl" + std::string(key.element) + "Font").c_str(), std::string(key.usage));
         font.label->GetBorderSpacing().top = 0;
         Panel& line = AddRow(*font.row);
         line.GetBorderSpacing().top = 2;
@@ -54,7 +52,6 @@ void TfrmOptionsFonts::Init()
         font.size->SetWidth(55);
         font.size->GetBorderSpacing().left = 4;
         font.size->SetKeepsZero(true);
-        font.size->SetRange(fonts[i].minValue, fonts[i].maxValue);
         font.size->SetTag(static_cast<intptr_t>(i));
         font.button = &line.Add<Button>();
         font.button->SetCaption("...");
@@ -73,6 +70,13 @@ void TfrmOptionsFonts::Init()
         { return delta != 0 && edtMouseWheel(i, shift, delta > 0); };
         font.button->onClick = [this, i](Control&) { btnSelFontClick(i); };
     }
+}
+
+void TfrmOptionsFonts::Init()
+{
+    const config::TRVFontsOptions& fonts = OptionsSettings().fonts;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].size->SetRange(fonts[i].minValue, fonts[i].maxValue);
 }
 
 void TfrmOptionsFonts::Load()

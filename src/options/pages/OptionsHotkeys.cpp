@@ -285,6 +285,8 @@ TfrmOptionsHotkeys::TfrmOptionsHotkeys()
     edtFilter = &AddLeft<Edit>(choices, "edtFilter");
     edtFilter->SetAlign(Align::Client);
     lblFilter->SetFocusControl(edtFilter);
+    // The filter keeps room to type in: the two lists give up width first.
+    FitRowWidths(choices, {{lbxCategories, 150}, {cbCommandSortOrder, 190}}, 70, 100);
 
     lblCommands = &AddTop<Label>(*this, "lblCommands", "Co&mmands:");
 

@@ -403,7 +403,9 @@ void TfrmOptionsToolbarBase::BuildMenus()
         }
     }
 
+    // Named, so that their texts are translated and found by the options filter ("toolbar").
     pmOtherClickToolbar = &Make<PopupMenu>();
+    pmOtherClickToolbar->SetName("pmOtherClickToolbar");
     MenuItem& search = pmOtherClickToolbar->Add("Search and replace...");
     const auto replaceEntry = [this, &search](const char* caption, unsigned fields)
     { search.Add(caption, [this, fields](MenuItem&) { miSrcRplClick(fields); }); };
@@ -413,7 +415,8 @@ void TfrmOptionsToolbarBase::BuildMenus()
     replaceEntry("in all starting path...", trfStartPath);
     replaceEntry("in all of all the above...", 15);
     pmOtherClickToolbar->Items().AddSeparator();
-    pmOtherClickToolbar->Add("Add toolbar with ALL RV commands", [this](MenuItem&) { miAddAllCmdsClick(); });
+    pmOtherClickToolbar->Add("Add toolbar with ALL RV commands", [this](MenuItem&) { miAddAllCmdsClick(); })
+        .SetName("miAddAllCmds");
     pmOtherClickToolbar->Items().AddSeparator();
 
     const auto exportEntry = [this](MenuItem& parent, const char* caption, int tag)
@@ -430,7 +433,9 @@ void TfrmOptionsToolbarBase::BuildMenus()
     };
     MenuItem& exports = pmOtherClickToolbar->Add("Export...");
     MenuItem& topExport = exports.Add("Top toolbar...");
+    topExport.SetName("miExportTop");
     MenuItem& currentExport = exports.Add("Current toolbar...");
+    currentExport.SetName("miExportCurrent");
     currentBarEntries.push_back(&currentExport);
     struct ExportRow
     {
@@ -469,8 +474,10 @@ void TfrmOptionsToolbarBase::BuildMenus()
         targets(imports.Add(source.caption), source.kind);
 
     MenuItem& backup = pmOtherClickToolbar->Add("Backup...");
-    exportEntry(backup, "Save a backup of Toolbar", kKindBackup);
-    targets(backup.Add("Restore a backup of Toolbar"), kKindBackup);
+    exportEntry(backup, "Save a backup of Toolbar", kKindBackup)->SetName("miExportToolbarBackup");
+    MenuItem& restore = backup.Add("Restore a backup of Toolbar");
+    restore.SetName("miImportToolbarBackup");
+    targets(restore, kKindBackup);
 }
 
 void TfrmOptionsToolbarBase::Init()
@@ -1426,7 +1433,7 @@ TfrmOptionsToolbarExtra::TfrmOptionsToolbarExtra()
 {
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 4;
-    GroupBox& group = AddGroup(*this, "gbToolbarOptionsExtra", "Path style of the tool bars' files");
+    GroupBox& group = AddGroup(*this, "gbToolbarOptionsExtra", "Path style of the toolbars' files");
     group.GetBorderSpacing().top = 0;
     Panel& styleRow = AddRow(group);
     lblToolbarFilenameStyle =

@@ -4,13 +4,24 @@
 
 #include "controls/FileNameEdit.h"
 #include "platform/framework/ExtControls.h"
+#include "platform/framework/Layout.h"
 #include "platform/framework/StdControls.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace options::pages
 {
+
+// A panel that holds a preview file view takes the size the page gives it: the view inside would ask
+// for the size it has, and the page grew with each pass.
+class TPreviewHost : public framework::Panel
+{
+public:
+    bool SizesToChildren() const override { return false; }
+};
 
 template <class T> T& AddTop(framework::Control& parent, const char* name, const std::string& caption = {})
 {
@@ -89,6 +100,57 @@ inline controls::TFileNameEdit& AddFileNameBox(framework::Panel& row, const char
     edit.SetAutoSize(false);
     edit.GetConstraints().minHeight = 23;
     return edit;
+}
+
+// Lays out again what a resize handler changed inside `container`: the handler runs while the
+// window's own pass moves the controls, which takes no new request then.
+inline void ArrangeNow(framework::Control& container)
+{
+    framework::LayoutEngine::ArrangeChildren(container);
+    container.ApplyLayout();
+}
+
+// Lets a row of controls side by side fit the row's width: when the row is narrower than the listed
+// controls' widths (given at 96 dpi) and everything else on it, the listed ones give up width in
+// proportion, down to `minimum` each. A control aligned to the rest of the row keeps `reserve`.
+inline void FitRowWidths(framework::Control& row, std::vector<std::pair<framework::Control*, int>> shrinking,
+                         int minimum, int reserve = 0)
+{
+    row.onResize = [shrinking = std::move(shrinking), minimum, reserve](framework::Control& fitted)
+    {
+        int fixed = fitted.Scale96(reserve) + 2 * fitted.GetChildSizing().leftRightSpacing;
+        int wanted = 0;
+        for (framework::Control* child : fitted.Controls())
+        {
+            if (!child->Visible())
+                continue;
+            fixed += child->GetBorderSpacing().Left() + child->GetBorderSpacing().Right();
+            const auto found = std::find_if(shrinking.begin(), shrinking.end(),
+                                            [child](const auto& entry) { return entry.first == child; });
+            if (found != shrinking.end())
+                wanted += fitted.Scale96(found->second);
+            else if (child->GetAlign() != framework::Align::Client)
+                fixed += child->Width();
+        }
+        const int room = fitted.ClientWidth() - fixed;
+        bool changed = false;
+        for (const auto& [control, width] : shrinking)
+        {
+            const int designed = fitted.Scale96(width);
+            const int fitting =
+                wanted > room ? std::max(fitted.Scale96(minimum), designed * std::max(room, 0) / wanted) : designed;
+            if (control->Width() != fitting)
+            {
+                // An auto-sized box would grow back to its longest item.
+                if (control->GetAutoSize())
+                    control->GetConstraints().maxWidth = fitting;
+                control->SetWidth(fitting);
+                changed = true;
+            }
+        }
+        if (changed)
+            ArrangeNow(fitted);
+    };
 }
 
 // "a;b;c" as items.

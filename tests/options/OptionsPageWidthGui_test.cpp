@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 
 namespace options
 {
@@ -21,15 +22,12 @@ namespace
 using namespace framework;
 using namespace testing_support;
 
-class OptionsPageWidthGui
-    : public OptionsWindowFixture
-    , public ::testing::WithParamInterface<int>
+class OptionsAtDensity : public OptionsWindowFixture
 {
 protected:
-    TfrmOptions& OpenAtDensity(mainwindow::TfrmMain& main, const std::string& page)
+    TfrmOptions& OpenAtDensity(mainwindow::TfrmMain& main, const std::string& page, int dpi)
     {
         TfrmOptions& window = RunOptionsCommand(main, {page});
-        const int dpi = GetParam();
         if (window.Dpi() != dpi)
         {
             RECT bounds{};
@@ -44,15 +42,32 @@ protected:
     }
 };
 
+// The pages go through in shards, each a test of its own: all of them in one ran near a test's time
+// on a loaded machine.
+constexpr int kShards = 4;
+
+class OptionsPageWidthGui
+    : public OptionsAtDensity
+    , public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+class OptionsTreeWidthGui
+    : public OptionsAtDensity
+    , public ::testing::WithParamInterface<int>
+{
+};
+
 TEST_P(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
 {
     StartConfiguration();
     mainwindow::TfrmMain& main = StartMainWindow();
-    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsLanguage");
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsLanguage", std::get<0>(GetParam()));
     const Size size{window.ClientWidth(), window.ClientHeight()};
+    int index = 0;
     for (const auto& view : window.Views())
     {
-        if (view->editorClass->isEmpty)
+        if (view->editorClass->isEmpty || index++ % kShards != std::get<1>(GetParam()))
             continue;
         window.tvTreeView->SetSelected(view->treeNode);
         Settle();
@@ -92,11 +107,11 @@ TEST_P(OptionsPageWidthGui, EveryPageFitsItsBoxAgainAfterTheWindowWasWider)
     }
 }
 
-TEST_P(OptionsPageWidthGui, TheTreeShowsEveryTitleWhole)
+TEST_P(OptionsTreeWidthGui, TheTreeShowsEveryTitleWhole)
 {
     StartConfiguration();
     mainwindow::TfrmMain& main = StartMainWindow();
-    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsPluginsWFX");
+    TfrmOptions& window = OpenAtDensity(main, "TfrmOptionsPluginsWFX", GetParam());
     window.tvTreeView->FullExpand();
     Settle();
     for (const auto& view : window.Views())
@@ -108,7 +123,13 @@ TEST_P(OptionsPageWidthGui, TheTreeShowsEveryTitleWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, OptionsPageWidthGui, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(Densities, OptionsPageWidthGui,
+                         ::testing::Combine(::testing::Values(96, 144), ::testing::Range(0, kShards)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "dpi_pages" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+INSTANTIATE_TEST_SUITE_P(Densities, OptionsTreeWidthGui, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
 } // namespace

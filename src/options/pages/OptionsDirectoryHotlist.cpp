@@ -230,6 +230,8 @@ Tfrmhotdirexportimport::Tfrmhotdirexportimport()
     SetName("frmhotdirexportimport");
     SetCaption("Select the entries your want to import");
     SetPosition(FormPosition::ScreenCenter);
+    // A modal dialog: minimised alone it would leave the options window disabled with nothing to see.
+    SetBorderIcons(framework::BorderIconSystemMenu);
     SetBounds(0, 0, 460, 480);
     GetChildSizing().leftRightSpacing = 8;
     GetChildSizing().topBottomSpacing = 8;

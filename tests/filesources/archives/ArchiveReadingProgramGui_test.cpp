@@ -112,18 +112,6 @@ protected:
     }
     bool Enter(const fs::path& archive) { return Open(archive, VK_NEXT, {VK_CONTROL}); }
 
-    static bool Within(int milliseconds, const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (done())
-                return true;
-            ::Sleep(50);
-        }
-        return done();
-    }
-
     // The active panel's footer ("files: 0 of 2, folders: 0 of 1"), the first one when both show one.
     std::wstring Footer() const
     {

@@ -47,19 +47,6 @@ protected:
         return L"\"" + std::wstring(name.begin(), name.end()) + L"\"";
     }
 
-    // Waits for the condition for a while only.
-    static bool Within(int milliseconds, const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (done())
-                return true;
-            ::Sleep(50);
-        }
-        return done();
-    }
-
     // Alt+F5 on the first entry of the active panel, until the dialog proposes `archive`: until the
     // panel has listed its folder and the window takes keys, Alt+F5 does nothing or names another
     // archive, and the dialog, or whatever came, is closed and the keys go again.

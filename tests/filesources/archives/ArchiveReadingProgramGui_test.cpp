@@ -2,7 +2,7 @@
 // (archive-reading-check.sh, which names their folder by RAVLEN_READ_ARCHIVES): what a user meets on
 // opening them (entries listed, an unsafe one said, an archive that cannot be read said), unpacking
 // links and password zips with F5, and F5 into a tar panel adding to the tar.
-#include "filesources/archives/WcxModule.h"
+#include "filesources/archives/PackerListing.h"
 #include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
@@ -132,29 +132,6 @@ protected:
     }
 
     bool DialogSays(const wchar_t* text) const { return DialogText().find(text) != std::wstring::npos; }
-
-    // Every entry of the archive as our packer lists it, '\'-separated.
-    static std::set<std::string> Listed(const fs::path& archive)
-    {
-        filesources::TWcxModule module;
-        if (!module.LoadModule(
-                (TProgramProcesses::ProgramPath().parent_path() / "plugins" / "wcx" / "zip" / "zip.wcx64").string()))
-            return {"<no packer>"};
-        int32_t result = 0;
-        const filesources::wcx::THandle handle =
-            module.OpenArchive(archive.string(), filesources::wcx::kOpenList, result);
-        if (handle == nullptr)
-            return {"<open error " + std::to_string(result) + ">"};
-        std::set<std::string> names;
-        std::unique_ptr<filesources::TWCXHeader> header;
-        while (names.size() < 100 && module.ReadHeader(handle, header) == 0)
-        {
-            names.insert(header->FileName);
-            module.ProcessFile(handle, filesources::wcx::kSkip, "", "");
-        }
-        module.CloseArchive(handle);
-        return names;
-    }
 
     // Every path below the test's folder, a line each: what a failed wait shows.
     std::string Tree() const
@@ -373,7 +350,7 @@ class ArchiveAddingProgramGui
 TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
 {
     const fs::path archive = Take(GetParam());
-    std::set<std::string> expected = Listed(archive);
+    std::set<std::string> expected = archivestest::PackerListing(archive);
     ASSERT_GE(expected.size(), 3u);
     expected.insert({"alpha.txt", "beta.txt"});
     for (const char* name : {"alpha.txt", "beta.txt"})
@@ -403,8 +380,8 @@ TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
     Press(VK_F5);
     ASSERT_TRUE(Reaches([&] { return DialogSays(L"Copy 2 selected"); })) << Captions();
     Press(VK_RETURN);
-    EXPECT_TRUE(Reaches([&] { return Listed(archive) == expected; }))
-        << Captions() << testing::PrintToString(Listed(archive));
+    EXPECT_TRUE(Reaches([&] { return archivestest::PackerListing(archive) == expected; }))
+        << Captions() << testing::PrintToString(archivestest::PackerListing(archive));
     EXPECT_TRUE(Reaches([&] { return DialogText().empty(); })) << Captions();
     // Nothing of the rewrite stays beside the archive.
     std::set<std::string> beside;

@@ -4,7 +4,7 @@
 // files of one name are asked about first. pack-types-check.sh reads the archives back with Debian's
 // tools. F8 in an archive panel deletes from a zip and a tar.gz.
 #include "TestData.h"
-#include "filesources/archives/WcxModule.h"
+#include "filesources/archives/PackerListing.h"
 #include "main/commands/ProgramGuiFixture.h"
 
 #include <windows.h>
@@ -94,29 +94,6 @@ protected:
             names.insert(entry.path().filename().string());
         return names;
     }
-
-    // Every entry of the archive as our packer lists it, '\'-separated.
-    static std::set<std::string> Listed(const fs::path& archive)
-    {
-        filesources::TWcxModule module;
-        if (!module.LoadModule(
-                (TProgramProcesses::ProgramPath().parent_path() / "plugins" / "wcx" / "zip" / "zip.wcx64").string()))
-            return {"<no packer>"};
-        int32_t result = 0;
-        const filesources::wcx::THandle handle =
-            module.OpenArchive(archive.string(), filesources::wcx::kOpenList, result);
-        if (handle == nullptr)
-            return {"<open error " + std::to_string(result) + ">"};
-        std::set<std::string> names;
-        std::unique_ptr<filesources::TWCXHeader> header;
-        while (names.size() < 100 && module.ReadHeader(handle, header) == 0)
-        {
-            names.insert(header->FileName);
-            module.ProcessFile(handle, filesources::wcx::kSkip, "", "");
-        }
-        module.CloseArchive(handle);
-        return names;
-    }
 };
 
 struct TPackType
@@ -176,7 +153,8 @@ TEST_P(PackTypeProgramGui, IsWrittenAndTheUsersTarStays)
         std::ifstream kept(folder / "out" / "tree.tar", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own tar");
     }
-    EXPECT_EQ(Listed(archive), (std::set<std::string>{"tree", "tree\\a.txt", "tree\\sub", "tree\\sub\\a.txt"}));
+    EXPECT_EQ(archivestest::PackerListing(archive),
+              (std::set<std::string>{"tree", "tree\\a.txt", "tree\\sub", "tree\\sub\\a.txt"}));
     if (keep != nullptr)
         fs::copy_file(archive, fs::path(keep) / archive.filename(), fs::copy_options::overwrite_existing);
 }
@@ -231,7 +209,7 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     fs::create_directories(m_root / "left");
     const fs::path archive = m_root / "left" / name;
     fs::copy_file(testing_support::TestDataPath("filesources/archives/" + name), archive);
-    std::set<std::string> expected = Listed(archive);
+    std::set<std::string> expected = archivestest::PackerListing(archive);
     ASSERT_GT(expected.size(), 2u);
     std::erase_if(expected, [&](const std::string& entry) { return entry.rfind(gone, 0) == 0; });
     WriteConfig("zip", m_root);
@@ -277,8 +255,8 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     }
     ASSERT_TRUE(asked) << Narrow(DialogText());
     Press(VK_RETURN);
-    EXPECT_TRUE(Reaches([&] { return Finished(archive) && Listed(archive) == expected; }))
-        << Captions() << testing::PrintToString(Listed(archive));
+    EXPECT_TRUE(Reaches([&] { return Finished(archive) && archivestest::PackerListing(archive) == expected; }))
+        << Captions() << testing::PrintToString(archivestest::PackerListing(archive));
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ArchiveDeleteProgramGui, testing::Values("debian.zip", "debian.tgz"),

@@ -126,13 +126,8 @@ inline bool PressUntil(WORD key, std::initializer_list<WORD> modifiers, const st
     while (std::chrono::steady_clock::now() < deadline)
     {
         Press(key, modifiers);
-        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < next)
-        {
-            if (done())
-                return true;
-            ::Sleep(50);
-        }
+        if (Within(3000, done))
+            return true;
     }
     return done();
 }

@@ -326,8 +326,9 @@ public:
     {
         for (const Process& process : m_processes)
         {
-            if (::WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(process.handle, 9);
+            // Ended before the next test starts one: a window still on the display would take its clicks.
+            if (::WaitForSingleObject(process.handle, 0) == WAIT_TIMEOUT && ::TerminateProcess(process.handle, 9))
+                ::WaitForSingleObject(process.handle, 10000);
             ::CloseHandle(process.handle);
         }
         m_processes.clear();

@@ -359,10 +359,12 @@ TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
     ASSERT_TRUE(Enter(archive)) << Captions();
     ASSERT_TRUE(Reaches([&] { return ListedEntries(m_window) >= 2; })) << ListedEntries(m_window);
     // A click into the right panel makes it the active one; its two files marked. Clicked again each
-    // time, as a click before the window takes input is lost, and Ctrl+A would mark the archive's.
+    // time, as a click before the window takes input is lost, and Ctrl+A would mark the archive's; the
+    // window in front first, so that the click lands on it and not on what an earlier test left.
     ASSERT_TRUE(Reaches(
         [&]
         {
+            BringToFront(m_window);
             RECT box{};
             ::GetWindowRect(m_window, &box);
             ::SetCursorPos(box.left + (box.right - box.left) * 3 / 4, box.top + (box.bottom - box.top) / 2);

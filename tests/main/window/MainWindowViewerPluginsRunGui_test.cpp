@@ -2,6 +2,7 @@
 // view and the viewer show a text file in the plug-in's window, and the thumbnails view takes its
 // pictures from the plug-in that has previews, passing over the other.
 #include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 #include "viewer/FakeWlx.h"
 
 #include <windows.h>
@@ -112,9 +113,9 @@ TEST_F(MainWindowViewerPluginsRunGui, TheQuickViewTheViewerAndTheThumbnailsGoThr
     const DWORD process = m_programs.ProcessId(index);
 
     // The cursor on alpha.txt, after ".." and a-locked.txt: the quick view shows it in the first
-    // plug-in that takes it.
-    Press(VK_HOME);
-    Press(VK_DOWN);
+    // plug-in that takes it. Keys pressed before the panel has listed, or as it lists again, are lost.
+    ASSERT_TRUE(Reaches([window] { return ListedEntries(window) > 0; }));
+    CursorToFirstFile(window);
     Press(VK_DOWN);
     Press('Q', {VK_CONTROL});
     ASSERT_TRUE(Reaches([&] { return PluginWindowsIn(window) == 1; })) << "the quick view shows the plug-in";

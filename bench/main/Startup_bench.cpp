@@ -145,10 +145,10 @@ int DescendantsOf(HWND window)
     return count;
 }
 
-// The hidden windows whose parent is shown, each the root of a hidden part, with its windows.
-std::vector<std::wstring> HiddenPartsOf(HWND window)
+// The hidden windows whose parent is shown, each the root of a hidden subtree, with its windows.
+std::vector<std::wstring> HiddenSubtreesOf(HWND window)
 {
-    std::vector<std::wstring> parts;
+    std::vector<std::wstring> subtrees;
     ::EnumChildWindows(
         window,
         [](HWND child, LPARAM raw) -> BOOL
@@ -169,9 +169,9 @@ std::vector<std::wstring> HiddenPartsOf(HWND window)
             reinterpret_cast<std::vector<std::wstring>*>(raw)->push_back(line);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&parts));
-    std::sort(parts.rbegin(), parts.rend());
-    return parts;
+        reinterpret_cast<LPARAM>(&subtrees));
+    std::sort(subtrees.rbegin(), subtrees.rend());
+    return subtrees;
 }
 
 // One start on the folders, its window tree counted at the first paint; 1 when it showed no window.
@@ -181,14 +181,14 @@ int PrintCensus(const fs::path& ravlen, const fs::path& work, const std::string&
     fs::create_directories(config);
     std::ofstream(config / "tabs.xml", std::ios::binary) << tabsXml;
     std::map<std::wstring, TClassCount> classes;
-    std::vector<std::wstring> hiddenParts;
+    std::vector<std::wstring> hiddenSubtrees;
     const double ms =
         TimeOneStart(L"\"" + ravlen.wstring() + L"\" --no-splash \"--config-dir=" + config.wstring() + L"\"",
                      L"DualPanelMainWindow", {},
                      [&](HWND window)
                      {
                          classes = CensusOf(window);
-                         hiddenParts = HiddenPartsOf(window);
+                         hiddenSubtrees = HiddenSubtreesOf(window);
                      });
     if (ms < 0)
         return 1;
@@ -203,9 +203,9 @@ int PrintCensus(const fs::path& ravlen, const fs::path& work, const std::string&
     std::printf("%-40s %6s %6s\n", "class", "made", "shown");
     for (const auto& [name, count] : classes)
         std::printf("%-40ls %6d %6d\n", name.c_str(), count.made, count.shown);
-    std::printf("hidden parts in shown parents (windows, class, text, size, parent's text):\n");
-    for (const std::wstring& part : hiddenParts)
-        std::printf("%ls\n", part.c_str());
+    std::printf("hidden subtrees in shown parents (windows, class, text, size, parent's text):\n");
+    for (const std::wstring& subtree : hiddenSubtrees)
+        std::printf("%ls\n", subtree.c_str());
     return 0;
 }
 

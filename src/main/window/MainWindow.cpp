@@ -153,7 +153,7 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
     }
     m_operations = m_environment.operations ? m_environment.operations : &filesources::OperationsManager();
     // Most of the window's hidden bars and panels are never shown in a session.
-    SetWindowsForShownPartsOnly(true);
+    SetWindowsForShownControlsOnly(true);
 
     PanelsSplitterPercent = 50.0;
     SetName("frmMain");

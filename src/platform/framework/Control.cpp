@@ -254,7 +254,7 @@ HWND Control::Handle() const
 bool Control::WindowWaitsUntilShown() const noexcept
 {
     const Form* form = ParentForm();
-    return form && form->WindowsForShownPartsOnly();
+    return form && form->WindowsForShownControlsOnly();
 }
 
 void Control::CreateDeferredHandle()
@@ -357,7 +357,7 @@ void Control::CreateChildHandles()
     HWND previous = HWND_TOP;
     for (Control* child : Controls())
     {
-        // A hidden child's window may wait until it is shown: most of a window's hidden parts never are.
+        // A hidden child's window may wait until it is shown: most of a window's hidden controls never are.
         if (!child->m_handle && (child->m_visible || !child->WindowWaitsUntilShown()))
             child->CreateHandle();
         // Tab order follows the order of the children.

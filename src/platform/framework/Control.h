@@ -96,7 +96,7 @@ public:
     // Our control of this window or of its nearest ancestor (the edit inside a combo box).
     static Control* FindControl(HWND window) noexcept;
 
-    // The window. In a form that makes windows only for its shown parts, a hidden control gets none
+    // The window. In a form that makes windows only for its shown controls, a hidden control gets none
     // with its parent's (its state waits in the control) but when it is first shown or its window is
     // first asked for here.
     HWND Handle() const;

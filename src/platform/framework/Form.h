@@ -109,11 +109,11 @@ public:
     bool KeyPreview() const noexcept { return m_keyPreview; }
     void SetKeyPreview(bool keyPreview) { m_keyPreview = keyPreview; }
     void SetAllowDropFiles(bool allow);
-    // A hidden part of the form then gets its window only when it is first shown or its window is
-    // asked for: a form of many hidden parts starts sooner. Set before the form's window is made; its
+    // A hidden control of the form then gets its window only when it is first shown or its window is
+    // asked for: a form of many hidden controls starts sooner. Set before the form's window is made; its
     // controls must not count on a window made while they are hidden.
-    void SetWindowsForShownPartsOnly(bool only) { m_windowsForShownPartsOnly = only; }
-    bool WindowsForShownPartsOnly() const noexcept { return m_windowsForShownPartsOnly; }
+    void SetWindowsForShownControlsOnly(bool only) { m_windowsForShownControlsOnly = only; }
+    bool WindowsForShownControlsOnly() const noexcept { return m_windowsForShownControlsOnly; }
     bool ShowInTaskBar() const noexcept { return m_showInTaskBar; }
     void SetShowInTaskBar(bool show) { m_showInTaskBar = show; }
     MainMenu* Menu() const noexcept { return m_menu; }
@@ -223,7 +223,7 @@ private:
     bool m_allowDropFiles = false;
     bool m_showInTaskBar = true;
     bool m_shownOnce = false;
-    bool m_windowsForShownPartsOnly = false;
+    bool m_windowsForShownControlsOnly = false;
     bool m_modal = false;
     bool m_inLayout = false;
     bool m_layoutPending = false;

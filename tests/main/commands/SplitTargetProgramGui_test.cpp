@@ -74,7 +74,7 @@ TEST_F(SplitTargetProgramGui, SplitBesideTheFileWhenTheOtherPanelShowsAnArchive)
             PressUntil(VK_ESCAPE, {}, [&] { return !CaptionShown({L"Splitter"}); });
     }
     ASSERT_TRUE(proposed) << Narrow(DialogEditTexts()) << Captions();
-    // Parts of 1000 bytes, typed into the size box that has the focus.
+    // Pieces of 1000 bytes each, typed into the size box that has the focus.
     Type(L"1000");
     ASSERT_TRUE(Reaches([&] { return DialogEditTexts().find(L"1000\n") != std::wstring::npos; }));
     Press(VK_RETURN);

@@ -71,13 +71,13 @@ TEST_F(ControlGui, EachWindowLeadsToItsControlUntilTheWindowGoes)
     EXPECT_EQ(Control::FromHandle(madeAgain), nullptr);
 }
 
-// In a form that asks for it, a hidden part costs no window until it is shown, or until its window is
+// In a form that asks for it, a hidden control costs no window until it is shown, or until its window is
 // asked for; it then keeps what was set on it and takes its place in the tab order. Other forms make
 // every window with their own.
 TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
 {
     auto form = std::make_unique<Form>();
-    form->SetWindowsForShownPartsOnly(true);
+    form->SetWindowsForShownControlsOnly(true);
     form->SetClientSize(300, 200);
     Panel& panel = form->Add<Panel>();
     panel.SetAlign(Align::Client);

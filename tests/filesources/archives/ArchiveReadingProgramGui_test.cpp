@@ -131,6 +131,19 @@ protected:
         return footer;
     }
 
+    // Whether a panel has the focus and it is the right one: the focused control's middle right of the
+    // window's.
+    bool RightPanelFocused() const
+    {
+        if (!PanelHasFocus(m_window))
+            return false;
+        RECT panel{};
+        RECT window{};
+        ::GetWindowRect(FocusedWindow(), &panel);
+        ::GetWindowRect(m_window, &window);
+        return panel.left + panel.right > window.left + window.right;
+    }
+
     bool DialogSays(const wchar_t* text) const { return DialogText().find(text) != std::wstring::npos; }
 
     // Every path below the test's folder, a line each: what a failed wait shows.
@@ -358,27 +371,22 @@ TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
     ASSERT_TRUE(StartPanels());
     ASSERT_TRUE(Enter(archive)) << Captions();
     ASSERT_TRUE(Reaches([&] { return ListedEntries(m_window) >= 2; })) << ListedEntries(m_window);
-    // A click into the right panel makes it the active one; its two files marked. Clicked again each
-    // time, as a click before the window takes input is lost, and Ctrl+A would mark the archive's; the
-    // window in front first, so that the click lands on it and not on what an earlier test left.
+    // Tab makes the right panel the active one, its two files marked. Each step is taken again until
+    // its effect shows, as a key sent before the window takes keys is lost; Tab only while the focus is
+    // still on the left, so that a second one does not swap back, and Ctrl+A only on the right, where it
+    // would otherwise mark the archive's entries.
     ASSERT_TRUE(Reaches(
         [&]
         {
             BringToFront(m_window);
-            RECT box{};
-            ::GetWindowRect(m_window, &box);
-            ::SetCursorPos(box.left + (box.right - box.left) * 3 / 4, box.top + (box.bottom - box.top) / 2);
-            for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-            {
-                INPUT input{};
-                input.type = INPUT_MOUSE;
-                input.mi.dwFlags = flag;
-                ::SendInput(1, &input, sizeof(INPUT));
-            }
+            if (!RightPanelFocused())
+                Press(VK_TAB);
+            if (!Within(1000, [&] { return RightPanelFocused(); }))
+                return false;
             Press('A', {VK_CONTROL});
             return Within(1000, [&] { return ChildContaining(m_window, L"files: 2 of 2"); });
         }))
-        << Captions();
+        << Captions() << Narrow(Footer()) << (RightPanelFocused() ? " (right panel focused)" : "");
     Press(VK_F5);
     ASSERT_TRUE(Reaches([&] { return DialogSays(L"Copy 2 selected"); })) << Captions();
     Press(VK_RETURN);

@@ -44,27 +44,39 @@ protected:
         fs::remove_all(m_root, ignored);
     }
 
-    // Starts the program on the work folder with the cursor on alpha.txt, then clicks the button.
-    void StartAndClickTheButton()
+    // Starts the program on the work folder with the cursor on alpha.txt, then clicks the button until
+    // its prompt shows: a click before the window takes input is lost, and one while the prompt is up
+    // goes to a disabled window.
+    HWND StartAndClickTheButton()
     {
         const int index =
             m_programs.Start(m_root / "cfg", m_root / "log.txt", L"\"" + (m_root / "work").wstring() + L"\"");
-        ASSERT_GE(index, 0);
+        if (index < 0)
+            return nullptr;
         const HWND window = m_programs.WaitForMainWindow(index);
-        ASSERT_TRUE(window);
+        if (!window)
+            return nullptr;
         BringToFront(window);
         // Keys move over the listing only once it has come and the panel takes them.
         Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         CursorToFirstFile(window);
         HWND button = nullptr;
-        ASSERT_TRUE(Reaches(
+        if (!Reaches(
+                [&]
+                {
+                    button = ChildWithText(window, L"AskName");
+                    return button && ::IsWindowVisible(button);
+                }))
+            return nullptr;
+        HWND prompt = nullptr;
+        Reaches(
             [&]
             {
-                button = ChildWithText(window, L"AskName");
-                return button && ::IsWindowVisible(button);
-            }))
-            << ReadFile(m_root / "log.txt");
-        ClickInto(button);
+                BringToFront(window);
+                ClickInto(button);
+                return Within(3000, [&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; });
+            });
+        return prompt;
     }
 
     // Asked by message: GetWindowText gives only the caption of another process's edit, not what it holds.
@@ -141,13 +153,11 @@ protected:
 
 TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTheAnswer)
 {
-    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
-    HWND prompt = nullptr;
-    ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
-        << Describe() << ReadFile(m_root / "log.txt");
+    const HWND prompt = StartAndClickTheButton();
+    ASSERT_TRUE(prompt) << Describe() << ReadFile(m_root / "log.txt");
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt")) << "nothing runs before the answer";
     BringToFront(prompt);
-    Reaches([prompt] { return HasFocus(prompt); });
+    ASSERT_TRUE(Reaches([prompt] { return HasFocus(prompt); })) << Describe();
     Press('A', {VK_CONTROL});
     Type(L"beta");
     Press(VK_RETURN);
@@ -158,12 +168,10 @@ TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTh
 
 TEST_F(ToolbarPromptProgramGui, TheCancelledPromptRunsNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
-    HWND prompt = nullptr;
-    ASSERT_TRUE(Reaches([&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; }))
-        << Describe() << ReadFile(m_root / "log.txt");
+    const HWND prompt = StartAndClickTheButton();
+    ASSERT_TRUE(prompt) << Describe() << ReadFile(m_root / "log.txt");
     BringToFront(prompt);
-    Reaches([prompt] { return HasFocus(prompt); });
+    ASSERT_TRUE(Reaches([prompt] { return HasFocus(prompt); })) << Describe();
     EXPECT_TRUE(PressUntil(VK_ESCAPE, {}, [&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));
     // cmd would have written the file by now had it started; the window still answers.
     ::Sleep(1500);

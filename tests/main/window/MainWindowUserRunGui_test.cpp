@@ -95,6 +95,26 @@ protected:
         return look.found;
     }
 
+    // Whether a tab strip of the window shows two tabs.
+    static bool ShowsTwoTabs(HWND window)
+    {
+        bool two = false;
+        ::EnumChildWindows(
+            window,
+            [](HWND child, LPARAM raw) -> BOOL
+            {
+                wchar_t name[64] = {};
+                ::GetClassNameW(child, name, 64);
+                DWORD_PTR count = 0;
+                if (_wcsicmp(name, WC_TABCONTROLW) == 0 &&
+                    ::SendMessageTimeoutW(child, TCM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 2000, &count) && count == 2)
+                    *reinterpret_cast<bool*>(raw) = true;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&two));
+        return two;
+    }
+
     // The keys go to the foreground window and its focus: the main one again once a dialog (or the
     // progress window of an operation) has gone.
     static void ToFront(HWND window)
@@ -209,11 +229,27 @@ TEST_F(MainWindowUserRunGui, ARoundOfWorkByKeysLeavesTheFilesAsDoneAndNoErrorInT
     EXPECT_TRUE(Reaches([&] { return !fs::exists(other / "alpha.txt"); }));
     EXPECT_TRUE(Reaches([&] { return !DialogShows(0); }));
 
-    // Ctrl+T opens a new tab there; Alt+X quits, saving the tabs.
+    // Ctrl+T opens a new tab there; Alt+X quits, saving the tabs. Each key again until its effect
+    // shows, as one sent before the window took the keys is lost: Ctrl+T only once its strip has not
+    // shown two tabs for a while, so that a slow tab is not doubled.
     ToFront(window);
-    Press('T', {VK_CONTROL});
-    Press('X', {VK_MENU});
-    ASSERT_TRUE(m_programs.WaitForEnd(0)) << "Alt+X quits";
+    const bool tabbed = Reaches(
+        [&]
+        {
+            Press('T', {VK_CONTROL});
+            for (int tick = 0; tick < 100 && !ShowsTwoTabs(window); ++tick)
+                ::Sleep(50);
+            return ShowsTwoTabs(window);
+        });
+    ASSERT_TRUE(tabbed) << WindowsReport(window);
+    ToFront(window);
+    Reaches(
+        [&]
+        {
+            Press('X', {VK_MENU});
+            return m_programs.WaitForEnd(0, 5000);
+        });
+    ASSERT_TRUE(m_programs.WaitForEnd(0)) << "Alt+X quits; " << m_programs.Describe(0) << "; " << WindowsReport(window);
     const std::string tabs = ReadFile(m_root / "cfg" / "tabs.xml");
     EXPECT_EQ(Count(tabs, "<Tab>"), 3u) << tabs;
 

@@ -75,11 +75,13 @@ function(ravlen_test name)
         target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
     endif()
     set(common WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
-    gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    # The time-out also goes to scripts/wine-run, which shows the stacks of a process about to meet it.
+    set(timeout TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT_MODIFICATION RAVLEN_TEST_TIMEOUT=set:${ARG_TIMEOUT})
+    gtest_discover_tests(${name} ${common} TEST_FILTER "-*Gui*" PROPERTIES ${timeout})
     # Windows of tests in parallel processes would overlap on one display and take each other's focus
     # and cursor: tests that show windows share no display (scripts/wine-run maps the one they get).
     gtest_discover_tests(${name} ${common} TEST_FILTER "*Gui*"
-        PROPERTIES LABELS gui RESOURCE_GROUPS display:1 ENVIRONMENT RAVLEN_WINDOW_TEST=1 TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES LABELS gui RESOURCE_GROUPS display:1 ENVIRONMENT RAVLEN_WINDOW_TEST=1 ${timeout})
 endfunction()
 
 # ravlen_bench(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...])

@@ -10,8 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 bash "$(dirname "$0")/make-debian-archives.sh" "$dir"
 RAVLEN_READ_ARCHIVES="Z:${dir//\//\\}" "$wine_run" "$test_exe" \
     --gtest_filter='*ArchiveReadingProgramGui*:*ArchiveOpeningProgramGui*:*ArchiveRefusedProgramGui*:*ArchiveUnpackingProgramGui*:*ArchiveAddingProgramGui*' \
-    > "$dir/test.log" 2>&1 || { cat "$dir/test.log"; exit 1; }
-grep -E '^\[  (PASSED|SKIPPED|FAILED) ' "$dir/test.log"
+    2>&1 | tee "$dir/test.log"
 if grep -q '^\[  SKIPPED ' "$dir/test.log"; then
     echo "a test skipped although its archives were made"
     exit 1

@@ -10,8 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 bash "$(dirname "$0")/make-debian-archives.sh" "$dir"
 
 RAVLEN_DEBIAN_ARCHIVES="Z:${dir//\//\\}" "$wine_run" "$test_exe" --gtest_filter='ZipFamilyDebianArchivesTest.*' \
-    > "$dir/test.log" 2>&1 || { cat "$dir/test.log"; exit 1; }
-grep -E '^\[  (PASSED|SKIPPED|FAILED) ' "$dir/test.log"
+    2>&1 | tee "$dir/test.log"
 # What our packer encrypted, 7z reads with the password, and only with it.
 7z x -p'pass word' -o"$dir/by7z" "$dir/ours-aes.zip" > /dev/null
 [ "$(cat "$dir/by7z/secret.txt")" = "top secret" ] || { echo "7z read other bytes from ours-aes.zip"; exit 1; }

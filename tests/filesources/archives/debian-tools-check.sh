@@ -10,7 +10,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 RAVLEN_PACK_CHECK_DIR="Z:${dir//\//\\}" "$wine_run" "$test_exe" \
     --gtest_filter='ZipFamilyPackerTest.PacksZipTarGzAndGzFromMemory:ZipFamilyPackerTest.PacksEveryTypeTheDialogOffers:ZipFamilyPackerTest.DeletesEntriesFromZipsAndTars' \
-    > "$dir/test.log" 2>&1 || { cat "$dir/test.log"; exit 1; }
+    2>&1 | tee "$dir/test.log"
 
 unzip -t "$dir/packed.zip"
 mkdir "$dir/unzipped"

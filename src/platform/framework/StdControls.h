@@ -229,6 +229,7 @@ protected:
     virtual bool PushLike() const { return false; }
 
 private:
+    void PutState();
     CheckState m_state = CheckState::Unchecked;
     bool m_allowGrayed = false;
 };

@@ -751,7 +751,18 @@ std::string Edit::Text() const
 
 void Edit::SetText(std::string text)
 {
+    // The window reports a text set in code (a multi-line one does not): a handler hears the same
+    // whether or not the window was made yet.
+    const bool report = WindowWaits() && !(EditStyle() & ES_MULTILINE) && text != Control::Text();
     Control::SetText(std::move(text));
+    if (report && onChange)
+        onChange(*this);
+}
+
+bool Edit::WindowWaits() const
+{
+    const Form* form = ParentForm();
+    return !HandleAllocated() && form && form->HandleAllocated();
 }
 
 int Edit::SelStart() const
@@ -958,6 +969,9 @@ void Memo::Append(const std::string& line)
         if (!text.empty())
             text += "\r\n";
         SetText(text + line);
+        // The window reports the text it adds.
+        if (WindowWaits() && onChange)
+            onChange(*this);
         return;
     }
     const int length = ::GetWindowTextLengthW(Handle());

@@ -238,5 +238,107 @@ TEST_F(StdControlsGui, ACheckBoxSetBeforeItsWindowReportsOnlyRealChanges)
     EXPECT_EQ(changes, 2);
 }
 
+struct CodeChangeCase
+{
+    const char* name;
+    // Adds the control to `parent`, counting its change events into `changes`; returns the change in code.
+    std::function<std::function<void()>(Control& parent, int& changes)> build;
+    int reported; // as the system's control reports it
+};
+
+const CodeChangeCase kCodeChangeCases[] = {
+    {"edit text",
+     [](Control& parent, int& changes)
+     {
+         Edit& edit = parent.Add<Edit>();
+         edit.onChange = [&changes](Edit&) { ++changes; };
+         return [&edit] { edit.SetText("new"); };
+     },
+     1},
+    {"spin edit value",
+     [](Control& parent, int& changes)
+     {
+         SpinEdit& spin = parent.Add<SpinEdit>();
+         spin.onChange = [&changes](SpinEdit&) { ++changes; };
+         return [&spin] { spin.SetValue(12); };
+     },
+     1},
+    {"memo lines", // a multi-line edit reports no text set in code
+     [](Control& parent, int& changes)
+     {
+         Memo& memo = parent.Add<Memo>();
+         memo.onChange = [&changes](Edit&) { ++changes; };
+         return [&memo] { memo.SetLines({"one", "two"}); };
+     },
+     0},
+    {"memo appended line",
+     [](Control& parent, int& changes)
+     {
+         Memo& memo = parent.Add<Memo>();
+         memo.onChange = [&changes](Edit&) { ++changes; };
+         return [&memo] { memo.Append("more"); };
+     },
+     1},
+    {"check box",
+     [](Control& parent, int& changes)
+     {
+         CheckBox& box = parent.Add<CheckBox>();
+         box.onChange = [&changes](CheckBox&) { ++changes; };
+         return [&box] { box.SetChecked(true); };
+     },
+     1},
+    {"combo box selection",
+     [](Control& parent, int& changes)
+     {
+         ComboBox& combo = parent.Add<ComboBox>();
+         combo.SetStyle(ComboStyle::DropDownList);
+         combo.SetItems({"a", "b"});
+         combo.onChange = [&changes](ComboBox&) { ++changes; };
+         combo.onSelect = [&changes](ComboBox&) { ++changes; };
+         return [&combo] { combo.SetItemIndex(1); };
+     },
+     0},
+    {"list box selection",
+     [](Control& parent, int& changes)
+     {
+         ListBox& list = parent.Add<ListBox>();
+         list.SetItems({"a", "b"});
+         list.onSelectionChange = [&changes](ListBox&) { ++changes; };
+         return [&list] { list.SetItemIndex(1); };
+     },
+     0},
+    {"page control",
+     [](Control& parent, int& changes)
+     {
+         PageControl& pages = parent.Add<PageControl>();
+         pages.AddPage("one");
+         pages.AddPage("two");
+         pages.onChange = [&changes](PageControl&) { ++changes; };
+         return [&pages] { pages.SetActivePageIndex(1); };
+     },
+     1},
+};
+
+// A change made in code is reported alike whether the control's window is made or still waits for the
+// control to be shown: a dialog's handler (a spin edit that ticks its box) works on every page.
+TEST_F(StdControlsGui, AChangeInCodeIsReportedAlikeWhileTheWindowWaits)
+{
+    for (const CodeChangeCase& entry : kCodeChangeCases)
+        for (const bool waits : {true, false})
+        {
+            SCOPED_TRACE(std::string(entry.name) + (waits ? ", window waits" : ", window made"));
+            Form form;
+            form.SetWindowsForShownControlsOnly(true);
+            Panel& panel = form.Add<Panel>();
+            panel.SetVisible(!waits);
+            int changes = 0;
+            const std::function<void()> change = entry.build(panel, changes);
+            form.HandleNeeded();
+            ASSERT_EQ(panel.HandleAllocated(), !waits);
+            change();
+            EXPECT_EQ(changes, entry.reported);
+        }
+}
+
 } // namespace
 } // namespace framework

@@ -109,9 +109,10 @@ public:
     bool KeyPreview() const noexcept { return m_keyPreview; }
     void SetKeyPreview(bool keyPreview) { m_keyPreview = keyPreview; }
     void SetAllowDropFiles(bool allow);
-    // A hidden control of the form then gets its window only when it is first shown or its window is
-    // asked for: a form of many hidden controls starts sooner. Set before the form's window is made; its
-    // controls must not count on a window made while they are hidden.
+    // A hidden control of the form gets its window only when it is first shown or its window is asked
+    // for: a form of many hidden controls (the options window's pages, the main window's bars) starts
+    // sooner. On in every form unless it turns it off, before its window is made; its controls keep
+    // their state in the object until then and must not count on a window made while they are hidden.
     void SetWindowsForShownControlsOnly(bool only) { m_windowsForShownControlsOnly = only; }
     bool WindowsForShownControlsOnly() const noexcept { return m_windowsForShownControlsOnly; }
     bool ShowInTaskBar() const noexcept { return m_showInTaskBar; }
@@ -223,7 +224,7 @@ private:
     bool m_allowDropFiles = false;
     bool m_showInTaskBar = true;
     bool m_shownOnce = false;
-    bool m_windowsForShownControlsOnly = false;
+    bool m_windowsForShownControlsOnly = true;
     bool m_modal = false;
     bool m_inLayout = false;
     bool m_layoutPending = false;

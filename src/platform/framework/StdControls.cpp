@@ -424,7 +424,8 @@ DWORD CheckBox::ButtonStyle() const
 
 CheckState CheckBox::State() const
 {
-    if (Handle())
+    // Without a window (a hidden one not made yet) the state waits here: reading it makes none.
+    if (HandleAllocated())
     {
         const LRESULT state = ::SendMessageW(Handle(), BM_GETCHECK, 0, 0);
         return state == BST_CHECKED         ? CheckState::Checked
@@ -438,19 +439,25 @@ void CheckBox::SetState(CheckState state)
 {
     const bool changed = state != State();
     m_state = state;
-    if (Handle())
-        ::SendMessageW(Handle(), BM_SETCHECK,
-                       state == CheckState::Checked  ? BST_CHECKED
-                       : state == CheckState::Grayed ? BST_INDETERMINATE
-                                                     : BST_UNCHECKED,
-                       0);
+    PutState();
     if (changed && onChange)
         onChange(*this);
 }
 
+void CheckBox::PutState()
+{
+    if (HandleAllocated())
+        ::SendMessageW(Handle(), BM_SETCHECK,
+                       m_state == CheckState::Checked  ? BST_CHECKED
+                       : m_state == CheckState::Grayed ? BST_INDETERMINATE
+                                                       : BST_UNCHECKED,
+                       0);
+}
+
 void CheckBox::HandleCreated()
 {
-    SetState(m_state);
+    // The new window starts unchecked: giving it the kept state is no change of the user's.
+    PutState();
 }
 
 void CheckBox::HandleDestroying()
@@ -516,7 +523,7 @@ void RadioButton::SetChecked(bool checked)
 {
     const bool changed = checked != m_checked;
     m_checked = checked;
-    if (Handle())
+    if (HandleAllocated())
         ::SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     if (checked && Parent())
         for (Control* sibling : Parent()->Controls())
@@ -744,7 +751,18 @@ std::string Edit::Text() const
 
 void Edit::SetText(std::string text)
 {
+    // The window reports a text set in code (a multi-line one does not): a handler hears the same
+    // whether or not the window was made yet.
+    const bool report = WindowWaits() && !(EditStyle() & ES_MULTILINE) && text != Control::Text();
     Control::SetText(std::move(text));
+    if (report && onChange)
+        onChange(*this);
+}
+
+bool Edit::WindowWaits() const
+{
+    const Form* form = ParentForm();
+    return !HandleAllocated() && form && form->HandleAllocated();
 }
 
 int Edit::SelStart() const
@@ -951,6 +969,9 @@ void Memo::Append(const std::string& line)
         if (!text.empty())
             text += "\r\n";
         SetText(text + line);
+        // The window reports the text it adds.
+        if (WindowWaits() && onChange)
+            onChange(*this);
         return;
     }
     const int length = ::GetWindowTextLengthW(Handle());

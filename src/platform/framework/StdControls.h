@@ -229,6 +229,7 @@ protected:
     virtual bool PushLike() const { return false; }
 
 private:
+    void PutState();
     CheckState m_state = CheckState::Unchecked;
     bool m_allowGrayed = false;
 };
@@ -336,6 +337,9 @@ protected:
     HBRUSH OnControlColor(HDC dc) override;
     Color DefaultColor() const override { return kColorWindow; }
     virtual DWORD EditStyle() const;
+    // The window waits until the edit is first shown, while its form has one: the edit then reports
+    // a change in code as the window would have.
+    bool WindowWaits() const;
 
 private:
     bool m_readOnly = false;

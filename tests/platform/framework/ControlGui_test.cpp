@@ -71,9 +71,9 @@ TEST_F(ControlGui, EachWindowLeadsToItsControlUntilTheWindowGoes)
     EXPECT_EQ(Control::FromHandle(madeAgain), nullptr);
 }
 
-// In a form that asks for it, a hidden control costs no window until it is shown, or until its window is
-// asked for; it then keeps what was set on it and takes its place in the tab order. Other forms make
-// every window with their own.
+// A hidden control costs no window until it is shown, or until its window is asked for; it then keeps
+// what was set on it and takes its place in the tab order. A form that turns this off makes every window
+// with its own.
 TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
 {
     auto form = std::make_unique<Form>();
@@ -123,7 +123,9 @@ TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
     EXPECT_FALSE(::GetWindowLongPtrW(askedWindow, GWL_STYLE) & WS_VISIBLE);
     EXPECT_EQ(Control::FromHandle(askedWindow), &asked);
 
+    EXPECT_TRUE(Form().WindowsForShownControlsOnly()) << "every form waits unless it says otherwise";
     Form plain;
+    plain.SetWindowsForShownControlsOnly(false);
     Edit& hiddenInPlain = plain.Add<Edit>();
     hiddenInPlain.Hide();
     plain.HandleNeeded();

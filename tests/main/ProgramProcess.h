@@ -94,11 +94,9 @@ inline bool BringToFront(HWND window)
         });
 }
 
-// A left click into the middle of the window, as a person would.
-inline void ClickInto(HWND window)
+// A left click into the middle of the screen rectangle, as a person would.
+inline void ClickInto(const RECT& box)
 {
-    RECT box{};
-    ::GetWindowRect(window, &box);
     ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
     {
@@ -107,6 +105,14 @@ inline void ClickInto(HWND window)
         input.mi.dwFlags = flag;
         ::SendInput(1, &input, sizeof(INPUT));
     }
+}
+
+// A left click into the middle of the window.
+inline void ClickInto(HWND window)
+{
+    RECT box{};
+    ::GetWindowRect(window, &box);
+    ClickInto(box);
 }
 
 // Each text after the one before.

@@ -901,6 +901,8 @@ void ScrollBox::OnScroll(UINT message, WORD code, int)
 
 SpeedButton::SpeedButton()
 {
+    // Tool bars and drive bars hold dozens; a window each is most of what a window's start costs.
+    SetGraphic(true);
     SetBounds(0, 0, 23, 22);
 }
 

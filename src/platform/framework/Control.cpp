@@ -813,6 +813,24 @@ void Control::HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+void Control::SetGraphic(bool graphic)
+{
+    if (graphic == m_graphic)
+        return;
+    m_graphic = graphic;
+    if (graphic && m_handle && m_parent && m_parent->m_ownClass)
+    {
+        DestroyHandle();
+        CreateHandle();
+    }
+    else if (!graphic && m_drawnByParent)
+    {
+        DetachFromParentAsGraphic();
+        if (m_parent && m_parent->m_handle && (m_visible || !WindowWaitsUntilShown()))
+            CreateDeferredHandle();
+    }
+}
+
 void Control::AttachToParentAsGraphic()
 {
     if (m_drawnByParent)
@@ -833,6 +851,8 @@ void Control::AttachToParentAsGraphic()
     const Point offset = m_parent->ChildOffset();
     m_appliedBounds = GetBounds().Offset(-offset.x, -offset.y);
     Invalidate();
+    // As a window hears its first size when it is made.
+    OnSize();
 }
 
 void Control::DetachFromParentAsGraphic()

@@ -125,6 +125,11 @@ public:
     HWND TopLevelWindow() const;
     // The graphic child drawn at `point` of the client area, the topmost one; disabled ones too when asked.
     Control* GraphicChildAt(Point point, bool includeDisabled = false) const;
+    // A control that needs no window (speed buttons, paint boxes, splitters by their class; a label
+    // whose text nothing outside reads) is drawn by its parent and takes the mouse through it. It holds
+    // no children. Set on a control that has its window already, the window goes (or comes).
+    bool IsGraphic() const noexcept { return m_graphic; }
+    void SetGraphic(bool graphic);
 
     Control* Parent() const noexcept { return m_parent; }
     void SetParent(Control* parent);
@@ -341,9 +346,6 @@ protected:
     virtual bool ClicksFromMouse() const { return m_ownClass; }
     // Painted completely by Paint, through the back buffer.
     bool IsOwnClass() const noexcept { return m_ownClass; }
-    // Called in the constructor of a class whose controls need no window: labels, speed buttons and
-    // the like are drawn by their parent and take the mouse through it. They hold no children.
-    void SetGraphic(bool graphic) noexcept { m_graphic = graphic; }
 
     Size MeasureText(std::string_view text, unsigned format, int width = 0) const;
     void LayoutChanged() override;

@@ -676,6 +676,7 @@ void LabeledEdit::AnchorLabel()
 
 Splitter::Splitter()
 {
+    SetGraphic(true);
     SetAlign(Align::Left);
     SetBounds(0, 0, 5, 100);
 }

@@ -231,6 +231,51 @@ TEST_F(GraphicControlGui, TheMouseGoesToTheChildUnderItAndStaysWhileAButtonIsHel
     EXPECT_FALSE(panelPopup);
 }
 
+// Whether the panel shows ink (anything not white) inside the rectangle.
+bool InkWithin(HWND window, const Rect& rect)
+{
+    ::UpdateWindow(window);
+    HDC dc = ::GetDC(window);
+    bool ink = false;
+    for (int y = rect.top; y < rect.bottom && !ink; ++y)
+        for (int x = rect.left; x < rect.right && !ink; ++x)
+            ink = ::GetPixel(dc, x, y) != RGB(255, 255, 255);
+    ::ReleaseDC(window, dc);
+    return ink;
+}
+
+// A label made graphic once its window exists loses it, paints its new text where it now reaches, and
+// gets a window with its text again when made windowed.
+TEST_F(GraphicControlGui, ALabelTurnsGraphicAndBackAndRepaintsItsText)
+{
+    Label& label = panel->Add<Label>();
+    label.SetBounds(10, 150, 40, 15);
+    label.SetCaption("ab");
+    form->RunLayout();
+    ASSERT_NE(label.Handle(), nullptr);
+    label.SetGraphic(true);
+    EXPECT_TRUE(label.DrawnByParent());
+    EXPECT_EQ(ChildWindowsOf(panel->Handle()), 0);
+    const int narrow = label.Width();
+    EXPECT_TRUE(InkWithin(panel->Handle(), label.BoundsRect()));
+    const Rect beyond = Rect::FromBounds(label.Left() + narrow + 2, label.Top(), 60, label.Height());
+    EXPECT_FALSE(InkWithin(panel->Handle(), beyond));
+    label.SetCaption("ab WWWWWWWWWWWW");
+    form->RunLayout();
+    EXPECT_GT(label.Width(), narrow + 60);
+    EXPECT_TRUE(InkWithin(panel->Handle(), beyond));
+    label.Hide();
+    EXPECT_FALSE(InkWithin(panel->Handle(), label.BoundsRect()));
+    label.Show();
+
+    label.SetGraphic(false);
+    ASSERT_NE(label.Handle(), nullptr);
+    EXPECT_EQ(::GetParent(label.Handle()), panel->Handle());
+    wchar_t text[64] = {};
+    ::GetWindowTextW(label.Handle(), text, 64);
+    EXPECT_STREQ(text, L"ab WWWWWWWWWWWW");
+}
+
 // The tool bar's drags: from a button onto another, both without windows.
 TEST_F(GraphicControlGui, DragsStartAtOneAndDropOnAnother)
 {

@@ -629,7 +629,7 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         {
             const std::wstring wanted(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
             for (const Control* child : m_graphicChildren)
-                if (child->m_visible && Widen(child->Text()) == wanted)
+                if (child->m_visible && Widen(child->Text()).find(wanted) != std::wstring::npos)
                 {
                     const Rect& r = child->m_appliedBounds;
                     return PackGraphicChildRect(r.left, r.top, r.Width(), r.Height());

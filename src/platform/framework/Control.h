@@ -83,8 +83,8 @@ enum CursorId : int
 
 // A graphic control has no window whose text another process could read. A tool outside the process
 // (a test driving the program) sends a windowed parent WM_COPYDATA with this tag and a UTF-16 text;
-// the answer is the rectangle of the shown graphic child with that text, in the parent's client
-// coordinates, packed by PackGraphicChildRect, or 0 when none has it.
+// the answer is the rectangle of the first shown graphic child whose text holds it, in the parent's
+// client coordinates, packed by PackGraphicChildRect, or 0 when none does.
 constexpr ULONG_PTR kGraphicChildQuery = 0x52564743;
 constexpr LRESULT PackGraphicChildRect(int left, int top, int width, int height) noexcept
 {

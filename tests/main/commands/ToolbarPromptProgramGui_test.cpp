@@ -2,13 +2,11 @@
 // asks for the value, offering the expanded (quoted) default, and runs the command with the answer; cancelled,
 // nothing runs.
 #include "main/commands/ProgramGuiFixture.h"
-#include "platform/framework/Control.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,7 +61,7 @@ protected:
         Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         CursorToFirstFile(window);
         RECT button{};
-        if (!Reaches([&] { return GraphicChildWithText(window, L"AskName", button); }))
+        if (!Reaches([&] { return GraphicChildHolding(window, L"AskName", button); }))
             return nullptr;
         HWND prompt = nullptr;
         Reaches(
@@ -84,42 +82,6 @@ protected:
         ::SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
                               &ignored);
         return buffer;
-    }
-
-    // A tool-bar button has no window: the shown window that draws it tells where it is on the screen.
-    static bool GraphicChildWithText(HWND parent, const std::wstring& text, RECT& screen)
-    {
-        struct Search
-        {
-            const std::wstring& text;
-            RECT& screen;
-            bool found;
-        } search{text, screen, false};
-        ::EnumChildWindows(
-            parent,
-            [](HWND child, LPARAM raw) -> BOOL
-            {
-                auto& search = *reinterpret_cast<Search*>(raw);
-                if (!::IsWindowVisible(child))
-                    return TRUE;
-                COPYDATASTRUCT data{framework::kGraphicChildQuery,
-                                    static_cast<DWORD>(search.text.size() * sizeof(wchar_t)),
-                                    const_cast<wchar_t*>(search.text.c_str())};
-                DWORD_PTR packed = 0;
-                if (!::SendMessageTimeoutW(child, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                                           2000, &packed) ||
-                    packed == 0)
-                    return TRUE;
-                POINT corner{static_cast<std::int16_t>(packed & 0xFFFF),
-                             static_cast<std::int16_t>((packed >> 16) & 0xFFFF)};
-                ::ClientToScreen(child, &corner);
-                search.screen = {corner.x, corner.y, corner.x + static_cast<LONG>((packed >> 32) & 0xFFFF),
-                                 corner.y + static_cast<LONG>((packed >> 48) & 0xFFFF)};
-                search.found = true;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
     }
 
     static HWND ChildWithText(HWND parent, const std::wstring& text)

@@ -119,10 +119,12 @@ TEST_F(RenameEditorGui, OkButtonFollowsTheSettingAndLeavesTheFocusInTheEdit)
     framework::SpeedButton& button = m_editor->OkButton();
     EXPECT_EQ(button.Width(), m_editor->ClientHeight());
 
-    const framework::Point middle{button.Width() / 2, button.Height() / 2};
+    // The button has no window: the editor's gets the click over it.
+    const framework::Point middle =
+        button.Parent()->ScreenToClient(button.ClientToScreen({button.Width() / 2, button.Height() / 2}));
     const LPARAM point = MAKELPARAM(middle.x, middle.y);
-    ::PostMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
-    ::PostMessageW(button.Handle(), WM_LBUTTONUP, 0, point);
+    ::PostMessageW(button.Parent()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+    ::PostMessageW(button.Parent()->Handle(), WM_LBUTTONUP, 0, point);
     Drain();
     EXPECT_EQ(m_events, "button ");
     EXPECT_EQ(::GetFocus(), m_editor->Field().Handle());

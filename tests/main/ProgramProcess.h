@@ -2,11 +2,14 @@
 // and a debug log the test names; and what a test looks for in the started process's windows.
 #pragma once
 
+#include "platform/framework/Control.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,11 +97,9 @@ inline bool BringToFront(HWND window)
         });
 }
 
-// A left click into the middle of the window, as a person would.
-inline void ClickInto(HWND window)
+// A left click into the middle of the screen rectangle, as a person would.
+inline void ClickInto(const RECT& box)
 {
-    RECT box{};
-    ::GetWindowRect(window, &box);
     ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
     {
@@ -107,6 +108,50 @@ inline void ClickInto(HWND window)
         input.mi.dwFlags = flag;
         ::SendInput(1, &input, sizeof(INPUT));
     }
+}
+
+// A left click into the middle of the window.
+inline void ClickInto(HWND window)
+{
+    RECT box{};
+    ::GetWindowRect(window, &box);
+    ClickInto(box);
+}
+
+// Where on the screen a shown control without a window of its own (a tool-bar button) shows a text
+// holding `part`: the windows that draw such controls are asked (kGraphicChildQuery).
+inline bool GraphicChildHolding(HWND window, const std::wstring& part, RECT& screen)
+{
+    struct Search
+    {
+        const std::wstring& part;
+        RECT& screen;
+        bool found;
+    } search{part, screen, false};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM raw) -> BOOL
+        {
+            auto& search = *reinterpret_cast<Search*>(raw);
+            if (!::IsWindowVisible(child))
+                return TRUE;
+            COPYDATASTRUCT data{framework::kGraphicChildQuery, static_cast<DWORD>(search.part.size() * sizeof(wchar_t)),
+                                const_cast<wchar_t*>(search.part.c_str())};
+            DWORD_PTR packed = 0;
+            if (!::SendMessageTimeoutW(child, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 2000,
+                                       &packed) ||
+                packed == 0)
+                return TRUE;
+            POINT corner{static_cast<std::int16_t>(packed & 0xFFFF),
+                         static_cast<std::int16_t>((packed >> 16) & 0xFFFF)};
+            ::ClientToScreen(child, &corner);
+            search.screen = {corner.x, corner.y, corner.x + static_cast<LONG>((packed >> 32) & 0xFFFF),
+                             corner.y + static_cast<LONG>((packed >> 48) & 0xFFFF)};
+            search.found = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Each text after the one before.

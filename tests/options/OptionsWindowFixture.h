@@ -33,9 +33,8 @@ using namespace framework;
 // Mouse and keys as the system delivers them.
 inline void ClickAt(Control& control, Point point)
 {
-    // Where the window is on the screen, which is what the user aims at.
-    POINT screen{point.x, point.y};
-    ::ClientToScreen(control.Handle(), &screen);
+    // Where the control is on the screen, which is what the user aims at (a graphic one through its parent).
+    const Point screen = control.ClientToScreen(point);
     ::SetCursorPos(screen.x, screen.y);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;

@@ -269,6 +269,8 @@ void TfrmMain::BuildControls()
     pnlCmdLine->SetAutoSize(true);
     pnlCmdLine->GetBorderSpacing().around = 2;
     lblCommandPath = &pnlCmdLine->Add<Label>();
+    // Nothing reads the prompt from a window; the panels' path labels and footers keep theirs.
+    lblCommandPath->SetGraphic(true);
     lblCommandPath->SetName("lblCommandPath");
     lblCommandPath->SetAlign(Align::Left);
     lblCommandPath->SetAutoSize(true);

@@ -127,6 +127,7 @@ void TfrmMain::BuildLayoutControls()
             button->SetLeft(x += 30);
         }
         Label& label = row.Add<Label>();
+        label.SetGraphic(true);
         label.SetName("lbl" + side + "DriveInfo");
         label.SetAutoSize(true);
         label.SetShowAccelChar(false);

@@ -84,7 +84,7 @@ void PlaceAfter(HWND window, HWND previous)
 
 struct ClickState
 {
-    HWND window = nullptr;
+    const Control* control = nullptr;
     MouseButton button = MouseButton::Left;
     DWORD time = 0;
     POINT point{};
@@ -92,16 +92,16 @@ struct ClickState
 };
 ClickState g_lastClick;
 
-int CountClick(HWND window, MouseButton button, POINT screenPoint)
+int CountClick(const Control* control, MouseButton button, POINT screenPoint)
 {
     const DWORD now = ::GetMessageTime();
     const int dx = ::GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     const int dy = ::GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    const bool again = g_lastClick.window == window && g_lastClick.button == button &&
+    const bool again = g_lastClick.control == control && g_lastClick.button == button &&
                        now - g_lastClick.time <= ::GetDoubleClickTime() &&
                        std::abs(screenPoint.x - g_lastClick.point.x) <= dx &&
                        std::abs(screenPoint.y - g_lastClick.point.y) <= dy;
-    g_lastClick = {window, button, now, screenPoint, again ? std::min(g_lastClick.count + 1, 4) : 1};
+    g_lastClick = {control, button, now, screenPoint, again ? std::min(g_lastClick.count + 1, 4) : 1};
     // After a quadruple click the next one starts again.
     const int count = g_lastClick.count;
     if (count == 4)
@@ -168,14 +168,20 @@ void Control::RegisterOwnClass(const std::wstring& name, bool topLevel)
 
 Control::~Control()
 {
+    m_inDestructor = true;
+    DetachFromParentAsGraphic();
     DestroyComponents();
     if (m_action)
         m_action->DetachClient(this);
     for (Control* child : Controls())
     {
         child->m_parent = nullptr;
+        child->m_drawnByParent = false;
         child->SetLayoutParent(nullptr);
     }
+    m_graphicChildren.clear();
+    m_mouseChild = nullptr;
+    m_hoveredChild = nullptr;
     if (m_handle)
     {
         m_destroying = true;
@@ -230,13 +236,14 @@ void Control::SetParent(Control* parent)
     // A window lives only inside a parent's window.
     if (m_handle && (!parent || !parent->m_handle))
         DestroyHandle();
+    DetachFromParentAsGraphic();
     m_parent = parent;
     SetLayoutParent(parent);
     if (parent && parent->m_handle)
     {
         if (m_handle)
             ::SetParent(m_handle, parent->m_handle);
-        else if (m_visible || !WindowWaitsUntilShown())
+        else if (m_visible || m_graphic || !WindowWaitsUntilShown())
             CreateHandle();
     }
     if (m_parentFont)
@@ -246,9 +253,24 @@ void Control::SetParent(Control* parent)
 
 HWND Control::Handle() const
 {
-    if (!m_handle && !m_creatingHandle && m_parent && m_parent->m_handle)
+    if (!m_handle && !m_creatingHandle && !m_drawnByParent && m_parent && m_parent->m_handle)
         const_cast<Control*>(this)->CreateDeferredHandle();
     return m_handle;
+}
+
+HWND Control::HostWindow() const noexcept
+{
+    if (m_drawnByParent && m_parent)
+        return m_parent->m_handle;
+    return m_handle;
+}
+
+HWND Control::TopLevelWindow() const
+{
+    const Control* control = this;
+    while (control && !control->m_handle)
+        control = control->m_parent;
+    return control ? ::GetAncestor(control->m_handle, GA_ROOT) : nullptr;
 }
 
 bool Control::WindowWaitsUntilShown() const noexcept
@@ -276,11 +298,11 @@ void Control::CreateDeferredHandle()
 
 HWND Control::HandleNeeded()
 {
-    if (!m_handle)
+    if (!m_handle && !m_drawnByParent)
     {
         if (m_parent)
             m_parent->HandleNeeded();
-        if (!m_handle)
+        if (!m_handle && !m_drawnByParent)
             CreateHandle();
     }
     return m_handle;
@@ -294,6 +316,11 @@ void Control::FillCreateParams(CreateParams& params)
 
 void Control::CreateHandle()
 {
+    if (m_graphic && m_parent && m_parent->m_handle && m_parent->m_ownClass && !m_handle)
+    {
+        AttachToParentAsGraphic();
+        return;
+    }
     m_creatingHandle = true;
     struct Done
     {
@@ -358,7 +385,8 @@ void Control::CreateChildHandles()
     for (Control* child : Controls())
     {
         // A hidden child's window may wait until it is shown: most of a window's hidden controls never are.
-        if (!child->m_handle && (child->m_visible || !child->WindowWaitsUntilShown()))
+        if (!child->m_handle && !child->m_drawnByParent &&
+            (child->m_visible || child->m_graphic || !child->WindowWaitsUntilShown()))
             child->CreateHandle();
         // Tab order follows the order of the children.
         if (child->m_handle)
@@ -576,9 +604,15 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PRINTCLIENT:
         if (m_ownClass)
         {
-            Canvas canvas(reinterpret_cast<HDC>(wParam), Dpi());
-            canvas.SetFont(GetFont());
-            Paint(canvas);
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            {
+                Canvas canvas(dc, Dpi());
+                canvas.SetFont(GetFont());
+                Paint(canvas);
+            }
+            RECT clip{};
+            ::GetClipBox(dc, &clip);
+            PaintGraphicChildren(dc, clip);
             return 0;
         }
         break;
@@ -588,6 +622,20 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE:
         OnSize();
+        break;
+    case WM_COPYDATA:
+        if (const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            data && data->dwData == kGraphicChildQuery && data->lpData)
+        {
+            const std::wstring wanted(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+            for (const Control* child : m_graphicChildren)
+                if (child->m_visible && Widen(child->Text()).find(wanted) != std::wstring::npos)
+                {
+                    const Rect& r = child->m_appliedBounds;
+                    return PackGraphicChildRect(r.left, r.top, r.Width(), r.Height());
+                }
+            return 0;
+        }
         break;
     case WM_SETFOCUS:
         NotifyFocus();
@@ -605,7 +653,8 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_XBUTTONDBLCLK:
     case WM_XBUTTONUP:
     {
-        HandleMouseButton(message, wParam, lParam);
+        if (!RouteMouseToGraphicChild(message, wParam, lParam))
+            HandleMouseButton(message, wParam, lParam);
         const LRESULT result = DefaultProc(message, wParam, lParam);
         return (message >= WM_XBUTTONDOWN && message <= WM_XBUTTONDBLCLK) ? TRUE : result;
     }
@@ -619,12 +668,16 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             OnMouseEnter();
         }
         const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (RouteMouseToGraphicChild(message, wParam, lParam))
+            break;
         OnMouseMove(MouseShift(wParam), point);
         // A disabled child gets no mouse input, its parent does; its hint is still the one to show, as
         // a tool bar shows the tip of a command that cannot run now.
         Control* hinted = this;
-        if (HWND child = ::ChildWindowFromPointEx(m_handle, POINT{point.x, point.y}, CWP_SKIPINVISIBLE);
-            child && child != m_handle && !::IsWindowEnabled(child))
+        if (Control* graphic = GraphicChildAt(point, true))
+            hinted = graphic;
+        else if (HWND child = ::ChildWindowFromPointEx(m_handle, POINT{point.x, point.y}, CWP_SKIPINVISIBLE);
+                 child && child != m_handle && !::IsWindowEnabled(child))
             if (Control* control = FromHandle(child))
                 hinted = control;
         Application::Instance().HintMouseMove(hinted);
@@ -632,6 +685,7 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSELEAVE:
         m_mouseInside = false;
+        SetHoveredGraphicChild(nullptr);
         OnMouseLeave();
         Application::Instance().HintMouseLeave(this);
         break;
@@ -648,6 +702,14 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_handle)
         {
             int cursor = Screen::Instance().GetCursor();
+            if (cursor == kCursorDefault && !m_graphicChildren.empty())
+            {
+                POINT at{};
+                ::GetCursorPos(&at);
+                const Control* over = m_mouseChild ? m_mouseChild : GraphicChildAt(ScreenToClient({at.x, at.y}));
+                if (over)
+                    cursor = over->m_cursor == kCursorDefault ? kCursorArrow : over->m_cursor;
+            }
             if (cursor == kCursorDefault)
                 cursor = m_cursor;
             if (cursor != kCursorDefault)
@@ -662,6 +724,8 @@ LRESULT Control::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (point.x == -1 && point.y == -1)
             point = ClientToScreen({0, 0});
+        else if (GraphicContextPopup(point))
+            return 0;
         bool handled = false;
         if (onContextPopup)
             onContextPopup(*this, ScreenToClient(point), handled);
@@ -718,14 +782,14 @@ void Control::HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam)
     if (down)
     {
         const Point screen = ClientToScreen(event.point);
-        event.clickCount = CountClick(m_handle, event.button, POINT{screen.x, screen.y});
+        event.clickCount = CountClick(this, event.button, POINT{screen.x, screen.y});
         if (event.clickCount >= 2)
             event.shift |= ShiftDouble;
         if (m_ownClass && event.button == MouseButton::Left)
         {
             if (m_tabStop && CanFocus() && !Focused())
                 SetFocus();
-            ::SetCapture(m_handle);
+            ::SetCapture(HostWindow());
             m_leftDown = event.clickCount == 1;
         }
         OnMouseDown(event);
@@ -742,11 +806,190 @@ void Control::HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam)
     {
         const bool click = m_leftDown && ClientRect().Contains(event.point);
         m_leftDown = false;
-        if (::GetCapture() == m_handle)
+        if (::GetCapture() == HostWindow() && !m_drawnByParent)
             ::ReleaseCapture();
         if (click && ClicksFromMouse())
             Click();
     }
+}
+
+void Control::SetGraphic(bool graphic)
+{
+    if (graphic == m_graphic)
+        return;
+    m_graphic = graphic;
+    if (graphic && m_handle && m_parent && m_parent->m_ownClass)
+    {
+        DestroyHandle();
+        CreateHandle();
+    }
+    else if (!graphic && m_drawnByParent)
+    {
+        DetachFromParentAsGraphic();
+        if (m_parent && m_parent->m_handle && (m_visible || !WindowWaitsUntilShown()))
+            CreateDeferredHandle();
+    }
+}
+
+void Control::AttachToParentAsGraphic()
+{
+    if (m_drawnByParent)
+        return;
+    m_drawnByParent = true;
+    // Painted in the order of the children, as windows made in that order would stack.
+    auto& order = m_parent->m_graphicChildren;
+    const std::vector<Control*> siblings = m_parent->Controls();
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    auto place = order.end();
+    for (auto it = order.begin(); it != order.end(); ++it)
+        if (std::find(siblings.begin(), self, *it) == self)
+        {
+            place = it;
+            break;
+        }
+    order.insert(place, this);
+    const Point offset = m_parent->ChildOffset();
+    m_appliedBounds = GetBounds().Offset(-offset.x, -offset.y);
+    Invalidate();
+    // As a window hears its first size when it is made.
+    OnSize();
+}
+
+void Control::DetachFromParentAsGraphic()
+{
+    if (!m_drawnByParent)
+        return;
+    m_drawnByParent = false;
+    if (!m_parent)
+        return;
+    if (m_visible)
+        InvalidateInParent(m_appliedBounds);
+    auto& order = m_parent->m_graphicChildren;
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    if (m_parent->m_hoveredChild == this)
+        m_parent->m_hoveredChild = nullptr;
+    if (m_parent->m_mouseChild == this)
+    {
+        m_parent->m_mouseChild = nullptr;
+        if (m_parent->m_handle && ::GetCapture() == m_parent->m_handle)
+            ::ReleaseCapture();
+    }
+}
+
+Control* Control::GraphicChildAt(Point point, bool includeDisabled) const
+{
+    for (auto it = m_graphicChildren.rbegin(); it != m_graphicChildren.rend(); ++it)
+    {
+        Control* child = *it;
+        if (child->m_visible && (includeDisabled || child->m_enabled) && child->m_appliedBounds.Contains(point))
+            return child;
+    }
+    return nullptr;
+}
+
+void Control::PaintGraphicChildren(HDC dc, const RECT& dirty)
+{
+    for (Control* child : m_graphicChildren)
+    {
+        const Rect& r = child->m_appliedBounds;
+        const RECT area{std::max(r.left, static_cast<int>(dirty.left)), std::max(r.top, static_cast<int>(dirty.top)),
+                        std::min(r.right, static_cast<int>(dirty.right)),
+                        std::min(r.bottom, static_cast<int>(dirty.bottom))};
+        if (!child->m_visible || area.left >= area.right || area.top >= area.bottom)
+            continue;
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        ::OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
+        {
+            Canvas canvas(dc, Dpi());
+            canvas.SetFont(child->GetFont());
+            child->Paint(canvas);
+        }
+        ::RestoreDC(dc, saved);
+    }
+}
+
+void Control::SetHoveredGraphicChild(Control* child)
+{
+    if (child == m_hoveredChild)
+        return;
+    Control* old = m_hoveredChild;
+    m_hoveredChild = child;
+    if (old)
+    {
+        old->m_mouseInside = false;
+        old->OnMouseLeave();
+        Application::Instance().HintMouseLeave(old);
+    }
+    // The leave's handlers may have changed the children.
+    if (child && m_hoveredChild == child)
+    {
+        child->m_mouseInside = true;
+        child->OnMouseEnter();
+    }
+}
+
+bool Control::RouteMouseToGraphicChild(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_graphicChildren.empty())
+        return false;
+    constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
+    const Point point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    // A press whose release went elsewhere (a menu or a dialog took the mouse) holds it no longer.
+    if (m_mouseChild && !(wParam & kButtons) && ::GetCapture() != m_handle)
+        m_mouseChild = nullptr;
+    Control* under = GraphicChildAt(point);
+    if (message == WM_MOUSEMOVE)
+    {
+        // While a button is held only the child that holds the mouse counts as under the cursor.
+        SetHoveredGraphicChild(m_mouseChild && under != m_mouseChild ? nullptr : under);
+        Control* target = m_mouseChild ? m_mouseChild : under;
+        if (!target)
+            return false;
+        const Rect& r = target->m_appliedBounds;
+        target->OnMouseMove(MouseShift(wParam), {point.x - r.left, point.y - r.top});
+        Application::Instance().HintMouseMove(target);
+        return true;
+    }
+    Control* target = m_mouseChild ? m_mouseChild : under;
+    if (!target)
+        return false;
+    const bool up =
+        message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP || message == WM_XBUTTONUP;
+    if (!up)
+    {
+        // Up and moves go to the child pressed until every button is released.
+        m_mouseChild = target;
+        if (::GetCapture() != m_handle)
+            ::SetCapture(m_handle);
+    }
+    const Rect& r = target->m_appliedBounds;
+    target->HandleMouseButton(message, wParam, MAKELPARAM(point.x - r.left, point.y - r.top));
+    if (up && !(wParam & kButtons) && m_mouseChild)
+    {
+        m_mouseChild = nullptr;
+        if (::GetCapture() == m_handle)
+            ::ReleaseCapture();
+    }
+    return true;
+}
+
+bool Control::GraphicContextPopup(Point screenPoint)
+{
+    Control* child = GraphicChildAt(ScreenToClient(screenPoint));
+    if (!child)
+        return false;
+    bool handled = false;
+    if (child->onContextPopup)
+        child->onContextPopup(*child, child->ScreenToClient(screenPoint), handled);
+    if (handled)
+        return true;
+    if (child->m_popupMenu)
+    {
+        child->m_popupMenu->Popup(screenPoint, child);
+        return true;
+    }
+    return false;
 }
 
 void Control::PaintBuffered()
@@ -765,6 +1008,7 @@ void Control::PaintBuffered()
         canvas.IntersectClip({dirty.left, dirty.top, dirty.right, dirty.bottom});
         Paint(canvas);
     }
+    PaintGraphicChildren(m_backBuffer.Dc(), dirty);
     ::BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, m_backBuffer.Dc(),
              dirty.left, dirty.top, SRCCOPY);
 }
@@ -1030,6 +1274,8 @@ void Control::SetClientSize(int width, int height)
 
 Point Control::ClientToScreen(Point point) const
 {
+    if (m_drawnByParent && m_parent)
+        return m_parent->ClientToScreen({point.x + m_appliedBounds.left, point.y + m_appliedBounds.top});
     POINT p{point.x, point.y};
     if (m_handle)
         ::ClientToScreen(m_handle, &p);
@@ -1038,6 +1284,11 @@ Point Control::ClientToScreen(Point point) const
 
 Point Control::ScreenToClient(Point point) const
 {
+    if (m_drawnByParent && m_parent)
+    {
+        const Point inParent = m_parent->ScreenToClient(point);
+        return {inParent.x - m_appliedBounds.left, inParent.y - m_appliedBounds.top};
+    }
     POINT p{point.x, point.y};
     if (m_handle)
         ::ScreenToClient(m_handle, &p);
@@ -1050,7 +1301,18 @@ void Control::SetVisible(bool visible)
         return;
     m_visible = visible;
     SetLayoutVisible(visible);
-    if (m_handle && m_parent)
+    if (m_drawnByParent && m_parent)
+    {
+        if (!visible)
+        {
+            if (m_parent->m_hoveredChild == this)
+                m_parent->SetHoveredGraphicChild(nullptr);
+            if (m_parent->m_mouseChild == this)
+                SetMouseCapture(false);
+        }
+        InvalidateInParent(m_appliedBounds);
+    }
+    else if (m_handle && m_parent)
         ::ShowWindow(m_handle, visible ? SW_SHOWNA : SW_HIDE);
     else if (visible && m_parent && m_parent->m_handle)
         CreateDeferredHandle();
@@ -1193,16 +1455,34 @@ int Control::Dpi() const
 
 void Control::Invalidate()
 {
+    if (m_drawnByParent)
+    {
+        if (m_visible)
+            InvalidateInParent(m_appliedBounds);
+        return;
+    }
     // A window not shown is painted whole once it is, and under Wine each invalidation is a round trip
     // to the server; asking whether it shows is not.
     if (m_handle && ::IsWindowVisible(m_handle))
         ::InvalidateRect(m_handle, nullptr, FALSE);
 }
 
+void Control::InvalidateInParent(const Rect& rect) const
+{
+    if (!m_parent || m_parent->m_inDestructor || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    if (const HWND window = m_parent->m_handle; window && ::IsWindowVisible(window))
+    {
+        const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        ::InvalidateRect(window, &r, FALSE);
+    }
+}
+
 void Control::Update()
 {
-    if (m_handle && ::IsWindowVisible(m_handle))
-        ::UpdateWindow(m_handle);
+    const HWND window = HostWindow();
+    if (window && ::IsWindowVisible(window))
+        ::UpdateWindow(window);
 }
 
 void Control::Repaint()
@@ -1243,7 +1523,24 @@ void Control::ApplyLayout()
 {
     for (Control* child : Controls())
     {
-        if (child->m_handle)
+        if (child->m_drawnByParent)
+        {
+            const Point offset = ChildOffset();
+            const Rect bounds = child->GetBounds().Offset(-offset.x, -offset.y);
+            if (bounds != child->m_appliedBounds)
+            {
+                const Rect old = child->m_appliedBounds;
+                child->m_appliedBounds = bounds;
+                if (child->m_visible)
+                {
+                    child->InvalidateInParent(old);
+                    child->InvalidateInParent(bounds);
+                }
+                if (old.Width() != bounds.Width() || old.Height() != bounds.Height())
+                    child->OnSize();
+            }
+        }
+        else if (child->m_handle)
         {
             const Point offset = ChildOffset();
             const Rect bounds = child->GetBounds().Offset(-offset.x, -offset.y);
@@ -1260,23 +1557,56 @@ void Control::ApplyLayout()
 
 void Control::BringToFront()
 {
-    if (m_handle)
+    if (m_drawnByParent && m_parent)
+    {
+        auto& order = m_parent->m_graphicChildren;
+        order.erase(std::remove(order.begin(), order.end(), this), order.end());
+        order.push_back(this);
+        Invalidate();
+    }
+    else if (m_handle)
         ::SetWindowPos(m_handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Control::SendToBack()
 {
-    if (m_handle)
+    if (m_drawnByParent && m_parent)
+    {
+        auto& order = m_parent->m_graphicChildren;
+        order.erase(std::remove(order.begin(), order.end(), this), order.end());
+        order.insert(order.begin(), this);
+        Invalidate();
+    }
+    else if (m_handle)
         ::SetWindowPos(m_handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool Control::MouseCapture() const
 {
+    if (m_drawnByParent)
+        return m_parent && m_parent->m_mouseChild == this && m_parent->m_handle && ::GetCapture() == m_parent->m_handle;
     return m_handle && ::GetCapture() == m_handle;
 }
 
 void Control::SetMouseCapture(bool capture)
 {
+    if (m_drawnByParent)
+    {
+        if (!m_parent || !m_parent->m_handle)
+            return;
+        if (capture)
+        {
+            m_parent->m_mouseChild = this;
+            ::SetCapture(m_parent->m_handle);
+        }
+        else if (m_parent->m_mouseChild == this)
+        {
+            m_parent->m_mouseChild = nullptr;
+            if (::GetCapture() == m_parent->m_handle)
+                ::ReleaseCapture();
+        }
+        return;
+    }
     if (capture && m_handle)
         ::SetCapture(m_handle);
     else if (!capture && MouseCapture())

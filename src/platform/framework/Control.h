@@ -1,7 +1,8 @@
 // The window base of every control: a LayoutItem with a window. It binds itself to its window (at
 // WM_NCCREATE for our own classes, by subclassing for the system's), dispatches the messages once to
 // typed handlers, reflects the notifications a parent receives back to the child they are about,
-// and paints our own classes through a back buffer.
+// and paints our own classes through a back buffer. A graphic control (a label, a speed button) has
+// no window: the windowed parent paints it and hands it the mouse messages over its rectangle.
 #pragma once
 
 #include "platform/framework/Actions.h"
@@ -14,6 +15,7 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -79,6 +81,19 @@ enum CursorId : int
     kCursorCustom = 1000,
 };
 
+// A graphic control has no window whose text another process could read. A tool outside the process
+// (a test driving the program) sends a windowed parent WM_COPYDATA with this tag and a UTF-16 text;
+// the answer is the rectangle of the first shown graphic child whose text holds it, in the parent's
+// client coordinates, packed by PackGraphicChildRect, or 0 when none does.
+constexpr ULONG_PTR kGraphicChildQuery = 0x52564743;
+constexpr LRESULT PackGraphicChildRect(int left, int top, int width, int height) noexcept
+{
+    return static_cast<LRESULT>(static_cast<std::uint64_t>(static_cast<std::uint16_t>(left)) |
+                                static_cast<std::uint64_t>(static_cast<std::uint16_t>(top)) << 16 |
+                                static_cast<std::uint64_t>(static_cast<std::uint16_t>(width)) << 32 |
+                                static_cast<std::uint64_t>(static_cast<std::uint16_t>(height)) << 48);
+}
+
 // The shift state of a mouse message's key flags, Alt read from the keyboard.
 unsigned MouseShift(WPARAM keyFlags);
 
@@ -98,11 +113,23 @@ public:
 
     // The window. In a form that makes windows only for its shown controls, a hidden control gets none
     // with its parent's (its state waits in the control) but when it is first shown or its window is
-    // first asked for here.
+    // first asked for here. A graphic control drawn by its parent has none: null.
     HWND Handle() const;
     bool HandleAllocated() const noexcept { return m_handle != nullptr; }
     // Makes the window (and those of the children) when the parent has one, or for a top level.
     HWND HandleNeeded();
+    // Drawn by its windowed parent, with no window of its own: a control of a graphic class placed on
+    // a parent of our own classes (on a system control it gets a window after all).
+    bool DrawnByParent() const noexcept { return m_drawnByParent; }
+    // The top-level window the control shows in (the owner for its menus and dialogs), or null.
+    HWND TopLevelWindow() const;
+    // The graphic child drawn at `point` of the client area, the topmost one; disabled ones too when asked.
+    Control* GraphicChildAt(Point point, bool includeDisabled = false) const;
+    // A control that needs no window (speed buttons, paint boxes, splitters by their class; a label
+    // whose text nothing outside reads) is drawn by its parent and takes the mouse through it. It holds
+    // no children. Set on a control that has its window already, the window goes (or comes).
+    bool IsGraphic() const noexcept { return m_graphic; }
+    void SetGraphic(bool graphic);
 
     Control* Parent() const noexcept { return m_parent; }
     void SetParent(Control* parent);
@@ -344,12 +371,30 @@ private:
     void ParentFontChanged();
     void NotifyFocus();
 
+    // Graphic children (DrawnByParent), held by the windowed parent in painting order, bottom first.
+    HWND HostWindow() const noexcept;
+    void AttachToParentAsGraphic();
+    void DetachFromParentAsGraphic();
+    void InvalidateInParent(const Rect& rect) const;
+    void PaintGraphicChildren(HDC dc, const RECT& dirty);
+    // The mouse messages over a graphic child, or to the one holding the mouse; whether one took it.
+    bool RouteMouseToGraphicChild(UINT message, WPARAM wParam, LPARAM lParam);
+    void SetHoveredGraphicChild(Control* child);
+    bool GraphicContextPopup(Point screenPoint);
+
     // Whether a hidden control's window waits until it is shown (its form asks for that).
     bool WindowWaitsUntilShown() const noexcept;
     // A hidden control's window, made when it is shown or asked for, in its tab-order place.
     void CreateDeferredHandle();
     HWND m_handle = nullptr;
     bool m_creatingHandle = false;
+    bool m_graphic = false;
+    bool m_drawnByParent = false;
+    bool m_inDestructor = false;
+    std::vector<Control*> m_graphicChildren;
+    // The graphic child a held button (or its capture) gives the mouse to, and the one under the cursor.
+    Control* m_mouseChild = nullptr;
+    Control* m_hoveredChild = nullptr;
     Control* m_parent = nullptr;
     std::string m_text;
     bool m_visible = true;

@@ -18,8 +18,8 @@ namespace
 
 HWND OwnerWindow(Control* owner)
 {
-    if (owner && owner->Handle())
-        return ::GetAncestor(owner->Handle(), GA_ROOT);
+    if (HWND window = owner ? owner->TopLevelWindow() : nullptr)
+        return window;
     return ::GetActiveWindow();
 }
 

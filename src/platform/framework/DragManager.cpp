@@ -57,10 +57,12 @@ void DragManager::BeginDrag(Control& source, DragStart start, int threshold)
 
 void DragManager::BeginDragAt(Control& source, DragStart start, Point screenStart, int threshold)
 {
-    if (m_source || m_object || !source.HandleAllocated())
+    // A graphic source's parent holds the mouse for it.
+    const HWND window = source.HostWindow();
+    if (m_source || m_object || !window)
         return;
     m_source = &source;
-    m_sourceWindow = source.Handle();
+    m_sourceWindow = window;
     m_overProgram = true;
     m_detector.Arm(screenStart, threshold < 0 ? m_threshold : threshold);
     ::SetWindowSubclass(m_sourceWindow, SourceProc, kDragSubclassId, 0);
@@ -137,8 +139,12 @@ Control* DragManager::FindDragTarget(Point screenPoint)
     ::GetWindowThreadProcessId(window, &process);
     if (process != ::GetCurrentProcessId())
         return nullptr;
+    Control* found = Control::FindControl(window);
+    if (found && Control::FromHandle(window) == found)
+        if (Control* graphic = found->GraphicChildAt(found->ScreenToClient(screenPoint), true))
+            found = graphic;
     return FindDragTargetInChain(
-        Control::FindControl(window), [](Control* control) { return control->Parent(); },
+        found, [](Control* control) { return control->Parent(); },
         [](Control* control) { return control->IsEnabled() && control->IsVisible() && control->TakesDrags(); });
 }
 

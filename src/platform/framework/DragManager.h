@@ -80,7 +80,7 @@ public:
     Control* DragSource() const noexcept { return m_source; }
 
     // Starts (or arms) a drag of `source` at the cursor; does nothing while another drag runs or when
-    // the source has no window.
+    // the source has no window (a graphic source has its parent's).
     void BeginDrag(Control& source, DragStart start, int threshold = -1);
     void BeginDragAt(Control& source, DragStart start, Point screenStart, int threshold = -1);
     // Moves the drag to a screen point.

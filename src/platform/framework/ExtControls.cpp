@@ -676,6 +676,7 @@ void LabeledEdit::AnchorLabel()
 
 Splitter::Splitter()
 {
+    SetGraphic(true);
     SetAlign(Align::Left);
     SetBounds(0, 0, 5, 100);
 }
@@ -901,6 +902,8 @@ void ScrollBox::OnScroll(UINT message, WORD code, int)
 
 SpeedButton::SpeedButton()
 {
+    // Tool bars and drive bars hold dozens; a window each is most of what a window's start costs.
+    SetGraphic(true);
     SetBounds(0, 0, 23, 22);
 }
 

@@ -701,8 +701,8 @@ int Form::ShowModal()
         ::ReleaseCapture();
     }
     HWND parent = nullptr;
-    if (auto* owner = dynamic_cast<Control*>(Owner()); owner && owner->Handle())
-        parent = ::GetAncestor(owner->Handle(), GA_ROOT);
+    if (auto* owner = dynamic_cast<Control*>(Owner()))
+        parent = owner->TopLevelWindow();
     if (!parent)
         parent = ::GetActiveWindow();
     if (parent == Handle())

@@ -547,7 +547,7 @@ void PopupMenu::Popup(Point screenPoint, Control* component)
     m_component = component;
     if (onPopup)
         onPopup(*this);
-    HWND owner = component && component->Handle() ? ::GetAncestor(component->Handle(), GA_ROOT) : nullptr;
+    HWND owner = component ? component->TopLevelWindow() : nullptr;
     if (!owner)
         owner = ::GetActiveWindow();
     if (!owner)

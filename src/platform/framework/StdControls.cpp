@@ -233,6 +233,7 @@ void Label::PaintText(Canvas& canvas, const Rect& rect)
 
 PaintBox::PaintBox()
 {
+    SetGraphic(true);
     SetBounds(0, 0, 105, 105);
 }
 

@@ -91,14 +91,9 @@ protected:
         const HWND window = m_programs.WaitForMainWindow(index);
         ASSERT_TRUE(window);
         BringToFront(window);
-        HWND button = nullptr;
-        ASSERT_TRUE(Reaches(
-            [&]
-            {
-                // The button takes the caption of the command's action.
-                button = ChildHolding(window, L"Execute Script");
-                return button && ::IsWindowVisible(button);
-            }))
+        // The button takes the caption of the command's action; it has no window of its own.
+        RECT button{};
+        ASSERT_TRUE(Reaches([&] { return GraphicChildHolding(window, L"Execute Script", button); }))
             << ReadFile(m_root / "log.txt");
         ClickInto(button);
     }

@@ -60,13 +60,8 @@ protected:
         // Keys move over the listing only once it has come and the panel takes them.
         Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         CursorToFirstFile(window);
-        HWND button = nullptr;
-        if (!Reaches(
-                [&]
-                {
-                    button = ChildWithText(window, L"AskName");
-                    return button && ::IsWindowVisible(button);
-                }))
+        RECT button{};
+        if (!Reaches([&] { return GraphicChildHolding(window, L"AskName", button); }))
             return nullptr;
         HWND prompt = nullptr;
         Reaches(

@@ -47,11 +47,13 @@ protected:
         return added;
     }
 
-    // A left click posted to the button's window and routed by the loop, as the user's.
+    // A left click posted to the bar's window over the button (which has no window of its own) and
+    // routed by the loop, as the user's.
     void ClickWithMouse(TLUXToolButton& button)
     {
-        ::PostMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-        ::PostMessageW(button.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        const framework::Point at = button.Parent()->ScreenToClient(button.ClientToScreen({3, 3}));
+        ::PostMessageW(button.Parent()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::PostMessageW(button.Parent()->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         framework::Application::Instance().ProcessMessages();
     }
 
@@ -80,7 +82,8 @@ TEST_F(LuxToolBarGui, TheMostDerivedExecutorRunsOnceAClickAndTheActionNever)
     command->SetCommand("cm_Copy");
     TLUXToolButton* commandButton = bar->AddButton(std::move(command));
     TLUXToolButton* programButton = bar->AddButton(std::make_unique<TLUXProgramItem>());
-    ASSERT_TRUE(commandButton->HandleAllocated());
+    form.RunLayout();
+    ASSERT_TRUE(commandButton->DrawnByParent());
     EXPECT_EQ(commandButton->GetAction(), &action);
 
     ClickWithMouse(*commandButton);
@@ -92,7 +95,7 @@ TEST_F(LuxToolBarGui, TheMostDerivedExecutorRunsOnceAClickAndTheActionNever)
 }
 
 // The real mouse resting on a button shows its tool tip, also on the button of a command that cannot
-// run now: a disabled button's window hears no mouse, the bar does.
+// run now: a disabled button hears no mouse, the bar does.
 TEST_F(LuxToolBarGui, AButtonUnderTheMouseShowsItsToolTipEvenWhenDisabled)
 {
     test::FakeFormCommands commands;
@@ -104,7 +107,8 @@ TEST_F(LuxToolBarGui, AButtonUnderTheMouseShowsItsToolTipEvenWhenDisabled)
     command->SetCommand("cm_Copy");
     TLUXToolButton* commandButton = bar->AddButton(std::move(command));
     form.RunLayout();
-    ASSERT_FALSE(::IsWindowEnabled(commandButton->Handle()));
+    ASSERT_TRUE(commandButton->DrawnByParent());
+    ASSERT_FALSE(commandButton->IsEnabled());
     framework::Application& application = framework::Application::Instance();
     application.hintPause = 50;
     std::vector<std::string> hints;

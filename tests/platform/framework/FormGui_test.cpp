@@ -583,13 +583,14 @@ TEST_F(FormGui, ClicksAreCountedUpToFour)
             ++counts["x2"];
     };
     form.Show();
+    // The paint box has no window: the form's gets the clicks over it.
     const LPARAM point = MAKELPARAM(20, 20);
     for (int i = 0; i < 4; ++i)
     {
-        ::PostMessageW(box.Handle(), i == 0 ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-        ::PostMessageW(box.Handle(), WM_LBUTTONUP, 0, point);
+        ::PostMessageW(form.Handle(), i == 0 ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+        ::PostMessageW(form.Handle(), WM_LBUTTONUP, 0, point);
     }
-    ::PostMessageW(box.Handle(), WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), point);
+    ::PostMessageW(form.Handle(), WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON2), point);
     ASSERT_TRUE(PumpUntil([&] { return counts["x2"] == 1; }));
     EXPECT_EQ(counts["click"], 1);
     EXPECT_EQ(counts["double"], 1);
@@ -779,9 +780,11 @@ TEST_F(FormGui, SplitterDragResizesItsNeighbourAndScrollBoxShiftsItsChildren)
     form.Show();
     form.RunLayout();
     ASSERT_EQ(splitter.Left(), 100);
-    ::SendMessageW(splitter.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 50));
-    ::SendMessageW(splitter.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(42, 50));
-    ::SendMessageW(splitter.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(42, 50));
+    // The splitter has no window: the form hands it the mouse over it.
+    ASSERT_TRUE(splitter.DrawnByParent());
+    ::SendMessageW(form.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(102, 50));
+    ::SendMessageW(form.Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(142, 50));
+    ::SendMessageW(form.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(142, 50));
     EXPECT_EQ(left.Width(), 140);
     EXPECT_EQ(splitter.Left(), 140);
     EXPECT_EQ(box.Left(), 145);

@@ -53,7 +53,7 @@ protected:
             m_programs.Start(m_root / "cfg", m_root / "log.txt", L"\"" + (m_root / "work").wstring() + L"\"");
         if (index < 0)
             return nullptr;
-        const HWND window = m_programs.WaitForMainWindow(index);
+        const HWND window = m_window = m_programs.WaitForMainWindow(index);
         if (!window)
             return nullptr;
         BringToFront(window);
@@ -119,6 +119,14 @@ protected:
         return nullptr;
     }
 
+    // How the program and the main window it showed stand, for a failure's message.
+    std::string State() const
+    {
+        return m_programs.Describe(0) + "; main window " + (::IsWindow(m_window) ? "" : "gone ") +
+               (::IsWindowVisible(m_window) ? "shown" : "hidden") + (::IsIconic(m_window) ? " minimised" : "") +
+               (::GetForegroundWindow() == m_window ? " in front" : "") + "\n";
+    }
+
     // The program's other windows with their children's texts, for a failure's message.
     std::string Describe() const
     {
@@ -144,12 +152,13 @@ protected:
 
     fs::path m_root;
     TProgramProcesses m_programs;
+    HWND m_window = nullptr;
 };
 
 TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTheAnswer)
 {
     const HWND prompt = StartAndClickTheButton();
-    ASSERT_TRUE(prompt) << Describe() << ReadFile(m_root / "log.txt");
+    ASSERT_TRUE(prompt) << Describe() << State() << ReadFile(m_root / "log.txt");
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "answer.txt")) << "nothing runs before the answer";
     BringToFront(prompt);
     ASSERT_TRUE(Reaches([prompt] { return HasFocus(prompt); })) << Describe();
@@ -164,7 +173,7 @@ TEST_F(ToolbarPromptProgramGui, TheButtonAsksWithTheExpandedDefaultAndRunsWithTh
 TEST_F(ToolbarPromptProgramGui, TheCancelledPromptRunsNothing)
 {
     const HWND prompt = StartAndClickTheButton();
-    ASSERT_TRUE(prompt) << Describe() << ReadFile(m_root / "log.txt");
+    ASSERT_TRUE(prompt) << Describe() << State() << ReadFile(m_root / "log.txt");
     BringToFront(prompt);
     ASSERT_TRUE(Reaches([prompt] { return HasFocus(prompt); })) << Describe();
     EXPECT_TRUE(PressUntil(VK_ESCAPE, {}, [&] { return !::IsWindow(prompt) || !::IsWindowVisible(prompt); }));

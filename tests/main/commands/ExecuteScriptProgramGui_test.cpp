@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace
@@ -83,19 +84,28 @@ protected:
                << "</Toolbars></Velmora>";
     }
 
-    void StartAndClickTheButton()
+    // Starts the program and clicks the button until `answered` holds: a click before the window takes
+    // input is lost, and one while the script's box is up goes to a disabled window.
+    void StartAndClickTheButton(const std::function<bool()>& answered)
     {
         const int index =
             m_programs.Start(m_root / "cfg", m_root / "log.txt", L"\"" + (m_root / "work").wstring() + L"\"");
         ASSERT_GE(index, 0);
         const HWND window = m_programs.WaitForMainWindow(index);
         ASSERT_TRUE(window);
-        BringToFront(window);
         // The button takes the caption of the command's action; it has no window of its own.
         RECT button{};
         ASSERT_TRUE(Reaches([&] { return GraphicChildHolding(window, L"Execute Script", button); }))
             << ReadFile(m_root / "log.txt");
-        ClickInto(button);
+        Reaches(
+            [&]
+            {
+                BringToFront(window);
+                ClickInto(button);
+                for (int tick = 0; tick < 60 && !answered(); ++tick)
+                    ::Sleep(50);
+                return answered();
+            });
     }
 
     // A window of the program other than the main one that shows `part`.
@@ -118,7 +128,7 @@ protected:
 TEST_F(ExecuteScriptProgramGui, TheButtonRunsTheScriptWithItsTwoArguments)
 {
     Configure(m_root / "cfg" / "marker.lua");
-    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
+    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton([&] { return fs::exists(m_root / "cfg" / "marker.txt"); }));
     EXPECT_TRUE(Reaches([&] { return ReadFile(m_root / "cfg" / "marker.txt") == "one|two words"; }))
         << ReadFile(m_root / "cfg" / "marker.txt") << "\n"
         << ReadFile(m_root / "log.txt");
@@ -127,8 +137,8 @@ TEST_F(ExecuteScriptProgramGui, TheButtonRunsTheScriptWithItsTwoArguments)
 TEST_F(ExecuteScriptProgramGui, AMissingScriptIsReportedAndNothingRuns)
 {
     Configure(m_root / "cfg" / "missing.lua");
-    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
     const std::wstring text = L"File \"" + (m_root / "cfg" / "missing.lua").wstring() + L"\" not found.";
+    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton([&] { return BoxHolding(text) != nullptr; }));
     HWND box = nullptr;
     EXPECT_TRUE(Reaches([&] { return (box = BoxHolding(text)) != nullptr; })) << ReadFile(m_root / "log.txt");
     EXPECT_FALSE(fs::exists(m_root / "cfg" / "marker.txt"));
@@ -137,7 +147,8 @@ TEST_F(ExecuteScriptProgramGui, AMissingScriptIsReportedAndNothingRuns)
 TEST_F(ExecuteScriptProgramGui, ALibraryThatWontLoadOffersItsOptions)
 {
     Configure(m_root / "cfg" / "marker.lua", "nowhere\\lua-none.dll");
-    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton());
+    ASSERT_NO_FATAL_FAILURE(StartAndClickTheButton(
+        [&] { return BoxHolding(L"Do you want to configure Lua library location?") != nullptr; }));
     HWND box = nullptr;
     EXPECT_TRUE(
         Reaches([&] { return (box = BoxHolding(L"Do you want to configure Lua library location?")) != nullptr; }))

@@ -97,10 +97,10 @@ inline bool BringToFront(HWND window)
         });
 }
 
-// A left click into the middle of the screen rectangle, as a person would.
-inline void ClickInto(const RECT& box)
+// A left click at the point, as a person would.
+inline void ClickAt(POINT point)
 {
-    ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    ::SetCursorPos(point.x, point.y);
     for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
     {
         INPUT input{};
@@ -110,24 +110,55 @@ inline void ClickInto(const RECT& box)
     }
 }
 
-// A left click into the middle of the window.
-inline void ClickInto(HWND window)
+// Whether the point of the screen shows the window or a window inside it.
+inline bool PointShows(POINT point, HWND window)
 {
-    RECT box{};
-    ::GetWindowRect(window, &box);
-    ClickInto(box);
+    const HWND shown = ::WindowFromPoint(point);
+    return shown && (shown == window || ::IsChild(window, shown));
+}
+
+// A left click into the middle of the screen rectangle once that point shows `window` (the window that
+// draws what the rectangle holds): a click sent while a window still comes, moves or lays out lands on
+// whatever lies there then, such as the main window's Exit or Terminal button. False when it never does.
+inline bool ClickInto(const RECT& box, HWND window)
+{
+    const POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    if (!Reaches([&] { return PointShows(middle, window); }))
+        return false;
+    ClickAt(middle);
+    return true;
+}
+
+// A left click into the middle of the window, once it is there.
+inline bool ClickInto(HWND window)
+{
+    POINT middle{};
+    const bool shown = Reaches(
+        [&]
+        {
+            RECT box{};
+            ::GetWindowRect(window, &box);
+            middle = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            return PointShows(middle, window);
+        });
+    if (!shown)
+        return false;
+    ClickAt(middle);
+    return true;
 }
 
 // Where on the screen a shown control without a window of its own (a tool-bar button) shows a text
-// holding `part`: the windows that draw such controls are asked (kGraphicChildQuery).
-inline bool GraphicChildHolding(HWND window, const std::wstring& part, RECT& screen)
+// holding `part`, and the window that draws it: the windows that draw such controls are asked
+// (kGraphicChildQuery).
+inline bool GraphicChildHolding(HWND window, const std::wstring& part, RECT& screen, HWND& holder)
 {
     struct Search
     {
         const std::wstring& part;
         RECT& screen;
+        HWND& holder;
         bool found;
-    } search{part, screen, false};
+    } search{part, screen, holder, false};
     ::EnumChildWindows(
         window,
         [](HWND child, LPARAM raw) -> BOOL
@@ -147,11 +178,22 @@ inline bool GraphicChildHolding(HWND window, const std::wstring& part, RECT& scr
             ::ClientToScreen(child, &corner);
             search.screen = {corner.x, corner.y, corner.x + static_cast<LONG>((packed >> 32) & 0xFFFF),
                              corner.y + static_cast<LONG>((packed >> 48) & 0xFFFF)};
+            search.holder = child;
             search.found = true;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// A click on the shown control without a window that shows a text holding `part`, where it is now and
+// once its place shows the window that draws it: a tool bar still laying out drew it elsewhere, and a
+// click on its old place lands on a panel's row. False when no such control shows.
+inline bool ClickGraphicChild(HWND window, const std::wstring& part)
+{
+    RECT screen{};
+    HWND holder = nullptr;
+    return GraphicChildHolding(window, part, screen, holder) && ClickInto(screen, holder);
 }
 
 // Each text after the one before.

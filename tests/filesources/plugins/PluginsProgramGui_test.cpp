@@ -166,14 +166,9 @@ TEST_F(PluginsProgramGui, AFaultInTheDownloadIsReportedNamingThePluginAndTheFile
     // The command line keeps the keys: a click into the panel's list, then "..", then fault.txt.
     RECT box{};
     ::GetWindowRect(window, &box);
-    ::SetCursorPos(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 2);
-    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
+    const POINT list{box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 2};
+    ASSERT_TRUE(Reaches([&] { return PointShows(list, window); }));
+    ClickAt(list);
     ::Sleep(500);
     Press(VK_HOME);
     Press(VK_DOWN);

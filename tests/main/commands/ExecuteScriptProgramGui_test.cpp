@@ -95,13 +95,14 @@ protected:
         ASSERT_TRUE(window);
         // The button takes the caption of the command's action; it has no window of its own.
         RECT button{};
-        ASSERT_TRUE(Reaches([&] { return GraphicChildHolding(window, L"Execute Script", button); }))
+        HWND holder = nullptr;
+        ASSERT_TRUE(Reaches([&] { return GraphicChildHolding(window, L"Execute Script", button, holder); }))
             << ReadFile(m_root / "log.txt");
         Reaches(
             [&]
             {
                 BringToFront(window);
-                ClickInto(button);
+                ClickGraphicChild(window, L"Execute Script");
                 for (int tick = 0; tick < 60 && !answered(); ++tick)
                     ::Sleep(50);
                 return answered();

@@ -114,15 +114,11 @@ void ClickOn(HWND control)
     RECT box{};
     ::GetWindowRect(control, &box);
     // Left of centre: a check box toggles by its box and its caption alike.
-    ::SetCursorPos(box.left + 8, (box.top + box.bottom) / 2);
+    const POINT point{box.left + 8, (box.top + box.bottom) / 2};
+    Reaches([&] { return PointShows(point, control); });
+    ::SetCursorPos(point.x, point.y);
     ::Sleep(100);
-    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-    {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof(INPUT));
-    }
+    ClickAt(point);
     // Apart, so that the next click, on the same box too, is no double click.
     ::Sleep(300);
 }

@@ -55,8 +55,7 @@ protected:
         BringToFront(window);
         // Keys move over the listing only once it has come and the panel takes them.
         Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
-        Press(VK_HOME);
-        Press(VK_DOWN);
+        CursorToFirstFile(window);
         return window;
     }
 

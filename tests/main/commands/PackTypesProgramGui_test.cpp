@@ -224,6 +224,7 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     // answered No, and the archive is opened again.
     bool asked = false;
     bool inside = false;
+    std::wstring question;
     // While the archive panel still lists only "..", F8 says there is nothing to delete: answered too.
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
          !asked && std::chrono::steady_clock::now() < deadline;)
@@ -245,15 +246,16 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
         Press(VK_F8);
         if (!Within(3000, [&] { return !DialogText().empty(); }))
             continue;
-        asked = DialogText().find(Quoted(gone)) != std::wstring::npos;
+        question = DialogText();
+        asked = question.find(Quoted(gone)) != std::wstring::npos;
         if (!asked)
         {
-            inside = DialogText().find(Quoted(name)) == std::wstring::npos;
+            inside = question.find(Quoted(name)) == std::wstring::npos;
             Press(VK_ESCAPE);
             Within(3000, [&] { return DialogText().empty(); });
         }
     }
-    ASSERT_TRUE(asked) << Narrow(DialogText());
+    ASSERT_TRUE(asked) << "the last question: " << Narrow(question) << "\nthe window: " << Captions();
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches([&] { return Finished(archive) && archivestest::PackerListing(archive) == expected; }))
         << Captions() << testing::PrintToString(archivestest::PackerListing(archive));

@@ -336,16 +336,7 @@ protected:
         BringToFront(::GetAncestor(edit, GA_ROOT));
         for (int attempt = 0; attempt < 6; ++attempt)
         {
-            RECT box{};
-            ::GetWindowRect(edit, &box);
-            ::SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-            for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
-            {
-                INPUT input{};
-                input.type = INPUT_MOUSE;
-                input.mi.dwFlags = flag;
-                ::SendInput(1, &input, sizeof(INPUT));
-            }
+            ClickInto(edit);
             if (Within(3000, [edit] { return HasFocus(edit); }))
                 return;
         }

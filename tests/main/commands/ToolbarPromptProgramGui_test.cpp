@@ -61,14 +61,15 @@ protected:
         Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         CursorToFirstFile(window);
         RECT button{};
-        if (!Reaches([&] { return GraphicChildHolding(window, L"AskName", button); }))
+        HWND holder = nullptr;
+        if (!Reaches([&] { return GraphicChildHolding(window, L"AskName", button, holder); }))
             return nullptr;
         HWND prompt = nullptr;
         Reaches(
             [&]
             {
                 BringToFront(window);
-                ClickInto(button);
+                ClickGraphicChild(window, L"AskName");
                 return Within(3000, [&] { return (prompt = Prompt(L"Name", L"\"alpha\"")) != nullptr; });
             });
         return prompt;

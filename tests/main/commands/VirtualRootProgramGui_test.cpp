@@ -78,15 +78,16 @@ TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
     // The command line keeps the keys: a click on the panel's first row, below its path and header.
     RECT label{};
     ::GetWindowRect(ChildWithText(L"vfs:\\"), &label);
-    ::SetCursorPos(label.left + 60, label.bottom + (label.bottom - label.top) * 3);
-    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP})
+    // A click that came too soon is lost: clicked again until the panel has the focus.
+    const POINT row{label.left + 60, label.bottom + (label.bottom - label.top) * 3};
+    for (int attempt = 0; attempt < 5 && !PanelHasFocus(main); ++attempt)
     {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flag;
-        ::SendInput(1, &input, sizeof(INPUT));
+        BringToFront(main);
+        if (Reaches([&] { return PointShows(row, main); }))
+            ClickAt(row);
+        Within(3000, [&] { return PanelHasFocus(main); });
     }
-    Reaches([&] { return PanelHasFocus(main); });
+    ASSERT_TRUE(PanelHasFocus(main)) << Narrow(MainWindowTexts());
     // The last place is the recycle bin.
     Press(VK_END);
     Press(VK_RETURN);

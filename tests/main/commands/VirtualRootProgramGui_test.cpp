@@ -88,12 +88,17 @@ TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
         Within(3000, [&] { return PanelHasFocus(main); });
     }
     ASSERT_TRUE(PanelHasFocus(main)) << Narrow(MainWindowTexts());
-    // The last place is the recycle bin.
-    Press(VK_END);
-    Press(VK_RETURN);
-    EXPECT_TRUE(Reaches([&] { return !Shows(L"vfs:\\"); })) << Narrow(MainWindowTexts());
-    Press(VK_BACK);
-    EXPECT_TRUE(Reaches([&] { return Shows(L"vfs:\\"); })) << Narrow(MainWindowTexts());
+    // The last place is the recycle bin. Keys the panel took while it still settled after the click can
+    // be lost: they are pressed again until the place has opened, and Backspace until the list is back.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt)
+    {
+        Press(VK_END);
+        Press(VK_RETURN);
+        opened = Within(4000, [&] { return !Shows(L"vfs:\\"); });
+    }
+    EXPECT_TRUE(opened) << Narrow(MainWindowTexts());
+    EXPECT_TRUE(PressUntil(VK_BACK, {}, [&] { return Shows(L"vfs:\\"); })) << Narrow(MainWindowTexts());
 }
 
 } // namespace

@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
-#include <barrier>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -285,14 +286,25 @@ TEST(PictureCodecTest, EachThreadMakesOneFactoryAndKeepsIt)
         bool sameFactory = true;
         const void* factory = nullptr;
     } results[2];
-    // Both threads hold their factory at once, so neither could be handed the other's.
-    std::barrier bothStarted(2);
+    // Both threads hold their factory at once, so neither could be handed the other's. A condition, not
+    // std::barrier, whose atomic wait in this runtime once missed its wake-up and hung the test.
+    std::mutex lock;
+    std::condition_variable arrived;
+    int started = 0;
+    const auto bothStarted = [&]
+    {
+        std::unique_lock guard(lock);
+        if (++started == 2)
+            arrived.notify_all();
+        else
+            arrived.wait(guard, [&] { return started == 2; });
+    };
     auto work = [&](TResult& result)
     {
         try
         {
             result.factory = framework::ThreadImagingFactory();
-            bothStarted.arrive_and_wait();
+            bothStarted();
             for (int i = 0; i < 5; ++i)
             {
                 const auto decoded = framework::DecodePicture(png.data(), png.size());

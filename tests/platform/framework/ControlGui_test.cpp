@@ -180,8 +180,9 @@ TEST_F(ControlGui, AFormsWindowsWaitForItsFirstShowAndComeInTheirPlaces)
         form->SetClientSize(400, 300);
         if (maximized)
             form->SetWindowState(WindowState::Maximized);
+        // Looked at as the show leaves it: a desktop without a window manager may give a maximized
+        // window its old size back later.
         form->Show();
-        Settle();
         ASSERT_TRUE(top.HandleAllocated() && topButton.HandleAllocated() && first.HandleAllocated() &&
                     inner.HandleAllocated());
         EXPECT_EQ(asked.Handle(), askedWindow);

@@ -144,7 +144,7 @@ void BuildKeyTable()
     const IKeyboardLayout& layout = Layout();
     const TKeyboardState state = layout.KeyboardState();
     for (int key = 1; key < 256; ++key)
-        if (!table.fixed[key])
+        if (!table.fixed[key] && layout.GivesCharacter(static_cast<uint8_t>(key)))
         {
             std::string character = CharacterOfKey(layout, state, static_cast<uint8_t>(key), 0);
             const char32_t codePoint = character.empty() ? 0 : rtl::DecodeUtf8(character).codePoint;

@@ -4,6 +4,7 @@
 #include "filesources/archives/zipfamily/Gzip.h"
 #include "filesources/archives/zipfamily/Tar.h"
 #include "filesources/archives/zipfamily/Zip.h"
+#include "filesources/archives/zipfamily/ZipCrypto.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -207,6 +208,125 @@ TEST(ZipFamilyZipTest, ReadsZip64FieldsAndWritesThem)
     EXPECT_EQ(Extract(source, entries[0]), text);
     EXPECT_TRUE(entries[70000].directory);
     EXPECT_EQ(entries[70000].name, "d69999");
+}
+
+// One entry encrypted the traditional way with `password`, behind four bytes of something else; the
+// entry's CRC is `crcChange` off the data's, the header's check byte is the one of the data's CRC.
+struct TTraditionalEntry
+{
+    std::string bytes;
+    TEntry entry;
+};
+
+TTraditionalEntry TraditionalEntry(const std::string& data, bool deflated, const std::string& password,
+                                   uint32_t crcChange = 0)
+{
+    std::string packed = data;
+    if (deflated)
+    {
+        z_stream stream{};
+        EXPECT_EQ(::deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+        packed.assign(::deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream.avail_in = static_cast<uInt>(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+        stream.avail_out = static_cast<uInt>(packed.size());
+        EXPECT_EQ(::deflate(&stream, Z_FINISH), Z_STREAM_END);
+        packed.resize(stream.total_out);
+        ::deflateEnd(&stream);
+    }
+    const auto crc =
+        static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    std::string header(kTraditionalHeaderSize, '\0');
+    for (size_t i = 0; i + 1 < header.size(); ++i)
+        header[i] = static_cast<char>(0x35 + 17 * i);
+    header.back() = static_cast<char>(crc >> 24);
+    TTraditionalCipher cipher(password);
+    cipher.Encrypt(reinterpret_cast<unsigned char*>(header.data()), header.size());
+    cipher.Encrypt(reinterpret_cast<unsigned char*>(packed.data()), packed.size());
+    TTraditionalEntry made;
+    made.bytes = "PK??" + header + packed;
+    made.entry.name = "secret.txt";
+    made.entry.method = deflated ? 8 : 0;
+    made.entry.flags = 1; // encrypted
+    made.entry.crc = crc ^ crcChange;
+    made.entry.size = data.size();
+    made.entry.packedSize = header.size() + packed.size();
+    made.entry.dataOffset = 4;
+    return made;
+}
+
+// A password other than `right` that passes the entry's check byte all the same.
+std::string WrongButChecking(const TTraditionalEntry& made, const std::string& right)
+{
+    for (int i = 0;; ++i)
+    {
+        const std::string candidate = "stale" + std::to_string(i);
+        std::string header = made.bytes.substr(4, kTraditionalHeaderSize);
+        TTraditionalCipher cipher(candidate);
+        cipher.Decrypt(reinterpret_cast<unsigned char*>(header.data()), header.size());
+        if (candidate != right && static_cast<unsigned char>(header.back()) == made.entry.crc >> 24)
+            return candidate;
+    }
+}
+
+// A password source handing out the answers one after the other, each recorded with whether it was
+// asked for as the last one was wrong.
+TZipPasswordSource Answering(std::vector<std::string> answers, std::vector<std::pair<std::string, bool>>& given)
+{
+    return [answers = std::move(answers), &given](const TEntry&, bool wrong, std::string& password)
+    {
+        if (given.size() >= answers.size())
+            return false;
+        password = answers[given.size()];
+        given.emplace_back(password, wrong);
+        return true;
+    };
+}
+
+// One wrong password in 256 passes the check byte of traditional encryption: it is told by the data,
+// and asked again, instead of unpacking garbage into a "damaged archive". A damaged entry, given the
+// same password twice, says it is damaged instead of asking for ever.
+TEST(ZipFamilyZipTest, AWrongPasswordThatPassesTheCheckByteIsAskedAgain)
+{
+    const std::string data = []
+    {
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += "top secret " + std::to_string(i) + "\n";
+        return text;
+    }();
+    for (const bool deflated : {false, true})
+    {
+        SCOPED_TRACE(deflated ? "deflated" : "stored");
+        const TTraditionalEntry made = TraditionalEntry(data, deflated, "pass word");
+        const std::string stale = WrongButChecking(made, "pass word");
+        std::vector<std::pair<std::string, bool>> given; // each password handed out, and whether asked as wrong
+        TZipExtractor extractor({}, Answering({stale, "pass word"}, given));
+        TMemorySource source(made.bytes.data(), made.bytes.size());
+        TStringSink sink;
+        extractor.Extract(source, made.entry, &sink);
+        EXPECT_EQ(sink.bytes, data);
+        ASSERT_EQ(given.size(), 2u);
+        EXPECT_FALSE(given[0].second);
+        EXPECT_TRUE(given[1].second);
+
+        const TTraditionalEntry damaged = TraditionalEntry(data, deflated, "pass word", 1);
+        given.clear();
+        TZipExtractor again({}, Answering({"pass word", "pass word", "pass word"}, given));
+        TMemorySource damagedSource(damaged.bytes.data(), damaged.bytes.size());
+        TStringSink ignored;
+        try
+        {
+            again.Extract(damagedSource, damaged.entry, &ignored);
+            ADD_FAILURE() << "a damaged entry was unpacked";
+        }
+        catch (const EArchiveError& error)
+        {
+            EXPECT_EQ(error.Code(), kErrBadArchive) << error.what();
+        }
+        EXPECT_EQ(given.size(), 2u);
+    }
 }
 
 TEST(ZipFamilyZipTest, DamagedDirectoriesAreRefused)

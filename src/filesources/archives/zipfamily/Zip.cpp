@@ -458,6 +458,62 @@ private:
     uint64_t m_left;
 };
 
+// Whether a traditionally encrypted entry decodes with the cipher (a copy, past the entry's header).
+// The header's one check byte lets one wrong password in 256 through, and its bytes then come out as
+// garbage: a deflated entry is decoded up to its first kCheckedSize bytes, where garbage almost always
+// breaks the stream; one that ends within them, and a stored entry of that size, must match its CRC too.
+// A longer stored entry has nothing to check before its end.
+bool DecodesWith(TByteSource& source, const TEntry& entry, uint64_t offset, uint64_t packedSize,
+                 TTraditionalCipher cipher, unsigned char* input, unsigned char* output)
+{
+    constexpr uint64_t kCheckedSize = 64 * 1024;
+    if ((entry.method != 0 && entry.method != 8) || (entry.method == 0 && entry.size > kCheckedSize))
+        return true;
+    TRangeStream packed(source, offset, packedSize);
+    packed.m_traditional = &cipher;
+    uLong crc = ::crc32(0, nullptr, 0);
+    uint64_t decoded = 0;
+    if (entry.method == 0)
+    {
+        while (const size_t got = packed.Read(input, kBufferSize))
+        {
+            crc = ::crc32_z(crc, input, got);
+            decoded += got;
+        }
+        return decoded == entry.size && static_cast<uint32_t>(crc) == entry.crc;
+    }
+    z_stream stream{};
+    if (::inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return true; // the extraction itself says it has no memory
+    int status = Z_OK;
+    bool sound = true;
+    while (sound && status != Z_STREAM_END && decoded <= kCheckedSize)
+    {
+        if (stream.avail_in == 0)
+        {
+            const size_t count = packed.Read(input, kBufferSize);
+            if (count == 0)
+            {
+                sound = false;
+                break;
+            }
+            stream.next_in = input;
+            stream.avail_in = static_cast<uInt>(count);
+        }
+        stream.next_out = output;
+        stream.avail_out = static_cast<uInt>(kBufferSize);
+        status = ::inflate(&stream, Z_NO_FLUSH);
+        const size_t got = kBufferSize - stream.avail_out;
+        crc = ::crc32_z(crc, output, got);
+        decoded += got;
+        sound = (status == Z_OK || status == Z_STREAM_END) && decoded <= entry.size;
+    }
+    ::inflateEnd(&stream);
+    if (sound && status == Z_STREAM_END)
+        sound = decoded == entry.size && static_cast<uint32_t>(crc) == entry.crc;
+    return sound;
+}
+
 } // namespace
 
 struct TZipExtractor::Buffers
@@ -616,6 +672,8 @@ void TZipExtractor::OpenCipher(TByteSource& source, const TEntry& entry, uint64_
             std::string password;
             if (!m_passwords(entry, wrong, password))
                 throw EArchiveError(kErrAborted, "No password for \"" + entry.name + "\"");
+            if (password != m_password)
+                m_passwordDecoded = false;
             m_password = std::move(password);
             m_havePassword = true;
         }
@@ -639,12 +697,23 @@ void TZipExtractor::OpenCipher(TByteSource& source, const TEntry& entry, uint64_
             // The last byte repeats the CRC's high byte, or the time's when the CRC came after the data.
             const auto expected =
                 static_cast<unsigned char>((entry.flags & kFlagDescriptor) != 0 ? entry.dosTime >> 8 : entry.crc >> 24);
+            // Until a password has decoded an entry, one that passes the check byte is tried on the data
+            // too. Given again after that failed, it is taken: the entry may be damaged, and the
+            // extraction then says so instead of asking for ever.
             if (check[kTraditionalHeaderSize - 1] == expected)
             {
-                traditional = std::move(candidate);
-                offset += kTraditionalHeaderSize;
-                packedSize -= overhead;
-                return;
+                const bool decodes = m_passwordDecoded ||
+                                     DecodesWith(source, entry, offset + kTraditionalHeaderSize, packedSize - overhead,
+                                                 *candidate, m_buffers->input.get(), m_buffers->output.get());
+                if (decodes || m_password == m_failedPassword)
+                {
+                    m_passwordDecoded = decodes;
+                    traditional = std::move(candidate);
+                    offset += kTraditionalHeaderSize;
+                    packedSize -= overhead;
+                    return;
+                }
+                m_failedPassword = m_password;
             }
         }
         wrong = true;

@@ -51,6 +51,10 @@ private:
     std::unique_ptr<Buffers> m_buffers;
     std::string m_password;
     bool m_havePassword = false;
+    // Whether the password has decoded an entry of traditional encryption, and the last one that
+    // passed an entry's check byte but not its data.
+    bool m_passwordDecoded = false;
+    std::string m_failedPassword;
 };
 
 // One entry with an extractor of its own, no password.

@@ -163,17 +163,29 @@ TEST_F(PluginsProgramGui, AFaultInTheDownloadIsReportedNamingThePluginAndTheFile
     ASSERT_TRUE(window);
     TypeCommandLine(L"cd wfx://mirror");
     ASSERT_TRUE(Reaches([&] { return ListedRoot("mirror"); })) << ReadFile(m_root / "mirror.log");
-    // The command line keeps the keys: a click into the panel's list, then "..", then fault.txt.
+    // The command line keeps the keys: a click into the panel's list, then "..", then fault.txt. A click
+    // or keys that came too soon on a loaded machine are lost: the copy is cancelled and all of it done
+    // again until the question names fault.txt.
     RECT box{};
     ::GetWindowRect(window, &box);
     const POINT list{box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 2};
-    ASSERT_TRUE(Reaches([&] { return PointShows(list, window); }));
-    ClickAt(list);
-    ::Sleep(500);
-    Press(VK_HOME);
-    Press(VK_DOWN);
-    Press(VK_F5);
-    ASSERT_TRUE(Reaches([&] { return CaptionShown({L"Copy file(s)"}); })) << Captions();
+    bool named = false;
+    for (int attempt = 0; attempt < 5 && !named; ++attempt)
+    {
+        BringToFront(window);
+        if (Reaches([&] { return PointShows(list, window); }))
+            ClickAt(list);
+        Within(3000, [&] { return PanelHasFocus(window); });
+        Press(VK_HOME);
+        Press(VK_DOWN);
+        Press(VK_F5);
+        if (!Within(5000, [&] { return CaptionShown({L"Copy file(s)"}); }))
+            continue;
+        named = Within(2000, [&] { return DialogText().find(L"fault.txt") != std::wstring::npos; });
+        if (!named)
+            PressUntil(VK_ESCAPE, {}, [&] { return !CaptionShown({L"Copy file(s)"}); });
+    }
+    ASSERT_TRUE(named) << Captions();
     Press(VK_RETURN);
     EXPECT_TRUE(Reaches(
         [&]

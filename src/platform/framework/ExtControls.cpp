@@ -248,8 +248,7 @@ TabSheet& PageControl::AddPage(std::string caption)
     TabSheet& sheet = Add<TabSheet>();
     sheet.SetText(std::move(caption));
     sheet.SetAlign(Align::Client);
-    // A control whose window waits gets its tabs when it is made (HandleCreated).
-    if (HandleAllocated())
+    if (Handle())
     {
         const int index = PageCount() - 1;
         std::wstring text = Widen(sheet.Text());
@@ -293,7 +292,7 @@ void PageControl::SetActivePageIndex(int index)
         return;
     const bool changed = index != m_activeIndex;
     m_activeIndex = index;
-    if (HandleAllocated())
+    if (Handle())
         ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     ShowActive();
     if (changed && onChange)
@@ -305,13 +304,13 @@ void PageControl::ShowActive()
     const std::vector<TabSheet*> sheets = Sheets();
     for (size_t i = 0; i < sheets.size(); ++i)
         sheets[i]->SetVisible(static_cast<int>(i) == m_activeIndex);
-    if (TabSheet* active = ActivePage(); active && active->HandleAllocated())
+    if (TabSheet* active = ActivePage(); active && active->Handle())
         ::SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void PageControl::PageCaptionChanged(TabSheet& page)
 {
-    if (!HandleAllocated())
+    if (!Handle())
         return;
     const std::vector<TabSheet*> sheets = Sheets();
     auto it = std::find(sheets.begin(), sheets.end(), &page);

@@ -174,8 +174,7 @@ void Notebook::SetActivePageIndex(int index)
     if (index < 0 || index >= PageCount() || index == m_activeIndex)
         return;
     m_activeIndex = index;
-    // A notebook whose window waits gets its tabs and selection when it is made (HandleCreated).
-    if (HandleAllocated() && m_showTabs)
+    if (Handle() && m_showTabs)
         ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     ShowActive();
     Change();
@@ -193,7 +192,7 @@ void Notebook::ShowActive()
 {
     for (size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i]->SetVisible(static_cast<int>(i) == m_activeIndex);
-    if (NotebookPage* active = ActivePage(); active && active->HandleAllocated())
+    if (NotebookPage* active = ActivePage(); active && active->Handle())
         ::SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -252,7 +251,7 @@ void Notebook::FillCreateParams(CreateParams& params)
 
 void Notebook::ApplyStyle()
 {
-    if (!HandleAllocated())
+    if (!Handle())
         return;
     LONG_PTR style = ::GetWindowLongPtrW(Handle(), GWL_STYLE);
     const auto set = [&](LONG_PTR bit, bool on) { style = on ? (style | bit) : (style & ~bit); };
@@ -273,7 +272,7 @@ void Notebook::HandleCreated()
 
 void Notebook::SyncTabs()
 {
-    if (!HandleAllocated())
+    if (!Handle())
     {
         LayoutChanged();
         return;
@@ -313,7 +312,7 @@ void Notebook::SyncTabs()
 void Notebook::PageCaptionChanged(NotebookPage& page)
 {
     const int index = IndexOfPage(&page);
-    if (index < 0 || !HandleAllocated() || !m_showTabs)
+    if (index < 0 || !Handle() || !m_showTabs)
         return;
     std::wstring text = Widen(page.Text());
     TCITEMW item{};

@@ -75,10 +75,9 @@ int TextView::PageLines() const
 
 void TextView::UpdateScrollBar()
 {
-    // A view without its window yet (a hidden log) gets the bar when the window is made.
-    const int page = HandleAllocated() ? PageLines() : 1;
+    const int page = Handle() ? PageLines() : 1;
     m_topLine = std::clamp(m_topLine, 0, std::max(0, m_model.LineCount() - page));
-    if (!HandleAllocated())
+    if (!Handle())
         return;
     SCROLLINFO info{sizeof(info),
                     SIF_RANGE | SIF_PAGE | SIF_POS,

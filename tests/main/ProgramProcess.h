@@ -117,16 +117,21 @@ inline bool PointShows(POINT point, HWND window)
     return shown && (shown == window || ::IsChild(window, shown));
 }
 
-// A left click into the middle of the screen rectangle once that point shows `window` (the window that
-// draws what the rectangle holds): a click sent while a window still comes, moves or lays out lands on
-// whatever lies there then, such as the main window's Exit or Terminal button. False when it never does.
+// A left click at the point once it shows `window` (the window that draws what lies there): a click sent
+// while a window still comes, moves or lays out lands on whatever lies there then, such as the main
+// window's Exit or Terminal button. False when it never does.
+inline bool ClickWhereShown(POINT point, HWND window)
+{
+    if (!Reaches([&] { return PointShows(point, window); }))
+        return false;
+    ClickAt(point);
+    return true;
+}
+
+// A left click into the middle of the screen rectangle once that point shows `window`.
 inline bool ClickInto(const RECT& box, HWND window)
 {
-    const POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    if (!Reaches([&] { return PointShows(middle, window); }))
-        return false;
-    ClickAt(middle);
-    return true;
+    return ClickWhereShown({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, window);
 }
 
 // A left click into the middle of the window, once it is there.

@@ -173,8 +173,7 @@ TEST_F(PluginsProgramGui, AFaultInTheDownloadIsReportedNamingThePluginAndTheFile
     for (int attempt = 0; attempt < 5 && !named; ++attempt)
     {
         BringToFront(window);
-        if (Reaches([&] { return PointShows(list, window); }))
-            ClickAt(list);
+        ClickWhereShown(list, window);
         Within(3000, [&] { return PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);

@@ -115,11 +115,7 @@ protected:
         ASSERT_TRUE(edit);
         // A click while the window still lays out after the command before can miss the line: a
         // second click into it does no harm.
-        for (int attempt = 0; attempt < 6 && !HasFocus(edit); ++attempt)
-        {
-            ClickInto(edit);
-            Within(3000, [edit] { return HasFocus(edit); });
-        }
+        ClickUntilFocused(edit);
         Type(line);
         Reaches([&] { return EditText(edit) == line; });
         Press(VK_RETURN);

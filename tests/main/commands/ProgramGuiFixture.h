@@ -118,6 +118,20 @@ inline bool Within(int milliseconds, const std::function<bool()>& done)
     return done();
 }
 
+// Clicks into the window, its top window in front, until it has the focus, a few times: a click just
+// after a window came or laid out can be lost, or reach the window below it, which then takes the keys.
+// Whether the window has the focus.
+inline bool ClickUntilFocused(HWND window)
+{
+    for (int attempt = 0; attempt < 6 && !HasFocus(window); ++attempt)
+    {
+        BringToFront(::GetAncestor(window, GA_ROOT));
+        ClickInto(window);
+        Within(3000, [window] { return HasFocus(window); });
+    }
+    return HasFocus(window);
+}
+
 // Presses the key until `done` holds, a few seconds for each press, up to 20 s: only for a key that
 // does no harm a second time (Escape until a window is gone, a command until its dialog shows).
 inline bool PressUntil(WORD key, std::initializer_list<WORD> modifiers, const std::function<bool()>& done)
@@ -332,14 +346,7 @@ protected:
     {
         const HWND edit = CommandLineEdit();
         ASSERT_TRUE(edit) << "the program: " << m_programs.Describe(0);
-        // The main window in front, so that the click lands on the line and not on a window over it.
-        BringToFront(::GetAncestor(edit, GA_ROOT));
-        for (int attempt = 0; attempt < 6; ++attempt)
-        {
-            ClickInto(edit);
-            if (Within(3000, [edit] { return HasFocus(edit); }))
-                return;
-        }
+        ClickUntilFocused(edit);
     }
 
     // Whether the visible top window of the program whose caption holds `caption` has the focus.

@@ -83,8 +83,7 @@ TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
     for (int attempt = 0; attempt < 5 && !PanelHasFocus(main); ++attempt)
     {
         BringToFront(main);
-        if (Reaches([&] { return PointShows(row, main); }))
-            ClickAt(row);
+        ClickWhereShown(row, main);
         Within(3000, [&] { return PanelHasFocus(main); });
     }
     ASSERT_TRUE(PanelHasFocus(main)) << Narrow(MainWindowTexts());

@@ -79,16 +79,9 @@ TEST_F(MultiRenameProgramGui, CtrlMAMaskAndF9RenameTheSelectedFilesAndThePanelSh
         },
         reinterpret_cast<LPARAM>(&nameMask));
     ASSERT_TRUE(nameMask);
-    // A click just after the window came can still reach the main window below it, which then takes the
-    // keys meant for the mask (a Backspace there leaves the folder, F9 opens a terminal): the tool is
-    // brought back and clicked again until the mask has the focus.
-    for (int attempt = 0; attempt < 5 && !HasFocus(nameMask); ++attempt)
-    {
-        BringToFront(tool);
-        ClickInto(nameMask);
-        Within(3000, [nameMask] { return HasFocus(nameMask); });
-    }
-    ASSERT_TRUE(HasFocus(nameMask));
+    // A click just after the window came can still reach the main window below it, which would take the
+    // keys meant for the mask (a Backspace there leaves the folder, F9 opens a terminal).
+    ASSERT_TRUE(ClickUntilFocused(nameMask));
     // Its text "[N]" replaced by the typed one (no Shift: a modifier still held would change F9).
     Press(VK_END);
     for (int i = 0; i < 3; ++i)

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,10 +39,10 @@ inline std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
-// Waits for the condition, up to 20 s.
-inline bool Reaches(const std::function<bool()>& done)
+// Waits for the condition, up to 20 s or the milliseconds given.
+inline bool Reaches(const std::function<bool()>& done, int milliseconds = 20000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < deadline)
     {
         if (done())
@@ -85,8 +86,9 @@ inline void Type(const std::wstring& text)
         }
 }
 
-// Brings the window to the front, as far as the system lets it within the wait.
-inline bool BringToFront(HWND window)
+// Brings the window to the front, as far as the system lets it within the wait (20 s or the milliseconds
+// given).
+inline bool BringToFront(HWND window, int milliseconds = 20000)
 {
     return Reaches(
         [window]
@@ -94,7 +96,8 @@ inline bool BringToFront(HWND window)
             if (::GetForegroundWindow() != window)
                 ::SetForegroundWindow(window);
             return ::GetForegroundWindow() == window;
-        });
+        },
+        milliseconds);
 }
 
 // A left click at the point, as a person would.
@@ -117,13 +120,40 @@ inline bool PointShows(POINT point, HWND window)
     return shown && (shown == window || ::IsChild(window, shown));
 }
 
-// A left click at the point once it shows `window` (the window that draws what lies there): a click sent
-// while a window still comes, moves or lays out lands on whatever lies there then, such as the main
-// window's Exit or Terminal button. False when it never does.
+// The window for a message: its class, caption, process and whether it stays on top.
+inline std::string Describe(HWND shown)
+{
+    if (!shown)
+        return "no window";
+    wchar_t className[128] = {};
+    wchar_t caption[128] = {};
+    ::GetClassNameW(shown, className, 128);
+    ::GetWindowTextW(shown, caption, 128);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(shown, &processId);
+    const bool topmost = (::GetWindowLongPtrW(::GetAncestor(shown, GA_ROOT), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    return Narrow(className) + " \"" + Narrow(caption) + "\" of process " + std::to_string(processId) +
+           (topmost ? ", on top" : "");
+}
+
+inline std::string WindowAt(POINT point)
+{
+    return Describe(::WindowFromPoint(point));
+}
+
+// A left click at the point once it shows `window` (the window that draws what lies there), within 8 s:
+// a click sent while a window still comes, moves or lays out lands on whatever lies there then, such as
+// the main window's Exit or Terminal button. The cursor goes there first, so a hint it left elsewhere
+// goes. False, and said on the error output, when the point never shows it.
 inline bool ClickWhereShown(POINT point, HWND window)
 {
-    if (!Reaches([&] { return PointShows(point, window); }))
+    ::SetCursorPos(point.x, point.y);
+    if (!Reaches([&] { return PointShows(point, window); }, 8000))
+    {
+        std::fprintf(stderr, "a click at %ld,%ld was not sent: the point shows %s\n", point.x, point.y,
+                     WindowAt(point).c_str());
         return false;
+    }
     ClickAt(point);
     return true;
 }
@@ -134,21 +164,23 @@ inline bool ClickInto(const RECT& box, HWND window)
     return ClickWhereShown({(box.left + box.right) / 2, (box.top + box.bottom) / 2}, window);
 }
 
-// A left click into the middle of the window, once it is there.
+// A left click into the middle of the window, once it is there (as ClickWhereShown).
 inline bool ClickInto(HWND window)
 {
-    POINT middle{};
-    const bool shown = Reaches(
-        [&]
-        {
-            RECT box{};
-            ::GetWindowRect(window, &box);
-            middle = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-            return PointShows(middle, window);
-        });
-    if (!shown)
+    const auto middle = [window]
+    {
+        RECT box{};
+        ::GetWindowRect(window, &box);
+        return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    };
+    ::SetCursorPos(middle().x, middle().y);
+    if (!Reaches([&] { return PointShows(middle(), window); }, 8000))
+    {
+        std::fprintf(stderr, "a click into the middle of a window was not sent: %ld,%ld shows %s\n", middle().x,
+                     middle().y, WindowAt(middle()).c_str());
         return false;
-    ClickAt(middle);
+    }
+    ClickAt(middle());
     return true;
 }
 

@@ -172,7 +172,7 @@ TEST_F(PluginsProgramGui, AFaultInTheDownloadIsReportedNamingThePluginAndTheFile
     bool named = false;
     for (int attempt = 0; attempt < 5 && !named; ++attempt)
     {
-        BringToFront(window);
+        BringToFront(window, 5000);
         ClickWhereShown(list, window);
         Within(3000, [&] { return PanelHasFocus(window); });
         Press(VK_HOME);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,24 +109,21 @@ inline bool PanelHasFocus(HWND main)
 // Waits for the condition, up to the time.
 inline bool Within(int milliseconds, const std::function<bool()>& done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < deadline)
-    {
-        if (done())
-            return true;
-        ::Sleep(50);
-    }
-    return done();
+    return Reaches(done, milliseconds);
 }
 
-// Clicks into the window, its top window in front, until it has the focus, a few times: a click just
+// Clicks into the window, its top window in front, until it has the focus, for up to 30 s: a click just
 // after a window came or laid out can be lost, or reach the window below it, which then takes the keys.
 // Whether the window has the focus.
 inline bool ClickUntilFocused(HWND window)
 {
-    for (int attempt = 0; attempt < 6 && !HasFocus(window); ++attempt)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!HasFocus(window) && std::chrono::steady_clock::now() < deadline)
     {
-        BringToFront(::GetAncestor(window, GA_ROOT));
+        const HWND top = ::GetAncestor(window, GA_ROOT);
+        if (!BringToFront(top, 5000))
+            std::fprintf(stderr, "the window to click is not in front: %s is\n",
+                         Describe(::GetForegroundWindow()).c_str());
         ClickInto(window);
         Within(3000, [window] { return HasFocus(window); });
     }

@@ -82,7 +82,7 @@ TEST_F(VirtualRootProgramGui, ThePlacesOpenByTheirCommandAndEnterGoesIntoOne)
     const POINT row{label.left + 60, label.bottom + (label.bottom - label.top) * 3};
     for (int attempt = 0; attempt < 5 && !PanelHasFocus(main); ++attempt)
     {
-        BringToFront(main);
+        BringToFront(main, 5000);
         ClickWhereShown(row, main);
         Within(3000, [&] { return PanelHasFocus(main); });
     }

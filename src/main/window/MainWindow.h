@@ -400,8 +400,9 @@ public:
     void SaveTabsXml(foundation::TXmlConfig& config, std::string_view branch, fileviews::TFileViewNotebook& notebook,
                      bool saveHistory);
     // Appends the tabs stored at `node` (null: none) to the notebook; an empty notebook then gets the
-    // default tab.
-    void LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* node, fileviews::TFileViewNotebook& notebook);
+    // default tab, on `defaultFolder` when one is given.
+    void LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* node, fileviews::TFileViewNotebook& notebook,
+                          std::string_view defaultFolder = {});
     // Loads side `source` (0 "Left", 1 "Right") stored below `branch` into the notebooks `destination`
     // names, first closing those `keep` doesn't name and `cleared` doesn't hold (side codes of the
     // favourite tabs: 0 left, 1 right, 2 active, 3 inactive, 4 both, 5 none).
@@ -579,6 +580,9 @@ public:
     };
     // Nothing for an empty path; a file opens its folder with the cursor on it.
     void OpenPathInNotebook(fileviews::TFileViewNotebook& notebook, std::string_view path, TOpenPathIn where);
+    // The folder the command line's path for that side (0 left, 1 right) opens in the side's active
+    // page (with `activeRight` the chosen panel), or empty: none named, none resolved, or new tabs.
+    static std::string CommandLineFolder(const startup::TCommandLineParams& params, int side, bool activeRight);
     // A columns view on the local file system at `path`, on a new last page that becomes the active one.
     void OpenPathInNewTab(fileviews::TFileViewNotebook& notebook, std::string_view path);
 
@@ -893,7 +897,8 @@ private:
     void FormDestroy() noexcept;
     void InstallApplicationEvents();
     void LoadTabs();
-    void AddDefaultTab(fileviews::TFileViewNotebook& notebook);
+    // A tab on `folder`, or on the program's folder.
+    void AddDefaultTab(fileviews::TFileViewNotebook& notebook, std::string_view folder = {});
     // A view that was made without a stored configuration sorts as a new tab's does.
     void SortByDefaultColumn(fileviews::TFileView& view);
     void frmMainAfterShow();

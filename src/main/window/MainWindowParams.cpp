@@ -58,14 +58,38 @@ void TfrmMain::ApplyCommandLineParams(startup::TCommandLineParams params)
         FocusFileView(*view);
 }
 
-void TfrmMain::OpenPathInNotebook(TFileViewNotebook& notebook, std::string_view path, TOpenPathIn where)
+namespace
+{
+
+std::string ResolvedPath(std::string_view path)
 {
     const TCommandLinePathProbe probe{
         [](std::string_view text) { return foundation::ExpandVariables(text); },
         [](std::string_view name) { return foundation::FileExists(name); },
         [](std::string_view name) { return foundation::DirectoryExists(name); },
     };
-    const std::string resolved = ResolveCommandLinePath(path, probe);
+    return ResolveCommandLinePath(path, probe);
+}
+
+} // namespace
+
+std::string TfrmMain::CommandLineFolder(const startup::TCommandLineParams& params, int side, bool activeRight)
+{
+    if (params.NewTab)
+        return {};
+    // The active panel's path is opened after the side's own, over it.
+    std::string path = startup::FieldText(params.ActivePanelPath);
+    if (path.empty() || (side == 1) != activeRight)
+        path = startup::FieldText(side == 0 ? params.LeftPath : params.RightPath);
+    const std::string resolved = path.empty() ? std::string() : ResolvedPath(path);
+    if (resolved.empty())
+        return {};
+    return foundation::FileExists(resolved) ? foundation::ExtractDirPart(resolved) : resolved;
+}
+
+void TfrmMain::OpenPathInNotebook(TFileViewNotebook& notebook, std::string_view path, TOpenPathIn where)
+{
+    const std::string resolved = ResolvedPath(path);
     if (resolved.empty())
         return;
     if (where == TOpenPathIn::NewTab)

@@ -180,7 +180,8 @@ void TfrmMain::SaveTabsXml(foundation::TXmlConfig& config, std::string_view bran
     SaveTabsXml(config, BranchNode(config, branch, true), notebook, saveHistory);
 }
 
-void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* node, TFileViewNotebook& notebook)
+void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* node, TFileViewNotebook& notebook,
+                                std::string_view defaultFolder)
 {
     const TStoredSide stored =
         ReadStoredSide(config, node, [](std::string_view path) { return foundation::DirectoryExists(path); });
@@ -218,7 +219,7 @@ void TfrmMain::LoadTabsFromNode(foundation::TXmlConfig& config, xml::Element* no
     }
 
     if (notebook.PageCount() == 0)
-        AddDefaultTab(notebook);
+        AddDefaultTab(notebook, defaultFolder);
     else if (stored.found)
         if (const int active = ActivePageIndex(stored.activeTab, notebook.PageCount()); active >= 0)
         {
@@ -272,18 +273,19 @@ void TfrmMain::LoadTabs()
                    : std::make_unique<foundation::TXmlConfig>(fileName, foundation::FileExists(fileName));
         source = file.get();
     }
-    xml::Element* branch = BranchNode(*source, kOpenedTabsBranch, false);
-    for (const auto& [side, notebook] : {std::pair{0, LeftNotebook}, {1, RightNotebook}})
-        LoadTabsFromNode(*source, branch ? source->LocateNode(branch, StoredSideName(side), false) : nullptr,
-                         *notebook);
-    file.reset();
-
     startup::TCommandLineParams& params = startup::CommandLineParams;
     if (!params.ActivePanelSpecified)
     {
         params.ActivePanelSpecified = 1;
         params.ActiveRight = m_settings->activeRight ? 1 : 0;
     }
+    xml::Element* branch = BranchNode(*source, kOpenedTabsBranch, false);
+    // A side without stored tabs gets its tab where the command line says at once: made in the program's
+    // folder first, it listed that folder for nothing and kept it in its history.
+    for (const auto& [side, notebook] : {std::pair{0, LeftNotebook}, {1, RightNotebook}})
+        LoadTabsFromNode(*source, branch ? source->LocateNode(branch, StoredSideName(side), false) : nullptr, *notebook,
+                         CommandLineFolder(params, side, params.ActiveRight != 0));
+    file.reset();
     ApplyCommandLineParams(params);
 
     if (m_settings->delayLoadingTabs)
@@ -291,10 +293,10 @@ void TfrmMain::LoadTabs()
             ClearDelayLoad(view);
 }
 
-void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook)
+void TfrmMain::AddDefaultTab(TFileViewNotebook& notebook, std::string_view given)
 {
     TFileViewPage& page = notebook.AddPage();
-    const std::string folder = config::ExePath.empty() ? std::string() : config::ExePath;
+    const std::string folder = !given.empty() ? std::string(given) : config::ExePath;
     TFileView* view = mainwindow::CreateFileView(page, filesources::TFileSystemFileSource::GetSharedInstance(), folder);
     if (!view)
         return;

@@ -108,6 +108,9 @@ protected:
     TCommandLineParams m_savedParams{};
 };
 
+// A record's paths, applied to a window that is up, and as the start's own record: then each panel's
+// first tab is made where the record says, never first in the program's folder (its history holds
+// that path alone).
 TEST_F(MainWindowParamsGui, PathsResolveBeforeTheyOpenInTheirPanels)
 {
     struct Case
@@ -144,20 +147,30 @@ TEST_F(MainWindowParamsGui, PathsResolveBeforeTheyOpenInTheirPanels)
         {"the active path goes to the chosen panel", {"", "", root + "c", false, 1}, "home\\", "c\\", "", 1},
         {"the left panel chosen", {"", root + "b", root + "c", false, 0}, "c\\", "b\\", "", 0},
     };
-    for (const Case& c : cases)
-    {
-        TfrmMain& window = MakeWindow();
-        window.ApplyCommandLineParams(MakeRecord(c.record));
-        EXPECT_EQ(Path(window.FrameLeft()), root + c.leftPath) << c.name;
-        EXPECT_EQ(Path(window.FrameRight()), root + c.rightPath) << c.name;
-        if (*c.leftCursor)
+    for (const bool atStart : {false, true})
+        for (const Case& c : cases)
         {
-            EXPECT_EQ(ActiveName(window.FrameLeft()), c.leftCursor) << c.name;
+            SCOPED_TRACE(std::string(c.name) + (atStart ? ", at the start" : ""));
+            startup::CommandLineParams = atStart ? MakeRecord(c.record) : TCommandLineParams{};
+            TfrmMain& window = MakeWindow();
+            if (!atStart)
+                window.ApplyCommandLineParams(MakeRecord(c.record));
+            EXPECT_EQ(Path(window.FrameLeft()), root + c.leftPath);
+            EXPECT_EQ(Path(window.FrameRight()), root + c.rightPath);
+            if (*c.leftCursor)
+            {
+                EXPECT_EQ(ActiveName(window.FrameLeft()), c.leftCursor);
+            }
+            EXPECT_EQ(window.SelectedPanel, c.selected);
+            EXPECT_EQ(window.LeftNotebook->PageCount(), 1);
+            EXPECT_EQ(window.RightNotebook->PageCount(), 1);
+            if (atStart)
+                for (const TFileView* view : {window.FrameLeft(), window.FrameRight()})
+                {
+                    EXPECT_EQ(view->History().Count(), 1);
+                    EXPECT_EQ(view->History().PathsCount(0), 1) << view->History().Path(0, 0);
+                }
         }
-        EXPECT_EQ(window.SelectedPanel, c.selected) << c.name;
-        EXPECT_EQ(window.LeftNotebook->PageCount(), 1) << c.name;
-        EXPECT_EQ(window.RightNotebook->PageCount(), 1) << c.name;
-    }
 }
 
 TEST_F(MainWindowParamsGui, NewTabAddsTheLastPageAndActivatesIt)

@@ -963,6 +963,11 @@ LRESULT Form::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS:
+        // While the controls' windows wait for the first show (a maximized window is activated before it
+        // has its size), asking for the active one's would make it at a place it leaves at once; the show
+        // focuses it once they are made.
+        if (ChildWindowsWaitForShow())
+            break;
         if (m_activeControl && m_activeControl->Handle() && m_activeControl->CanFocus())
         {
             ::SetFocus(m_activeControl->Handle());

@@ -235,7 +235,7 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     {
         if (::GetForegroundWindow() != window)
             ::SetForegroundWindow(window);
-        Reaches([window] { return ListedEntries(window) > 0; });
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         if (!inside)

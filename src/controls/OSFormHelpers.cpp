@@ -22,12 +22,12 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <winnetwk.h>
 
+#include <optional>
 #include <vector>
 
 namespace controls
@@ -45,7 +45,6 @@ const foundation::ResourceString rsmnucreateshortcut{"ulng.rsmnucreateshortcut",
 const foundation::ResourceString rsmsgerrnotsupported{"ulng.rsmsgerrnotsupported", "Function not supported!"};
 
 constexpr UINT kAssociationsChangedMessage = WM_USER + 201;
-constexpr UINT_PTR kSubclassId = 0x52564D46; // "RVMF"
 constexpr WPARAM kDevNodesChanged = 7;
 
 struct TMainFormState
@@ -54,15 +53,16 @@ struct TMainFormState
     ULONG notification = 0;
 };
 
-// The one main window's state: the subclass procedure reaches it through its reference data.
+// The one main window's state.
 TMainFormState* g_mainFormState = nullptr;
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                DWORD_PTR data) noexcept
+// What the main window hears that concerns the whole program. It comes through the form's own window
+// procedure ahead of the form: a subclass would cost every message of the window its look-ups of
+// the subclass's window property, each a round trip to the Wine server.
+void ObserveMainWindowMessage(TMainFormState& state, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     try
     {
-        auto* state = reinterpret_cast<TMainFormState*>(data);
         if (message == WM_SETTINGCHANGE && lParam != 0 &&
             std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"Environment")
         {
@@ -71,14 +71,14 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         else if (message == WM_DEVICECHANGE && wParam == kDevNodesChanged && lParam == 0)
         {
-            if (state->services.monitorsChanged)
-                state->services.monitorsChanged();
+            if (state.services.monitorsChanged)
+                state.services.monitorsChanged();
             foundation::LogDebug("WM_DEVICECHANGE:DBT_DEVNODES_CHANGED");
         }
         else if (message == kAssociationsChangedMessage)
         {
-            if (state->services.associationsChanged)
-                state->services.associationsChanged();
+            if (state.services.associationsChanged)
+                state.services.associationsChanged();
             foundation::LogDebug("WM_USER_ASSOCCHANGED");
         }
     }
@@ -86,7 +86,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     {
         foundation::LogDebug("Main window message failed");
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void BringModalFormToFront()
@@ -260,7 +259,15 @@ void MainFormCreate(framework::Form& mainForm, TMainFormServices services)
     if (elevated)
         mainForm.SetCaption(MainWindowTitle(mainForm.Caption(), true));
     const HWND window = mainForm.Handle();
-    ::SetWindowSubclass(window, &MainWindowProc, kSubclassId, reinterpret_cast<DWORD_PTR>(&s_state));
+    mainForm.windowProc = [previous = std::move(mainForm.windowProc)](framework::Control& control, UINT message,
+                                                                      WPARAM wParam,
+                                                                      LPARAM lParam) -> std::optional<LRESULT>
+    {
+        ObserveMainWindowMessage(s_state, message, wParam, lParam);
+        if (previous)
+            return previous(control, message, wParam, lParam);
+        return std::nullopt;
+    };
     RegisterAssociationChanges(window, s_state);
     AddMenuItems(mainForm, s_state);
 }

@@ -29,6 +29,8 @@ struct TRegistry
     std::condition_variable ended;
     std::vector<TRunning> running;
     size_t nextId = 1;
+    // The program's end has begun: a worker going on to its next file asks no plug-in any more.
+    bool ending = false;
 };
 
 TRegistry& Registry()
@@ -39,6 +41,7 @@ TRegistry& Registry()
 }
 
 thread_local const void* t_owner = nullptr;
+thread_local const std::function<bool()>* t_ownerStopped = nullptr;
 
 // Under the registry's lock. A request is asked once; the plug-in's stop takes no lock of a request.
 void Stop(TRunning& request) noexcept
@@ -61,15 +64,19 @@ void Stop(TRunning& request) noexcept
 
 } // namespace
 
-TContentRequestOwner::TContentRequestOwner(const void* owner) noexcept
+TContentRequestOwner::TContentRequestOwner(const void* owner, std::function<bool()> stopped)
     : m_previous(t_owner)
+    , m_previousStopped(t_ownerStopped)
+    , m_stopped(std::move(stopped))
 {
     t_owner = owner;
+    t_ownerStopped = m_stopped ? &m_stopped : nullptr;
 }
 
 TContentRequestOwner::~TContentRequestOwner()
 {
     t_owner = m_previous;
+    t_ownerStopped = m_previousStopped;
 }
 
 TContentRequest::TContentRequest(std::function<void()> stop)
@@ -77,7 +84,10 @@ TContentRequest::TContentRequest(std::function<void()> stop)
     TRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
     m_id = registry.nextId++;
-    registry.running.push_back({m_id, t_owner, std::move(stop)});
+    // Asked under the lock its owner's stop takes: either that stop finds this request running, or
+    // this request finds its owner stopped.
+    m_stoppedBeforeStart = registry.ending || (t_ownerStopped && (*t_ownerStopped)());
+    registry.running.push_back({m_id, t_owner, std::move(stop), m_stoppedBeforeStart});
 }
 
 TContentRequest::~TContentRequest()
@@ -119,6 +129,11 @@ size_t RunningContentRequestCount()
 
 void EndContentRequestsAtExit(std::chrono::milliseconds wait)
 {
+    {
+        TRegistry& registry = Registry();
+        std::lock_guard guard(registry.lock);
+        registry.ending = true;
+    }
     if (StopAllContentRequests(wait))
         return;
     const std::string text = "A content plug-in did not stop its value within " + std::to_string(wait.count()) +

@@ -464,7 +464,8 @@ void TFilePropertiesRetriever::Execute()
     if (m_workingFiles->Count() == 0)
         return;
     const config::TMainSettings& settings = FileViewSettings();
-    const filesources::TContentRequestOwner owner(this);
+    // Abort marks the worker before it stops its requests: a value asked for after that is not asked.
+    const filesources::TContentRequestOwner owner(this, [this] { return Aborted(); });
     const TIconWish icons = IconWishFor(*m_fileSource, m_workingFiles->Files(0)->FSFile()->GetPath());
     for (int index = m_index.load(); index < m_workingFiles->Count() && !Aborted(); index = ++m_index)
     {

@@ -71,6 +71,50 @@ bool IsDown(uint8_t state) noexcept
     return (state & 0x80) != 0;
 }
 
+// The character of `virtualKey` with the modifiers `wanted`, from the keyboard state `state`.
+std::string CharacterOfKey(const IKeyboardLayout& layout, TKeyboardState state, uint8_t virtualKey, TShiftState wanted)
+{
+    const auto release = [&state](uint8_t key) { state[key] &= static_cast<uint8_t>(~0x80); };
+    const bool altGrHeld = s_hasAltGr && IsDown(state[vk::kRMenu]);
+    if ((wanted & ssCtrl) == 0)
+    {
+        release(vk::kRControl);
+        if (!(altGrHeld && (wanted & ssAltGr) != 0))
+            release(vk::kLControl);
+    }
+    if ((wanted & ssAlt) == 0)
+    {
+        release(vk::kLMenu);
+        if (!s_hasAltGr)
+            release(vk::kRMenu);
+    }
+    if (altGrHeld && (wanted & ssAltGr) == 0)
+    {
+        release(vk::kRMenu);
+        if (!IsDown(state[vk::kLMenu]))
+            release(vk::kLControl);
+    }
+    if ((wanted & ssCaps) == 0)
+        state[vk::kCapital] &= static_cast<uint8_t>(~1);
+    if ((wanted & ssShift) == 0)
+    {
+        release(vk::kLShift);
+        release(vk::kRShift);
+        release(vk::kShift);
+    }
+    if (!IsDown(state[vk::kLControl]) && !IsDown(state[vk::kRControl]))
+        release(vk::kControl);
+    if (!IsDown(state[vk::kLMenu]) && !IsDown(state[vk::kRMenu]))
+        release(vk::kMenu);
+
+    const std::string produced = rtl::Utf16ToUtf8(layout.ToUnicode(virtualKey, state));
+    if (produced.empty() || rtl::Utf8Length(produced) != 1)
+        return {};
+    const bool upper = ((wanted & ssShift) != 0) != ((wanted & ssCaps) != 0);
+    const std::string cased = upper ? rtl::Utf8UpperCase(produced) : rtl::Utf8LowerCase(produced);
+    return cased.substr(0, rtl::DecodeUtf8(cased).length);
+}
+
 void BuildKeyTable()
 {
     KeyTable table;
@@ -95,11 +139,14 @@ void BuildKeyTable()
         table.names[key] = "F" + std::to_string(key - 111);
         table.fixed[key] = true;
     }
-    // A control character is no name: it could not be typed back nor stored as text.
+    // A control character is no name: it could not be typed back nor stored as text. The keyboard's
+    // state is read once for all keys: each reading is a round trip to the window system.
+    const IKeyboardLayout& layout = Layout();
+    const TKeyboardState state = layout.KeyboardState();
     for (int key = 1; key < 256; ++key)
-        if (!table.fixed[key])
+        if (!table.fixed[key] && layout.GivesCharacter(static_cast<uint8_t>(key)))
         {
-            std::string character = KeyToCharacter(static_cast<uint8_t>(key), 0);
+            std::string character = CharacterOfKey(layout, state, static_cast<uint8_t>(key), 0);
             const char32_t codePoint = character.empty() ? 0 : rtl::DecodeUtf8(character).codePoint;
             if (codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0))
                 table.names[key] = std::move(character);
@@ -262,46 +309,7 @@ std::string NormalizeShortcutText(std::string_view text)
 std::string KeyToCharacter(uint8_t virtualKey, TShiftState wanted)
 {
     const IKeyboardLayout& layout = Layout();
-    TKeyboardState state = layout.KeyboardState();
-    const auto release = [&state](uint8_t key) { state[key] &= static_cast<uint8_t>(~0x80); };
-    const bool altGrHeld = s_hasAltGr && IsDown(state[vk::kRMenu]);
-    if ((wanted & ssCtrl) == 0)
-    {
-        release(vk::kRControl);
-        if (!(altGrHeld && (wanted & ssAltGr) != 0))
-            release(vk::kLControl);
-    }
-    if ((wanted & ssAlt) == 0)
-    {
-        release(vk::kLMenu);
-        if (!s_hasAltGr)
-            release(vk::kRMenu);
-    }
-    if (altGrHeld && (wanted & ssAltGr) == 0)
-    {
-        release(vk::kRMenu);
-        if (!IsDown(state[vk::kLMenu]))
-            release(vk::kLControl);
-    }
-    if ((wanted & ssCaps) == 0)
-        state[vk::kCapital] &= static_cast<uint8_t>(~1);
-    if ((wanted & ssShift) == 0)
-    {
-        release(vk::kLShift);
-        release(vk::kRShift);
-        release(vk::kShift);
-    }
-    if (!IsDown(state[vk::kLControl]) && !IsDown(state[vk::kRControl]))
-        release(vk::kControl);
-    if (!IsDown(state[vk::kLMenu]) && !IsDown(state[vk::kRMenu]))
-        release(vk::kMenu);
-
-    const std::string produced = rtl::Utf16ToUtf8(layout.ToUnicode(virtualKey, state));
-    if (produced.empty() || rtl::Utf8Length(produced) != 1)
-        return {};
-    const bool upper = ((wanted & ssShift) != 0) != ((wanted & ssCaps) != 0);
-    const std::string cased = upper ? rtl::Utf8UpperCase(produced) : rtl::Utf8LowerCase(produced);
-    return cased.substr(0, rtl::DecodeUtf8(cased).length);
+    return CharacterOfKey(layout, layout.KeyboardState(), virtualKey, wanted);
 }
 
 bool IsEditingShortcut(std::string_view text) noexcept

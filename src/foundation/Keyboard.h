@@ -55,6 +55,9 @@ public:
     // The UTF-16 units the key gives with these key states; empty for a dead key or no character.
     // Must not change the layout's pending dead-key state.
     virtual std::u16string ToUnicode(uint8_t virtualKey, const TKeyboardState& state) const = 0;
+    // False for a key that gives no character without modifiers whatever the state (a cheap look at
+    // the layout's tables before the dearer ToUnicode); true when that cannot be told.
+    virtual bool GivesCharacter(uint8_t) const { return true; }
     // True when the current layout has an AltGr key; false whenever that cannot be told.
     virtual bool DetectAltGr() const = 0;
 };

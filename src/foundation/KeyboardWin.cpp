@@ -87,6 +87,13 @@ public:
         return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(count));
     }
 
+    // Without a window of the program in front, each ToUnicode asks the window system three times
+    // for the focus and its window; this look at the layout's tables asks nothing.
+    bool GivesCharacter(uint8_t virtualKey) const override
+    {
+        return ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_CHAR) != 0;
+    }
+
     bool DetectAltGr() const override
     {
         const std::wstring fileName = LayoutFileName();

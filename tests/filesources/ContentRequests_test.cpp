@@ -105,5 +105,26 @@ TEST(ContentRequests, TheWaitForARequestThatIgnoresTheStopIsBounded)
     EXPECT_EQ(RunningContentRequestCount(), 1u);
 }
 
+// A view's worker is marked aborted before its requests are stopped; one it starts between its last
+// look at the mark and that stop would miss the stop and run on, so it finds its owner stopped instead.
+TEST(ContentRequests, ARequestOfAnOwnerAlreadyStoppedIsStoppedBeforeItStarts)
+{
+    const int owner = 0;
+    std::atomic<bool> aborted{false};
+    int stops = 0;
+    const TContentRequestOwner tag(&owner, [&aborted] { return aborted.load(); });
+    {
+        const TContentRequest running([&stops] { ++stops; });
+        EXPECT_FALSE(running.StoppedBeforeStart());
+    }
+    aborted = true;
+    StopContentRequests(&owner);
+    const TContentRequest late([&stops] { ++stops; });
+    EXPECT_TRUE(late.StoppedBeforeStart());
+    StopContentRequests(&owner);
+    EXPECT_FALSE(StopAllContentRequests(0ms)) << "it stays until its thread ends it";
+    EXPECT_EQ(stops, 0) << "a request that never started is not stopped";
+}
+
 } // namespace
 } // namespace filesources

@@ -91,6 +91,8 @@ TVariant ContentFieldValue(TWDXModuleList& modules, IFileSource& fileSource, con
     const std::string fileName = file.GetFullPath();
     // The use above keeps the module alive for as long as the request can be stopped.
     const TContentRequest request([module, &fileName] { module->CallContentStopGetValue(fileName); });
+    if (request.StoppedBeforeStart())
+        return {};
     return module->CallContentGetValueV(fileName, std::string(fieldName), std::string(unitName), 0);
 }
 

@@ -154,6 +154,8 @@ TfrmMain::TfrmMain(TMainWindowEnvironment environment)
     m_operations = m_environment.operations ? m_environment.operations : &filesources::OperationsManager();
     // Most of the window's hidden bars and panels are never shown in a session.
     SetWindowsForShownControlsOnly(true);
+    // The window shows maximized more often than not: its controls are laid out for that size first.
+    SetChildWindowsWaitForShow(true);
 
     PanelsSplitterPercent = 50.0;
     SetName("frmMain");

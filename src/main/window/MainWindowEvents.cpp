@@ -98,7 +98,10 @@ void TfrmMain::SetSelectedPanel(int32_t panel)
 
 void TfrmMain::FocusFileView(TFileView& view)
 {
-    if (view.CanFocus())
+    // Before the window shows (the start, or hidden to the tray) no control can take the focus: the view
+    // is then the one the show focuses, not the first tab stop of whatever windows were made first, whose
+    // focus would select its panel.
+    if (view.CanFocus() || !Visible())
         view.SetFocus();
     const IFileSourceRef fileSource = view.GetFileSource();
     if (fileSource && fileSource->GetProperties().Contains(filesources::fspDirectAccess) &&

@@ -243,7 +243,7 @@ void Control::SetParent(Control* parent)
     {
         if (m_handle)
             ::SetParent(m_handle, parent->m_handle);
-        else if (m_visible || m_graphic || !WindowWaitsUntilShown())
+        else if (m_graphic || ((m_visible || !WindowWaitsUntilShown()) && !WindowWaitsForForm()))
             CreateHandle();
     }
     if (m_parentFont)
@@ -253,8 +253,14 @@ void Control::SetParent(Control* parent)
 
 HWND Control::Handle() const
 {
-    if (!m_handle && !m_creatingHandle && !m_drawnByParent && m_parent && m_parent->m_handle)
-        const_cast<Control*>(this)->CreateDeferredHandle();
+    if (!m_handle && !m_creatingHandle && !m_drawnByParent && m_parent)
+    {
+        // Before its form's first show the parents may still wait too: asked for, they come first.
+        if (!m_parent->m_handle && WindowWaitsForForm())
+            m_parent->Handle();
+        if (m_parent->m_handle)
+            const_cast<Control*>(this)->CreateDeferredHandle();
+    }
     return m_handle;
 }
 
@@ -277,6 +283,12 @@ bool Control::WindowWaitsUntilShown() const noexcept
 {
     const Form* form = ParentForm();
     return form && form->WindowsForShownControlsOnly();
+}
+
+bool Control::WindowWaitsForForm() const noexcept
+{
+    const Form* form = ParentForm();
+    return form && form != this && form->ChildWindowsWaitForShow();
 }
 
 void Control::CreateDeferredHandle()
@@ -381,17 +393,26 @@ void Control::CreateHandle()
 
 void Control::CreateChildHandles()
 {
+    // A window made here goes below its siblings, so those made in the order of the children are in
+    // their tab-order place already; only one made before (its handle was asked for while the others
+    // waited) may have to move.
     HWND previous = HWND_TOP;
     for (Control* child : Controls())
     {
+        const bool madeBefore = child->m_handle != nullptr;
         // A hidden child's window may wait until it is shown: most of a window's hidden controls never are.
-        if (!child->m_handle && !child->m_drawnByParent &&
-            (child->m_visible || child->m_graphic || !child->WindowWaitsUntilShown()))
+        // Those of a form not shown yet may wait for it.
+        if (!madeBefore && !child->m_drawnByParent &&
+            (child->m_graphic ||
+             ((child->m_visible || !child->WindowWaitsUntilShown()) && !child->WindowWaitsForForm())))
             child->CreateHandle();
-        // Tab order follows the order of the children.
+        // Made before, it makes the windows of its children that waited.
+        else if (madeBefore && !child->m_creatingHandle)
+            child->CreateChildHandles();
         if (child->m_handle)
         {
-            PlaceAfter(child->m_handle, previous);
+            if (madeBefore)
+                PlaceAfter(child->m_handle, previous);
             previous = child->m_handle;
         }
     }
@@ -826,7 +847,7 @@ void Control::SetGraphic(bool graphic)
     else if (!graphic && m_drawnByParent)
     {
         DetachFromParentAsGraphic();
-        if (m_parent && m_parent->m_handle && (m_visible || !WindowWaitsUntilShown()))
+        if (m_parent && m_parent->m_handle && (m_visible || !WindowWaitsUntilShown()) && !WindowWaitsForForm())
             CreateDeferredHandle();
     }
 }
@@ -1314,7 +1335,7 @@ void Control::SetVisible(bool visible)
     }
     else if (m_handle && m_parent)
         ::ShowWindow(m_handle, visible ? SW_SHOWNA : SW_HIDE);
-    else if (visible && m_parent && m_parent->m_handle)
+    else if (visible && m_parent && m_parent->m_handle && !WindowWaitsForForm())
         CreateDeferredHandle();
 }
 

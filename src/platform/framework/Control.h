@@ -384,6 +384,8 @@ private:
 
     // Whether a hidden control's window waits until it is shown (its form asks for that).
     bool WindowWaitsUntilShown() const noexcept;
+    // Whether the window waits for its form's first show (Form::SetChildWindowsWaitForShow).
+    bool WindowWaitsForForm() const noexcept;
     // A hidden control's window, made when it is shown or asked for, in its tab-order place.
     void CreateDeferredHandle();
     HWND m_handle = nullptr;

@@ -248,7 +248,8 @@ TabSheet& PageControl::AddPage(std::string caption)
     TabSheet& sheet = Add<TabSheet>();
     sheet.SetText(std::move(caption));
     sheet.SetAlign(Align::Client);
-    if (Handle())
+    // A control whose window waits gets its tabs when it is made (HandleCreated).
+    if (HandleAllocated())
     {
         const int index = PageCount() - 1;
         std::wstring text = Widen(sheet.Text());
@@ -292,7 +293,7 @@ void PageControl::SetActivePageIndex(int index)
         return;
     const bool changed = index != m_activeIndex;
     m_activeIndex = index;
-    if (Handle())
+    if (HandleAllocated())
         ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     ShowActive();
     if (changed && onChange)
@@ -304,13 +305,13 @@ void PageControl::ShowActive()
     const std::vector<TabSheet*> sheets = Sheets();
     for (size_t i = 0; i < sheets.size(); ++i)
         sheets[i]->SetVisible(static_cast<int>(i) == m_activeIndex);
-    if (TabSheet* active = ActivePage(); active && active->Handle())
+    if (TabSheet* active = ActivePage(); active && active->HandleAllocated())
         ::SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void PageControl::PageCaptionChanged(TabSheet& page)
 {
-    if (!Handle())
+    if (!HandleAllocated())
         return;
     const std::vector<TabSheet*> sheets = Sheets();
     auto it = std::find(sheets.begin(), sheets.end(), &page);

@@ -571,6 +571,19 @@ void Form::PlaceOnFirstShow()
     SetLayoutBounds(Rect::FromBounds(left, top, bounds.Width(), bounds.Height()));
 }
 
+void Form::MakeWaitingChildWindows()
+{
+    if (!ChildWindowsWaitForShow())
+        return;
+    m_childWindowsMade = true;
+    if (!Handle())
+        return;
+    // The size the window took when shown (maximized) is laid out before the windows are made.
+    if (m_layoutPending)
+        RunLayout();
+    CreateChildHandles();
+}
+
 void Form::SetVisible(bool visible)
 {
     if (visible)
@@ -587,6 +600,11 @@ void Form::SetVisible(bool visible)
         if (onShow)
             onShow(*this);
         m_visible = true;
+        // A maximized or full-screen window has its size only once shown; the others have theirs now,
+        // and their windows are best made before the form shows.
+        const bool sizedByShowing = m_windowState == WindowState::Maximized || m_windowState == WindowState::FullScreen;
+        if (!sizedByShowing)
+            MakeWaitingChildWindows();
         int command = SW_SHOWNORMAL;
         if (m_windowState == WindowState::Maximized)
             command = SW_SHOWMAXIMIZED;
@@ -598,6 +616,7 @@ void Form::SetVisible(bool visible)
             m_windowState = WindowState::Normal;
             SetWindowState(WindowState::FullScreen);
         }
+        MakeWaitingChildWindows();
         if (m_activeControl && m_activeControl->Handle() && m_activeControl->CanFocus())
             ::SetFocus(m_activeControl->Handle());
         else if (HWND first = ::GetNextDlgTabItem(Handle(), nullptr, FALSE))
@@ -944,6 +963,11 @@ LRESULT Form::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS:
+        // While the controls' windows wait for the first show (a maximized window is activated before it
+        // has its size), asking for the active one's would make it at a place it leaves at once; the show
+        // focuses it once they are made.
+        if (ChildWindowsWaitForShow())
+            break;
         if (m_activeControl && m_activeControl->Handle() && m_activeControl->CanFocus())
         {
             ::SetFocus(m_activeControl->Handle());

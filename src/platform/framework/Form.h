@@ -115,6 +115,12 @@ public:
     // their state in the object until then and must not count on a window made while they are hidden.
     void SetWindowsForShownControlsOnly(bool only) { m_windowsForShownControlsOnly = only; }
     bool WindowsForShownControlsOnly() const noexcept { return m_windowsForShownControlsOnly; }
+    // The controls' windows wait until the form is first shown, when the layout has the form's final
+    // size (a maximized one's too): each is made once, in its place, instead of made and moved by every
+    // layout pass before. A control's window asked for before (Handle) is made at once. Off unless the
+    // form turns it on, before its window is made.
+    void SetChildWindowsWaitForShow(bool wait) { m_childWindowsWaitForShow = wait; }
+    bool ChildWindowsWaitForShow() const noexcept { return m_childWindowsWaitForShow && !m_childWindowsMade; }
     bool ShowInTaskBar() const noexcept { return m_showInTaskBar; }
     void SetShowInTaskBar(bool show) { m_showInTaskBar = show; }
     MainMenu* Menu() const noexcept { return m_menu; }
@@ -204,6 +210,8 @@ private:
     void CloseModal();
     void PassOwnedForms();
     void PlaceOnFirstShow();
+    // The windows that waited for the first show, made now at their laid-out bounds.
+    void MakeWaitingChildWindows();
     void ApplyFontsTree(Control& control);
     Control* FindButton(bool cancel) const;
     void SyncBoundsFromWindow();
@@ -225,6 +233,8 @@ private:
     bool m_showInTaskBar = true;
     bool m_shownOnce = false;
     bool m_windowsForShownControlsOnly = true;
+    bool m_childWindowsWaitForShow = false;
+    bool m_childWindowsMade = false;
     bool m_modal = false;
     bool m_inLayout = false;
     bool m_layoutPending = false;

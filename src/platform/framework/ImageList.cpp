@@ -31,6 +31,7 @@ void ImageList::SetSize(int width, int height)
     m_height = height;
     m_resolutions.clear();
     m_count = 0;
+    m_systemCount = 0;
     m_deferred.clear();
     m_deferredLeft = 0;
     Create(width);
@@ -50,18 +51,30 @@ void ImageList::RegisterResolution(int width)
             source = &r;
     if (!source)
         return;
-    for (int i = 0; i < m_count; ++i)
+    int held = 0;
+    for (int i = 0; i < m_systemCount; ++i)
     {
+        // A deferred image's decoding fills this resolution too: a blank place until then.
         if (i < static_cast<int>(m_deferred.size()) && m_deferred[i])
-        {
-            // Its decoding fills this resolution too.
-            ::ImageList_SetImageCount(added.list.get(), i + 1);
             continue;
-        }
+        if (held < i)
+            ::ImageList_SetImageCount(added.list.get(), static_cast<UINT>(i));
         UniqueIcon icon(::ImageList_GetIcon(source->list.get(), i, ILD_NORMAL));
         Bitmap bitmap = Bitmap::FromIcon(icon.get(), added.width);
         ::ImageList_Add(added.list.get(), bitmap.Handle(), nullptr);
+        held = i + 1;
     }
+    if (held < m_systemCount)
+        ::ImageList_SetImageCount(added.list.get(), static_cast<UINT>(m_systemCount));
+}
+
+void ImageList::SyncSystemCount() const
+{
+    if (m_systemCount >= m_count)
+        return;
+    for (const Resolution& r : m_resolutions)
+        ::ImageList_SetImageCount(r.list.get(), static_cast<UINT>(m_count));
+    m_systemCount = m_count;
 }
 
 std::vector<int> ImageList::Resolutions() const
@@ -74,6 +87,7 @@ std::vector<int> ImageList::Resolutions() const
 
 int ImageList::AddIcon(const Icon& icon)
 {
+    SyncSystemCount();
     for (Resolution& r : m_resolutions)
     {
         HICON handle = icon.Handle(r.width);
@@ -84,6 +98,7 @@ int ImageList::AddIcon(const Icon& icon)
         ::ImageList_Add(r.list.get(), bitmap.Handle(), nullptr);
     }
     Changed();
+    m_systemCount = m_count + 1;
     return m_count++;
 }
 
@@ -103,17 +118,18 @@ Bitmap ScaledTo(const Bitmap& source, int width, int height)
 
 int ImageList::AddBitmap(const Bitmap& source)
 {
+    SyncSystemCount();
     for (Resolution& r : m_resolutions)
         ::ImageList_Add(r.list.get(), ScaledTo(source, r.width, r.height).Handle(), nullptr);
     Changed();
+    m_systemCount = m_count + 1;
     return m_count++;
 }
 
 int ImageList::AddDeferred(std::function<Bitmap()> decode)
 {
-    // A blank place in every system list keeps the indexes of the images added after it.
-    for (Resolution& r : m_resolutions)
-        ::ImageList_SetImageCount(r.list.get(), static_cast<UINT>(m_count + 1));
+    // A blank place in every system list keeps the indexes of the images added after it, given when
+    // the lists are next used (SyncSystemCount).
     m_deferred.resize(static_cast<size_t>(m_count) + 1);
     m_deferred.back() = std::move(decode);
     if (m_deferred.back())
@@ -124,6 +140,7 @@ int ImageList::AddDeferred(std::function<Bitmap()> decode)
 
 void ImageList::Put(int index, const Bitmap& source) const
 {
+    SyncSystemCount();
     for (const Resolution& r : m_resolutions)
         ::ImageList_Replace(r.list.get(), index, ScaledTo(source, r.width, r.height).Handle(), nullptr);
 }
@@ -164,6 +181,7 @@ void ImageList::Clear()
     for (Resolution& r : m_resolutions)
         ::ImageList_RemoveAll(r.list.get());
     m_count = 0;
+    m_systemCount = 0;
     m_deferred.clear();
     m_deferredLeft = 0;
     Changed();
@@ -180,6 +198,7 @@ int ImageList::ResolutionForDpi(int dpi) const
 
 HIMAGELIST ImageList::Find(int width) const
 {
+    SyncSystemCount();
     for (const Resolution& r : m_resolutions)
         if (r.width == width)
             return r.list.get();

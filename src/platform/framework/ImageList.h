@@ -67,15 +67,21 @@ private:
     void Put(int index, const Bitmap& bitmap) const;
     void Decode(int index) const;
     void DecodeAll() const;
+    // Gives the system lists their blank places for the images added since (deferred ones).
+    void SyncSystemCount() const;
 
     int m_width;
     int m_height;
     int m_count = 0;
     std::vector<Resolution> m_resolutions;
     // Index by index, the decoder of an image not yet made (empty once made); the system lists hold a
-    // blank image in its place until then. Mutable: drawing, a const act, makes the image.
+    // blank image in its place until then (or nothing yet, see m_systemCount). Mutable: drawing, a const act, makes the
+    // image.
     mutable std::vector<std::function<Bitmap()>> m_deferred;
     mutable int m_deferredLeft = 0;
+    // The images each system list holds: behind m_count while only deferred images came since. A
+    // system list grows by copying all it holds, and most deferred images are never drawn.
+    mutable int m_systemCount = 0;
     std::vector<std::pair<int, std::function<void()>>> m_changeLinks;
     int m_nextLinkToken = 1;
 };

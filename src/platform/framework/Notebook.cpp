@@ -174,7 +174,8 @@ void Notebook::SetActivePageIndex(int index)
     if (index < 0 || index >= PageCount() || index == m_activeIndex)
         return;
     m_activeIndex = index;
-    if (Handle() && m_showTabs)
+    // A notebook whose window waits gets its tabs and selection when it is made (HandleCreated).
+    if (HandleAllocated() && m_showTabs)
         ::SendMessageW(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     ShowActive();
     Change();
@@ -192,7 +193,7 @@ void Notebook::ShowActive()
 {
     for (size_t i = 0; i < m_pages.size(); ++i)
         m_pages[i]->SetVisible(static_cast<int>(i) == m_activeIndex);
-    if (NotebookPage* active = ActivePage(); active && active->Handle())
+    if (NotebookPage* active = ActivePage(); active && active->HandleAllocated())
         ::SetWindowPos(active->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -251,7 +252,7 @@ void Notebook::FillCreateParams(CreateParams& params)
 
 void Notebook::ApplyStyle()
 {
-    if (!Handle())
+    if (!HandleAllocated())
         return;
     LONG_PTR style = ::GetWindowLongPtrW(Handle(), GWL_STYLE);
     const auto set = [&](LONG_PTR bit, bool on) { style = on ? (style | bit) : (style & ~bit); };
@@ -272,7 +273,7 @@ void Notebook::HandleCreated()
 
 void Notebook::SyncTabs()
 {
-    if (!Handle())
+    if (!HandleAllocated())
     {
         LayoutChanged();
         return;
@@ -312,7 +313,7 @@ void Notebook::SyncTabs()
 void Notebook::PageCaptionChanged(NotebookPage& page)
 {
     const int index = IndexOfPage(&page);
-    if (index < 0 || !Handle() || !m_showTabs)
+    if (index < 0 || !HandleAllocated() || !m_showTabs)
         return;
     std::wstring text = Widen(page.Text());
     TCITEMW item{};

@@ -75,9 +75,10 @@ int TextView::PageLines() const
 
 void TextView::UpdateScrollBar()
 {
-    const int page = Handle() ? PageLines() : 1;
+    // A view without its window yet (a hidden log) gets the bar when the window is made.
+    const int page = HandleAllocated() ? PageLines() : 1;
     m_topLine = std::clamp(m_topLine, 0, std::max(0, m_model.LineCount() - page));
-    if (!Handle())
+    if (!HandleAllocated())
         return;
     SCROLLINFO info{sizeof(info),
                     SIF_RANGE | SIF_PAGE | SIF_POS,

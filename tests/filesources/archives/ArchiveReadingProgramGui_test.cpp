@@ -87,7 +87,8 @@ protected:
     {
         Front();
         const HWND window = m_window;
-        Reaches([window] { return ListedEntries(window) > 0; });
+        // Keys sent before the panel has the focus are lost.
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         for (const WORD modifier : modifiers)

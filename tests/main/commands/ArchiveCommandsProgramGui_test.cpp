@@ -50,10 +50,10 @@ protected:
             return nullptr;
         m_window = window;
         Front();
-        // The panels list their folders before the first key counts.
-        Reaches([window] { return ListedEntries(window) > 0; });
-        Press(VK_HOME);
-        Press(VK_DOWN);
+        // The panels list their folders and the panel has the focus before the first key counts; the
+        // cursor goes to the first entry as the shared fixture puts it, as a key can still be lost then.
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
+        CursorToFirstFile(window);
         return window;
     }
 

@@ -47,21 +47,20 @@ protected:
         return L"\"" + std::wstring(name.begin(), name.end()) + L"\"";
     }
 
-    // Alt+F5 on the first entry of the active panel, until the dialog proposes `archive`: until the
-    // panel has listed its folder and the window takes keys, Alt+F5 does nothing or names another
-    // archive, and the dialog, or whatever came, is closed and the keys go again.
+    // Alt+F5 on the first entry of the active panel, until the dialog proposes `archive`. The cursor goes
+    // there as the shared fixture puts it: keys pressed before the panel has the focus, or while its
+    // listing still settles, are lost, and Alt+F5 on ".." brings a box that no files are selected. A
+    // dialog that names another archive, or a box in its place, is closed and the keys go again; within
+    // 45 s, so that a failure is told before the test's time-out.
     bool OpenPackDialog(HWND window, const fs::path& archive)
     {
         bool opened = false;
-        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
              !opened && std::chrono::steady_clock::now() < deadline;)
         {
-            if (::GetForegroundWindow() != window)
-                ::SetForegroundWindow(window);
-            // Keys move over the listing only once it has come.
-            Reaches([window] { return ListedEntries(window) > 0; });
-            Press(VK_HOME);
-            Press(VK_DOWN);
+            BringToFront(window, 5000);
+            Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
+            CursorToFirstFile(window);
             Press(VK_F5, {VK_MENU});
             // On a loaded machine the dialog may take seconds: an Escape pressed before it came would
             // close it as it shows, attempt after attempt.
@@ -72,6 +71,11 @@ protected:
             {
                 Press(VK_ESCAPE);
                 Within(10000, [&] { return !CaptionShown({L"Pack files"}); });
+            }
+            else if (!shown && !CaptionShown({L"Pack files"}) && !DialogText().empty())
+            {
+                Press(VK_RETURN);
+                Within(10000, [&] { return DialogText().empty(); });
             }
         }
         return opened;
@@ -231,7 +235,7 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
     {
         if (::GetForegroundWindow() != window)
             ::SetForegroundWindow(window);
-        Reaches([window] { return ListedEntries(window) > 0; });
+        Reaches([window] { return ListedEntries(window) > 0 && PanelHasFocus(window); });
         Press(VK_HOME);
         Press(VK_DOWN);
         if (!inside)

@@ -12,6 +12,7 @@
 #include "fileviews/ListingTestSupport.h"
 #include "fileviews/LocalViewGuiFixture.h"
 #include "fileviews/ViewTestSupport.h"
+#include "main/startup/CommandLine.h"
 #include "main/window/MainWindow.h"
 #include "main/window/ViewEventsLogic.h"
 #include "platform/framework/Actions.h"
@@ -369,6 +370,35 @@ TEST_F(MainWindowEventsGui, AViewOfAnotherKindIsReplacedByAColumnsViewAndComesBa
     EXPECT_EQ(jumped->GetCurrentFileSourceIndex(), 0);
     EXPECT_EQ(jumped->GetFileSourcesCount(), 2);
     EXPECT_EQ(page.AutoSwitchMark, "");
+}
+
+// The panel the configuration names is the active one at the first show and has the focus, whatever order
+// the window's controls get their windows in; the window's later steps after the show keep it.
+TEST_F(MainWindowEventsGui, TheConfiguredPanelIsActiveAndFocusedFromTheFirstShow)
+{
+    for (const bool activeRight : {false, true})
+    {
+        m_settings.activeRight = activeRight;
+        // The start's command line names no panel: the configuration's counts.
+        startup::CommandLineParams = {};
+        TfrmMain& window = MakeWindow();
+        window.Show();
+        TFileView& active = activeRight ? *window.FrameRight() : *window.FrameLeft();
+        TFileView& other = activeRight ? *window.FrameLeft() : *window.FrameRight();
+        // The show itself focuses it: a key that comes before the steps queued at the show goes there.
+        EXPECT_TRUE(active.Focused()) << activeRight;
+        EXPECT_EQ(window.SelectedPanel, activeRight ? 1 : 0);
+        // Those steps have run once a call queued after them has.
+        bool queuedRan = false;
+        Application::Instance().QueueAsyncCall([&queuedRan] { queuedRan = true; });
+        ASSERT_TRUE(PumpUntil([&] { return queuedRan; })) << activeRight;
+        EXPECT_TRUE(active.Focused()) << activeRight;
+        EXPECT_EQ(window.SelectedPanel, activeRight ? 1 : 0);
+        EXPECT_EQ(window.ActiveFrame(), &active) << activeRight;
+        EXPECT_TRUE(active.IsActive()) << activeRight;
+        EXPECT_FALSE(other.IsActive()) << activeRight;
+    }
+    startup::CommandLineParams = {};
 }
 
 TEST_F(MainWindowEventsGui, TheCaptionFollowsTheActiveFolderAndSelectingTheSelectedPanelChangesNothing)

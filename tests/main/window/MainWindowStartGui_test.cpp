@@ -2,6 +2,7 @@
 // window the real start-up builds, its caption, its close question and the system's log-off query,
 // and the teardown's lines in the debug log.
 #include "main/ProgramProcess.h"
+#include "main/commands/ProgramGuiFixture.h"
 #include "platform/framework/Wide.h"
 
 #include <windows.h>
@@ -67,12 +68,13 @@ protected:
         fs::remove_all(m_root, ignored);
     }
 
-    void WriteConfig(bool confirmQuit)
+    void WriteConfig(bool confirmQuit, bool activeRight = false)
     {
         std::ofstream(m_root / "cfg" / "ravlen.xml")
             << "<?xml version=\"1.0\"?><Velmora ConfigVersion=\"16\"><Behaviours><OnlyOneAppInstance>False"
                "</OnlyOneAppInstance><ConfirmQuit>"
-            << (confirmQuit ? "True" : "False") << "</ConfirmQuit></Behaviours></Velmora>";
+            << (confirmQuit ? "True" : "False") << "</ConfirmQuit>"
+            << (activeRight ? "<ActiveRight>True</ActiveRight>" : "") << "</Behaviours></Velmora>";
     }
 
     fs::path Log() const { return m_root / "log.txt"; }
@@ -148,6 +150,35 @@ TEST_F(MainWindowStartGui, FirstStartShowsOneDualPanelWindowWithTwoNotebooksAndI
     ASSERT_TRUE(Ended());
     ExpectInOrder(ReadFile(Log()), {"frmMain.frmMainShow", "Destroying main form", "Drive watcher finished",
                                     "Main form destroyed", "Finished Ravlen"});
+}
+
+// The panel the configuration names has the focus once the window is up, in whatever order the start
+// makes its windows, and keeps it: a key pressed then goes to that panel. A folder named on the command
+// line opens there.
+TEST_F(MainWindowStartGui, TheConfiguredPanelHasTheFocusAfterTheStart)
+{
+    for (const bool activeRight : {false, true})
+        for (const bool folderNamed : {false, true})
+        {
+            SCOPED_TRACE(std::string(activeRight ? "right" : "left") + (folderNamed ? ", folder named" : ""));
+            WriteConfig(false, activeRight);
+            const HWND window = Start(folderNamed ? L"\"" + m_root.wstring() + L"\"" : std::wstring());
+            ASSERT_TRUE(window) << ReadFile(Log());
+            EXPECT_TRUE(BringToFront(window));
+            ASSERT_TRUE(Reaches([window] { return PanelHasFocus(window); }));
+            // A panel's listing coming, or the first show's later steps, leave the focus where it is.
+            ASSERT_TRUE(Reaches([window] { return ListedEntries(window) > 0; }));
+            const HWND focused = FocusedWindow();
+            ASSERT_TRUE(PanelHasFocus(window)) << Describe(focused);
+            RECT client{}, box{};
+            ::GetClientRect(window, &client);
+            ::GetWindowRect(focused, &box);
+            POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            ::ScreenToClient(window, &centre);
+            EXPECT_EQ(centre.x > client.right / 2, activeRight) << Describe(focused);
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(Ended());
+        }
 }
 
 TEST_F(MainWindowStartGui, ConfirmQuitAsksAndNoKeepsTheWindow)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace framework
 {
@@ -130,6 +132,81 @@ TEST_F(ControlGui, AHiddenControlGetsItsWindowWhenFirstShown)
     hiddenInPlain.Hide();
     plain.HandleNeeded();
     EXPECT_TRUE(hiddenInPlain.HandleAllocated());
+}
+
+// A form that asks its controls' windows to wait for its first show makes each once, at the bounds the
+// layout gives it for the form's size when shown (a maximized one's too), and in tab order; a window
+// asked for before is made at once, with its parents, and the others still come in their places.
+TEST_F(ControlGui, AFormsWindowsWaitForItsFirstShowAndComeInTheirPlaces)
+{
+    for (const bool maximized : {false, true})
+    {
+        SCOPED_TRACE(maximized ? "maximized" : "normal");
+        auto form = std::make_unique<Form>();
+        form->SetChildWindowsWaitForShow(true);
+        form->SetClientSize(300, 200);
+        Panel& top = form->Add<Panel>();
+        top.SetAlign(Align::Top);
+        top.SetHeight(30);
+        Button& topButton = top.Add<Button>();
+        Panel& rest = form->Add<Panel>();
+        rest.SetAlign(Align::Client);
+        Panel& first = rest.Add<Panel>();
+        first.SetAlign(Align::Top);
+        first.SetHeight(40);
+        Button& inner = first.Add<Button>();
+        Edit& asked = rest.Add<Edit>();
+        asked.SetAlign(Align::Client);
+        // Every size the panel's window hears from its making on: made in its place, only its final one.
+        std::vector<int> widths;
+        first.windowProc = [&widths](Control&, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT>
+        {
+            if (message == WM_SIZE)
+                widths.push_back(LOWORD(lParam));
+            return std::nullopt;
+        };
+        form->HandleNeeded();
+        ASSERT_TRUE(form->HandleAllocated());
+        EXPECT_FALSE(top.HandleAllocated());
+        EXPECT_FALSE(topButton.HandleAllocated());
+        EXPECT_FALSE(rest.HandleAllocated());
+
+        const HWND askedWindow = asked.Handle();
+        ASSERT_TRUE(askedWindow);
+        EXPECT_TRUE(rest.HandleAllocated()) << "the parents come with a window asked for";
+        EXPECT_FALSE(first.HandleAllocated());
+        EXPECT_FALSE(top.HandleAllocated());
+
+        form->SetClientSize(400, 300);
+        if (maximized)
+            form->SetWindowState(WindowState::Maximized);
+        // Looked at as the show leaves it: a desktop without a window manager may give a maximized
+        // window its old size back later.
+        form->Show();
+        ASSERT_TRUE(top.HandleAllocated() && topButton.HandleAllocated() && first.HandleAllocated() &&
+                    inner.HandleAllocated());
+        EXPECT_EQ(asked.Handle(), askedWindow);
+        RECT client{};
+        ::GetClientRect(form->Handle(), &client);
+        if (maximized)
+            EXPECT_TRUE(::IsZoomed(form->Handle()));
+        else
+            EXPECT_EQ(client.right, 400);
+        RECT restRect{};
+        ::GetClientRect(rest.Handle(), &restRect);
+        EXPECT_EQ(restRect.right, client.right);
+        EXPECT_EQ(restRect.bottom, client.bottom - 30);
+        RECT firstClient{};
+        ::GetClientRect(first.Handle(), &firstClient);
+        EXPECT_GT(firstClient.right, client.right / 2);
+        ASSERT_FALSE(widths.empty());
+        for (const int width : widths)
+            EXPECT_EQ(width, firstClient.right);
+        // Tab order follows the children, the window made early included.
+        EXPECT_EQ(::GetWindow(top.Handle(), GW_HWNDNEXT), rest.Handle());
+        EXPECT_EQ(::GetWindow(first.Handle(), GW_HWNDNEXT), askedWindow);
+        EXPECT_EQ(::GetWindow(askedWindow, GW_HWNDNEXT), nullptr);
+    }
 }
 
 } // namespace

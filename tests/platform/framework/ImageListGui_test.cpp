@@ -100,6 +100,29 @@ TEST_F(ImageListGui, AHandleOfTheListDecodesWhatIsLeftInItsPlaces)
     EXPECT_EQ(m_decoded, (std::vector<int>{1, 1}));
 }
 
+// The system lists get the places of deferred images only when next used: a blank place at the end
+// (no decoder) is there all the same when a control asks for a list, and an image added after it keeps
+// its index at every resolution, a resolution registered meanwhile included.
+TEST_F(ImageListGui, DeferredPlacesAtTheEndAreInEveryListWhenItIsUsed)
+{
+    ImageList list(16, 16);
+    list.AddBitmap(Solid(16, kBlue));
+    list.AddDeferred({});
+    list.AddDeferred(Decoder(0, kRed));
+    list.RegisterResolution(32);
+    EXPECT_EQ(list.AddBitmap(Solid(16, kGreen)), 3);
+    list.AddDeferred({});
+    for (const int width : list.Resolutions())
+        EXPECT_EQ(::ImageList_GetImageCount(list.Handle(width)), 5) << width;
+    for (const int dpi : {96, 192})
+    {
+        EXPECT_EQ(DrawnColour(list, 0, dpi), kBlue) << dpi;
+        EXPECT_EQ(DrawnColour(list, 2, dpi), kRed) << dpi;
+        EXPECT_EQ(DrawnColour(list, 3, dpi), kGreen) << dpi;
+    }
+    EXPECT_EQ(m_decoded, (std::vector<int>{1}));
+}
+
 TEST_F(ImageListGui, AReplacedOrClearedDeferredImageIsNeverDecoded)
 {
     ImageList list(16, 16);

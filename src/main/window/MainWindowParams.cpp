@@ -81,7 +81,7 @@ std::string TfrmMain::CommandLineFolder(const startup::TCommandLineParams& param
     std::string path = startup::FieldText(params.ActivePanelPath);
     if (path.empty() || (side == 1) != activeRight)
         path = startup::FieldText(side == 0 ? params.LeftPath : params.RightPath);
-    const std::string resolved = path.empty() ? std::string() : ResolvedPath(path);
+    const std::string resolved = ResolvedPath(path);
     if (resolved.empty())
         return {};
     return foundation::FileExists(resolved) ? foundation::ExtractDirPart(resolved) : resolved;

@@ -115,10 +115,9 @@ void ClickOn(HWND control)
     ::GetWindowRect(control, &box);
     // Left of centre: a check box toggles by its box and its caption alike.
     const POINT point{box.left + 8, (box.top + box.bottom) / 2};
-    Reaches([&] { return PointShows(point, control); });
     ::SetCursorPos(point.x, point.y);
     ::Sleep(100);
-    ClickAt(point);
+    ClickWhereShown(point, control);
     // Apart, so that the next click, on the same box too, is no double click.
     ::Sleep(300);
 }

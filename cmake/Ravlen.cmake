@@ -31,6 +31,56 @@ macro(ravlen_sources out)
     endif()
 endmacro()
 
+# ravlen_delay_import(<target> <import library>): <target> links the DLL that <import library> names
+# so that the DLL loads at the first call into it (MinGW's delay-load helper), not at the start.
+function(ravlen_delay_import target import_library)
+    set(folder ${CMAKE_BINARY_DIR}/delay-import)
+    get_filename_component(stem ${import_library} NAME_WE)
+    execute_process(COMMAND ${CMAKE_DLLTOOL} --identify ${import_library} OUTPUT_VARIABLE dll
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE identified)
+    execute_process(COMMAND ${CMAKE_NM} -g ${import_library} OUTPUT_VARIABLE symbols RESULT_VARIABLE listed)
+    if(NOT identified EQUAL 0 OR NOT listed EQUAL 0 OR NOT dll)
+        message(FATAL_ERROR "${import_library}: dlltool or nm could not read the import library")
+    endif()
+    string(REGEX MATCHALL "[^\n]* I __imp_[^\n]*" imports "${symbols}")
+    set(def "LIBRARY ${dll}\nEXPORTS\n")
+    foreach(line IN LISTS imports)
+        string(REGEX REPLACE ".* I __imp_" "" function "${line}")
+        string(APPEND def "${function}\n")
+    endforeach()
+    file(WRITE ${folder}/${stem}.def "${def}")
+    execute_process(COMMAND ${CMAKE_DLLTOOL} -d ${folder}/${stem}.def -y ${folder}/${stem}_delay.a -D ${dll}
+                    RESULT_VARIABLE made)
+    if(NOT made EQUAL 0)
+        message(FATAL_ERROR "${import_library}: dlltool could not make its delay-load library")
+    endif()
+    add_library(${target} STATIC IMPORTED GLOBAL)
+    set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${folder}/${stem}_delay.a
+                                               INTERFACE_LINK_LIBRARIES delayimp)
+endfunction()
+
+# System libraries few sessions call: a start neither loads them (nor what they load in turn: the
+# print spooler, the network and sound stacks) nor runs their initialisation.
+set(RAVLEN_DELAY_LOADED comdlg32 mpr netapi32 winmm)
+if(WIN32 AND MINGW)
+    foreach(library IN LISTS RAVLEN_DELAY_LOADED)
+        find_library(RAVLEN_IMPORT_LIBRARY_${library} NAMES ${library} REQUIRED NO_CACHE)
+        ravlen_delay_import(ravlen_delayed_${library} ${RAVLEN_IMPORT_LIBRARY_${library}})
+    endforeach()
+endif()
+
+# The libraries a target names, the delay-loaded ones through their delay-load library.
+function(ravlen_windows_libraries out)
+    set(libraries)
+    foreach(library IN LISTS ARGN)
+        if(MINGW AND library IN_LIST RAVLEN_DELAY_LOADED)
+            set(library ravlen_delayed_${library})
+        endif()
+        list(APPEND libraries ${library})
+    endforeach()
+    set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
 # ravlen_library(name [PORTABLE src...] [WINDOWS src...] [DEPS lib...] [WINDOWS_DEPS lib...])
 function(ravlen_library name)
     cmake_parse_arguments(ARG "" "" "PORTABLE;WINDOWS;DEPS;WINDOWS_DEPS" ${ARGN})
@@ -43,7 +93,8 @@ function(ravlen_library name)
     ravlen_target_defaults(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(WIN32)
-        target_link_libraries(${name} PUBLIC ${ARG_WINDOWS_DEPS})
+        ravlen_windows_libraries(windows_deps ${ARG_WINDOWS_DEPS})
+        target_link_libraries(${name} PUBLIC ${windows_deps})
     endif()
 endfunction()
 

@@ -51,6 +51,7 @@
 #include "filesources/plugins/WlxModule.h"
 #include "filesources/plugins/lua/LuaScript.h"
 #include "filesources/shell/CommandParameters.h"
+#include "filesources/shell/OleDragDrop.h"
 #include "filesources/shell/RunCommands.h"
 #include "filesources/shell/ShellFolder.h"
 #include "fileviews/BriefFileView.h"
@@ -102,6 +103,7 @@
 #include "tools/search/FindDlg.h"
 #include "tools/search/SearchTemplate.h"
 #include "tools/syncdirs/SyncDirsDlg.h"
+#include "viewer/images/RuntimeImageFormats.h"
 
 #include <windows.h>
 
@@ -445,6 +447,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
         return *exitCode;
     SetQuietErrorMode();
+    fileviews::icons::PrepareShellIcons();
+    viewer::PrepareWicDecoderList();
     config::InitProgramPaths();
     config::MoveConfigToGlobalFolder();
     config::LoadEarlyConfig();
@@ -461,6 +465,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     application.Initialize();
     // The editor control's window class, before any window that may hold one.
     framework::TSynEdit::RegisterWindowClass();
+    // The main thread's COM apartment, and with it the system's drag and drop, before the first
+    // picture is decoded: each decoding on a thread without one would make and end an apartment.
+    filesources::shell::InitializeOleDragDrop();
     // AltGr layouts (German, Polish, French) must not read AltGr as Ctrl+Alt hot keys.
     foundation::InitKeyboard();
     InstallServices();

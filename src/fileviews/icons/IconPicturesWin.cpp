@@ -54,7 +54,10 @@ std::unique_ptr<Bitmap> DecodePicture(const void* data, size_t size, int wantedS
         FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size))))
         return nullptr;
     ComPtr<IWICBitmapDecoder> decoder;
-    if (FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
+    decoder.p = framework::CreateDecoderOfSignature(data, size);
+    if (decoder.p
+            ? FAILED(decoder->Initialize(stream.p, WICDecodeMetadataCacheOnDemand))
+            : FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)))
         return nullptr;
     UINT frames = 1;
     UINT best = 0;

@@ -9,9 +9,12 @@
 #include "platform/rtl/Utf8.h"
 #include "viewer/images/VectorImage.h"
 
+#include <objbase.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace fileviews::icons
@@ -720,6 +723,33 @@ void CreatePixMapManager(TPixMapManagerSettings settings)
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     foundation::LogDebug("Creating PixmapManager done ", std::to_string(elapsed));
+}
+
+void PrepareShellIcons()
+{
+    try
+    {
+        std::thread(
+            []
+            {
+                // The shell answers some names through COM.
+                const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+                IIconShell& shell = SystemIconShell();
+                for (const int which : {1, 0})
+                    shell.SystemImageList(which);
+                shell.FileIconIndex("nil", kAttrDirectory, true);
+                shell.FileIconIndex("a.url", kAttrNormal, true);
+                shell.StockIconIndex(kStockZipFile);
+                shell.FileIconIndex("a.exe", kAttrNormal, true);
+                if (SUCCEEDED(com))
+                    ::CoUninitialize();
+            })
+            .detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: the manager's load makes them itself.
+    }
 }
 
 void DestroyPixMapManager()

@@ -193,6 +193,13 @@ extern TPixMapManager* PixMapManager;
 void CreatePixMapManager(TPixMapManagerSettings settings);
 void DestroyPixMapManager();
 
+// Starts making the shell's share of the icons on a thread of its own: the system image lists and the
+// shell icons the manager's load asks for (folders, links, programs, archives), which the shell keeps
+// once made. A start waits tens of milliseconds for them under Wine; made beside the configuration's
+// load, the manager's own calls find them made, or wait inside the shell until they are. Start-up
+// calls it once, before anything else of the icons.
+void PrepareShellIcons();
+
 // What the file-list builder asks for each file it lists (worker thread): the icon of the file in the
 // configured mode, -1 until the manager exists or when the shell must be asked for this one file.
 intptr_t IconOfListedFile(const TFile* file, bool directAccess, bool mayAskShell);

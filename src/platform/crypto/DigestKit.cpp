@@ -4,6 +4,10 @@
 
 #include <gcrypt.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace crypto
 {
 namespace
@@ -70,6 +74,12 @@ bool InitDigestKit() noexcept
 {
     static const bool s_ready = []
     {
+#ifdef _WIN32
+        // The program loads the DLL at its first call (a delay-load import), where a missing DLL
+        // would raise an exception: it fails here instead.
+        if (!::LoadLibraryW(L"libgcrypt-20.dll"))
+            return false;
+#endif
         if (gcry_check_version("1.8.0") == nullptr)
             return false;
         gcry_control(GCRYCTL_DISABLE_SECMEM_WARN);

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace framework
 {
@@ -107,8 +110,31 @@ bool Font::IsDefaultFontName(std::string_view name) noexcept
     return true;
 }
 
-LOGFONTW Font::MakeLogFont(int dpi) const
+namespace
 {
+
+struct MessageFonts
+{
+    std::mutex lock;
+    std::vector<std::pair<int, LOGFONTW>> byDpi;
+};
+
+MessageFonts& KnownMessageFonts()
+{
+    static MessageFonts fonts;
+    return fonts;
+}
+
+// The system's message font at `dpi`. Each asking goes through all of the system's metrics, and every
+// control's font asked at its first use (hundreds of times in a start): it is asked once a density,
+// and again after the system's settings change.
+LOGFONTW MessageFont(int dpi)
+{
+    MessageFonts& fonts = KnownMessageFonts();
+    const std::lock_guard lock(fonts.lock);
+    for (const auto& [known, font] : fonts.byDpi)
+        if (known == dpi)
+            return font;
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi)))
@@ -116,7 +142,22 @@ LOGFONTW Font::MakeLogFont(int dpi) const
         ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
         metrics.lfMessageFont.lfHeight = ::MulDiv(metrics.lfMessageFont.lfHeight, dpi, 96);
     }
-    LOGFONTW font = metrics.lfMessageFont;
+    fonts.byDpi.emplace_back(dpi, metrics.lfMessageFont);
+    return metrics.lfMessageFont;
+}
+
+} // namespace
+
+void ForgetSystemFonts()
+{
+    MessageFonts& fonts = KnownMessageFonts();
+    const std::lock_guard lock(fonts.lock);
+    fonts.byDpi.clear();
+}
+
+LOGFONTW Font::MakeLogFont(int dpi) const
+{
+    LOGFONTW font = MessageFont(dpi);
     // "default" names the message font, as the settings' default fonts say: given to the system as a
     // face it would be a face of no font, the mapper's arbitrary choice, which no font link extends.
     if (!m_name.empty() && !IsDefaultFontName(m_name))
@@ -613,9 +654,9 @@ void Bitmap::SetSize(int width, int height)
     m_pixels = static_cast<std::uint32_t*>(bits);
     if (!m_dc)
         m_dc.reset(::CreateCompatibleDC(nullptr));
+    // The system gives a new section zeroed pages, so every pixel starts transparent black; clearing
+    // it again would touch every page of a window-sized buffer at each resize.
     m_oldBitmap = ::SelectObject(m_dc.get(), m_bitmap.get());
-    if (m_pixels)
-        std::memset(m_pixels, 0, static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
 }
 
 void Bitmap::MakeOpaque()

@@ -28,6 +28,9 @@ enum FontStyle : unsigned
     FontStrikeOut = 8,
 };
 
+// After the system's settings change: fonts made from then on take its message font anew.
+void ForgetSystemFonts();
+
 // A font description. The handle is made on demand for the density asked for and cached.
 class Font
 {
@@ -193,6 +196,7 @@ public:
     Bitmap(Bitmap&&) noexcept = default;
     Bitmap& operator=(Bitmap&&) noexcept = default;
 
+    // A new bitmap of that size, every pixel transparent black.
     void SetSize(int width, int height);
     int Width() const noexcept { return m_width; }
     int Height() const noexcept { return m_height; }

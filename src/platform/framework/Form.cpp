@@ -915,6 +915,9 @@ LRESULT Form::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_layoutPending)
             RunLayout();
         return 0;
+    case WM_SETTINGCHANGE:
+        ForgetSystemFonts();
+        break;
     case WM_SIZE:
     {
         if (wParam != SIZE_MINIMIZED && !m_inLayout)

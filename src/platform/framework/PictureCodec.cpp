@@ -88,6 +88,25 @@ ComPtr<IWICImagingFactory> CreateFactory()
     return ComPtr<IWICImagingFactory>(factory);
 }
 
+// The class object of the imaging library's PNG decoder, taken from the library itself as the factory
+// is; the library stays loaded (the program imports it) and its classes serve any thread.
+IClassFactory* PngDecoderClass() noexcept
+{
+    static IClassFactory* const s_class = []() -> IClassFactory*
+    {
+        using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+        const HMODULE library = ::GetModuleHandleW(L"windowscodecs.dll");
+        const auto get = library ? reinterpret_cast<GetClassObject>(
+                                       reinterpret_cast<void*>(::GetProcAddress(library, "DllGetClassObject")))
+                                 : nullptr;
+        IClassFactory* made = nullptr;
+        if (!get || FAILED(get(CLSID_WICPngDecoder, IID_IClassFactory, reinterpret_cast<void**>(&made))))
+            return nullptr;
+        return made;
+    }();
+    return s_class;
+}
+
 IWICImagingFactory& Factory()
 {
     IWICImagingFactory* factory = ThreadImagingFactory();
@@ -185,6 +204,18 @@ IWICImagingFactory* ThreadImagingFactory() noexcept
     }
 }
 
+IWICBitmapDecoder* CreateDecoderOfSignature(const void* data, size_t size) noexcept
+{
+    static constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data || size < sizeof(kPngSignature) || std::memcmp(data, kPngSignature, sizeof(kPngSignature)) != 0)
+        return nullptr;
+    IClassFactory* const decoders = PngDecoderClass();
+    IWICBitmapDecoder* decoder = nullptr;
+    if (!decoders || FAILED(decoders->CreateInstance(nullptr, IID_PPV_ARGS(&decoder))))
+        return nullptr;
+    return decoder;
+}
+
 size_t ImagingFactoriesMade() noexcept
 {
     return g_factoriesMade.load();
@@ -234,8 +265,19 @@ TDecodedPicture DecodePicture(const void* data, size_t size, const TPictureDecod
         rawDecoder = decoder.release();
     }
     else
-        Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder),
-              "The file is no picture the system can read");
+    {
+        ComPtr<IWICBitmapDecoder> known(CreateDecoderOfSignature(data, size));
+        if (known && SUCCEEDED(known->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)))
+            rawDecoder = known.release();
+        else
+        {
+            // What the known decoder refused gets the search's verdict, from the first byte.
+            Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr),
+                  "The imaging component cannot read the bytes");
+            Check(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder),
+                  "The file is no picture the system can read");
+        }
+    }
     ComPtr<IWICBitmapDecoder> decoder(rawDecoder);
     UINT frameCount = 0;
     const auto frame = ChooseFrame(*decoder, options.frame, frameCount);

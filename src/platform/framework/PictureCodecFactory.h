@@ -6,6 +6,7 @@
 #include <cstddef>
 
 struct IWICImagingFactory;
+struct IWICBitmapDecoder;
 
 namespace framework
 {
@@ -14,6 +15,12 @@ namespace framework
 // is not available (asked again next time). Not to be handed to another thread. A caller that needs
 // COM for a decoder keeps it entered while it uses the factory.
 IWICImagingFactory* ThreadImagingFactory() noexcept;
+
+// A new decoder for `data`, the caller's to release, made without the factory's search through every
+// decoder's registration (which reads the registry anew for each picture): a PNG picture (the
+// program's theme, most icons) gets the imaging library's PNG decoder from its class object. Null
+// for other formats, or when the library gives none: the caller then takes the factory's search.
+IWICBitmapDecoder* CreateDecoderOfSignature(const void* data, size_t size) noexcept;
 
 // Test hook: the factories this process has made so far.
 size_t ImagingFactoriesMade() noexcept;

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <memory>
 
 namespace viewer
@@ -32,6 +33,8 @@ constexpr size_t kMaxPictureBytes = size_t(1) << 30;
 constexpr uint64_t kMaxPixels = 256ull * 1000 * 1000;
 
 std::atomic<bool> g_registered{false};
+// The decoder list PrepareWicDecoderList started, until a registration takes it (start-up's thread).
+std::future<std::string> g_preparedWicDecoders;
 
 template <class F> void Bind(foundation::ModuleHandle module, F& function, const char* name)
 {
@@ -481,11 +484,25 @@ bool RegisterJxl(TPictureRegistry& registry, const std::string& library, const s
     return true;
 }
 
+void PrepareWicDecoderList()
+{
+    if (foundation::WindowsVersion().major < 6 || g_preparedWicDecoders.valid())
+        return;
+    try
+    {
+        g_preparedWicDecoders = std::async(std::launch::async, &EnumerateWicDecoders);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: the registration lists them itself.
+    }
+}
+
 bool RegisterWicDecoders(TPictureRegistry& registry)
 {
     if (foundation::WindowsVersion().major < 6)
         return false;
-    g_wicExtensions = EnumerateWicDecoders();
+    g_wicExtensions = g_preparedWicDecoders.valid() ? g_preparedWicDecoders.get() : EnumerateWicDecoders();
     if (g_wicExtensions.empty())
         return false;
     // The conversion the reads need, from the system folder only.

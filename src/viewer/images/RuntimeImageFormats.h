@@ -24,6 +24,10 @@ struct TRuntimeImageLibraries
     std::string turboJpeg = "libturbojpeg.dll";
 };
 
+// Starts listing the imaging component's decoders on a thread of its own (each one's registration is
+// read from the registry: milliseconds under Wine); the next RegisterWicDecoders takes that list
+// instead of reading it again. Start-up calls it once, before its other steps.
+void PrepareWicDecoderList();
 // In this order: GDI+ JPEG, HEIF, JPEG XL, the imaging component's decoders, libjpeg-turbo. HEIF and
 // JPEG XL write why they did not register to the debug log.
 void RegisterRuntimeImageFormats(TPictureRegistry& registry, const TRuntimeImageLibraries& libraries = {});

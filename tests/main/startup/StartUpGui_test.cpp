@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +28,25 @@ bool ServerListens(const std::string& name)
     framework::SimpleIpcClient client;
     client.SetServerId(name);
     return client.ServerRunning();
+}
+
+// The base names of the modules `processId` has loaded, in lower case.
+std::vector<std::string> ModulesOf(DWORD processId)
+{
+    std::vector<std::string> names;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    for (BOOL more = ::Module32FirstW(snapshot, &module); more; more = ::Module32NextW(snapshot, &module))
+    {
+        std::string name = framework::Narrow(module.szModule);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        names.push_back(std::move(name));
+    }
+    ::CloseHandle(snapshot);
+    return names;
 }
 
 class StartUpGui : public testing::Test
@@ -118,6 +139,22 @@ TEST_F(StartUpGui, NormalRunLogsInThePartsOrderAndShowsOneMainWindow)
                         "Configuration directory: ", "Loading configuration from ", "Finished Ravlen"});
     EXPECT_EQ(log.find("Another instance"), std::string::npos);
     EXPECT_FALSE(fs::exists(TempFolder()));
+}
+
+// The libraries few sessions call load at their first call: a start neither loads them nor what they
+// load in turn.
+TEST_F(StartUpGui, AStartLoadsNoneOfTheLibrariesLoadedAtTheirFirstCall)
+{
+    const int first = Start();
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(WaitForMainWindow(first));
+    const std::vector<std::string> loaded = ModulesOf(ProcessId(first));
+    const auto has = [&loaded](const char* name)
+    { return std::find(loaded.begin(), loaded.end(), name) != loaded.end(); };
+    ASSERT_TRUE(has("user32.dll")) << "the module list was not read";
+    for (const char* late : {"comdlg32.dll", "mpr.dll", "netapi32.dll", "winmm.dll", "libgcrypt-20.dll"})
+        EXPECT_FALSE(has(late)) << late << " loaded at the start";
+    EXPECT_TRUE(Close(first));
 }
 
 // Every service and hook that start-up owns is filled by the time the window shows: the program lists

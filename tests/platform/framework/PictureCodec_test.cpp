@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -122,6 +124,21 @@ std::string SmallIco()
 {
     const Bitmap picture = Gradient(16, 16);
     return framework::EncodeIconFile(16, 16, picture.Pixels());
+}
+
+// Back buffers and pictures start from a bitmap that shows nothing until drawn on, after each resize too.
+TEST(PictureCodecTest, ABitmapStartsTransparentBlackAtEverySize)
+{
+    Bitmap bitmap(64, 48);
+    for (const auto& [width, height] : {std::pair{64, 48}, std::pair{640, 480}, std::pair{64, 48}})
+    {
+        bitmap.SetSize(width, height);
+        ASSERT_TRUE(bitmap.Pixels());
+        const uint32_t* pixels = bitmap.Pixels();
+        EXPECT_TRUE(std::all_of(pixels, pixels + width * height, [](uint32_t pixel) { return pixel == 0; }))
+            << width << " x " << height;
+        bitmap.Clear(framework::Rgb(200, 100, 50));
+    }
 }
 
 TEST(PictureCodecTest, PngKeepsThePixelsAndTheirAlpha)

@@ -6,6 +6,8 @@
 #include "fileviews/FileViewSettings.h"
 #include "foundation/DebugLog.h"
 #include "platform/rtl/AsciiCase.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Thread.h"
 #include "platform/rtl/Utf8.h"
 #include "viewer/images/VectorImage.h"
 
@@ -14,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 namespace fileviews::icons
@@ -729,7 +730,7 @@ void PrepareShellIcons()
 {
     try
     {
-        std::thread(
+        rtl::StartFreeThread(
             []
             {
                 // The shell answers some names through COM.
@@ -743,10 +744,9 @@ void PrepareShellIcons()
                 shell.FileIconIndex("a.exe", kAttrNormal, true);
                 if (SUCCEEDED(com))
                     ::CoUninitialize();
-            })
-            .detach();
+            });
     }
-    catch (const std::system_error&)
+    catch (const rtl::EThread&)
     {
         // No thread: the manager's load makes them itself.
     }

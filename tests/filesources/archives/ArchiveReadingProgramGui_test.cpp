@@ -388,12 +388,18 @@ TEST_P(ArchiveAddingProgramGui, F5IntoTheTarAddsTheFiles)
             return Within(1000, [&] { return ChildContaining(m_window, L"files: 2 of 2"); });
         }))
         << Captions() << Narrow(Footer()) << (RightPanelFocused() ? " (right panel focused)" : "");
+    // Its size tells the new archive from the old: the file times here are whole seconds.
+    const uintmax_t packed = fs::file_size(archive);
     Press(VK_F5);
     ASSERT_TRUE(Reaches([&] { return DialogSays(L"Copy 2 selected"); })) << Captions();
     Press(VK_RETURN);
+    // The archive is read only once the program has put its new one in place and closed its windows:
+    // a reading open while the program replaces the file makes the replacing fail, as it should.
+    std::error_code unreadable;
+    ASSERT_TRUE(Reaches([&] { return fs::file_size(archive, unreadable) != packed && DialogText().empty(); }))
+        << Captions();
     EXPECT_TRUE(Reaches([&] { return archivestest::PackerListing(archive) == expected; }))
         << Captions() << testing::PrintToString(archivestest::PackerListing(archive));
-    EXPECT_TRUE(Reaches([&] { return DialogText().empty(); })) << Captions();
     // Nothing of the rewrite stays beside the archive.
     std::set<std::string> beside;
     for (const fs::directory_entry& entry : fs::directory_iterator(m_root / "left"))

@@ -447,8 +447,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (const auto exitCode = filesources::RunElevatedWorkerIfRequested())
         return *exitCode;
     SetQuietErrorMode();
-    fileviews::icons::PrepareShellIcons();
-    viewer::PrepareWicDecoderList();
     config::InitProgramPaths();
     config::MoveConfigToGlobalFolder();
     config::LoadEarlyConfig();
@@ -463,6 +461,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     framework::Application& application = framework::Application::Instance();
     application.SetTitle("Ravlen");
     application.Initialize();
+    // After the process took its DPI awareness, which sets the sizes of the shell's image lists.
+    fileviews::icons::PrepareShellIcons();
+    viewer::PrepareWicDecoderList();
     // The editor control's window class, before any window that may hold one.
     framework::TSynEdit::RegisterWindowClass();
     // The main thread's COM apartment, and with it the system's drag and drop, before the first

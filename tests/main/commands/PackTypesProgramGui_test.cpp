@@ -260,7 +260,14 @@ TEST_P(ArchiveDeleteProgramGui, F8DeletesTheFolderUnderTheCursor)
         }
     }
     ASSERT_TRUE(asked) << "the last question: " << Narrow(question) << "\nthe window: " << Captions();
+    // Its size tells the new archive from the old: the file times here are whole seconds.
+    const uintmax_t before = fs::file_size(archive);
     Press(VK_RETURN);
+    // The archive is opened only once the program has put its new one in place and closed its windows:
+    // an open while the program reads or replaces the file makes its deleting fail, as it should.
+    std::error_code unreadable;
+    ASSERT_TRUE(Reaches([&] { return fs::file_size(archive, unreadable) != before && DialogText().empty(); }))
+        << Captions();
     EXPECT_TRUE(Reaches([&] { return Finished(archive) && archivestest::PackerListing(archive) == expected; }))
         << Captions() << testing::PrintToString(archivestest::PackerListing(archive));
 }
